@@ -88,6 +88,40 @@ TEST_F(FileExports, FoeSlaveNameTooLongSendsNothing) {
     EXPECT_TRUE(store_.slave_file("drive.bin").has_value());
 }
 
+// The FoE requests as the card reads them: length 80, the port at 6, the node and the third
+// value at 8 and 12 as they are, the slave's file name with its zero from 16; the upload then
+// reads back the card's FoE file "foe" (type 209), not a file under the slave's name.
+TEST_F(FileExports, FoeRequestsAndTheReadBackOfTheCardsFoeFile) {
+    const std::string in = scratch_dir() + "/foe_in.bin";
+    const std::string out = scratch_dir() + "/foe_out.bin";
+    write_text(in, "to slave");
+    const auto foe_request = [](uint16_t id) {
+        std::vector<uint8_t> r = Packet(80, id).u16(6, 0x0102).i32(8, 0x03040506).i32(12, -2);
+        const char name[] = "drv.bin";
+        std::memcpy(r.data() + 16, name, sizeof name);
+        return r;
+    };
+    ASSERT_EQ(fex_foe_download_file(0, 0x0102, 0x03040506, -2, in.c_str(), "drv.bin"), 0);
+    ASSERT_FALSE(requests().empty());
+    auto last = requests().back().bytes;
+    last[4] = last[5] = 0;  // the sequence number
+    EXPECT_EQ(last, foe_request(1123));
+    EXPECT_EQ(store_.file(209, "foe"), std::vector<uint8_t>({'t', 'o', ' ', 's', 'l', 'a', 'v', 'e'}));
+
+    store_.put_slave_file("drv.bin", {'f', 'r', 'o', 'm'});
+    store_.put_file(209, "drv.bin", {'s', 't', 'a', 'l', 'e'});
+    firmware().clear_requests();
+    ASSERT_EQ(fex_foe_upload_file(0, 0x0102, 0x03040506, -2, out.c_str(), "drv.bin"), 0);
+    const auto all = requests();
+    ASSERT_GE(all.size(), 2u);
+    auto first = all[0].bytes;
+    first[4] = first[5] = 0;
+    EXPECT_EQ(first, foe_request(1125));
+    EXPECT_EQ(all[1].bytes.at(6), 209);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(all[1].bytes.data()) + 10, 3), "foe");
+    EXPECT_EQ(read_text(out), "from");
+}
+
 // Texts handed over without a terminator in a buffer that ends exactly at the room their header
 // states (an inaccessible page follows): refused with the call's status, nothing read past the
 // room and nothing sent; the same room with a terminator in its last byte is taken.
