@@ -525,7 +525,9 @@ MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile);
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                       const char* HostFile, const char* SlaveFile);
-/* HostFile holds 260 characters. SlaveFile holds 64 characters. */
+/* FoE: the card fetches SlaveFile from the slave into its file "foe", which is then read back
+ * into HostFile (13 when SlaveFile is longer than 64 characters, nothing sent).
+ * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);
 /* Rewrites slave id OldId of port PortNum to NewId in a bus map file: 0, or 65535 when no entry

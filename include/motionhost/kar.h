@@ -247,8 +247,9 @@ MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, in
 /* Serves Modbus RTU on a serial port as COM1 (COM2): "COM<n>" names a port as the library's
  * serial ports do ($MOTIONHOST_COM<n> or /dev/ttyS<n-1>), any other text is a device path.
  * SlaveId's low byte is the own id (0 means 8). Parity 0 none, 1 odd, else even; StopBits 2 two,
- * else one; a line the port refuses is not reported. Returns 0; 2 for a null PortName; 5 when
- * no card is open; 11 when that port is already served (nothing changes); when the open fails
+ * else one; a line the port refuses is not reported. Returns 0; 5 when no card is open (before
+ * any other check); 2 for a null PortName; 11 when that port is already served (nothing
+ * changes); when the open fails
  * 2 (no such port), 5 (in use or denied) or 31 (other), so 2 and 5 also mean a bad argument
  * and no card. PortName holds 260 characters. */
 MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,

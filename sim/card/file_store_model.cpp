@@ -260,7 +260,7 @@ CardAnswer FileStoreModel::foe_upload(std::span<const uint8_t> request) {
     const std::string name = name_at(request, 16, 64);
     const auto f = slave_.find(name);
     if (f == slave_.end()) return {kRefused, {}};
-    files_[{kTypeFoe, name}] = f->second;
+    files_[{kTypeFoe, "foe"}] = f->second;  // the card's FoE file, whatever the slave's name
     return {};
 }
 

@@ -12,7 +12,8 @@
 // then chunks of the configured size (number at 12, 0xFFFF on the last, n at 14, data from 16).
 //
 // 268 records the announced firmware id. FoE: 1123 hands the store's "foe" file (type 209) to
-// the slave under the name at 16; 1125 fetches a slave file into the store as (209, name).
+// the slave under the name at 16; 1125 fetches the slave file named at 16 into the store as
+// the card's "foe" file (type 209).
 #pragma once
 
 #include <cstdint>

@@ -343,7 +343,8 @@ uint16_t card_upload_foe(CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3
     std::string path;
     if (!card_host_path(host_path, &path)) return kCardBadArgument;
     if (const uint16_t s = foe_request(ctx, kCmdFoeUpload, v1, v2, v3, slave_name); s != kCardOk) return s;
-    return card_upload_file(ctx, host_path, slave_name, kFileTypeFoe);
+    // The card keeps what it fetched from the slave as its FoE file, whatever the slave calls it.
+    return card_upload_file(ctx, host_path, kFoeCardName, kFileTypeFoe);
 }
 
 }  // namespace mh::cardcmd

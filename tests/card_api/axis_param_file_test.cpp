@@ -342,6 +342,39 @@ TEST_F(AxisParamFile, FileNamesAndCardNumbers) {
     EXPECT_EQ(kar_get_config_error_info(99, nullptr, nullptr, &step, nullptr), 0);
 }
 
+// The 0x80017E51 card keeps fewer keys: no in-position, counter, EZ, alarm, soft-limit,
+// slow-down or emergency keys are read. Off the 0x7339 platform it takes no pulse equivalent on
+// the older command set and maps its signals.
+TEST_F(AxisParamFile, CardWithFewerKeys) {
+    Keys x = {{"home_export", "0"}, {"PulseMode", "1"}, {"ElValid", "1"}, {"ElHighValid", "0"},
+              {"ElStopMode", "1"},  {"DstpTime", "0.5"}, {"StartSpeed", "1"}, {"Speed", "100"},
+              {"TAcc", "0.1"},      {"TDec", "0.1"},    {"EndSpeed", "1"},   {"SCurve", "0"}};
+    Keys mapped = x;
+    for (const char* sig : {"Pel", "Nel", "Org", "Emg", "Dstp", "Alm", "Inp"}) mapped[std::string(sig) + "MsgMapIoFilter"] = "0";
+    struct Case {
+        const char* name;
+        Keys keys;
+        uint16_t code;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {"older set, signals mapped", mapped, 0, 0},
+        {"older set, a filter missing", x, 314, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mh::cardapi::reset_config_error();
+        reattach();
+        make_older();
+        ctx().m_dwCardType = 0x80017E51;
+        EXPECT_EQ(kar_download_configfile(kCard, write_file({{0, c.keys}, {1, c.keys}}).c_str()), c.code);
+        EXPECT_EQ(error_info(), (ErrorInfo{0, 0, c.step, c.code == 0 ? 0 : -1}));
+        if (c.code == 0) {
+            EXPECT_EQ(params_.get(14, 1).first, 1u);
+        }
+    }
+}
+
 // Whole files applied to an older and a newer card and read back through the getters.
 TEST_F(AxisParamFile, AppliedFileReadsBackThroughTheGetters) {
     for (int persona = 0; persona < 2; ++persona) {

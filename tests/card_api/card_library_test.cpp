@@ -3,7 +3,9 @@
 // bus card, encoder speeds, the register-window read and the PCI block test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,64 @@ TEST_F(CardLibrary, SoftReset) {
         EXPECT_EQ(logged, c.logged);
     }
     EXPECT_EQ(kar_soft_reset(16), 9);
+}
+
+// Which log switches each service call answers to: the card log rule (every call with
+// OutputEnable on, failures with the log-errors switch), the version texts only with
+// OutputEnable on, the function switches with OutputEnable on or on a failure whatever the
+// log-errors switch says, and the soft reset always (the writer drops it under OutputEnable 2).
+TEST_F(CardLibrary, LogSwitchesOfTheServiceCalls) {
+    enum Mode { kAll, kFailures, kNoErrorSwitch, kNothing };
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::string line;     // normalised
+        std::vector<Mode> logged_in;
+    };
+    char text[100];
+    double vel = 0;
+    const double speed = 12.5;
+    std::vector<uint8_t> speed_bytes(8);
+    std::memcpy(speed_bytes.data(), &speed, 8);
+    const std::string head = "Dll_Source\\KAR,L:#,";
+    const std::vector<Case> cases = {
+        {"time-out", [] { return kar_set_timeout(kCard, 250); }, 0,
+         head + "kar_set_timeout:CardNo:0,timems:250,return:0\r\n", {kAll}},
+        {"time-out, card 16", [] { return kar_set_timeout(16, 250); }, 9,
+         head + "kar_set_timeout:CardNo:16,timems:250,return:9\r\n", {kAll, kFailures}},
+        {"soft reset", [] { return kar_soft_reset(kCard); }, 0, head + "kar_soft_reset:CardNo:0,return:0\r\n",
+         {kAll, kFailures, kNoErrorSwitch}},
+        {"function switch", [] { return kar_set_func_enable(kCard, 4, 1); }, 0,
+         head + "kar_set_func_enable:CardNo:0,mode:4,enable:1,return:0\r\n", {kAll}},
+        {"function switch, card 16", [] { return kar_set_func_enable(16, 4, 1); }, 9,
+         head + "kar_set_func_enable:CardNo:16,mode:4,enable:1,return:9\r\n", {kAll, kFailures, kNoErrorSwitch}},
+        {"release version refused",
+         [&] {
+             firmware().script_once(210, CardAnswer{3, {}});
+             return kar_get_release_version(kCard, text);
+         },
+         3, head + "kar_get_release_version:CardNo:0,ReleaseVersion:,return:3\r\n", {kAll}},
+        {"encoder speed",
+         [&] {
+             firmware().script_once(1202, CardAnswer{0, speed_bytes});
+             return kar_get_encoder_speed(kCard, 2, &vel);
+         },
+         0, head + "kar_get_encoder_speed:CardNo:0,axis:2,vel:12.500000,return:0\r\n", {kAll}},
+    };
+    ctx().m_info[0] = 3;
+    for (const Case& c : cases) {
+        for (const Mode mode : {kAll, kFailures, kNoErrorSwitch, kNothing}) {
+            SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
+            mh::card::g_nDebugOutputEnable = mode == kAll ? 1 : mode == kNothing ? 2 : 0;
+            mh::card::g_nDebugLogErrors = mode == kFailures ? 1 : 0;
+            output_.clear();
+            EXPECT_EQ(c.call(), c.status);
+            const bool logged = std::find(c.logged_in.begin(), c.logged_in.end(), mode) != c.logged_in.end();
+            EXPECT_EQ(output_.normalised(), logged ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        }
+    }
+    EXPECT_EQ(vel, 12.5);
 }
 
 TEST_F(CardLibrary, RegisterWindowAndBlockTest) {

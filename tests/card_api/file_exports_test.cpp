@@ -88,6 +88,40 @@ TEST_F(FileExports, FoeSlaveNameTooLongSendsNothing) {
     EXPECT_TRUE(store_.slave_file("drive.bin").has_value());
 }
 
+// The FoE requests as the card reads them: length 80, the port at 6, the node and the third
+// value at 8 and 12 as they are, the slave's file name with its zero from 16; the upload then
+// reads back the card's FoE file "foe" (type 209), not a file under the slave's name.
+TEST_F(FileExports, FoeRequestsAndTheReadBackOfTheCardsFoeFile) {
+    const std::string in = scratch_dir() + "/foe_in.bin";
+    const std::string out = scratch_dir() + "/foe_out.bin";
+    write_text(in, "to slave");
+    const auto foe_request = [](uint16_t id) {
+        std::vector<uint8_t> r = Packet(80, id).u16(6, 0x0102).i32(8, 0x03040506).i32(12, -2);
+        const char name[] = "drv.bin";
+        std::memcpy(r.data() + 16, name, sizeof name);
+        return r;
+    };
+    ASSERT_EQ(fex_foe_download_file(0, 0x0102, 0x03040506, -2, in.c_str(), "drv.bin"), 0);
+    ASSERT_FALSE(requests().empty());
+    auto last = requests().back().bytes;
+    last[4] = last[5] = 0;  // the sequence number
+    EXPECT_EQ(last, foe_request(1123));
+    EXPECT_EQ(store_.file(209, "foe"), std::vector<uint8_t>({'t', 'o', ' ', 's', 'l', 'a', 'v', 'e'}));
+
+    store_.put_slave_file("drv.bin", {'f', 'r', 'o', 'm'});
+    store_.put_file(209, "drv.bin", {'s', 't', 'a', 'l', 'e'});
+    firmware().clear_requests();
+    ASSERT_EQ(fex_foe_upload_file(0, 0x0102, 0x03040506, -2, out.c_str(), "drv.bin"), 0);
+    const auto all = requests();
+    ASSERT_GE(all.size(), 2u);
+    auto first = all[0].bytes;
+    first[4] = first[5] = 0;
+    EXPECT_EQ(first, foe_request(1125));
+    EXPECT_EQ(all[1].bytes.at(6), 209);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(all[1].bytes.data()) + 10, 3), "foe");
+    EXPECT_EQ(read_text(out), "from");
+}
+
 // Texts handed over without a terminator in a buffer that ends exactly at the room their header
 // states (an inaccessible page follows): refused with the call's status, nothing read past the
 // room and nothing sent; the same room with a terminator in its last byte is taken.
@@ -146,6 +180,57 @@ TEST_F(FileExports, ProgressReadsZeroWhenIdleAndSkipsANullPointer) {
     EXPECT_EQ(p, 0.0f);
     EXPECT_EQ(kar_get_progress(0, nullptr), 0);
     EXPECT_EQ(kar_get_progress(16, &p), 9);
+}
+
+// The transfers report their result on the diagnostic log (when OutputEnable is on) and not on
+// the call log; the memory download also writes its line to the card log in every case, and the
+// FoE upload reports under the download's name. The firmware download and the progress read
+// write nothing.
+TEST_F(FileExports, TransfersReportTheirResultOnTheDiagnosticLog) {
+    const std::string host = scratch_dir() + "/logged.bin";
+    write_text(host, "logged");
+    const std::string back = scratch_dir() + "/logged_back.bin";
+    store_.put_file(1, "up", {'u', 'p'});
+    const uint8_t data[] = {9, 8, 7};
+    uint8_t buffer[16];
+    uint32_t size = 0;
+    float progress = 0;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<std::string> enabled;   // lines with OutputEnable 1
+        std::vector<std::string> disabled;  // lines with OutputEnable absent
+    };
+    const std::vector<Case> cases = {
+        {"kar_download_file", [&] { return kar_download_file(0, host.c_str(), "f", 1); }, 0,
+         {"kar_download_file iret=0\r\n"}, {}},
+        {"kar_download_file, no host file", [&] { return kar_download_file(0, (host + "x").c_str(), "f", 1); }, 2,
+         {"kar_download_file iret=2\r\n"}, {}},
+        {"kar_download_memfile", [&] { return kar_download_memfile(0, data, sizeof data, "m", 1); }, 0,
+         {"kar_download_memfile iret=0\r\n", "kar_download_memfile iret=0\r\n"},
+         {"kar_download_memfile iret=0\r\n"}},
+        {"kar_upload_file", [&] { return kar_upload_file(0, back.c_str(), "up", 1); }, 0,
+         {"kar_upload_file iret=0\r\n"}, {}},
+        {"kar_upload_memfile", [&] { return kar_upload_memfile(0, buffer, sizeof buffer, "up", &size, 1); }, 0,
+         {"kar_upload_memfile iret=0\r\n"}, {}},
+        {"fex_foe_download_file", [&] { return fex_foe_download_file(0, 1, 2, 3, host.c_str(), "drive.bin"); }, 0,
+         {"fex_foe_download_file iret=0\r\n"}, {}},
+        {"fex_foe_upload_file", [&] { return fex_foe_upload_file(0, 1, 2, 3, back.c_str(), "drive.bin"); }, 0,
+         {"fex_foe_download_file iret=0\r\n"}, {}},
+        {"kar_get_progress", [&] { return kar_get_progress(0, &progress); }, 0, {}, {}},
+        {"kar_download_file, card 16", [&] { return kar_download_file(16, host.c_str(), "f", 1); }, 9, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool enabled : {true, false}) {
+            set_output_enable(enabled ? OutputEnable::kOne : OutputEnable::kAbsent);
+            output_.clear();
+            EXPECT_EQ(c.call(), c.status);
+            EXPECT_EQ(output_.lines(), enabled ? c.enabled : c.disabled) << enabled;
+        }
+    }
+    EXPECT_EQ(read_text(back), "logged");  // the slave's file as the FoE download above left it
 }
 
 TEST(ErrorDescription, FileKeyAndDefault) {

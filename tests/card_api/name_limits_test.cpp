@@ -28,7 +28,16 @@ TEST_F(NameLimits, OneCharacterTooManyIsRefused) {
         {"host file of a FoE upload", 260, [](const char* t) { return fex_foe_upload_file(0, 0, 0, 0, t, "x"); }, 2},
         {"parameter file", 260, [](const char* t) { return q7216_download_parafile(0, t); }, 2},
         {"program", 256, [](const char* t) { return kar_nc_program(0, t); }, 2},
-        {"slave port", 260, [](const char* t) { return kar_modbus_active_COM1(8, t, 19200, 8, 0, 1); }, 2},
+        // The slave starts only with a card in the card list: one is listed for the call.
+        {"slave port", 260,
+         [](const char* t) {
+             const int32_t listed = mh::card::g_nCardIdCount;
+             mh::card::g_nCardIdCount = 1;
+             const uint16_t status = kar_modbus_active_COM1(8, t, 19200, 8, 0, 1);
+             mh::card::g_nCardIdCount = listed;
+             return status;
+         },
+         2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -1,4 +1,4 @@
-// The slave's three activation exports: the port name and the open-card gate, then the server
+// The slave's three activation exports: the open-card gate, the port name, then the server
 // (modbus_slave/server.h).
 #include <cstring>
 
@@ -23,10 +23,10 @@ constexpr size_t kPortNameMax = 260;
 
 uint16_t activate_com(int32_t port_sel, uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                       int32_t Parity, int32_t StopBits) {
-    if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax)
-        return kBadArgument;
     if (!cards_open())
         return kNoCard;
+    if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax)
+        return kBadArgument;
     return ModbusS_ActivateCom(port_sel, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
                                StopBits);
 }

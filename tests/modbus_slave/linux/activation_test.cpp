@@ -12,6 +12,11 @@ TEST_F(Activation, NoOpenCardGivesFive) {
     EXPECT_EQ(kar_modbus_active_COM1(8, "COM1", 19200, 8, 0, 1), 5);
     EXPECT_EQ(kar_modbus_active_COM2(8, "COM2", 19200, 8, 0, 1), 5);
     EXPECT_EQ(kar_modbus_active_ETH(8, port()), 5);
+    // The card gate comes first: a missing port name without a card is still 5.
+    EXPECT_EQ(kar_modbus_active_COM1(8, nullptr, 19200, 8, 0, 1), 5);
+    EXPECT_EQ(kar_modbus_active_COM2(8, nullptr, 19200, 8, 0, 1), 5);
+    open_card();
+    EXPECT_EQ(kar_modbus_active_COM1(8, nullptr, 19200, 8, 0, 1), 2);
 }
 
 TEST_F(Activation, TcpTwiceGivesElevenAndKeepsServing) {
