@@ -108,9 +108,8 @@ uint16_t Bus_GetTotalIoNum(CardContext* ctx, int16_t* first, int16_t* second) {
 uint16_t Bus_GetTotalAdcNum(CardContext* ctx, int16_t* first, int16_t* second) {
     return query_two_counts(ctx, kCmdBusTotalAdcNum, first, second);
 }
-uint16_t Bus_GetAxisNodeAddress(CardContext* ctx, uint16_t axis, uint16_t* words, uint32_t capacity,
-                                uint32_t* count) {
-    return card_query_id_u16_words(ctx, kCmdBusAxisNodeAddress, axis, words, capacity, count);
+uint16_t Bus_GetAxisNodeAddress(CardContext* ctx, uint16_t axis, uint16_t* words, uint32_t n) {
+    return card_query_id_u16s_bytes(ctx, kCmdBusAxisNodeAddress, &axis, 1, words, n, nullptr);
 }
 uint16_t Bus_GetAxisTypes(CardContext* ctx, uint16_t all_axes, uint16_t* types, uint32_t capacity) {
     return card_query_id_u16_axis_words(ctx, kCmdBusAxisType, all_axes, types, capacity, nullptr);

@@ -138,9 +138,9 @@ MH_CARD_QUERY(Bus_GetTotalSlaves, kCmdBusTotalSlaves, 8, kStandard, (uint16_t), 
 // Two counts from the first four bytes of the text reply.
 uint16_t Bus_GetTotalIoNum(card::CardContext* ctx, int16_t* first, int16_t* second);
 uint16_t Bus_GetTotalAdcNum(card::CardContext* ctx, int16_t* first, int16_t* second);
-// The reply block as words (at most kBusReplyWordsMax); `count` gets the words.
-uint16_t Bus_GetAxisNodeAddress(card::CardContext* ctx, uint16_t axis, uint16_t* words, uint32_t capacity,
-                                uint32_t* count);
+// u16 axis at 6; exactly `n` words from reply byte 12 (a reply that stops before them gives 18 and
+// nothing is written).
+uint16_t Bus_GetAxisNodeAddress(card::CardContext* ctx, uint16_t axis, uint16_t* words, uint32_t n);
 // One axis: u16 at 6 -> u16 at 12; all axes: one word per entry of the bus-axis map.
 MH_CARD_QUERY(Bus_GetAxisType, kCmdBusAxisType, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
     out(12, Wire::kU16, 0));

@@ -53,11 +53,14 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
 constexpr size_t kListCount = kData;
 constexpr size_t kListEntries = 14;
 
-// Copies min(count, carried, maximum) entries; `count` gets that number.
-void copy_counted_list(const card::ReplyReader& r, uint32_t maximum, uint16_t* count, uint16_t* list) {
+// Copies min(count, carried, maximum) entries; `count` gets that number. A reply that stops
+// before its count gives 18 and nothing is written.
+uint16_t copy_counted_list(const card::ReplyReader& r, uint32_t maximum, uint16_t* count, uint16_t* list) {
+    if (!r.has(kListCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
     const size_t n = r.clamp_count(r.u16(kListCount), kListEntries, 2, maximum);
     for (size_t i = 0; i < n; ++i) list[i] = r.u16(kListEntries + 2 * i);
     *count = static_cast<uint16_t>(n);
+    return kCardOk;
 }
 
 uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint16_t* count, uint16_t* list) {
@@ -65,8 +68,7 @@ uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint1
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    copy_counted_list(reply.reader(), kBusListEntriesMax, count, list);
-    return kCardOk;
+    return copy_counted_list(reply.reader(), kBusListEntriesMax, count, list);
 }
 
 // ---- identity tables: u16 count at 12, bytes from 14 to the reply's end ----
@@ -78,6 +80,7 @@ uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t*
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!r.has(kListCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
     *count = static_cast<int16_t>(r.u16(kListCount));
     r.copy(kListEntries, data, r.room(kListEntries));
     return kCardOk;
@@ -95,6 +98,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
     card::Reply<V::value> reply;
     uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
+    if (!reply.reader().has(kPageCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
     const uint32_t total = reply.reader().u16(kPageCount);
     if (total > kBusScanEntriesMax) return kCardBufferTooSmall;
     const uint32_t pages = (total + kBusScanPageEntries - 1) / kBusScanPageEntries;
@@ -105,6 +109,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;
         const card::ReplyReader r = reply.reader();
+        if (!r.has(kPageCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
         const size_t n = r.clamp_count(r.room(kPageEntries) / 2, kPageEntries, 2, total - filled);
         for (size_t i = 0; i < n; ++i) list[filled + i] = r.u16(kPageEntries + 2 * i);
         filled += static_cast<uint32_t>(n);
@@ -245,8 +250,7 @@ uint16_t Bus_StartConnect(CardContext* ctx, uint16_t port, uint16_t* list, uint1
     card::Reply<card::ExchangeVariant::k4k> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    copy_counted_list(reply.reader(), kBusScanEntriesMax, count, list);
-    return kCardOk;
+    return copy_counted_list(reply.reader(), kBusScanEntriesMax, count, list);
 }
 
 uint16_t Bus_StartConnectPaged(CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count) {

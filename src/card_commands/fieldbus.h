@@ -174,22 +174,24 @@ uint16_t Bus_ReadTxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, ui
 
 // ---- bus scan and slave identity ----
 // 1037 over the 4092-byte channel: the slave count at 12 and the entries from 14. At most
-// min(count, entries carried, 2039) entries are copied and reported in `count`.
+// min(count, entries carried, 2039) entries are copied and reported in `count`; a reply without
+// the count gives 18 and nothing is written.
 uint16_t Bus_StartConnect(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 // The paged scan (1037 or 1089, page at 8): page 0 gives the total, pages 1 and up their own
 // count at 12 and the entries from 16. The caller holds the card mutex. A total above 2039
 // gives 100 before any page is read; entries are never copied past the total; a failing page
-// ends the scan with its status (entries of earlier pages kept, `count` unwritten).
+// ends the scan with its status (entries of earlier pages kept, `count` unwritten), as does a
+// page whose reply stops before its count (18).
 uint16_t Bus_StartConnectPaged(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 uint16_t Bus_StartConnectExPaged(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 // 1039 to 1042: u16 count at 12 and the bytes from 14 to the reply's end (at most 1238 bytes,
-// what a 1252-byte reply carries) into `data`.
+// what a 1252-byte reply carries) into `data`; a reply without the count gives 18.
 uint16_t Bus_GetVendorInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveTypeInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveNameInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveVersionInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 // Slave lists with their count at 12 and the entries from 14: at most min(count, carried, 619)
-// entries are copied and reported.
+// entries are copied and reported; a reply without the count gives 18.
 uint16_t Bus_GetSameAliasAddressSlaves(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetExcludeSlaveList(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetHotConnectGroupSlaves(card::CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list);

@@ -736,6 +736,66 @@ TEST_F(FieldbusFront, GoldenLogLinesOfEachVariant) {
     }
 }
 
+// A card number above 15 gives 9 everywhere; the calls that preset their status log that failure
+// like any other, the others return without a line. Every call here logs when it has a line.
+TEST_F(FieldbusFront, BadCardNumberLoggedOnlyWhereTheStatusIsPreset) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::vector<std::string> lines;
+    };
+    uint16_t u[6] = {};
+    uint32_t u32 = 0;
+    int32_t i32[2] = {};
+    const uint16_t axes[1] = {1};
+    const double one[1] = {1.0};
+    const uint8_t data[2] = {1, 2};
+    const std::vector<Case> cases = {
+        {"cycle time, no return field", [] { return fex_set_cycletime(16, 1, 2); },
+         {"Dll_Source\\KAR,L:#,fex_set_cycletime:CardNo:16,PortNum:1,CycleTime:2\r\n"}},
+        {"cycle time read", [&] { return fex_get_cycletime(16, 1, &u32); }, {}},
+        {"system time set", [] { return fex_set_system_time(16, 2026, 12, 16, 9, 30, 0); }, {}},
+        {"system time read", [&] { return fex_get_system_time(16, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]); },
+         {"Dll_Source\\KAR,L:#,fex_get_system_time:CardNo:16,Year:0,Mon:0,Day:0,Hour:0,Min:0,Sec:0,return:9\r\n"}},
+        {"data offset time", [] { return fex_set_data_offset_time(16, -5); },
+         {"Dll_Source\\KAR,L:#,fex_set_data_offset_time:CardNo:16,offset_us:-5,return:9\r\n"}},
+        {"slave state", [] { return fex_set_slave_state(16, 3, 8); }, {}},
+        {"alias switch", [] { return fex_set_alias_address_enable(16, 1); }, {}},
+        {"hot-connect group count", [&] { return fex_hot_connect_get_group_num(16, &u32); },
+         {"Dll_Source\\KAR,L:#,fex_hot_connect_get_group_num:CardNo:16, GroupNum:0, return:9\r\n"}},
+        {"master state", [] { return fex_set_master_state(16, 8); },
+         {"Dll_Source\\KAR,L:#,fex_set_master_state:CardNo:16,States:8,return:9\r\n"}},
+        {"slave register write", [&] { return fex_ecat_write_slave_register(16, 1, 0x120, 2, data); },
+         {"Dll_Source\\KAR,L:#,fex_ecat_write_slave_register:CardNo:16,wSlaveAddress:1,wRegisterOffset:288,wLen:2,"
+          "return:9\r\n"}},
+        {"run mode, on", [] { return fex_set_axis_run_mode(16, 1, 6); },
+         {"Dll_Source\\KAR,L:#,fex_set_axis_run_mode:CardNo:16,axis:1,run_mode:6,return:9\r\n"}},
+        {"axis enable", [] { return fex_set_axis_enable(16, 1); }, {}},
+        {"torque change", [] { return fex_change_torque(16, 1, 50); }, {}},
+        {"torque read", [&] { return fex_get_torque(16, 1, &i32[0]); }, {}},
+        {"sync profile: the first line only",
+         [&] { return fex_sync_set_profile_unit(16, 1, axes, one, one, one, one, one); },
+         {"Dll_Source\\KAR,L:#,fex_sync_set_profile_unit:CardNo:16,AxisNum:1,return:9\r\n"}},
+        {"node output bit", [] { return fex_write_outbit(16, 1, 2, 1); }, {}},
+        {"node bit reversal", [] { return fex_reverse_outbit(16, 1, 2, 3, 0.5); },
+         {"Dll_Source\\KAR,L:#,fex_reverse_outbit:CardNo:16,Channel:1,NoteID:2,IoBit:3,reverse_time:0.500000,"
+          "return:9\r\n"}},
+        {"node count mode", [] { return fex_set_io_count_mode(16, 1, 2, 3, 4, 5); },
+         {"Dll_Source\\KAR,L:#,fex_set_io_count_mode:CardNo:16,PortNum:1,NodeID:2,BitNo:3,Mode:4,FilterTime:5,"
+          "return:9\r\n"}},
+        {"node compare mode", [] { return fex_hcmp_set_mode(16, 1, 2, 0, 1); }, {}},
+        {"node compare liner read", [&] { return fex_hcmp_get_liner(16, 1, 2, 0, &i32[0], &i32[1]); }, {}},
+    };
+    for (const Case& k : cases) {
+        output_.clear();
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(), 9) << k.what;
+        EXPECT_EQ(call_lines(), k.lines) << k.what;
+        EXPECT_TRUE(requests().empty()) << k.what;
+    }
+}
+
 // ---- end to end on the bus-axis persona ----
 
 TEST_F(FieldbusFront, BusAxisCardFromScanToMoves) {

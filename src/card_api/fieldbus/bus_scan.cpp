@@ -146,19 +146,17 @@ uint16_t kar_get_total_adcnum(uint16_t /*CardNo*/, int16_t* TotalNum1, int16_t* 
 }
 
 // Axis 255: the reply holds one node address per bus axis, then as many second words; each
-// array takes at most 128 of them.
+// array takes at most 128 of them. A reply without every word read gives 18 and writes nothing.
 uint16_t mh::cardapi::bus_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress,
                                              uint16_t* NodeWord2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
-    constexpr uint32_t kWords = cardcmd::kBusReplyWordsMax;
-    uint16_t words[kWords] = {};
-    uint32_t count = 0;
-    const uint16_t status = cardcmd::Bus_GetAxisNodeAddress(c, axis, words, kWords, &count);
-    if (status != kOk) return status;
+    uint16_t words[cardcmd::kBusReplyWordsMax] = {};
     const uint32_t half = axis == kAllAxes ? c->m_byAxisMapCount : 1;
     const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
+    const uint16_t status = cardcmd::Bus_GetAxisNodeAddress(c, axis, words, half + n);
+    if (status != kOk) return status;
     std::copy(words, words + n, NodeAddress);
     std::copy(words + half, words + half + n, NodeWord2);
     return kOk;
