@@ -135,6 +135,61 @@ TEST_F(OlderByHand, UnitSegmentsTestTheRangeOfTheGivenValues) {
                                          .i64(20, 4000000000000).i64(28, -5000000000000)));
 }
 
+// Centre arcs given relatively, by their requests: concentric circles on the plane of slots 0
+// and 2 (the first given axis in slot 2) from a start left of the centre (phi 180 degrees), and
+// the involute full circle at the start radius before an inward arc.
+TEST_F(OlderByHand, RelativeCentreArcsLaidOutByHand) {
+    const auto sent_of = [&](uint16_t id) {
+        std::vector<Bytes> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == id) out.push_back(r.bytes);
+        return out;
+    };
+    set_position(2, 30);
+    set_position(0, 10);
+    set_position(1, 20);
+    const uint16_t list_axes[] = {0, 1, 2};
+    ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 3, list_axes), 0);
+    clear_requests();
+    // Given axes z, x: centre 0 and 5 from the start, end 0 and 20 further: r0 5, r1 15, three rings.
+    const uint16_t zx[] = {2, 0};
+    const double t[] = {0.0, 20.0};
+    const double c[] = {0.0, 5.0};
+    const int32_t mark = 0x01020304;
+    ASSERT_EQ(q7216_conti_arc_move_center_unit(kCard, 0, 2, zx, t, c, 1, -2, 0, mark), 0);
+    const int32_t ring_x[] = {10000, 5000, 0};
+    const auto lines = sent_of(174);
+    const auto circles = sent_of(175);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(circles.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lines[k], Bytes(Packet(32, 174).u8(6, kList).u8(7, 1).u8(8, 3).i32(12, mark).u8(16, 3)
+                                      .i32(20, ring_x[k]).i32(24, 20000).i32(28, 30000)));
+        EXPECT_EQ(circles[k], Bytes(Packet(52, 175).u8(6, kList).u8(7, 3).i32(8, mark).u8(12, 0).u8(13, 1).u8(14, 1)
+                                        .u8(15, 3).i32(20, 1).i32(28, ring_x[k]).i32(32, 20000).i32(36, 30000)
+                                        .i32(40, 15000).i32(44, 0).i32(48, 30000)));
+    }
+    EXPECT_NEAR(ctx().m_dfContiTarget[kList][0], 0.0, 1e-9);  // on the start ray at r1
+    EXPECT_NEAR(ctx().m_dfContiTarget[kList][2], 30.0, 1e-6);
+
+    // Involute: centre 10 to -x of the start, end 5 to -x: r1 5 below r0 10, so a full circle at
+    // the start radius (relative, zero displacement, centre S) comes first and none at the end.
+    mh::models::g_anContiInvoluteMode[kList] = 1;
+    open_at(10, 0);
+    const uint16_t xy[] = {0, 1};
+    const double t2[] = {-5.0, 0.0};
+    const double c2[] = {-10.0, 0.0};
+    ASSERT_EQ(q7216_conti_circle_move_center_unit(kCard, 0, 2, xy, t2, c2, 0, 1, 0, 9), 0);
+    mh::models::g_anContiInvoluteMode[kList] = 0;
+    const auto arcs = sent_of(175);
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_EQ(arcs[0], Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(15, 3)
+                                 .i32(36, -10000)));
+    EXPECT_EQ(arcs[1], Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(14, 1).u8(15, 3)
+                                 .i32(24, 1).i32(28, 5000)));
+}
+
 // The coordinate system's axis list holds 128 axes: a bus card counting 255 axes cannot set more.
 TEST_F(OlderByHand, SetCrdRefusesMoreAxesThanTheListHolds) {
     ctx().m_byAxisNum = 255;
