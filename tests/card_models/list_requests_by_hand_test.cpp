@@ -190,6 +190,35 @@ TEST_F(OlderByHand, RelativeCentreArcsLaidOutByHand) {
                                  .i32(24, 1).i32(28, 5000)));
 }
 
+// The single list of coordinate system 0 with the curvature limit on: a chain of 5-degree bends
+// of about 1000 pulses passes the corner test, and once the path has bent more than 8 degrees
+// from the reference the limit sqrt(|L / sin| a) with the run length L (999 + 1000.25, whole)
+// goes out as command 57 before the line, which carries the caller's values unchanged.
+TEST_F(OlderByHand, CurvatureLimitOfTheSingleListOnTheWire) {
+    set_vector_speed(0, 5000);
+    ASSERT_EQ(q7216_set_vector_profile(kCard, 0, 5000, 0.1, 0.1, 0), 0);
+    ASSERT_EQ(q7216_conti_set_mode(kCard, 0, 100, 30, 1000), 0);
+    const uint16_t axes[] = {0, 1};
+    ASSERT_EQ(q7216_conti_open_list(kCard, 2, axes), 0);
+    const auto line = [&](int32_t x, int32_t y, int32_t mark) {
+        const int32_t v[] = {x, y};
+        return q7216_conti_extern_lines(kCard, 2, axes, v, 0, mark);
+    };
+    ASSERT_EQ(line(1000, 0, 1), 0);
+    ASSERT_EQ(line(996, 87, 2), 0);  // 5 degrees from the reference: no limit
+    EXPECT_EQ(ctx().m_nContiExtRunLength, 999);
+    clear_requests();
+    ASSERT_EQ(line(985, 174, 0x01020304), 0);  // 10 degrees: sqrt(1999 / 0.17396 x 1000) = 3389.89
+    std::vector<Bytes> out;
+    for (const auto& r : firmware().requests())
+        if (r.command == 57 || r.command == 59) out.push_back(r.bytes);
+    EXPECT_EQ(out, (std::vector<Bytes>{Packet(16, 57).i32(8, 3389).u8(12, 0),
+                                       Packet(29, 59).u8(7, 1).u8(8, 2).i32(12, 0x01020304).i32(16, 985)
+                                           .i32(20, 174).u8(25, 1)}));
+    EXPECT_EQ(ctx().m_nContiExtRunLength, 1000);  // restarted at the segment with the reference
+    EXPECT_EQ(ctx().m_aiContiExtRefVec[1], 174);
+}
+
 // The coordinate system's axis list holds 128 axes: a bus card counting 255 axes cannot set more.
 TEST_F(OlderByHand, SetCrdRefusesMoreAxesThanTheListHolds) {
     ctx().m_byAxisNum = 255;
