@@ -219,6 +219,35 @@ TEST_F(OlderByHand, CurvatureLimitOfTheSingleListOnTheWire) {
     EXPECT_EQ(ctx().m_aiContiExtRefVec[1], 174);
 }
 
+// The arc in units on a coordinate system: the 64-byte arc request carries three axes at most,
+// centres before ends as whole thousandths; the open's answer is not used, the arc's and the
+// start's first failure comes back, and only a success hands the done test to the number as given.
+TEST_F(OlderByHand, ArcMulticoorNewLaidOutByHand) {
+    set_vector_speed(1, 100);
+    const uint16_t axes[] = {1, 3, 0, 2};
+    const double end[] = {1.5, -2.25, 7.0, 8.0};
+    const double centre[] = {0.5, 0.75, -0.0015, 9.0};
+    firmware().script_once(43, CardAnswer{7, {}});
+    clear_requests();
+    ASSERT_EQ(q7216_arc_move_multicoor_new(kCard, 1, 4, axes, end, centre, 1, 0), 0);
+    Ids ids;
+    for (const auto& r : firmware().requests()) ids.push_back(r.command);
+    EXPECT_EQ(ids, (Ids{1, 43, 60, 46}));
+    EXPECT_EQ(request_of(60), Bytes(Packet(64, 60).u8(6, 1).u8(7, 0).u8(8, 1).u8(9, 3).u8(10, 1).u8(11, 3).u8(12, 0)
+                                        .i64(16, 500).i64(24, 750).i64(32, -1).i64(40, 1500).i64(48, -2250)
+                                        .i64(56, 7000)));
+    EXPECT_EQ(request_of(46), Bytes(Packet(8, 46).u8(6, 1)));
+    ctx().m_byCrdContiMove[1] = 1;
+    firmware().script_once(60, CardAnswer{5, {}});
+    firmware().script_once(46, CardAnswer{6, {}});
+    clear_requests();
+    EXPECT_EQ(q7216_arc_move_multicoor_new(kCard, 1, 2, axes, end, centre, 0, 1), 5);
+    EXPECT_TRUE(sent(46));
+    EXPECT_EQ(ctx().m_byCrdContiMove[1], 1);
+    ASSERT_EQ(q7216_arc_move_multicoor_new(kCard, 1, 2, axes, end, centre, 0, 1), 0);
+    EXPECT_EQ(ctx().m_byCrdContiMove[1], 0);
+}
+
 // The coordinate system's axis list holds 128 axes: a bus card counting 255 axes cannot set more.
 TEST_F(OlderByHand, SetCrdRefusesMoreAxesThanTheListHolds) {
     ctx().m_byAxisNum = 255;
