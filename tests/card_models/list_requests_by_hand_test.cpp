@@ -248,6 +248,21 @@ TEST_F(OlderByHand, ArcMulticoorNewLaidOutByHand) {
     EXPECT_EQ(ctx().m_byCrdContiMove[1], 0);
 }
 
+// A short answer to the axis-list query (4 data bytes where the query reads 10): 100, and the
+// caller's outputs and the host list stay as they were.
+TEST_F(OlderByHand, ShortAxisListAnswerLeavesEverything) {
+    const uint16_t axes[] = {4, 5};
+    ASSERT_EQ(q7216_set_crd(kCard, 2, 2, axes), 0);
+    firmware().script_once(141, CardAnswer{0, {2, 1, 0, 0x7E}});
+    uint16_t count = 77;
+    uint16_t got[9] = {0xAAAA, 0xAAAA};
+    EXPECT_EQ(q7216_get_crd(kCard, 2, &count, got), 100);
+    EXPECT_EQ(count, 77);
+    EXPECT_EQ(got[0], 0xAAAA);
+    EXPECT_EQ(ctx().m_wCrdAxisList[2].m_wCount, 2);
+    EXPECT_EQ(ctx().m_wCrdAxisList[2][0], 4);
+}
+
 // The coordinate system's axis list holds 128 axes: a bus card counting 255 axes cannot set more.
 TEST_F(OlderByHand, SetCrdRefusesMoreAxesThanTheListHolds) {
     ctx().m_byAxisNum = 255;
