@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "support/debug_capture.h"
 #include "support/wire_bytes.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
@@ -261,6 +263,24 @@ TEST_F(OlderByHand, ShortAxisListAnswerLeavesEverything) {
     EXPECT_EQ(got[0], 0xAAAA);
     EXPECT_EQ(ctx().m_wCrdAxisList[2].m_wCount, 2);
     EXPECT_EQ(ctx().m_wCrdAxisList[2][0], 4);
+}
+
+// The follow line writes one diagnostic line per axis given relatively, with the value as given,
+// whatever the log switches say; an absolute follow line writes none.
+TEST_F(OlderByHand, FollowLineWritesItsDiagnosticLines) {
+    open_at(10, 20);
+    const uint16_t axes[] = {1, 0};
+    const double rel[] = {-0.25, 1.5};
+    mh::test::DebugCapture capture;
+    ASSERT_EQ(q7216_conti_line_unit_follow(kCard, 0, 2, axes, rel, 0, 3), 0);
+    EXPECT_EQ(capture.lines_starting_with("Err4"),
+              (std::vector<std::string>{"Err4  kar_linee_test pPosList=-0.250000\r\n",
+                                        "Err4  kar_linee_test pPosList=1.500000\r\n"}));
+    EXPECT_EQ(request_of(244), Bytes(Packet(28, 244).u8(6, kList).u8(7, 1).u8(8, 2).i32(12, 3).u8(16, 3)
+                                         .i32(20, 11500).i32(24, 19750)));
+    capture.clear();
+    ASSERT_EQ(q7216_conti_line_unit_follow(kCard, 0, 2, axes, rel, 1, 3), 0);
+    EXPECT_TRUE(capture.lines_starting_with("Err4").empty());
 }
 
 // The coordinate system's axis list holds 128 axes: a bus card counting 255 axes cannot set more.
