@@ -495,7 +495,8 @@ MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
  * low four bits are not below the card's coordinate-system count gives 2. Card numbers above 15
  * give 9 (value readers 0) unless stated. */
 
-/* Configures a coordinate system's axes (distinct, on the card): 0, 2 bad crd or axes.
+/* Configures a coordinate system's axes (distinct, on the card, at most 128): 0, 2 bad crd or
+ * axes.
  * axis_list holds count entries. */
 MH_API uint16_t q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list);
 /* The axes of a coordinate system as the card reports them, at most nine.
@@ -583,8 +584,10 @@ MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
 /* Continuous lists: opened with their axes (on cards that keep the list on the host, the
  * positions at opening become the targets), segments in user units (posi_mode 1 absolute,
  * otherwise relative to the list's current targets), each carrying the caller's mark. Lists of
- * more than six axes take no unit segments (2). A value that does not fit the card's scaled
- * integers gives 2 and leaves the targets unchanged. */
+ * more than six axes take no unit segments (2). A given value above 4294967.295 (the 64-bit
+ * line: above 4294967295) gives 2, as does a value that does not fit the card's scaled integers;
+ * the follow line, the line with a second vector and the extern centre arc test only the latter.
+ * A refused segment leaves the targets unchanged. */
 /* axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list);

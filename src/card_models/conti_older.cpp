@@ -70,11 +70,26 @@ struct Segment {
     void commit() const { std::copy_n(after, n, c->m_dfContiTarget[crd]); }
 };
 
+// The range test of the given positions: the unit segments refuse a value whose thousandths (or,
+// for the 64-bit line, the value itself) lie above 0xFFFFFFFF; only that upper bound is tested.
+// A few segment calls make no range test.
+enum class RangeTest { kNone, kThousandths, kValue };
+
+bool in_range(double v, RangeTest range) {
+    constexpr double kRangeTop = 4294967295.0;
+    switch (range) {
+        case RangeTest::kThousandths: return !(std::trunc(v * 1000.0) > kRangeTop);
+        case RangeTest::kValue: return !(std::trunc(v) > kRangeTop);
+        case RangeTest::kNone: break;
+    }
+    return true;
+}
+
 // The checks every segment call makes before anything is touched: card, crd, a list of two to
 // six axes (the host tables hold six slots), axis_num between 2 and the list's count, arrays
-// present with finite values, and no axis given twice.
+// present with finite values inside the call's range, and no axis given twice.
 uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes,
-                       std::initializer_list<const double*> arrays, Segment* s) {
+                       std::initializer_list<const double*> arrays, Segment* s, RangeTest range = RangeTest::kNone) {
     s->c = card_of(card_no);
     if (s->c == nullptr) return kStatusNotOpen;
     s->hold = lock_list_state(card_no);
@@ -85,7 +100,7 @@ uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
     for (const double* a : arrays) {
         if (a == nullptr) return kStatusBadArgument;
         for (uint16_t i = 0; i < axis_num; ++i)
-            if (!std::isfinite(a[i])) return kStatusBadArgument;
+            if (!std::isfinite(a[i]) || !in_range(a[i], range)) return kStatusBadArgument;
     }
     for (uint16_t i = 0; i < axis_num; ++i)
         for (uint16_t k = 0; k < i; ++k)
@@ -109,10 +124,10 @@ double second_value(const Segment& s, int j, double v, uint16_t posi_mode) {
 // Lines: every given axis must be in the list. `second_in` (optional) gives the second vector.
 template <class Send>
 uint16_t line_call(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* pos,
-                   const double* second_in, uint16_t posi_mode, Send send) {
+                   const double* second_in, uint16_t posi_mode, Send send, RangeTest range = RangeTest::kNone) {
     Segment s;
-    const uint16_t st = second_in != nullptr ? begin_segment(card_no, crd, axis_num, axes, {pos, second_in}, &s)
-                                             : begin_segment(card_no, crd, axis_num, axes, {pos}, &s);
+    const uint16_t st = second_in != nullptr ? begin_segment(card_no, crd, axis_num, axes, {pos, second_in}, &s, range)
+                                             : begin_segment(card_no, crd, axis_num, axes, {pos}, &s, range);
     if (st != kStatusOk) return st;
     double second[kContiSlots] = {};
     for (uint16_t i = 0; i < axis_num; ++i) {
@@ -168,7 +183,8 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
                     const double* centre, uint16_t dir, int32_t circle, uint16_t posi_mode, int32_t mark,
                     uint8_t type) {
     Segment s;
-    if (const uint16_t st = begin_segment(card_no, crd, axis_num, axes, {target, centre}, &s); st != kStatusOk)
+    if (const uint16_t st = begin_segment(card_no, crd, axis_num, axes, {target, centre}, &s, RangeTest::kThousandths);
+        st != kStatusOk)
         return st;
     ArcAxes a;
     if (const uint16_t st = arc_axes(s, axis_num, axes, target, posi_mode, axis_num, &a); st != kStatusOk) return st;
@@ -363,7 +379,8 @@ uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint1
                              [&](const Segment& s, const double*) {
                                  return cardcmd::Conti_AddLineInt(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
                                                                   s.after);
-                             });
+                             },
+                             models::RangeTest::kThousandths);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -373,7 +390,8 @@ uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, ui
                              [&](const Segment& s, const double*) {
                                  return cardcmd::Conti_AddLineInt64(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
                                                                     s.after);
-                             });
+                             },
+                             models::RangeTest::kValue);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -384,7 +402,8 @@ uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd
                                  return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
                                                                      static_cast<uint8_t>(extend_mode), extend_value,
                                                                      s.d, s.after);
-                             });
+                             },
+                             models::RangeTest::kThousandths);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -442,7 +461,8 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t
                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                       uint16_t posi_mode, int32_t mark) {
     Segment s;
-    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s);
+    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s,
+                                                         models::RangeTest::kThousandths);
         st != kStatusOk)
         return st;
     models::ArcAxes a;
@@ -460,7 +480,8 @@ uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_
                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
                                                        int32_t mark) {
     Segment s;
-    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s);
+    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s,
+                                                         models::RangeTest::kThousandths);
         st != kStatusOk)
         return st;
     models::ArcAxes a;

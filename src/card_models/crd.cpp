@@ -132,7 +132,8 @@ bool follows_crd_axes(const CardContext& c, uint16_t crd, uint16_t count, const 
 }
 
 // The extern single moves: vector speed by parameter 5 of the crd's vector index, the crd
-// configured with the given axes, then open, segment, close, start.
+// configured with the given axes, then open, segment, close, start. The list runs under the
+// number as given, so the done test asks that number again.
 template <class Segment>
 uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axes, Segment segment) {
     CardContext* c = card_of(card_no);
@@ -147,6 +148,7 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
     first.take(segment(c, list));
     first.take(cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd)));
     first.take(cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd)));
+    c->m_byCrdContiMove[crd] = 0;
     return first.status;
 }
 
@@ -174,7 +176,8 @@ using models::kStatusOk;
 uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!models::crd_plain_ok(*c, crd) || count > c->m_byAxisNum) return kStatusBadArgument;
+    // The request block and the host list hold 128 axes (a bus card counts up to 255).
+    if (!models::crd_plain_ok(*c, crd) || count > c->m_byAxisNum || count > card::kMaxAxes) return kStatusBadArgument;
     if (!models::axes_distinct_on_card(*c, count, axis_list)) return kStatusBadArgument;
     uint8_t block[2 + card::kMaxAxes] = {static_cast<uint8_t>(crd), static_cast<uint8_t>(count)};
     for (uint16_t i = 0; i < count; ++i) block[2 + i] = static_cast<uint8_t>(axis_list[i]);
