@@ -104,6 +104,22 @@ TEST_F(RectangleEllipse, RectangleMoveOpensStartsAndCloses) {
     EXPECT_EQ(ctl.sim.count_for(174), 5u);
 }
 
+// An axis count other than 2 is refused before the list is opened, and the call is logged like
+// every other refusal past the connection and coordinate-system checks.
+TEST_F(RectangleEllipse, RectangleMoveLogsARefusedAxisCount) {
+    open();
+    DebugCapture log;
+    const uint16_t three[] = {0, 1, 2};
+    EXPECT_EQ(tob_rectangle_move_unit(kConn, 0, 3, three, kTarget, kMark, 3, 0, 1), 2);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
+    EXPECT_EQ(tob_rectangle_move_unit(255, 0, 2, kXY, kTarget, kMark, 3, 0, 1), 9);
+    EXPECT_EQ(tob_rectangle_move_unit(kConn, 9, 2, kXY, kTarget, kMark, 3, 0, 1), 2);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_rectangle_move_unit:ConnectNo:5,Crd:0,AxisNum:2,AxisList[0]:0,"
+                               "Target_Pos[0]:10.000000, Mark_Pos[0]:10.000000,Count:3,rect_mode:0,posi_mode:1,"
+                               "mark:0,return:2\r\n"}));
+}
+
 TEST_F(RectangleEllipse, InvoluteMode) {
     open();
     ASSERT_EQ(tob_conti_set_involute_mode(kConn, 2, 1), 0);
