@@ -104,6 +104,28 @@ TEST_F(RectangleEllipse, RectangleMoveOpensStartsAndCloses) {
     EXPECT_EQ(ctl.sim.count_for(174), 5u);
 }
 
+// Relative targets count from the list position of the list's two axes, x being the first axis
+// of AxisList; every segment goes to an absolute corner point with the caller's mark.
+TEST_F(RectangleEllipse, RelativeMeanderStartsAtTheListPosition) {
+    open_list();
+    info().m_adListPos[0][0] = -3.0;
+    info().m_adListPos[0][1] = 5.0;
+    const uint16_t yx[] = {1, 0};
+    const double target[] = {10, 4};
+    const double mark_point[] = {10, 0};
+    ASSERT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, yx, target, mark_point, 3, 0, 0, 9), 0);
+    const auto lines = ctl.lists.elements(0);
+    const std::vector<std::vector<double>> corners = {{15, -3}, {15, -1}, {5, -1}, {5, 1}, {15, 1}};
+    ASSERT_EQ(lines.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].axes, (std::vector<uint8_t>{1, 0}));
+        EXPECT_EQ(lines[i].a, corners[i]);
+        EXPECT_EQ(lines[i].posi_mode, 1);
+        EXPECT_EQ(lines[i].mark, 9);
+    }
+}
+
 // An axis count other than 2 is refused before the list is opened, and the call is logged like
 // every other refusal past the connection and coordinate-system checks.
 TEST_F(RectangleEllipse, RectangleMoveLogsARefusedAxisCount) {
