@@ -520,7 +520,8 @@ MH_API uint16_t tob_handwheel_set_index(uint16_t ConnectNo, uint16_t AxisSelInde
 MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelIndex, uint16_t* RatioSelIndex);
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo);
-/* The three input bytes of the handwheel; every pointer is required. */
+/* The three input bytes of the handwheel; every pointer is required. A reply of fewer than three
+   bytes gives 18 and stores nothing. */
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3);
 /* Logic of the handwheel's emergency input (bit 0). The getter returns 0 and stores 1 when the
    controller cannot be read. */

@@ -124,6 +124,15 @@ inline Form choose_form(bool pack_mode, bool host_fifo, int32_t type_id, int32_t
                                              static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,  \
                                              static_cast<int>(tob_log_status_));                          \
     } while (0)
+// As TOB_CALL_LOG, with the status written as a signed 16-bit number (the table downloads).
+#define TOB_CALL_LOG_I16(status, fmt, ...)                                                               \
+    do {                                                                                                 \
+        const uint16_t tob_log_status_ = static_cast<uint16_t>(status);                                  \
+        if (::mh::ctrlapi::call_log_wanted(tob_log_status_))                                             \
+            ::mh::link::write_controller_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::ctrlapi::kCallLogSource, \
+                                             static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,  \
+                                             static_cast<int>(static_cast<int16_t>(tob_log_status_)));    \
+    } while (0)
 // One element line of an array a call logged, by the same rule and without a return field.
 #define TOB_CALL_LOG_ITEM(status, fmt, ...)                                                              \
     do {                                                                                                 \

@@ -237,6 +237,121 @@ TEST_F(ProtectionTest, RepliesLaidByHand) {
     EXPECT_EQ(enable, 0x5A);
 }
 
+// Replies of the count-error check, the count-error action, the modulo profile and tangent
+// following laid out by hand; short replies give 18 and leave the outputs alone.
+TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
+    // 259: request 6-9 reserved, 10 u16 axis, 12-29 reserved; reply data 0-1 not read, 2 u16
+    // state, 4 f64, 12 f64.
+    ctl.sim.script(259, Reply::ok(cat({{0xEE, 0xEE}, le(0x0203, 2), f64le(-12.5), f64le(0.75)})));
+    double pulse = 1, encoder = 1;
+    EXPECT_EQ(tob_check_pulse_encoder_count_error_unit(kConn, 0x0104, &pulse, &encoder), 0x0203);
+    EXPECT_EQ(last_args(ctl.sim, 259), cat({Bytes(4, 0), le(0x0104, 2), Bytes(18, 0)}));
+    EXPECT_EQ(pulse, -12.5);
+    EXPECT_EQ(encoder, 0.75);
+    ctl.sim.script(259, Reply::ok(cat({{0xEE, 0xEE}, le(5, 2), f64le(3.0), Bytes(7, 0x11)})));
+    EXPECT_EQ(tob_check_pulse_encoder_count_error_unit(kConn, 1, &pulse, &encoder), 10018);
+    EXPECT_EQ(pulse, -12.5);
+
+    // 264: no argument (12 bytes), reply data bytes 0 and 1; a short reply gives zeros.
+    ctl.sim.script(264, Reply::ok({0x0A, 0xB1}));
+    uint16_t mode = 0, action = 0;
+    ASSERT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 0);
+    EXPECT_EQ(last_args(ctl.sim, 264), Bytes(6, 0));
+    EXPECT_EQ(mode, 0x0A);
+    EXPECT_EQ(action, 0xB1);
+    ctl.sim.script(264, Reply::ok({0x0A}));
+    EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 18);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(action, 0);
+
+    // 805: i32 axis; reply u32 count, then count words {i32 enable, f64 Modulo_Vel}, zero where
+    // the reply held nothing; a count above 3 gives 2.
+    struct ModuloCase {
+        const char* name;
+        Bytes data;
+        uint16_t status, enable;
+        double vel;
+    } modulo[] = {
+        {"three words", cat({le(3, 4), le(0x00030102, 4), f64le(-720.5)}), 0, 0x0102, -720.5},
+        {"enable only", cat({le(1, 4), le(7, 4)}), 0, 7, 0.0},
+        {"no words", le(0, 4), 0, 0, 0.0},
+        {"four words", cat({le(4, 4), le(1, 4), f64le(1.0), le(1, 4)}), 2, 99, 99.0},
+        {"fewer words than counted", cat({le(3, 4), le(1, 4)}), 18, 99, 99.0},
+        {"no count", Bytes{1, 0}, 18, 99, 99.0},
+    };
+    for (const auto& c : modulo) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(805, Reply::ok(c.data));
+        uint16_t enable = 99;
+        double vel = 99.0;
+        EXPECT_EQ(tob_get_modulo_profile(kConn, 0x0104, &enable, &vel), c.status);
+        EXPECT_EQ(last_args(ctl.sim, 805), le(0x0104, 4));
+        EXPECT_EQ(enable, c.enable);
+        EXPECT_EQ(vel, c.vel);
+    }
+
+    // 435: u8 crd, 7-17 reserved; reply data 0 axis, 1 and 2 the settings, 3-10 f64.
+    ctl.sim.script(435, Reply::ok(cat({{0x05, 0x86, 0x07}, f64le(-33.25)})));
+    uint16_t axis = 0, follow = 0, dir = 0;
+    double angle = 0;
+    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 0x0103, &axis, &follow, &dir, &angle), 0);
+    EXPECT_EQ(last_args(ctl.sim, 435), cat({Bytes{0x03}, Bytes(11, 0)}));
+    EXPECT_EQ(axis, 5);
+    EXPECT_EQ(follow, 0x86);
+    EXPECT_EQ(dir, 7);
+    EXPECT_EQ(angle, -33.25);
+    ctl.sim.script(435, Reply::ok({0x05, 0x86, 0x07, 0x00}));
+    EXPECT_EQ(tob_get_tangent_follow_param(kConn, 3, &axis, &follow, &dir, &angle), 18);
+    EXPECT_EQ(angle, -33.25);
+}
+
+// The logged exports of this family: their lines with the argument names, the own-shape lines of
+// two of them, and the range-limit reader that logs only when every call is logged.
+TEST_F(ProtectionTest, CallLogLines) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_set_position_range_limit(kConn, 2, 1), 0);
+    uint16_t enable = 0;
+    ASSERT_EQ(tob_get_position_range_limit(kConn, 2, &enable), 0);
+    ASSERT_EQ(tob_set_modulo_profile(kConn, 1, 1, 360.0), 0);
+    double vel = 0;
+    ASSERT_EQ(tob_get_modulo_profile(kConn, 1, &enable, &vel), 0);
+    ASSERT_EQ(tob_set_outbit_delay_reverse(kConn, 1, 5, 1, 0.25, 2, 3, 4, 1.5), 0);
+    ASSERT_EQ(tob_t_pmove_extern_softstart_unit(kConn, 2, 1, 2, 3, 4, 5, 0.5, 7, 8, 9, 10, 1), 0);
+    ASSERT_EQ(tob_pmove_extern_softstart_unit(kConn, 2, 1, 2, 3, 4, 5, 0.5, 7, 8, 9, 10, 0.125, 0), 0);
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_set_position_range_limit:ConnectNo:5,Axis:2,enable:1,return:0\r\n",
+                  "tob_get_position_range_limit:ConnectNo:5,Axis:2,enable:1,return:0\r\n",
+                  "tob_set_modulo_profile:ConnectNo:5,axis:1,enable:1,Modulo_Vel:360.000000,return:0\r\n",
+                  "tob_get_modulo_profile:ConnectNo:5,axis:1,enable:1,Modulo_Vel:360.000000,return:0\r\n",
+                  "tob_set_outbit_delay_reverse:ConnectNo:5,channel:1,outbit:5,outlevel:1,outtime:0.250000,outmode:2,"
+                  "outlevel2:3,outmode2:4,outtime2:1.500000,return:0\r\n",
+                  "tob_t_pmove_extern_softstart_unit:ConnectNo:5,axis:2,MidPos:1.000000,TargetPos:2.000000,"
+                  "start_Vel:3.000000,Max_Vel:4.000000,stop_Vel:5.000000,delay_time:0.500000,Max_Vel2:7.000000,"
+                  "stop_vel2:8.000000,acc_time:9.000000,dec_time:10.000000,posi_mode:1,return:0\r\n",
+                  "tob_pmove_extern_softstart_unit:ConnectNo:5,axis:2,MidPos:1.000000,TargetPos:2.000000,"
+                  "start_Vel:3.000000,Max_Vel:4.000000,stop_Vel:5.000000,delay_time:0.500000,Max_Vel2:7.000000,"
+                  "stop_vel2:8.000000,acc_time:9.000000,dec_time:10.000000,smooth_time:0.125000,posi_mode:0,"
+                  "return:0\r\n",
+              }));
+
+    // Failures only: a failed range-limit read still returns 0 and writes nothing; a refused
+    // connection number is logged, also in the own-shape lines.
+    log.clear();
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    ctl.params.forget(470);
+    ASSERT_EQ(tob_get_position_range_limit(kConn, 2, &enable), 0);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(tob_set_interp_compensation(255, 1, 0.5, 0.25), 9);
+    EXPECT_EQ(tob_set_pulse_encoder_count_error_unit(255, 3, 0.5), 9);
+    EXPECT_TRUE(log.calls().empty());
+    EXPECT_EQ(log.lines_starting_with("tob_set_"),
+              (std::vector<std::string>{
+                  "tob_set_interp_compensation(ConnectNo=255,axis=1,comp_value=0.500000,comp_time=0.250000)=9\n",
+                  "tob_set_pulse_encoder_count_error_unit(ConnectNo=255,axis=3,error=0.500000)=9\n"}));
+}
+
 TEST_F(ProtectionTest, ExtendedReadings) {
     answer(489, 12.5);
     answer(490, -3.25);

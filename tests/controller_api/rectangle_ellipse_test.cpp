@@ -104,6 +104,44 @@ TEST_F(RectangleEllipse, RectangleMoveOpensStartsAndCloses) {
     EXPECT_EQ(ctl.sim.count_for(174), 5u);
 }
 
+// Relative targets count from the list position of the list's two axes, x being the first axis
+// of AxisList; every segment goes to an absolute corner point with the caller's mark.
+TEST_F(RectangleEllipse, RelativeMeanderStartsAtTheListPosition) {
+    open_list();
+    info().m_adListPos[0][0] = -3.0;
+    info().m_adListPos[0][1] = 5.0;
+    const uint16_t yx[] = {1, 0};
+    const double target[] = {10, 4};
+    const double mark_point[] = {10, 0};
+    ASSERT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, yx, target, mark_point, 3, 0, 0, 9), 0);
+    const auto lines = ctl.lists.elements(0);
+    const std::vector<std::vector<double>> corners = {{15, -3}, {15, -1}, {5, -1}, {5, 1}, {15, 1}};
+    ASSERT_EQ(lines.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].axes, (std::vector<uint8_t>{1, 0}));
+        EXPECT_EQ(lines[i].a, corners[i]);
+        EXPECT_EQ(lines[i].posi_mode, 1);
+        EXPECT_EQ(lines[i].mark, 9);
+    }
+}
+
+// An axis count other than 2 is refused before the list is opened, and the call is logged like
+// every other refusal past the connection and coordinate-system checks.
+TEST_F(RectangleEllipse, RectangleMoveLogsARefusedAxisCount) {
+    open();
+    DebugCapture log;
+    const uint16_t three[] = {0, 1, 2};
+    EXPECT_EQ(tob_rectangle_move_unit(kConn, 0, 3, three, kTarget, kMark, 3, 0, 1), 2);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
+    EXPECT_EQ(tob_rectangle_move_unit(255, 0, 2, kXY, kTarget, kMark, 3, 0, 1), 9);
+    EXPECT_EQ(tob_rectangle_move_unit(kConn, 9, 2, kXY, kTarget, kMark, 3, 0, 1), 2);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_rectangle_move_unit:ConnectNo:5,Crd:0,AxisNum:2,AxisList[0]:0,"
+                               "Target_Pos[0]:10.000000, Mark_Pos[0]:10.000000,Count:3,rect_mode:0,posi_mode:1,"
+                               "mark:0,return:2\r\n"}));
+}
+
 TEST_F(RectangleEllipse, InvoluteMode) {
     open();
     ASSERT_EQ(tob_conti_set_involute_mode(kConn, 2, 1), 0);

@@ -191,6 +191,33 @@ TEST_F(TablesTest, LogLines) {
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
 
+// The table exports log their status as a signed 16-bit number.
+TEST_F(TablesTest, TableLogLineCarriesTheStatusAsSigned16Bits) {
+    DebugCapture log;
+    const double t[2] = {0.1, 0.2}, p[2] = {1, 2};
+    ctl.sim.script(kCmdPvtHeader, Reply::status(-3));
+    EXPECT_EQ(tob_pvts_table_unit(kConn, 1, 2, t, p, 0.5, 0.25), 65533);
+    ctl.sim.script(kCmdPttHeader, Reply::status(40000));
+    EXPECT_EQ(tob_ptt_table_unit(kConn, 2, 2, t, p), 40000);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_pvts_table_unit:ConnectNo:5,axis:1,count=2,return:-3\r\n",
+                               "tob_ptt_table_unit:ConnectNo:5,axis:2,count=2,return:-25536\r\n",
+                           }));
+}
+
+// Command 368 must answer the three input bytes: a shorter reply gives 18 and stores nothing.
+TEST_F(TablesTest, HandwheelInputOfAShortReply) {
+    for (const Bytes& data : {Bytes{}, Bytes{0x11}, Bytes{0x11, 0x22}}) {
+        SCOPED_TRACE(data.size());
+        ctl.sim.script(kCmdHwInput, Reply::ok(data));
+        uint16_t v1 = 5, v2 = 6, v3 = 7;
+        EXPECT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 18);
+        EXPECT_EQ(v1, 5);
+        EXPECT_EQ(v2, 6);
+        EXPECT_EQ(v3, 7);
+    }
+}
+
 TEST_F(TablesTest, CamTableAndMoves) {
     std::vector<double> m(31), s(31);
     for (size_t i = 0; i < 31; ++i) {

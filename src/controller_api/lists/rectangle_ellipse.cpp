@@ -120,15 +120,22 @@ MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         uint16_t rect_mode, uint16_t posi_mode) {
+    // A bad number or coordinate system returns without a log line.
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // Any other count would open the list on axes the two-entry list does not hold.
-    if (!coords_ok(ConnectNo, Crd) || AxisNum != kRectangleAxes) return kBadArgument;
-    uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
-    if (status == kOk) status = conti_start_list(ConnectNo, Crd);
-    if (status == kOk)
-        status = conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
-                                           rect_mode, posi_mode, 0);
-    conti_close_list(ConnectNo, Crd);
+    if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
+    uint16_t status;
+    if (AxisNum != kRectangleAxes) {
+        // Any other count would open the list on axes the two-entry list does not hold: refused
+        // before anything is sent, and logged as the rectangle's own refusal would be.
+        status = kBadArgument;
+    } else {
+        status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+        if (status == kOk) status = conti_start_list(ConnectNo, Crd);
+        if (status == kOk)
+            status = conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
+                                               rect_mode, posi_mode, 0);
+        conti_close_list(ConnectNo, Crd);
+    }
     const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_rectangle_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f, "

@@ -159,9 +159,12 @@ MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, ui
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (value1 == nullptr || value2 == nullptr || value3 == nullptr) return kBadArgument;
     std::array<uint8_t, cc::kHandwheelInputBytes> bytes{};
+    uint32_t count = 0;
     const int32_t status =
-        cc::QXTOB_System_GetBytes(ConnectNo, cc::cmd::kHandwheelGetInput, bytes.data(), cc::kHandwheelInputBytes, nullptr);
+        cc::QXTOB_System_GetBytes(ConnectNo, cc::cmd::kHandwheelGetInput, bytes.data(), cc::kHandwheelInputBytes, &count);
     if (status != cc::kOk) return to_status(status);
+    // Fewer than the three bytes: nothing is stored.
+    if (count < cc::kHandwheelInputBytes) return to_status(cc::kBadReplyLength);
     *value1 = bytes[0];
     *value2 = bytes[1];
     *value3 = bytes[2];

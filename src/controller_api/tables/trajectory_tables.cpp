@@ -96,7 +96,7 @@ MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
                                    const double* pPos, const double* pVel) {
     const uint16_t status =
         table_call(ConnectNo, TableKind::kPvt, kMaxLongTable, axis, count, pTime, pPos, {pVel, 0.0, 0.0}, true);
-    TOB_CALL_LOG(status, "tob_pvt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
+    TOB_CALL_LOG_I16(status, "tob_pvt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                  static_cast<int32_t>(count));
     return status;
 }
@@ -105,7 +105,7 @@ MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
                                    const double* pPos, const double* pS) {
     const uint16_t status =
         table_call(ConnectNo, TableKind::kPts, kMaxShortTable, axis, count, pTime, pPos, {pS, 0.0, 0.0}, true);
-    TOB_CALL_LOG(status, "tob_pts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
+    TOB_CALL_LOG_I16(status, "tob_pts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                  static_cast<int32_t>(count));
     return status;
 }
@@ -114,7 +114,7 @@ MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t 
                                     const double* pPos, double velBegin, double velEnd) {
     const uint16_t status = table_call(ConnectNo, TableKind::kPvts, kMaxLongTable, axis, count, pTime, pPos,
                                        {nullptr, velBegin, velEnd}, false);
-    TOB_CALL_LOG(status, "tob_pvts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
+    TOB_CALL_LOG_I16(status, "tob_pvts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                  static_cast<int32_t>(count));
     return status;
 }
@@ -123,7 +123,7 @@ MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
                                    const double* pPos) {
     const uint16_t status =
         table_call(ConnectNo, TableKind::kPtt, kMaxShortTable, axis, count, pTime, pPos, {}, false);
-    TOB_CALL_LOG(status, "tob_ptt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
+    TOB_CALL_LOG_I16(status, "tob_ptt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                  static_cast<int32_t>(count));
     return status;
 }
