@@ -3397,9 +3397,9 @@ MH_API uint16_t kar_Spline3_move(uint16_t CardNo, const uint16_t* AxisList, cons
                                  uint32_t Num, uint32_t Steps, uint16_t Mode, double StartSlope, double EndSlope,
                                  int32_t TotalTime);
 /* The cubic spline timed by a path speed (pulses/s), one point an interval, the points rounded
- * to whole pulses: 2 for Num outside 3..1001, Steps of 0 or Steps x (Num - 1) above 5000, or
- * rounded XPos neither strictly rising nor strictly falling. The
- * tables carry Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
+ * to whole pulses (Steps only bounds the spans): 2 for Num outside 3..1001, Steps x (Num - 1)
+ * above 5000, or rounded XPos neither strictly rising nor strictly falling. The tables carry
+ * Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisList, const double* XPos,
                                         const double* YPos, uint32_t Num, uint32_t Steps, double StartSlope,

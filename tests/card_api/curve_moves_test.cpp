@@ -325,7 +325,6 @@ TEST_F(CurveMoves, SpeedTimedSpline) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, x, y, 4, 1667, 0, 0, 1000), 2);  // 5001 spans
     EXPECT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, x, y, 2, 1, 0, 0, 1000), 2);
-    EXPECT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, x, y, 5, 0, 0, 0, 1000), 2);
     const double bad[] = {0, nan, 200, 300, 400};
     EXPECT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, bad, y, 5, 1, 0, 0, 1000), 2);
     EXPECT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, x, y, 5, 1, 0, 0, nan), 2);
@@ -339,6 +338,13 @@ TEST_F(CurveMoves, SpeedTimedSpline) {
     EXPECT_EQ(positions(0).back(), 400);
     EXPECT_EQ(tables_.table(1).points[0].extra, 1000.0);
     EXPECT_EQ(start_axes(), (std::vector<uint8_t>{2, 0, 1}));
+
+    // The step count only bounds the spans: the calculator takes one point an interval, so a
+    // count of 0 runs the same tables.
+    tables_.reset();
+    ASSERT_EQ(kar_Spline3_move_Extern(kCard, kAxes2, x, y, 5, 0, 0, 0, 1000), 0);
+    EXPECT_EQ(tables_.table(0).points.size(), 6u);
+    EXPECT_EQ(positions(0).back(), 400);
 }
 
 // The cosine path always loads 701 points about the axes' current positions; a period of 0
@@ -459,7 +465,7 @@ TEST_F(CurveMoves, ArcDryRun) {
     keep_busy(1);
     output_.clear();
     EXPECT_EQ(kar_arc_move_test(kCard, kAxes2, end, centre, 1, 1, &count), 4);
-    EXPECT_EQ(output_.lines_starting_with("Err4"), (std::vector<std::string>{"Err4  kar_arc_move_test Pos=1234\r\n"}));
+    EXPECT_EQ(output_.lines_starting_with("Err4"), (std::vector<std::string>{"Err4  kar_arc_move_test Pos=1234"}));
     EXPECT_EQ(kar_arc_move_test(16, kAxes2, end, centre, 1, 1, &count), 9);
     EXPECT_EQ(kar_arc_move_test(kCard, kAxes2, end, centre, 1, 1, nullptr), 2);
 }

@@ -330,7 +330,10 @@ MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisLis
                                         const double* YPos, uint32_t Num, uint32_t Steps, double StartSlope,
                                         double EndSlope, double Speed) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, XPos, YPos) || Num < kSplineMinPoints || !spans_fit(Num, Steps, kSplineExternMaxSpans) ||
+    // The calculator takes one point an interval whatever the step count, so a count of 0 is no
+    // refusal here.
+    const uint64_t spans = static_cast<uint64_t>(Steps) * (Num > 0 ? Num - 1 : 0);
+    if (!all_given(AxisList, XPos, YPos) || Num < kSplineMinPoints || spans > kSplineExternMaxSpans ||
         Num > MH_CALC_SPLINE_MAX_POINTS)
         return kBadArgument;
     std::array<int32_t, MH_CALC_SPLINE_MAX_POINTS> x{};
@@ -396,7 +399,7 @@ MH_API uint16_t kar_arc_move_test(uint16_t CardNo, const uint16_t* AxisList, con
     if (!all_given(AxisList, EndPos, CenPos, PointCount)) return kBadArgument;
     if (!axes_idle(CardNo, kPlaneAxes, AxisList)) {
         const int64_t pos = models::q7216_get_position(CardNo, AxisList[0]);
-        mh::link::write_diag_log("Err4  kar_arc_move_test Pos=%d\r\n",
+        mh::link::write_diag_log("Err4  kar_arc_move_test Pos=%d",
                                  static_cast<int>(std::clamp<int64_t>(pos, INT32_MIN, INT32_MAX)));
         return kAxisBusy;
     }

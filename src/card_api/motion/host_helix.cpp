@@ -24,8 +24,9 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
                     "Arc_Dir:%d,Circle:%d",
                     CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(TargetPos, AxisNum),
                     first_of(StartPos, AxisNum), Arc_Dir, Circle);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, TargetPos, StartPos}); ++i)
+            // The start is shown for the first four axes, as a centre is.
+            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, TargetPos}); ++i)
                 KAR_LOG_ITEM_IF(true, "kar_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StartPos[i]:%f", i,
-                                AxisList[i], TargetPos[i], StartPos[i]);
+                                AxisList[i], TargetPos[i], shown_centre(StartPos, i));
         });
 }
