@@ -5,6 +5,7 @@
 // distinct values in every field, short replies, and the spline point move's request.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -336,6 +337,26 @@ TEST_F(TablesGearCamWire, GearFollowRatioReadFailure) {
     answer_once(1, {}, 6);
     EXPECT_EQ(kar_get_gear_follow_ratio(kCard, 2, &ratio), 6);
     EXPECT_EQ(ratio, 4294967296.0);
+}
+
+// The gear-follow calls refused for their arguments log the failure like any other.
+TEST_F(TablesGearCamWire, GearFollowRefusalsAreLogged) {
+    set_output_enable(OutputEnable::kAbsent);
+    output_.clear();
+    uint16_t enable = 0;
+    double ratio = 0;
+    EXPECT_EQ(kar_set_gear_follow_profile(kCard, 2, 1, 3, INFINITY), 2);
+    EXPECT_EQ(kar_get_gear_follow_profile(kCard, 2, &enable, nullptr, &ratio), 2);
+    EXPECT_EQ(kar_get_gear_follow_ratio(kCard, 5, nullptr), 2);
+    EXPECT_EQ(output_.normalised(),
+              (std::vector<std::string>{
+                  "Dll_Source\\KAR,L:#,kar_set_gear_follow_profile:CardNo:0,axis:2,enable:1,master_axis:3,ratio:inf,"
+                  "return:2\r\n",
+                  "Dll_Source\\KAR,L:#,kar_get_gear_follow_profile:CardNo:0,axis:2,enable:0,master_axis:0,"
+                  "ratio:0.000000,return:2\r\n",
+                  "Dll_Source\\KAR,L:#,kar_get_gear_follow_ratio:CardNo:0,axis:5,ratio:0.000000,return:2\r\n",
+              }));
+    EXPECT_TRUE(requests().empty());
 }
 
 // The spline point move: one request of 104 bytes, every value at its offset.

@@ -43,7 +43,11 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
                                      double ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == kEnableWithRatio && !std::isfinite(ratio)) return kBadArgument;
+    if (enable == kEnableWithRatio && !std::isfinite(ratio)) {
+        KAR_LOG(kBadArgument, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+                axis, enable, master_axis, ratio);
+        return kBadArgument;
+    }
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
         ratio_status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
@@ -61,7 +65,11 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
                                      double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) return kBadArgument;
+    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) {
+        KAR_LOG(kBadArgument, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+                axis, log_out(enable), log_out(master_axis), log_out(ratio));
+        return kBadArgument;
+    }
     *ratio = 0;
     double value = 0;
     const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, &value);
@@ -88,9 +96,10 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
 uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (ratio == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
-    KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, *ratio);
+    const uint16_t status = ratio == nullptr ? kBadArgument
+                                             : mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio,
+                                                                               axis, ratio);
+    KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, log_out(ratio));
     return status;
 }
 
