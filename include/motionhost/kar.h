@@ -680,8 +680,9 @@ MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, u
 MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
-/* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd;
- * packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
+/* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd
+ * (the low four bits of Crd name the system; the list number and follow_mode travel as their low
+ * bytes); packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
 MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
@@ -786,9 +787,9 @@ MH_API uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint1
 MH_API uint16_t kar_cam_write_points_packet(uint16_t CardNo, uint16_t table, uint16_t count, double first,
     double second, const double* master_pos, const double* slave_pos, const double* slave_vel,
     const double* slave_acc, const double* slave_jerk, const uint16_t* type);
-/* Reads the table back in packets, under the card mutex. A misbehaving reply (more than 10
- * points, more than it carries, none before the total is in, another total) ends the read with
- * 18; nothing is written past the first total. The arrays must hold the table's total points,
+/* Reads the table back in packets, under the card mutex. A misbehaving reply (shorter than its
+ * total and table values, more than 10 points, more than it carries, none before the total is
+ * in, another total) ends the read with 18; nothing is written past the first total. The arrays must hold the table's total points,
  * at most 65535.
  * master_pos holds 65535 entries.
  * slave_pos holds 65535 entries.

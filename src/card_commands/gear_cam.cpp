@@ -49,6 +49,9 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         const uint16_t status = card::card_transact(ctx, request, reply);
         if (status != card::kCardOk) return status;
         const card::ReplyReader r = reply.reader();
+        // The total, the count and the two table values come in every reply: a shorter one
+        // ends the read before anything of it is written.
+        if (!r.has(kReadTotalAt, kReadArraysAt - kReadTotalAt)) return card::kCardBadReplyLength;
         const uint16_t stated = r.u16(kReadTotalAt);
         const uint16_t k = r.u16(kReadCountAt);
         if (number == 0) {

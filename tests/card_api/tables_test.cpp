@@ -667,10 +667,9 @@ TEST_F(ContiGearExport, RefusalsSendNothingAndAreLogged) {
     const double kNaN = std::nan("");
     EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 255, 1.0, 0, 0), 2);
     EXPECT_EQ(kar_conti_gear_unit(kCard, 4, 2, 1.0, 0, 0), 2);     // four coordinate systems
-    EXPECT_EQ(kar_conti_gear_unit(kCard, 0x14, 2, 1.0, 0, 0), 2);  // passes the low-bit test, names no list
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 0x14, 2, 1.0, 0, 0), 2);  // low bits 4: no such system
     EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, kNaN, 0, 0), 2);
     EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 3e6, 0, 0), 2);     // thousandths past 32 bits
-    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 1.0, 256, 0), 2);
     EXPECT_EQ(kar_conti_gear_unit(16, 1, 2, 1.0, 0, 0), 9);
     EXPECT_TRUE(requests().empty());
     output_.clear();

@@ -33,13 +33,14 @@ bool fits_u8(uint16_t v) { return v <= UINT8_MAX; }
 
 MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
                                      uint16_t mode, int32_t imark) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpPmoveUnit,
                                      {{pack_arg(Crd), pack_arg(axis), dist, pack_arg(posi_mode), pack_arg(mode),
                                        pack_arg(imark)}});
         return models::q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
-    });
+    }();
     KAR_LOG(status, "kar_conti_pmove_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d", CardNo, Crd,
             axis, dist, posi_mode, mode, imark);
     return status;
@@ -48,7 +49,10 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
 MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, double Min_Vel,
                                             double Max_vel, double Tacc, double Tdec, double Stop_Vel,
                                             uint16_t posi_mode, uint16_t mode, int32_t mark) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpPmoveExternUnit,
                                      {{pack_arg(Crd), pack_arg(axis), dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel,
@@ -57,7 +61,7 @@ MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint1
         if (!mh::platform::all_finite({dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
         return cardcmd::Conti_PmoveExternUnit(&c, Crd, axis, dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel, posi_mode,
                                               mode, mark);
-    });
+    }();
     KAR_LOG(status,
             "kar_conti_pmove_extern_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,Min_Vel:%f,Max_vel:%f,Tacc:%f,Tdec:%f,"
             "Stop_Vel:%f,posi_mode:%d,mode:%d,mark:%d",
@@ -68,7 +72,10 @@ MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc,
                                      uint16_t dir, int32_t imark) {
     const CardMutexHold hold = hold_card_mutex();
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpVmoveUnit,
                                      {{pack_arg(Crd), pack_arg(axis), vel, acc, pack_arg(dir), pack_arg(imark)}});
@@ -76,7 +83,7 @@ MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
             return kBadArgument;
         return cardcmd::Conti_VmoveUnit(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), vel, acc,
                                         static_cast<uint8_t>(dir), imark);
-    });
+    }();
     KAR_LOG(status, "kar_conti_vmove_unit:CardNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", CardNo, Crd, axis,
             vel, acc, dir, imark);
     return status;
@@ -85,12 +92,15 @@ MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
 // The stop lines print the deceleration as an integer.
 MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     const CardMutexHold hold = hold_card_mutex();
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpVmoveStop, {{pack_arg(Crd), pack_arg(axis), dec, pack_arg(imark)}});
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
         return cardcmd::Conti_VmoveStop(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
-    });
+    }();
     KAR_LOG(status, "kar_conti_vmove_stop:CardNo:%d,Crd:%d,axis:%d,dec:%d,imark:%d", CardNo, Crd, axis, log_int(dec),
             imark);
     return status;
@@ -99,10 +109,13 @@ MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axi
 // It has no pack record: sent in pack mode too.
 MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     const CardMutexHold hold = hold_card_mutex();
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
         return cardcmd::Conti_StopAxis(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
-    });
+    }();
     KAR_LOG(status, "kar_conti_stop_axis:CardNo:%d,Crd:%d,axis:%d,dec:%d,imark:%d", CardNo, Crd, axis, log_int(dec),
             imark);
     return status;
@@ -111,13 +124,16 @@ MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis
 MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, double TargetPos, double Min_Vel,
                                                double Max_Vel, double stop_Vel, double acc, double dec,
                                                double pause_value, uint16_t posi_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         if (!axis_valid(c, axis) || !fits_u8(posi_mode) ||
             !mh::platform::all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, pause_value}))
             return kBadArgument;
         return cardcmd::Conti_PmoveUnitPauseMode(&c, static_cast<uint8_t>(axis), TargetPos, Min_Vel, Max_Vel, stop_Vel,
                                                  acc, dec, pause_value, static_cast<uint8_t>(posi_mode));
-    });
+    }();
     KAR_LOG(status,
             "kar_conti_pmove_unit_pausemode:CardNo:%d,axis:%d,TargetPos=%f,Min_Vel=%f,Max_Vel=%f,stop_Vel=%f,acc=%f,"
             "dec=%f,posi_mode:%d",

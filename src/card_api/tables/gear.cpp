@@ -43,7 +43,11 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
                                      double ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == kEnableWithRatio && !std::isfinite(ratio)) return kBadArgument;
+    if (enable == kEnableWithRatio && !std::isfinite(ratio)) {
+        KAR_LOG(kBadArgument, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+                axis, enable, master_axis, ratio);
+        return kBadArgument;
+    }
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
         ratio_status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
@@ -61,7 +65,11 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
                                      double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) return kBadArgument;
+    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) {
+        KAR_LOG(kBadArgument, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+                axis, log_out(enable), log_out(master_axis), log_out(ratio));
+        return kBadArgument;
+    }
     *ratio = 0;
     double value = 0;
     const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, &value);
@@ -88,9 +96,10 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
 uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (ratio == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
-    KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, *ratio);
+    const uint16_t status = ratio == nullptr ? kBadArgument
+                                             : mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio,
+                                                                               axis, ratio);
+    KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, log_out(ratio));
     return status;
 }
 
@@ -138,14 +147,16 @@ uint16_t kar_gear_out(uint16_t CardNo, uint8_t key) { return block_call(CardNo, 
 // ---- gear move in a continuous list ----
 
 // The axis follows the list by `dist` user units (sent in thousandths). A distance whose
-// thousandths do not fit 32 bits, a follow mode above 255 and a list number that names no list
-// give 2.
+// thousandths do not fit 32 bits and a list number whose low four bits name no list give 2; the
+// mode and the mapped list number travel in one byte each (their low bits).
 uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                              int32_t imark) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        uint8_t list = 0;
+    CardContext* const found = card_ctx(CardNo);
+    if (found == nullptr) return kBadCard;
+    CardContext& c = *found;
+    const uint16_t status = [&]() -> uint16_t {
         int32_t thousandths = 0;
-        if (axis >= kGearAxisLimit || follow_mode > UINT8_MAX || !mh::models::mapped_list_crd(c, Crd, &list) ||
+        if (axis >= kGearAxisLimit || !mh::models::crd_masked_ok(c, Crd) ||
             !mh::platform::checked_trunc(dist * 1000.0, &thousandths))
             return kBadArgument;
         return packed_or_sent(
@@ -155,10 +166,11 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
                     CardNo, cardcmd::kOpGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
             },
             [&] {
-                return cardcmd::Conti_AddGearMove(&c, imark, list, static_cast<uint8_t>(axis), thousandths,
-                                                  kGearPosiRelative, static_cast<uint8_t>(follow_mode));
+                return cardcmd::Conti_AddGearMove(&c, imark, low8(mh::models::map_legacy_crd(c, Crd)),
+                                                  static_cast<uint8_t>(axis), thousandths, kGearPosiRelative,
+                                                  low8(follow_mode));
             });
-    });
+    }();
     KAR_LOG(status, "kar_conti_gear_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", CardNo, Crd, axis,
             dist, follow_mode, imark);
     return status;

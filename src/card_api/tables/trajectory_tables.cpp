@@ -379,10 +379,13 @@ uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const double* const arrays[] = {pos, vel, percent, vel_max, acc, dec};
+    // The point lines read the arrays: only for a count the card may take and arrays given.
+    bool readable = count <= kContinuousMaxPoints;
+    for (const double* a : arrays) readable = readable && a != nullptr;
     uint16_t status = kOk;
-    if (axis > kWireAxisLimit || count == 0 || count > kContinuousMaxPoints) status = kBadArgument;
+    if (axis > kWireAxisLimit || count == 0 || !readable) status = kBadArgument;
     for (const double* a : arrays)
-        if (status == kOk && (a == nullptr || !all_finite(a, count))) status = kBadArgument;
+        if (status == kOk && !all_finite(a, count)) status = kBadArgument;
     if (status == kOk) {
         const auto a = static_cast<uint8_t>(axis);
         status = mh::cardcmd::Table_BeginPvtContinuous(c, a, count);
@@ -391,7 +394,7 @@ uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count
     }
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_pvt_table_continuous:CardNo:%d,axis:%d,count:%d", CardNo, axis, static_cast<int>(count));
-    for (uint32_t i = 0; status != kBadArgument && i < count; ++i)
+    for (uint32_t i = 0; readable && i < count; ++i)
         KAR_LOG_ITEM_IF(logged,
                         "kar_pvt_table_continuous:i:%d,pos[i]:%f,vel[i]:%f,percent[i]:%f,vel_max[i]:%f,acc[i]:%f,"
                         "dec[i]:%f",
@@ -415,14 +418,15 @@ uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint
                                   const double* start_delay_time) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    // The axis lines read the lists: only for a count the request holds and lists given.
+    const bool readable =
+        axis_num <= kContinuousStartMaxAxes && (axis_num == 0 || (axis_list != nullptr && start_delay_time != nullptr));
     uint16_t status = kOk;
-    if (axis_num > kContinuousStartMaxAxes || (axis_num > 0 && (axis_list == nullptr || start_delay_time == nullptr)) ||
-        !all_finite(start_delay_time, axis_num))
-        status = kBadArgument;
+    if (!readable || !all_finite(start_delay_time, axis_num)) status = kBadArgument;
     if (status == kOk) status = mh::cardcmd::Table_StartPvtContinuous(c, axis_num, axis_list, start_delay_time);
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_pvt_continuous_start:CardNo:%d,axis_num:%d", CardNo, axis_num);
-    for (uint16_t i = 0; status != kBadArgument && i < axis_num; ++i)
+    for (uint16_t i = 0; readable && i < axis_num; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_pvt_continuous_start:i:%d,axis_list[i]:%d,start_delay_time[i]:%f", i,
                         axis_list[i], start_delay_time[i]);
     return status;
