@@ -1790,7 +1790,7 @@ MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t*
 MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                       int32_t actpara);
-/* para holds para_num entries (at most 8, else 2). */
+/* All eight parameters go to the card; para_num tells it how many it uses. para holds 8 entries. */
 MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
                                              uint16_t action, uint16_t para_num, const int64_t* para,
                                              int32_t actpara);
@@ -1805,7 +1805,8 @@ MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis,
 MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
                                            int32_t actpara);
 /* The current point (axis 255: both of the two-axis list) in pulses, or whole units on the newer
- * command set; the read's status. pos holds 2 entries. */
+ * command set; 0 once the axis passes, a point the card does not answer reading 0. pos holds 2
+ * entries. */
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos);
 MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos);
 MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count);
@@ -1925,7 +1926,8 @@ MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos
  * A unit fires an output when the pair of positions of its X and Y axis reaches a point within
  * the error band. The pulse forms take integer positions and the time in ms; the unit forms and
  * the PWM output take f64 on the 0x7339 platform and f32 elsewhere (a value that is not a finite
- * number there gives 2). Null outputs of the readers are skipped. */
+ * number there gives 2). Null outputs of the readers are skipped. A card number above 15 gives 9,
+ * logged by the pulse forms and answered without a line by the unit forms and the PWM output. */
 MH_API uint16_t kar_hcmp_2d_set_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable);
 MH_API uint16_t kar_hcmp_2d_get_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable);
 /* p1 to p5 are passed to the card as they are (p2 as f32). */
@@ -2833,8 +2835,8 @@ MH_API uint16_t kar_get_encoder_count_error_action_config(uint16_t CardNo, uint1
 /* ==== Sorting line ====
  * A sorting module of the card: pieces on a conveyor axis trigger cameras at configured positions
  * and blow valves further on. The _ex calls address one of several modules (sortModuleNo, sent as
- * one byte). At most 18 cameras and 14 valves. Card number above 15: 9. Output numbers go to the
- * card as the low byte of each entry. */
+ * one byte). At most 18 cameras and 14 valves. Card number above 15: 9, with no log line. Output
+ * numbers go to the card as the low byte of each entry. */
 /* More than 18 cameras or 14 valves gives 18 and sends nothing.
  * pCameraPos holds cameraCount entries.
  * pCamIONo holds cameraCount entries.
@@ -2848,7 +2850,7 @@ MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCoun
 MH_API uint16_t kar_sorting_start(uint16_t CardNo);
 MH_API uint16_t kar_sorting_close(uint16_t CardNo);
 MH_API uint16_t kar_sorting_set_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt);
-/* count above 18 gives 18; at most what the card's reply carries is copied.
+/* count above 18 gives 18; a reply short of the count asked for gives 18, nothing copied.
  * pCameraTrigCnt holds count entries. */
 MH_API uint16_t kar_sorting_get_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
                                                   uint16_t count);
@@ -2874,7 +2876,7 @@ MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
 /* As kar_sorting_set_cam_trig_phase: coef passes NaN and infinities. */
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
-/* min(count, 14) counters are copied, no more than the card's reply carries.
+/* min(count, 14) counters are copied; a reply short of them gives 18, nothing copied.
  * counts holds count entries. */
 MH_API uint16_t kar_get_sortdev_blow_cmd_cnt(uint16_t CardNo, uint16_t count, int32_t* counts);
 /* counts holds count entries. */

@@ -67,9 +67,9 @@ uint16_t Compare_AddPointCycle2d(CardContext* ctx, const uint8_t axis[2], const 
 
 uint16_t Compare_AddPointExtend(CardContext* ctx, uint8_t axis, int32_t pos, uint8_t para_num, const int64_t para[8],
                                 uint8_t dir, uint8_t action, int32_t compare_time) {
-    if (para_num > kCompareExtendParams || (para == nullptr && para_num != 0)) return kCardBadArgument;
+    if (para == nullptr) return kCardBadArgument;
     int64_t p[kCompareExtendParams] = {};
-    if (para_num != 0) std::copy(para, para + para_num, p);
+    std::copy(para, para + kCompareExtendParams, p);
     const Value args[] = {axis, pos, para_num, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], dir, action,
                           compare_time};
     return run_layout(ctx, Compare_AddPointExtendRow_layout, args, {});
@@ -173,13 +173,13 @@ uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2
 
 uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg) {
     Hcmp2dPulseConfig v{};
-    uint32_t time = 0;  // the card answers the count unsigned
+    int32_t time = 0;
     const Value args[] = {hcmp};
     const OutRef outs[] = {&v.cmp_mode, &v.x_axis, &v.x_cmp_source, &v.y_axis, &v.y_cmp_source, &v.error,
                            &v.cmp_logic, &time,    &v.p1,     &v.p2,           &v.p3,     &v.p4,           &v.p5};
     const uint16_t status = run_layout(ctx, Compare_GetHcmpExternConfigRow_layout, args, outs);
     if (status != kCardOk) return status;
-    v.time = static_cast<int32_t>(time / kHcmp2dTimeScale);
+    v.time = time / kHcmp2dTimeScale;  // truncated toward zero
     *cfg = v;
     return status;
 }

@@ -129,7 +129,8 @@ MH_CARD_LAYOUT(Compare_AddPointCycle2dRow, kCmdCompareClearMulti, 36, kStandard,
 uint16_t Compare_AddPointCycle2d(card::CardContext* ctx, const uint8_t axis[2], const int64_t pos[2],
                                  const uint8_t dir[2], uint8_t level, uint16_t bitno, int32_t cycle);
 
-// 297: a point with up to eight 8-byte parameters. para_num above 8 gives 2, nothing sent.
+// 297: a point with its eight 8-byte parameters, all eight sent whatever para_num says (the card
+// reads para_num of them). A missing array gives 2, nothing sent.
 inline constexpr uint32_t kCompareExtendParams = 8;
 MH_CARD_LAYOUT(Compare_AddPointExtendRow, kCmdCompareAddPointExtend, 88, kStandard, in(6, Wire::kU8, 0),
                in(8, Wire::kI32, 1), in(12, Wire::kU8, 2), in(16, Wire::kI64, 3), in(24, Wire::kI64, 4),
@@ -226,7 +227,7 @@ MH_CARD_LAYOUT(Compare_SetHcmpExternConfigRow, kCmdHcmp2dSetConfig, 48, kStandar
 uint16_t Compare_SetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, const Hcmp2dPulseConfig& cfg);
 MH_CARD_LAYOUT(Compare_GetHcmpExternConfigRow, kCmdHcmp2dGetConfig, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kU8, 3),
-               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kU32, 7),
+               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kI32, 7),
                out(32, Wire::kU8, 8), out(36, Wire::kF32, 9), out(40, Wire::kI32, 10), out(44, Wire::kU8, 11),
                out(46, Wire::kU16, 12));
 uint16_t Compare_GetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg);

@@ -34,7 +34,8 @@ uint16_t send_line(CardContext* ctx, const SortingLine& line, bool with_module, 
     return send_request(ctx, request);
 }
 
-// One counted read: min(count, limit, what the reply carries) i32 values from reply +12.
+// One counted read: min(count, limit) i32 values from reply +12; a reply short of them gives 18
+// and nothing is written.
 uint16_t read_counts(CardContext* ctx, card::PacketWriter& request, uint32_t count, uint32_t limit, int32_t* values,
                      uint32_t* copied) {
     if (count != 0 && values == nullptr) return kCardBadArgument;
@@ -42,7 +43,8 @@ uint16_t read_counts(CardContext* ctx, card::PacketWriter& request, uint32_t cou
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    const size_t n = r.clamp_count(count, card::kReplyDataOffset, 4, limit, limit);
+    const size_t n = std::min(count, limit);
+    if (!r.has(card::kReplyDataOffset, 4 * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) values[i] = r.i32(card::kReplyDataOffset + 4 * i);
     if (copied != nullptr) *copied = static_cast<uint32_t>(n);
     return status;

@@ -61,17 +61,17 @@ uint16_t Sorting_SetInitConfig(card::CardContext* ctx, const SortingLine& line);
 uint16_t Sorting_SetInitConfigEx(card::CardContext* ctx, const SortingLine& line, uint8_t module);
 
 // ---- trigger counts ----
-// (cameraNum or blowNum, count)
+// (cameraNum or blowNum, count); the module forms carry the number as 16 bits.
 MH_CARD_SETTER(Sorting_SetCameraTrigCount, kCmdSortingSetCameraCount, 12, kStandard, (uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1));
-MH_CARD_SETTER(Sorting_SetCameraTrigCountEx, kCmdSortingSetCameraCount, 16, kStandard, (uint8_t, int32_t, uint8_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
+MH_CARD_SETTER(Sorting_SetCameraTrigCountEx, kCmdSortingSetCameraCount, 16, kStandard, (uint16_t, int32_t, uint8_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
 MH_CARD_SETTER(Sorting_SetBlowTrigCount, kCmdSortingSetBlowCount, 12, kStandard, (uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1));
-MH_CARD_SETTER(Sorting_SetBlowTrigCountEx, kCmdSortingSetBlowCount, 16, kStandard, (uint8_t, int32_t, uint8_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
-// (first number, count, values): min(count, 18, what the reply carries) i32 values copied from
-// reply +12. `values` holds min(count, 18) entries.
+MH_CARD_SETTER(Sorting_SetBlowTrigCountEx, kCmdSortingSetBlowCount, 16, kStandard, (uint16_t, int32_t, uint8_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
+// (first number, count, values): min(count, 18) i32 values copied from reply +12; a reply that
+// stops before them gives 18 and nothing is copied. `values` holds min(count, 18) entries.
 inline constexpr uint32_t kSortingTrigCounts = 18;
 uint16_t Sorting_GetCameraTrigCount(card::CardContext* ctx, uint8_t number, uint8_t count, int32_t* values);
 uint16_t Sorting_GetCameraTrigCountEx(card::CardContext* ctx, uint8_t number, uint8_t count, int32_t* values,
@@ -126,8 +126,9 @@ MH_CARD_QUERY(Sorting_GetPieceStatusEx, kCmdSortingPieceStatus, 8, kStandard, (u
               out(16, Wire::kI32, 1), out(20, Wire::kI32, 2), out(24, Wire::kI32, 3));
 
 // ---- device counters ----
-// (count, values): min(count, 14, what the reply carries) values copied from reply +12; `copied`
-// (optional) gets that number. `values` holds min(count, 14) entries.
+// (count, values): min(count, 14) values copied from reply +12 (a reply that stops before them
+// gives 18 and nothing is copied); `copied` (optional) gets that number. `values` holds
+// min(count, 14) entries.
 uint16_t Sorting_GetBlowCmdCount(card::CardContext* ctx, uint16_t count, int32_t* values, uint32_t* copied);
 uint16_t Sorting_GetBlowCmdErrCount(card::CardContext* ctx, uint16_t count, int32_t* values, uint32_t* copied);
 // -> u16 at +12, i32 at +16

@@ -3,6 +3,7 @@
 // forms, refusals before anything is sent, the readers' statuses and the log lines.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "compare_fixture.h"
 #include "support/wire_bytes.h"
@@ -236,8 +237,8 @@ TEST_F(CompareLists, LogLinesNameTheirCall) {
     EXPECT_TRUE(logged("kar_compare_get_config_extern:CardNo:0,enable:0,cmp_source:0,return:0"));
     ASSERT_EQ(kar_compare_add_point_multi(kCard, 1, 5, 1, 0, 0, 0.5), 0);
     EXPECT_TRUE(logged("q7216_compare_add_point_multi:CardNo:0,axis:1,pos:5,dir:1,action:0,actpara:0,times:0.500000"));
-    EXPECT_EQ(kar_compare_add_point_XD(16, 1, 100, 1, 1, 16, -5), 9);
-    EXPECT_TRUE(logged("kar_compare_add_point:CardNo:16,axis:1,pos:100,dir:1,action:1,actpara:16,start_pos:-5,return:9"));
+    EXPECT_EQ(kar_compare_add_point_XD(kCard, 1, 100, 1, 1, 17, -5), 2);
+    EXPECT_TRUE(logged("kar_compare_add_point:CardNo:0,axis:1,pos:100,dir:1,action:1,actpara:17,start_pos:-5,return:2"));
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
     const double pos[2] = {1, 2};
     newer();
@@ -274,6 +275,134 @@ TEST_F(CompareLists, MovingAxisFiresThePointsEndToEnd) {
     ASSERT_EQ(kar_compare_get_points_runned(kCard, 0, &done), 0);
     EXPECT_EQ(done, 2);
     EXPECT_EQ(io_.output_port(0) >> 6 & 1u, 0u);
+}
+
+// A card number above 15: the calls that go straight to their back-end log the 9 it gives; the
+// calls that look at the card themselves (route, platform, card type) answer at once, without a
+// line, and nothing is sent.
+TEST_F(CompareLists, BadCardNumberLoggedOnlyThroughTheBackEnd) {
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
+    const int32_t ipos[2] = {1, 2};
+    const double upos[2] = {1, 2};
+    const int64_t para[8] = {};
+    uint16_t u = 0;
+    int32_t i = 0, p[2] = {};
+    double d[2] = {};
+    expect_bad_card_lines({
+        {"set config", [] { return kar_compare_set_config(16, 1, 1, 2); }, true},
+        {"get config", [&] { return kar_compare_get_config(16, 1, &u, &u); }, true},
+        {"clear", [] { return kar_compare_clear_points(16, 1); }, true},
+        {"add point", [] { return kar_compare_add_point(16, 1, 0, 1, 1, 0); }, false},
+        {"extended point", [&] { return kar_compare_add_point_extend(16, 1, 0, 1, 1, 8, para, 0); }, false},
+        {"point with a start", [] { return kar_compare_add_point_XD(16, 1, 100, 1, 1, 16, -5); }, false},
+        {"cyclic point", [] { return kar_compare_add_point_cycle(16, 1, 100, 1, 3, 2, 1); }, false},
+        {"cyclic point, units", [] { return kar_compare_add_point_cycle_unit(65535, 1, 0.5, 1, 3, 2, 1); }, false},
+        {"point, units", [] { return kar_compare_add_point_unit(16, 1, 1.5, 1, 2, 7); }, false},
+        {"current point", [&] { return kar_compare_get_current_point(16, 1, p); }, false},
+        {"current point, units", [&] { return kar_compare_get_current_point_unit(16, 1, d); }, false},
+        {"points done", [&] { return kar_compare_get_points_runned(16, 1, &i); }, false},
+        {"points left", [&] { return kar_compare_get_points_remained(16, 1, &i); }, false},
+        {"multi configuration", [] { return kar_compare_set_config_multi(16, 1, 2, 3, 4); }, false},
+        {"multi configuration read", [&] { return kar_compare_get_config_multi(16, 1, &u, &u, &u); }, false},
+        {"multi point", [] { return kar_compare_add_point_multi(16, 1, 5, 1, 0, 0, 0.5); }, true},
+        {"multi point, units", [] { return kar_compare_add_point_multi_unit(16, 1, 2.0, 1, 14, 4, 0); }, false},
+        {"two-axis configuration", [] { return kar_compare_set_config_extern(16, 1, 2); }, true},
+        {"two-axis configuration read", [&] { return kar_compare_get_config_extern(16, &u, &u); }, true},
+        {"two-axis clear", [] { return kar_compare_clear_points_extern(16); }, true},
+        {"two-axis point", [&] { return kar_compare_add_point_extern(16, axes, ipos, dirs, 1, 3); }, false},
+        {"two-axis point, units", [&] { return kar_compare_add_point_extern_unit(16, axes, upos, dirs, 1, 3); }, false},
+        {"two-axis cyclic point", [&] { return kar_compare_add_point_cycle_2d(16, axes, upos, dirs, 2, 3, 1); }, false},
+        {"two-axis current points, units", [&] { return kar_compare_get_current_point_extern_unit(16, d); }, false},
+        {"two-axis current points", [&] { return kar_compare_get_current_point_extern(16, p); }, false},
+        {"two-axis points done", [&] { return kar_compare_get_points_runned_extern(16, &i); }, false},
+        {"two-axis points left", [&] { return kar_compare_get_points_remained_extern(16, &i); }, false},
+    });
+}
+
+// The two-axis current points: only the older command set proper reads them in pulses (88); a
+// 0x7339-platform card reads its f64 pair (467) whatever its information record says.
+TEST_F(CompareLists, TwoAxisCurrentPointsOnEachKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type, platform, info0;
+        uint16_t command;
+        std::vector<uint8_t> reply;
+        std::vector<uint8_t> request;
+        int32_t p0, p1;
+    };
+    const Case cases[] = {
+        {"older", 0x9D14, 0, 3, 88, Data().i32(-70001).i32(2147483647), Packet(8, 88).u8(6, 255), -70001, 2147483647},
+        {"newer", 0x9647, 0, 1, 88, Data().i64(-2999).i64(12345678), Packet(8, 88).u8(6, 255), -2, 12345},
+        {"0x7339, legacy record", 0x7339, 0x7339, 3, 467, Data().f64(-1.75).f64(3e4), Packet(8, 467), -1, 30000},
+        {"0x7339, newer record", 0x9647, 0x7339, 1, 467, Data().f64(2.5).f64(-0.5), Packet(8, 467), 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_route_words(c.type, c.platform, c.info0);
+        firmware().clear_requests();
+        firmware().script_once(c.command, sim::CardAnswer{0, c.reply});
+        int32_t p[2] = {9, 9};
+        EXPECT_EQ(kar_compare_get_current_point_extern(kCard, p), 0);
+        EXPECT_EQ(p[0], c.p0);
+        EXPECT_EQ(p[1], c.p1);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].bytes, c.request);
+    }
+}
+
+// The extended point carries all eight parameters whatever para_num says; the card reads the count.
+TEST_F(CompareLists, ExtendedPointCarriesEightParameters) {
+    const int64_t para[8] = {1, -2, 3, -4, 5, -6, 7, INT64_MIN};
+    for (uint16_t para_num : {uint16_t{2}, uint16_t{9}}) {
+        SCOPED_TRACE(para_num);
+        firmware().clear_requests();
+        firmware().script_once(297, sim::CardAnswer{0, {}});
+        ASSERT_EQ(kar_compare_add_point_extend(kCard, 255, -70000, 1, 3, para_num, para, 0x01020304), 0);
+        Packet expected(88, 297);
+        expected.u8(6, 255).i32(8, -70000).u8(12, static_cast<uint8_t>(para_num));
+        for (size_t k = 0; k < 8; ++k) expected.i64(16 + 8 * k, para[k]);
+        expected.u8(80, 1).u8(81, 3).i32(84, 0x01020304);
+        EXPECT_EQ(sent(297), std::vector<std::vector<uint8_t>>{expected});
+    }
+    EXPECT_EQ(kar_compare_add_point_extend(kCard, 1, 0, 1, 1, 2, nullptr, 0), 2);
+    EXPECT_EQ(kar_compare_add_point_extend(kCard, 64, 0, 1, 1, 2, para, 0), 2);
+}
+
+// The done count of an axis list takes axes below 64 (below 255 in bus-axis mode) and never 255;
+// the count left takes 255 for the two-axis list. Counts laid out by hand.
+TEST_F(CompareLists, CountReadersAxisRules) {
+    struct Case {
+        const char* name;
+        uint8_t bus_mode;
+        uint16_t axis;
+        bool runned;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"done, 63", 0, 63, true, 0},          {"done, 64", 0, 64, true, 2},
+        {"done, 255", 0, 255, true, 2},        {"done, bus 254", 1, 254, true, 0},
+        {"done, bus 255", 1, 255, true, 2},    {"left, 255", 0, 255, false, 0},
+        {"left, 64", 0, 64, false, 2},         {"left, bus 254", 1, 254, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().m_byBusAxisMode = c.bus_mode;
+        firmware().clear_requests();
+        const uint16_t command = c.runned ? 89 : 90;
+        firmware().script_once(command, sim::CardAnswer{0, c.runned ? Data().u32(70000) : Data().u16(0xFFFE)});
+        int32_t count = -9;
+        EXPECT_EQ(c.runned ? kar_compare_get_points_runned(kCard, c.axis, &count)
+                           : kar_compare_get_points_remained(kCard, c.axis, &count),
+                  c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(count, -9);
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        EXPECT_EQ(count, c.runned ? 70000 : 0xFFFE);
+        EXPECT_EQ(sent(command), std::vector<std::vector<uint8_t>>{Packet(8, command).u8(6, static_cast<uint8_t>(c.axis))});
+    }
+    ctx().m_byBusAxisMode = 0;
 }
 
 }  // namespace MH_TEST_UNIT

@@ -1,6 +1,9 @@
 // The sorting line exports against a simulated card with sorting modules: a line configured,
 // started and its counters read, the limits refused before anything is sent, the module forms and
 // the log lines.
+#include <string>
+#include <vector>
+
 #include "card/sorting_model.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
@@ -121,6 +124,116 @@ TEST_F(Sorting, PhasesAsFloats) {
     EXPECT_EQ(field<uint16_t>(e, 6), 237);
     EXPECT_EQ(field<uint16_t>(e, 8), 4);
     EXPECT_EQ(field<float>(e, 12), 0.25f);
+}
+
+// No sorting call tests the card number on its own behalf: a number above 15 gives 9 at once, with
+// no line and nothing sent, also from the calls that log. The limits of a line come first.
+TEST_F(Sorting, BadCardNumberAtOnceWithoutALine) {
+    const int32_t pos[1] = {1};
+    const uint16_t io[1] = {1};
+    int32_t i = 0, counts[18] = {};
+    uint8_t b = 0;
+    uint16_t u = 0;
+    std::vector<int32_t> many(19, 1);
+    std::vector<uint16_t> many_io(19, 1);
+    expect_bad_card_lines({
+        {"start", [] { return kar_sorting_start(16); }, false},
+        {"close", [] { return kar_sorting_close(16); }, false},
+        {"line", [&] { return kar_sorting_set_init_config(16, 1, pos, io, 1, 1, 1, pos, io, 1, 1, 0, 1, 0); }, false},
+        {"camera count", [] { return kar_sorting_set_camera_trig_count(16, 1, 2); }, false},
+        {"camera counts", [&] { return kar_sorting_get_camera_trig_count(16, 0, counts, 2); }, false},
+        {"valve count", [] { return kar_sorting_set_blow_trig_count(16, 1, 2); }, false},
+        {"valve counts", [&] { return kar_sorting_get_blow_trig_count(16, 0, counts, 2); }, false},
+        {"camera config", [&] { return kar_sorting_get_camera_config(16, 0, &i, &i, &b, &b); }, false},
+        {"valve config", [&] { return kar_sorting_get_blow_config(16, 0, &i, &i, &b, &b); }, false},
+        {"valve status", [&] { return kar_sorting_get_blow_status(16, &i, &b, &b); }, false},
+        {"trigger", [] { return kar_sorting_trig_blow(16, 0); }, false},
+        {"valve enable", [] { return kar_sorting_set_blow_enable(16, 0, 1); }, false},
+        {"pieces", [] { return kar_sorting_set_piece_config(16, 1, 2, 3, 4); }, false},
+        {"piece status", [&] { return kar_sorting_get_piece_status(16, &i, &i, &i, &i); }, false},
+        {"camera phase", [] { return kar_sorting_set_cam_trig_phase(16, 3, 0.5); }, false},
+        {"valve phase", [] { return kar_sorting_set_blow_trig_phase(16, 3, 0.5); }, false},
+        {"command counts", [&] { return kar_get_sortdev_blow_cmd_cnt(16, 2, counts); }, false},
+        {"command error counts", [&] { return kar_get_sortdev_blow_cmderr_cnt(16, 2, counts); }, false},
+        {"queue", [&] { return kar_get_sortqueue_status(16, &u, &i); }, false},
+        {"start, module", [] { return kar_sorting_start_ex(16, 1); }, false},
+        {"close, module", [] { return kar_sorting_close_ex(65535, 1); }, false},
+        {"line, module",
+         [&] { return kar_sorting_set_init_config_ex(16, 1, pos, io, 1, 1, 1, pos, io, 1, 1, 0, 1, 0, 2); }, false},
+        {"camera count, module", [] { return kar_sorting_set_camera_trig_count_ex(16, 1, 2, 1); }, false},
+        {"camera counts, module", [&] { return kar_sorting_get_camera_trig_count_ex(16, 0, counts, 2, 1); }, false},
+        {"valve count, module", [] { return kar_sorting_set_blow_trig_count_ex(16, 1, 2, 1); }, false},
+        {"valve counts, module", [&] { return kar_sorting_get_blow_trig_count_ex(16, 0, counts, 2, 1); }, false},
+        {"camera config, module", [&] { return kar_sorting_get_camera_config_ex(16, 0, &i, &i, &b, &b, 1); }, false},
+        {"valve config, module", [&] { return kar_sorting_get_blow_config_ex(16, 0, &i, &i, &b, &b, 1); }, false},
+        {"valve status, module", [&] { return kar_sorting_get_blow_status_ex(16, &i, &b, &b, 1); }, false},
+        {"trigger, module", [] { return kar_sorting_trig_blow_ex(16, 0, 1); }, false},
+        {"valve enable, module", [] { return kar_sorting_set_blow_enable_ex(16, 0, 1, 1); }, false},
+        {"pieces, module", [] { return kar_sorting_set_piece_config_ex(16, 1, 2, 3, 4, 1); }, false},
+        {"piece status, module", [&] { return kar_sorting_get_piece_status_ex(16, &i, &i, &i, &i, 1); }, false},
+        {"camera phase, module", [] { return kar_sorting_set_cam_trig_phase_ex(16, 3, 0.5, 1); }, false},
+        {"valve phase, module", [] { return kar_sorting_set_blow_trig_phase_ex(16, 3, 0.5, 1); }, false},
+        {"camera-and-blow config", [] { return kar_set_camerablow_config(16, 1, 2, 3, 4, 5, 6); }, false},
+        {"camera-and-blow error clear", [] { return kar_clear_camerablow_errorcode(16); }, false},
+        {"camera-and-blow error", [&] { return kar_get_camerablow_errorcode(16, &u); }, false},
+    });
+    EXPECT_EQ(kar_sorting_set_init_config(16, 19, many.data(), many_io.data(), 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0,
+                                          0),
+              18);
+    EXPECT_TRUE(output_.lines().empty());
+}
+
+// Trigger counts by hand: the module forms carry the number in 16 bits; a reply that stops before
+// the counts asked for gives 18 and leaves the caller's array as it was.
+TEST_F(Sorting, TriggerCountsOnTheWire) {
+    firmware().script_once(423, sim::CardAnswer{0, {}});
+    ASSERT_EQ(kar_sorting_set_camera_trig_count_ex(0, 0x0102, -70000, 0x0203), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 423).u16(6, 0x0102).i32(8, -70000).u8(12, 3)));
+    firmware().script_once(425, sim::CardAnswer{0, {}});
+    ASSERT_EQ(kar_sorting_set_blow_trig_count_ex(0, 0x0304, 2147483647, 5), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 425).u16(6, 0x0304).i32(8, 2147483647).u8(12, 5)));
+
+    std::vector<int32_t> counts(18, -9);
+    firmware().script_once(424, sim::CardAnswer{0, Data().i32(11).i32(-12)});
+    EXPECT_EQ(kar_sorting_get_camera_trig_count(0, 1, counts.data(), 3), 18);
+    EXPECT_EQ(counts, std::vector<int32_t>(18, -9));
+    firmware().script_once(426, sim::CardAnswer{0, Data().i32(11).i32(-12)});
+    EXPECT_EQ(kar_sorting_get_blow_trig_count_ex(0, 1, counts.data(), 18, 2), 18);
+    EXPECT_EQ(counts, std::vector<int32_t>(18, -9));
+    firmware().script_once(444, sim::CardAnswer{0, Data().i32(11)});
+    EXPECT_EQ(kar_get_sortdev_blow_cmd_cnt(0, 2, counts.data()), 18);
+    EXPECT_EQ(counts, std::vector<int32_t>(18, -9));
+    firmware().script_once(426, sim::CardAnswer{0, Data().i32(11).i32(-12).i32(-2147483647 - 1)});
+    ASSERT_EQ(kar_sorting_get_blow_trig_count(0, 1, counts.data(), 3), 0);
+    EXPECT_EQ(counts[0], 11);
+    EXPECT_EQ(counts[2], -2147483647 - 1);
+    EXPECT_EQ(counts[3], -9);
+}
+
+// The module readers' lines name every argument, the outputs as they are after the call.
+TEST_F(Sorting, ModuleReaderLinesNameEveryArgument) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    firmware().script_once(427, sim::CardAnswer{0, Data().i32(-5).i32(70000).u8(0xF1).u8(2)});
+    int32_t pos = 0, time = 0;
+    uint8_t io = 0, level = 0;
+    ASSERT_EQ(kar_sorting_get_camera_config_ex(0, 4, &pos, &time, &io, &level, 3), 0);
+    firmware().script_once(429, sim::CardAnswer{0, Data().i32(-7).u8(8).u8(9)});
+    int32_t all = 0;
+    uint8_t more = 0, less = 0;
+    ASSERT_EQ(kar_sorting_get_blow_status_ex(0, &all, &more, &less, 2), 0);
+    firmware().script_once(433, sim::CardAnswer{0, Data().i32(1).i32(-2).i32(3).i32(-4)});
+    int32_t f = 0, pc = 0, d = 0, w = 0;
+    ASSERT_EQ(kar_sorting_get_piece_status_ex(0, &f, &pc, &d, &w, 1), 0);
+    const std::vector<std::string> expected = {
+        "Dll_Source\\KAR,L:#,kar_sorting_get_camera_config_ex:CardNo:0,index:4,pos:-5,trigTime:70000,ioNo:241,"
+        "trigLevel:2,sortModuleNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_sorting_get_blow_status_ex:CardNo:0,trigCntAll:-7,trigMore:8,trigLess:9,"
+        "sortModuleNo:2,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_sorting_get_piece_status_ex:CardNo:0,pieceFind:1,piecePassCam:-2,dist2next:3,"
+        "pieceWidth:-4,sortModuleNo:1,return:0\r\n",
+    };
+    EXPECT_EQ(output_.normalised(), expected);
 }
 
 }  // namespace

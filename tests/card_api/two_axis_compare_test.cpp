@@ -2,6 +2,8 @@
 // forms per card kind (f32 in 20 bytes, f64 in 28 on the platform), the PWM store read back, the
 // state read with null outputs, refusals of non-finite values.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/wire_bytes.h"
 #include "compare_fixture.h"
@@ -157,6 +159,77 @@ TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
         EXPECT_EQ(freq, k.freq);
         EXPECT_EQ(number, k.number);
     }
+}
+
+// A card number above 15: the pulse forms leave it to their back-end and log the 9 it gives; the
+// unit forms and the PWM output test it themselves, at once and without a line; the forced
+// output is never logged.
+TEST_F(CompareFront, TwoAxisBadCardNumber) {
+    uint16_t u = 0;
+    int32_t i = 0;
+    double d = 0;
+    expect_bad_card_lines({
+        {"set enable", [] { return kar_hcmp_2d_set_enable(16, 1, 1); }, true},
+        {"get enable", [&] { return kar_hcmp_2d_get_enable(16, 1, &u); }, true},
+        {"set config", [] { return kar_hcmp_2d_set_config(16, 1, 2, 0, 1, 1, 1, 10, 1, 3, 4, 0.5, 6, 7, 8); }, true},
+        {"get config",
+         [&] { return kar_hcmp_2d_get_config(16, 1, &u, &u, &u, &u, &u, &i, &u, &i, &u, &d, &i, &u, &u); }, true},
+        {"add point", [] { return kar_hcmp_2d_add_point(16, 1, 100, -100); }, true},
+        {"get state", [&] { return kar_hcmp_2d_get_current_state(16, 1, &i, &i, &i, &i, &u); }, true},
+        {"clear", [] { return kar_hcmp_2d_clear_points(65535, 1); }, true},
+        {"force output", [] { return kar_hcmp_2d_force_output(16, 1, 5); }, false},
+        {"set config, units", [] { return kar_hcmp_2d_set_config_unit(16, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5); }, false},
+        {"get config, units",
+         [&] { return kar_hcmp_2d_get_config_unit(16, 2, &u, &u, &u, &d, &u, &u, &d, &u, &i); }, false},
+        {"add point, units", [] { return kar_hcmp_2d_add_point_unit(16, 2, 1.5, -0.25, 9); }, false},
+        {"get state, units", [&] { return kar_hcmp_2d_get_current_state_unit(16, 2, &i, &d, &d, &i, &u, &u); }, false},
+        {"set PWM", [] { return kar_hcmp_2d_set_pwmoutput(255, 2, 1, 0.25, 2000, 7); }, false},
+        {"get PWM", [&] { return kar_hcmp_2d_get_pwmoutput(16, 2, &u, &d, &d, &u); }, false},
+    });
+}
+
+// The readers' lines name every argument, the outputs with the values they hold after the call.
+TEST_F(CompareFront, TwoAxisReaderLinesNameEveryArgument) {
+    set_output_enable(OutputEnable::kOne);
+    firmware().script_once(527, CardAnswer{0, Data()
+                                                  .u8(0xEE).u8(11).u8(12).u8(13).u8(14).u8(15).u16(0)  // +12
+                                                  .i32(-7).u8(16).u8(0).u16(0)                       // +20
+                                                  .i32(-240).u8(17).u8(0).u16(0)                     // +28
+                                                  .f32(-0.75f).i32(-3).u8(18).u8(0).u16(0xA1A2)});   // +36
+    uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
+    int32_t error = 0, time = 0, p3 = 0;
+    double p2 = 0;
+    output_.clear();
+    ASSERT_EQ(kar_hcmp_2d_get_config(kCard, 2, &mode, &xa, &xs, &ya, &ys, &error, &logic, &time, &p1, &p2, &p3, &p4,
+                                     &p5),
+              0);
+    firmware().script_once(529, CardAnswer{0, Data().u16(4).u16(0).i32(-5).i32(6).u16(7).u8(8)});
+    int32_t remained = 0, x = 0, y = 0, runned = 0;
+    uint16_t state = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_current_state(kCard, 1, &remained, &x, &y, &runned, &state), 0);
+    newer();
+    firmware().script_once(527, CardAnswer{0, Data()
+                                                  .u8(0xEE).u8(21).u8(22).u8(23).f32(-0.5f)  // +12
+                                                  .u8(24).u8(25).u16(0).f32(0.25f)           // +20
+                                                  .u8(26).u8(0).u16(0).i32(-9)});            // +28
+    double xe = 0, ye = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 3, &mode, &xa, &xs, &xe, &ya, &ys, &ye, &logic, &time), 0);
+    firmware().script_once(529, CardAnswer{0, Data().u32(6).i32(31).i32(-32).i32(33).i32(34).i32(35).i32(36)});
+    double xd = 0, yd = 0;
+    uint16_t outbit = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 4, &remained, &xd, &yd, &runned, &state, &outbit), 0);
+    const std::vector<std::string> expected = {
+        "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_config:CardNo:0,hcmp:2,cmp_mode:11,x_axis:12,x_cmp_source:13,y_axis:14,"
+        "y_cmp_source:15,error:-7,cmp_logic:16,time:-3,p1:17,p2:-0.750000,p3:-3,p4:18,p5:41378,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_current_state:CardNo:0,hcmp:1,remained_points:4,x_current_point:-5,"
+        "y_current_point:6,runned_points:7,current_state:8,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_config_unit:CardNo:0,hcmp:3,cmp_mode:21,x_axis:22,x_cmp_source:23,"
+        "x_cmp_error:-0.500000,y_axis:24,y_cmp_source:25,y_cmp_error:0.250000,cmp_logic:26,time:-9,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_current_state_unit:CardNo:0,hcmp:4,remained_points:31,"
+        "x_current_point:-32.000000,y_current_point:33.000000,runned_points:34,current_state:35,current_outbit:36,"
+        "return:0\r\n",
+    };
+    EXPECT_EQ(output_.normalised(), expected);
 }
 
 }  // namespace MH_TEST_UNIT

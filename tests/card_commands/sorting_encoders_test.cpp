@@ -61,16 +61,16 @@ TEST_F(SortingEncoders, PlainAndModuleForms) {
         {"close ex", [](CardContext* c) { return Sorting_CloseEx(c, 3); }, Packet(8, 421).u8(6, 3)},
         {"camera count", [](CardContext* c) { return Sorting_SetCameraTrigCount(c, 2, -9); },
          Packet(12, 423).u8(6, 2).i32(8, -9)},
-        {"camera count ex", [](CardContext* c) { return Sorting_SetCameraTrigCountEx(c, 2, -9, 3); },
-         Packet(16, 423).u8(6, 2).i32(8, -9).u8(12, 3)},
+        {"camera count ex, the number in 16 bits", [](CardContext* c) { return Sorting_SetCameraTrigCountEx(c, 0x0102, -9, 3); },
+         Packet(16, 423).u16(6, 0x0102).i32(8, -9).u8(12, 3)},
         {"read camera counts", [&](CardContext* c) { return Sorting_GetCameraTrigCount(c, 1, 4, counts); },
          Packet(8, 424).u8(6, 1).u8(7, 4)},
         {"read camera counts ex", [&](CardContext* c) { return Sorting_GetCameraTrigCountEx(c, 1, 4, counts, 3); },
          Packet(10, 424).u8(6, 1).u8(7, 4).u8(8, 3)},
         {"blow count", [](CardContext* c) { return Sorting_SetBlowTrigCount(c, 5, 7); },
          Packet(12, 425).u8(6, 5).i32(8, 7)},
-        {"blow count ex", [](CardContext* c) { return Sorting_SetBlowTrigCountEx(c, 5, 7, 1); },
-         Packet(16, 425).u8(6, 5).i32(8, 7).u8(12, 1)},
+        {"blow count ex, the number in 16 bits", [](CardContext* c) { return Sorting_SetBlowTrigCountEx(c, 0x0305, 7, 1); },
+         Packet(16, 425).u16(6, 0x0305).i32(8, 7).u8(12, 1)},
         {"read blow counts", [&](CardContext* c) { return Sorting_GetBlowTrigCount(c, 0, 2, counts); },
          Packet(8, 426).u8(7, 2)},
         {"read blow counts ex", [&](CardContext* c) { return Sorting_GetBlowTrigCountEx(c, 0, 2, counts, 1); },
@@ -161,10 +161,19 @@ TEST_F(SortingEncoders, CountedReadsStayWithinTheirLimits) {
     ASSERT_EQ(Sorting_GetBlowCmdCount(card(), 0, out.data(), &copied), 0);
     EXPECT_EQ(copied, 0u);
 
-    // A reply carrying three values gives three, whatever was asked.
-    firmware().script(424, CardAnswer{0, Data().i32(1).i32(2).i32(3)});
+    // A reply that stops before the values asked for gives 18 and nothing is written; one that
+    // carries them all gives them.
     std::vector<int32_t> cams(18, -1);
-    ASSERT_EQ(Sorting_GetCameraTrigCount(card(), 0, 10, cams.data()), 0);
+    firmware().script(424, CardAnswer{0, Data().i32(1).i32(2).i32(3)});
+    EXPECT_EQ(Sorting_GetCameraTrigCount(card(), 0, 4, cams.data()), 18);
+    EXPECT_EQ(cams, std::vector<int32_t>(18, -1));
+    firmware().script(444, CardAnswer{0, Data().i32(1).i32(2)});
+    EXPECT_EQ(Sorting_GetBlowCmdCount(card(), 3, out.data(), &copied), 18);
+    EXPECT_EQ(out[0], 100);
+    firmware().script(445, CardAnswer{0, Data().i32(1).i32(2)});
+    EXPECT_EQ(Sorting_GetBlowCmdErrCount(card(), 3, out.data(), &copied), 18);
+    EXPECT_EQ(out[0], 100);
+    ASSERT_EQ(Sorting_GetCameraTrigCount(card(), 0, 3, cams.data()), 0);
     EXPECT_EQ(cams[2], 3);
     EXPECT_EQ(cams[3], -1);
 

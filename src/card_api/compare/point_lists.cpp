@@ -32,11 +32,16 @@ bool multi_ms(double times, int32_t* ms) {
 
 // A count of the point list read through `read` into *count: 2 for a bad axis or a null output,
 // the read's status when it fails (the count untouched).
+// The done count of one axis list takes no 255 (the two-axis list has its own reader).
+bool runned_axis_ok(const CardContext& c, uint16_t axis) {
+    return axis != kAllAxes && compare_reader_axis_ok(c, axis);
+}
 template <class Read>
-uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read) {
+uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read,
+                    bool (*axis_ok)(const CardContext&, uint16_t) = compare_reader_axis_ok) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!compare_reader_axis_ok(*c, axis) || count == nullptr) return kBadArgument;
+    if (!axis_ok(*c, axis) || count == nullptr) return kBadArgument;
     uint32_t v = 0;
     const uint16_t status = read(c, low8(axis), &v);
     if (status == kOk) *count = static_cast<int32_t>(v);
@@ -90,6 +95,7 @@ MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis) {
 
 MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                       int32_t actpara) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return older(c) ? models::q7216_compare_add_point(CardNo, axis, pos, dir, action, actpara)
                         : models::q9623_compare_add_point(CardNo, axis, pos, dir, action, actpara);
@@ -102,8 +108,9 @@ MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t po
 MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
                                              uint16_t action, uint16_t para_num, const int64_t* para,
                                              int32_t actpara) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!compare_reader_axis_ok(c, axis) || para_num > cc::kCompareExtendParams) return kBadArgument;
+        if (!compare_reader_axis_ok(c, axis) || para == nullptr) return kBadArgument;
         return cc::Compare_AddPointExtend(&c, low8(axis), pos, low8(para_num), para, low8(dir), low8(action), actpara);
     });
     KAR_LOG(status, "kar_compare_add_point_extend:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,para_num:%d,actpara:%d",
@@ -113,6 +120,7 @@ MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int
 
 MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                          int32_t actpara, int32_t start_pos) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) return kNotSupported;
         const bool xd_card = c.m_dwCardType == mh::card::kCardType8153 || c.m_dwCardType == mh::card::kCardType9862;
@@ -126,6 +134,7 @@ MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t
 
 MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
                                             int32_t cycle, uint16_t level) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (older(c)) return kNotSupported;
         return models::q9623_compare_add_point_new(CardNo, axis, pos, dir, bitno, cycle, level);
@@ -137,6 +146,7 @@ MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int3
 
 MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
                                                  int32_t bitno, int32_t cycle, uint16_t level) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (older(c)) return kNotSupported;
         int64_t p = 0;
@@ -171,7 +181,7 @@ MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axi
 }
 
 MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count) {
-    return read_count(CardNo, axis, count, read_done);
+    return read_count(CardNo, axis, count, read_done, runned_axis_ok);
 }
 
 MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, int32_t* count) {
@@ -198,6 +208,7 @@ MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int3
 
 MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
                                                  uint16_t action, int32_t actpara, double times) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t bit = 0, ms = 0;
         if (!std::isfinite(pos) || !multi_ms(times, &ms) || !compare_card_bit_unlimited(action, actpara, true, &bit))
@@ -232,6 +243,7 @@ MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo) {
 
 MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* axis, const int32_t* pos,
                                              const uint16_t* dir, uint16_t action, int32_t actpara) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!pair_given(axis, pos, dir) || axis[0] == axis[1]) return kBadArgument;
         return older(c) ? models::q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
@@ -246,13 +258,13 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
                                                   const uint16_t* dir, uint16_t action, int32_t actpara) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!pair_given(axis, pos, dir) || !mh::platform::all_finite({pos[0], pos[1]})) return kBadArgument;
+    if (!pair_given(axis, pos, dir)) return kBadArgument;
     const uint8_t a[2] = {low8(axis[0]), low8(axis[1])};
     const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
     if (on_platform_7339(*c)) {
         // The platform takes f64 units and is not logged.
         int32_t bit = 0;
-        if (!axis_valid(*c, axis[0]) || !axis_valid(*c, axis[1]) ||
+        if (!mh::platform::all_finite({pos[0], pos[1]}) || !axis_valid(*c, axis[0]) || !axis_valid(*c, axis[1]) ||
             !compare_card_bit_unlimited(action, actpara, false, &bit))
             return kBadArgument;
         return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, low8(action));
@@ -268,6 +280,7 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
 
 MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* axis, const double* pos,
                                                const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int64_t p[2] = {};
         if (!pair_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
@@ -293,7 +306,8 @@ MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, doubl
 MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (older(*c)) return models::q7216_compare_get_current_point(CardNo, kAllAxes, pos);
+    // The older command set proper: a 0x7339-platform card reads its f64 pair whatever its record.
+    if (!on_platform_7339(*c) && older(*c)) return models::q7216_compare_get_current_point(CardNo, kAllAxes, pos);
     if (pos == nullptr) return kNullOutput;
     double units[2] = {};
     const uint16_t status = extern_point_units(*c, units);

@@ -55,8 +55,12 @@ MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t*
                                        int32_t* p3, uint16_t* p4, uint16_t* p5) {
     const uint16_t status = models::q7216_hcmp_get_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis,
                                                          y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
-    KAR_LOG(status, "kar_hcmp_2d_get_config:CardNo:%d,hcmp:%d,cmp_mode:%d,error:%d,time:%d", CardNo, hcmp,
-            log_out(cmp_mode), log_out(error), log_out(time));
+    KAR_LOG(status,
+            "kar_hcmp_2d_get_config:CardNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,y_axis:%d,y_cmp_source:%d,"
+            "error:%d,cmp_logic:%d,time:%d,p1:%d,p2:%f,p3:%d,p4:%d,p5:%d",
+            CardNo, hcmp, log_out(cmp_mode), log_out(x_axis), log_out(x_cmp_source), log_out(y_axis),
+            log_out(y_cmp_source), log_out(error), log_out(cmp_logic), log_out(time), log_out(p1), log_out(p2),
+            log_out(p3), log_out(p4), log_out(p5));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
@@ -70,8 +74,11 @@ MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, in
                                               int32_t* runned_points, uint16_t* current_state) {
     const uint16_t status = models::q7216_hcmp_get_current_state_extern(CardNo, hcmp, remained_points, x_current_point,
                                                                 y_current_point, runned_points, current_state);
-    KAR_LOG(status, "kar_hcmp_2d_get_current_state:CardNo:%d,hcmp:%d,remained_points:%d,runned_points:%d", CardNo,
-            hcmp, log_out(remained_points), log_out(runned_points));
+    KAR_LOG(status,
+            "kar_hcmp_2d_get_current_state:CardNo:%d,hcmp:%d,remained_points:%d,x_current_point:%d,"
+            "y_current_point:%d,runned_points:%d,current_state:%d",
+            CardNo, hcmp, log_out(remained_points), log_out(x_current_point), log_out(y_current_point),
+            log_out(runned_points), log_out(current_state));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp) {
@@ -89,6 +96,7 @@ MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t x_cmp_source, double x_cmp_error, uint16_t y_axis,
                                             uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
                                             int32_t time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const cc::Hcmp2dUnitConfig cfg{low8(cmp_mode),     low8(x_axis),  low8(x_cmp_source),
                                        x_cmp_error,      low8(y_axis),  low8(y_cmp_source),
@@ -111,6 +119,7 @@ MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
                                             uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic,
                                             int32_t* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         cc::Hcmp2dUnitConfig v{};
         const uint16_t s = on_platform_7339(c) ? cc::Compare_GetHcmp2dConfigUnitF64(&c, low8(hcmp), &v)
@@ -127,12 +136,16 @@ MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint
         put(time, v.time);
         return s;
     });
-    KAR_LOG(status, "kar_hcmp_2d_get_config_unit:CardNo:%d,hcmp:%d,cmp_mode:%d,x_cmp_error:%f,y_cmp_error:%f,time:%d",
-            CardNo, hcmp, log_out(cmp_mode), log_out(x_cmp_error), log_out(y_cmp_error), log_out(time));
+    KAR_LOG(status,
+            "kar_hcmp_2d_get_config_unit:CardNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
+            "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
+            CardNo, hcmp, log_out(cmp_mode), log_out(x_axis), log_out(x_cmp_source), log_out(x_cmp_error),
+            log_out(y_axis), log_out(y_cmp_source), log_out(y_cmp_error), log_out(cmp_logic), log_out(time));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({x_cmp_pos, y_cmp_pos})) return kBadArgument;
@@ -150,6 +163,7 @@ MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcm
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t remained = 0, runned = 0;
         double x = 0, y = 0;
@@ -174,12 +188,16 @@ MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcm
         put(current_outbit, outbit);
         return s;
     });
-    KAR_LOG(status, "kar_hcmp_2d_get_current_state_unit:CardNo:%d,hcmp:%d,remained_points:%d,runned_points:%d",
-            CardNo, hcmp, log_out(remained_points), log_out(runned_points));
+    KAR_LOG(status,
+            "kar_hcmp_2d_get_current_state_unit:CardNo:%d,hcmp:%d,remained_points:%d,x_current_point:%f,"
+            "y_current_point:%f,runned_points:%d,current_state:%d,current_outbit:%d",
+            CardNo, hcmp, log_out(remained_points), log_out(x_current_point), log_out(y_current_point),
+            log_out(runned_points), log_out(current_state), log_out(current_outbit));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
                                           double freq, uint16_t pwm_number) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({duty, freq})) return kBadArgument;
@@ -195,6 +213,7 @@ MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
 }
 MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
                                           double* freq, uint16_t* pwm_number) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t enable = 0, number = 0;
         double d = 0, f = 0;

@@ -15,7 +15,8 @@ constexpr uint32_t kBlowTrigCountsPlain = 14;
 
 uint8_t module_byte(uint16_t sortModuleNo) { return static_cast<uint8_t>(sortModuleNo); }
 
-// A card number above 15 gives 9 before anything of the card is read; nothing is logged.
+// A card number above 15 gives 9 before anything of the card is read. The logged calls test it
+// themselves first, so that a bad number writes no line either.
 template <class Body>
 uint16_t on_card(uint16_t CardNo, Body&& body) {
     CardContext* c = card_ctx(CardNo);
@@ -53,12 +54,14 @@ uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef
 // ---- the single module ----
 
 MH_API uint16_t kar_sorting_start(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [](CardContext* c) { return Sorting_Start(c); });
     KAR_LOG(status, "TOBSortingStart");
     return status;
 }
 
 MH_API uint16_t kar_sorting_close(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [](CardContext* c) { return Sorting_Close(c); });
     KAR_LOG(status, "kar_sorting_close");
     return status;
@@ -70,6 +73,7 @@ MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCoun
                                             int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir,
                                             uint16_t checkMode) {
     if (line_too_large(cameraCount, blowCount)) return kTooMany;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_SetInitConfig(c, line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
                                                 blowCount, pBlowPos, pBlowIONo, blowTime, blowTrigLevel, axis, dir,
@@ -153,6 +157,7 @@ MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind
 }
 
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_phase(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_cam_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
@@ -160,6 +165,7 @@ MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo,
 }
 
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_phase(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_blow_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
@@ -181,6 +187,7 @@ MH_API uint16_t kar_get_sortqueue_status(uint16_t CardNo, uint16_t* QueueState, 
 // ---- one module of several ----
 
 MH_API uint16_t kar_sorting_start_ex(uint16_t CardNo, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         on_card(CardNo, [&](CardContext* c) { return Sorting_StartEx(c, module_byte(sortModuleNo)); });
     KAR_LOG(status, "kar_sorting_start_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
@@ -188,6 +195,7 @@ MH_API uint16_t kar_sorting_start_ex(uint16_t CardNo, uint16_t sortModuleNo) {
 }
 
 MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         on_card(CardNo, [&](CardContext* c) { return Sorting_CloseEx(c, module_byte(sortModuleNo)); });
     KAR_LOG(status, "kar_sorting_close_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
@@ -201,6 +209,7 @@ MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraC
                                                uint16_t axis, uint16_t dir, uint16_t checkMode,
                                                uint16_t sortModuleNo) {
     if (line_too_large(cameraCount, blowCount)) return kTooMany;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_SetInitConfigEx(c,
                                        line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
@@ -221,9 +230,9 @@ MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraC
 
 MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt,
                                                      uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt,
-                                            module_byte(sortModuleNo));
+        return Sorting_SetCameraTrigCountEx(c, cameraNum, cameraTrigCnt, module_byte(sortModuleNo));
     });
     KAR_LOG(status, "kar_sorting_set_camera_trig_count_ex:CardNo:%d,cameraNum:%d,cameraTrigCnt:%d,sortModuleNo:%d",
             CardNo, cameraNum, cameraTrigCnt, sortModuleNo);
@@ -233,6 +242,7 @@ MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t c
 MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
                                                      uint16_t count, uint16_t sortModuleNo) {
     if (count > kSortingTrigCounts) return kTooMany;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), static_cast<uint8_t>(count),
                                             pCameraTrigCnt, module_byte(sortModuleNo));
@@ -244,8 +254,9 @@ MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t c
 
 MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt,
                                                    uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), blowTrigCnt, module_byte(sortModuleNo));
+        return Sorting_SetBlowTrigCountEx(c, blowNum, blowTrigCnt, module_byte(sortModuleNo));
     });
     KAR_LOG(status, "kar_sorting_set_blow_trig_count_ex:CardNo:%d,blowNum:%d,blowTrigCnt:%d,sortModuleNo:%d", CardNo,
             blowNum, blowTrigCnt, sortModuleNo);
@@ -256,6 +267,7 @@ MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
 MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
                                                    uint16_t count, uint16_t sortModuleNo) {
     if (count > kSortingTrigCounts) return kTooMany;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt,
                                           module_byte(sortModuleNo));
@@ -267,35 +279,44 @@ MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
 
 MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                                  uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetCameraConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime,
                                          ioNo, trigLevel);
     });
-    KAR_LOG(status, "kar_sorting_get_camera_config_ex:CardNo:%d,index:%d,sortModuleNo:%d", CardNo, index,
-            sortModuleNo);
+    KAR_LOG(status,
+            "kar_sorting_get_camera_config_ex:CardNo:%d,index:%d,pos:%d,trigTime:%d,ioNo:%d,trigLevel:%d,"
+            "sortModuleNo:%d",
+            CardNo, index, log_out(pos), log_out(trigTime), log_out(ioNo), log_out(trigLevel), sortModuleNo);
     return status;
 }
 
 MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                                uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetBlowConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime, ioNo,
                                        trigLevel);
     });
-    KAR_LOG(status, "kar_sorting_get_blow_config_ex:CardNo:%d,index:%d,sortModuleNo:%d", CardNo, index, sortModuleNo);
+    KAR_LOG(status,
+            "kar_sorting_get_blow_config_ex:CardNo:%d,index:%d,pos:%d,trigTime:%d,ioNo:%d,trigLevel:%d,sortModuleNo:%d",
+            CardNo, index, log_out(pos), log_out(trigTime), log_out(ioNo), log_out(trigLevel), sortModuleNo);
     return status;
 }
 
 MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
                                                uint8_t* trigLess, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetBlowStatusEx(c, module_byte(sortModuleNo), trigCntAll, trigMore, trigLess);
     });
-    KAR_LOG(status, "kar_sorting_get_blow_status_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    KAR_LOG(status, "kar_sorting_get_blow_status_ex:CardNo:%d,trigCntAll:%d,trigMore:%d,trigLess:%d,sortModuleNo:%d",
+            CardNo, log_out(trigCntAll), log_out(trigMore), log_out(trigLess), sortModuleNo);
     return status;
 }
 
 MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_TrigBlowEx(c, static_cast<uint8_t>(blowNum), module_byte(sortModuleNo));
     });
@@ -305,6 +326,7 @@ MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint
 
 MH_API uint16_t kar_sorting_set_blow_enable_ex(uint16_t CardNo, uint16_t blowNum, uint16_t enable,
                                                uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_SetBlowEnableEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(enable),
                                        module_byte(sortModuleNo));
@@ -316,6 +338,7 @@ MH_API uint16_t kar_sorting_set_blow_enable_ex(uint16_t CardNo, uint16_t blowNum
 
 MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidth, int32_t minWidth,
                                                 int32_t minDistance, int32_t minTimeIntervel, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_SetPieceConfigEx(c, maxWidth, minWidth, minDistance, minTimeIntervel, module_byte(sortModuleNo));
     });
@@ -328,15 +351,20 @@ MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidt
 
 MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                                 int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetPieceStatusEx(c, module_byte(sortModuleNo), pieceFind, piecePassCam, dist2next, pieceWidth);
     });
-    KAR_LOG(status, "kar_sorting_get_piece_status_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    KAR_LOG(status,
+            "kar_sorting_get_piece_status_ex:CardNo:%d,pieceFind:%d,piecePassCam:%d,dist2next:%d,pieceWidth:%d,"
+            "sortModuleNo:%d",
+            CardNo, log_out(pieceFind), log_out(piecePassCam), log_out(dist2next), log_out(pieceWidth), sortModuleNo);
     return status;
 }
 
 MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                   uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef, sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_cam_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
@@ -345,6 +373,7 @@ MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blow
 
 MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                    uint16_t sortModuleNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef, sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_blow_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
