@@ -260,3 +260,22 @@ TEST_F(CurvesGear, LogLines) {
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// In pack mode the gear segment is queued with its coordinate system as given; outside it a
+// coordinate system above 15 gives 2 and sends nothing.
+TEST_F(CurvesGear, GearCoordinateSystemCheckedAfterThePackTest) {
+    open();
+    ASSERT_EQ(tob_conti_pack_on(kConn), 0);
+    ASSERT_EQ(tob_conti_gear_unit(kConn, 16, 1, 0.5, 0, 1), 0);
+    PackedEntries p(kConn);
+    EXPECT_EQ(p.b, cat({le(284, 2), le(16, 2), le(1, 2), f64le(0.5), le(0, 2), le(1, 4)}));
+    mh::ctrlcmd::pack_reset(kConn);  // off, the entry dropped
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_conti_gear_unit(kConn, 16, 1, 0.5, 0, 1), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
