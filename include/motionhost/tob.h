@@ -1201,7 +1201,8 @@ MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t reserved);
-/* A gear segment in the list (pack buffer, host FIFO or the controller's list). */
+/* A gear segment in the list (pack buffer, host FIFO or the controller's list); outside pack mode
+   a Crd above 15 gives 2. */
 MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark);
 MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,

@@ -53,8 +53,8 @@ uint8_t QXTOB_Home_GetLatchFlag(uint16_t connect_no, uint8_t axis);
 uint16_t QXTOB_Latch_GetFlag(uint16_t connect_no, uint8_t axis);
 uint8_t QXTOB_Latch_GetEzFlag(uint16_t connect_no, uint8_t axis);
 // Latched positions in user units: one value for an axis; for axis 255 one per axis the link
-// counted when it opened (at most 64), those the reply does not carry set to 0. values holds 64
-// entries for axis 255.
+// counted when it opened (at most 64), and 18 with nothing stored when the reply does not carry
+// them all. values holds 64 entries for axis 255.
 int32_t QXTOB_Home_GetLatchValue(uint16_t connect_no, uint8_t axis, double* values);
 int32_t QXTOB_Latch_GetValue(uint16_t connect_no, uint8_t axis, double* values);
 int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint8_t axis, double* values);

@@ -159,6 +159,41 @@ TEST_F(ParaFileTest, GoldenFileReproducesEverySettingInAFreshController) {
     EXPECT_EQ(slurp(file("again.ini")), kGolden);
 }
 
+// EzHighValid is read as the index-pulse logic alone (parameter 50), and the reader's line shows
+// ez_mode 0 and filter 0; the index-pulse mode (parameter 49) is not asked for.
+TEST_F(ParaFileTest, UploadReadsTheIndexPulseLogicAlone) {
+    open_as(two_local_one_bus());
+    ASSERT_EQ(tob_set_ez_mode(kConn, 1, 1, 3, 0.0), 0);
+    ctl.sim.clear_requests();
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    const auto asked = trace(ctl.sim);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "param 50/1"), 1);
+    for (const auto& r : asked) EXPECT_NE(r.rfind("param 49/", 0), 0u) << r;
+    std::vector<std::string> ez;
+    for (const auto& l : log.calls())
+        if (l.starts_with("tob_get_ez_mode:")) ez.push_back(l);
+    EXPECT_EQ(ez, (std::vector<std::string>{
+                      "tob_get_ez_mode:ConnectNo:5,axis:0,ez_logic:0,ez_mode:0,filter:0.000000,return:0\r\n",
+                      "tob_get_ez_mode:ConnectNo:5,axis:1,ez_logic:1,ez_mode:0,filter:0.000000,return:0\r\n"}));
+    const std::string text = slurp(file("up.ini"));
+    EXPECT_NE(text.find("EzHighValid=1\r\n", text.find("[ParaAxis1]")), std::string::npos);
+}
+
+// A controller without a home profile answers an empty list: the upload goes on and the file
+// gets the presets (0.000) of the three home-profile keys.
+TEST_F(ParaFileTest, UploadTakesAnEmptyHomeProfile) {
+    open_as(model_253_one_axis());
+    spill(file("seed.ini"), seed_file());
+    ASSERT_EQ(tob_download_parafile_ex(kConn, file("seed.ini").c_str()), 0);
+    ctl.sim.script(372, Reply::ok(le(0, 4)));
+    ASSERT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    const std::string text = slurp(file("up.ini"));
+    EXPECT_NE(text.find("HomeVelLow=0.000\r\nHomeVelHigh=0.000\r\nHomeTacc=0.000\r\n"), std::string::npos) << text;
+}
+
 TEST_F(ParaFileTest, Model253KeepsThePresetsOfSkippedSettings) {
     open_as(model_253_one_axis());
     spill(file("seed.ini"), seed_file());

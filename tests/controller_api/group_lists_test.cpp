@@ -147,3 +147,27 @@ TEST_F(GroupLists, LogLines) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// The axis list is logged as every array is: its first entry in the call's line, then one line
+// per entry; a refused empty list shows 0 and has no entry lines.
+TEST_F(GroupLists, OpenLogsItsAxisList) {
+    open();
+    const uint16_t axes[] = {4, 9, 2};
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    ASSERT_EQ(tob_m_open_list(kConn, 3, 3, axes), 0);
+    EXPECT_EQ(tob_m_open_list(kConn, 3, 0, axes), 2);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_m_open_list:ConnectNo:5,group:3,axis_num:3,axis_list[0]:4,return:0\r\n",
+                               "tob_m_open_list:i:0,axis_list[i]:4\r\n",
+                               "tob_m_open_list:i:1,axis_list[i]:9\r\n",
+                               "tob_m_open_list:i:2,axis_list[i]:2\r\n",
+                               "tob_m_open_list:ConnectNo:5,group:3,axis_num:0,axis_list[0]:0,return:2\r\n",
+                           }));
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace

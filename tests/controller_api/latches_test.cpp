@@ -350,3 +350,39 @@ TEST_F(LatchTest, WholeHomeSearchEndsWithTheHomeLatch) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// The three value readers refuse a connection number above 254 with 9 and, like every failing
+// call, write their line; an all-axes reply short of the controller's axes gives 18 and leaves
+// the outputs as they were.
+TEST_F(LatchTest, ValueReadersLogRefusalsAndShortAllAxesReplies) {
+    open(six_axes());
+    using Value = uint16_t (*)(uint16_t, uint16_t, double*);
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Value read;
+    } readers[] = {{"tob_get_homelatch_value_unit", 38, tob_get_homelatch_value_unit},
+                   {"tob_get_latch_value_unit", 92, tob_get_latch_value_unit},
+                   {"tob_get_ezlatch_value_unit", 201, tob_get_ezlatch_value_unit}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        double pos[64];
+        for (double& p : pos) p = 7.25;
+        DebugCapture log;
+        EXPECT_EQ(r.read(255, 3, pos), 9);
+        Bytes five;
+        for (uint64_t i = 0; i < 5; ++i) five = cat({five, le(1000 * (i + 1), 8)});
+        ctl.sim.script(r.cmd, Reply::ok(five));
+        EXPECT_EQ(r.read(kConn, 255, pos), 18);
+        EXPECT_EQ(pos[0], 7.25);
+        EXPECT_EQ(pos[4], 7.25);
+        EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                                   std::string(r.name) + ":ConnectNo:255,axis:3,pos:7.250000,return:9\r\n",
+                                   std::string(r.name) + ":ConnectNo:5,axis:255,pos:7.250000,return:18\r\n"}));
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -14,6 +14,7 @@
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
+#include "controller_api/param_bytes.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
@@ -312,8 +313,8 @@ uint16_t mh::ctrlapi::get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* e
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        deliver<uint16_t>(ez_logic, param_low_byte(ConnectNo, param::kEzLogic, index_of(axis)));
-        deliver<uint16_t>(ez_mode, param_low_byte(ConnectNo, param::kEzMode, index_of(axis)));
+        // An output not given is not read: the parameter file reads the logic alone.
+        read_bytes_in_order(ConnectNo, index_of(axis), {{param::kEzLogic, ez_logic}, {param::kEzMode, ez_mode}});
         deliver(filter, 0.0);
     }
     TOB_CALL_LOG(status, "tob_get_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,

@@ -94,8 +94,8 @@ MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
 }
 
 MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Home_GetLatchValue);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Home_GetLatchValue) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_homelatch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
@@ -129,8 +129,8 @@ MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* 
 }
 
 MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetValue);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetValue) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_latch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
@@ -182,8 +182,8 @@ MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
 }
 
 MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetEzValue);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetEzValue) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_ezlatch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }

@@ -184,10 +184,12 @@ MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t a
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !finite_value(dist))
+    else if (!finite_value(dist))
         status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
+    else if (Crd > kMaxCrd)  // the host FIFO is looked up by Crd; a pack entry carries it as given
+        status = kBadArgument;
     else if (host_fifo_on(ConnectNo, Crd))
         status = conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
     else

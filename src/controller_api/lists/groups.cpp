@@ -20,7 +20,13 @@ MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axi
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
     else status = to_status(gcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
-    TOB_CALL_LOG(status, "tob_m_open_list:ConnectNo:%d,group:%d,axis_num:%d", ConnectNo, group, axis_num);
+    // The list as the call logs arrays: its first axis in the line, then a line per axis; a count the
+    // call refused is not read for the log either.
+    const bool list = axis_num != 0 && axis_num <= kMaxGroupAxes && axis_list != nullptr;
+    TOB_CALL_LOG(status, "tob_m_open_list:ConnectNo:%d,group:%d,axis_num:%d,axis_list[0]:%d", ConnectNo, group,
+                 axis_num, list ? axis_list[0] : 0);
+    for (uint16_t i = 0; list && i < axis_num; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_m_open_list:i:%d,axis_list[i]:%d", i, axis_list[i]);
     return status;
 }
 
