@@ -145,6 +145,18 @@ TEST_F(HostArc, RadiiFiftyPulsesApartRunAndEndExactlyAtTheEnd) {
     EXPECT_EQ(tables_.table(1).points.back().position, 0);
 }
 
+// The radius difference is recorded for the arc calculator before its limit is checked, so a
+// request refused for it leaves its own value, not the one of the arc before.
+TEST_F(HostArc, RadiusDifferenceIsRecordedEvenWhenItIsRefused) {
+    ctx().m_dfArcRadiusDelta = 7.0;
+    EXPECT_EQ(arc({21001, 0}, {10000, 0}), 2);
+    EXPECT_NEAR(ctx().m_dfArcRadiusDelta, 100.1, 1e-9);
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(count_of(kCmdBeginPvt), 0u);
+    EXPECT_EQ(arc({18999, 0}, {10000, 0}), 2);
+    EXPECT_NEAR(ctx().m_dfArcRadiusDelta, -100.1, 1e-9);
+}
+
 TEST_F(HostArc, AbsoluteModeTakesTheCurrentPositions) {
     set_position(0, 500);
     set_position(1, -300);
