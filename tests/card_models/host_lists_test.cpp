@@ -284,6 +284,36 @@ TEST_F(HostLists, SpiralCentreFollowsTheSinglePrecisionDirection) {
               (std::vector<int64_t>{60000000, 80000000, 30000000, 39999999}));
 }
 
+// On the newest platform the half circles go out in the axis-list form: from (0, 0) to (20, 0)
+// in two turns the ends run (10, 0), (-10, 0), (20, 0) about the centres (5, 0), (0, 0), (5, 0),
+// the third axis rising 3 per half circle; each absolute, with the caller's direction and mark.
+TEST_F(HostLists, SpiralOnTheNewestPlatform) {
+    plug(mh::test::CardKind::kPlatform7339, 4);
+    list_ = std::make_unique<sim::ListModel>();
+    list_->attach(firmware());
+    ctx().m_byCrdNum = 4;
+    ASSERT_EQ(qxtob_conti_open_list(kCard, 1, 3, kAxes3), 0);
+    const double start[3] = {0, 0, 0}, end[3] = {20, 0, 9};
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 1, 3, kAxes3, start, end, 1, 2, 0, 6), 0);
+    const auto items = list_->list(1).items;
+    ASSERT_EQ(items.size(), 3u);
+    const double want_end[3][3] = {{10, 0, 3}, {-10, 0, 6}, {20, 0, 9}};
+    const double want_centre[3][2] = {{5, 0}, {0, 0}, {5, 0}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].command, 175);
+        EXPECT_EQ(items[i].mark, 6);
+        EXPECT_EQ(items[i].axes, (std::vector<uint8_t>{0, 1, 2}));
+        ASSERT_EQ(items[i].values.size(), 4u);
+        EXPECT_EQ(items[i].values[1], 1);  // direction
+        EXPECT_EQ(items[i].values[3], 0);  // no extra turn
+        ASSERT_GE(items[i].reals.size(), 5u);
+        for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(items[i].reals[a], want_end[i][a], 1e-9);
+        EXPECT_NEAR(items[i].reals[3], want_centre[i][0], 1e-9);
+        EXPECT_NEAR(items[i].reals[4], want_centre[i][1], 1e-9);
+    }
+}
+
 // The room is asked once; a half circle that leaves it below 0 asks the run state and starts a
 // stopped list, the last half circle as well.
 TEST_F(HostLists, SpiralStartsAStoppedListThatRanOutOfRoomOnItsLastHalfCircle) {
