@@ -88,6 +88,32 @@ TEST_F(HostLists, AbsoluteListLineStartsAtTheListsLastTarget) {
     EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
 }
 
+// A list profile the card refuses (its last write, the speed, answered 7): the line stops there
+// with 7 and sends no segment; the arcs go on to the S-curve time and their segment.
+TEST_F(HostLists, RefusedListProfileStopsOnlyTheLine) {
+    const double two_units[] = {2.0, 0.0};
+    const double semi_end[] = {2.0, 0.0};
+    const double centre[] = {1.0, 0.0};
+    const auto refuse_speed = [&] {
+        for (int i = 0; i < 4; ++i) firmware().script_once(0, sim::CardAnswer{0, {}});
+        firmware().script_once(0, sim::CardAnswer{7, {}});
+    };
+    refuse_speed();
+    clear_requests();
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 0, 100, 0.1, 0), 7);
+    EXPECT_EQ(count_of(kCmdLine) + count_of(174), 0u);
+    EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
+
+    refuse_speed();
+    clear_requests();
+    const size_t before = list_->list(list0()).items.size();
+    EXPECT_EQ(q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 0, 100, 1, 0), 0);
+    EXPECT_EQ(list_->list(list0()).items.size(), before + 1);
+    bool s_time = false;
+    for (const auto& [id, index, value] : param_writes()) s_time |= id == 128 && index == list0();
+    EXPECT_TRUE(s_time);
+}
+
 TEST_F(HostLists, ListSegmentRefusals) {
     const double v[7] = {1, 1, 1, 1, 1, 1, 1};
     const uint16_t seven[7] = {0, 1, 2, 3, 4, 5, 6};
