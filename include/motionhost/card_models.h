@@ -1467,8 +1467,9 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t li
 /* Host-built helices. helix_move draws an arc of axes 0 and 1 about `centre` from the current
  * point to `end` (relative), axis 2 rising by `height`, as straight lines on the single list
  * whose chord deviates 0.01 pulse from the arc; dir 0 clockwise, 1 counterclockwise. 1 when
- * there is nothing to draw (another direction, a radius below 1, no full step); 0xFFFF once
- * the list was stopped (until the next recorded helix request); 51 when the list stopped with no
+ * there is nothing to draw (another direction, a radius below 1, no full step); 0xFFFF at a
+ * chord once the list was stopped (until the next recorded helix request; the last line to the
+ * end is sent whatever the stop request says); 51 when the list stopped with no
  * room; the status of a refused line or failed query (9 once the card is closed). Card above
  * 15: 9. end and centre hold 2 entries. */
 MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,

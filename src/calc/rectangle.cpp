@@ -123,12 +123,9 @@ bool rotated_spiral(Point2 S, Point2 T, const Frame& f, int32_t count, Emit& out
     const double c1 = (T.y + F.y) / 2.0 - k * (T.x + F.x) / 2.0;
     const double c2 = (F.y + S.y) / 2.0 - k2 * (F.x + S.x) / 2.0;
     const double theta = turned(f.theta, F.y > S.y);
-    double phi;
-    if (T.x == F.x)
-        phi = T.y > F.y ? kHalfPi : kThreeHalfPi;
-    else
-        phi = wire_atan((T.y - F.y) / (T.x - F.x));
-    phi = turned(phi, F.y > T.y);
+    // A second side straight along y has its direction as it is; any other is turned.
+    const double phi = T.x == F.x ? (T.y > F.y ? kHalfPi : kThreeHalfPi)
+                                  : turned(wire_atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
     const double O = wire_tan((theta + phi) / 2.0);
     const double R = std::fabs(trunc_int(f.v));
     const double A = std::fabs(trunc_int(length(sub(F, S))));

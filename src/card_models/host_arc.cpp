@@ -98,8 +98,10 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
     if (!relative_to_start(card_no, axes, posi_mode, end_in, centre_in, end, centre)) return kStatusBadArgument;
     const double ex = end[0] / 100.0, ey = end[1] / 100.0, cx = centre[0] / 100.0, cy = centre[1] / 100.0;
     const double delta = (mh::platform::wire_hypot(ex - cx, ey - cy) - mh::platform::wire_hypot(cx, cy)) * 10.0;
-    if (std::fabs(delta) > kLargestRadiusDelta) return kStatusBadArgument;
+    // Recorded for the arc calculator before the limit is checked: a refused request leaves its
+    // own difference there too.
     c.m_dfArcRadiusDelta = delta;
+    if (std::fabs(delta) > kLargestRadiusDelta) return kStatusBadArgument;
     int32_t acc_ms = 0;
     if (!truncated_i32(c.m_dfVectorAcc[crd] * 1000.0, &acc_ms)) return kStatusBadArgument;
     {

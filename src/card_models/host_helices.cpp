@@ -100,8 +100,9 @@ uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int3
             return s;
         if (const uint16_t s = models::line_to(card_no, at, next, mark); s != kStatusOk) return s;
     }
-    // The last line goes to the end point itself.
-    if (const uint16_t s = models::wait_list_room(card_no, models::kSingleList, caller, {1, true}); s != kStatusOk)
+    // The last line goes to the end point itself; its wait does not look at the stop request, so
+    // a helix without chords still reaches its end after a list stop.
+    if (const uint16_t s = models::wait_list_room(card_no, models::kSingleList, caller, {1, false}); s != kStatusOk)
         return s;
     return models::line_to(card_no, at, {end[0], end[1], height}, mark);
 }
@@ -129,8 +130,9 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
     const int64_t halves = 2 * t - 1;
     const double dx = end[0] - start[0], dy = end[1] - start[1];
     const double l = mh::platform::wire_hypot(dx, dy) / static_cast<double>(t);
-    const auto theta = static_cast<float>(mh::platform::wire_atan2(dy, dx));
-    const double gx = static_cast<float>(std::cos(theta)), gy = static_cast<float>(std::sin(theta));
+    // The direction is kept in single precision; the unit vector along it is taken in double.
+    const double theta = static_cast<float>(mh::platform::wire_atan2(dy, dx));
+    const double gx = mh::platform::wire_cos(theta), gy = mh::platform::wire_sin(theta);
     std::vector<double> target(start, start + axis_num), centre(start, start + axis_num);
     const double mid[2] = {start[0] + l / 2 * gx, start[1] + l / 2 * gy};
     double px = start[0], py = start[1];
@@ -154,14 +156,16 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
                      : q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
                                                         centre.data(), arc_dir, 0, models::kAbsolute, mark);
         if (s != kStatusOk) return s;
-        if (--free_room >= 0 || last) continue;
-        // The list is full: start it if it has not run yet, then wait for room as it runs.
+        if (--free_room >= 0) continue;
+        // The list is full: start it if it has not run yet (after the last half circle too), then
+        // wait for room as it runs.
         const uint8_t state = newer ? q9623_conti_check_run_state(card_no, crd) : q7216_conti_check_run_state(card_no, crd);
         if (state == models::kRunStateStopped) {
             const uint16_t started =
                 platform ? qxtob_conti_start_list(card_no, crd) : q7216_conti_start_list_extern(card_no, crd);
             if (started != kStatusOk) return started;
         }
+        if (last) break;
         const auto wire = static_cast<uint8_t>(models::map_legacy_crd(*c, crd));
         if (const uint16_t w = models::wait_list_room(card_no, wire, models::StopToken{}); w != kStatusOk) return w;
         free_room = room();

@@ -81,25 +81,29 @@ TEST(RectanglePath, SinkStopsThePath) {
 
 // The rotated spiral evaluated straight from its construction: corner F, the two centre lines,
 // the corner bisector, and for each loop the four reflected points.
-TEST(RectanglePath, RotatedSpiralMatchesItsConstruction) {
-    const Point2 S{1, 2}, M{11, 7}, T{4, 14};
-    const int32_t count = 3;
+// The rotated spiral evaluated straight from its construction. The direction of the second side
+// is turned into the spiral's turn unless that side runs straight along y (T.x equal to F.x),
+// which takes a quarter or three quarters of a turn as it is.
+std::vector<Point2> rotated_construction(Point2 S, Point2 M, Point2 T, int32_t count, Point2* first_corner) {
     const double pi = 3.1415926;
     const double k = (M.y - S.y) / (M.x - S.x), th = std::atan(k);
     const double v = (S.y - k * S.x + k * T.x - T.y) / std::sqrt(k * k + 1);
     const Point2 F{T.x - v * std::sin(th), T.y + v * std::cos(th)};
+    *first_corner = F;
     const double k2 = -1 / k;
     const double c1 = (T.y + F.y) / 2 - k * (T.x + F.x) / 2, c2 = (F.y + S.y) / 2 - k2 * (F.x + S.x) / 2;
     auto turn = [&](double a, bool above) { return above ? (a < 0 ? a + 2 * pi : a + pi) : (a < 0 ? a + pi : a); };
-    const double O = std::tan((turn(th, F.y > S.y) + turn(std::atan((T.y - F.y) / (T.x - F.x)), F.y > T.y)) / 2);
+    const double phi2 = T.x == F.x ? (T.y > F.y ? 1.5707963 : 4.7123889)
+                                   : turn(std::atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
+    const double O = std::tan((turn(th, F.y > S.y) + phi2) / 2);
     auto refl = [](Point2 p, double m, double c) {
         const double d = (m * p.x - p.y + c) / (m * m + 1);
         return Point2{p.x - 2 * m * d, p.y + 2 * d};
     };
     const double R = std::fabs(std::trunc(v));
     const double A = std::fabs(std::trunc(std::hypot(F.x - S.x, F.y - S.y)));
-    ASSERT_GT(A, 0);
-    ASSERT_GT(R, 0);
+    EXPECT_GT(A, 0);
+    EXPECT_GT(R, 0);
     std::vector<Point2> want;
     double U = R;
     for (int i = 0; i < count; ++i) {
@@ -116,10 +120,32 @@ TEST(RectanglePath, RotatedSpiralMatchesItsConstruction) {
         want.insert(want.end(), {P1, P2, P3, P4});
         U -= i == 0 ? h : 2 * h;
     }
-    const auto got = path(S, M, T, count, 1);
+    return want;
+}
+
+TEST(RectanglePath, RotatedSpiralMatchesItsConstruction) {
+    const Point2 S{1, 2}, M{11, 7}, T{4, 14};
+    Point2 F;
+    const auto want = rotated_construction(S, M, T, 3, &F);
+    const auto got = path(S, M, T, 3, 1);
     expect_points(got, want, 1e-9);
     EXPECT_NEAR(got[0].x, F.x, 1e-9);  // the first loop starts at F
     EXPECT_NEAR(got[0].y, F.y, 1e-9);
+}
+
+// A first side so flat that the foot of T keeps T's x: the second side runs straight down along
+// y, and its direction is three quarters of a turn as it is. Turned once more, the corner
+// diagonal would lean the other way and the second loop would start outside the rectangle.
+TEST(RectanglePath, RotatedSpiralWithASecondSideAlongY) {
+    const Point2 S{0, 0}, M{1e9, 1}, T{1e9, -5};
+    Point2 F;
+    const auto want = rotated_construction(S, M, T, 2, &F);
+    ASSERT_EQ(F.x, T.x);
+    ASSERT_GT(F.y, T.y);
+    const auto got = path(S, M, T, 2, 1);
+    expect_points(got, want, 1e-3);
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_LT(got[4].x, T.x);  // the second loop's first corner lies inside
 }
 
 TEST(RectanglePath, RotatedSpiralBelowOneUnitIsRefused) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <tuple>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,25 @@ TEST_F(GcodeRunner, RunsAProgramFileToItsEnd) {
     }
     // The speed of F: parameter writes of the list profile follow the S-curve time of the start.
     EXPECT_GT(count_of(kProfileCmd), 0u);
+}
+
+// The start sets the S-curve time of list 0 to 5 ms; an F word sets the list speed in units per
+// second with 10 ms ramps and no start or stop speed.
+TEST_F(GcodeRunner, StartAndSpeedWordsWriteTheListProfile) {
+    const std::string name = program("speed.nc", "F50\rG1 X1\r");
+    ASSERT_EQ(kar_nc_program(kCard, name.c_str()), 0);
+    ASSERT_TRUE(worker_ended());
+    const float speed = 50.0f;
+    uint32_t speed_bits = 0;
+    std::memcpy(&speed_bits, &speed, sizeof speed_bits);
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> list_writes;
+    for (const auto& w : param_writes())
+        if (std::get<1>(w) == kList) list_writes.push_back(w);
+    const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> want{
+        {128, kList, 5}, {127, kList, 10}, {145, kList, 10}, {142, kList, 0}, {143, kList, 0}, {126, kList, speed_bits}};
+    EXPECT_EQ(list_writes, want);
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0].mark, 1);
 }
 
 TEST_F(GcodeRunner, ShortRadiusGrowsUntilTheCardTakesIt) {

@@ -145,6 +145,54 @@ TEST_F(HostArc, RadiiFiftyPulsesApartRunAndEndExactlyAtTheEnd) {
     EXPECT_EQ(tables_.table(1).points.back().position, 0);
 }
 
+// The arc on the wire for the pair (4, 2): a PVT begin (124) per axis with its byte at 6 and the
+// point count at 8, the x table on the first axis and the y table on the second (PVTS chunks,
+// 127, start and end velocity 0), then one table start (128) with the block 2, 4, 2 padded to
+// an even length.
+TEST_F(HostArc, RequestsOfTheTwoTablesAndTheirStart) {
+    const uint16_t pair[2] = {4, 2};
+    ctx().m_dfVectorMaxVel[1] = 20000.0;
+    ctx().m_dfVectorAcc[1] = 0.1;
+    ASSERT_EQ(arc({20000, 0}, {10000, 0}, 1, pair), 0);
+    std::vector<std::vector<uint8_t>> begins, chunks, starts;
+    for (const auto& r : firmware().requests()) {
+        if (r.command == kCmdBeginPvt) begins.push_back(r.bytes);
+        if (r.command == 127) chunks.push_back(r.bytes);
+        if (r.command == kCmdTableStart) starts.push_back(r.bytes);
+    }
+    ASSERT_EQ(begins.size(), 2u);
+    EXPECT_EQ(begins[0][6], 4);
+    EXPECT_EQ(begins[1][6], 2);
+    const uint32_t n = field_at<uint32_t>(begins[0], 8);
+    EXPECT_GT(n, 2u);
+    EXPECT_EQ(field_at<uint32_t>(begins[1], 8), n);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front()[6], 4);
+    EXPECT_EQ(chunks.back()[6], 2);
+    for (const auto& chunk : chunks) {
+        EXPECT_EQ(field_at<double>(chunk, 408), 0.0);
+        EXPECT_EQ(field_at<double>(chunk, 416), 0.0);
+    }
+    EXPECT_EQ(tables_.table(4).points.back().position, 20000);
+    EXPECT_EQ(tables_.table(2).points.back().position, 0);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], (std::vector<uint8_t>{10, 0, 128, 0, 0, 0, 2, 4, 2, 0}));
+    EXPECT_EQ(ctx().m_wCrdAxisList[1][0], 4);
+    EXPECT_EQ(ctx().m_wCrdAxisList[1][1], 2);
+}
+
+// The radius difference is recorded for the arc calculator before its limit is checked, so a
+// request refused for it leaves its own value, not the one of the arc before.
+TEST_F(HostArc, RadiusDifferenceIsRecordedEvenWhenItIsRefused) {
+    ctx().m_dfArcRadiusDelta = 7.0;
+    EXPECT_EQ(arc({21001, 0}, {10000, 0}), 2);
+    EXPECT_NEAR(ctx().m_dfArcRadiusDelta, 100.1, 1e-9);
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(count_of(kCmdBeginPvt), 0u);
+    EXPECT_EQ(arc({18999, 0}, {10000, 0}), 2);
+    EXPECT_NEAR(ctx().m_dfArcRadiusDelta, -100.1, 1e-9);
+}
+
 TEST_F(HostArc, AbsoluteModeTakesTheCurrentPositions) {
     set_position(0, 500);
     set_position(1, -300);

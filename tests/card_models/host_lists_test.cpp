@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint16_t kCmdLine = 59;
 constexpr uint16_t kCmdRoom = 167;
+constexpr uint16_t kCmdStart = 46, kCmdStartExt = 162;
 const uint16_t kAxes2[] = {0, 1};
 const uint16_t kAxes3[] = {0, 1, 2};
 
@@ -85,6 +86,32 @@ TEST_F(HostLists, AbsoluteListLineStartsAtTheListsLastTarget) {
     const double target[] = {10.0, 22.0};
     ASSERT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, target, 1, 0, 100, 0.1, 0), 0);
     EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
+}
+
+// A list profile the card refuses (its last write, the speed, answered 7): the line stops there
+// with 7 and sends no segment; the arcs go on to the S-curve time and their segment.
+TEST_F(HostLists, RefusedListProfileStopsOnlyTheLine) {
+    const double two_units[] = {2.0, 0.0};
+    const double semi_end[] = {2.0, 0.0};
+    const double centre[] = {1.0, 0.0};
+    const auto refuse_speed = [&] {
+        for (int i = 0; i < 4; ++i) firmware().script_once(0, sim::CardAnswer{0, {}});
+        firmware().script_once(0, sim::CardAnswer{7, {}});
+    };
+    refuse_speed();
+    clear_requests();
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 0, 100, 0.1, 0), 7);
+    EXPECT_EQ(count_of(kCmdLine) + count_of(174), 0u);
+    EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
+
+    refuse_speed();
+    clear_requests();
+    const size_t before = list_->list(list0()).items.size();
+    EXPECT_EQ(q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 0, 100, 1, 0), 0);
+    EXPECT_EQ(list_->list(list0()).items.size(), before + 1);
+    bool s_time = false;
+    for (const auto& [id, index, value] : param_writes()) s_time |= id == 128 && index == list0();
+    EXPECT_TRUE(s_time);
 }
 
 TEST_F(HostLists, ListSegmentRefusals) {
@@ -208,6 +235,25 @@ TEST_F(ChordHelix, AListStopEndsItUntilTheNextHelixRequestClearsIt) {
     EXPECT_EQ(helix_move(kCard, end, centre, 0, 0, 0), 0);
 }
 
+// A sweep shorter than two angle steps has no chord, only the last line; its wait does not look
+// at the stop request, so the line goes out after a list stop as well. r = |(-1000, 13)|, u =
+// sqrt(0.01 r) * 2.8284 / r = 0.0089439, sweep = atan(13 / 1000) = 0.0130: one step.
+TEST_F(ChordHelix, TheLastLineIsSentWhateverTheStopRequestSays) {
+    const int32_t end[2] = {0, 13}, centre[2] = {1000, 0};
+    ASSERT_EQ(q7216_conti_sudden_stop_list(kCard), 0);
+    list_->set_run_state(0, 2);  // the list still takes segments
+    clear_requests();
+    EXPECT_EQ(helix_move(kCard, end, centre, 40, 0, 9), 0);
+    const auto [sum, n] = lines();
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(sum, (std::vector<int64_t>{0, 13, 40}));
+    // With chords to draw, the stop request ends it before the first one.
+    const int32_t far_end[2] = {0, 0};
+    clear_requests();
+    EXPECT_EQ(helix_move(kCard, far_end, centre, 40, 0, 9), 0xFFFF);
+    EXPECT_EQ(lines().second, 0u);
+}
+
 TEST_F(ChordHelix, ARefusedChordEndsItWithItsStatus) {
     const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
     firmware().script_once(kCmdLine, sim::CardAnswer{5, {}});
@@ -242,6 +288,81 @@ TEST_F(HostLists, SpiralOfThreeTurnsAddsFiveHalfCircles) {
     const auto items = list_->list(k).items;
     ASSERT_EQ(items.size() - before, 5u);
     for (size_t i = before; i < items.size(); ++i) EXPECT_EQ(items[i].mark, 7);
+}
+
+// The half circle's centre lies half a growth step along the direction from start to end: the
+// angle is kept in single precision, its cosine and sine in double. From (0, 0) to (60000,
+// 80000) in one turn the centre is (30000.0004, 39999.9997) units, 30000000 and 39999999 in the
+// request's thousandths (a single-precision cosine and sine would give 30000001 and 40000000).
+TEST_F(HostLists, SpiralCentreFollowsTheSinglePrecisionDirection) {
+    const double start[2] = {0, 0}, end[2] = {60000, 80000};
+    const uint8_t k = list0();
+    const size_t before = list_->list(k).items.size();
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 2, kAxes2, start, end, 1, 1, 0, 3), 0);
+    const auto items = list_->list(k).items;
+    ASSERT_EQ(items.size() - before, 1u);
+    const auto& arc = items.back();
+    // type, direction, posi_mode, radius, plane, then the two ends and the two centre values
+    ASSERT_EQ(arc.values.size(), 9u);
+    EXPECT_EQ(arc.values[1], 1);
+    EXPECT_EQ(arc.mark, 3);
+    EXPECT_EQ(std::vector<int64_t>(arc.values.begin() + 5, arc.values.end()),
+              (std::vector<int64_t>{60000000, 80000000, 30000000, 39999999}));
+}
+
+// On the newest platform the half circles go out in the axis-list form: from (0, 0) to (20, 0)
+// in two turns the ends run (10, 0), (-10, 0), (20, 0) about the centres (5, 0), (0, 0), (5, 0),
+// the third axis rising 3 per half circle; each absolute, with the caller's direction and mark.
+TEST_F(HostLists, SpiralOnTheNewestPlatform) {
+    plug(mh::test::CardKind::kPlatform7339, 4);
+    list_ = std::make_unique<sim::ListModel>();
+    list_->attach(firmware());
+    ctx().m_byCrdNum = 4;
+    ASSERT_EQ(qxtob_conti_open_list(kCard, 1, 3, kAxes3), 0);
+    const double start[3] = {0, 0, 0}, end[3] = {20, 0, 9};
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 1, 3, kAxes3, start, end, 1, 2, 0, 6), 0);
+    const auto items = list_->list(1).items;
+    ASSERT_EQ(items.size(), 3u);
+    const double want_end[3][3] = {{10, 0, 3}, {-10, 0, 6}, {20, 0, 9}};
+    const double want_centre[3][2] = {{5, 0}, {0, 0}, {5, 0}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].command, 175);
+        EXPECT_EQ(items[i].mark, 6);
+        EXPECT_EQ(items[i].axes, (std::vector<uint8_t>{0, 1, 2}));
+        ASSERT_EQ(items[i].values.size(), 4u);
+        EXPECT_EQ(items[i].values[1], 1);  // direction
+        EXPECT_EQ(items[i].values[3], 0);  // no extra turn
+        ASSERT_GE(items[i].reals.size(), 5u);
+        for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(items[i].reals[a], want_end[i][a], 1e-9);
+        EXPECT_NEAR(items[i].reals[3], want_centre[i][0], 1e-9);
+        EXPECT_NEAR(items[i].reals[4], want_centre[i][1], 1e-9);
+    }
+}
+
+// The room is asked once; a half circle that leaves it below 0 asks the run state and starts a
+// stopped list, the last half circle as well.
+TEST_F(HostLists, SpiralStartsAStoppedListThatRanOutOfRoomOnItsLastHalfCircle) {
+    const double start[3] = {0, 0, 0}, end[3] = {30, 0, 6};
+    const uint8_t k = list0();
+    ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 3, kAxes3), 0);
+    list_->set_room(k, 0u);
+    clear_requests();
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, 1, 0, 7), 0);
+    const auto ids = commands();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.front(), kCmdRoom);
+    EXPECT_EQ(count_of(kCmdRoom), 1u);
+    EXPECT_TRUE(ids.back() == kCmdStart || ids.back() == kCmdStartExt);  // after the one half circle
+    EXPECT_EQ(list_->list(k).run_state, 1);
+
+    // Room left after the last half circle: the list is left as it is.
+    ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 3, kAxes3), 0);
+    list_->set_room(k, std::nullopt);
+    clear_requests();
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, 1, 0, 7), 0);
+    EXPECT_EQ(count_of(kCmdStart) + count_of(kCmdStartExt), 0u);
+    EXPECT_EQ(list_->list(k).run_state, 4);
 }
 
 TEST_F(HostLists, SpiralRefusals) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -62,6 +64,59 @@ TEST_F(HostTimedMoves, RampFitsTheSegment) {
         EXPECT_EQ(acc_times(), std::vector<uint32_t>{k.ms});
         EXPECT_EQ(ctx().m_byCrdContiMove[0], 1);
     }
+}
+
+// The one-segment list on the wire: the run state of the list (it must have stopped), the list
+// profile with the fitted ramp (parameters 127 acceleration, 145 deceleration 1 ms at the
+// setter's floor, 126 the speed as f32), then the open on the given axes, the start, the S-curve
+// time (parameter 128 in ms), the segment with mark 0 and the close. A refused segment closes
+// the list and is the result; a running list gives 53 before anything is written.
+TEST_F(HostTimedMoves, OneSegmentListInItsOrder) {
+    const double two_units[] = {2.0, 0.0};
+    const auto steps = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : firmware().requests()) {
+            if (r.command == 0) {
+                const uint16_t id = mh::test::field_at<uint16_t>(r.bytes, 6);
+                if (id == 127 || id == 145 || id == 126 || id == 128)
+                    out.push_back("p" + std::to_string(id) + "=" +
+                                  std::to_string(mh::test::field_at<uint32_t>(r.bytes, 12)));
+            } else if (r.command == 43 || r.command == 161 || r.command == 261) {
+                out.push_back("open");
+            } else if (r.command == 46 || r.command == 162) {
+                out.push_back("start");
+            } else if (r.command == 53 || r.command == 166) {
+                out.push_back("close");
+            } else if (r.command == 174) {
+                out.push_back("line");
+            }
+        }
+        return out;
+    };
+    const float speed = 100.0f;
+    uint32_t speed_bits = 0;
+    std::memcpy(&speed_bits, &speed, sizeof speed_bits);
+    ASSERT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 100, 0.1, 0.02), 0);
+    const std::vector<std::string> want{"p127=45", "p145=1", "p126=" + std::to_string(speed_bits), "open", "start",
+                                        "p128=20", "line", "close"};
+    EXPECT_EQ(steps(), want);
+    const auto items = list_->list(2).items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mark, 0);
+
+    clear_requests();
+    firmware().script_once(174, mh::sim::CardAnswer{7, {}});
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 100, 0.1, 0.02), 7);
+    const auto failed = steps();
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back(), "close");
+
+    // A list that still runs (run state 1).
+    for (const uint16_t run_state : {uint16_t{48}, uint16_t{169}})
+        firmware().on_command(run_state, [](std::span<const uint8_t>) { return mh::sim::CardAnswer{0, {1}}; });
+    clear_requests();
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 100, 0.1, 0.02), 53);
+    EXPECT_TRUE(steps().empty());
 }
 
 TEST_F(HostTimedMoves, AbsoluteLineStartsAtTheAxesPositions) {
