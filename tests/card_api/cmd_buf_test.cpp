@@ -430,6 +430,106 @@ TEST_F(CmdBuf, ExtendedProfileLogsEveryAxis) {
     EXPECT_EQ(call_lines(), want);
 }
 
+// The list calls built on the command-buffer bodies log a failure the card or channel reports,
+// 9 included (a card that is not open answers 9 from the channel); only a card number above 15
+// returns at once without a line.
+TEST_F(CmdBuf, ListCallsLogTheCardsNine) {
+    mh::test::set_output_enable(mh::test::OutputEnable::kAbsent);  // failures only
+    const uint16_t axes[1] = {6};
+    const double v[1] = {1.5};
+    uint16_t state = 0, enable = 0, phase = 0;
+    int32_t reason = 0, mark = 0;
+    struct Case {
+        uint16_t command;
+        std::function<uint16_t(uint16_t)> call;
+        std::vector<std::string> lines;  // with "#" for the card number
+    };
+    const std::vector<Case> cases = {
+        {2015, [&](uint16_t card) { return kar_m_open_list(card, 2, 1, axes); },
+         {"kar_m_open_list:CardNo:#,group:2,axis_num:1,return:9\r\n", "kar_m_open_list:i:0,axis_list[i]:6\r\n"}},
+        {2016, [&](uint16_t card) { return kar_m_close_list(card, 2); }, {"kar_m_close_list:CardNo:#,group:2,return:9\r\n"}},
+        {2017, [&](uint16_t card) { return kar_m_start_list(card, 2); }, {"kar_m_start_list:CardNo:#,group:2,return:9\r\n"}},
+        {2019, [&](uint16_t card) { return kar_m_stop_list(card, 2, 1); },
+         {"kar_m_stop_list:CardNo:#,group:2,stopMode:1,return:9\r\n"}},
+        {2023, [&](uint16_t card) { return kar_m_pause_list(card, 2, 1); }, {"kar_m_pause_list:CardNo:#,group:2,return:9\r\n"}},
+        {2021, [&](uint16_t card) { return kar_m_get_run_state(card, 2, &state, &enable, &reason, &phase, &mark); },
+         {"kar_m_get_run_state:CardNo:#,group:2,state:0,enable:0,stop_reason:0,trig_phase:0,mark:0,return:9\r\n"}},
+        {2022, [&](uint16_t card) { return kar_m_set_muti_profile_unit(card, 2, 1, axes, v, v, v, v, v); },
+         {"kar_m_set_muti_profile_unit:CardNo:#,group:2,axis_num:1,return:9\r\n",
+          "kar_m_set_muti_profile_unit:i:0,axis_list[i]:6,start_vel[i]:1.500000,max_vel[i]:1.500000,tacc[i]:1.500000,"
+          "tdec[i]:1.500000,stop_vel[i]:1.500000\r\n"}},
+        {2022, [&](uint16_t card) { return kar_m_set_profile_unit(card, 2, 6, 1, 2, 3, 4, 5); },
+         {"kar_m_set_profile_unit:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
+          "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
+        {2032, [&](uint16_t card) { return kar_m_set_profile_unit_acc(card, 2, 6, 1, 2, 3, 4, 5); },
+         {"kar_m_set_profile_unit_acc:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
+          "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lines.front());
+        // The card answers 9: the failure is logged like any other.
+        firmware().script_once(k.command, CardAnswer{9, {}});
+        output_.clear();
+        ASSERT_EQ(k.call(0), 9);
+        std::vector<std::string> want;
+        for (std::string l : k.lines) {
+            const size_t hash = l.find('#');
+            if (hash != std::string::npos) l.replace(hash, 1, "0");
+            want.push_back("Dll_Source\\KAR,L:#," + l);
+        }
+        EXPECT_EQ(call_lines(), want);
+        // A number above 15: 9 at once, no line, nothing sent.
+        output_.clear();
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(16), 9);
+        EXPECT_TRUE(call_lines().empty());
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
+// A lowering segment of several axes needs their safe positions: a missing array is a failure
+// of the call, logged under the card log rule, with nothing sent.
+TEST_F(CmdBuf, MultiAxisLoweringWithoutSafePositionsIsLogged) {
+    mh::test::set_output_enable(mh::test::OutputEnable::kAbsent);
+    output_.clear();
+    firmware().clear_requests();
+    EXPECT_EQ(kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 2, kAxes, nullptr, kTargets, 7, 1, kTrigAxes, kTrigPos,
+                                                      kTrigType, kTrigMode, 5),
+              18);
+    EXPECT_TRUE(requests().empty());
+    const std::vector<std::string> lines = call_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "Dll_Source\\KAR,L:#,kar_m_add_mutiposTrig_mutidown_seg_data:CardNo:0,group:1,axisnum:2,process_mode:7,"
+              "trigAxisNum:1,mark:5,return:18\r\n");
+}
+
+// The multi-segment readers on a reply one byte short of their last field: 18, outputs as they were.
+TEST_F(CmdBuf, ListReadersRefuseShortReplies) {
+    uint16_t state = 7, enable = 7, phase = 7, flag = 7;
+    int32_t reason = 7, mark = 7, room = 7;
+    double allow = 7.5;
+    struct Case {
+        uint16_t command;
+        size_t end;
+        std::function<uint16_t()> call;
+    };
+    const std::vector<Case> cases = {
+        {2021, 26, [&] { return kar_m_get_run_state(0, 2, &state, &enable, &reason, &phase, &mark); }},
+        {998, 16, [&] { return kar_m_remain_space(0, 2, &room); }},
+        {2025, 20, [&] { return kar_m_get_encoder_error_allow(0, 2, &allow); }},
+        {818, 14, [&] { return kar_m_get_wait_flag(0, 2, 3, &flag); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        firmware().script_once(k.command, CardAnswer{0, Bytes(k.end - 13, 0x5A)});
+        EXPECT_EQ(k.call(), 18);
+    }
+    EXPECT_EQ(state + enable + phase + flag, 28);
+    EXPECT_EQ(reason + mark + room, 21);
+    EXPECT_EQ(allow, 7.5);
+}
+
 TEST_F(CmdBuf, BadCardNumberSendsNothing) {
     const uint16_t axes[1] = {1};
     int32_t room = 0;

@@ -3,6 +3,8 @@
 // card, the rotary-cut states widened, the swing move's refusals, gantry records in pack mode and
 // the irregular log lines.
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,190 @@ TEST_F(SpecialMotions, PortalSettingsReadBack) {
     EXPECT_EQ(axis, 3);
     EXPECT_EQ(p2, 2);
     EXPECT_EQ(fv, 0.75);
+}
+
+// The portal configuration read back (2006) in the form of each command set: count at +14, mode
+// at +16, the axis list and the three value lists where the set request has them, 6 further on,
+// each value divided by 1000. A reply that stops before the entries its count names is short:
+// 18, and every output as it was.
+TEST_F(SpecialMotions, PortalConfigurationReadBack) {
+    struct Form {
+        const char* name;
+        bool newer;
+        size_t length;      // of the request
+        size_t lists[3];    // reply offsets of the three value lists
+    };
+    const Form forms[] = {{"newer", true, 844, {82, 338, 594}}, {"older", false, 220, {34, 98, 162}}};
+    const int64_t raw[3][3] = {{1234, -5678, 9000000000001}, {-1, 2000, 3}, {7, -8, 999}};
+    // A 2 KB window carries 544 reply bytes: the wide form's lists do not come back whole, and
+    // the read is short rather than a configuration of no axes.
+    {
+        make_newer();
+        uint16_t n = 77, axes[32] = {};
+        double l[3][32] = {};
+        int16_t mode = 55;
+        Bytes full(618 - 12, 0x5A);
+        const uint16_t three = 3;
+        std::memcpy(full.data() + 2, &three, 2);
+        firmware().script_once(2006, CardAnswer{0, full});
+        EXPECT_EQ(kar_get_m_move_config(0, 1, &n, axes, l[0], l[1], l[2], &mode), 18);
+        EXPECT_EQ(n, 77);
+        EXPECT_EQ(mode, 55);
+    }
+    mh::sim::SimPciCardConfig wide;
+    wide.window_size = 0x4000;
+    plug(wide);
+    attach_models();
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        if (f.newer) make_newer(); else make_older();
+        auto reply = [&](uint16_t count, size_t end) {
+            Bytes r(end - 12, 0xA5);
+            auto put = [&](size_t off, const void* v, size_t n) {
+                if (off + n <= end) std::memcpy(r.data() + off - 12, v, n);
+            };
+            put(14, &count, 2);
+            const int16_t mode = -2;
+            put(16, &mode, 2);
+            for (uint16_t i = 0; i < 3; ++i) {
+                const uint16_t axis = static_cast<uint16_t>(0x0101 * (i + 1));
+                put(18 + 2 * i, &axis, 2);
+                for (int k = 0; k < 3; ++k) put(f.lists[k] + 8 * i, &raw[k][i], 8);
+            }
+            return r;
+        };
+        uint16_t n = 77, axes[32];
+        double l1[32], l2[32], l3[32];
+        int16_t mode = 55;
+        for (int i = 0; i < 32; ++i) {
+            axes[i] = 0xEEEE;
+            l1[i] = l2[i] = l3[i] = -1.0;
+        }
+        firmware().clear_requests();
+        firmware().script_once(2006, CardAnswer{0, reply(3, f.lists[2] + 24)});
+        ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 0);
+        EXPECT_EQ(last(2006), Bytes(Packet(static_cast<uint16_t>(f.length), 2006).u16(6, 1)));
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(mode, -2);
+        EXPECT_EQ(axes[0], 0x0101);
+        EXPECT_EQ(axes[2], 0x0303);
+        EXPECT_EQ(axes[3], 0xEEEE);
+        EXPECT_EQ(l1[0], 1.234);
+        EXPECT_EQ(l1[1], -5.678);
+        EXPECT_EQ(l1[2], 9000000000.001);
+        EXPECT_EQ(l2[0], -0.001);
+        EXPECT_EQ(l2[1], 2.0);
+        EXPECT_EQ(l3[2], 0.999);
+        EXPECT_EQ(l3[3], -1.0);
+        // Replies short of the count's entries: in the last list, in the axis list, before the mode.
+        const size_t shorts[] = {f.lists[2] + 16, 22, 16};
+        for (size_t end : shorts) {
+            SCOPED_TRACE(end);
+            n = 77;
+            mode = 55;
+            axes[0] = 0xEEEE;
+            l1[0] = l3[2] = -1.0;
+            firmware().script_once(2006, CardAnswer{0, reply(3, end)});
+            EXPECT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 18);
+            EXPECT_EQ(n, 77);
+            EXPECT_EQ(mode, 55);
+            EXPECT_EQ(axes[0], 0xEEEE);
+            EXPECT_EQ(l1[0], -1.0);
+            EXPECT_EQ(l3[2], -1.0);
+        }
+        // A count of 0 needs no entries.
+        firmware().script_once(2006, CardAnswer{0, reply(0, 18)});
+        ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 0);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(mode, -2);
+    }
+}
+
+// Readers of the special motions on a reply one byte short of their last field: 18, and the
+// outputs as they were (the rotary-cut flags, cleared before the request, stay 0; the arrival
+// flag reads 0 after any failure).
+TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
+    uint16_t w[3];
+    uint8_t b[2];
+    int32_t i32v;
+    int16_t i16v;
+    double d[16];
+    auto reset = [&] {
+        w[0] = w[1] = w[2] = 0x7777;
+        b[0] = b[1] = 0x77;
+        i32v = 0x77777777;
+        i16v = 0x7777;
+        for (double& x : d) x = -77.0;
+    };
+    auto untouched_words = [&](int n) {
+        for (int i = 0; i < n; ++i) EXPECT_EQ(w[i], 0x7777) << i;
+    };
+    auto untouched_values = [&](int n) {
+        for (int i = 0; i < n; ++i) EXPECT_EQ(d[i], -77.0) << i;
+    };
+    struct Case {
+        const char* name;
+        uint16_t command;
+        size_t end;  // where the reply's last field ends
+        std::function<uint16_t()> call;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"2008 coordinate", 2008, 49, [&] { return kar_m_move_get_coodinate_para(0, 1, &w[0], &w[1], &i32v, &b[0], &b[1]); },
+         [&] {
+             untouched_words(2);
+             EXPECT_EQ(i32v, 0x77777777);
+             EXPECT_EQ(b[0], 0x77);
+             EXPECT_EQ(b[1], 0x77);
+         }},
+        {"2010 lift", 2010, 48, [&] { return kar_m_move_get_z_para(0, 1, &d[0], &d[1], &d[2], &d[3]); },
+         [&] { untouched_values(4); }},
+        {"2012 traverse", 2012, 136, [&] { return kar_m_move_get_xy_para(0, 1, &d[0], &d[1], &d[2], 12, &d[3]); },
+         [&] { untouched_values(15); }},
+        {"2013 phase", 2013, 13, [&] { return kar_m_move_get_run_phase(0, 1, &i16v); }, [&] { EXPECT_EQ(i16v, 0x7777); }},
+        {"435 tangent", 435, 24, [&] { return kar_get_tangent_follow_param(0, 1, &w[0], &w[1], &w[2], &d[0]); },
+         [&] {
+             untouched_words(3);
+             untouched_values(1);
+         }},
+        {"608 rotary init", 608, 76,
+         [&] { return kar_get_apf_rotary_cut_init(0, 5, &w[0], &d[0], &i32v, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]); },
+         [&] {
+             untouched_words(1);
+             untouched_values(7);
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"609 rotary init state", 609, 20,
+         [&] { return kar_get_apf_rotary_cut_init_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"612 rotary in state", 612, 20,
+         [&] { return kar_get_apf_rotary_cut_in_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"614 rotary out state", 614, 20,
+         [&] { return kar_get_apf_rotary_cut_out_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"611 rotary in", 611, 18, [&] { return kar_get_apf_rotary_cut_in(0, 5, &w[0], &w[1], &w[2]); },
+         [&] { untouched_words(3); }},
+        {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); }, [&] { untouched_values(2); }},
+        {"783 U-move", 783, 14, [&] { return kar_get_umove_runsts(0, 1, &w[0]); }, [&] { untouched_words(1); }},
+        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); }, [&] { EXPECT_EQ(w[0], 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset();
+        firmware().script_once(k.command, CardAnswer{0, Bytes(k.end - 13, 0x5A)});
+        EXPECT_EQ(k.call(), 18);
+        k.check();
+    }
 }
 
 TEST_F(SpecialMotions, PortalStopReducesItsStatus) {
