@@ -530,6 +530,69 @@ TEST_F(CmdBuf, ListReadersRefuseShortReplies) {
     EXPECT_EQ(allow, 7.5);
 }
 
+// The segment kinds and list settings with commands of their own, each request laid out by hand
+// from its table: distinct values in every field, in the export's argument order.
+TEST_F(CmdBuf, OwnCommandRequestsByHand) {
+    for (uint16_t id : {2027, 2028, 2029, 2030, 2031, 2034, 909, 997, 999, 817})
+        firmware().script(id, CardAnswer{0, {}});
+    const uint16_t axes[3] = {0x0A01, 0x0A02, 0x0A03};
+    const double targets[3] = {-1.25, 2.5e9, 0.0625};
+    const int32_t marks[3] = {-7, 70000, 0x01020304};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        Bytes request;
+    };
+    const std::vector<Case> cases = {
+        {"2027", [] { return kar_m_add_sigaxis_moveseg_data_ex(0, 0x0102, 0x0304, -12.75, -5); },
+         Packet(24, 2027).u16(6, 0x0102).u16(8, 0x0304).f64(12, -12.75).i32(20, -5)},
+        {"2028", [] { return kar_m_add_wait_event_data(0, 0x0102, 0x0304, 0x0506, 0x0708, 3.5e-3, -99); },
+         Packet(28, 2028).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).u16(12, 0x0708).f64(16, 3.5e-3).i32(24, -99)},
+        {"2029", [] { return kar_m_add_trigger_data(0, 0x0102, 0x0304, 0x0506, -8.5, 123456); },
+         Packet(24, 2029).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).f64(12, -8.5).i32(20, 123456)},
+        {"2030", [] { return kar_m_add_time_delay(0, 0x0102, 0.0015, -3); },
+         Packet(20, 2030).u16(6, 0x0102).f64(8, 0.0015).i32(16, -3)},
+        {"2031", [&] { return kar_m_add_sigaxis_moveseg_data_multi(0, 0x0102, 3, axes, targets, marks); },
+         Packet(236, 2031).u16(6, 0x0102).u16(8, 3).u16(10, 0x0A01).u16(12, 0x0A02).u16(14, 0x0A03)
+             .f64(44, -1.25).f64(52, 2.5e9).f64(60, 0.0625).i32(172, -7).i32(176, 70000).i32(180, 0x01020304)},
+        {"2034", [&] { return kar_m_add_line_moveseg_data_multi(0, 0x0102, 3, axes, targets, -42); },
+         Packet(176, 2034).u16(6, 0x0102).u16(8, 3).u16(10, 0x0A01).u16(12, 0x0A02).u16(14, 0x0A03)
+             .f64(44, -1.25).f64(52, 2.5e9).f64(60, 0.0625).i32(172, -42)},
+        {"909", [] { return kar_m_add_trigger_set_od(0, 0x0102, 0x0304, 0x6040, 0x0506, 0x0020, -70000, 0x0A0B0C0D); },
+         Packet(24, 909).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x6040).u16(12, 0x0506).u16(14, 0x0020)
+             .i32(16, -70000).i32(20, 0x0A0B0C0D)},
+        {"997", [] { return kar_m_add_trigger_set_rxpdo_extra(0, 0x0102, 0xF0E1, 0x0304, 0x0506, 0x0708, -2, 0x12345); },
+         Packet(28, 997).u8(6, 0x02).u32(8, 0xF0E1).u16(12, 0x0304).u16(14, 0x0506).u16(16, 0x0708).u16(18, 0xFFFE)
+             .u16(22, 0x2345)},
+        {"999", [] { return kar_m_set_factor_error(0, 0x0102, 0x0304, 1.5, -2.25, 0x0506); },
+         Packet(32, 999).u16(6, 0x0102).u16(8, 0x0304).f64(12, 1.5).f64(20, -2.25).u16(28, 0x0506)},
+        {"817", [] { return kar_m_set_wait_flag(0, 0x0102, 0x0304, 0x0506); },
+         Packet(12, 817).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        ASSERT_EQ(k.call(), 0);
+        const auto all = requests();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].bytes, k.request);
+    }
+}
+
+// A 0x7339-platform card counts the wait and delay times in milliseconds, also when its
+// information record marks the older command set.
+TEST_F(CmdBuf, PlatformCardTicksInMilliseconds) {
+    make_older();
+    ctx().m_dwPlatform = mh::card::kPlatform7339;
+    ASSERT_EQ(kar_m_wait_input(0, 1, 7, 1, 1.5, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 1500);
+    ASSERT_EQ(kar_m_delay_time(0, 1, 0.0004, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 0);
+    ctx().m_dwPlatform = 0;
+    ASSERT_EQ(kar_m_delay_time(0, 1, 0.0004, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 1);
+}
+
 TEST_F(CmdBuf, BadCardNumberSendsNothing) {
     const uint16_t axes[1] = {1};
     int32_t room = 0;
