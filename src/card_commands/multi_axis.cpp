@@ -54,8 +54,14 @@ uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
     if (!r.has(14, 4)) return card::kCardBadReplyLength;
-    size_t count = r.clamp_count(r.u16(14), form.axes + kReplyShift, 2, form.slots);
-    for (uint16_t off : form.values) count = r.clamp_count(count, off + kReplyShift, 8, form.slots);
+    // The entries the count names (at most the form's slots) must all be there: a reply that
+    // stops before them is short, and nothing is handed over.
+    const size_t count = std::min<size_t>(r.u16(14), form.slots);
+    if (count != 0) {
+        if (!r.has(form.axes + kReplyShift, 2 * count)) return card::kCardBadReplyLength;
+        for (uint16_t off : form.values)
+            if (!r.has(off + kReplyShift, 8 * count)) return card::kCardBadReplyLength;
+    }
     *n = static_cast<uint16_t>(count);
     *mode = r.u16(16);
     double* arrays[3] = {first, second, third};

@@ -31,8 +31,9 @@ uint16_t Motion_MMoveUnitLegacy(card::CardContext* ctx, uint16_t crd, uint16_t n
 
 // 2006: the configuration back. The reply mirrors the set request 6 bytes further on (its
 // header is 12 bytes, the request's 6): count at +14, mode at +16, axes from +18 and the three
-// value arrays where the set form has them, plus 6. The count is clamped to the form's slots
-// and to what the reply carries; the arrays must hold that many entries (32 or 8).
+// value arrays where the set form has them, plus 6. The count is clamped to the form's slots;
+// a reply that stops before the entries of that count gives 18 and leaves every output as it
+// was. The arrays must hold that many entries (32 or 8).
 uint16_t Motion_GetMMoveConfig(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
                                double* first, double* second, double* third);
 uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode,

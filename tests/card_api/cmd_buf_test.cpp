@@ -430,6 +430,169 @@ TEST_F(CmdBuf, ExtendedProfileLogsEveryAxis) {
     EXPECT_EQ(call_lines(), want);
 }
 
+// The list calls built on the command-buffer bodies log a failure the card or channel reports,
+// 9 included (a card that is not open answers 9 from the channel); only a card number above 15
+// returns at once without a line.
+TEST_F(CmdBuf, ListCallsLogTheCardsNine) {
+    mh::test::set_output_enable(mh::test::OutputEnable::kAbsent);  // failures only
+    const uint16_t axes[1] = {6};
+    const double v[1] = {1.5};
+    uint16_t state = 0, enable = 0, phase = 0;
+    int32_t reason = 0, mark = 0;
+    struct Case {
+        uint16_t command;
+        std::function<uint16_t(uint16_t)> call;
+        std::vector<std::string> lines;  // with "#" for the card number
+    };
+    const std::vector<Case> cases = {
+        {2015, [&](uint16_t card) { return kar_m_open_list(card, 2, 1, axes); },
+         {"kar_m_open_list:CardNo:#,group:2,axis_num:1,return:9\r\n", "kar_m_open_list:i:0,axis_list[i]:6\r\n"}},
+        {2016, [&](uint16_t card) { return kar_m_close_list(card, 2); }, {"kar_m_close_list:CardNo:#,group:2,return:9\r\n"}},
+        {2017, [&](uint16_t card) { return kar_m_start_list(card, 2); }, {"kar_m_start_list:CardNo:#,group:2,return:9\r\n"}},
+        {2019, [&](uint16_t card) { return kar_m_stop_list(card, 2, 1); },
+         {"kar_m_stop_list:CardNo:#,group:2,stopMode:1,return:9\r\n"}},
+        {2023, [&](uint16_t card) { return kar_m_pause_list(card, 2, 1); }, {"kar_m_pause_list:CardNo:#,group:2,return:9\r\n"}},
+        {2021, [&](uint16_t card) { return kar_m_get_run_state(card, 2, &state, &enable, &reason, &phase, &mark); },
+         {"kar_m_get_run_state:CardNo:#,group:2,state:0,enable:0,stop_reason:0,trig_phase:0,mark:0,return:9\r\n"}},
+        {2022, [&](uint16_t card) { return kar_m_set_muti_profile_unit(card, 2, 1, axes, v, v, v, v, v); },
+         {"kar_m_set_muti_profile_unit:CardNo:#,group:2,axis_num:1,return:9\r\n",
+          "kar_m_set_muti_profile_unit:i:0,axis_list[i]:6,start_vel[i]:1.500000,max_vel[i]:1.500000,tacc[i]:1.500000,"
+          "tdec[i]:1.500000,stop_vel[i]:1.500000\r\n"}},
+        {2022, [&](uint16_t card) { return kar_m_set_profile_unit(card, 2, 6, 1, 2, 3, 4, 5); },
+         {"kar_m_set_profile_unit:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
+          "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
+        {2032, [&](uint16_t card) { return kar_m_set_profile_unit_acc(card, 2, 6, 1, 2, 3, 4, 5); },
+         {"kar_m_set_profile_unit_acc:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
+          "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lines.front());
+        // The card answers 9: the failure is logged like any other.
+        firmware().script_once(k.command, CardAnswer{9, {}});
+        output_.clear();
+        ASSERT_EQ(k.call(0), 9);
+        std::vector<std::string> want;
+        for (std::string l : k.lines) {
+            const size_t hash = l.find('#');
+            if (hash != std::string::npos) l.replace(hash, 1, "0");
+            want.push_back("Dll_Source\\KAR,L:#," + l);
+        }
+        EXPECT_EQ(call_lines(), want);
+        // A number above 15: 9 at once, no line, nothing sent.
+        output_.clear();
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(16), 9);
+        EXPECT_TRUE(call_lines().empty());
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
+// A lowering segment of several axes needs their safe positions: a missing array is a failure
+// of the call, logged under the card log rule, with nothing sent.
+TEST_F(CmdBuf, MultiAxisLoweringWithoutSafePositionsIsLogged) {
+    mh::test::set_output_enable(mh::test::OutputEnable::kAbsent);
+    output_.clear();
+    firmware().clear_requests();
+    EXPECT_EQ(kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 2, kAxes, nullptr, kTargets, 7, 1, kTrigAxes, kTrigPos,
+                                                      kTrigType, kTrigMode, 5),
+              18);
+    EXPECT_TRUE(requests().empty());
+    const std::vector<std::string> lines = call_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "Dll_Source\\KAR,L:#,kar_m_add_mutiposTrig_mutidown_seg_data:CardNo:0,group:1,axisnum:2,process_mode:7,"
+              "trigAxisNum:1,mark:5,return:18\r\n");
+}
+
+// The multi-segment readers on a reply one byte short of their last field: 18, outputs as they were.
+TEST_F(CmdBuf, ListReadersRefuseShortReplies) {
+    uint16_t state = 7, enable = 7, phase = 7, flag = 7;
+    int32_t reason = 7, mark = 7, room = 7;
+    double allow = 7.5;
+    struct Case {
+        uint16_t command;
+        size_t end;
+        std::function<uint16_t()> call;
+    };
+    const std::vector<Case> cases = {
+        {2021, 26, [&] { return kar_m_get_run_state(0, 2, &state, &enable, &reason, &phase, &mark); }},
+        {998, 16, [&] { return kar_m_remain_space(0, 2, &room); }},
+        {2025, 20, [&] { return kar_m_get_encoder_error_allow(0, 2, &allow); }},
+        {818, 14, [&] { return kar_m_get_wait_flag(0, 2, 3, &flag); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        firmware().script_once(k.command, CardAnswer{0, Bytes(k.end - 13, 0x5A)});
+        EXPECT_EQ(k.call(), 18);
+    }
+    EXPECT_EQ(state + enable + phase + flag, 28);
+    EXPECT_EQ(reason + mark + room, 21);
+    EXPECT_EQ(allow, 7.5);
+}
+
+// The segment kinds and list settings with commands of their own, each request laid out by hand
+// from its table: distinct values in every field, in the export's argument order.
+TEST_F(CmdBuf, OwnCommandRequestsByHand) {
+    for (uint16_t id : {2027, 2028, 2029, 2030, 2031, 2034, 909, 997, 999, 817})
+        firmware().script(id, CardAnswer{0, {}});
+    const uint16_t axes[3] = {0x0A01, 0x0A02, 0x0A03};
+    const double targets[3] = {-1.25, 2.5e9, 0.0625};
+    const int32_t marks[3] = {-7, 70000, 0x01020304};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        Bytes request;
+    };
+    const std::vector<Case> cases = {
+        {"2027", [] { return kar_m_add_sigaxis_moveseg_data_ex(0, 0x0102, 0x0304, -12.75, -5); },
+         Packet(24, 2027).u16(6, 0x0102).u16(8, 0x0304).f64(12, -12.75).i32(20, -5)},
+        {"2028", [] { return kar_m_add_wait_event_data(0, 0x0102, 0x0304, 0x0506, 0x0708, 3.5e-3, -99); },
+         Packet(28, 2028).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).u16(12, 0x0708).f64(16, 3.5e-3).i32(24, -99)},
+        {"2029", [] { return kar_m_add_trigger_data(0, 0x0102, 0x0304, 0x0506, -8.5, 123456); },
+         Packet(24, 2029).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).f64(12, -8.5).i32(20, 123456)},
+        {"2030", [] { return kar_m_add_time_delay(0, 0x0102, 0.0015, -3); },
+         Packet(20, 2030).u16(6, 0x0102).f64(8, 0.0015).i32(16, -3)},
+        {"2031", [&] { return kar_m_add_sigaxis_moveseg_data_multi(0, 0x0102, 3, axes, targets, marks); },
+         Packet(236, 2031).u16(6, 0x0102).u16(8, 3).u16(10, 0x0A01).u16(12, 0x0A02).u16(14, 0x0A03)
+             .f64(44, -1.25).f64(52, 2.5e9).f64(60, 0.0625).i32(172, -7).i32(176, 70000).i32(180, 0x01020304)},
+        {"2034", [&] { return kar_m_add_line_moveseg_data_multi(0, 0x0102, 3, axes, targets, -42); },
+         Packet(176, 2034).u16(6, 0x0102).u16(8, 3).u16(10, 0x0A01).u16(12, 0x0A02).u16(14, 0x0A03)
+             .f64(44, -1.25).f64(52, 2.5e9).f64(60, 0.0625).i32(172, -42)},
+        {"909", [] { return kar_m_add_trigger_set_od(0, 0x0102, 0x0304, 0x6040, 0x0506, 0x0020, -70000, 0x0A0B0C0D); },
+         Packet(24, 909).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x6040).u16(12, 0x0506).u16(14, 0x0020)
+             .i32(16, -70000).i32(20, 0x0A0B0C0D)},
+        {"997", [] { return kar_m_add_trigger_set_rxpdo_extra(0, 0x0102, 0xF0E1, 0x0304, 0x0506, 0x0708, -2, 0x12345); },
+         Packet(28, 997).u8(6, 0x02).u32(8, 0xF0E1).u16(12, 0x0304).u16(14, 0x0506).u16(16, 0x0708).u16(18, 0xFFFE)
+             .u16(22, 0x2345)},
+        {"999", [] { return kar_m_set_factor_error(0, 0x0102, 0x0304, 1.5, -2.25, 0x0506); },
+         Packet(32, 999).u16(6, 0x0102).u16(8, 0x0304).f64(12, 1.5).f64(20, -2.25).u16(28, 0x0506)},
+        {"817", [] { return kar_m_set_wait_flag(0, 0x0102, 0x0304, 0x0506); },
+         Packet(12, 817).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        ASSERT_EQ(k.call(), 0);
+        const auto all = requests();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].bytes, k.request);
+    }
+}
+
+// A 0x7339-platform card counts the wait and delay times in milliseconds, also when its
+// information record marks the older command set.
+TEST_F(CmdBuf, PlatformCardTicksInMilliseconds) {
+    make_older();
+    ctx().m_dwPlatform = mh::card::kPlatform7339;
+    ASSERT_EQ(kar_m_wait_input(0, 1, 7, 1, 1.5, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 1500);
+    ASSERT_EQ(kar_m_delay_time(0, 1, 0.0004, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 0);
+    ctx().m_dwPlatform = 0;
+    ASSERT_EQ(kar_m_delay_time(0, 1, 0.0004, 3), 0);
+    EXPECT_EQ(at<int32_t>(last(2018), 164), 1);
+}
+
 TEST_F(CmdBuf, BadCardNumberSendsNothing) {
     const uint16_t axes[1] = {1};
     int32_t room = 0;

@@ -3,6 +3,8 @@
 // card, the rotary-cut states widened, the swing move's refusals, gantry records in pack mode and
 // the irregular log lines.
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,291 @@ TEST_F(SpecialMotions, PortalSettingsReadBack) {
     EXPECT_EQ(axis, 3);
     EXPECT_EQ(p2, 2);
     EXPECT_EQ(fv, 0.75);
+}
+
+// The portal configuration read back (2006) in the form of each command set: count at +14, mode
+// at +16, the axis list and the three value lists where the set request has them, 6 further on,
+// each value divided by 1000. A reply that stops before the entries its count names is short:
+// 18, and every output as it was.
+TEST_F(SpecialMotions, PortalConfigurationReadBack) {
+    struct Form {
+        const char* name;
+        bool newer;
+        size_t length;      // of the request
+        size_t lists[3];    // reply offsets of the three value lists
+    };
+    const Form forms[] = {{"newer", true, 844, {82, 338, 594}}, {"older", false, 220, {34, 98, 162}}};
+    const int64_t raw[3][3] = {{1234, -5678, 9000000000001}, {-1, 2000, 3}, {7, -8, 999}};
+    // A 2 KB window carries 544 reply bytes: the wide form's lists do not come back whole, and
+    // the read is short rather than a configuration of no axes.
+    {
+        make_newer();
+        uint16_t n = 77, axes[32] = {};
+        double l[3][32] = {};
+        int16_t mode = 55;
+        Bytes full(618 - 12, 0x5A);
+        const uint16_t three = 3;
+        std::memcpy(full.data() + 2, &three, 2);
+        firmware().script_once(2006, CardAnswer{0, full});
+        EXPECT_EQ(kar_get_m_move_config(0, 1, &n, axes, l[0], l[1], l[2], &mode), 18);
+        EXPECT_EQ(n, 77);
+        EXPECT_EQ(mode, 55);
+    }
+    mh::sim::SimPciCardConfig wide;
+    wide.window_size = 0x4000;
+    plug(wide);
+    attach_models();
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        if (f.newer) make_newer(); else make_older();
+        auto reply = [&](uint16_t count, size_t end) {
+            Bytes r(end - 12, 0xA5);
+            auto put = [&](size_t off, const void* v, size_t n) {
+                if (off + n <= end) std::memcpy(r.data() + off - 12, v, n);
+            };
+            put(14, &count, 2);
+            const int16_t mode = -2;
+            put(16, &mode, 2);
+            for (uint16_t i = 0; i < 3; ++i) {
+                const uint16_t axis = static_cast<uint16_t>(0x0101 * (i + 1));
+                put(18 + 2 * i, &axis, 2);
+                for (int k = 0; k < 3; ++k) put(f.lists[k] + 8 * i, &raw[k][i], 8);
+            }
+            return r;
+        };
+        uint16_t n = 77, axes[32];
+        double l1[32], l2[32], l3[32];
+        int16_t mode = 55;
+        for (int i = 0; i < 32; ++i) {
+            axes[i] = 0xEEEE;
+            l1[i] = l2[i] = l3[i] = -1.0;
+        }
+        firmware().clear_requests();
+        firmware().script_once(2006, CardAnswer{0, reply(3, f.lists[2] + 24)});
+        ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 0);
+        EXPECT_EQ(last(2006), Bytes(Packet(static_cast<uint16_t>(f.length), 2006).u16(6, 1)));
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(mode, -2);
+        EXPECT_EQ(axes[0], 0x0101);
+        EXPECT_EQ(axes[2], 0x0303);
+        EXPECT_EQ(axes[3], 0xEEEE);
+        EXPECT_EQ(l1[0], 1.234);
+        EXPECT_EQ(l1[1], -5.678);
+        EXPECT_EQ(l1[2], 9000000000.001);
+        EXPECT_EQ(l2[0], -0.001);
+        EXPECT_EQ(l2[1], 2.0);
+        EXPECT_EQ(l3[2], 0.999);
+        EXPECT_EQ(l3[3], -1.0);
+        // Replies short of the count's entries: in the last list, in the axis list, before the mode.
+        const size_t shorts[] = {f.lists[2] + 16, 22, 16};
+        for (size_t end : shorts) {
+            SCOPED_TRACE(end);
+            n = 77;
+            mode = 55;
+            axes[0] = 0xEEEE;
+            l1[0] = l3[2] = -1.0;
+            firmware().script_once(2006, CardAnswer{0, reply(3, end)});
+            EXPECT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 18);
+            EXPECT_EQ(n, 77);
+            EXPECT_EQ(mode, 55);
+            EXPECT_EQ(axes[0], 0xEEEE);
+            EXPECT_EQ(l1[0], -1.0);
+            EXPECT_EQ(l3[2], -1.0);
+        }
+        // A count of 0 needs no entries.
+        firmware().script_once(2006, CardAnswer{0, reply(0, 18)});
+        ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 0);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(mode, -2);
+    }
+}
+
+// Readers of the special motions on a reply one byte short of their last field: 18, and the
+// outputs as they were (the rotary-cut flags, cleared before the request, stay 0; the arrival
+// flag reads 0 after any failure).
+TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
+    uint16_t w[3];
+    uint8_t b[2];
+    int32_t i32v;
+    int16_t i16v;
+    double d[16];
+    auto reset = [&] {
+        w[0] = w[1] = w[2] = 0x7777;
+        b[0] = b[1] = 0x77;
+        i32v = 0x77777777;
+        i16v = 0x7777;
+        for (double& x : d) x = -77.0;
+    };
+    auto untouched_words = [&](int n) {
+        for (int i = 0; i < n; ++i) EXPECT_EQ(w[i], 0x7777) << i;
+    };
+    auto untouched_values = [&](int n) {
+        for (int i = 0; i < n; ++i) EXPECT_EQ(d[i], -77.0) << i;
+    };
+    struct Case {
+        const char* name;
+        uint16_t command;
+        size_t end;  // where the reply's last field ends
+        std::function<uint16_t()> call;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"2008 coordinate", 2008, 49, [&] { return kar_m_move_get_coodinate_para(0, 1, &w[0], &w[1], &i32v, &b[0], &b[1]); },
+         [&] {
+             untouched_words(2);
+             EXPECT_EQ(i32v, 0x77777777);
+             EXPECT_EQ(b[0], 0x77);
+             EXPECT_EQ(b[1], 0x77);
+         }},
+        {"2010 lift", 2010, 48, [&] { return kar_m_move_get_z_para(0, 1, &d[0], &d[1], &d[2], &d[3]); },
+         [&] { untouched_values(4); }},
+        {"2012 traverse", 2012, 136, [&] { return kar_m_move_get_xy_para(0, 1, &d[0], &d[1], &d[2], 12, &d[3]); },
+         [&] { untouched_values(15); }},
+        {"2013 phase", 2013, 13, [&] { return kar_m_move_get_run_phase(0, 1, &i16v); }, [&] { EXPECT_EQ(i16v, 0x7777); }},
+        {"435 tangent", 435, 24, [&] { return kar_get_tangent_follow_param(0, 1, &w[0], &w[1], &w[2], &d[0]); },
+         [&] {
+             untouched_words(3);
+             untouched_values(1);
+         }},
+        {"608 rotary init", 608, 76,
+         [&] { return kar_get_apf_rotary_cut_init(0, 5, &w[0], &d[0], &i32v, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]); },
+         [&] {
+             untouched_words(1);
+             untouched_values(7);
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"609 rotary init state", 609, 20,
+         [&] { return kar_get_apf_rotary_cut_init_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"612 rotary in state", 612, 20,
+         [&] { return kar_get_apf_rotary_cut_in_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"614 rotary out state", 614, 20,
+         [&] { return kar_get_apf_rotary_cut_out_status(0, 5, &w[0], &w[1], &w[2], &i32v); },
+         [&] {
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(w[i], 0) << i;
+             EXPECT_EQ(i32v, 0x77777777);
+         }},
+        {"611 rotary in", 611, 18, [&] { return kar_get_apf_rotary_cut_in(0, 5, &w[0], &w[1], &w[2]); },
+         [&] { untouched_words(3); }},
+        {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); }, [&] { untouched_values(2); }},
+        {"783 U-move", 783, 14, [&] { return kar_get_umove_runsts(0, 1, &w[0]); }, [&] { untouched_words(1); }},
+        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); }, [&] { EXPECT_EQ(w[0], 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset();
+        firmware().script_once(k.command, CardAnswer{0, Bytes(k.end - 13, 0x5A)});
+        EXPECT_EQ(k.call(), 18);
+        k.check();
+    }
+}
+
+// The special motions' requests laid out by hand from their tables, with distinct values in
+// every field and the export's arguments in their order.
+TEST_F(SpecialMotions, RequestsByHand) {
+    for (uint16_t id : {2009, 2011, 434, 607, 610, 785, 782, 784})
+        firmware().script(id, CardAnswer{0, {}});
+    make_newer();
+    const double xy[3] = {-0.5, 1.25, 1e10};
+    const uint16_t move_axes[6] = {0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06};
+    const double move_pos[6] = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5};
+    const double move_par[6] = {-1.5, -2.5, -3.5, -4.5, -5.5, -6.5};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        Bytes request;
+    };
+    const std::vector<Case> cases = {
+        {"2009 lift", [] { return kar_m_move_set_z_para(0, 0x0102, 1.5, -2.5, 3.25, -4.125); },
+         Packet(40, 2009).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5).f64(24, 3.25).f64(32, -4.125)},
+        {"2011 traverse", [&] { return kar_m_move_set_xy_para(0, 0x0102, 0.25, -0.75, 9.5, 3, xy); },
+         Packet(128, 2011).u16(6, 0x0102).f64(8, 0.25).f64(16, -0.75).f64(24, 9.5).f64(32, -0.5).f64(40, 1.25)
+             .f64(48, 1e10)},
+        {"2014 start", [] { return kar_m_move_axes(0, 0x0102); }, Packet(8, 2014).u16(6, 0x0102)},
+        {"434 tangent", [] { return kar_set_tangent_follow(0, 2, 0x00FE, 0x01A1, 0x02B2, -0.375); },
+         Packet(20, 434).u8(6, 2).u8(7, 0xFE).u8(8, 0xA1).u8(9, 0xB2).f64(12, -0.375)},
+        {"436 tangent off", [] { return kar_disable_follow_move(0, 0x0102); }, Packet(8, 436).u16(6, 0x0102)},
+        {"287 sine", [] { return kar_sine_oscillate(0, 0x0102, 1.5, -2.5); },
+         Packet(24, 287).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5)},
+        {"288 sine unit", [] { return kar_sine_oscillate_unit(0, 0x0102, 1.5, -2.5); },
+         Packet(24, 288).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5)},
+        {"906 sine extended", [] { return kar_sine_oscillate_extern(0, 0x0102, 1.5, -2.5, 3.75, 0x0304); },
+         Packet(34, 906).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5).f64(24, 3.75).u16(32, 0x0304)},
+        {"907 sine extended unit", [] { return kar_sine_oscillate_extern_unit(0, 0x0102, 1.5, -2.5, 3.75, 0x0304); },
+         Packet(34, 907).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5).f64(24, 3.75).u16(32, 0x0304)},
+        {"289 sine stop", [] { return kar_sine_oscillate_stop(0, 0x0102); }, Packet(8, 289).u16(6, 0x0102)},
+        {"607 rotary init",
+         [] { return kar_set_apf_rotary_cut_init(0, -0x01020304, 0x0506, 1.5, -7, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5); },
+         Packet(72, 607).u16(6, 0x0506).i32(8, -7).i32(12, -0x01020304).f64(16, 1.5).f64(24, 2.5).f64(32, 3.5)
+             .f64(40, 4.5).f64(48, 5.5).f64(56, 6.5).f64(64, 7.5)},
+        {"608 rotary init read", [] {
+             uint16_t e = 0;
+             int32_t k = 0;
+             double d[7] = {};
+             return kar_get_apf_rotary_cut_init(0, 0x0A0B0C0D, &e, &d[0], &k, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]);
+         },
+         Packet(12, 608).i32(8, 0x0A0B0C0D)},
+        {"610 rotary in", [] { return kar_apf_rotary_cut_in(0, 0x0A0B0C0D, 0x0102, 0x0304, 0x0506); },
+         Packet(16, 610).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).i32(12, 0x0A0B0C0D)},
+        {"613 rotary out", [] { return kar_apf_rotary_cut_out(0, 0x0A0B0C0D, 0x0102, 0x0304); },
+         Packet(16, 613).u16(6, 0x0102).u16(8, 0x0304).i32(12, 0x0A0B0C0D)},
+        {"785 knife", [] { return kar_set_knife_positioned(0, 0x0102, 12.5, -0.125); },
+         Packet(24, 785).u16(6, 0x0102).f64(8, 12.5).f64(16, -0.125)},
+        {"782 U-move",
+         [&] {
+             return kar_umove_unit(0, 0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 1.25, 2.25, 6, move_axes, move_pos,
+                                   move_par, 0x0D0E, -3.25, 0x0F10);
+         },
+         [&] {
+             Packet p(160, 782);
+             p.u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).u16(12, 0x0708).u16(14, 0x090A).u16(16, 0x0F10)
+                 .u16(18, 0x0B0C).f64(20, 1.25).f64(28, 2.25).u16(36, 6).u16(148, 0x0D0E).f64(152, -3.25);
+             for (int i = 0; i < 6; ++i) {
+                 p.u16(38 + 2 * i, move_axes[i]);
+                 p.f64(52 + 8 * i, move_pos[i]);
+                 p.f64(100 + 8 * i, move_par[i]);
+             }
+             return Bytes(p);
+         }()},
+        {"784 U-move stop", [] { return kar_umove_stop(0, 0x0102); }, Packet(8, 784).u16(6, 0x0102)},
+        {"960 soft landing", [] { return kar_set_pt_soft_land_profile(0, 0x0102, -1, 2, -3, 4, -5, 6); },
+         Packet(36, 960).u16(6, 0x0102).i32(8, -1).i32(12, 2).i32(16, -3).i32(20, 4).i32(24, -5).i32(28, 6)},
+        {"959 soft landing start profile",
+         [] { return kar_set_pt_soft_land_init_profile(0, 0x0102, 11, -12, 13, -14, 15, -16, 17); },
+         Packet(40, 959).u16(6, 0x0102).i32(8, 11).i32(12, -12).i32(16, 13).i32(20, -14).i32(24, 15).i32(28, -16)
+             .i32(32, 17)},
+        {"962 soft landing return", [] { return kar_pt_soft_land_return(0, 0x0102, 0x0304); },
+         Packet(12, 962).u16(6, 0x0102).u16(8, 0x0304)},
+        {"964 soft landing stop", [] { return kar_stop_pt_soft_land(0, 0x0102, 0x0304); },
+         Packet(12, 964).u16(6, 0x0102).u16(8, 0x0304)},
+        {"983 torque limit", [] { return kar_set_pt_soft_land_PosTorLimit(0, 0x0102, -70000); },
+         Packet(12, 983).u16(6, 0x0102).u16(8, 0xEE90).u16(10, 0xFFFE)},
+        {"796 gantry protection", [] { return kar_conti_set_gantry_error_protect_unit(0, 0x0102, 0x0304, 0.5, -1.5, 0x0101); },
+         Packet(32, 796).u16(6, 0x0102).u16(8, 0x0304).f64(12, 0.5).f64(20, -1.5).u8(28, 0x01)},
+        {"387 cam", [] { return kar_cam_move(0, 0x0102); }, Packet(8, 387).u16(6, 0x0102)},
+        {"388 cam cyclic", [] { return kar_cam_move_cycle(0, 0x0102); }, Packet(8, 388).u16(6, 0x0102)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        k.call();
+        const auto all = requests();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].bytes, k.request);
+    }
+    // The gantry coupling: the slave list from +14, the length 16 + 4 x floor(n / 2).
+    const uint16_t slaves[3] = {0x0C01, 0x0C02, 0x0C03};
+    firmware().clear_requests();
+    ASSERT_EQ(kar_conti_gantry_move(0, 0x0102, 0x0304, 3, slaves, 0x0201), 0);
+    EXPECT_EQ(last(795), Bytes(Packet(20, 795).u16(6, 0x0102).u16(8, 0x0304).u16(10, 3).u8(12, 0x01).u16(14, 0x0C01)
+                                   .u16(16, 0x0C02).u16(18, 0x0C03)));
 }
 
 TEST_F(SpecialMotions, PortalStopReducesItsStatus) {

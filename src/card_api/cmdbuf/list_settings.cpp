@@ -116,8 +116,8 @@ uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint
 // List life
 
 uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_open(CardNo, group, axis_num, axis_list);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_open_list:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
     if (log_rule_standard(status) && axis_num <= mh::cardcmd::kCmdBufOpenAxesMax)
         for (uint32_t i = 0; i < axis_num; ++i)
@@ -126,37 +126,37 @@ uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, con
 }
 
 uint16_t kar_m_close_list(uint16_t CardNo, uint16_t group) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_close(CardNo, group);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_close_list:CardNo:%d,group:%d", CardNo, group);
     return status;
 }
 
 uint16_t kar_m_start_list(uint16_t CardNo, uint16_t group) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_start(CardNo, group);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_start_list:CardNo:%d,group:%d", CardNo, group);
     return status;
 }
 
 uint16_t kar_m_stop_list(uint16_t CardNo, uint16_t group, uint16_t stopMode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_stop(CardNo, group, stopMode);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_stop_list:CardNo:%d,group:%d,stopMode:%d", CardNo, group, stopMode);
     return status;
 }
 
 uint16_t kar_m_pause_list(uint16_t CardNo, uint16_t group, uint16_t mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_temp_stop(CardNo, group, mode);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_pause_list:CardNo:%d,group:%d", CardNo, group);
     return status;
 }
 
 uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* state, uint16_t* enable, int32_t* stop_reason,
                              uint16_t* trig_phase, int32_t* mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_get_group_run_info(CardNo, group, enable, mark, stop_reason, trig_phase, state);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_get_run_state:CardNo:%d,group:%d,state:%d,enable:%d,stop_reason:%d,trig_phase:%d,mark:%d",
             CardNo, group, log_out(state), log_out(enable), log_out(stop_reason), log_out(trig_phase), log_out(mark));
     return status;
@@ -175,9 +175,9 @@ uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data) {
 uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
                                      const double* start_vel, const double* max_vel, const double* tacc,
                                      const double* tdec, const double* stop_vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         cmd_buf_set_axis_profile(CardNo, group, axis_num, axis_list, start_vel, max_vel, stop_vel, tacc, tdec);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_set_muti_profile_unit:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
     if (log_rule_standard(status) && axis_num <= mh::cardcmd::kCmdBufProfileAxes)
         for (uint32_t i = 0; i < axis_num; ++i)
@@ -191,9 +191,9 @@ uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t a
 
 uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel, double max_vel,
                                 double tacc, double tdec, double stop_vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         cmd_buf_set_axis_profile(CardNo, group, 1, &axis, &start_vel, &max_vel, &stop_vel, &tacc, &tdec);
-    if (status == kBadCard) return status;
     KAR_LOG(status, "kar_m_set_profile_unit:CardNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,stop_vel:%f",
             CardNo, group, axis, start_vel, max_vel, tacc, tdec, stop_vel);
     return status;
@@ -201,9 +201,9 @@ uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, 
 
 uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel, double max_vel,
                                     double tacc, double tdec, double stop_vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         cmd_buf_set_axis_profile_acc(CardNo, group, 1, &axis, &start_vel, &max_vel, &stop_vel, &tacc, &tdec);
-    if (status == kBadCard) return status;
     KAR_LOG(status,
             "kar_m_set_profile_unit_acc:CardNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,stop_vel:%f",
             CardNo, group, axis, start_vel, max_vel, tacc, tdec, stop_vel);

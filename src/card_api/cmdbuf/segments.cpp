@@ -614,11 +614,12 @@ uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_t group
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, process_mode, axisnum, axis_list, Target_pos);
-    // Every axis has a safe position of its own here.
-    if (axisnum != 0 && safePos == nullptr) return kTooManyItems;
     s.safe_pos = safePos;
+    trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigMode);
+    // Every axis has a safe position of its own here: without them the entry is refused like
+    // any entry missing an array, and the call is logged.
     const uint16_t status =
-        add_segment(*c, kMultiPosDown, trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigMode));
+        axisnum != 0 && safePos == nullptr ? kTooManyItems : add_segment(*c, kMultiPosDown, s);
     KAR_LOG(status,
             "kar_m_add_mutiposTrig_mutidown_seg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigAxisNum:%d,"
             "mark:%d",
