@@ -405,6 +405,73 @@ TEST_F(LeadscrewComp, RepliesOfEachReadLaidOutByHand) {
     EXPECT_EQ(kar_get_leadscrew_comp_datasheet_enable(0, 1, &on, &points), 2);
     EXPECT_EQ(on, 0);
     EXPECT_EQ(points, 0);
+
+    // The calibration: a count, then the settle time, the enable and the band as an f64.
+    uint16_t settle = 0;
+    double band = 0;
+    answer_once(635, Data().u32(4).i32(0x1234).i32(1).f64(0.0125));
+    ASSERT_EQ(kar_get_pos_calibrate_config(0, 6, &settle, &band, &on), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(12, 635).i32(8, 6)));
+    EXPECT_EQ(settle, 0x1234);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(band, 0.0125);
+    answer_once(635, Data().u32(4).i32(7).i32(1));  // stops before its four words
+    EXPECT_EQ(kar_get_pos_calibrate_config(0, 6, &settle, &band, &on), 18);
+    EXPECT_EQ(settle, 0);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(band, 0.0);
+}
+
+// The line of each call, with OutputEnable 1, out-parameters printed as the call left them.
+TEST_F(LeadscrewComp, GoldenLogLines) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    const uint16_t two[2] = {3, 4}, counts[2] = {1, 2};
+    const double pair[2] = {0.5, 1.5}, grid[2] = {2.5, 3.5};
+    uint16_t u[4] = {}, axis = 0, mode = 0, enable = 0;
+    double d[4] = {}, g[2] = {}, angle = 0;
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"grid", [&] { return kar_set_leadscrew_comp_2D_config_unit(0, 5, two, pair, pair, counts, grid); },
+         "kar_set_leadscrew_comp_2D_config_unit:CardNo:0,axis:5,return:0"},
+        {"grid read", [&] { return kar_get_leadscrew_comp_2D_config_unit(0, 5, u, d, d, u, g); },
+         "kar_get_leadscrew_comp_2D_config_unit:CardNo:0,axis:5,return:0"},
+        {"grid by table",
+         [&] { return kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 7, two, pair, pair, counts, grid); },
+         "kar_set_leadscrew_comp_2D_config_unit_ex:CardNo:0,table_index:6,axis:7,return:0"},
+        {"grid by table read", [&] { return kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, u, d, d, u, g); },
+         "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:0,table_index:6,axis:7,return:0"},
+        {"angle by table", [&] { return kar_set_leadscrew_comp_2D_angle_unit_ex(0, 6, 7, two, pair, pair, 45.9); },
+         "kar_set_leadscrew_comp_2D_angle_unit_ex:CardNo:0,table_index:6,comp_axis:7, angle:45,return:0"},
+        {"angle by table read", [&] { return kar_get_leadscrew_comp_2D_angle_unit_ex(0, 6, &axis, u, d, d, &angle); },
+         "kar_get_leadscrew_comp_2D_angle_unit_ex:CardNo:0,table_index:6,axis:7, angle:45,return:0"},
+        {"angle read", [&] { return kar_get_leadscrew_comp_2D_angle_unit(0, 5, u, d, d, &angle); },
+         "kar_get_leadscrew_comp_2D_angle_unit:CardNo:0,axis:5, angle:0,return:0"},
+        {"2-D enable read", [&] { return kar_get_leadscrew_comp_2D_enable(0, 5, &mode, &enable); },
+         "kar_get_leadscrew_comp_2D_enable:CardNo:0,axis:5, mode:0, enable:0,return:0"},
+        {"2-D enable by table", [] { return kar_set_leadscrew_comp_2D_enable_ex(0, 6, 2, 1); },
+         "kar_set_leadscrew_comp_2D_enable_ex:CardNo:0,axis:6, mode:2, enable:1,return:0"},
+        {"2-D enable by table read", [&] { return kar_get_leadscrew_comp_2D_enable_ex(0, 6, &mode, &enable); },
+         "kar_get_leadscrew_comp_2D_enable_ex:CardNo:0,table_index:6, mode:2, enable:1,return:0"},
+        {"store switch", [] { return kar_set_leadscrew_comp_datasheet_enable(0, 5, 1, -3); },
+         "kar_set_leadscrew_comp_datasheet_enable:CardNo:0,axis:5,enable:1,point_num:-3,return:0"},
+    };
+    comp_->set_datasheet(true, 0, 10);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        output_.clear();
+        EXPECT_EQ(k.call(), 0);
+        EXPECT_EQ(output_.normalised(), std::vector<std::string>{"Dll_Source\\KAR,L:#," + k.line + "\r\n"});
+    }
+    // Loads and reads of the 1-D tables in units, and the pulse-table read, write no line.
+    output_.clear();
+    const double values[1] = {0.5};
+    ASSERT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 1, 0, 1, values, values), 0);
+    ASSERT_EQ(kar_get_leadscrew_comp_config_unit(0, 1, u, d, d, g, g), 0);
+    EXPECT_TRUE(output_.lines().empty());
 }
 
 // Cards outside the store family read the pulse tables with one request each (455, then 456).
@@ -606,6 +673,7 @@ TEST_F(LeadscrewComp, OlderCorrectionSettings) {
     params_.fail_with(3);
     ASSERT_EQ(kar_get_lsc_config(0, 4, &v1, &v2, &v3, &v4, &v5), 0);
     EXPECT_EQ(v1, 0xFFFF);
+    EXPECT_EQ(v2, 4294967);
     EXPECT_EQ(v3, -1);
     EXPECT_EQ(v4, -1);
     EXPECT_EQ(v5, 4294967296.0);
