@@ -2535,7 +2535,9 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
-/* positive holds 65535 entries.
+/* A table reply that stops before the values it counts gives 18 (plus 10000 for the negative
+ * table) and writes nothing of that table.
+ * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
                                               int32_t* lenpos, int32_t* positive, int32_t* negative);

@@ -131,17 +131,23 @@ uint16_t Comp_WriteLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint1
 
 namespace {
 
-// One single-request table read: the reply's count at +14; `unpack` reads the rest.
+// One single-request table read: the reply's count at +14, the head up to `values_at`, then the
+// values (`width` bytes each, at most `most`); `unpack` reads them. A reply that stops before the
+// values its count promises gives 18 and writes nothing.
 template <class Unpack>
-uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, Unpack&& unpack) {
+uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, size_t values_at, size_t width,
+                           uint32_t most, Unpack&& unpack) {
     card::Request<> request(id, 8);
     request.u16(6, axis);
     card::Reply<> reply;
     const uint16_t status = exchange(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!r.has(14, 2)) return kCardBadReplyLength;
+    const uint32_t count = std::min<uint32_t>(r.u16(14), most);
+    if (!r.has(16, values_at - 16 + width * count)) return kCardBadReplyLength;
     *n = r.u16(14);
-    unpack(r);
+    unpack(r, count);
     return status;
 }
 
@@ -150,10 +156,9 @@ uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_
 uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
                                  int32_t* lenpos, int32_t* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
-    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+    return read_single_table(ctx, id, axis, n, 24, 4, kLeadscrewReadMax, [&](const card::ReplyReader& r, uint32_t copy) {
         *startpos = r.i32(16);
         *lenpos = r.i32(20);
-        const size_t copy = r.clamp_count(*n, 24, 4, kLeadscrewReadMax, kLeadscrewReadMax);
         for (size_t i = 0; i < copy; ++i) values[i] = r.i32(24 + 4 * i);
     });
 }
@@ -161,10 +166,10 @@ uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, u
 uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
                                      double* lenpos, double* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
-    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+    return read_single_table(ctx, id, axis, n, 32, 4, kLeadscrewUnitReadMax,
+                             [&](const card::ReplyReader& r, uint32_t copy) {
         *startpos = r.f64(16);
         *lenpos = r.f64(24);
-        const size_t copy = r.clamp_count(*n, 32, 4, kLeadscrewUnitReadMax, kLeadscrewUnitReadMax);
         for (size_t i = 0; i < copy; ++i) values[i] = static_cast<double>(r.f32(32 + 4 * i));
     });
 }

@@ -45,9 +45,6 @@ uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_
         const uint32_t stated = static_cast<uint16_t>(words[1]);
         if (block == 0) {
             total = stated;
-            if (total_out != nullptr) *total_out = static_cast<uint16_t>(total);
-            if (startpos != nullptr) *startpos = words[4];
-            if (lenpos != nullptr) *lenpos = words[5];
         } else if (stated != total) {
             return card::kCardBadReplyLength;
         }
@@ -57,6 +54,12 @@ uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_
             count > cmd::kDatasheetReadBlock || count > carried - cmd::kDatasheetHeadWords || count > total - first)
             return card::kCardBadReplyLength;
         if (count != 0 && values == nullptr) return card::kCardBadArgument;
+        // The scalars come from block 0, once it has passed its checks.
+        if (block == 0) {
+            if (total_out != nullptr) *total_out = static_cast<uint16_t>(total);
+            if (startpos != nullptr) *startpos = words[4];
+            if (lenpos != nullptr) *lenpos = words[5];
+        }
         std::copy(words + cmd::kDatasheetHeadWords, words + cmd::kDatasheetHeadWords + count, values + first);
         counted = first + static_cast<uint32_t>(count);
         if (count == 0 || counted >= total || first + cmd::kDatasheetReadBlock >= total) return card::kCardOk;

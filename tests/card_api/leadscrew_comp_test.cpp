@@ -4,6 +4,7 @@
 // equal, the enable copy and the log lines.
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -228,6 +229,314 @@ TEST_F(LeadscrewComp, EnableCopyAndLogLines) {
     EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 4);  // the axis as a 32-bit value at 8
 }
 
+// A card number above 15: 9 at once, no request and no line from any of these calls (none presets
+// its status); the grid calls, which take the card mutex first, leave it free.
+TEST_F(LeadscrewComp, BadCardNumberGivesNineWithoutALine) {
+    uint16_t u[4] = {};
+    int32_t i[4] = {};
+    double d[4] = {};
+    const uint16_t two[2] = {1, 2}, counts[2] = {1, 1};
+    const double pair[2] = {1, 2}, grid[1] = {3};
+    expect_bad_card_lines({
+        {"pulse tables", [&] { return kar_set_leadscrew_comp_config(16, 1, 1, 0, 0, i, i); }, false},
+        {"pulse tables read", [&] { return kar_get_leadscrew_comp_config(16, 1, u, i, i, i, i); }, false},
+        {"unit tables", [&] { return kar_set_leadscrew_comp_config_unit(16, 1, 1, 0, 0, d, d); }, false},
+        {"unit tables read", [&] { return kar_get_leadscrew_comp_config_unit(16, 1, u, d, d, d, d); }, false},
+        {"1-D enable", [] { return kar_enable_leadscrew_comp(16, 1, 1); }, false},
+        {"store switch", [] { return kar_set_leadscrew_comp_datasheet_enable(16, 1, 1, 5); }, false},
+        {"store switch read", [&] { return kar_get_leadscrew_comp_datasheet_enable(255, 1, u, i); }, false},
+        {"calibration", [] { return kar_set_pos_calibrate_config(16, 1, 2, 0.5, 1); }, false},
+        {"calibration read", [&] { return kar_get_pos_calibrate_config(65535, 1, u, d, u); }, false},
+        {"grid", [&] { return kar_set_leadscrew_comp_2D_config_unit(16, 1, two, pair, pair, counts, grid); }, false},
+        {"grid read", [&] { return kar_get_leadscrew_comp_2D_config_unit(16, 1, u, d, d, u, d); }, false},
+        {"grid by table",
+         [&] { return kar_set_leadscrew_comp_2D_config_unit_ex(16, 1, 2, two, pair, pair, counts, grid); }, false},
+        {"grid by table read", [&] { return kar_get_leadscrew_comp_2D_config_unit_ex(16, 1, u, u, d, d, u, d); },
+         false},
+        {"angle", [&] { return kar_set_leadscrew_comp_2D_angle_unit(16, 1, two, pair, pair, 3.0); }, false},
+        {"angle read", [&] { return kar_get_leadscrew_comp_2D_angle_unit(16, 1, u, d, d, d); }, false},
+        {"angle by table", [&] { return kar_set_leadscrew_comp_2D_angle_unit_ex(16, 1, 2, two, pair, pair, 3.0); },
+         false},
+        {"angle by table read", [&] { return kar_get_leadscrew_comp_2D_angle_unit_ex(16, 1, u, u, d, d, d); }, false},
+        {"2-D enable", [] { return kar_set_leadscrew_comp_2D_enable(16, 1, 1, 1); }, false},
+        {"2-D enable read", [&] { return kar_get_leadscrew_comp_2D_enable(16, 1, &u[0], &u[1]); }, false},
+        {"2-D enable by table", [] { return kar_set_leadscrew_comp_2D_enable_ex(16, 1, 1, 1); }, false},
+        {"2-D enable by table read", [&] { return kar_get_leadscrew_comp_2D_enable_ex(16, 1, &u[0], &u[1]); },
+         false},
+        {"index value", [] { return kar_set_lsc_index_value(16, 1, 2, 3); }, false},
+        {"index value read", [&] { return kar_get_lsc_index_value(16, 1, 2, i); }, false},
+        {"LSC settings", [] { return kar_set_lsc_config(16, 1, 1, 2, 3, 4, 5.0); }, false},
+        {"LSC settings read", [&] { return kar_get_lsc_config(16, 1, u, i, i, i, d); }, false},
+        {"interpolation compensation", [] { return kar_set_interp_compensation(16, 1, 1.0, 2.0); }, false},
+        {"interpolation compensation read", [&] { return kar_get_interp_compensation(16, 1, d, d); }, false},
+    });
+    // The card mutex is free again: another thread loads a grid at once.
+    std::atomic<uint16_t> other{99};
+    std::thread t([&] { other = kar_set_leadscrew_comp_2D_config_unit(0, 1, two, pair, pair, counts, grid); });
+    t.join();
+    EXPECT_EQ(other.load(), 0);
+}
+
+// Requests laid out by hand, one field per argument, distinct values everywhere.
+TEST_F(LeadscrewComp, RequestsOfEachCallLaidOutByHand) {
+    const uint16_t two[2] = {3, 4}, counts[2] = {2, 3};
+    const double first[2] = {0.5, 1.5}, second[2] = {2.5, 3.5}, lens[2] = {100.25, 200.5};
+    const double grid[6] = {-1.5, 2.25, 1e-9, -3e7, 0.125, 6.0};
+    const int32_t pos[3] = {-7, 0x12345678, INT32_MIN}, neg[3] = {9, -0x0BADF00D, INT32_MAX};
+    using Bytes = std::vector<uint8_t>;
+    Packet block891(1040, 891), block933(3936, 933);
+    block891.u16(6, 5).u32(8, 0).u32(12, 5);
+    block933.u16(6, 7).u32(8, 0).u32(12, 5);
+    for (size_t k = 0; k < 6; ++k) {
+        block891.f64(16 + 8 * k, grid[k]);
+        block933.f64(16 + 8 * k, grid[k]);
+    }
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::vector<Bytes> requests;
+    };
+    const std::vector<Case> cases = {
+        {"pulse tables, older card: the store query, then 194 and 195 as given",
+         [&] { return kar_set_leadscrew_comp_config(0, 2, 3, -100, 200, pos, neg); },
+         {Packet(12, 633).i32(8, 2),
+          Packet(36, 194).u16(12, 2).u16(14, 3).i32(16, -100).i32(20, 200).i32(24, -7).i32(28, 0x12345678)
+              .i32(32, INT32_MIN),
+          Packet(36, 195).u16(12, 2).u16(14, 3).i32(16, -100).i32(20, 200).i32(24, 9).i32(28, -0x0BADF00D)
+              .i32(32, INT32_MAX)}},
+        {"grid", [&] { return kar_set_leadscrew_comp_2D_config_unit(0, 5, two, first, lens, counts, grid); },
+         {Packet(48, 890).u16(6, 5).u16(8, 3).u16(10, 4).u16(12, 2).u16(14, 3).f64(16, 0.5).f64(24, 1.5)
+              .f64(32, 100.25).f64(40, 200.5),
+          block891}},
+        {"grid by table",
+         [&] { return kar_set_leadscrew_comp_2D_config_unit_ex(0, 7, 9, two, first, lens, counts, grid); },
+         {Packet(52, 932).u16(6, 7).u16(8, 9).u16(10, 3).u16(12, 4).u16(14, 2).u16(16, 3).f64(20, 0.5)
+              .f64(28, 1.5).f64(36, 100.25).f64(44, 200.5),
+          block933}},
+        {"angle", [&] { return kar_set_leadscrew_comp_2D_angle_unit(0, 5, two, first, second, 12.25); },
+         {Packet(52, 894).u16(6, 5).u16(8, 3).u16(10, 4).f64(12, 12.25).f64(20, 0.5).f64(28, 1.5).f64(36, 2.5)
+              .f64(44, 3.5)}},
+        {"angle by table", [&] { return kar_set_leadscrew_comp_2D_angle_unit_ex(0, 7, 9, two, first, second, -7.75); },
+         {Packet(56, 936).u16(6, 7).u16(8, 9).u16(10, 3).u16(12, 4).f64(16, -7.75).f64(24, 0.5).f64(32, 1.5)
+              .f64(40, 2.5).f64(48, 3.5)}},
+        {"2-D enable", [] { return kar_set_leadscrew_comp_2D_enable(0, 6, 2, 1); },
+         {Packet(12, 896).u16(6, 6).u16(8, 2).u16(10, 1)}},
+        {"2-D enable by table", [] { return kar_set_leadscrew_comp_2D_enable_ex(0, 11, 3, 1); },
+         {Packet(12, 938).u16(6, 11).u16(8, 3).u16(10, 1)}},
+        {"store switch (last: it switches the store on)", [] { return kar_set_leadscrew_comp_datasheet_enable(0, 0x105, 0x203, -70000); },
+         {Packet(20, 632).i32(8, 0x105).i32(12, 0x203).i32(16, -70000)}},
+    };
+    comp_->set_datasheet(true, 0, 1000);  // a store, switched off: the tables still go in table mode
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(), 0);
+        std::vector<Bytes> got;
+        for (const auto& r : requests()) got.push_back(r.bytes);
+        EXPECT_EQ(got, k.requests);
+    }
+}
+
+// Replies laid out by hand from byte 12, each field distinct.
+TEST_F(LeadscrewComp, RepliesOfEachReadLaidOutByHand) {
+    uint16_t comp_axis = 0, two[2] = {}, counts[2] = {}, mode = 0, enable = 0;
+    double first[2] = {}, second[2] = {}, angle = 0;
+
+    answer_once(937, Data().u16(9).u16(3).u16(4).zeros(2).f64(-7.75).f64(0.5).f64(1.5).f64(2.5).f64(3.5));
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_angle_unit_ex(0, 7, &comp_axis, two, first, second, &angle), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(8, 937).u16(6, 7)));
+    EXPECT_EQ(comp_axis, 9);
+    EXPECT_EQ(two[0], 3);
+    EXPECT_EQ(two[1], 4);
+    EXPECT_EQ(angle, -7.75);
+    EXPECT_EQ(first[0], 0.5);
+    EXPECT_EQ(first[1], 1.5);
+    EXPECT_EQ(second[0], 2.5);
+    EXPECT_EQ(second[1], 3.5);
+
+    answer_once(895, Data().u16(5).u16(6).f64(33.5).f64(-0.5).f64(-1.5).f64(-2.5).f64(-3.5));
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_angle_unit(0, 2, two, first, second, &angle), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(8, 895).u16(6, 2)));
+    EXPECT_EQ(two[0], 5);
+    EXPECT_EQ(two[1], 6);
+    EXPECT_EQ(angle, 33.5);
+    EXPECT_EQ(first[1], -1.5);
+    EXPECT_EQ(second[0], -2.5);
+    EXPECT_EQ(second[1], -3.5);
+
+    // The grid: the header of 892, then its 2 x 3 values in one block of 893.
+    double starts[2] = {}, lens[2] = {};
+    std::vector<double> grid(7, -9);
+    answer_once(892, Data().u16(7).u16(8).u16(2).u16(3).f64(0.25).f64(0.75).f64(10.5).f64(20.5));
+    answer_once(893, Data().f64(-1.5).f64(2.25).f64(1e-9).f64(-3e7).f64(0.125).f64(6.0));
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 4, two, starts, lens, counts, grid.data()), 0);
+    EXPECT_EQ(sent(892), std::vector<std::vector<uint8_t>>{Packet(8, 892).u16(6, 4)});
+    EXPECT_EQ(sent(893), std::vector<std::vector<uint8_t>>{Packet(16, 893).u16(6, 4).u32(8, 0).u32(12, 5)});
+    EXPECT_EQ(two[0], 7);
+    EXPECT_EQ(two[1], 8);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 3);
+    EXPECT_EQ(starts[1], 0.75);
+    EXPECT_EQ(lens[0], 10.5);
+    EXPECT_EQ(lens[1], 20.5);
+    EXPECT_EQ(grid, (std::vector<double>{-1.5, 2.25, 1e-9, -3e7, 0.125, 6.0, -9}));
+
+    answer_once(897, Data().u16(0x0102).u16(0x0304));
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_enable(0, 3, &mode, &enable), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(8, 897).u16(6, 3)));
+    EXPECT_EQ(mode, 0x0102);
+    EXPECT_EQ(enable, 0x0304);
+    EXPECT_EQ(ctx().m_wLeadscrew2DEnable[3], 0x0304);
+    answer_once(939, Data().u16(0x0506).u16(0x0708));
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_enable_ex(0, 11, &mode, &enable), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(8, 939).u16(6, 11)));
+    EXPECT_EQ(mode, 0x0506);
+    EXPECT_EQ(enable, 0x0708);
+
+    // The store switch: a count, then the enable (its low 16 bits) and the point count.
+    uint16_t on = 0;
+    int32_t points = 0;
+    answer_once(633, Data().u32(2).i32(0x00070003).i32(-5));
+    ASSERT_EQ(kar_get_leadscrew_comp_datasheet_enable(0, 0x1F3, &on, &points), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(12, 633).i32(8, 0x1F3)));
+    EXPECT_EQ(on, 3);
+    EXPECT_EQ(points, -5);
+    answer_once(633, Data().u32(3).i32(1).i32(2).i32(3));  // more than the two it takes
+    EXPECT_EQ(kar_get_leadscrew_comp_datasheet_enable(0, 1, &on, &points), 2);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(points, 0);
+
+    // The calibration: a count, then the settle time, the enable and the band as an f64.
+    uint16_t settle = 0;
+    double band = 0;
+    answer_once(635, Data().u32(4).i32(0x1234).i32(1).f64(0.0125));
+    ASSERT_EQ(kar_get_pos_calibrate_config(0, 6, &settle, &band, &on), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(12, 635).i32(8, 6)));
+    EXPECT_EQ(settle, 0x1234);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(band, 0.0125);
+    answer_once(635, Data().u32(4).i32(7).i32(1));  // stops before its four words
+    EXPECT_EQ(kar_get_pos_calibrate_config(0, 6, &settle, &band, &on), 18);
+    EXPECT_EQ(settle, 0);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(band, 0.0);
+}
+
+// The line of each call, with OutputEnable 1, out-parameters printed as the call left them.
+TEST_F(LeadscrewComp, GoldenLogLines) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    const uint16_t two[2] = {3, 4}, counts[2] = {1, 2};
+    const double pair[2] = {0.5, 1.5}, grid[2] = {2.5, 3.5};
+    uint16_t u[4] = {}, axis = 0, mode = 0, enable = 0;
+    double d[4] = {}, g[2] = {}, angle = 0;
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"grid", [&] { return kar_set_leadscrew_comp_2D_config_unit(0, 5, two, pair, pair, counts, grid); },
+         "kar_set_leadscrew_comp_2D_config_unit:CardNo:0,axis:5,return:0"},
+        {"grid read", [&] { return kar_get_leadscrew_comp_2D_config_unit(0, 5, u, d, d, u, g); },
+         "kar_get_leadscrew_comp_2D_config_unit:CardNo:0,axis:5,return:0"},
+        {"grid by table",
+         [&] { return kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 7, two, pair, pair, counts, grid); },
+         "kar_set_leadscrew_comp_2D_config_unit_ex:CardNo:0,table_index:6,axis:7,return:0"},
+        {"grid by table read", [&] { return kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, u, d, d, u, g); },
+         "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:0,table_index:6,axis:7,return:0"},
+        {"angle by table", [&] { return kar_set_leadscrew_comp_2D_angle_unit_ex(0, 6, 7, two, pair, pair, 45.9); },
+         "kar_set_leadscrew_comp_2D_angle_unit_ex:CardNo:0,table_index:6,comp_axis:7, angle:45,return:0"},
+        {"angle by table read", [&] { return kar_get_leadscrew_comp_2D_angle_unit_ex(0, 6, &axis, u, d, d, &angle); },
+         "kar_get_leadscrew_comp_2D_angle_unit_ex:CardNo:0,table_index:6,axis:7, angle:45,return:0"},
+        {"angle read", [&] { return kar_get_leadscrew_comp_2D_angle_unit(0, 5, u, d, d, &angle); },
+         "kar_get_leadscrew_comp_2D_angle_unit:CardNo:0,axis:5, angle:0,return:0"},
+        {"2-D enable read", [&] { return kar_get_leadscrew_comp_2D_enable(0, 5, &mode, &enable); },
+         "kar_get_leadscrew_comp_2D_enable:CardNo:0,axis:5, mode:0, enable:0,return:0"},
+        {"2-D enable by table", [] { return kar_set_leadscrew_comp_2D_enable_ex(0, 6, 2, 1); },
+         "kar_set_leadscrew_comp_2D_enable_ex:CardNo:0,axis:6, mode:2, enable:1,return:0"},
+        {"2-D enable by table read", [&] { return kar_get_leadscrew_comp_2D_enable_ex(0, 6, &mode, &enable); },
+         "kar_get_leadscrew_comp_2D_enable_ex:CardNo:0,table_index:6, mode:2, enable:1,return:0"},
+        {"store switch", [] { return kar_set_leadscrew_comp_datasheet_enable(0, 5, 1, -3); },
+         "kar_set_leadscrew_comp_datasheet_enable:CardNo:0,axis:5,enable:1,point_num:-3,return:0"},
+    };
+    comp_->set_datasheet(true, 0, 10);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        output_.clear();
+        EXPECT_EQ(k.call(), 0);
+        EXPECT_EQ(output_.normalised(), std::vector<std::string>{"Dll_Source\\KAR,L:#," + k.line + "\r\n"});
+    }
+    // Loads and reads of the 1-D tables in units, and the pulse-table read, write no line.
+    output_.clear();
+    const double values[1] = {0.5};
+    ASSERT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 1, 0, 1, values, values), 0);
+    ASSERT_EQ(kar_get_leadscrew_comp_config_unit(0, 1, u, d, d, g, g), 0);
+    EXPECT_TRUE(output_.lines().empty());
+}
+
+// Cards outside the store family read the pulse tables with one request each (455, then 456).
+TEST_F(LeadscrewComp, PulseTablesReadFromHandLaidReplies) {
+    make_newer();
+    answer_once(455, Data().zeros(2).u16(3).i32(-70000).i32(0x12345678).i32(-1).i32(INT32_MIN).i32(INT32_MAX));
+    answer_once(456, Data().zeros(2).u16(2).i32(11).i32(22).i32(0x0BADF00D).i32(-42));
+    std::vector<int32_t> p(4, 99), q(4, 99);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(kar_get_leadscrew_comp_config(0, 5, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(ids_of({455, 456, 633, 919}), (std::vector<uint16_t>{455, 456}));
+    EXPECT_EQ(sent(455), std::vector<std::vector<uint8_t>>{Packet(8, 455).u16(6, 5)});
+    EXPECT_EQ(sent(456), std::vector<std::vector<uint8_t>>{Packet(8, 456).u16(6, 5)});
+    EXPECT_EQ(n, 2);  // the head of the negative table, read last
+    EXPECT_EQ(start, 11);
+    EXPECT_EQ(len, 22);
+    EXPECT_EQ(p, (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 99}));
+    EXPECT_EQ(q, (std::vector<int32_t>{0x0BADF00D, -42, 99, 99}));
+
+    // A reply that stops before the values its count promises gives 18 and writes nothing; a
+    // failing negative table adds 10000.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> positive, negative;
+        int32_t negative_status;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"positive: 2 of 3 values", Data().zeros(2).u16(3).i32(1).i32(2).i32(7).i32(8), {}, 0, 18},
+        {"positive: no count", Data().zeros(1), {}, 0, 18},
+        {"negative: 1 of 2 values", Data().zeros(2).u16(1).i32(1).i32(2).i32(7),
+         Data().zeros(2).u16(2).i32(1).i32(2).i32(7), 0, 10018},
+        {"negative fails", Data().zeros(2).u16(1).i32(1).i32(2).i32(7), {}, 3, 10003},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        answer_once(455, k.positive);
+        if (k.status != 18) answer_once(456, k.negative, k.negative_status);  // asked only after the positive
+        std::vector<int32_t> p2(4, 99), q2(4, 99);
+        uint16_t n2 = 77;
+        int32_t start2 = 77, len2 = 77;
+        EXPECT_EQ(kar_get_leadscrew_comp_config(0, 5, &n2, &start2, &len2, p2.data(), q2.data()), k.status);
+        EXPECT_EQ(q2, std::vector<int32_t>(4, 99));
+        if (k.status == 18) {
+            EXPECT_EQ(n2, 77);
+            EXPECT_EQ(start2, 77);
+            EXPECT_EQ(len2, 77);
+            EXPECT_EQ(p2, std::vector<int32_t>(4, 99));
+        }
+    }
+
+    // The unit tables without the block commands read 459 and 460 the same way.
+    answer_once(919, {}, 24);
+    answer_once(459, Data().zeros(2).u16(2).f64(1.5).f64(2.5).f32(0.5f));  // 1 of 2 values
+    std::vector<double> u(3, 9.0), v(3, 9.0);
+    double ustart = 7, ulen = 7;
+    n = 77;
+    EXPECT_EQ(kar_get_leadscrew_comp_config_unit(0, 5, &n, &ustart, &ulen, u.data(), v.data()), 18);
+    EXPECT_EQ(n, 77);
+    EXPECT_EQ(ustart, 7);
+    EXPECT_EQ(ulen, 7);
+    EXPECT_EQ(u, std::vector<double>(3, 9.0));
+}
+
 // ---- 1-D enable, interpolation compensation, in-position calibration, older correction ----
 
 size_t count_of(const std::vector<uint16_t>& ids, uint16_t id) {
@@ -364,6 +673,7 @@ TEST_F(LeadscrewComp, OlderCorrectionSettings) {
     params_.fail_with(3);
     ASSERT_EQ(kar_get_lsc_config(0, 4, &v1, &v2, &v3, &v4, &v5), 0);
     EXPECT_EQ(v1, 0xFFFF);
+    EXPECT_EQ(v2, 4294967);
     EXPECT_EQ(v3, -1);
     EXPECT_EQ(v4, -1);
     EXPECT_EQ(v5, 4294967296.0);

@@ -292,13 +292,21 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
     EXPECT_EQ(an.angle, 12.5);
     EXPECT_EQ(an.second[1], 3.5);
 
-    // A pulse table read copies what the card counts, within what its reply carries.
+    // A pulse table read copies the values the card counts; a reply that stops before them gives
+    // 18 and writes nothing.
     uint16_t n = 0;
     int32_t start = 0, len = 0;
     std::vector<int32_t> table(400, -1);
-    firmware().script(455, CardAnswer{0, Data().zeros(2).u16(300).i32(10).i32(20).i32(1).i32(2)});
+    firmware().script_once(455, CardAnswer{0, Data().zeros(2).u16(300).i32(10).i32(20).i32(1).i32(2)});
+    EXPECT_EQ(Comp_GetLeadscrewConfig(card(), 455, 1, &n, &start, &len, table.data()), 18);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(table[0], -1);
+    firmware().script_once(455, CardAnswer{0, Data().zeros(2).u16(2).i32(10).i32(20).i32(1).i32(2)});
     ASSERT_EQ(Comp_GetLeadscrewConfig(card(), 455, 1, &n, &start, &len, table.data()), 0);
-    EXPECT_EQ(n, 300);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(start, 10);
+    EXPECT_EQ(len, 20);
     EXPECT_EQ(table[1], 2);
     EXPECT_EQ(table[2], -1);
 

@@ -181,6 +181,21 @@ TEST_F(LeadscrewBuffer, ReaderFromHandLaidBlocks) {
     }
 }
 
+// A block 0 that stops before the values it counts ends the read with 18; the count, start and
+// length stay at the 0 they were set to, and no value is written.
+TEST_F(LeadscrewBuffer, ShortFirstBlockWritesNothing) {
+    firmware().script_once(455, sim::CardAnswer{0, words_le({2, 250, 0, 100, 7, 8, 1, 2, 3})});
+    std::vector<int32_t> p(4, 99), q(4, 99);
+    uint16_t n = 77;
+    int32_t start = 77, len = 77;
+    EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 2, &n, &start, &len, p.data(), q.data()), 18);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(p, std::vector<int32_t>(4, 99));
+    EXPECT_TRUE(request_of(456).empty());
+}
+
 TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
     sim::LeadscrewTable t{150, 0, 0, std::vector<double>(150, 5)};
     comp_->put_table(1, false, t);

@@ -4,7 +4,8 @@
 // compensation grids by axis and by table index with their angles and enables. Where one call
 // loads or reads both tables, a failure of the second is its status plus 10000. Also the 1-D
 // enable, the in-position calibration, the older correction (LSC) settings and the interpolation
-// compensation parameters.
+// compensation parameters. A card number above 15 is answered with 9 at once, without a line
+// (the grid calls take the card mutex first and release it on that path too).
 #include <cstring>
 
 #include "card_access/card_status.h"
@@ -185,6 +186,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
                                                         int32_t point_num) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return Comp_SetLeadscrewDatasheetEnable(&c, axis, enable, point_num);
     });
@@ -197,6 +199,7 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
                                                         int32_t* point_num) {
     if (enable != nullptr) *enable = 0;
     if (point_num != nullptr) *point_num = 0;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[2] = {};
         const uint16_t s = Comp_GetLeadscrewDatasheetEnable(&c, axis, values);
@@ -217,6 +220,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
                                                       const double* starts, const double* lens,
                                                       const uint16_t* counts, const double* grid) {
     const auto hold = hold_card_mutex();
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
@@ -234,6 +238,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
                                                       double* lens, uint16_t* counts, double* grid) {
     const auto hold = hold_card_mutex();
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
@@ -255,6 +260,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
                                                          const double* lens, const uint16_t* counts,
                                                          const double* grid) {
     const auto hold = hold_card_mutex();
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
@@ -274,6 +280,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
                                                          uint16_t* two, double* starts, double* lens,
                                                          uint16_t* counts, double* grid) {
     const auto hold = hold_card_mutex();
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(axis, two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
@@ -293,6 +300,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
 
 MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
                                                      const double* first, const double* second, double angle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, first, second)) return kBadArgument;
         return Comp_Set2dAngle(&c, axis, grid_angle(two, first, second, angle));
@@ -303,6 +311,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
 
 MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* first,
                                                      double* second, double* angle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, first, second, angle)) return kBadArgument;
         Grid2dAngle g{};
@@ -318,6 +327,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
 MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
                                                         const uint16_t* two, const double* first,
                                                         const double* second, double angle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, first, second)) return kBadArgument;
         return Comp_Set2dAngleEx(&c, table_index, comp_axis, grid_angle(two, first, second, angle));
@@ -330,6 +340,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
 MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
                                                         uint16_t* two, double* first, double* second,
                                                         double* angle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(comp_axis, two, first, second, angle)) return kBadArgument;
         Grid2dAngle g{};
@@ -344,6 +355,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
 
 // The host keeps a copy of the 2-D enable of axes 0..127; the request goes whatever the axis.
 MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const uint16_t s = Comp_SetLeadscrew2dEnable(&c, axis, mode, enable);
         if (s == 0 && axis < mh::card::kMaxAxes) c.m_wLeadscrew2DEnable[axis] = enable;
@@ -355,6 +367,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis,
 }
 
 MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(mode, enable)) return kBadArgument;
         const uint16_t s = Comp_GetLeadscrew2dEnable(&c, axis, mode, enable);
@@ -367,6 +380,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis,
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return Comp_Set2dEnableEx(&c, axis, mode, enable); });
     KAR_LOG(status, "kar_set_leadscrew_comp_2D_enable_ex:CardNo:%d,axis:%d, mode:%d, enable:%d", CardNo, axis, mode,
@@ -376,6 +390,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t ax
 
 MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t table_index, uint16_t* mode,
                                                     uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(mode, enable)) return kBadArgument;
         return Comp_Get2dEnableEx(&c, table_index, mode, enable);
@@ -388,6 +403,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t ta
 // ---- 1-D enable, in-position calibration ----
 
 MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The card keeps a byte: a larger value would silently switch it to something else.
         if (enable > 0xFF) return kBadArgument;
@@ -401,6 +417,7 @@ MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16
 
 MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t settle_time, double err_band,
                                              uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(err_band)) return kBadArgument;
         return Comp_SetPosCalibrate(&c, axis, settle_time, err_band, enable);
@@ -415,6 +432,7 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
     if (settle_time != nullptr) *settle_time = 0;
     if (err_band != nullptr) *err_band = 0;
     if (enable != nullptr) *enable = 0;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t words[4] = {};
         uint32_t count = 0;
