@@ -380,7 +380,8 @@ MH_API uint16_t fexs_load_device_info_list(const char* DeviceFile);
  * cannot be written, else 0 or the scan's status. DeviceFile and EniFile hold 4095 characters. */
 MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* EniFile);
 /* Writes the mapping file (INI) of the controller's own axes, IO and analog channels and of every
- * known slave, after sending DownloadFile (when not NULL) to the controller. The status of the
+ * known slave, after sending DownloadFile (when not NULL) to the controller. DeviceFile may be NULL
+ * (no description file is read, as when it cannot be read). The status of the
  * first failing step (sections written before it stay), 2 when a map number would pass 65535,
  * 0xFFFE when the file cannot be written. DeviceFile, DownloadFile and MapFile hold 4095
  * characters. */

@@ -1907,7 +1907,8 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
 
 
 /* ---- trace, watchdog, IO check, FPGA registers and data acquisition ---- */
-/* The scope trace samples the listed sources; Num is at most 1017 (else 2, nothing sent).
+/* The scope trace samples the listed sources; Num above 1020 gives 2, and 1018 to 1020 make a
+   request longer than the link carries (501); nothing is sent then.
    SourceList holds Num entries. */
 MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t* SourceList);
 MH_API uint16_t tob_trace_stop(uint16_t ConnectNo);
@@ -1966,7 +1967,8 @@ MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, in
                                          int16_t* Check4, int16_t* Check5, int16_t* Check6);
 MH_API uint16_t tob_stop_io_check_control(uint16_t ConnectNo);
 /* FPGA registers by address (its low 16 bits). The getters return 0 and store -1 (32-bit) or
-   0xFFFF (16-bit) when the read failed. */
+   0xFFFF (16-bit) when the read failed (9 and nothing stored for a bad connection number); they
+   write a call-log line only in the modes that log every call. */
 MH_API uint16_t tob_fpga_set_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t regvalue);
 MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t* regvalue);
 MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t regvalue);

@@ -1,8 +1,20 @@
 #include "controller_commands/services.h"
 
+#include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 
 namespace mh::ctrlcmd {
+
+int32_t QXTOB_Trace_Start(uint16_t connect_no, const uint16_t* sources, uint16_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kTraceMaxSources || (n > 0 && sources == nullptr)) return kBadArgument;
+    // Built in full before the length goes to the sender, so no source is ever dropped.
+    uint8_t block[4 + 2 * kTraceMaxSources] = {};
+    wire::ByteWriter w(block, sizeof block);
+    w.u16(0, 1).u16(2, n);
+    for (uint32_t i = 0; i < n; ++i) w.u16(4 + 2 * static_cast<size_t>(i), sources[i]);
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kTraceSetup, block, 4u + 2u * n);
+}
 
 int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked, int32_t* count, double* time,
                              double* value1, double* value2, double* value3) {

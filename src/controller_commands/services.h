@@ -40,9 +40,9 @@ inline constexpr uint16_t kDaqGetData = 3000;
 inline constexpr uint16_t kDaqGetDataSmaller = 3001;
 }  // namespace cmd
 
-// Most sources one scope-trace start carries: the header, the constant, the count and the sources
-// within the link's longest payload.
-inline constexpr uint32_t kTraceMaxSources = (kMaxNetPayload - kNetHeaderSize - 4) / 2;
+// Most sources one scope-trace start takes: the constant, the count and the sources as one byte
+// block of at most 2044 bytes (the link carries 1017 of them with the header).
+inline constexpr uint32_t kTraceMaxSources = (kMaxNetPayload - 4) / 2;
 // Words the object-trace readers take: the configuration, one object, the flags, the state.
 inline constexpr uint32_t kObjTraceConfigWords = 8;
 inline constexpr uint32_t kObjTraceObjectWords = 5;
@@ -51,6 +51,11 @@ inline constexpr uint32_t kObjTraceStateWords = 4;
 
 // Bytes of one trace record: u32 time stamp and three f32 values.
 inline constexpr size_t kTraceRecordSize = 16;
+
+// Command 5300 {u16 1, u16 n, n u16 sources} as one byte block: n above kTraceMaxSources, or null
+// sources with n above 0, gives 2 before anything is built; a block the link cannot carry with
+// its header (n from 1018) is the link's refusal (501). Nothing is sent then.
+int32_t QXTOB_Trace_Start(uint16_t connect_no, const uint16_t* sources, uint16_t n);
 
 // Command 191: `asked` records of channel `channel`. The reply's record count goes to `count`
 // (optional; the count the controller has, not the number stored); record i, for i below both

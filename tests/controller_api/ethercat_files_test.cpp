@@ -342,7 +342,6 @@ TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
     bus().set_slaves({{1234, 26, 1, 0}});
     const auto map = dir / "map.ini";
     EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, nullptr), 2);
-    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.string().c_str()), 2);
     // A failing output-count read stops the generation; what came before stays.
     ctl.sim.on_command(1, [](const Request& r) {
         const auto a = r.args();
@@ -372,6 +371,42 @@ TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
               0xFFFE);
 }
 
+// No description file: the first generation loads nothing (as from a file that cannot be read)
+// and counts as the load, so a later one with a file does not read it; slaves not in the table
+// are left out. Once the table is loaded a generation needs no file.
+TEST_F(EthercatFilesTest, MappingWithoutADeviceFile) {
+    bus().set_slaves({{1234, 26, 1, 0}});
+    ctl.params.set_value(70, 0, le(1, 4));
+    ctl.params.set_value(71, 0, le(1, 4));
+    bus().set_analog_counts(0, 0, 0);
+    const auto map = dir / "map.ini";
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.string().c_str()), 0);
+    EXPECT_EQ(mh::ctrlapi::g_bDeviceTableLoaded.load(), 1);
+    const std::string own =
+        "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=1\r\ntri=0\r\ntro=0\r\n"
+        "[STRUCT_BUS_AXIS_MAP0]\r\naib=0\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+        "[STRUCT_BUS_AXIS_MAP1]\r\naib=1\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+        "[STRUCT_BUS_OUTIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
+        "[STRUCT_BUS_INIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=0\r\n";
+    EXPECT_EQ(read_text(map), own);
+    std::filesystem::remove(map);
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.string().c_str()), 0);
+    EXPECT_EQ(read_text(map), own);
+    EXPECT_EQ(g_DeviceTable[0].m_nVendorId, 0);
+
+    // Loaded with a file after a new open: then no file is needed.
+    mh::ctrlapi::g_bDeviceTableLoaded = 0;
+    ASSERT_EQ(fexs_load_device_info_list(devices.c_str()), 0);
+    mh::ctrlapi::g_bDeviceTableLoaded = 1;
+    std::filesystem::remove(map);
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.string().c_str()), 0);
+    EXPECT_NE(read_text(map).find("[STRUCT_BUS_AXIS_MAP2]\r\naib=2\r\nft=1\r\nfc=2\r\nsa=1000\r\nssa=0\r\n"),
+              std::string::npos);
+    // A file name too long to be a path is still refused.
+    const std::string long_name(5000, 'd');
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, long_name.c_str(), nullptr, map.string().c_str()), 2);
+}
+
 TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
     mh::link::g_nCtrlLogMode = 1;
     DebugCapture log;
@@ -379,9 +414,21 @@ TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
     ASSERT_EQ(fexs_get_pdo_bitoffset(kConn, 2, 1001, 0x7000, 1, 1, &offset), 0);
     EXPECT_EQ(offset, 16017);
     EXPECT_EQ(last_args(ctl.sim, 1080), cat({le(2, 2), le(1001, 2), le(0x7000, 2), le(1, 2), le(1, 2)}));
-    EXPECT_EQ(fexs_get_pdo_bitoffset(255, 2, 1001, 0x7000, 1, 1, &offset), 9);
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "
-                                                     "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n"}));
+    // A refused number is logged like any failure, in mode 0 too, and stores nothing.
+    EXPECT_EQ(fexs_get_pdo_bitoffset(255, 2, 1001, 0x7000, 1, 1, nullptr), 9);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(fexs_get_pdo_bitoffset(400, 3, 4, 5, 6, 0, &offset), 9);
+    EXPECT_EQ(offset, 16017);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogNothing;
+    EXPECT_EQ(fexs_get_pdo_bitoffset(255, 2, 1001, 0x7000, 1, 1, nullptr), 9);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "
+                                        "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n",
+                                        "fexs_get_pdo_bitoffset:ConnectNo:255,PortNum:2, NodeId:1001, "
+                                        "Index:28672, SubIndex:1, PdoType:1, BitOffset:0,return:9\r\n",
+                                        "fexs_get_pdo_bitoffset:ConnectNo:400,PortNum:3, NodeId:4, "
+                                        "Index:5, SubIndex:6, PdoType:0, BitOffset:16017,return:9\r\n"}));
 }
 
 }  // namespace

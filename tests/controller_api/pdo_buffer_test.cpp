@@ -86,6 +86,48 @@ TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
 }
 
+// The edges of the replies and requests: a run state of two values sets two outputs, one whose
+// count promises more words than it carries gives 18 and sets none; the data requests at their
+// largest; a list sent on a connection that is not open leaves every state 0.
+TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
+    int32_t s[4] = {7, 7, 7, 7};
+    ctl.sim.script(717, Reply::ok(cat({le(2, 4), le(0x11223344, 4), le(0x55667788, 4)})));
+    ASSERT_EQ(tob_pdo_buffer_run_state(kConn, 1, &s[0], nullptr, &s[2], &s[3]), 0);
+    EXPECT_EQ(std::vector<int32_t>(s, s + 4), (std::vector<int32_t>{0x11223344, 7, 7, 7}));
+    ctl.sim.script(717, Reply::ok(cat({le(3, 4), le(1, 4), le(2, 4)})));
+    EXPECT_EQ(tob_pdo_buffer_run_state(kConn, 1, &s[0], &s[1], &s[2], &s[3]), 18);
+    EXPECT_EQ(std::vector<int32_t>(s, s + 4), (std::vector<int32_t>{0x11223344, 7, 7, 7}));
+    ctl.sim.script(717, Reply::ok(le(1, 2)));
+    EXPECT_EQ(tob_pdo_buffer_run_state(kConn, 1, &s[0], &s[1], &s[2], &s[3]), 18);
+
+    std::vector<int32_t> w(506);
+    for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<int32_t>(0x01000000u * (i % 200 + 1) + i);
+    ctl.sim.script(721, Reply::ok({}));
+    ASSERT_EQ(tob_pdo_buffer_add_data(kConn, 0xABCD, 256, w.data()), 0);
+    const auto single = ctl.sim.requests_for(721).back();
+    EXPECT_EQ(single.payload().size(), 6u + 4u * 257u);
+    const Bytes words = last_args(ctl.sim, 721);
+    ASSERT_EQ(words.size(), 4u * 257u);
+    EXPECT_EQ(Bytes(words.begin(), words.begin() + 8), cat({le(0x0100ABCD, 4), le(static_cast<uint32_t>(w[0]), 4)}));
+    EXPECT_EQ(Bytes(words.end() - 4, words.end()), le(static_cast<uint32_t>(w[255]), 4));
+    const uint16_t axes[2] = {0x1105, 0x0240};
+    ctl.sim.script(722, Reply::ok({}));
+    ASSERT_EQ(tob_pdo_buffer_add_data_multi(kConn, 2, axes, 506, w.data()), 0);
+    const auto multi = ctl.sim.requests_for(722).back();
+    EXPECT_EQ(multi.payload().size(), 4u * 506u + 18u);
+    const Bytes args = last_args(ctl.sim, 722);
+    // Only the low byte of an entry counts: 0x05 and 0x40 (bit 0).
+    ASSERT_EQ(args.size(), 12u + 4u * 506u);
+    EXPECT_EQ(Bytes(args.begin(), args.begin() + 16),
+              cat({le(0x21, 8), le(506, 4), le(static_cast<uint32_t>(w[0]), 4)}));
+    EXPECT_EQ(Bytes(args.end() - 4, args.end()), le(static_cast<uint32_t>(w[505]), 4));
+
+    const uint16_t list[2] = {1, 2};
+    int16_t state[2] = {5, 5};
+    EXPECT_EQ(tob_pdo_buffer_start_multi(7, 2, list, state), 9);
+    EXPECT_EQ((std::vector<int16_t>(state, state + 2)), (std::vector<int16_t>{0, 0}));
+}
+
 TEST_F(PdoBufferTest, LogLines) {
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;

@@ -357,7 +357,8 @@ TEST_F(TraceWatchdogTest, ByteReadsAgainstTheCallersSize) {
 
 TEST_F(TraceWatchdogTest, RefusedArgumentsSendNothing) {
     std::vector<uint16_t> sources(1021, 1);
-    // The link carries 2044 bytes: 1017 sources at most.
+    // The sources go as one byte block of at most 2044 bytes (1020 sources); the link carries 2044
+    // bytes with the header, so 1018 to 1020 are its refusal (501), and nothing is sent either way.
     double d[4] = {};
     int16_t c[6] = {};
     struct Case {
@@ -367,7 +368,8 @@ TEST_F(TraceWatchdogTest, RefusedArgumentsSendNothing) {
     };
     const Case cases[] = {
         {"1021 sources", [&] { return tob_trace_start(kConn, 1021, sources.data()); }, 2},
-        {"1018 sources", [&] { return tob_trace_start(kConn, 1018, sources.data()); }, 2},
+        {"1018 sources", [&] { return tob_trace_start(kConn, 1018, sources.data()); }, 501},
+        {"1020 sources", [&] { return tob_trace_start(kConn, 1020, sources.data()); }, 501},
         {"null sources", [&] { return tob_trace_start(kConn, 2, nullptr); }, 2},
         {"null arrays", [&] { return tob_read_trace_data(kConn, 0, 2, d, d, nullptr, d, nullptr); }, 2},
         {"period NaN", [&] { return tob_set_watchdog_enable(kConn, std::nan(""), 1); }, 2},
@@ -406,7 +408,13 @@ TEST_F(TraceWatchdogTest, MarkersAfterFailures) {
     EXPECT_EQ(v32, 0xFFFFFFFFu);
     EXPECT_EQ(tob_fpga_get_uint16(kConn, 4, &v16), 0);
     EXPECT_EQ(v16, 0xFFFF);
+    // A bad number is refused with nothing stored.
+    v16 = 0x1234;
+    v32 = 0x12345678;
     EXPECT_EQ(tob_fpga_get_uint16(255, 4, &v16), 9);
+    EXPECT_EQ(tob_fpga_get_uint32(255, 4, &v32), 9);
+    EXPECT_EQ(v16, 0x1234);
+    EXPECT_EQ(v32, 0x12345678u);
 
     // The other getters keep their outputs on failure.
     ctl.sim.script(439, Reply::status(17));
@@ -455,10 +463,19 @@ TEST_F(TraceWatchdogTest, LogLines) {
     DebugCapture quiet;
     ctl.sim.script(1, Reply::status(17));
     ASSERT_EQ(tob_fpga_get_uint16(kConn, 1, nullptr), 0);
+    // The register getters log only in the modes that log every call, a refused number included.
+    EXPECT_EQ(tob_fpga_get_uint16(255, 1, nullptr), 9);
+    EXPECT_EQ(tob_fpga_get_uint32(255, 1, &v), 9);
     EXPECT_EQ(tob_reset_watchdog_timer_extern(kConn, 1), 0);
     ctl.sim.script(736, Reply::status(17));
     EXPECT_EQ(tob_trace_data_stop(kConn), 17);
     EXPECT_EQ(quiet.calls(), (std::vector<std::string>{"tob_trace_data_stop:ConnectNo:5,return:17\r\n"}));
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture every;
+    EXPECT_EQ(tob_fpga_get_uint32(300, 0x2B, &v), 9);
+    EXPECT_EQ(every.calls(), (std::vector<std::string>{
+                                 "tob_fpga_get_uint32:ConnectNo:300,regaddr:2b,regvalue:beef,return:9\r\n"}));
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

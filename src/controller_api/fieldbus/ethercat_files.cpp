@@ -72,10 +72,11 @@ uint16_t scan(uint16_t ConnectNo, std::vector<Slave>& slaves, uint16_t* announce
     return kOk;
 }
 
-// The description file once per connection, under the table's lock held by the caller.
+// The description file once per connection, under the table's lock held by the caller. No file
+// (null) loads nothing, like a file that cannot be read, and still counts as the load.
 void load_table_once(const char* DeviceFile) {
     if (g_bDeviceTableLoaded.load() != 0) return;
-    load_device_file(platform::local_absolute_path(DeviceFile).c_str());
+    if (DeviceFile != nullptr) load_device_file(platform::local_absolute_path(DeviceFile).c_str());
     g_bDeviceTableLoaded.store(1);
 }
 
@@ -341,7 +342,9 @@ MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* De
 
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
                                                const char* MapFile) {
-    if (!path_ok(DeviceFile) || !path_ok(MapFile) || (DownloadFile != nullptr && !path_ok(DownloadFile)))
+    // The description file is read only by the first generation of a connection, so it may be null.
+    if ((DeviceFile != nullptr && !path_ok(DeviceFile)) || !path_ok(MapFile) ||
+        (DownloadFile != nullptr && !path_ok(DownloadFile)))
         return kBadArgument;
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     MapWriter w;
@@ -357,11 +360,16 @@ MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* D
 
 uint16_t bus_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
                                             uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t offset = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Bus_GetPdoBitOffset(ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType, &offset));
-    if (BitOffset != nullptr) *BitOffset = static_cast<int32_t>(offset);
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        // Refused, and logged like any failure; the offset is left as it was.
+        status = kNotOpen;
+    } else {
+        uint32_t offset = 0;
+        status = to_status(
+            ctrlcmd::QXTOB_Bus_GetPdoBitOffset(ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType, &offset));
+        if (BitOffset != nullptr) *BitOffset = static_cast<int32_t>(offset);
+    }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d, NodeId:%d, Index:%d, SubIndex:%d, PdoType:%d, BitOffset:%d",
                  "fexs_get_pdo_bitoffset", ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType,
                  BitOffset != nullptr ? *BitOffset : 0);

@@ -46,14 +46,13 @@ uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
     }
 
 using namespace mh::ctrlapi;
-using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
+using mh::ctrlcmd::QXTOB_Trace_Start;
 using mh::ctrlcmd::QXTOB_Trace_ReadData;
 using mh::ctrlcmd::QXTOB_Trace_SetConfig;
 using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_Trace_SetSource;
 using mh::ctrlcmd::QXTOB_Trace_Setup;
 using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
-using mh::ctrlcmd::kTraceMaxSources;
 using mh::ctrlcmd::kObjTraceConfigWords;
 using mh::ctrlcmd::kObjTraceObjectWords;
 using mh::ctrlcmd::kObjTraceFlagWords;
@@ -63,11 +62,7 @@ using mh::ctrlcmd::kObjTraceStateWords;
 
 MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t* SourceList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The count is checked before anything is built, so no source is ever dropped.
-    if (Num > kTraceMaxSources || (Num > 0 && SourceList == nullptr)) return kBadArgument;
-    uint16_t words[2 + kTraceMaxSources] = {1, Num};
-    for (uint16_t i = 0; i < Num; ++i) words[2 + i] = SourceList[i];
-    return to_status(QXTOB_System_SendCmdU16Array(ConnectNo, cmd::kTraceSetup, words, 2u + Num));
+    return to_status(QXTOB_Trace_Start(ConnectNo, SourceList, Num));
 }
 
 MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) {

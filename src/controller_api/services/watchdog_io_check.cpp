@@ -60,6 +60,12 @@ uint16_t reset_timer(uint16_t ConnectNo, uint16_t index) {
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kWatchdogReset, index, zero.bytes));
 }
 
+// The register getters return 0 whatever the read gave, so they log only where every call is
+// logged (not in mode 0, which logs failures, nor in mode 2); a refused number is logged there too.
+bool register_getter_logs() {
+    return link::g_nCtrlLogMode != link::kCtrlLogFailures && link::g_nCtrlLogMode != link::kCtrlLogNothing;
+}
+
 // The enable setters: the period must be finite, the enable travels as one byte (a larger value
 // would arrive cut, 256 as "off", so it gives 2).
 template <class Write>
@@ -88,10 +94,11 @@ uint16_t write_register(uint16_t ConnectNo, uint16_t id, uint32_t regaddr, uint3
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, id, register_index(regaddr), v.bytes));
 }
 
-// Returns 0 (9 for a bad number) and the register's value, or `failed` when the read failed.
+// Returns 0 and the register's value, or `failed` when the read failed; a bad number gives 9 and
+// leaves `out` as it was.
 uint16_t read_register(uint16_t ConnectNo, uint16_t id, uint32_t regaddr, uint32_t failed, uint32_t* out) {
-    *out = failed;
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    *out = failed;
     Value4 v;
     if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, register_index(regaddr), v.bytes) == ctrlcmd::kOk) *out = v.u32();
     return kOk;
@@ -247,10 +254,11 @@ MH_API uint16_t tob_fpga_set_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32
 }
 
 MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t* regvalue) {
-    uint32_t value = 0;
+    uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU32, regaddr, kFpga32Failed, &value);
     if (regvalue != nullptr) *regvalue = value;
-    TOB_CALL_LOG(status, "tob_fpga_get_uint32:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
+    if (register_getter_logs())
+        TOB_CALL_LOG(status, "tob_fpga_get_uint32:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
                  regvalue ? *regvalue : 0u);
     return status;
 }
@@ -264,10 +272,11 @@ MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 }
 
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue) {
-    uint32_t value = 0;
+    uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU16, regaddr, kFpga16Failed, &value);
     if (regvalue != nullptr) *regvalue = static_cast<uint16_t>(value);
-    TOB_CALL_LOG(status, "tob_fpga_get_uint16:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
+    if (register_getter_logs())
+        TOB_CALL_LOG(status, "tob_fpga_get_uint16:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
                  regvalue ? static_cast<unsigned>(*regvalue) : 0u);
     return status;
 }
