@@ -1610,8 +1610,8 @@ MH_API uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t*
 /* At most 127 axes (else 2). axislist holds num entries. */
 MH_API uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
-/* num gets the card's count; at most 127 axes, and no more than the reply carries, are copied.
- * axislist holds 127 entries. */
+/* num gets the card's count and axislist that many axes (at most 127); a reply that stops before
+ * the axes its count names gives 18 and writes neither. axislist holds 127 entries. */
 MH_API uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num,
                                                             uint16_t* axislist);
 MH_API uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable);
@@ -2790,8 +2790,8 @@ MH_API uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uin
 
 /* ---- Arc-zone and conflict switches, error band, peak guard, ALM, abnormal states, count errors ----
  * Card number above 15: 9. Settings that travel as bytes (the switches, the abnormal and
- * remaining-space modes, the count-error actions) above 255, a clear count outside 0..65535 and a
- * non-finite value give 2 and send nothing.
+ * remaining-space modes, the count-error actions) above 255 and a non-finite value give 2 and send
+ * nothing; the clear count travels whole as a 32-bit value.
  * kar_get_arc_zone_limit_axis_status answers the axis's state (a signed byte: -1 reads 0xFFFF),
  * 0xFFFF when the card cannot be read. The enable readers without a status answer 0 and leave
  * 255 in enable when the card cannot be read; the count-error thresholds read 0xFFFF (pulses) or

@@ -109,6 +109,13 @@ uint16_t Safety_GetSpaceCollisionZone(CardContext* ctx, uint16_t* axis_num, uint
     if (!r.has(18, 2)) return card::kCardBadReplyLength;
     const uint16_t axes = r.u16(12);
     const uint16_t zones = r.u16(14);
+    // A reply that stops before the axes or values its counts name (as far as the request's slots
+    // go) is short: nothing is written.
+    const size_t axes_named = std::min<size_t>(axes, kCollisionAxesMax);
+    const size_t values_named = std::min<size_t>(size_t{axes} * zones, kCollisionValuesMax);
+    if ((axes_named != 0 && !r.has(kCollisionReplyAxesAt, 2 * axes_named)) ||
+        (values_named != 0 && !r.has(kCollisionReplySecondAt, 8 * values_named)))
+        return card::kCardBadReplyLength;
     if (axis_num != nullptr) *axis_num = axes;
     if (zone_num != nullptr) *zone_num = zones;
     if (stop_mode != nullptr) *stop_mode = r.u16(16);

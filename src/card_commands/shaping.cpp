@@ -179,13 +179,11 @@ uint16_t Conti_GetAxisFollowDisplacement(CardContext* ctx, uint16_t crd, uint16_
     const uint16_t status =
         card::card_query_id_u16_words(ctx, kCmdGetAxisFollowDisplacement, crd, words, kWordsMax, &n);
     if (status != card::kCardOk) return status;
-    if (n == 0) return card::kCardBadReplyLength;
-    // The card's count may promise more words than the reply carries: copy only those it does.
-    uint32_t copy = words[0];
-    if (copy > n - 1) copy = n - 1;
-    if (copy > kFollowDisplacementAxesMax) copy = kFollowDisplacementAxesMax;
+    // A reply without its count, or one that stops before the axes its count names, is short:
+    // nothing is written. (The reply holds at most 128 words, so a count it carries is at most 127.)
+    if (n == 0 || words[0] > n - 1) return card::kCardBadReplyLength;
     *num = words[0];
-    std::memcpy(list, words + 1, 2 * static_cast<size_t>(copy));
+    std::memcpy(list, words + 1, 2 * static_cast<size_t>(words[0]));
     return status;
 }
 

@@ -105,8 +105,8 @@ uint16_t Comp_GetGapParam(card::CardContext* ctx, uint16_t crd, GapParams* p);
 // 590: (crd, num, list) as num + 2 words; num above 127 or a null list gives 2.
 inline constexpr uint32_t kFollowDisplacementAxesMax = 127;
 uint16_t Conti_SetAxisFollowDisplacement(card::CardContext* ctx, uint16_t crd, uint16_t num, const uint16_t* list);
-// 591: *num gets the card's count; min(count, the words after it, 127) axes are copied, so
-// `list` holds 127 entries.
+// 591: *num gets the card's count and `list` that many axes (at most 127, so `list` holds 127
+// entries); a reply that stops before the axes its count names gives 18 and writes nothing.
 uint16_t Conti_GetAxisFollowDisplacement(card::CardContext* ctx, uint16_t crd, uint16_t* num, uint16_t* list);
 
 }  // namespace mh::cardcmd

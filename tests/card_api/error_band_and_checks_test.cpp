@@ -201,11 +201,16 @@ TEST_F(ErrorChecks, AbnormalStateClears) {
     EXPECT_EQ(field<uint16_t>(kept, 8), 65535);
     EXPECT_EQ(field<uint16_t>(kept, 10), 0);
 
-    firmware().clear_requests();
-    for (int32_t count : {-1, 65536, std::numeric_limits<int32_t>::min()}) {
-        EXPECT_EQ(kar_clear_axis_abnormal_state(kCard, 3, count), 2) << count;
-        EXPECT_EQ(kar_clear_crd_abnormal_state(kCard, 1, count), 2) << count;
+    // The count is a 32-bit field at 8: every value travels whole.
+    for (int32_t count : {-1, 65536, std::numeric_limits<int32_t>::min(), 0x12345678}) {
+        firmware().clear_requests();
+        ASSERT_EQ(kar_clear_axis_abnormal_state(kCard, 3, count), 0) << count;
+        ASSERT_EQ(kar_clear_crd_abnormal_state(kCard, 1, count), 0) << count;
+        ASSERT_EQ(requests().size(), 2u) << count;
+        EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Packet(12, 627).u16(6, 3).i32(8, count))) << count;
+        EXPECT_EQ(requests()[1].bytes, std::vector<uint8_t>(Packet(12, 628).u16(6, 1).i32(8, count))) << count;
     }
+    firmware().clear_requests();
     EXPECT_EQ(kar_clear_axis_abnormal_state(16, 3, 1), 9);
     EXPECT_TRUE(requests().empty());
 

@@ -2,7 +2,9 @@
 // sending, settings read back through the card (floats narrowed, bytes widened), the enable
 // readers that report a failed read through their value, a displacement reply promising more
 // than it carries, the follow tables round trip, and the irregular log lines.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,14 +170,49 @@ TEST_F(PathSettings, TrackingAndDisplacementCounts) {
     ASSERT_EQ(kar_get_axis_follow_trajectory_displacement(0, 2, &num, list), 0);
     EXPECT_EQ(num, 3);
     EXPECT_EQ(list[2], 3);
-    // A reply promising 100 axes but carrying two: two are copied, the card's count reported.
+    // A reply promising 100 axes but carrying two is short: 18, and neither out-value is written.
     settings_.script_displacement(3, 100, {7, 8});
-    list[2] = 0xAAAA;
-    ASSERT_EQ(kar_get_axis_follow_trajectory_displacement(0, 3, &num, list), 0);
-    EXPECT_EQ(num, 100);
-    EXPECT_EQ(list[0], 7);
-    EXPECT_EQ(list[1], 8);
+    num = 0x5555;
+    list[0] = list[1] = list[2] = 0xAAAA;
+    EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 3, &num, list), 18);
+    EXPECT_EQ(num, 0x5555);
+    EXPECT_EQ(list[0], 0xAAAA);
+    EXPECT_EQ(list[1], 0xAAAA);
+}
+
+// 591 laid out by hand: the count word at 12, the axes after it, and the two bytes the card ends
+// every reply with (the data is the reply length minus 14). A count one above the axes carried is
+// short; the count equal to them is read whole.
+TEST_F(PathSettings, DisplacementReplyStopsBeforeItsCount) {
+    auto reply = [](uint16_t count, std::vector<uint16_t> axes) {
+        Bytes data(2 + 2 * axes.size() + 2, 0xA5);
+        data[0] = static_cast<uint8_t>(count);
+        data[1] = static_cast<uint8_t>(count >> 8);
+        for (size_t i = 0; i < axes.size(); ++i) {
+            data[2 + 2 * i] = static_cast<uint8_t>(axes[i]);
+            data[3 + 2 * i] = static_cast<uint8_t>(axes[i] >> 8);
+        }
+        return CardAnswer{0, data};
+    };
+    uint16_t num = 0x5555;
+    uint16_t list[127];
+    std::fill(std::begin(list), std::end(list), uint16_t{0xAAAA});
+    firmware().script_once(591, reply(3, {0x0102, 0x0304}));
+    EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 18);
+    EXPECT_EQ(last(591), Bytes(Packet(8, 591).u16(6, 6)));
+    EXPECT_EQ(num, 0x5555);
+    EXPECT_EQ(list[0], 0xAAAA);
+    firmware().script_once(591, reply(2, {0x0102, 0x0304}));
+    ASSERT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 0);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ(list[0], 0x0102);
+    EXPECT_EQ(list[1], 0x0304);
     EXPECT_EQ(list[2], 0xAAAA);
+    // No count at all.
+    firmware().script_once(591, CardAnswer{0, {0xA5, 0xA5}});
+    num = 0x5555;
+    EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 18);
+    EXPECT_EQ(num, 0x5555);
 }
 
 TEST_F(PathSettings, FollowTablesComeBackAsSet) {

@@ -2,6 +2,7 @@
 // against a simulated card that keeps the records: request bytes, the read layouts unpacked, the
 // checks made before anything is sent, and a card announcing more than the caller's arrays hold.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "card_api/safety_fixture.h"
@@ -286,6 +287,54 @@ TEST_F(Zones, LogLines) {
               "StopMode:0\r\n");
     EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,kar_set_arc_zone_limit_config:i:1,AxisList[i]:2,Center[i]:1.500000\r\n");
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,kar_set_axis_conflict_config_ex:CardNo:0,Crd:1,enable:1,return:0\r\n");
+}
+
+// 603 laid out by hand: +12 axis count, +14 zone count, +16 stop mode, +18 source, +20 the axes,
+// +28 and +268 the two position arrays. A reply that ends inside the values its counts name is
+// short: 18 and nothing written; the same reply one value longer is read whole.
+TEST_F(Zones, CollisionZoneReplyStoppingBeforeItsCounts) {
+    auto reply = [](size_t end) {
+        std::vector<uint8_t> data(end - 12, 0xA5);
+        auto put = [&](size_t off, const void* v, size_t n) { std::memcpy(data.data() + off - 12, v, n); };
+        const uint16_t head[4] = {2, 3, 0x0B0C, 0x0D0E};
+        put(12, head, sizeof head);
+        const uint16_t axes[2] = {0x0102, 0x0304};
+        put(20, axes, sizeof axes);
+        for (size_t i = 0; i < 6; ++i) {
+            const double a = 1.25 + static_cast<double>(i), b = -2.5 - static_cast<double>(i);
+            if (28 + 8 * i + 8 <= end) put(28 + 8 * i, &a, 8);
+            if (268 + 8 * i + 8 <= end) put(268 + 8 * i, &b, 8);
+        }
+        return data;
+    };
+    uint16_t n_axes = 77, axes[3] = {77, 77, 77}, n_zones = 77, stop = 77, source = 77;
+    std::vector<double> a(30, 7.5), b(30, 7.5);
+    answer_once(603, reply(268 + 8 * 5));  // the last value of the second array missing
+    EXPECT_EQ(kar_get_space_collision_zone_param(kCard, &n_axes, axes, &n_zones, a.data(), b.data(), &stop, &source),
+              18);
+    EXPECT_EQ(std::vector<uint8_t>(last_request().bytes), std::vector<uint8_t>(Packet(8, 603)));
+    EXPECT_EQ(n_axes, 77);
+    EXPECT_EQ(n_zones, 77);
+    EXPECT_EQ(axes[0], 77);
+    EXPECT_EQ(stop, 77);
+    EXPECT_EQ(a[0], 7.5);
+    EXPECT_EQ(b[0], 7.5);
+
+    answer_once(603, reply(268 + 8 * 6));
+    ASSERT_EQ(kar_get_space_collision_zone_param(kCard, &n_axes, axes, &n_zones, a.data(), b.data(), &stop, &source),
+              0);
+    EXPECT_EQ(n_axes, 2);
+    EXPECT_EQ(n_zones, 3);
+    EXPECT_EQ(axes[0], 0x0102);
+    EXPECT_EQ(axes[1], 0x0304);
+    EXPECT_EQ(axes[2], 77);
+    EXPECT_EQ(stop, 0x0B0C);
+    EXPECT_EQ(source, 0x0D0E);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(a[i], 1.25 + i) << i;
+        EXPECT_EQ(b[i], -2.5 - i) << i;
+    }
+    EXPECT_EQ(a[6], 7.5);
 }
 
 }  // namespace MH_TEST_UNIT

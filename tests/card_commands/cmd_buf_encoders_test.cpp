@@ -517,13 +517,17 @@ TEST_F(CmdBufEncoders, WordCountedReadsCheckTheirCounts) {
     EXPECT_EQ(tor, 0.25);
     firmware().script(798, CardAnswer{0, Data().u32(5).f64(0.5).f64(0.25).i32(0)});
     EXPECT_EQ(Motion_GetFeedforwardProfile(card(), 2, &vel, &tor), kBadArg);
-    // Displacement: the count may promise more axes than the reply carries.
+    // Displacement: a count promising more axes than the reply carries is short; nothing written.
     firmware().script(591, CardAnswer{0, Data().u16(40).u16(7).u16(8).u16(0)});
-    uint16_t num = 0;
+    uint16_t num = 0x5555;
     uint16_t list[127] = {};
-    list[2] = 0xAAAA;
+    list[0] = list[2] = 0xAAAA;
+    EXPECT_EQ(Conti_GetAxisFollowDisplacement(card(), 1, &num, list), 18);
+    EXPECT_EQ(num, 0x5555);
+    EXPECT_EQ(list[0], 0xAAAA);
+    firmware().script(591, CardAnswer{0, Data().u16(2).u16(7).u16(8).u16(0)});
     ASSERT_EQ(Conti_GetAxisFollowDisplacement(card(), 1, &num, list), 0);
-    EXPECT_EQ(num, 40);
+    EXPECT_EQ(num, 2);
     EXPECT_EQ(list[0], 7);
     EXPECT_EQ(list[1], 8);
     EXPECT_EQ(list[2], 0xAAAA);

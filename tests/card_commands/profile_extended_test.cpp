@@ -314,14 +314,13 @@ TEST_F(ExtendedEncoders, RepliesAnnouncingMoreThanTheyCarry) {
     std::array<double, 30> a{}, b{};
     a.fill(-1);
     b.fill(-1);
-    ASSERT_EQ(Safety_GetSpaceCollisionZone(card(), &axis_num, axes, 3, &zone_num, a.data(), b.data(), 30, &stop, &src),
-              0);
-    EXPECT_EQ(axis_num, 3);
-    EXPECT_EQ(zone_num, 10);
-    EXPECT_EQ(axes[2], 9);
-    EXPECT_EQ(a[0], 1.5);
-    EXPECT_EQ(a[1], 2.5);
-    EXPECT_EQ(a[2], -1);
+    // The reply stops before its counts: 18, and nothing is written.
+    EXPECT_EQ(Safety_GetSpaceCollisionZone(card(), &axis_num, axes, 3, &zone_num, a.data(), b.data(), 30, &stop, &src),
+              18);
+    EXPECT_EQ(axis_num, 0);
+    EXPECT_EQ(zone_num, 0);
+    EXPECT_EQ(axes[2], 0);
+    EXPECT_EQ(a[0], -1);
     EXPECT_EQ(b[0], -1);
 
     // 1060: records of 12 bytes.

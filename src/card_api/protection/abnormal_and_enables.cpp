@@ -3,8 +3,9 @@
 // the reaction modes, the remaining-space mode of a coordinate system and clearing an abnormal
 // state once its cause is gone.
 //
-// Every value that travels as a byte refuses numbers above 255 with 2, and the clear count that
-// travels as a word refuses numbers outside 0..65535, so nothing reaches the card cut short.
+// Every value that travels as a byte refuses numbers above 255 with 2, so nothing reaches the card
+// cut short; the clear count travels whole as a 32-bit word. A card number above 15 answers 9 at
+// once, without a line.
 // Kept as the card family has always done it: the enable readers of the arc zone and the axis
 // conflict answer 0 and leave 255 in `enable` when the card cannot be read; the arc-zone state
 // reads 0xFFFF then.
@@ -43,13 +44,10 @@ uint16_t byte_param_or_marker(uint16_t CardNo, uint16_t id, uint16_t* out) {
     });
 }
 
-// The clear of an abnormal state: the count travels as a word.
+// The clear of an abnormal state: the count travels as a 32-bit word.
 template <class ClearAbnormal>
 uint16_t clear_abnormal(uint16_t CardNo, uint16_t which, int32_t count, ClearAbnormal clear) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (count < 0 || count > 0xFFFF) return kBadArgument;
-        return clear(&c, which, static_cast<uint16_t>(count));
-    });
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t { return clear(&c, which, count); });
 }
 
 }  // namespace
@@ -69,12 +67,14 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
 }
 
 uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_byte_param(CardNo, cardcmd::param::kArcZoneEnable, 0, enable);
     KAR_LOG(status, "kar_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 
 uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = byte_param_or_marker(CardNo, cardcmd::param::kArcZoneEnable, enable);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
@@ -82,6 +82,7 @@ uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable) {
 
 // ---- plain axis conflict switch ----
 uint16_t kar_axis_conflict_config_en(uint16_t CardNo, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_byte_param(CardNo, cardcmd::param::kAxisConflictEnable, 0, enable);
     KAR_LOG(status, "kar_axis_conflict_config_en:CardNo:%d,enable:%d", CardNo, enable);
     return status;
@@ -93,18 +94,21 @@ uint16_t kar_get_axis_conflict_config_en(uint16_t CardNo, uint16_t* enable) {
 
 // ---- abnormal axes ----
 uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, abnormal_mode);
     return status;
 }
 
 uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = read_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, log_out(abnormal_mode));
     return status;
 }
 
 uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t count) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = clear_abnormal(CardNo, axis, count, cardcmd::Axis_ClearAbnormalState);
     KAR_LOG(status, "kar_clear_axis_abnormal_state:CardNo:%d,axis:%d,count:%d", CardNo, axis, count);
     return status;
@@ -112,30 +116,35 @@ uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t c
 
 // ---- abnormal coordinate systems ----
 uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_byte_param(CardNo, cardcmd::param::kCrdAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, abnormal_mode);
     return status;
 }
 
 uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = read_byte_param(CardNo, cardcmd::param::kCrdAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_get_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, log_out(abnormal_mode));
     return status;
 }
 
 uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t count) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = clear_abnormal(CardNo, Crd, count, cardcmd::Motion_ClearCrdAbnormalState);
     KAR_LOG(status, "kar_clear_axis_abnormal_state:CardNo:%d,Crd:%d,count:%d", CardNo, Crd, count);
     return status;
 }
 
 uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_byte_param(CardNo, cardcmd::param::kCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_set_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
 
 uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = read_byte_param(CardNo, cardcmd::param::kCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_get_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
     return status;

@@ -58,6 +58,7 @@ uint16_t check_count_error(uint16_t CardNo, uint16_t axis, V* Value1, V* Value2,
 
 // ---- error band ----
 uint16_t kar_set_axis_err_band(uint16_t CardNo, uint16_t axis, double err_band, uint16_t set_cycle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_band(CardNo, axis, err_band, set_cycle, cardcmd::Axis_SetErrBand);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_axis_err_band:CardNo:%d,axis:%d,err_band:%f,set_cycle:%d", CardNo, axis,
                             err_band, set_cycle);
@@ -65,6 +66,7 @@ uint16_t kar_set_axis_err_band(uint16_t CardNo, uint16_t axis, double err_band, 
 }
 
 uint16_t kar_set_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double err_band, uint16_t set_cycle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_band(CardNo, axis, err_band, set_cycle, cardcmd::Axis_SetErrBandUnit);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_axis_err_band_unit:CardNo:%d,axis:%d,err_band:%f,set_cycle:%d", CardNo,
                             axis, err_band, set_cycle);
@@ -72,6 +74,7 @@ uint16_t kar_set_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double err_b
 }
 
 uint16_t kar_get_axis_err_band(uint16_t CardNo, uint16_t axis, double* err_band, uint16_t* set_cycle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = get_band(CardNo, axis, err_band, set_cycle, cardcmd::Axis_GetErrBand);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_axis_err_band:CardNo:%d,axis:%d,err_band:%f,set_cycle:%d", CardNo, axis,
                             log_out(err_band), log_out(set_cycle));
@@ -79,6 +82,7 @@ uint16_t kar_get_axis_err_band(uint16_t CardNo, uint16_t axis, double* err_band,
 }
 
 uint16_t kar_get_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double* err_band, uint16_t* set_cycle) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = get_band(CardNo, axis, err_band, set_cycle, cardcmd::Axis_GetErrBandUnit);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_axis_err_band_unit:CardNo:%d,axis:%d,err_band:%f,set_cycle:%d", CardNo,
                             axis, log_out(err_band), log_out(set_cycle));
@@ -87,6 +91,7 @@ uint16_t kar_get_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double* err_
 
 // ---- peak guard ----
 uint16_t kar_set_peak_config(uint16_t CardNo, uint16_t axis, uint16_t enable, double u_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(u_time)) return kBadArgument;
         return cardcmd::Motion_SetPeakConfig(&c, axis, enable, u_time);
@@ -96,6 +101,7 @@ uint16_t kar_set_peak_config(uint16_t CardNo, uint16_t axis, uint16_t enable, do
 }
 
 uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* u_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr || u_time == nullptr) return kBadArgument;
         return cardcmd::Motion_GetPeakConfig(&c, axis, enable, u_time);
@@ -107,17 +113,20 @@ uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, d
 
 // ---- ALM input ----
 uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return param_set_export<uint16_t>({"kar_set_alm_control_function", "axis", "control_function"},
                                       cardcmd::param::kAlmControl, CardNo, axis, control_function);
 }
 
 uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return param_get_export<uint16_t>({"kar_get_alm_control_function", "axis", "control_function"},
                                       cardcmd::param::kAlmControl, CardNo, axis, control_function);
 }
 
 // ---- pulse / encoder count error ----
 uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kCountErrorPulses, axis, error); });
     if (log_rule_standard(status))
@@ -127,6 +136,7 @@ uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
 }
 
 uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(error) || std::fabs(error) > FLT_MAX) return kBadArgument;
         return param_set(c, cardcmd::param::kCountErrorUnits, axis, static_cast<float>(error));

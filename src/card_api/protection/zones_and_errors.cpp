@@ -48,6 +48,7 @@ uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable) { return mod
 // ---- following-error protection ----
 uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t enable, int32_t dstp_error,
                                      int32_t emg_error) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? models::q9623_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
                             : models::q7216_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
@@ -67,6 +68,7 @@ uint16_t kar_get_grant_error_protect(uint16_t CardNo, uint16_t axis, uint8_t* en
 
 uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double dstp_error,
                                           double emg_error) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum || enable > UINT8_MAX || !finite(dstp_error, emg_error)) return kBadArgument;
         return cardcmd::Safety_SetGrantErrorProtectUnit(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
@@ -79,6 +81,7 @@ uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16
 
 uint16_t kar_get_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* dstp_error,
                                           double* emg_error) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum || !enable || !dstp_error || !emg_error) return kBadArgument;
         uint8_t on = 0;

@@ -36,6 +36,12 @@ bool all_fit_i32(const double* v, uint32_t n) {
 }
 
 // ---- arc zone ----
+// The setters test their axes before the card number; a bad card number then answers 9 at once,
+// without a line.
+bool arc_axes_apart(const uint16_t* AxisList, const double* Center) {
+    return AxisList != nullptr && Center != nullptr && AxisList[0] != AxisList[1];
+}
+
 using ArcSetter = uint16_t (*)(CardContext*, uint8_t, const uint16_t*, const double*, double, uint8_t, uint8_t);
 using ArcGetter = uint16_t (*)(CardContext*, uint16_t*, uint16_t*, double*, double*, uint16_t*, uint16_t*);
 
@@ -80,6 +86,7 @@ uint16_t get_arc_zone(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, do
 // ---- arc zone ----
 uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                        const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
+    if (arc_axes_apart(AxisList, Center) && card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, true, cardcmd::Safety_SetArcZoneLimit);
     const bool logged = log_rule_standard(status);
@@ -93,6 +100,7 @@ uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList
 
 uint16_t kar_set_arc_zone_limit_config_unit(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                             const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
+    if (arc_axes_apart(AxisList, Center) && card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, false,
                                          cardcmd::Safety_SetArcZoneLimitUnit);
     const bool logged = log_rule_standard(status);
@@ -107,6 +115,7 @@ uint16_t kar_set_arc_zone_limit_config_unit(uint16_t CardNo, const uint16_t* Axi
 
 uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, double* Center,
                                        double* Radius, int16_t* Source, uint16_t* StopMode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         get_arc_zone(CardNo, AxisList, AxisNum, Center, Radius, Source, StopMode, cardcmd::Safety_GetArcZoneLimit);
     const bool logged = log_rule_standard(status);
@@ -121,6 +130,7 @@ uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint
 
 uint16_t kar_get_arc_zone_limit_config_unit(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, double* Center,
                                             double* Radius, int16_t* Source, uint16_t* StopMode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = get_arc_zone(CardNo, AxisList, AxisNum, Center, Radius, Source, StopMode,
                                          cardcmd::Safety_GetArcZoneLimitUnit);
     const bool logged = log_rule_standard(status);
@@ -138,6 +148,7 @@ uint16_t kar_get_arc_zone_limit_config_unit(uint16_t CardNo, uint16_t* AxisList,
 uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axis_num, const uint16_t* AxisList,
                                             uint16_t zone_num, const double* zone_pos_a, const double* zone_pos_b,
                                             uint16_t stop_mode, uint16_t pos_source) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis_num > cardcmd::kCollisionAxesMax || zone_num > kCollisionZonesMax) return kBadArgument;
         const uint32_t values = uint32_t{axis_num} * zone_num;
@@ -156,6 +167,7 @@ uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axis_num, 
 uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList,
                                             uint16_t* zone_num, double* zone_pos_a, double* zone_pos_b,
                                             uint16_t* stop_mode, uint16_t* pos_source) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_num || !AxisList || !zone_num || !zone_pos_a || !zone_pos_b || !stop_mode || !pos_source)
             return kBadArgument;
@@ -184,6 +196,7 @@ uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num,
 }
 
 uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return param_set(c, cardcmd::param::kCollisionZoneEnable, 0, enable);
     });
@@ -192,6 +205,7 @@ uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
 }
 
 uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
         *enable = param_value<uint16_t>(c, cardcmd::param::kCollisionZoneEnable, 0);
@@ -204,6 +218,7 @@ uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable) 
 // ---- conflict guard of two axes ----
 uint16_t kar_set_axis_conflict_config(uint16_t CardNo, const uint16_t* axis_list, const uint16_t* axis_depart_dir,
                                       double home_dist, double conflict_dist, uint16_t stop_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis_list == nullptr || axis_depart_dir == nullptr) return kBadArgument;
         if (!all_bytes({axis_list[0], axis_list[1], axis_depart_dir[0], axis_depart_dir[1], stop_mode}))
@@ -222,6 +237,7 @@ uint16_t kar_set_axis_conflict_config(uint16_t CardNo, const uint16_t* axis_list
 
 uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
                                       double* home_dist, double* conflict_dist, uint16_t* stop_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Axis_GetConflictConfig(&c, axis_list, axis_depart_dir, home_dist, conflict_dist, stop_mode);
     });
@@ -237,6 +253,7 @@ uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_list, uint
 uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
                                          const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
                                          uint16_t stop_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis_list == nullptr || axis_depart_dir == nullptr) return kBadArgument;
         if (!std::isfinite(home_dist) || !std::isfinite(conflict_dist)) return kBadArgument;
@@ -255,6 +272,7 @@ uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const ui
 uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
                                          uint16_t* axis_depart_dir, double* home_dist, double* conflict_dist,
                                          uint16_t* stop_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_list || !axis_depart_dir || !home_dist || !conflict_dist || !stop_mode) return kBadArgument;
         return cardcmd::Axis_GetConflictConfigEx(&c, Crd, &axis_list[0], &axis_list[1], &axis_depart_dir[0],
@@ -266,6 +284,7 @@ uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t
 }
 
 uint16_t kar_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return cardcmd::Safety_SetAxisConflictEnableEx(&c, Crd, enable); });
     KAR_LOG(status, "kar_set_axis_conflict_config_ex:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
@@ -273,6 +292,7 @@ uint16_t kar_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t 
 }
 
 uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
         return cardcmd::Safety_GetAxisConflictEnableEx(&c, Crd, enable);
@@ -283,6 +303,7 @@ uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint1
 
 // ---- position range limit ----
 uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > UINT8_MAX) return kBadArgument;
         return param_set(c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
@@ -292,6 +313,7 @@ uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t e
 }
 
 uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
         *enable = 0;

@@ -2,6 +2,10 @@
 // enable with its period, action events, timer reset, trip status and the values written to the
 // output ports on a trip), the IO check and the emergency lock.
 //
+// A card number above 15 answers 9; the setters of the output values and mask, the trip-status
+// reader and the emergency-lock setter and unlock log that refusal like any failure, the other
+// logged calls answer it at once without a line.
+//
 // Kept as the card family has always done it: the older watchdog calls report 0 whatever the
 // card answered, so a feed on a card that refuses it does not start failing; enabling the newer
 // watchdog opens the whole output mask of ports 0 and 1, and the mask-enable call always sends the
@@ -61,6 +65,7 @@ uint16_t read_port_value(uint16_t CardNo, int32_t PortNum, int32_t* out, const R
 }
 
 uint16_t get_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t* PortValue) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     return read_port_value(CardNo, PortNum, PortValue, cardcmd::Safety_GetWatchdogOutportMask, [&](uint16_t status) {
         KAR_LOG(status, "kar_get_watchdog_write_outport_mask:CardNo:%d,PortNum:%d,PortValue:%d", CardNo, PortNum,
                 log_out(PortValue));
@@ -130,6 +135,7 @@ uint16_t kar_get_watchdog_trig_status(uint16_t CardNo, uint16_t* status) {
 }
 
 uint16_t kar_reset_watchdog_trig_status(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = clear_param(CardNo, cardcmd::param::kWatchdogTripReset);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_reset_watchdog_trig_status:CardNo:%d", CardNo);
     return status;
@@ -160,6 +166,7 @@ uint16_t kar_set_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, 
 }
 
 uint16_t kar_get_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t* Enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return read_port_value(CardNo, PortNum, Enable, cardcmd::Safety_GetWatchdogOutportMaskEnable, [&](uint16_t status) {
         KAR_LOG(status, "kar_get_watchdog_outport_mask_enable:CardNo:%d,PortNum:%d,Enable:%d", CardNo, PortNum,
                 log_out(Enable));
