@@ -173,13 +173,13 @@ uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2
 
 uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg) {
     Hcmp2dPulseConfig v{};
-    int32_t time = 0;
+    uint32_t time = 0;  // the card answers the count unsigned
     const Value args[] = {hcmp};
     const OutRef outs[] = {&v.cmp_mode, &v.x_axis, &v.x_cmp_source, &v.y_axis, &v.y_cmp_source, &v.error,
                            &v.cmp_logic, &time,    &v.p1,     &v.p2,           &v.p3,     &v.p4,           &v.p5};
     const uint16_t status = run_layout(ctx, Compare_GetHcmpExternConfigRow_layout, args, outs);
     if (status != kCardOk) return status;
-    v.time = time / kHcmp2dTimeScale;  // truncated toward zero
+    v.time = static_cast<int32_t>(time / kHcmp2dTimeScale);
     *cfg = v;
     return status;
 }

@@ -1140,13 +1140,9 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
          read_pulse_config, 0,
          "mode=129 xa=130 xs=131 ya=132 ys=133 error=-70000 logic=134 time=26843545 p1=135 p2=-0.75 "
          "p3=-2147483648 p4=136 p5=41378"},
-        {"two-axis pulse configuration, a negative time: i32 / 80", Kind::kOlder, 527, pulse_config(-240),
+        {"two-axis pulse configuration, a count above the signed range", Kind::kOlder, 527, pulse_config(-240),
          Packet(8, 527).u8(6, 2), read_pulse_config, 0,
-         "mode=129 xa=130 xs=131 ya=132 ys=133 error=-70000 logic=134 time=-3 p1=135 p2=-0.75 "
-         "p3=-2147483648 p4=136 p5=41378"},
-        {"two-axis pulse configuration, -239 truncated toward zero", Kind::kOlder, 527, pulse_config(-239),
-         Packet(8, 527).u8(6, 2), read_pulse_config, 0,
-         "mode=129 xa=130 xs=131 ya=132 ys=133 error=-70000 logic=134 time=-2 p1=135 p2=-0.75 "
+         "mode=129 xa=130 xs=131 ya=132 ys=133 error=-70000 logic=134 time=53687088 p1=135 p2=-0.75 "
          "p3=-2147483648 p4=136 p5=41378"},
         {"two-axis pulse state", Kind::kOlder, 529,
          Data().u16(0xFFFE).u16(0x7777).i32(-2147483647 - 1).i32(2147483647).u16(0x8001).u8(0x93), Packet(8, 529).u8(6, 1),

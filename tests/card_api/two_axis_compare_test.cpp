@@ -194,7 +194,7 @@ TEST_F(CompareFront, TwoAxisReaderLinesNameEveryArgument) {
     firmware().script_once(527, CardAnswer{0, Data()
                                                   .u8(0xEE).u8(11).u8(12).u8(13).u8(14).u8(15).u16(0)  // +12
                                                   .i32(-7).u8(16).u8(0).u16(0)                       // +20
-                                                  .i32(-240).u8(17).u8(0).u16(0)                     // +28
+                                                  .i32(2400).u8(17).u8(0).u16(0)                     // +28
                                                   .f32(-0.75f).i32(-3).u8(18).u8(0).u16(0xA1A2)});   // +36
     uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
     int32_t error = 0, time = 0, p3 = 0;
@@ -220,7 +220,7 @@ TEST_F(CompareFront, TwoAxisReaderLinesNameEveryArgument) {
     ASSERT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 4, &remained, &xd, &yd, &runned, &state, &outbit), 0);
     const std::vector<std::string> expected = {
         "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_config:CardNo:0,hcmp:2,cmp_mode:11,x_axis:12,x_cmp_source:13,y_axis:14,"
-        "y_cmp_source:15,error:-7,cmp_logic:16,time:-3,p1:17,p2:-0.750000,p3:-3,p4:18,p5:41378,return:0\r\n",
+        "y_cmp_source:15,error:-7,cmp_logic:16,time:30,p1:17,p2:-0.750000,p3:-3,p4:18,p5:41378,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_current_state:CardNo:0,hcmp:1,remained_points:4,x_current_point:-5,"
         "y_current_point:6,runned_points:7,current_state:8,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_hcmp_2d_get_config_unit:CardNo:0,hcmp:3,cmp_mode:21,x_axis:22,x_cmp_source:23,"
