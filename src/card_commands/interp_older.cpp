@@ -133,7 +133,10 @@ uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_n
     const uint16_t status = card::card_transact(ctx, r, reply);
     if (status != kCardOk) return status;
     const auto in = reply.reader();
+    if (!in.has(13, 1)) return card::kCardBadReplyLength;
     const uint8_t n = std::min<uint8_t>(in.u8(13), card::kContiSlots);
+    // The axis list lies past the positions: a reply that holds it holds both.
+    if (n > 0 && !in.has(48, 2 * static_cast<size_t>(n))) return card::kCardBadReplyLength;
     for (uint8_t i = 0; i < n; ++i) {
         axis_list[i] = in.u16(48 + 2 * static_cast<size_t>(i));
         positions[i] = in.i32(16 + 4 * static_cast<size_t>(i)) / kMapScale + ctx->m_dfContiOrigin[crd][i];

@@ -109,7 +109,8 @@ inline constexpr uint16_t kCmdContiRemainLength = 116;
 // 213, length 64: 12 crd. Reply: u8 axis count at 13, i32 positions from 16 (in 1/100000 units,
 // relative to the list origin), u16 axes from 48. The map holds at most six slots (the origin
 // row of a coordinate system): at most six entries are written and `axis_num` says how many.
-// A crd of 16 or more gives 2. Outputs are written on success only.
+// A crd of 16 or more gives 2; a reply that ends before the count or before the slots it
+// names gives 18. Outputs are written on success only.
 uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
                             double* positions);
 

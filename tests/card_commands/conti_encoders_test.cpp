@@ -260,6 +260,39 @@ TEST_F(ContiEncoders, OlderInterpolationAndListControl) {
     });
 }
 
+TEST_F(ContiEncoders, OlderEncodersPlaceEveryNonZeroField) {
+    const double ends[] = {-0.015625, 2.03125, 1.5};  // exact binary fractions, cut toward zero
+    const double mids[] = {0.25, -0.75, 4.0};
+    const uint16_t axes[] = {0x203, 0x104, 6};
+    check({
+        {"arc 36", [](CardContext* c) { return Motion_ArcMove(c, 3, 1, 2, 4, -7, 10, -20, 5, -6, 1, 0); },
+         Packet(36, 60).u8(6, 3).u8(7, 1).u8(8, 2).u8(9, 4).i32(12, -7).i32(16, 10).i32(20, -20).i32(24, 5)
+             .i32(28, -6).u8(32, 1)},
+        {"arc 84 radius",
+         [&](CardContext* c) {
+             return Motion_ArcMoveMulticoorScaled(c, ArcMulticoorScaled{5, 3, axes, -9, 1, 2, 1, 1, ends, mids, -3, 4, 2});
+         },
+         Packet(84, 60).u8(6, 5).u8(7, 3).u8(8, 3).u8(9, 4).u8(10, 6).i32(16, -9).u8(20, 1).u8(21, 2).u8(22, 1)
+             .u8(23, 1).i32(24, -1).i32(28, 203).i32(32, 150).i32(56, 25).i32(60, -75).i32(64, 400).i32(68, -300)
+             .i32(72, 4).u8(76, 2)},
+        {"arc 64 three axes",
+         [&](CardContext* c) { return Motion_ArcMoveMulticoorNew(c, 4, 1, 1, 3, axes, mids, ends, 4); },
+         Packet(64, 60).u8(6, 4).u8(7, 1).u8(8, 1).u8(9, 3).u8(10, 3).u8(11, 4).u8(12, 6).i64(16, 2500)
+             .i64(24, -7500).i64(32, 40000).i64(40, -156).i64(48, 20312).i64(56, 15000)},
+        {"delay outbit legacy", [](CardContext* c) { return Conti_AddDelayOutbitLegacy(c, 5, 1, 3, -20); },
+         Packet(20, 143).u8(6, 5).u8(7, 1).u8(8, 3).i32(16, -20)},
+        {"restrain speed", [](CardContext* c) { return Conti_RestrainSpeed(c, -1234, 3); },
+         Packet(16, 57).i32(8, -1234).u8(12, 3)},
+        {"compare config", [](CardContext* c) { return Compare_SetConfig(c, 1, 6, 2); },
+         Packet(10, 85).u8(6, 1).u8(7, 6).u8(8, 2)},
+        {"line pulses crd and flags", [&](CardContext* c) {
+             const int32_t pulses[] = {-1, 2};
+             return Motion_LineMulticoor(c, 3, 0, 2, 0, -5, pulses, axes);
+         },
+         Packet(29, 59).u8(6, 3).u8(8, 2).i32(12, -5).i32(16, -1).i32(20, 2).u8(24, 3).u8(25, 4)},
+    });
+}
+
 TEST_F(ContiEncoders, RefusalsSendNothing) {
     ctx().m_dfContiOrigin[2][0] = 0.0;
     const double seven[7] = {};

@@ -178,5 +178,20 @@ TEST_F(SafetyEncoders, InterpolationMapAddsTheListOrigin) {
     EXPECT_EQ(Conti_GetInterpMap(card(), 16, &n, axes, pos), kCardBadArgument);
     EXPECT_EQ(n, 42);
 }
+
+TEST_F(SafetyEncoders, InterpolationMapCutShortGives18) {
+    // The count names two slots but the reply ends before the axis list, or before the count.
+    const Bytes cut[] = {Data().u8(0).u8(2).u16(0).i32(150000).i32(-50000), Data().u8(0), {}};
+    for (const Bytes& data : cut) {
+        answer(213, data);
+        uint8_t n = 42;
+        uint16_t axes[6] = {7, 7, 7, 7, 7, 7};
+        double pos[6] = {3.0, 3.0, 3.0, 3.0, 3.0, 3.0};
+        EXPECT_EQ(Conti_GetInterpMap(card(), 2, &n, axes, pos), mh::card::kCardBadReplyLength) << data.size();
+        EXPECT_EQ(n, 42);
+        EXPECT_EQ(axes[0], 7);
+        EXPECT_EQ(pos[0], 3.0);
+    }
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace
