@@ -10,7 +10,10 @@
 namespace mh::cardcmd {
 
 using card::CardContext;
-using namespace card;
+using mh::card::kCardBadArgument;
+using mh::card::kCardBufferTooSmall;
+using mh::card::kCardOk;
+using mh::card::kCardReplyDataMax;
 
 namespace {
 

@@ -8,7 +8,8 @@
 namespace mh::cardcmd {
 
 using card::CardContext;
-using namespace card;
+using mh::card::kCardBadArgument;
+using mh::card::kCardOk;
 
 static_assert(kServiceBytesMax == card::kSendBytesMax && kServiceI32BytesMax == card::kSendI32BytesMax);
 

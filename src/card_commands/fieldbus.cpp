@@ -11,6 +11,7 @@ namespace mh::cardcmd {
 
 using card::CardContext;
 using card::kCardBadArgument;
+using card::kCardBadReplyLength;
 using card::kCardBufferTooSmall;
 using card::kCardOk;
 

@@ -9,7 +9,7 @@
 namespace mh::cardcmd {
 
 using card::CardContext;
-using namespace card;
+using mh::card::kCardBadArgument;
 
 namespace {
 

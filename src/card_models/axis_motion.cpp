@@ -146,7 +146,7 @@ uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, uint16_
 
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 using models::axis_in;
 

@@ -66,7 +66,6 @@ uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
 
 uint16_t mh::models::q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kSevonBits, models::kSevonAxes);

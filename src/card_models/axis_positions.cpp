@@ -162,7 +162,9 @@ uint16_t read_current_speed(CardContext& c, uint16_t axis, double* out) {
 
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace cardcmd = mh::cardcmd;
+namespace models = mh::models;
 using models::axis_in;
 using models::card_of;
 using models::kStatusBadArgument;

@@ -109,7 +109,7 @@ uint16_t read_curve(CardContext* c, uint16_t index, int16_t* mode, double* time)
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 
 // ---- backlash ----

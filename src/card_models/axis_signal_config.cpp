@@ -89,7 +89,6 @@ uint16_t get_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteOu
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
 using mh::card::CardContext;
 using mh::card::MSetting_SetParamI32;
 using mh::card::MSetting_SetParamU8;

@@ -29,8 +29,6 @@ uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-
 uint16_t mh::models::q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;

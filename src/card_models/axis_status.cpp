@@ -85,8 +85,6 @@ uint32_t plain_word(CardContext* c, uint16_t axis) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-
 uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::plain_word(c, axis) : 0;

@@ -106,7 +106,6 @@ uint16_t send_to_card(uint16_t card_no, uint16_t (*send)(CardContext*)) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
 
 uint16_t mh::models::q7216_board_close(void) {
     // The host threads go first, joined with no lock held, so none sends to a closed card.

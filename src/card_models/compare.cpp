@@ -140,8 +140,7 @@ uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* ou
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-using namespace mh::models;
+namespace card = mh::card;
 using card::CardContext;
 namespace cc = mh::cardcmd;
 

@@ -55,7 +55,8 @@ constexpr double kAsGiven = 1.0;
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;

@@ -4,7 +4,14 @@
 #include "modbus_slave/modbus_slave.h"
 #include "motionhost/kar.h"
 
-using namespace mh::modbus_slave;
+using mh::modbus_slave::ModbusS_Get32BitValues;
+using mh::modbus_slave::ModbusS_GetCoils;
+using mh::modbus_slave::ModbusS_GetRegisters;
+using mh::modbus_slave::ModbusS_Set32BitValues;
+using mh::modbus_slave::ModbusS_SetCoils;
+using mh::modbus_slave::ModbusS_SetRegisters;
+using mh::modbus_slave::kBadArgument;
+using mh::modbus_slave::kMax32BitValues;
 
 namespace {
 

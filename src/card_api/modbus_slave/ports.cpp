@@ -7,7 +7,12 @@
 #include "modbus_slave/server.h"
 #include "motionhost/kar.h"
 
-using namespace mh::modbus_slave;
+using mh::modbus_slave::ModbusS_ActivateCom;
+using mh::modbus_slave::ModbusS_ActivateTcp;
+using mh::modbus_slave::kBadArgument;
+using mh::modbus_slave::kNoCard;
+using mh::modbus_slave::kPortCom1;
+using mh::modbus_slave::kPortCom2;
 
 namespace {
 
