@@ -28,59 +28,38 @@ constexpr uint16_t kUnset = 0xDEAD;
 
 class FieldbusShortReplies : public mh::test::golden::GoldenCardTest {};
 
-// A list reader over a reply of `reply`: status, count and the first two entries.
+// A case's call for a list reader: its status, and its count and first two entries as outputs.
 using ListCall = uint16_t (*)(uint16_t* count, uint16_t* entries);
-std::string run_list(ListCall call, uint16_t& status) {
-    uint16_t count = kUnset;
-    uint16_t entries[4] = {kUnset, kUnset, kUnset, kUnset};
-    status = call(&count, entries);
-    return show(count) + "|" + list(entries, 2);
+std::function<uint16_t(std::string&)> list_reader(ListCall call) {
+    return [call](std::string& o) {
+        uint16_t count = kUnset;
+        uint16_t entries[4] = {kUnset, kUnset, kUnset, kUnset};
+        const uint16_t status = call(&count, entries);
+        o = show(count) + "|" + list(entries, 2);
+        return status;
+    };
 }
 
 TEST_F(FieldbusShortReplies, ListsAndTablesWithoutTheirCount) {
     const Image bare;  // the header alone: no count at 12
     const std::vector<Case> cases = {
         {"plain scan", kOlder, 1037, bare, Req(8, 1037).u16(6, 0x0102),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_start_local_connect(0, 0x0102, e, n); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_start_local_connect(0, 0x0102, e, n); }),
          18, "57005|57005 57005"},
         {"plain scan of a card without pages", kNewer, 1037, bare, Req(8, 1037).u16(6, 0x0203),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_start_connect(0, 0x0203, e, n); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_start_connect(0, 0x0203, e, n); }),
          18, "57005|57005 57005"},
         {"paged scan: page 0 without its total", kOlder, 1089, bare, Req(12, 1089).u16(6, 0x0304).u16(8, 0),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_start_connect_ex(0, 0x0304, e, n); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_start_connect_ex(0, 0x0304, e, n); }),
          18, "57005|57005 57005"},
         {"slaves of one alias", kOlder, 1104, bare, Req(8, 1104),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_get_same_alias_address_slaves(0, n, e); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_get_same_alias_address_slaves(0, n, e); }),
          18, "57005|57005 57005"},
         {"excluded slaves", kOlder, 1115, bare, Req(12, 1115),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }),
          18, "57005|57005 57005"},
         {"slaves of a hot-connect group", kOlder, 1122, bare, Req(12, 1122).i32(8, -7),
-         [](std::string& o) {
-             uint16_t s = 0;
-             o = run_list([](uint16_t* n, uint16_t* e) { return fex_hot_connect_get_group_slaves(0, -7, n, e); }, s);
-             return s;
-         },
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_hot_connect_get_group_slaves(0, -7, n, e); }),
          18, "57005|57005 57005"},
         {"vendor table", kOlder, 1039, bare, Req(8, 1039).u16(6, 5),
          [](std::string& o) {

@@ -19,10 +19,13 @@
 namespace mh::test::golden {
 
 // A card reply by absolute offset: the 12 header bytes stay zero (the card fills them), fields
-// go where the table puts them, and the card answers bytes 12 to size() - 1.
+// go where the table puts them, and the card answers bytes 12 to size() - 1. The bytes between
+// fields hold `gap` (0 unless a test wants a field read from the wrong place to show).
 class Image {
 public:
-    explicit Image(size_t size = 12) : bytes_(size < 12 ? 12 : size, 0) {}
+    explicit Image(size_t size = 12, uint8_t gap = 0) : bytes_(size < 12 ? 12 : size, gap), gap_(gap) {
+        std::memset(bytes_.data(), 0, 12);
+    }
     Image& u8(size_t off, uint8_t v) { return put(off, v); }
     Image& u16(size_t off, uint16_t v) { return put(off, v); }
     Image& i16(size_t off, int16_t v) { return put(off, v); }
@@ -34,21 +37,23 @@ public:
     Image& f64(size_t off, double v) { return put(off, v); }
     // n bytes of `v` from `off` (a trailing pad the reader must not take, or a run of data).
     Image& fill(size_t off, size_t n, uint8_t v) {
-        if (off + n > bytes_.size()) bytes_.resize(off + n);
+        if (off + n > bytes_.size()) bytes_.resize(off + n, gap_);
         std::memset(bytes_.data() + off, v, n);
         return *this;
     }
     std::vector<uint8_t> data() const { return {bytes_.begin() + 12, bytes_.end()}; }
+    operator std::vector<uint8_t>() const { return data(); }  // NOLINT(google-explicit-constructor)
     size_t size() const { return bytes_.size(); }
 
 private:
     template <class T>
     Image& put(size_t off, T v) {
-        if (off + sizeof v > bytes_.size()) bytes_.resize(off + sizeof v);
+        if (off + sizeof v > bytes_.size()) bytes_.resize(off + sizeof v, gap_);
         std::memcpy(bytes_.data() + off, &v, sizeof v);
         return *this;
     }
     std::vector<uint8_t> bytes_;
+    uint8_t gap_;
 };
 
 // An expected request: length at 0, command id at 2, fields at their offsets.

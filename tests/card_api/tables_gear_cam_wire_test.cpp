@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card_api/front_fixture.h"
+#include "card_api/reply_golden.h"
 #include "motionhost/kar.h"
 #include "support/wire_bytes.h"
 
@@ -27,30 +28,9 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 
-// Reply data (the card's bytes from offset 12) with each field at its reply offset; the gaps
-// hold 0xA5 so that a field read from the wrong place shows.
-class Reply {
-public:
-    Reply& u8(size_t off, uint8_t v) { return put(off, v); }
-    Reply& u16(size_t off, uint16_t v) { return put(off, v); }
-    Reply& i32(size_t off, int32_t v) { return put(off, v); }
-    Reply& f64(size_t off, double v) { return put(off, v); }
-    Reply& to(size_t end) {
-        if (end - 12 > bytes_.size()) bytes_.resize(end - 12, 0xA5);
-        return *this;
-    }
-    operator Bytes() const { return bytes_; }  // NOLINT(google-explicit-constructor)
-
-private:
-    template <class T>
-    Reply& put(size_t off, T v) {
-        const size_t a = off - 12;
-        if (a + sizeof v > bytes_.size()) bytes_.resize(a + sizeof v, 0xA5);
-        std::memcpy(bytes_.data() + a, &v, sizeof v);
-        return *this;
-    }
-    Bytes bytes_;
-};
+// Reply data with each field at its reply offset, up to `end`; the gaps hold 0xA5 so that a
+// field read from the wrong place shows.
+mh::test::golden::Image reply(size_t end = 12) { return mh::test::golden::Image(end, 0xA5); }
 
 class TablesGearCamWire : public FrontCardTest {
 protected:
@@ -188,7 +168,7 @@ TEST_F(TablesGearCamWire, ContinuousTableLinesForACardFailure) {
 // The first packet of a cam table read must hold the total, the count and both table values
 // (through +35): a shorter one gives 18 and writes nothing.
 TEST_F(TablesGearCamWire, CamPacketReadShortFirstReply) {
-    answer_once(673, Reply().u16(14, 3).u16(18, 3).f64(20, 1.25).to(30));
+    answer_once(673, reply(30).u16(14, 3).u16(18, 3).f64(20, 1.25));
     uint16_t total = 99;
     double first = -1, second = -2;
     std::vector<double> a(3, -9), b(3, -9), c(3, -9), d(3, -9), e(3, -9);
@@ -202,7 +182,7 @@ TEST_F(TablesGearCamWire, CamPacketReadShortFirstReply) {
     EXPECT_EQ(a[0], -9);
     EXPECT_EQ(type[0], 0xEEEE);
     // A table of no points: a reply through +35 is whole.
-    answer_once(673, Reply().u16(14, 0).u16(18, 0).f64(20, 1.25).f64(28, -3.5));
+    answer_once(673, reply().u16(14, 0).u16(18, 0).f64(20, 1.25).f64(28, -3.5));
     EXPECT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, a.data(), b.data(), c.data(), d.data(),
                                          e.data(), type.data()),
               0);
@@ -218,7 +198,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint8_t a2 = 0, a4 = 0, a10 = 0;
         double f[5] = {};
-        answer_once(542, Reply().u8(12, 0xA1).u8(13, 0xB2).f64(16, 1.5).u8(24, 0xC3).f64(28, 2.5).f64(36, -3.5)
+        answer_once(542, reply().u8(12, 0xA1).u8(13, 0xB2).f64(16, 1.5).u8(24, 0xC3).f64(28, 2.5).f64(36, -3.5)
                              .f64(44, 4.25).f64(52, 5e9));
         ASSERT_EQ(kar_get_gear_in(kCard, &a2, 7, &a4, &f[0], &f[1], &f[2], &f[3], &f[4], &a10), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 542).u8(6, 7)));
@@ -235,7 +215,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint16_t a3 = 0, a4 = 0, a5 = 0, a6 = 0, a12 = 0;
         double f[5] = {};
-        answer_once(751, Reply().u8(12, 0xF1).u8(13, 0xE2).u8(14, 0xD3).u8(15, 0xC4).u16(16, 0xBEEF).f64(20, 1.25)
+        answer_once(751, reply().u8(12, 0xF1).u8(13, 0xE2).u8(14, 0xD3).u8(15, 0xC4).u16(16, 0xBEEF).f64(20, 1.25)
                              .f64(28, -2.25).f64(36, 3.125).f64(44, 4e-3).f64(52, -5e7));
         ASSERT_EQ(kar_get_mc_gear_in(kCard, 0x1234, &a3, &a4, &a5, &a6, &f[0], &f[1], &f[2], &f[3], &f[4], &a12), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 751).u16(6, 0x1234)));
@@ -254,7 +234,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint16_t s[6] = {1, 1, 1, 1, 1, 1};
         int32_t err = 0;
-        answer_once(773, Reply().u8(12, 0x81).u8(13, 0x92).u8(14, 0xA3).u8(15, 0xB4).u8(16, 0xC5).u8(17, 0xD6)
+        answer_once(773, reply().u8(12, 0x81).u8(13, 0x92).u8(14, 0xA3).u8(15, 0xB4).u8(16, 0xC5).u8(17, 0xD6)
                              .i32(20, -123456789));
         ASSERT_EQ(kar_get_mc_gear_in_pos_status(kCard, 0x0302, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &err), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 773).u16(6, 0x0302)));
@@ -262,7 +242,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
         EXPECT_EQ(s[5], 0xD6);
         EXPECT_EQ(err, -123456789);
         // A failure leaves the outputs at the 0 they were set to before the request.
-        answer_once(773, Reply().u8(12, 0x81).to(24), 5);
+        answer_once(773, reply(24).u8(12, 0x81), 5);
         EXPECT_EQ(kar_get_mc_gear_in_pos_status(kCard, 0x0302, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &err), 5);
         for (uint16_t x : s) EXPECT_EQ(x, 0);
         EXPECT_EQ(err, 0);
@@ -272,7 +252,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
         uint16_t done = 9, busy = 9, error = 9, a10 = 0, a11 = 0;
         int32_t err = 0;
         double value = 0;
-        answer_once(766, Reply().u8(12, 1).u8(13, 2).u8(14, 3).u8(15, 0x44).u8(16, 0x55).i32(20, -77).f64(24, 8.875));
+        answer_once(766, reply().u8(12, 1).u8(13, 2).u8(14, 3).u8(15, 0x44).u8(16, 0x55).i32(20, -77).f64(24, 8.875));
         ASSERT_EQ(kar_cam_read_tappet_value(kCard, 1, 0x0A0B, 0x01020304, &done, &busy, &error, &err, &value, &a10, &a11),
                   0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(16, 766).u16(6, 0x0A0B).u8(8, 1).u32(12, 0x01020304)));
@@ -288,7 +268,7 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint16_t done = 0, busy = 0, error = 0;
         int32_t err = 0, index = 0;
-        answer_once(769, Reply().u8(12, 4).u8(13, 5).u8(14, 6).i32(16, -8).i32(20, 0x7FFFFFF0));
+        answer_once(769, reply().u8(12, 4).u8(13, 5).u8(14, 6).i32(16, -8).i32(20, 0x7FFFFFF0));
         ASSERT_EQ(kar_cam_add_tappet(kCard, 1, 0x0C0D, 12.5, 0xE1, 0xF2, &done, &busy, &error, &err, &index), 0);
         EXPECT_EQ(only_request().bytes,
                   Bytes(Packet(20, 769).u16(6, 0x0C0D).u8(8, 1).u8(9, 0xE1).u8(10, 0xF2).f64(12, 12.5)));
@@ -306,7 +286,7 @@ TEST_F(TablesGearCamWire, CamReadPointFieldsAndFailure) {
     uint16_t done = 9, busy = 9, error = 9, type = 9;
     int32_t err = 0;
     double m = 0, s = 0, v = 0, a = 0, j = 0;
-    answer_once(762, Reply().u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -4).f64(20, 5.5).f64(28, 6.5).f64(36, 7.5)
+    answer_once(762, reply().u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -4).f64(20, 5.5).f64(28, 6.5).f64(36, 7.5)
                          .f64(44, 8.5).f64(52, 9.5).u16(60, 0xABCD));
     ASSERT_EQ(kar_cam_read_point(kCard, 1, 0x0203, 4, 0x05060708, &done, &busy, &error, &err, &m, &s, &v, &a, &j, &type),
               0);

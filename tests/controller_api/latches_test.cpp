@@ -221,20 +221,21 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
     }
 }
 
+// The three latch value readers: export name, command, the export.
+const struct {
+    const char* name;
+    uint16_t cmd;
+    uint16_t (*read)(uint16_t, uint16_t, double*);
+} kValueReaders[] = {{"tob_get_homelatch_value_unit", 38, tob_get_homelatch_value_unit},
+                     {"tob_get_latch_value_unit", 92, tob_get_latch_value_unit},
+                     {"tob_get_ezlatch_value_unit", 201, tob_get_ezlatch_value_unit}};
+
 // Replies laid out by hand from the command tables (data from reply byte 10), every field a
 // distinct non-zero value, read through the exports.
 TEST_F(LatchTest, RepliesLaidByHand) {
     open(six_axes());
-    using Value = uint16_t (*)(uint16_t, uint16_t, double*);
     // 38, 92, 201: i64 thousandths per axis; above i32, negative, and every axis.
-    const struct {
-        const char* name;
-        uint16_t cmd;
-        Value read;
-    } values[] = {{"home latch", 38, tob_get_homelatch_value_unit},
-                  {"axis latch", 92, tob_get_latch_value_unit},
-                  {"EZ latch", 201, tob_get_ezlatch_value_unit}};
-    for (const auto& v : values) {
+    for (const auto& v : kValueReaders) {
         SCOPED_TRACE(v.name);
         double pos[64] = {};
         ctl.sim.script(v.cmd, Reply::ok(le(static_cast<uint64_t>(int64_t{-5000000000123}), 8)));
@@ -358,15 +359,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 // the outputs as they were.
 TEST_F(LatchTest, ValueReadersLogRefusalsAndShortAllAxesReplies) {
     open(six_axes());
-    using Value = uint16_t (*)(uint16_t, uint16_t, double*);
-    const struct {
-        const char* name;
-        uint16_t cmd;
-        Value read;
-    } readers[] = {{"tob_get_homelatch_value_unit", 38, tob_get_homelatch_value_unit},
-                   {"tob_get_latch_value_unit", 92, tob_get_latch_value_unit},
-                   {"tob_get_ezlatch_value_unit", 201, tob_get_ezlatch_value_unit}};
-    for (const auto& r : readers) {
+    for (const auto& r : kValueReaders) {
         SCOPED_TRACE(r.name);
         double pos[64];
         for (double& p : pos) p = 7.25;
