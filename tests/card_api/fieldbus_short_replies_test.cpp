@@ -40,6 +40,19 @@ std::function<uint16_t(std::string&)> list_reader(ListCall call) {
     };
 }
 
+// A case's call for an info-table reader of `port`: its status, and its count and first two
+// bytes as outputs.
+using InfoTableCall = uint16_t (*)(uint16_t card, uint16_t port, uint8_t* data, int16_t* count);
+std::function<uint16_t(std::string&)> info_table_reader(InfoTableCall call, uint16_t port) {
+    return [call, port](std::string& o) {
+        uint8_t data[4] = {0xAB, 0xAB, 0xAB, 0xAB};
+        int16_t n = static_cast<int16_t>(kUnset);
+        const uint16_t status = call(0, port, data, &n);
+        o = show(n) + "|" + list(data, 2);
+        return status;
+    };
+}
+
 TEST_F(FieldbusShortReplies, ListsAndTablesWithoutTheirCount) {
     const Image bare;  // the header alone: no count at 12
     const std::vector<Case> cases = {
@@ -62,22 +75,10 @@ TEST_F(FieldbusShortReplies, ListsAndTablesWithoutTheirCount) {
          list_reader([](uint16_t* n, uint16_t* e) { return fex_hot_connect_get_group_slaves(0, -7, n, e); }),
          18, "57005|57005 57005"},
         {"vendor table", kOlder, 1039, bare, Req(8, 1039).u16(6, 5),
-         [](std::string& o) {
-             uint8_t data[4] = {0xAB, 0xAB, 0xAB, 0xAB};
-             int16_t n = static_cast<int16_t>(kUnset);
-             const uint16_t s = fex_get_vendor_info(0, 5, data, &n);
-             o = show(n) + "|" + list(data, 2);
-             return s;
-         },
+         info_table_reader(fex_get_vendor_info, 5),
          18, "-8531|171 171"},
         {"slave version table", kNewer, 1042, Image(13), Req(8, 1042).u16(6, 6),
-         [](std::string& o) {
-             uint8_t data[4] = {0xAB, 0xAB, 0xAB, 0xAB};
-             int16_t n = static_cast<int16_t>(kUnset);
-             const uint16_t s = fex_get_slave_version_info(0, 6, data, &n);
-             o = show(n) + "|" + list(data, 2);
-             return s;
-         },
+         info_table_reader(fex_get_slave_version_info, 6),
          18, "-8531|171 171"},
     };
     run(cases);
