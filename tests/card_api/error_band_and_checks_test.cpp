@@ -298,9 +298,7 @@ TEST_F(ErrorChecks, CountErrorCheckAnswersFlagOr10000PlusStatus) {
 }
 
 TEST_F(ErrorChecks, CountErrorCheckOnSilentCard) {
-    sim::MailboxFaults faults;
-    faults.no_reply = 1;
-    sim_->set_faults(faults);
+    go_silent(ctx());
     int32_t p1 = 0, p2 = 0;
     EXPECT_EQ(kar_check_pulse_encoder_count_error(kCard, 1, &p1, &p2), 10003);
     sim_->set_faults({});

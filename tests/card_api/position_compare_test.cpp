@@ -225,9 +225,7 @@ TEST_F(PositionCompare, LinearRunsInChunksUnderTheCardMutex) {
     }
 
     // A silent card: the exchange fails and the mutex is free again.
-    sim::MailboxFaults faults;
-    faults.no_reply = 1;
-    sim_->set_faults(faults);
+    go_silent(ctx());
     EXPECT_NE(kar_hcmp_add_linear_unit(kCard, 4, 3, r.data()), 0);
     EXPECT_FALSE(mutex_held_elsewhere());
     sim_->set_faults({});

@@ -233,9 +233,7 @@ TEST_F(TableBackends, GearProfileAndFollow) {
     ctx().m_byBusAxisMode = 1;
     EXPECT_EQ(q7216_set_gear_follow_profile(kCard, 8, 1, 0), 0);
     ctx().m_byBusAxisMode = 0;
-    mh::sim::MailboxFaults faults;
-    faults.no_reply = 1;
-    sim_->set_faults(faults);
+    go_silent(ctx());
     enable = master = 7;
     EXPECT_EQ(q7216_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
     EXPECT_EQ(enable, 0);

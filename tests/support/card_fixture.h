@@ -90,6 +90,15 @@ protected:
         firmware().script_once(command, sim::CardAnswer{status, std::move(data)});
     }
 
+    // The card answers nothing from here on, and an exchange with `c` ends after a short
+    // time-out rather than the full poll count (the next plug clears both).
+    void go_silent(card::CardContext& c) {
+        sim::MailboxFaults faults;
+        faults.no_reply = 1;
+        sim_->set_faults(faults);
+        c.m_dwTimeoutMs = 50;
+    }
+
     std::unique_ptr<sim::SimPciCard> sim_;
 };
 
