@@ -928,7 +928,8 @@ MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t C
 MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
 MH_API uint16_t tob_get_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t* enable);
 /* Axis 255 reads every axis. current_speed holds 64 entries; for axis 255 the controller's
- * axes are filled, 0 for those it did not report. */
+ * axes are filled, 0 for those it did not report. A reply without a value for each axis the
+ * controller counts gives 18, with 0 in the first entry only. */
 MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, double* current_speed);
 MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed);
 /* On older controllers the speed and the target of a running move only: 22 for an idle axis. */

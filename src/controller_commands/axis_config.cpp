@@ -64,8 +64,10 @@ int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_
         values[0] = data.u32(0);
         return kOk;
     }
+    // One value per axis the link counted (at most 64); a reply without them all is short.
     const size_t count = link_axis_count(connect_no);
-    for (size_t i = 0; i < count; ++i) values[i] = data.u32(4 * i);  // zero past the reply
+    if (!data.has(0, 4 * count)) return kBadReplyLength;
+    for (size_t i = 0; i < count; ++i) values[i] = data.u32(4 * i);
     return kOk;
 }
 

@@ -80,8 +80,8 @@ inline constexpr uint16_t kMaxLeadscrewValues = 504;
 // --- speeds --------------------------------------------------------------------------------------
 
 // Command 18: the raw 32-bit speed of one axis into values[0], or for axis 255 as many values
-// as the link counted axes (at most 64), those the reply does not carry set to 0. The caller
-// knows whether they are thousandths or f32.
+// as the link counted axes (at most 64); a reply that does not carry them all gives 18 and
+// stores nothing. The caller knows whether they are thousandths or f32.
 int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_t* values);
 extern const RowCommand<int32_t(uint8_t crd, double* speed)> QXTOB_Motion_ReadVectorSpeed;
 // Commands 706 (change speed), 877 (reset target) and 878 (update target).

@@ -254,6 +254,11 @@ TEST_F(ProfileTest, SpeedReaders) {
         ctl.sim.script(18, Reply::status(35));
         EXPECT_EQ(tob_read_current_speed_unit(kConn, 2, speeds), 35);
         EXPECT_EQ(speeds[0], 0);
+        // A reply without a value for each of the 4 counted axes is short: 18, the rest untouched.
+        for (double& s : speeds) s = -1;
+        ctl.sim.script(18, Reply::ok(cat({le(1500, 4), le(3000, 4), le(4500, 4), le(6000, 3)})));
+        EXPECT_EQ(tob_read_current_speed_unit(kConn, 255, speeds), 18);
+        EXPECT_EQ((std::vector<double>(speeds, speeds + 3)), (std::vector<double>{0, -1, -1}));
         tob_board_close(kConn);
     }
     open(newer());

@@ -1,7 +1,9 @@
 // Axis configuration encoders: request bytes of the written-out layouts and of the rows, the
 // counted tables and their reply checks, and round trips through the simulated controller.
+#include <algorithm>
 #include <bit>
 #include <functional>
+#include <iterator>
 
 #include "controller/axis_config_model.h"
 #include "controller_commands/axis_config.h"
@@ -153,14 +155,19 @@ TEST_F(AxisConfigEncoderTest, SpeedOfEveryAxisTakesTheLinkCount) {
     for (uint32_t i = 0; i < 64; ++i) EXPECT_EQ(values[i], i + 1);
     EXPECT_EQ(values[64], 0xDEADu);
 
-    // Fewer values than counted: the rest are 0.
+    // Exactly the counted values, and a reply one byte short of them: 18, nothing stored.
     mh::link::g_aModbusMConnect[kConn].m_byCtrlAxisNum = 4;
-    sim.script(18, Reply::ok(cat({le32(7), le32(8)})));
+    sim.script(18, Reply::ok(cat({le32(0x0A0B0C0D), le32(0x11121314), le32(0x21222324), le32(0x31323334)})));
     ASSERT_EQ(QXTOB_Motion_ReadCurrentSpeed(kConn, 255, values), 0);
-    EXPECT_EQ(values[0], 7u);
-    EXPECT_EQ(values[1], 8u);
-    EXPECT_EQ(values[2], 0u);
-    EXPECT_EQ(values[3], 0u);
+    EXPECT_EQ(values[0], 0x0A0B0C0Du);
+    EXPECT_EQ(values[3], 0x31323334u);
+    EXPECT_EQ(values[4], 5u);
+    for (const Bytes& short_data : {cat({le32(7), le32(8)}), cat({le32(7), le32(8), le32(9), Bytes{1, 2, 3}})}) {
+        sim.script(18, Reply::ok(short_data));
+        std::fill(std::begin(values), std::end(values), 0xEEEEEEEEu);
+        EXPECT_EQ(QXTOB_Motion_ReadCurrentSpeed(kConn, 255, values), 18);
+        for (uint32_t v : values) ASSERT_EQ(v, 0xEEEEEEEEu);
+    }
     // One axis needs its value.
     sim.script(18, Reply::ok(Bytes{1, 2}));
     EXPECT_EQ(QXTOB_Motion_ReadCurrentSpeed(kConn, 1, values), 18);

@@ -2,6 +2,7 @@
 // payloads, the order of the failure statuses, and the capacity rules of the readers.
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "controller_commands/generic.h"
 #include "controller_fixture.h"
@@ -287,6 +288,91 @@ TEST_F(FrameTest, CapacityRules) {
             for (uint8_t b : out) ASSERT_EQ(b, 0xEE);
         }
         sim.clear_requests();
+    }
+}
+
+// Requests built from counts: the largest count that keeps the payload within 2044 bytes goes
+// out whole, one more is refused with 2 and nothing is sent.
+TEST_F(FrameTest, CountBuiltRequestsStopAtTheLinkLimit) {
+    std::vector<uint16_t> u16s(1100, 0x0102);
+    std::vector<int32_t> i32s(600, 0x01020304);
+    std::vector<uint32_t> u32s(600, 0x05060708);
+    std::vector<double> f64s(300, 1.5);
+    uint8_t out[16];
+    struct Case {
+        const char* what;
+        std::function<int32_t(uint32_t n)> call;
+        uint32_t largest;
+        size_t payload;  // length of the largest request
+    } cases[] = {
+        {"SendCmdU16Array", [&](uint32_t n) { return QXTOB_System_SendCmdU16Array(kConn, kCmd, u16s.data(), n); }, 1019,
+         2044},
+        {"SendCmdI32Array", [&](uint32_t n) { return QXTOB_System_SendCmdI32Array(kConn, kCmd, i32s.data(), n); }, 509,
+         2042},
+        {"SendCmdI32Dwords",
+         [&](uint32_t n) { return QXTOB_System_SendCmdI32Dwords(kConn, kCmd, 7, u32s.data(), n); }, 508, 2042},
+        {"SendCmdU16Doubles",
+         [&](uint32_t n) { return QXTOB_System_SendCmdU16Doubles(kConn, kCmd, 3, f64s.data(), n); }, 254, 2040},
+        {"QueryBytesByU16Array",
+         [&](uint32_t n) {
+             return QXTOB_System_QueryBytesByU16Array(kConn, kCmd, u16s.data(), n, out, sizeof out, nullptr);
+         },
+         1019, 2044},
+        {"QueryBytesByI32Array",
+         [&](uint32_t n) {
+             return QXTOB_System_QueryBytesByI32Array(kConn, kCmd, i32s.data(), n, out, sizeof out, nullptr);
+         },
+         509, 2042},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.clear_requests();
+        EXPECT_EQ(c.call(c.largest + 1), 2);
+        EXPECT_EQ(c.call(0xFFFFFFFFu), 2);
+        EXPECT_EQ(sim.count_for(kCmd), 0u);
+        EXPECT_EQ(c.call(c.largest), 0);
+        const auto got = sim.requests_for(kCmd);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].payload().size(), c.payload);
+        EXPECT_EQ(payload_without_seq(got[0])[0] | payload_without_seq(got[0])[1] << 8, static_cast<int>(c.payload));
+    }
+}
+
+// Every single-value reader refuses a reply without its value (18) and keeps its output.
+TEST_F(FrameTest, SingleValueReadersRefuseRepliesWithoutTheValue) {
+    struct Case {
+        const char* what;
+        Bytes short_data;
+        std::function<int32_t(uint8_t* out)> call;
+        uint16_t cmd = kCmd;
+    } cases[] = {
+        {"GetU8", {}, [](uint8_t* o) { return QXTOB_System_GetU8(kConn, kCmd, o); }},
+        {"GetU8ByU8", {}, [](uint8_t* o) { return QXTOB_System_GetU8ByU8(kConn, kCmd, 1, o); }},
+        {"GetI16", {0x11}, [](uint8_t* o) { return QXTOB_System_GetI16(kConn, kCmd, reinterpret_cast<int16_t*>(o)); }},
+        {"GetU16ByU8", {0x11},
+         [](uint8_t* o) { return QXTOB_System_GetU16ByU8(kConn, kCmd, 1, reinterpret_cast<uint16_t*>(o)); }},
+        {"GetU16ByU16", {0x11},
+         [](uint8_t* o) { return QXTOB_System_GetU16ByU16(kConn, kCmd, 1, reinterpret_cast<uint16_t*>(o)); }},
+        {"GetI32", {1, 2, 3}, [](uint8_t* o) { return QXTOB_System_GetI32(kConn, kCmd, reinterpret_cast<int32_t*>(o)); }},
+        {"GetI32ByU8", {1, 2, 3},
+         [](uint8_t* o) { return QXTOB_System_GetI32ByU8(kConn, kCmd, 1, reinterpret_cast<int32_t*>(o)); }},
+        {"GetDoubleByU16", {1, 2, 3, 4, 5, 6, 7},
+         [](uint8_t* o) { return QXTOB_System_GetDoubleByU16(kConn, kCmd, 1, reinterpret_cast<double*>(o)); }},
+        {"GetDwordList without its count", {1, 2, 3},
+         [](uint8_t* o) { return QXTOB_System_GetDwordList(kConn, kCmd, reinterpret_cast<uint32_t*>(o), 2, nullptr); }},
+        {"GetChangePosSpeedInbit, second value cut", cat({le32(2), le32(9), Bytes{1, 2, 3}}),
+         [](uint8_t* o) {
+             return QXTOB_Motion_GetChangePosSpeedInbit(kConn, 1, reinterpret_cast<int32_t*>(o), nullptr);
+         },
+         568},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.script(c.cmd, Reply::ok(c.short_data));
+        alignas(8) uint8_t out[16];
+        std::memset(out, 0xEE, sizeof out);
+        EXPECT_EQ(c.call(out), 18);
+        for (uint8_t b : out) ASSERT_EQ(b, 0xEE);
     }
 }
 

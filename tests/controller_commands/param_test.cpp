@@ -72,6 +72,10 @@ TEST_F(ParamTest, UnknownParameterAndBadArguments) {
     int32_t value = 77;
     EXPECT_EQ(QXTOB_Param_Get32(kConn, 9999, 0, &value), 17);
     EXPECT_EQ(value, 77);
+    // A value cut short: 18, nothing copied.
+    sim.script(kCmdParamRead, Reply::ok({1, 2, 3}));
+    EXPECT_EQ(QXTOB_Param_Get32(kConn, param::kEquiv, 0, &value), 18);
+    EXPECT_EQ(value, 77);
     EXPECT_EQ(QXTOB_Param_Set32(kConn, 9999, 0, &value), 17);
     sim.clear_requests();
     EXPECT_EQ(QXTOB_Param_Get32(kConn, param::kEquiv, 0, nullptr), 2);

@@ -136,6 +136,46 @@ TEST_F(MotionEncoderTest, DoneState) {
     EXPECT_EQ(QXTOB_Motion_GetStopReason(kConn, 1), 0);
 }
 
+// The readers against replies that end before their value.
+TEST_F(MotionEncoderTest, RepliesWithoutTheirValue) {
+    DebugCapture log;
+    sim.script(3, Reply::ok({}));
+    EXPECT_EQ(QXTOB_Motion_CheckDown(kConn, 4), 0);
+    bool logged = false;
+    for (const auto& l : log.lines())
+        if (l.rfind("src\\Command,L:", 0) == 0 &&
+            without_site(l) == "QXTOB_Motion_CheckDown:ConnectNo:3,axis:4,return:18\r\n")
+            logged = true;
+    EXPECT_TRUE(logged);
+
+    sim.script(8, Reply::ok({0x11, 0x22, 0x33}));
+    EXPECT_EQ(QXTOB_Motion_GetStopReason(kConn, 1), 0);
+
+    uint8_t flag = 0xEE;
+    sim.script(925, Reply::ok({}));
+    EXPECT_EQ(QXTOB_Counter_GetFlag(kConn, 1, &flag), 18);
+    EXPECT_EQ(flag, 0xEE);
+    uint16_t value = 0xEEEE;
+    sim.script(927, Reply::ok({0x34}));
+    EXPECT_EQ(QXTOB_Counter_GetValue(kConn, 1, &value), 18);
+    EXPECT_EQ(value, 0xEEEE);
+    sim.script(927, Reply::status(24, u16(0x1234)));
+    EXPECT_EQ(QXTOB_Counter_GetValue(kConn, 1, &value), 24);
+    EXPECT_EQ(value, 0xEEEE);
+
+    // Two values of every axis (255): each value whole, or nothing is stored.
+    mh::link::g_aModbusMConnect[kConn].m_byCtrlAxisNum = 2;
+    double v[3] = {9.0, 9.0, 9.0};
+    sim.script(12, Reply::ok(cat({le64(static_cast<uint64_t>(int64_t{-1500})), Bytes(7, 0x01)})));
+    EXPECT_EQ(QXTOB_Motion_GetEncoderValues(kConn, 255, v, cmd::kGetEncoder), 18);
+    EXPECT_EQ(v[0], 9.0);
+    sim.script(15, Reply::ok(cat({le64(static_cast<uint64_t>(int64_t{-1500})), le64(2501)})));
+    ASSERT_EQ(QXTOB_Motion_GetTargetPositionValues(kConn, 255, v, cmd::kGetTargetPos), 0);
+    EXPECT_EQ(v[0], -1.5);
+    EXPECT_EQ(v[1], 2.501);
+    EXPECT_EQ(v[2], 9.0);
+}
+
 TEST_F(MotionEncoderTest, AxisIoRecord) {
     Bytes data;
     for (uint8_t i = 0; i < 17; ++i) data.push_back(static_cast<uint8_t>(10 + i));
