@@ -348,10 +348,15 @@ int32_t QXTOB_Gcode_CheckFile(uint16_t connect_no, const char* name, uint8_t* ex
     const size_t len = bounded_length(name, kMaxGcodeLookupName);
     if (len > kMaxGcodeLookupName) return kBadArgument;
     uint8_t answer[4] = {};
+    uint32_t n = 0;
     const int32_t status = QXTOB_System_QueryBytes(connect_no, cmd::kGcodeCheckFile, name, static_cast<uint32_t>(len),
-                                                   answer, sizeof answer, nullptr);
+                                                   answer, sizeof answer, &n);
     if (status != kOk) return status;
-    const int32_t value = static_cast<int32_t>(answer[0] | answer[1] << 8 | answer[2] << 16 | uint32_t{answer[3]} << 24);
+    // The answer is an i32 only when all four bytes came; a shorter reply reads as 0.
+    const int32_t value =
+        n == sizeof answer
+            ? static_cast<int32_t>(answer[0] | answer[1] << 8 | answer[2] << 16 | uint32_t{answer[3]} << 24)
+            : 0;
     if (value == -1) {
         *exists = 0;
         return kOk;

@@ -304,6 +304,58 @@ TEST_F(BasicTest, MessageEndsAtAReplyWithoutTextThatClaimsMore) {
     EXPECT_EQ(sim.count_for(kCmdBasicMessage), 1u);
 }
 
+// Message replies laid out by hand: an end flag other than 0 ends the text; a failing request
+// after text came keeps that text in the buffer, returns its status and stores no count.
+TEST_F(BasicTest, MessageRepliesLaidOutByHand) {
+    std::vector<char> buf(8192, '#');
+    uint32_t count = 77;
+    sim.script(kCmdBasicMessage, Reply::ok({0x00, 'a', 'b', 'c'}));
+    sim.script(kCmdBasicMessage, Reply::ok({0x05, 'd', 'e'}));
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 0);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(std::string(buf.data(), 6), "abcde#");
+    const auto sent = sim.requests_for(kCmdBasicMessage);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(payload_without_seq(sent[1]), (Bytes{6, 0, 0x45, 0x01, 0, 0}));
+
+    sim.clear_requests();
+    std::fill(buf.begin(), buf.end(), '#');
+    count = 77;
+    sim.script(kCmdBasicMessage, Reply::ok({0x00, 'x', 'y'}));
+    sim.script(kCmdBasicMessage, Reply::status(1234, {0x01, 'z'}));
+    EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 1234);
+    EXPECT_EQ(count, 77u);
+    EXPECT_EQ(std::string(buf.data(), 3), "xy#");
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 2u);
+
+    // The type of a name: i32 type at 10 and the second value at 14; a reply that stops
+    // before a value asked for is 18 with nothing stored.
+    int32_t type = -1, second = -1;
+    sim.script(kCmdStringType, Reply::ok(cat({le32(0xFFFFFFFD), le32(0x01020304)})));
+    ASSERT_EQ(QXTOB_Basic_GetStringType(kConn, "v", &type, &second), 0);
+    EXPECT_EQ(type, -3);
+    EXPECT_EQ(second, 0x01020304);
+    sim.script(kCmdStringType, Reply::ok(cat({le32(9), Bytes{1, 2, 3}})));
+    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn, "v", &type, &second), 18);
+    EXPECT_EQ(type, -3);
+    EXPECT_EQ(second, 0x01020304);
+    sim.script(kCmdStringType, Reply::ok(Bytes{1, 2, 3}));
+    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn, "v", &type, nullptr), 18);
+    EXPECT_EQ(type, -3);
+
+    // The current line is the u16 zero-extended.
+    int32_t line = -1;
+    char text[8];
+    sim.script(kCmdCurrentLine, Reply::ok({0xFE, 0xFF, 'L', 0, 'x'}));
+    ASSERT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 2, &line, text, sizeof text), 0);
+    EXPECT_EQ(line, 0xFFFE);
+    EXPECT_STREQ(text, "L");
+    EXPECT_EQ(payload_without_seq(sim.requests_for(kCmdCurrentLine).back()), (Bytes{7, 0, 0x4E, 0x01, 0, 0, 2}));
+    sim.script(kCmdCurrentLine, Reply::ok({0x01}));
+    EXPECT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 2, &line, text, sizeof text), 18);
+    EXPECT_EQ(line, 0xFFFE);
+}
+
 TEST_F(BasicTest, ChunkedArrayWriteOverTcp) {
     const auto values = counting(600);
     ASSERT_EQ(QXTOB_Basic_WriteArray(kConn, "big", values.data(), 600), 0);

@@ -518,6 +518,89 @@ TEST_F(FileTransferTest, GcodeLookupAndListing) {
     EXPECT_STREQ(name, "");
 }
 
+// The lookup's answer is an i32 only when the reply carries all four bytes: a shorter reply
+// reads as 0, so the file exists with id 0 whatever bytes came.
+TEST_F(FileTransferTest, GcodeLookupShortAnswerReadsAsZero) {
+    const struct {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"three bytes of FF", {0xFF, 0xFF, 0xFF}},
+        {"two bytes", {0x34, 0x12}},
+        {"one byte", {0x7F}},
+        {"no data", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t exists = 9;
+        int32_t id = -5;
+        sim.script(311, mh::sim::Reply::ok(c.data));
+        ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "b.nc", &exists, &id), 0);
+        EXPECT_EQ(exists, 1);
+        EXPECT_EQ(id, 0);
+    }
+    // Four bytes are the answer itself, whatever their sign.
+    uint8_t exists = 9;
+    int32_t id = 0;
+    sim.script(311, mh::sim::Reply::ok({0xFE, 0xFF, 0xFF, 0xFF}));
+    ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "b.nc", &exists, &id), 0);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(id, -2);
+}
+
+// An upload against replies laid out by hand: the header's size is the u32 at reply byte 14
+// (bytes 10 to 13 are not read), each chunk reply a u16 marker, a u16 count and the bytes.
+TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
+    sim.script(306, mh::sim::Reply::ok(cat({le32(0xA1B2C3D4), le32(5)})));
+    uint32_t size = 0;
+    ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0x1E7), 0);
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(payload_without_seq(sim.requests_for(306).back()), (Bytes{12, 0, 0x32, 0x01, 0, 0, 0xE7, 0, 0, 'u', 'p', 0}));
+
+    // Two chunks, the second marked last: the count is stored, the buffer filled in order.
+    sim.clear_requests();
+    sim.script(306, mh::sim::Reply::ok({0x01, 0x00, 0x02, 0x00, 0x11, 0x22}));
+    sim.script(306, mh::sim::Reply::ok({0xFF, 0xFF, 0x03, 0x00, 0x33, 0x44, 0x55}));
+    Bytes buffer(5, 0xEE);
+    uint32_t got = 99;
+    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), 0);
+    EXPECT_EQ(got, 5u);
+    EXPECT_EQ(buffer, (Bytes{0x11, 0x22, 0x33, 0x44, 0x55}));
+    auto rs = sim.requests_for(306);
+    ASSERT_EQ(rs.size(), 2u);
+    EXPECT_EQ(payload_without_seq(rs[0]), (Bytes{9, 0, 0x32, 0x01, 0, 0, 0xE7, 1, 0}));
+    EXPECT_EQ(payload_without_seq(rs[1]), (Bytes{9, 0, 0x32, 0x01, 0, 0, 0xE7, 2, 0}));
+
+    // The capacity reached without the marker: 0, and the count is not stored.
+    sim.clear_requests();
+    sim.script(306, mh::sim::Reply::ok({0x01, 0x00, 0x05, 0x00, 1, 2, 3, 4, 5}));
+    got = 99;
+    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), 0);
+    EXPECT_EQ(got, 99u);
+    EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4, 5}));
+    EXPECT_EQ(sim.count_for(306), 1u);
+
+    // One byte more than the buffer: filled to its capacity, the count is the capacity, the
+    // upload is aborted with packet 0xFFFF, 15.
+    sim.clear_requests();
+    sim.script(306, mh::sim::Reply::ok({0x01, 0x00, 0x02, 0x00, 0x61, 0x62}));
+    sim.script(306, mh::sim::Reply::ok({0xFF, 0xFF, 0x04, 0x00, 0x63, 0x64, 0x65, 0x66}));
+    got = 99;
+    EXPECT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), kNoRoom);
+    EXPECT_EQ(got, 5u);
+    EXPECT_EQ(buffer, (Bytes{0x61, 0x62, 0x63, 0x64, 0x65}));
+    rs = sim.requests_for(306);
+    ASSERT_EQ(rs.size(), 3u);
+    EXPECT_EQ(payload_without_seq(rs[2]), (Bytes{9, 0, 0x32, 0x01, 0, 0, 0xE7, 0xFF, 0xFF}));
+    EXPECT_EQ(mh::link::g_aModbusMConnect[kConn].m_fTransferProgress.load(), 0.0f);
+
+    // A header whose reply stops before the size: 18, the size untouched.
+    sim.script(306, mh::sim::Reply::ok(cat({le32(1), Bytes{7, 7, 7}})));
+    size = 42;
+    EXPECT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 1), kBadReplyLength);
+    EXPECT_EQ(size, 42u);
+}
+
 TEST_F(FileTransferTest, DeleteByTypeAndVersionCheckRows) {
     files.put(5, "a", {1});
     ASSERT_EQ(QXTOB_File_Delete(kConn, 5), 0);

@@ -243,6 +243,62 @@ TEST_F(IoOutputEncoderTest, FollowSpeedReadByTheRepliedMode) {
     EXPECT_EQ(mode, 9);
 }
 
+// Replies laid out by hand whose unsigned fields have their top bit set, and every field of a
+// record distinct: a field read with the wrong width or sign shows.
+TEST_F(IoOutputEncoderTest, UnsignedFieldsWithTheTopBitSet) {
+    uint32_t w = 0;
+    sim.script(65, Reply::ok(le32(0x80000001u)));
+    ASSERT_EQ(QXTOB_Io_ReadOutPort(kConn, 0x01020304u, &w), 0);
+    EXPECT_EQ(last_payload(), cat({header(10, 65), le32(0x01020304u)}));
+    EXPECT_EQ(w, 0x80000001u);
+    uint8_t bit = 0;
+    sim.script(66, Reply::ok({0xC3}));
+    ASSERT_EQ(QXTOB_Io_ReadInBit(kConn, 0x8102, &bit), 0);
+    EXPECT_EQ(last_payload(), cat({header(8, 66), u16(0x8102)}));
+    EXPECT_EQ(bit, 0xC3);
+
+    // 419: f64 at 10, u8 at 18.
+    double period = 0;
+    uint8_t enable = 0;
+    sim.script(419, Reply::ok(cat({f64(-1.25e-3), {0x81}})));
+    ASSERT_EQ(QXTOB_Watchdog_GetEnableExtern(kConn, 0x8007, &period, &enable), 0);
+    EXPECT_EQ(last_payload(), cat({header(8, 419), u16(0x8007)}));
+    EXPECT_EQ(period, -1.25e-3);
+    EXPECT_EQ(enable, 0x81);
+    sim.script(419, Reply::ok(f64(3.0)));
+    EXPECT_EQ(QXTOB_Watchdog_GetEnableExtern(kConn, 1, &period, &enable), 18);
+    EXPECT_EQ(period, -1.25e-3);
+
+    // 191: the time stamp is unsigned.
+    double t[1] = {}, a[1] = {}, b[1] = {}, c[1] = {};
+    int32_t count = 0;
+    sim.script(191, Reply::ok(cat({le32(1), le32(0xFFFFFFFEu), f32(-0.5f), f32(1e-3f), f32(65504.0f)})));
+    ASSERT_EQ(QXTOB_Trace_ReadData(kConn, 0x83, 1, &count, t, a, b, c), 0);
+    EXPECT_EQ(last_payload(), cat({header(11, 191), {0x83}, le32(1)}));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(t[0], 4294967294.0);
+    EXPECT_EQ(a[0], -0.5);
+    EXPECT_EQ(b[0], static_cast<double>(1e-3f));
+    EXPECT_EQ(c[0], 65504.0);
+
+    // 181 and 179: the thousandths words are unsigned.
+    double duty = 0, freq = 0;
+    sim.script(181, Reply::ok(cat({{0x11, 0x22}, f32(-0.75f), le32(0x80000000u)})));
+    ASSERT_EQ(QXTOB_Pwm_GetOutput(kConn, 0x85, &duty, &freq), 0);
+    EXPECT_EQ(last_payload(), cat({header(7, 181), {0x85}}));
+    EXPECT_EQ(duty, -0.75);
+    EXPECT_EQ(freq, 2147483.648);
+    uint16_t mode = 0;
+    double vel = 0, max_value = 0, out_value = 0;
+    sim.script(179, Reply::ok(cat({{0x33, 0x44}, f32(2.5f), le32(0xFFFFFFFFu), {4}, le32(0x80000001u)})));
+    ASSERT_EQ(QXTOB_Pwm_GetFollowSpeed(kConn, 0x86, 0x87, &mode, &vel, &max_value, &out_value), 0);
+    EXPECT_EQ(last_payload(), cat({header(25, 179), zeros(4), {0x86, 0x87}, zeros(13)}));
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(out_value, 2.5);
+    EXPECT_EQ(max_value, 4294967.295);
+    EXPECT_EQ(vel, 2147483.649);
+}
+
 TEST_F(IoOutputEncoderTest, TraceRecords) {
     const auto record = [](uint32_t t, float a, float b, float c) { return cat({le32(t), f32(a), f32(b), f32(c)}); };
     double time[3] = {-1, -1, -1}, v1[3] = {-1, -1, -1}, v2[3] = {-1, -1, -1}, v3[3] = {-1, -1, -1};
