@@ -164,8 +164,7 @@ MH_CARD_QUERY(Bus_GetExcludeSlaveEnable, kCmdBusExcludeSlaveEnable, 6, kStandard
 // ---- errors, CANopen node lists, bus log, UDP pass-through ----
 MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (uint16_t, uint16_t),
     in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
-MH_CARD_QUERY(Bus_GetErrorSwitch, bus_ids::kCmdGetErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+// The switch is read back by Bus_GetFieldbusErrorSwitch (multi_axis.h).
 // u8 channel at 6; counted i32 list (more than `capacity` gives 2).
 uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, int32_t* values, uint32_t capacity,
                           uint32_t* count);

@@ -57,7 +57,6 @@ inline constexpr uint16_t kCmdConfigAutoLog = 1048;
 inline constexpr uint16_t kCmdStartLog = 1049;
 inline constexpr uint16_t kCmdGetLogState = 1053;
 inline constexpr uint16_t kCmdSetErrorSwitch = 1070;
-inline constexpr uint16_t kCmdGetErrorSwitch = 1071;
 inline constexpr uint16_t kCmdUdpConnect = 1092;
 inline constexpr uint16_t kCmdUdpClose = 1093;
 // The CANopen node lists: u8 port at 6; the reply's data bytes are the list, at most 256.

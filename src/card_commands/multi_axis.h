@@ -89,8 +89,11 @@ uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint8_t crd, uint8_t n, c
 
 // ---- small settings ----
 
-MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, 1071, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+inline constexpr uint16_t kCmdGetFieldbusErrorSwitch = 1071;
+
+// (number) -> the switch; the setter is Bus_SetErrorSwitch (bus_control.h).
+MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, kCmdGetFieldbusErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*),
+    in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
 MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint8_t), in(8, Wire::kF64, 0),
     in(16, Wire::kU8, 1));

@@ -242,8 +242,8 @@ uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, ui
     return send_table_chunks(ctx, kContinuous, axis, n, cols);
 }
 
-uint16_t Cam_WriteTableChunks(card::CardContext* ctx, uint16_t slave_axis, uint32_t n, const double* first,
-                              const double* second) {
+uint16_t Cam_WriteTableChunk(card::CardContext* ctx, uint16_t slave_axis, uint32_t n, const double* first,
+                             const double* second) {
     const ChunkColumn cols[] = {{12, Wire::kF32, nullptr, first}, {132, Wire::kF32, nullptr, second}};
     return send_table_chunks(ctx, kCamTable, slave_axis, n, cols);
 }

@@ -148,7 +148,7 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
                                  uint32_t* received = nullptr);
 
 // 386: the bulk cam table in chunks of 30 points, the two position arrays as f32.
-uint16_t Cam_WriteTableChunks(card::CardContext* ctx, uint16_t slave_axis, uint32_t n, const double* first,
-                              const double* second);
+uint16_t Cam_WriteTableChunk(card::CardContext* ctx, uint16_t slave_axis, uint32_t n, const double* first,
+                             const double* second);
 
 }  // namespace mh::cardcmd

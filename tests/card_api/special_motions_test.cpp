@@ -577,5 +577,66 @@ TEST_F(SpecialMotions, IrregularLogLines) {
     // The following request carries the block of 12 + 2n bytes.
     EXPECT_EQ(last(277), Bytes(Packet(20, 277).u16(6, 2).f64(8, 1.5).u16(16, 1).u16(18, 4)));
 }
+
+// The older form holds eight axes: a full list fills each array's eight slots and nothing after
+// them, the length stays 220 and every value goes out x 1000 truncated toward zero.
+TEST_F(SpecialMotions, PortalMoveOlderFormFillsItsEightSlots) {
+    uint16_t axes[8];
+    double v1[8], v2[8], v3[8];
+    for (uint16_t i = 0; i < 8; ++i) {
+        axes[i] = static_cast<uint16_t>(0x0101 * (i + 1));
+        v1[i] = 1.0009 + i;
+        v2[i] = -1.0009 - i;
+        v3[i] = 2.5 * (i + 1);
+    }
+    ASSERT_EQ(kar_m_move_unit(0, 2, 8, axes, v1, v2, v3, 0x0A0B), 0);
+    Packet want(220, 2005);
+    want.u16(6, 2).u16(8, 8).u16(10, 0x0A0B);
+    for (uint16_t i = 0; i < 8; ++i) {
+        want.u16(12 + 2 * i, axes[i]);
+        want.i64(28 + 8 * i, 1000 + 1000 * i);
+        want.i64(92 + 8 * i, -1000 - 1000 * i);
+        want.i64(156 + 8 * i, 2500 * (i + 1));
+    }
+    EXPECT_EQ(last(2005), Bytes(want));
+}
+
+// The coordinate read hands over at most the twelve entries of its list whatever count the card
+// reports; a reply that stops before its last field (the flag at +48) gives 18 and leaves every
+// output as it was.
+TEST_F(SpecialMotions, PortalCoordinateReadTakesAtMostTwelveEntries) {
+    Data full;
+    full.u16(0x7777).u16(20).u8(0xC3).u8(0x77);  // +12 not read, +14 count, +16 setting byte
+    for (uint16_t i = 0; i < 13; ++i) full.u16(static_cast<uint16_t>(0x1100 + i));  // +18 .. +43
+    full.i32(-123456789).u8(0x5A);  // +44 value, +48 flag
+    firmware().script_once(2008, CardAnswer{0, full});
+    uint16_t n = 0, list[13];
+    for (uint16_t& e : list) e = 0xEEEE;
+    int32_t value = 0;
+    uint8_t byte = 0, flag = 0;
+    ASSERT_EQ(kar_m_move_get_coodinate_para(0, 3, &n, list, &value, &byte, &flag), 0);
+    EXPECT_EQ(last(2008), Bytes(Packet(8, 2008).u16(6, 3)));
+    EXPECT_EQ(n, 12);
+    for (uint16_t i = 0; i < 12; ++i) EXPECT_EQ(list[i], 0x1100 + i) << i;
+    EXPECT_EQ(list[12], 0xEEEE);
+    EXPECT_EQ(value, -123456789);
+    EXPECT_EQ(byte, 0x5A);
+    EXPECT_EQ(flag, 0xC3);
+
+    std::vector<uint8_t> short_reply = full;
+    short_reply.pop_back();  // the flag is missing
+    firmware().script_once(2008, CardAnswer{0, short_reply});
+    n = 7;
+    value = 7;
+    byte = 7;
+    flag = 7;
+    list[0] = 7;
+    EXPECT_EQ(kar_m_move_get_coodinate_para(0, 3, &n, list, &value, &byte, &flag), 18);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(list[0], 7);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(byte, 7);
+    EXPECT_EQ(flag, 7);
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace

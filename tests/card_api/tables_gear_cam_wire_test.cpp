@@ -363,5 +363,54 @@ TEST_F(TablesGearCamWire, SplinePointMoveRequest) {
                                               .u16(100, 0x0304)));
 }
 
+
+// The bulk cam table: 385 with the header, then the points in chunks of 30 numbered 0, 1, ...
+// with 0xFFFF on the chunk that takes the last points, each 252 bytes with the first table as f32
+// from +12 and the second from +132. A refused chunk ends the table with its status.
+TEST_F(TablesGearCamWire, CamTableChunksByCount) {
+    std::vector<double> first(70), second(70);
+    for (size_t i = 0; i < first.size(); ++i) {
+        first[i] = 0.25 * static_cast<double>(i + 1);
+        second[i] = -1000.5 - static_cast<double>(i);
+    }
+    answer(385);
+    answer(386);
+    struct Case {
+        uint32_t count;
+        std::vector<uint16_t> numbers;
+        std::vector<uint8_t> points;
+    };
+    const Case cases[] = {{30, {0xFFFF}, {30}}, {31, {0, 0xFFFF}, {30, 1}}, {70, {0, 1, 0xFFFF}, {30, 30, 10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        firmware().clear_requests();
+        ASSERT_EQ(kar_cam_table_unit(kCard, 0x0102, 0x0304, c.count, first.data(), second.data(), 0x0506), 0);
+        EXPECT_EQ(sent(385), std::vector<Bytes>{Bytes(Packet(16, 385).u16(6, 0x0102).u16(8, 0x0304).u8(10, 0x06)
+                                                          .i32(12, static_cast<int32_t>(c.count)))});
+        const auto chunks = sent(386);
+        ASSERT_EQ(chunks.size(), c.numbers.size());
+        size_t taken = 0;
+        for (size_t k = 0; k < chunks.size(); ++k) {
+            Packet want(252, 386);
+            want.u16(6, c.numbers[k]).u16(8, 0x0304).u8(10, c.points[k]);
+            for (size_t i = 0; i < c.points[k]; ++i) {
+                want.f32(12 + 4 * i, static_cast<float>(first[taken + i]));
+                want.f32(132 + 4 * i, static_cast<float>(second[taken + i]));
+            }
+            EXPECT_EQ(chunks[k], Bytes(want)) << k;
+            taken += c.points[k];
+        }
+        EXPECT_EQ(command_ids().front(), 385);
+    }
+    firmware().clear_requests();
+    answer_once(386);
+    answer_once(386, {}, 7);
+    EXPECT_EQ(kar_cam_table_unit(kCard, 1, 2, 70, first.data(), second.data(), 0), 7);
+    EXPECT_EQ(sent(386).size(), 2u);
+    firmware().clear_requests();
+    answer_once(385, {}, 24);
+    EXPECT_EQ(kar_cam_table_unit(kCard, 1, 2, 70, first.data(), second.data(), 0), 24);
+    EXPECT_TRUE(sent(386).empty());
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(GeometryChunks, ContourGoesInChunksOfThirtyAndMarksTheLast) {
         const ContourPoints points{{v[0].data(), v[1].data(), v[2].data(), v[3].data()}};
         const uint16_t axes[] = {4, 5, 6};
         firmware().clear_requests();
-        ASSERT_EQ(Conti_SmoothContour(card(), 2, 3, axes, 9, 0.5, c.total, points, 1.25, 2.5), 0);
+        ASSERT_EQ(Conti_SmoothContourChunk(card(), 2, 3, axes, 9, 0.5, c.total, points, 1.25, 2.5), 0);
         const auto chunks = sent(214);
         ASSERT_EQ(chunks.size(), c.flags.size());
         uint32_t first = 0;
@@ -129,16 +129,16 @@ TEST_F(GeometryChunks, ContourRefusalsAndFirstFailure) {
     const double bad[2] = {1, NAN};
     const ContourPoints good{{v, v, v, v}};
     const uint16_t axes[16] = {};
-    EXPECT_EQ(Conti_SmoothContour(card(), 0, 16, axes, 0, 0, 2, good, 0, 0), 2);
-    EXPECT_EQ(Conti_SmoothContour(card(), 0, 2, axes, 0, 0, 2, ContourPoints{{v, v, nullptr, v}}, 0, 0), 2);
-    EXPECT_EQ(Conti_SmoothContour(card(), 0, 2, axes, 0, 0, 2, ContourPoints{{v, bad, v, v}}, 0, 0), 2);
-    EXPECT_EQ(Conti_SmoothContour(card(), 0, 2, axes, 0, INFINITY, 2, good, 0, 0), 2);
+    EXPECT_EQ(Conti_SmoothContourChunk(card(), 0, 16, axes, 0, 0, 2, good, 0, 0), 2);
+    EXPECT_EQ(Conti_SmoothContourChunk(card(), 0, 2, axes, 0, 0, 2, ContourPoints{{v, v, nullptr, v}}, 0, 0), 2);
+    EXPECT_EQ(Conti_SmoothContourChunk(card(), 0, 2, axes, 0, 0, 2, ContourPoints{{v, bad, v, v}}, 0, 0), 2);
+    EXPECT_EQ(Conti_SmoothContourChunk(card(), 0, 2, axes, 0, INFINITY, 2, good, 0, 0), 2);
     EXPECT_TRUE(requests().empty());
     // The first chunk fails: nothing more is sent.
     std::vector<double> many(40, 1.0);
     firmware().script_once(214, CardAnswer{7, {}});
     const ContourPoints points{{many.data(), many.data(), many.data(), many.data()}};
-    EXPECT_EQ(Conti_SmoothContour(card(), 0, 2, axes, 0, 0, 40, points, 0, 0), 7);
+    EXPECT_EQ(Conti_SmoothContourChunk(card(), 0, 2, axes, 0, 0, 40, points, 0, 0), 7);
     EXPECT_EQ(sent(214).size(), 1u);
 }
 
@@ -193,7 +193,7 @@ TEST_F(GeometryChunks, CamTableChunksOnTheWire) {
         first[i] = static_cast<double>(i);
         second[i] = 100.0 + static_cast<double>(i);
     }
-    ASSERT_EQ(Cam_WriteTableChunks(card(), 5, 70, first.data(), second.data()), 0);
+    ASSERT_EQ(Cam_WriteTableChunk(card(), 5, 70, first.data(), second.data()), 0);
     const auto chunks = sent(386);
     ASSERT_EQ(chunks.size(), 3u);
     const uint16_t numbers[] = {0, 1, 0xFFFF};

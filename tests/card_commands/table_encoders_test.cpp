@@ -318,7 +318,7 @@ TEST_F(TableEncoders, BulkCamTable) {
         a[i] = 0.1 * static_cast<double>(i);
         b[i] = -0.3 * static_cast<double>(i);
     }
-    ASSERT_EQ(Cam_WriteTableChunks(card(), 5, 31, a.data(), b.data()), 0);
+    ASSERT_EQ(Cam_WriteTableChunk(card(), 5, 31, a.data(), b.data()), 0);
     const auto sent = of(386);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes.size(), 252u);

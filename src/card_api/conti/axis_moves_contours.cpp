@@ -169,9 +169,9 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
         if (!result) return static_cast<uint16_t>(mh::platform::kSplineUnavailable);
         if (*result != 0) return static_cast<uint16_t>(*result);
         if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kTooManyItems;
-        return cardcmd::Conti_SmoothContour(&c, static_cast<uint8_t>(Crd), AxisNum, AxisList, mark, seg_value,
-                                            static_cast<uint32_t>(out.n), {{out.a, out.b, out.c, out.d}}, out.v1,
-                                            out.v2);
+        return cardcmd::Conti_SmoothContourChunk(&c, static_cast<uint8_t>(Crd), AxisNum, AxisList, mark, seg_value,
+                                                 static_cast<uint32_t>(out.n), {{out.a, out.b, out.c, out.d}}, out.v1,
+                                                 out.v2);
     });
 }
 

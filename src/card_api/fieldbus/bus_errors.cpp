@@ -12,6 +12,7 @@
 #include "card_commands/bus_services.h"
 #include "card_commands/card_params.h"
 #include "card_commands/fieldbus.h"
+#include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
 
 namespace {
@@ -157,7 +158,7 @@ MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, u
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t v = 0;
-        const uint16_t status = cardcmd::Bus_GetErrorSwitch(&c, Index, &v);
+        const uint16_t status = cardcmd::Bus_GetFieldbusErrorSwitch(&c, Index, &v);
         if (status == kOk && Value != nullptr) *Value = static_cast<int16_t>(v);
         return status;
     });

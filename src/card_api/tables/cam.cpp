@@ -143,7 +143,7 @@ uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint16_t Sla
         status = kBadArgument;
     if (status == kOk) status = cardcmd::Cam_SetTableUnit(c, MasterAxisNo, SlaveAxisNo, static_cast<uint8_t>(SrcMode),
                                                           static_cast<int32_t>(Count));
-    if (status == kOk) status = cardcmd::Cam_WriteTableChunks(c, SlaveAxisNo, Count, first, second);
+    if (status == kOk) status = cardcmd::Cam_WriteTableChunk(c, SlaveAxisNo, Count, first, second);
     KAR_LOG(status, "kar_cam_table_unit:CardNo:%d,MasterAxisNo:%d,SlaveAxisNo:%d,Count:%d,SrcMode:%d", CardNo,
             MasterAxisNo, SlaveAxisNo, static_cast<int>(Count), SrcMode);
     return status;
