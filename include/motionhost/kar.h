@@ -2815,9 +2815,11 @@ MH_API uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uin
 /* The getters clear the mode first; it reads 0 after a failure. */
 MH_API uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+/* The card takes the low 16 bits of count. */
 MH_API uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t count);
 MH_API uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+/* The card takes the low 16 bits of count. */
 MH_API uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t count);
 MH_API uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
