@@ -634,7 +634,8 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
                                          const double* vel, const double* percent, const double* vel_max,
                                          const double* acc, const double* dec);
 /* The card's computed times of the axis's last continuous table loaded by this process (2 when
- * none is known; 100 when the card announces more values than that table has points).
+ * none is known; 100 when the card announces more values than that table has points; 18 for a
+ * reply without its count or without the values it announces).
  * It writes as many entries as that table has points, at most 20000:
  * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
