@@ -72,6 +72,55 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
     run(cases);
 }
 
+// Exports over the fieldbus, path and rotary-cut encoders, a distinct value in every field: the
+// node bit reversal (node and bit both as bytes at 6 and 7 and as words at 10 and 12), the
+// acute-angle setting and its read (the enable byte widened), the extern bus synchronous move
+// (distances in thousandths truncated to i64, mode bytes the low bytes, the second list as f32)
+// and a rotary-cut status read.
+TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
+    const std::vector<Case> cases = {
+        {"node bit reversal", kNewer, 149, Image(),
+         Req(24, 149).u8(6, 0x02).u8(7, 0x04).u8(9, 0x0A).u16(10, 0x0102).u16(12, 0x0304).f64(16, 0.75),
+         [](std::string&) { return fex_reverse_outbit(0, 0x0A, 0x0102, 0x0304, 0.75); }, 0, ""},
+        {"acute angle setting", kNewer, 284, Image(),
+         Req(28, 284).u16(6, 0x0B0C).u8(8, 0xC1).f64(12, 135.25).f64(20, -3.5),
+         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0x01C1); }, 0, ""},
+        {"acute angle read", kNewer, 285, Image(32, 0xA5).u8(12, 0xC2).f64(16, 45.5).f64(24, 7.25),
+         Req(8, 285).u16(6, 0x0D0E),
+         [](std::string& o) {
+             double angle = -1, speed = -1;
+             uint16_t enable = 0xEEEE;
+             const uint16_t s = kar_get_acuate_angle_config_params(0, 0x0D0E, &angle, &speed, &enable);
+             o = show(angle, speed, enable);
+             return s;
+         },
+         0, "45.5,7.25,194"},
+        {"extern bus synchronous move", kNewer, 696, Image(),
+         Req(968, 696).u16(6, 3).u16(8, 5).u16(10, 0x0106).u16(12, 7).i64(136, 1500).i64(144, -2250)
+             .i64(152, 1000125).u8(648, 0x01).u8(649, 0x02).u8(650, 0x03).f32(712, 0.1f).f32(716, -3.0f)
+             .f32(720, 1e10f),
+         [](std::string&) {
+             const uint16_t axes[] = {5, 0x0106, 7};
+             const double dist[] = {1.5, -2.25, 1000.125};
+             const double extra[] = {0.1, -3.0, 1e10};
+             const uint16_t modes[] = {0x0101, 0x0202, 0x0003};
+             return fex_sync_pmove_extern_unit(0, 3, axes, dist, extra, modes);
+         },
+         0, ""},
+        {"rotary cut-in status", kNewer, 612, Image(24, 0xA5).u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -77),
+         Req(12, 612).i32(8, -5),
+         [](std::string& o) {
+             uint16_t done = 9, busy = 9, error = 9;
+             int32_t id = 9;
+             const uint16_t s = kar_get_apf_rotary_cut_in_status(0, -5, &done, &busy, &error, &id);
+             o = show(done, busy, error, id);
+             return s;
+         },
+         0, "1,2,3,-77"},
+    };
+    run(cases);
+}
+
 // The read-back of a cam table in packets: a first reply that announces points it does not carry
 // (or none at all before the total is in) gives 18, and the total and the two table values stay as
 // the caller left them.
