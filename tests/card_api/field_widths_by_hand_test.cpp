@@ -75,8 +75,9 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
 // Exports over the fieldbus, path and rotary-cut encoders, a distinct value in every field: the
 // node bit reversal (node and bit both as bytes at 6 and 7 and as words at 10 and 12), the
 // acute-angle setting and its read (the enable byte widened), the extern bus synchronous move
-// (distances in thousandths truncated to i64, mode bytes the low bytes, the second list as f32)
-// and a rotary-cut status read.
+// (distances in thousandths truncated to i64, mode bytes the low bytes, the second list as f32),
+// a sorting line of one module, the valve command counters (at most 14 copied) and a rotary-cut
+// status read.
 TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
     const std::vector<Case> cases = {
         {"node bit reversal", kNewer, 149, Image(),
@@ -107,6 +108,33 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
              return fex_sync_pmove_extern_unit(0, 3, axes, dist, extra, modes);
          },
          0, ""},
+        {"sorting line of module 6: two cameras, one valve", kOlder, 422, Image(),
+         Req(184, 422).i32(8, 1001).i32(12, -1002).i32(80, 30).i32(84, 2001).i32(140, 40).u8(144, 0x05)
+             .u8(145, 0x06).u8(162, 0x07).u8(176, 1).u8(177, 2).u8(178, 2).u8(179, 1).u8(180, 3).u8(181, 4)
+             .u8(182, 5).u8(183, 6),
+         [](std::string&) {
+             const int32_t cam_pos[] = {1001, -1002};
+             const uint16_t cam_io[] = {0x0105, 0x0206};
+             const int32_t blow_pos[] = {2001};
+             const uint16_t blow_io[] = {0x0307};
+             return kar_sorting_set_init_config_ex(0, 2, cam_pos, cam_io, 30, 1, 1, blow_pos, blow_io, 40, 2, 3, 4, 5,
+                                                   6);
+         },
+         0, ""},
+        {"valve command counts: 20 asked, 14 copied", kOlder, 444,
+         [] {
+             Image r;
+             for (int32_t i = 0; i < 16; ++i) r.i32(12 + 4 * static_cast<size_t>(i), 100 + i);
+             return r;
+         }(),
+         Req(8, 444).u16(6, 20),
+         [](std::string& o) {
+             std::vector<int32_t> counts(20, -1);
+             const uint16_t s = kar_get_sortdev_blow_cmd_cnt(0, 20, counts.data());
+             o = show(counts[0], counts[13], counts[14]);
+             return s;
+         },
+         0, "100,113,-1"},
         {"rotary cut-in status", kNewer, 612, Image(24, 0xA5).u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -77),
          Req(12, 612).i32(8, -5),
          [](std::string& o) {
