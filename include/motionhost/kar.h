@@ -634,7 +634,8 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
                                          const double* vel, const double* percent, const double* vel_max,
                                          const double* acc, const double* dec);
 /* The card's computed times of the axis's last continuous table loaded by this process (2 when
- * none is known; 100 when the card announces more values than that table has points).
+ * none is known; 100 when the card announces more values than that table has points; 18 for a
+ * reply without its count or without the values it announces).
  * It writes as many entries as that table has points, at most 20000:
  * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
@@ -2815,9 +2816,11 @@ MH_API uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uin
 /* The getters clear the mode first; it reads 0 after a failure. */
 MH_API uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+/* The card takes the low 16 bits of count. */
 MH_API uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t count);
 MH_API uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+/* The card takes the low 16 bits of count. */
 MH_API uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t count);
 MH_API uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable);

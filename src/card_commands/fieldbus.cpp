@@ -144,7 +144,7 @@ uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, 
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(id, 14);
-    request.u8(6, static_cast<uint8_t>(port)).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
@@ -228,7 +228,7 @@ uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdo, pdo_write_length(bit_length));
-    request.u8(6, static_cast<uint8_t>(port)).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
     request.bytes(14, data, bytes);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);

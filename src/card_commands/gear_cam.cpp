@@ -56,16 +56,19 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         const uint16_t k = r.u16(kReadCountAt);
         if (number == 0) {
             expected = stated;
-            *total = stated;
-            *first = r.f64(kReadFirstAt);
-            *second = r.f64(kReadSecondAt);
         } else if (stated != expected) {
             return card::kCardBadReplyLength;
         }
-        if (got >= expected) return card::kCardOk;
-        // A packet must bring points, no more than ten, all inside the reply and the total.
-        if (k == 0 || k > kCamPacketPoints || !r.has(kReadTypeAt, 2u * k) || k > expected - got)
+        // A packet before the total is in must bring points, no more than ten, all inside the
+        // reply and the total; a reply that does not is refused before anything of it is written.
+        if (got < expected && (k == 0 || k > kCamPacketPoints || !r.has(kReadTypeAt, 2u * k) || k > expected - got))
             return card::kCardBadReplyLength;
+        if (number == 0) {
+            *total = stated;
+            *first = r.f64(kReadFirstAt);
+            *second = r.f64(kReadSecondAt);
+        }
+        if (got >= expected) return card::kCardOk;
         for (uint16_t i = 0; i < k; ++i) {
             for (size_t a = 0; a < 5; ++a) arrays[a][got + i] = r.f64(kReadArraysAt + a * 80 + 8u * i);
             p.type[got + i] = r.u16(kReadTypeAt + 2u * i);

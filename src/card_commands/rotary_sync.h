@@ -80,11 +80,11 @@ MH_CARD_SETTER(Conti_SetAcuteAngleConfig, kCmdSetAcuteAngle, 28, kStandard, (uin
 MH_CARD_QUERY(Conti_GetAcuteAngleConfig, kCmdGetAcuteAngle, 8, kStandard, (uint16_t), (uint16_t*, double*, double*),
               in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));
 MH_CARD_SETTER(Motion_RemoveAxesLink, kCmdRemoveAxesLink, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
-// (axis or coordinate system, count): the count travels as a 32-bit word.
-MH_CARD_SETTER(Axis_ClearAbnormalState, kCmdClearAxisAbnormal, 12, kStandard, (uint16_t, int32_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
-MH_CARD_SETTER(Motion_ClearCrdAbnormalState, kCmdClearCrdAbnormal, 12, kStandard, (uint16_t, int32_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
+// (axis or coordinate system, count): the count travels as a 16-bit word at 8 (its low half).
+MH_CARD_SETTER(Axis_ClearAbnormalState, kCmdClearAxisAbnormal, 12, kStandard, (uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+MH_CARD_SETTER(Motion_ClearCrdAbnormalState, kCmdClearCrdAbnormal, 12, kStandard, (uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 // The list's mark clear (589) is Conti_ClearCurrentMark of the list state commands, the FIFO
 // clear check (551) Compare_CheckFifoFpgaClearStatus of the compare FIFO commands.
 // The slave alias query (1087) is Bus_GetSlaveAlias of the fieldbus commands.

@@ -61,15 +61,16 @@ uint16_t Sorting_SetInitConfig(card::CardContext* ctx, const SortingLine& line);
 uint16_t Sorting_SetInitConfigEx(card::CardContext* ctx, const SortingLine& line, uint8_t module);
 
 // ---- trigger counts ----
-// (cameraNum or blowNum, count); the module forms carry the number as 16 bits.
+// (cameraNum or blowNum, count); the module forms carry the same byte number and add the module
+// byte at 12.
 MH_CARD_SETTER(Sorting_SetCameraTrigCount, kCmdSortingSetCameraCount, 12, kStandard, (uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1));
-MH_CARD_SETTER(Sorting_SetCameraTrigCountEx, kCmdSortingSetCameraCount, 16, kStandard, (uint16_t, int32_t, uint8_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
+MH_CARD_SETTER(Sorting_SetCameraTrigCountEx, kCmdSortingSetCameraCount, 16, kStandard, (uint8_t, int32_t, uint8_t),
+               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
 MH_CARD_SETTER(Sorting_SetBlowTrigCount, kCmdSortingSetBlowCount, 12, kStandard, (uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1));
-MH_CARD_SETTER(Sorting_SetBlowTrigCountEx, kCmdSortingSetBlowCount, 16, kStandard, (uint16_t, int32_t, uint8_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
+MH_CARD_SETTER(Sorting_SetBlowTrigCountEx, kCmdSortingSetBlowCount, 16, kStandard, (uint8_t, int32_t, uint8_t),
+               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kU8, 2));
 // (first number, count, values): min(count, 18) i32 values copied from reply +12; a reply that
 // stops before them gives 18 and nothing is copied. `values` holds min(count, 18) entries.
 inline constexpr uint32_t kSortingTrigCounts = 18;

@@ -267,10 +267,13 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
         const uint16_t status = card::card_transact(ctx, request, reply);
         if (status != card::kCardOk) return status;
         const card::ReplyReader r = reply.reader();
+        // A reply without its count, or without the values it announces (as many as are taken
+        // from it), is a short reply: nothing of it is copied.
+        if (!r.has(kCalcCountAt, sizeof(uint16_t))) return card::kCardBadReplyLength;
         const uint16_t announced = r.u16(kCalcCountAt);
         const size_t room = capacity - got;
-        const size_t take = r.clamp_count(announced, kCalcValuesAt, sizeof(double), room,
-                                          kPvtContinuousValuesPerRequest);
+        const size_t take = std::min<size_t>({announced, room, kPvtContinuousValuesPerRequest});
+        if (!r.has(kCalcValuesAt, sizeof(double) * take)) return card::kCardBadReplyLength;
         for (size_t i = 0; i < take; ++i) values[got + i] = r.f64(kCalcValuesAt + 8 * i);
         got += static_cast<uint32_t>(take);
         if (received != nullptr) *received = got;

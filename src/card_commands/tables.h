@@ -140,10 +140,11 @@ uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, ui
                                         const double* acc, const double* dec);
 
 // 560: the values the card computed for the axis's continuous table, into values[0 ..
-// capacity). Each reply gives at most min(its count, 150, what it carries, the room left); the
-// card is asked again (from the count received) only while a reply reports more than 150 values
-// and brought some. A reply announcing more than the room left gives 100 after the values that
-// fit. `received` (optional) gets the number of values copied.
+// capacity). Each reply gives min(its count, 150, the room left) values; a reply without its
+// count or without those values gives 18 and nothing of it is copied. The card is asked again
+// (from the count received) only while a reply reports more than 150 values and brought some. A
+// reply announcing more than the room left gives 100 after the values that fit. `received`
+// (optional) gets the number of values copied.
 uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
                                  uint32_t* received = nullptr);
 

@@ -201,14 +201,15 @@ TEST_F(ErrorChecks, AbnormalStateClears) {
     EXPECT_EQ(field<uint16_t>(kept, 8), 65535);
     EXPECT_EQ(field<uint16_t>(kept, 10), 0);
 
-    // The count is a 32-bit field at 8: every value travels whole.
+    // The count is a 16-bit field at 8: its low half travels, bytes 10 and 11 stay zero.
     for (int32_t count : {-1, 65536, std::numeric_limits<int32_t>::min(), 0x12345678}) {
         firmware().clear_requests();
         ASSERT_EQ(kar_clear_axis_abnormal_state(kCard, 3, count), 0) << count;
         ASSERT_EQ(kar_clear_crd_abnormal_state(kCard, 1, count), 0) << count;
         ASSERT_EQ(requests().size(), 2u) << count;
-        EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Packet(12, 627).u16(6, 3).i32(8, count))) << count;
-        EXPECT_EQ(requests()[1].bytes, std::vector<uint8_t>(Packet(12, 628).u16(6, 1).i32(8, count))) << count;
+        const auto low = static_cast<uint16_t>(count);
+        EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Packet(12, 627).u16(6, 3).u16(8, low))) << count;
+        EXPECT_EQ(requests()[1].bytes, std::vector<uint8_t>(Packet(12, 628).u16(6, 1).u16(8, low))) << count;
     }
     firmware().clear_requests();
     EXPECT_EQ(kar_clear_axis_abnormal_state(16, 3, 1), 9);

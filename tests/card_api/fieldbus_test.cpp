@@ -595,13 +595,13 @@ TEST_F(FieldbusFront, PdoObjectAndTraceFramesByHand) {
     const Bytes write = last_request().bytes;
     ASSERT_EQ(write.size(), 16u);
     EXPECT_EQ(Bytes(write.begin() + 6, write.end()),
-              (Bytes{0x02, 0x00, 0xE9, 0x03, 0x7A, 0x60, 0x05, 0x0C, 0xC1, 0x0D}));
+              (Bytes{0x02, 0x01, 0xE9, 0x03, 0x7A, 0x60, 0x05, 0x0C, 0xC1, 0x0D}));
     uint8_t back[3] = {};
     firmware().script_once(1100, CardAnswer{0, {0x21, 0x43, 0x65}});
     ASSERT_EQ(fex_read_txpdo(0, 0x0203, 7, 0x6041, 2, 24, back), 0);
     const Bytes read = last_request().bytes;
     ASSERT_EQ(read.size(), 14u);
-    EXPECT_EQ(Bytes(read.begin() + 6, read.end()), (Bytes{0x03, 0x00, 0x07, 0x00, 0x41, 0x60, 0x02, 0x18}));
+    EXPECT_EQ(Bytes(read.begin() + 6, read.end()), (Bytes{0x03, 0x02, 0x07, 0x00, 0x41, 0x60, 0x02, 0x18}));
     EXPECT_EQ(Bytes(back, back + 3), (Bytes{0x21, 0x43, 0x65}));
 
     // The trace list: count 2 at +12, setting at +16, pairs from +20.

@@ -183,15 +183,15 @@ TEST_F(Sorting, BadCardNumberAtOnceWithoutALine) {
     EXPECT_TRUE(output_.lines().empty());
 }
 
-// Trigger counts by hand: the module forms carry the number in 16 bits; a reply that stops before
+// Trigger counts by hand: the module forms carry the number in a byte; a reply that stops before
 // the counts asked for gives 18 and leaves the caller's array as it was.
 TEST_F(Sorting, TriggerCountsOnTheWire) {
     firmware().script_once(423, sim::CardAnswer{0, {}});
     ASSERT_EQ(kar_sorting_set_camera_trig_count_ex(0, 0x0102, -70000, 0x0203), 0);
-    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 423).u16(6, 0x0102).i32(8, -70000).u8(12, 3)));
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 423).u8(6, 0x02).i32(8, -70000).u8(12, 3)));
     firmware().script_once(425, sim::CardAnswer{0, {}});
     ASSERT_EQ(kar_sorting_set_blow_trig_count_ex(0, 0x0304, 2147483647, 5), 0);
-    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 425).u16(6, 0x0304).i32(8, 2147483647).u8(12, 5)));
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 425).u8(6, 0x04).i32(8, 2147483647).u8(12, 5)));
 
     std::vector<int32_t> counts(18, -9);
     firmware().script_once(424, sim::CardAnswer{0, Data().i32(11).i32(-12)});

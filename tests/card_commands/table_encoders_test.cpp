@@ -370,12 +370,19 @@ TEST_F(TableEncoders, ContinuousCalculation) {
     EXPECT_EQ(got, 1800u);
     EXPECT_EQ(of(560).size(), 12u);
 
-    // A reply that announces many but carries none ends the read.
+    // A reply that announces many but carries none (or fewer than are taken) is a short reply: 18,
+    // and nothing of it is copied.
     firmware().clear_requests();
     firmware().script(560, reply(300, 0, 0));
-    EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 0);
+    std::fill(values.begin(), values.end(), -1.0);
+    EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 18);
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(of(560).size(), 1u);
+    firmware().clear_requests();
+    firmware().script(560, reply(120, 119, 0.5));
+    EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 18);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(values[0], -1.0);
     EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, nullptr, 10, &got), 2);
 }
 
@@ -631,7 +638,7 @@ TEST_F(TableEncoders, RotaryCutAndRecovery) {
     EXPECT_EQ(busy, 0);
     EXPECT_EQ(id, -4);
     ASSERT_EQ(Axis_ClearAbnormalState(card(), 2, 5), 0);
-    EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 627).u16(6, 2).i32(8, 5)));
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 627).u16(6, 2).u16(8, 5)));
 }
 
 // A reply image by absolute offset (the card answers from byte 12); bytes no field covers keep
@@ -768,11 +775,11 @@ TEST_F(TableEncoders, CutOutSettingsAndRecoveryRequests) {
          Packet(8, 286).u16(6, 0xFEDC)},
         {"589 clear the current mark", 589, [this] { return Conti_ClearCurrentMark(card(), 0xE5); },
          Packet(8, 589).u8(6, 0xE5)},
-        {"627 axis abnormal state", 627, [this] { return Axis_ClearAbnormalState(card(), 0x1122, -0x33445566); },
-         Packet(12, 627).u16(6, 0x1122).i32(8, -0x33445566)},
+        {"627 axis abnormal state", 627, [this] { return Axis_ClearAbnormalState(card(), 0x1122, 0xCCBB); },
+         Packet(12, 627).u16(6, 0x1122).u16(8, 0xCCBB)},
         {"628 coordinate system abnormal state", 628,
-         [this] { return Motion_ClearCrdAbnormalState(card(), 0x5566, 0x778899AA); },
-         Packet(12, 628).u16(6, 0x5566).i32(8, 0x778899AA)},
+         [this] { return Motion_ClearCrdAbnormalState(card(), 0x5566, 0x99AA); },
+         Packet(12, 628).u16(6, 0x5566).u16(8, 0x99AA)},
     };
     for (const Sent& k : cases) {
         SCOPED_TRACE(k.name);

@@ -44,10 +44,11 @@ uint16_t byte_param_or_marker(uint16_t CardNo, uint16_t id, uint16_t* out) {
     });
 }
 
-// The clear of an abnormal state: the count travels as a 32-bit word.
+// The clear of an abnormal state: the card takes the count as a 16-bit word (its low half).
 template <class ClearAbnormal>
 uint16_t clear_abnormal(uint16_t CardNo, uint16_t which, int32_t count, ClearAbnormal clear) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t { return clear(&c, which, count); });
+    return with_card(CardNo,
+                     [&](CardContext& c) -> uint16_t { return clear(&c, which, static_cast<uint16_t>(count)); });
 }
 
 }  // namespace

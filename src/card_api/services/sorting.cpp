@@ -232,7 +232,7 @@ MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t c
                                                      uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetCameraTrigCountEx(c, cameraNum, cameraTrigCnt, module_byte(sortModuleNo));
+        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt, module_byte(sortModuleNo));
     });
     KAR_LOG(status, "kar_sorting_set_camera_trig_count_ex:CardNo:%d,cameraNum:%d,cameraTrigCnt:%d,sortModuleNo:%d",
             CardNo, cameraNum, cameraTrigCnt, sortModuleNo);
@@ -256,7 +256,7 @@ MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
                                                    uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowTrigCountEx(c, blowNum, blowTrigCnt, module_byte(sortModuleNo));
+        return Sorting_SetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), blowTrigCnt, module_byte(sortModuleNo));
     });
     KAR_LOG(status, "kar_sorting_set_blow_trig_count_ex:CardNo:%d,blowNum:%d,blowTrigCnt:%d,sortModuleNo:%d", CardNo,
             blowNum, blowTrigCnt, sortModuleNo);

@@ -1,0 +1,243 @@
+// Request fields at their exact widths, and readers against replies that stop short, laid out by
+// hand: the module forms of the sorting trigger counts carry the camera or valve number as one
+// byte; the abnormal-state clears carry their count in 16 bits; the mapped PDO objects of a slave
+// carry the port in 16 bits; the cam point read-back and the continuous-table times refuse a reply
+// that does not carry what it announces, before anything of it reaches the caller.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "card_api/reply_golden.h"
+#include "motionhost/fex.h"
+#include "motionhost/kar.h"
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using mh::test::golden::Case;
+using mh::test::golden::Image;
+using mh::test::golden::list;
+using mh::test::golden::Req;
+using mh::test::golden::Set;
+using mh::test::golden::show;
+
+constexpr Set kOlder = Set::kOlder;
+constexpr Set kNewer = Set::kNewer;
+
+class FieldWidthsByHand : public mh::test::golden::GoldenCardTest {};
+
+// Numbers above a byte show where a field is cut: 0x0102 goes out as 0x02 in a byte field and
+// whole in a 16-bit one; a count of 0x33445566 goes out as 0x5566 in a 16-bit field.
+TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
+    const std::vector<Case> cases = {
+        {"camera trigger count of a module", kOlder, 423, Image(),
+         Req(16, 423).u8(6, 0x02).i32(8, -9).u8(12, 0x03),
+         [](std::string&) { return kar_sorting_set_camera_trig_count_ex(0, 0x0102, -9, 0x0203); }, 0, ""},
+        {"valve trigger count of a module", kNewer, 425, Image(),
+         Req(16, 425).u8(6, 0x05).i32(8, 0x10203040).u8(12, 0x01),
+         [](std::string&) { return kar_sorting_set_blow_trig_count_ex(0, 0x0305, 0x10203040, 0x0101); }, 0, ""},
+        {"axis abnormal state", kNewer, 627, Image(), Req(12, 627).u16(6, 0x1122).u16(8, 0x5566),
+         [](std::string&) { return kar_clear_axis_abnormal_state(0, 0x1122, 0x33445566); }, 0, ""},
+        {"coordinate system abnormal state, count -2", kNewer, 628, Image(), Req(12, 628).u16(6, 3).u16(8, 0xFFFE),
+         [](std::string&) { return kar_clear_crd_abnormal_state(0, 3, -2); }, 0, ""},
+        {"mapped object write, 17 bits", kNewer, 1098, Image(),
+         Req(20, 1098).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x607A).u8(12, 5).u8(13, 17).u8(14, 0xC1).u8(15, 0x0D)
+             .u8(16, 0x01),
+         [](std::string&) {
+             const uint8_t data[3] = {0xC1, 0x0D, 0x01};
+             return fex_write_rxpdo(0, 0x0102, 0x0304, 0x607A, 5, 17, data);
+         },
+         0, ""},
+        {"mapped RxPDO object read, 24 bits", kNewer, 1099, Image().u8(12, 0x21).u8(13, 0x43).u8(14, 0x65),
+         Req(14, 1099).u16(6, 0x0203).u16(8, 7).u16(10, 0x6041).u8(12, 2).u8(13, 24),
+         [](std::string& o) {
+             uint8_t back[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+             const uint16_t s = fex_read_rxpdo(0, 0x0203, 7, 0x6041, 2, 24, back);
+             o = list(back, 4);
+             return s;
+         },
+         0, "33 67 101 238"},
+        {"mapped TxPDO object read, 8 bits", kOlder, 1100, Image().u8(12, 0x9A),
+         Req(14, 1100).u16(6, 0x0405).u16(8, 0x0102).u16(10, 0x6064).u8(12, 1).u8(13, 8),
+         [](std::string& o) {
+             uint8_t back[2] = {0xEE, 0xEE};
+             const uint16_t s = fex_read_txpdo(0, 0x0405, 0x0102, 0x6064, 1, 8, back);
+             o = list(back, 2);
+             return s;
+         },
+         0, "154 238"},
+    };
+    run(cases);
+}
+
+// Exports over the fieldbus, path and rotary-cut encoders, a distinct value in every field: the
+// node bit reversal (node and bit both as bytes at 6 and 7 and as words at 10 and 12), the
+// acute-angle setting and its read (the enable byte widened), the extern bus synchronous move
+// (distances in thousandths truncated to i64, mode bytes the low bytes, the second list as f32),
+// a sorting line of one module, the valve command counters (at most 14 copied) and a rotary-cut
+// status read.
+TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
+    const std::vector<Case> cases = {
+        {"node bit reversal", kNewer, 149, Image(),
+         Req(24, 149).u8(6, 0x02).u8(7, 0x04).u8(9, 0x0A).u16(10, 0x0102).u16(12, 0x0304).f64(16, 0.75),
+         [](std::string&) { return fex_reverse_outbit(0, 0x0A, 0x0102, 0x0304, 0.75); }, 0, ""},
+        {"acute angle setting", kNewer, 284, Image(),
+         Req(28, 284).u16(6, 0x0B0C).u8(8, 0xC1).f64(12, 135.25).f64(20, -3.5),
+         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0x01C1); }, 0, ""},
+        {"acute angle read", kNewer, 285, Image(32, 0xA5).u8(12, 0xC2).f64(16, 45.5).f64(24, 7.25),
+         Req(8, 285).u16(6, 0x0D0E),
+         [](std::string& o) {
+             double angle = -1, speed = -1;
+             uint16_t enable = 0xEEEE;
+             const uint16_t s = kar_get_acuate_angle_config_params(0, 0x0D0E, &angle, &speed, &enable);
+             o = show(angle, speed, enable);
+             return s;
+         },
+         0, "45.5,7.25,194"},
+        {"extern bus synchronous move", kNewer, 696, Image(),
+         Req(968, 696).u16(6, 3).u16(8, 5).u16(10, 0x0106).u16(12, 7).i64(136, 1500).i64(144, -2250)
+             .i64(152, 1000125).u8(648, 0x01).u8(649, 0x02).u8(650, 0x03).f32(712, 0.1f).f32(716, -3.0f)
+             .f32(720, 1e10f),
+         [](std::string&) {
+             const uint16_t axes[] = {5, 0x0106, 7};
+             const double dist[] = {1.5, -2.25, 1000.125};
+             const double extra[] = {0.1, -3.0, 1e10};
+             const uint16_t modes[] = {0x0101, 0x0202, 0x0003};
+             return fex_sync_pmove_extern_unit(0, 3, axes, dist, extra, modes);
+         },
+         0, ""},
+        {"sorting line of module 6: two cameras, one valve", kOlder, 422, Image(),
+         Req(184, 422).i32(8, 1001).i32(12, -1002).i32(80, 30).i32(84, 2001).i32(140, 40).u8(144, 0x05)
+             .u8(145, 0x06).u8(162, 0x07).u8(176, 1).u8(177, 2).u8(178, 2).u8(179, 1).u8(180, 3).u8(181, 4)
+             .u8(182, 5).u8(183, 6),
+         [](std::string&) {
+             const int32_t cam_pos[] = {1001, -1002};
+             const uint16_t cam_io[] = {0x0105, 0x0206};
+             const int32_t blow_pos[] = {2001};
+             const uint16_t blow_io[] = {0x0307};
+             return kar_sorting_set_init_config_ex(0, 2, cam_pos, cam_io, 30, 1, 1, blow_pos, blow_io, 40, 2, 3, 4, 5,
+                                                   6);
+         },
+         0, ""},
+        {"valve command counts: 20 asked, 14 copied", kOlder, 444,
+         [] {
+             Image r;
+             for (int32_t i = 0; i < 16; ++i) r.i32(12 + 4 * static_cast<size_t>(i), 100 + i);
+             return r;
+         }(),
+         Req(8, 444).u16(6, 20),
+         [](std::string& o) {
+             std::vector<int32_t> counts(20, -1);
+             const uint16_t s = kar_get_sortdev_blow_cmd_cnt(0, 20, counts.data());
+             o = show(counts[0], counts[13], counts[14]);
+             return s;
+         },
+         0, "100,113,-1"},
+        {"rotary cut-in status", kNewer, 612, Image(24, 0xA5).u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -77),
+         Req(12, 612).i32(8, -5),
+         [](std::string& o) {
+             uint16_t done = 9, busy = 9, error = 9;
+             int32_t id = 9;
+             const uint16_t s = kar_get_apf_rotary_cut_in_status(0, -5, &done, &busy, &error, &id);
+             o = show(done, busy, error, id);
+             return s;
+         },
+         0, "1,2,3,-77"},
+    };
+    run(cases);
+}
+
+// The read-back of a cam table in packets: a first reply that announces points it does not carry
+// (or none at all before the total is in) gives 18, and the total and the two table values stay as
+// the caller left them.
+TEST_F(FieldWidthsByHand, CamPacketReadRefusesAShortFirstReplyWhole) {
+    make_newer();
+    struct Short {
+        const char* name;
+        Image reply;
+    };
+    const std::vector<Short> shorts = {
+        {"ten points announced, none carried",
+         Image().u16(14, 25).u16(18, 10).f64(20, 1.25).f64(28, -2.5).f64(36, 3.0)},
+        {"no point in a packet before the total",
+         Image(456).u16(14, 25).u16(18, 0).f64(20, 1.25).f64(28, -2.5)},
+        {"eleven points announced", Image(458).u16(14, 25).u16(18, 11).f64(20, 1.25).f64(28, -2.5)},
+    };
+    for (const Short& s : shorts) {
+        SCOPED_TRACE(s.name);
+        firmware().clear_scripts();
+        firmware().clear_requests();
+        firmware().script(673, mh::sim::CardAnswer{0, s.reply.data()});
+        uint16_t total = 0xBEEF;
+        double first = 7.5, second = 8.5;
+        std::vector<double> m(25, -1.0), sp(25, -1.0), sv(25, -1.0), sa(25, -1.0), sj(25, -1.0);
+        std::vector<uint16_t> type(25, 0xAAAA);
+        EXPECT_EQ(kar_cam_read_points_packet(0, 0x0102, &total, &first, &second, m.data(), sp.data(), sv.data(),
+                                             sa.data(), sj.data(), type.data()),
+                  18);
+        EXPECT_EQ(show(total, first, second, m[0], type[0]), "48879,7.5,8.5,-1,43690");
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Req(10, 673).u16(6, 0x0102).u16(8, 0)));
+    }
+
+    // A whole reply of a table of 2 points: every field from its place.
+    Image whole(456, 0xA5);
+    whole.u16(14, 2).u16(18, 2).f64(20, 1.25).f64(28, -2.5);
+    for (size_t a = 0; a < 5; ++a)
+        for (size_t i = 0; i < 2; ++i) whole.f64(36 + 80 * a + 8 * i, static_cast<double>(10 * (a + 1) + i) + 0.5);
+    whole.u16(436, 0x0101).u16(438, 0x0202);
+    firmware().clear_scripts();
+    firmware().clear_requests();
+    firmware().script(673, mh::sim::CardAnswer{0, whole.data()});
+    uint16_t total = 0;
+    double first = 0, second = 0;
+    double m[3] = {}, sp[3] = {}, sv[3] = {}, sa[3] = {}, sj[3] = {};
+    uint16_t type[3] = {9, 9, 9};
+    ASSERT_EQ(kar_cam_read_points_packet(0, 3, &total, &first, &second, m, sp, sv, sa, sj, type), 0);
+    EXPECT_EQ(show(total, first, second), "2,1.25,-2.5");
+    EXPECT_EQ(list(m, 3) + "|" + list(sp, 2) + "|" + list(sv, 2) + "|" + list(sa, 2) + "|" + list(sj, 2) + "|" +
+                  list(type, 3),
+              "10.5 11.5 0|20.5 21.5|30.5 31.5|40.5 41.5|50.5 51.5|257 514 9");
+    EXPECT_EQ(requests().size(), 1u);
+}
+
+// The computed times of a continuous table: the request (u8 axis at 6, start index at 8, 150 at
+// 10), the values from reply byte 16; a reply without its count, or without the values it
+// announces, gives 18 and writes nothing.
+TEST_F(FieldWidthsByHand, ContinuousTimesNeedTheirCountAndValues) {
+    make_newer();
+    answer(562);
+    answer(559);
+    std::vector<std::vector<double>> a(6, std::vector<double>(3, 1.0));
+    ASSERT_EQ(kar_pvt_table_continuous(0, 2, 3, a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(),
+                                       a[5].data()),
+              0);
+    struct Reply {
+        const char* name;
+        Image reply;
+        uint16_t status;
+        std::string times;
+    };
+    const std::vector<Reply> replies = {
+        {"no count", Image(13), 18, "-1 -1 -1"},
+        {"three announced, two carried", Image().u16(12, 3).f64(16, 0.125).f64(24, 0.25), 18, "-1 -1 -1"},
+        {"three announced and carried", Image().u16(12, 3).f64(16, 0.125).f64(24, 0.25).f64(32, 0.375), 0,
+         "0.125 0.25 0.375"},
+    };
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.name);
+        firmware().clear_scripts();
+        firmware().clear_requests();
+        firmware().script(560, mh::sim::CardAnswer{0, r.reply.data()});
+        std::vector<double> times(3, -1.0);
+        EXPECT_EQ(kar_pvt_continuous_calculate(0, 2, times.data()), r.status);
+        EXPECT_EQ(list(times.data(), 3), r.times);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Req(12, 560).u8(6, 2).u16(8, 0).u16(10, 150)));
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
