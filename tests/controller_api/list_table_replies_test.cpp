@@ -1,0 +1,264 @@
+// List, table, gear, handwheel and group commands through the exported calls, with the replies
+// laid out by hand from the command layouts: distinct values in every field, the unsigned and
+// signed words at their edges, replies one byte short of what the call reads, and downloads that
+// the controller refuses part of the way.
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "road_fixture.h"
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+Bytes f32le(float v) { return le(std::bit_cast<uint32_t>(v), 4); }
+Bytes zeros(size_t n) { return Bytes(n, 0); }
+// Reply data with its last byte cut off.
+Bytes one_short(Bytes b) {
+    b.pop_back();
+    return b;
+}
+
+class ListTableReplies : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open();
+    }
+};
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// Command 525: 12 i16 MaxValue, 14 MaxVel, 18 acc_offset, 22 dec_offset, 26 acc_time, 30 dec_time,
+// each in thousandths. The speed and the times are unsigned words; the offsets come back signed,
+// as the setter sends them.
+TEST_F(ListTableReplies, DaFollowSpeedWordsAtTheirEdges) {
+    const Bytes data = cat({{0xAA, 0xBB}, le(static_cast<uint16_t>(-2500), 2), le(0xFFFFFFFFu, 4),
+                            le(static_cast<uint32_t>(-1500), 4), le(2750, 4), le(0x80000000u, 4), le(1234, 4)});
+    ctl.sim.script(525, Reply::ok(data));
+    double v[6] = {};
+    ASSERT_EQ(tob_conti_get_da_follow_speed(kConn, 3, 0x0102, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 2);
+    ASSERT_EQ(tob_conti_get_da_follow_speed(kConn, 3, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 525), cat({zeros(4), {3, 2}, zeros(22)}));
+    EXPECT_EQ(v[0], 4294967.295);  // MaxVel
+    EXPECT_EQ(v[1], -2.5);         // MaxValue
+    EXPECT_EQ(v[2], -1.5);
+    EXPECT_EQ(v[3], 2.75);
+    EXPECT_EQ(v[4], 2147483.648);
+    EXPECT_EQ(v[5], 1.234);
+
+    // One byte short of dec_time, or a controller result: nothing is stored.
+    for (const Reply& r : {Reply::ok(one_short(data)), Reply::status(33, data)}) {
+        ctl.sim.script(525, r);
+        double w[6] = {9, 9, 9, 9, 9, 9};
+        EXPECT_EQ(tob_conti_get_da_follow_speed(kConn, 3, 2, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]),
+                  r.result != 0 ? 33 : 18);
+        for (double x : w) EXPECT_EQ(x, 9);
+    }
+}
+
+// Commands 521 and 524: thousandths truncated toward zero; the DA value keeps the low 16 bits,
+// the follow speed and the times go by magnitude.
+TEST_F(ListTableReplies, DaOutputsOnTheWire) {
+    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, -40.0), 0);
+    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(static_cast<uint16_t>(-40000), 2)}));
+    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, 1.9999), 0);
+    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(1999, 2)}));
+    ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -33.0, -0.0015, 1.9999, -0.25, 0.0005), 0);
+    EXPECT_EQ(last_args(ctl.sim, 524), cat({zeros(4), {1, 3}, le(static_cast<uint16_t>(-33000), 2), le(12500, 4),
+                                            le(static_cast<uint32_t>(-1), 4), le(1999, 4), le(250, 4), le(0, 4)}));
+    ASSERT_EQ(tob_conti_set_da_enable(kConn, 1, 1, 4, -7), 0);
+    EXPECT_EQ(last_args(ctl.sim, 531), cat({zeros(4), le(static_cast<uint32_t>(-7), 4), {1, 4, 1}}));
+}
+
+// Command 175 in the float16 and the double form, four axes: the centre array carries only its
+// first three entries, the fourth slot is sent as zero, and the length counts all four.
+TEST_F(ListTableReplies, ArcsOfFourAxesCarryThreeCentreEntries) {
+    const uint16_t axes[4] = {0, 1, 2, 3};
+    const double target[4] = {1.5, -2.5, 3.5, -4.5};
+    const double centre[4] = {0.25, 0.5, 0.75, 1.25};
+    // float16: 8 axis slots of 16, mark 24, kind 28, dir 29, posi 30, decimals 31, S f32 32, 0 at
+    // 36, circle 40, A f32 44, B f32 60.
+    info().m_nProfileLevel = 0x1000;
+    info().m_nBusKind = 1;
+    ctl.sim.script(175, Reply::ok());
+    ASSERT_EQ(tob_conti_arc_move_center_unit(kConn, 2, 4, axes, target, centre, 1, 3, 1, 0x0A0B0C0D), 0);
+    EXPECT_EQ(last_args(ctl.sim, 175),
+              cat({{2, 4, 0, 1, 2, 3}, zeros(12), le(0x0A0B0C0D, 4), {0, 1, 1, 3}, f32le(0.0f), le(0, 4), le(3, 4),
+                   f32le(1.5f), f32le(-2.5f), f32le(3.5f), f32le(-4.5f), f32le(0.25f), f32le(0.5f), f32le(0.75f),
+                   zeros(4)}));
+    // double: S f64 32, 0 at 40, circle 44, A f64 48, B f64 80.
+    info().m_nProfileLevel = 0x1001;
+    ctl.sim.script(175, Reply::ok());
+    ASSERT_EQ(tob_conti_circle_move_center_unit(kConn, 1, 4, axes, target, centre, 0, 2, 0, 6), 0);
+    EXPECT_EQ(last_args(ctl.sim, 175),
+              cat({{1, 4, 0, 1, 2, 3}, zeros(12), le(6, 4), {4, 0, 0, 3}, f64le(0.0), le(0, 4), le(2, 4), f64le(1.5),
+                   f64le(-2.5), f64le(3.5), f64le(-4.5), f64le(0.25), f64le(0.5), f64le(0.75), zeros(8)}));
+}
+
+// Every reader of these commands needs the whole of what it reads: a reply one byte short gives 18
+// and leaves every output as it was.
+TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
+    struct Case {
+        const char* name;
+        uint16_t cmd;
+        Bytes whole;  // the shortest reply data the call reads completely
+        std::function<uint16_t(bool* untouched)> call;
+    };
+    const Case cases[] = {
+        {"283 arc zone", 283, cat({f64le(1), f64le(2), f64le(3), f64le(4), {5, 6, 7, 2, 8, 9}}),
+         [&](bool* untouched) {
+             uint16_t axes[3] = {99, 99, 99}, n = 99, source = 99, stop = 99;
+             double centre[3] = {99, 99, 99}, radius = 99;
+             const uint16_t s = tob_get_arc_zone_limit_config_unit(kConn, axes, &n, centre, &radius, &source, &stop);
+             *untouched = axes[0] == 99 && n == 99 && centre[0] == 99 && radius == 99 && source == 99 && stop == 99;
+             return s;
+         }},
+        {"285 acute angle", 285, cat({{3}, f64le(45), f64le(2)}),
+         [&](bool* untouched) {
+             double angle = 99, speed = 99;
+             uint16_t enable = 99;
+             const uint16_t s = tob_get_acuate_angle_config_params(kConn, 1, &angle, &speed, &enable);
+             *untouched = angle == 99 && speed == 99;  // enable is cleared first by this call
+             return s;
+         }},
+        {"542 gear in", 542, cat({{1, 2}, f64le(1), {3}, f64le(2), f64le(3), f64le(4), f64le(5)}),
+         [&](bool* untouched) {
+             uint16_t master = 99, src = 99, mode = 99;
+             double d[5] = {99, 99, 99, 99, 99};
+             const uint16_t s = tob_gear_in_read(kConn, 1, &master, &src, &d[0], &d[1], &d[2], &d[3], &d[4], &mode);
+             *untouched = master == 99 && src == 99 && mode == 99 && d[0] == 99 && d[4] == 99;
+             return s;
+         }},
+        {"545 gear in at positions", 545, cat({{1, 2, 3}, zeros(72)}),
+         [&](bool* untouched) {
+             uint16_t master = 99, src = 99, mode = 99;
+             double d[9] = {99, 99, 99, 99, 99, 99, 99, 99, 99};
+             const uint16_t s = tob_gear_in_pos_read(kConn, 1, &master, &src, &d[0], &d[1], &d[2], &d[3], &d[4],
+                                                     &d[5], &d[6], &d[7], &d[8], &mode);
+             *untouched = master == 99 && src == 99 && mode == 99 && d[0] == 99 && d[8] == 99;
+             return s;
+         }},
+        {"546 gear state", 546, {4},
+         [&](bool* untouched) {
+             uint16_t state = 99;
+             const uint16_t s = tob_gear_in_state(kConn, 1, &state);
+             *untouched = state == 99;
+             return s;
+         }},
+        {"193 follow profile", 193, {2, 0, 0, 0, 1},
+         [&](bool* untouched) {
+             uint16_t enable = 99, master = 99;
+             double ratio = 0;
+             const uint16_t s = tob_get_gear_follow_profile(kConn, 1, &enable, &master, &ratio);
+             *untouched = enable == 99 && master == 99;
+             return s;
+         }},
+        {"454 grant error", 454, cat({{0, 1}, f64le(1), f64le(2)}),
+         [&](bool* untouched) {
+             uint16_t enable = 99;
+             double dstp = 99, emg = 99;
+             const uint16_t s = tob_get_grant_error_protect_unit(kConn, 1, &enable, &dstp, &emg);
+             *untouched = enable == 99 && dstp == 99 && emg == 99;
+             return s;
+         }},
+        {"487 conflict", 487, cat({{1, 2, 0, 1, 2}, f64le(1), f64le(2)}),
+         [&](bool* untouched) {
+             uint16_t axes[2] = {99, 99}, dirs[2] = {99, 99}, mode = 99;
+             double home = 99, conflict = 99;
+             const uint16_t s = tob_get_axis_conflict_config_unit(kConn, axes, dirs, &home, &conflict, &mode);
+             *untouched = axes[0] == 99 && dirs[0] == 99 && home == 99 && conflict == 99 && mode == 99;
+             return s;
+         }},
+        {"355 handwheel axes", 355, {3, 4, 5, 6},
+         [&](bool* untouched) {
+             uint16_t n = 99, axes[255];
+             std::fill(std::begin(axes), std::end(axes), uint16_t{99});
+             const uint16_t s = tob_handwheel_get_axislist(kConn, 1, &n, axes);
+             *untouched = n == 99 && axes[0] == 99;
+             return s;
+         }},
+        {"357 handwheel ratios", 357, cat({zeros(4), le(150, 4), le(250, 4)}),
+         [&](bool* untouched) {
+             double ratios[2] = {99, 99};
+             const uint16_t s = tob_handwheel_get_ratiolist(kConn, 1, 0, 2, ratios);
+             *untouched = ratios[0] == 99 && ratios[1] == 99;
+             return s;
+         }},
+        {"359 handwheel mode", 359, {1, 2},
+         [&](bool* untouched) {
+             uint16_t mode = 99, option = 99;
+             const uint16_t s = tob_handwheel_get_mode(kConn, &mode, &option);
+             *untouched = mode == 99 && option == 99;
+             return s;
+         }},
+        {"2021 group state", 2021, cat({le(1, 2), le(2, 4), le(3, 4), {4, 5}}),
+         [&](bool* untouched) {
+             uint16_t state = 99, enable = 99, phase = 99;
+             int32_t reason = 99, mark = 99;
+             const uint16_t s = tob_m_get_run_state(kConn, 1, &state, &enable, &reason, &phase, &mark);
+             *untouched = state == 99 && enable == 99 && phase == 99 && reason == 99 && mark == 99;
+             return s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool untouched = false;
+        ctl.sim.script(c.cmd, Reply::ok(one_short(c.whole)));
+        EXPECT_EQ(c.call(&untouched), 18);
+        EXPECT_TRUE(untouched);
+        ctl.sim.script(c.cmd, Reply::ok(c.whole));
+        EXPECT_EQ(c.call(&untouched), 0);
+        EXPECT_FALSE(untouched);
+    }
+}
+
+// A table download stops at the first refused command: a refused header sends no frame, a
+// refused frame sends nothing behind it, and the caller gets the controller's result.
+TEST_F(ListTableReplies, RefusedHeaderOrFrameEndsTheDownload) {
+    std::vector<double> time(50), pos(50), vel(50);
+    for (size_t i = 0; i < time.size(); ++i) time[i] = 0.001 * static_cast<double>(i + 1);
+    ctl.sim.script(124, Reply::status(41));
+    EXPECT_EQ(tob_pvt_table_unit(kConn, 2, 50, time.data(), pos.data(), vel.data()), 41);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{124}));
+
+    ctl.sim.clear_requests();
+    ctl.sim.script(125, Reply::ok());
+    ctl.sim.script(125, Reply::ok());
+    ctl.sim.script(125, Reply::status(77));
+    EXPECT_EQ(tob_pvt_table_unit(kConn, 2, 50, time.data(), pos.data(), vel.data()), 77);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{124, 125, 125, 125}));
+    const auto frames = ctl.sim.requests_for(125);
+    ASSERT_EQ(frames.size(), 3u);
+    for (uint16_t i = 0; i < 3; ++i) {
+        const auto p = frames[i].payload();
+        EXPECT_EQ(le16(p, 6), i);
+        EXPECT_EQ(p[9], 15);
+    }
+
+    // The cam table the same way: header 385, frames 386.
+    std::vector<double> master(45), slave(45);
+    ctl.sim.clear_requests();
+    ctl.sim.script(386, Reply::status(12));
+    EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 45, master.data(), slave.data(), 0), 12);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{385, 386}));
+    ctl.sim.clear_requests();
+    ctl.sim.script(385, Reply::status(13));
+    EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 45, master.data(), slave.data(), 0), 13);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{385}));
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
