@@ -108,6 +108,85 @@ TEST_F(ListTableReplies, ArcsOfFourAxesCarryThreeCentreEntries) {
                    f64le(-2.5), f64le(3.5), f64le(-4.5), f64le(0.25), f64le(0.5), f64le(0.75), zeros(8)}));
 }
 
+// The radius, three-point and circle entries of pack mode, laid out by hand from the entry table
+// (u16 sub-command, u16 crd, u16 n, the axes, the arrays, then the call's scalars in order),
+// reach the controller in one command 799 when the buffer is flushed.
+TEST_F(ListTableReplies, PackedArcEntriesAsTheEntryTableLaysThemOut) {
+    const uint16_t axes[2] = {3, 0x0104};
+    const double target[2] = {1.5, -2.5};
+    const double mid[2] = {0.75, 0.125};
+    ASSERT_EQ(tob_conti_pack_on(kConn), 0);
+    ASSERT_EQ(tob_conti_arc_move_radius_unit(kConn, 2, 2, axes, target, -7.25, 1, 3, 1, 0x01020304), 0);
+    ASSERT_EQ(tob_conti_arc_move_3points_unit(kConn, 1, 2, axes, target, mid, -2, 0, -9), 0);
+    ASSERT_EQ(tob_conti_circle_move_center_unit(kConn, 0, 2, axes, target, mid, 0, 4, 1, 5), 0);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
+    ctl.sim.script(799, Reply::ok());
+    ASSERT_EQ(tob_conti_pack_flush(kConn), 0);
+    const Bytes head = cat({le(2, 2), le(3, 2), le(0x0104, 2), f64le(1.5), f64le(-2.5)});
+    const Bytes radius = cat({le(270, 2), le(2, 2), head, f64le(-7.25), le(1, 2), le(3, 4), le(1, 2), le(0x01020304, 4)});
+    const Bytes three = cat({le(271, 2), le(1, 2), head, f64le(0.75), f64le(0.125), le(static_cast<uint32_t>(-2), 4),
+                             le(0, 2), le(static_cast<uint32_t>(-9), 4)});
+    const Bytes circle = cat({le(307, 2), le(0, 2), head, f64le(0.75), f64le(0.125), le(0, 2), le(4, 4), le(1, 2),
+                              le(5, 4)});
+    EXPECT_EQ(radius.size(), 10u * 2 + 26);
+    EXPECT_EQ(three.size(), 18u * 2 + 16);
+    EXPECT_EQ(circle.size(), 18u * 2 + 18);
+    const size_t entries = radius.size() + three.size() + circle.size();
+    EXPECT_EQ(last_args(ctl.sim, 799), cat({{0}, le(entries, 2), radius, three, circle}));
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{799}));
+    ctl.sim.script(799, Reply::ok());
+    ASSERT_EQ(tob_conti_pack_off(kConn), 0);
+}
+
+// The group commands from the exports, laid out by hand: the group as one byte in the group-only
+// commands (its low byte in open's u16), whole in the segments, and the profile's five values in
+// their 16-byte slots in the order tacc, tdec, max_vel, start_vel, stop_vel.
+TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
+    const uint16_t axes[2] = {0x0102, 5};
+    struct Case {
+        const char* name;
+        uint16_t cmd;
+        std::function<uint16_t()> call;
+        Bytes args;
+    };
+    const Case cases[] = {
+        {"2015 open", 2015, [&] { return tob_m_open_list(kConn, 0x0203, 2, axes); },
+         cat({le(0x03, 2), le(2, 2), le(0x0102, 2), le(5, 2)})},
+        {"2022 profile", 2022, [&] { return tob_m_set_profile_unit(kConn, 0x0203, 7, 1.5, 2.5, 3.5, 4.5, 5.5); },
+         cat({le(0x0203, 2), le(1, 2), le(7, 2), zeros(4), f64le(3.5), zeros(8), f64le(4.5), zeros(8), f64le(2.5),
+              zeros(8), f64le(1.5), zeros(8), f64le(5.5), zeros(8)})},
+        {"2027 axis segment", 2027, [&] { return tob_m_add_sigaxis_moveseg_data_ex(kConn, 0x0203, 9, -6.75, -3); },
+         cat({le(0x0203, 2), le(9, 2), f64le(-6.75), le(static_cast<uint32_t>(-3), 4), zeros(74)})},
+        {"2028 wait event", 2028, [&] { return tob_m_add_wait_event_data(kConn, 0x0203, 4, 5, 6, 0.5, 8); },
+         cat({le(0x0203, 2), le(4, 2), le(5, 2), le(6, 2), f64le(0.5), le(8, 4)})},
+        {"2029 trigger", 2029, [&] { return tob_m_add_trigger_data(kConn, 0x0203, 2, 3, -1.25, 11); },
+         cat({le(0x0203, 2), le(2, 2), le(3, 2), f64le(-1.25), le(11, 4)})},
+        {"2030 delay", 2030, [&] { return tob_m_add_time_delay(kConn, 0x0203, 0.125, 12); },
+         cat({le(0x0203, 2), f64le(0.125), le(12, 4)})},
+        {"2016 close", 2016, [&] { return tob_m_close_list(kConn, 0x0203); }, {0x03}},
+        {"2017 start", 2017, [&] { return tob_m_start_list(kConn, 0x0203); }, {0x03}},
+        {"2019 stop", 2019, [&] { return tob_m_stop_list(kConn, 0x0203, 0x0102); }, {0x03, 0x02}},
+        {"2023 pause", 2023, [&] { return tob_m_pause_list(kConn, 0x0203); }, {0x03}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.cmd, Reply::ok());
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(last_args(ctl.sim, c.cmd), c.args);
+    }
+    // 2021: u16 enable, i32 mark, i32 stop reason, u8 trigger phase, u8 state, to the outputs by name.
+    ctl.sim.script(2021, Reply::ok(cat({le(0x0A0B, 2), le(0x01020304, 4), le(static_cast<uint32_t>(-5), 4), {0xC1, 0xD2}})));
+    uint16_t state = 0, enable = 0, phase = 0;
+    int32_t reason = 0, mark = 0;
+    ASSERT_EQ(tob_m_get_run_state(kConn, 0x0203, &state, &enable, &reason, &phase, &mark), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2021), (Bytes{0x03}));
+    EXPECT_EQ(state, 0xD2);
+    EXPECT_EQ(enable, 0x0A0B);
+    EXPECT_EQ(reason, -5);
+    EXPECT_EQ(phase, 0xC1);
+    EXPECT_EQ(mark, 0x01020304);
+}
+
 // Every reader of these commands needs the whole of what it reads: a reply one byte short gives 18
 // and leaves every output as it was.
 TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
