@@ -187,6 +187,21 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
     EXPECT_EQ(mark, 0x01020304);
 }
 
+// Command 283 carries three axis and centre slots: a larger count from the controller fills the
+// three and reports three, so a caller's three-entry arrays are never passed.
+TEST_F(ListTableReplies, ArcZoneCountAboveItsSlots) {
+    ctl.sim.script(283, Reply::ok(cat({f64le(1.5), f64le(-2.5), f64le(3.5), f64le(40.25), {0x0A, 0x0B, 0x0C, 5, 1, 2}})));
+    uint16_t axes[4] = {99, 99, 99, 99}, num = 0, source = 0, stop = 0;
+    double centre[4] = {99, 99, 99, 99}, radius = 0;
+    ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, axes, &num, centre, &radius, &source, &stop), 0);
+    EXPECT_EQ(num, 3);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 4)), (std::vector<uint16_t>{0x0A, 0x0B, 0x0C, 99}));
+    EXPECT_EQ((std::vector<double>(centre, centre + 4)), (std::vector<double>{1.5, -2.5, 3.5, 99}));
+    EXPECT_EQ(radius, 40.25);
+    EXPECT_EQ(source, 1);
+    EXPECT_EQ(stop, 2);
+}
+
 // Every reader of these commands needs the whole of what it reads: a reply one byte short gives 18
 // and leaves every output as it was.
 TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
