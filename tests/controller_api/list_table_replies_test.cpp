@@ -83,6 +83,23 @@ TEST_F(ListTableReplies, DaOutputsOnTheWire) {
     EXPECT_EQ(last_args(ctl.sim, 531), cat({zeros(4), le(static_cast<uint32_t>(-7), 4), {1, 4, 1}}));
 }
 
+// Commands 491, 492, 498 and 182 from their exports: one-byte fields carry the low byte of the
+// caller's 16-bit value, 182's position mode its low byte in a u32, 491 the acceleration before the
+// speed.
+TEST_F(ListTableReplies, SingleAxisListElementsTakeTheLowBytes) {
+    for (uint16_t cmd : {491, 492, 498, 182}) ctl.sim.script(cmd, Reply::ok());
+    ASSERT_EQ(tob_conti_vmove_unit(kConn, 0x0103, 0x0102, 5.5, 0.25, 0x0101, -6), 0);
+    EXPECT_EQ(last_args(ctl.sim, 491), cat({le(static_cast<uint32_t>(-6), 4), {0x03, 0x02}, f64le(0.25), f64le(5.5), {0x01}}));
+    ASSERT_EQ(tob_conti_vmove_stop(kConn, 0x0203, 0x0104, -0.75, 0x7FFFFFFF), 0);
+    EXPECT_EQ(last_args(ctl.sim, 492), cat({le(0x7FFFFFFF, 4), {0x03, 0x04}, f64le(-0.75)}));
+    ASSERT_EQ(tob_conti_stop_axis(kConn, 0x0205, 0x0106, 1.125, 3), 0);
+    EXPECT_EQ(last_args(ctl.sim, 498), cat({le(3, 4), {0x05, 0x06}, f64le(1.125)}));
+    info().m_nProfileLevel = 0x1001;
+    ASSERT_EQ(tob_conti_pmove_unit(kConn, 2, 0x0107, -1.9999, 0x0101, 0x0102, 9), 0);
+    EXPECT_EQ(last_args(ctl.sim, 182), cat({zeros(4), le(9, 4), {0x02, 0x07}, le(static_cast<uint32_t>(-1999), 4),
+                                            le(1, 4), {0x02}}));
+}
+
 // Command 175 in the float16 and the double form, four axes: the centre array carries only its
 // first three entries, the fourth slot is sent as zero, and the length counts all four.
 TEST_F(ListTableReplies, ArcsOfFourAxesCarryThreeCentreEntries) {
