@@ -190,8 +190,8 @@ uint16_t Bus_GetVendorInfo(card::CardContext* ctx, uint16_t port, uint8_t* data,
 uint16_t Bus_GetSlaveTypeInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveNameInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveVersionInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
-// Slave lists with their count at 12 and the entries from 14: at most min(count, carried, 619)
-// entries are copied and reported; a reply without the count gives 18.
+// Slave lists with their count at 12 and the entries from 14: min(count, 619) entries are copied
+// and reported; a reply without the count, or short of the entries it names, gives 18.
 uint16_t Bus_GetSameAliasAddressSlaves(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetExcludeSlaveList(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetHotConnectGroupSlaves(card::CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list);

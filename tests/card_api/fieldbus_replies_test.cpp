@@ -293,7 +293,7 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
              o = show(n) + "|" + list(l, 4);
              return s;
          },
-         0, "2|257 514 57005 57005"},
+         18, "0|57005 57005 57005 57005"},
         {"excluded slaves", kOlder, 1115, Image().u16(12, 2).u16(14, 0x1111).u16(16, 0x2222).u16(18, 0x3333),
          Req(12, 1115),
          [](std::string& o) {
