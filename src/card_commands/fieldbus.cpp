@@ -360,8 +360,14 @@ uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, in
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
+    constexpr size_t kByteCount = 12;
     constexpr size_t kRecords = 16;
-    const size_t bytes = reply.reader().copy(kRecords, out, std::min<size_t>(capacity, reply.reader().room(kRecords)));
+    const card::ReplyReader r = reply.reader();
+    // The bytes the card counts (as far as `out` holds them), never the pad behind them.
+    if (!r.has(kByteCount, 4)) return card::kCardBadReplyLength;
+    const size_t counted = std::min<size_t>(r.u32(kByteCount), capacity);
+    if (!r.has(kRecords, counted)) return card::kCardBadReplyLength;
+    const size_t bytes = r.copy(kRecords, out, counted);
     if (copied != nullptr) *copied = static_cast<uint32_t>(bytes);
     return kCardOk;
 }
