@@ -420,7 +420,8 @@ MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
 /* Reads the smaller of RecordNum and the records recorded, the two compared as unsigned numbers:
  * a negative RecordNum reads every record recorded. A record size of 0 or above 1024 gives 2 when
- * there are records to read; a failing piece, or one without all its records (18), ends the read
+ * there are records to read; a failing piece, or one whose byte count or data falls short of all
+ * its records (18), ends the read
  * with its status and leaves ReturnBytes unwritten. Data takes the records read, each of the size
  * fex_get_pdo_trace_num gives.
  * ReturnBytes holds 1 entries.
@@ -434,7 +435,8 @@ MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint1
 /* The current error state of a channel; any missing pointer gives 2 before anything is sent. */
 MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, uint16_t* Axis,
     uint16_t* ErrorType, uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode);
-/* The detailed state: Count gets the entries copied (at most 102); any missing pointer gives 2.
+/* The detailed state: Count gets the entries copied (at most 102); any missing pointer gives 2; a
+ * reply short of the entries its count names gives 18 with nothing written.
  * Field0 holds 102 entries.
  * Field1 holds 102 entries.
  * Field2 holds 102 entries.
@@ -444,7 +446,7 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
 /* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
  * while the pages come back full. ReturnErrNum gets the records delivered (never more than
  * ReadErrNum; not written when a page fails, whose status is returned; a page without its total
- * and count fails with 18); TotalErrNum the card's total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
+ * and count, or short of the records its count names, fails with 18); TotalErrNum the card's total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
  * can count) gives 2 with nothing sent or written.
  * TimeStamp holds ReadErrNum entries.
  * ErrIndex holds ReadErrNum entries.

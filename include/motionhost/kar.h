@@ -2349,7 +2349,8 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
 /* AxisList holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
                                            const uint16_t* AxisList);
-/* AxisList holds 128 entries. */
+/* A reply short of the axes its count names gives 18 with nothing written.
+ * AxisList holds 128 entries. */
 MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
                                            uint16_t* AxisList);
 /* ratio_list holds AxisNum entries. */
@@ -2979,7 +2980,8 @@ MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* en
 MH_API uint16_t kar_soft_reset(uint16_t CardNo);
 /* The encoder speed the card keeps for an axis (-1 when it cannot be read). */
 MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* speed);
-/* One speed, or with axis 255 one per axis of the card.
+/* One speed, or with axis 255 one per axis of the card; a reply short of them gives 18 with
+ * nothing written.
  * vel holds 128 entries. */
 MH_API uint16_t kar_get_encoder_speed(uint16_t CardNo, uint16_t axis, double* vel);
 /* length bytes (at most 4) of register window 2 at offset; nothing for a bad card or an offset

@@ -600,14 +600,15 @@ CardAnswer echo(std::span<const uint8_t> req, size_t bytes, std::initializer_lis
     return a;
 }
 }  // namespace
-// 792 and 836 answer the stored second table (the values) first, then the first (the speeds).
+// 792 answers the stored second table (the values) first, then the first (the speeds); 836
+// answers them in the order they were set, the speeds first.
 CardAnswer IoModel::get_follow_table(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetFollowTable, store_key(kCmdGetFollowTable, r));
     return echo(s, 528 - 12 + 4, {{12, 8, 2}, {14, 10, 2}, {16, 12, 2}, {20, 272, 256}, {276, 16, 256}});
 }
 CardAnswer IoModel::get_node_follow_table(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetNodeFollowTable, store_key(kCmdGetNodeFollowTable, r));
-    return echo(s, 528 - 12 + 4, {{12, 10, 2}, {14, 12, 2}, {16, 14, 2}, {20, 272, 256}, {276, 16, 256}});
+    return echo(s, 528 - 12 + 4, {{12, 10, 2}, {14, 12, 2}, {16, 14, 2}, {20, 16, 256}, {276, 272, 256}});
 }
 CardAnswer IoModel::get_da_curve(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetDaCurve, store_key(kCmdGetDaCurve, r));

@@ -60,7 +60,7 @@ uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&
 }
 
 // The reply of 792 / 836: axis 12, mode 14, segment 16, tables at 20 and 276; `swap` gives the
-// first reply table to the caller's second table.
+// first reply table to the caller's second table (792 only).
 uint16_t read_follow_table(CardContext* ctx, card::PacketWriter& request, FollowTable* t, double* first,
                            double* second, uint32_t capacity, bool swap) {
     if (t == nullptr || (capacity != 0 && (first == nullptr || second == nullptr))) return kCardBadArgument;
@@ -168,7 +168,7 @@ uint16_t Io_GetNodeDaFollowSpeedExtern(CardContext* ctx, uint16_t node_id, uint1
                                        double* first, double* second, uint32_t capacity) {
     card::Request<> request(kCmdGetNodeDaFollowSpeedExtern, 10);
     request.u16(6, node_id).u16(8, da_channel);
-    return read_follow_table(ctx, request, t, first, second, capacity, true);
+    return read_follow_table(ctx, request, t, first, second, capacity, false);
 }
 
 uint16_t Io_SetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t ctrl_mode, uint32_t n,

@@ -86,9 +86,10 @@ MH_CARD_QUERY(Io_GetAxisDaFollowSpeed, kCmdGetAxisDaFollowSpeed, 8, kStandard, (
               out(32, Wire::kF64, 4), out(40, Wire::kF64, 5), out(48, Wire::kF64, 6));
 
 // 791 / 835: two tables of at most 64 segments, f32 from the caller's doubles (first table at
-// 16, second at 272). 792 / 836 answer the segment count at 16 and the tables at 20 and 276;
-// both give their first reply table to the caller's second table and their second to the first
-// (the card answers the values first, the speeds second).
+// 16, second at 272). 792 / 836 answer the segment count at 16 and the tables at 20 and 276.
+// 792 gives its first reply table to the caller's second table and its second to the first (the
+// axis table comes back values first, speeds second); 836 answers in the order it was set, the
+// speeds at 20 and the values at 276.
 inline constexpr uint32_t kFollowSegmentsMax = 64;
 struct FollowTable {
     uint16_t axis;

@@ -84,6 +84,7 @@ uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint8_t axis, uint32_t*
     const card::ReplyReader r = reply.reader();
     size_t n = kSpeedWordsOneAxis;
     if (axis == kAllAxes) {
+        if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 4, capacity)) return card::kCardBadReplyLength;
         n = all_axes_count(r, ctx->m_byAxisNum, 4, capacity);
     } else if (!r.has(card::kReplyDataOffset, 4 * n)) {
         return card::kCardBadReplyLength;

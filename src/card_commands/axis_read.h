@@ -58,7 +58,8 @@ uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint8_t axis, int64_t* o
                                 uint32_t* count);
 
 // 18 and 710: raw 32-bit words (integers on the older command set, f32 on the newer). One axis:
-// the two words at 12 and 16 (capacity at least 2); axis 255: one word per axis.
+// the two words at 12 and 16 (capacity at least 2); axis 255: one word per axis. A reply short of
+// them gives 18 and writes nothing.
 uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
                                uint32_t* count);
 uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,

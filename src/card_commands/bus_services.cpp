@@ -30,7 +30,9 @@ uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selec
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
     if (!r.has(16, 4)) return card::kCardBadReplyLength;
-    const size_t n = r.clamp_count(r.u32(16), kDetailRecordsAt, kDetailRecordBytes, capacity);
+    // The records the count names (as far as the arrays hold them) or none.
+    const size_t n = std::min<size_t>(r.u32(16), capacity);
+    if (!r.has(kDetailRecordsAt, kDetailRecordBytes * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) {
         const size_t at = kDetailRecordsAt + kDetailRecordBytes * i;
         put(field0, i, r.i16(at));
@@ -62,8 +64,9 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         if (!r.has(12, 8)) return card::kCardBadReplyLength;
         if (first && total != nullptr) *total = r.i32(12);
         first = false;
-        const uint32_t got = static_cast<uint32_t>(std::min<size_t>(r.u32(16), ask));
-        const size_t n = r.clamp_count(got, kStateRecordsAt, kStateRecordBytes, ask);
+        const size_t n = std::min<size_t>(r.u32(16), ask);
+        // A page short of the records its count names is a failure like a failed exchange.
+        if (!r.has(kStateRecordsAt, kStateRecordBytes * n)) return card::kCardBadReplyLength;
         for (size_t i = 0; i < n; ++i) {
             const size_t at = kStateRecordsAt + kStateRecordBytes * i;
             const size_t k = stored + i;

@@ -26,7 +26,7 @@ MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint8_t), (uint16_t*
     out(20, Wire::kI32, 3));
 // 1060: (channel, selector) -> value, count, then count records of 12 bytes (i16, i16, i16, two
 // spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the
-// records copied.
+// records copied (min(count, capacity)). A reply short of them gives 18 and writes nothing.
 uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value,
                                 uint32_t* count, int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
                                 uint32_t capacity);
@@ -36,7 +36,7 @@ uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t
 // entries (a null array is skipped); at most min(read_num, capacity) records are asked for.
 // `total` comes from the first reply, `returned` is the sum of min(returned, asked) of each
 // piece. The first failing exchange ends the call with its status; a page without its total and
-// count gives 18.
+// count, or short of the records its count names, gives 18.
 struct StateRecords {
     uint64_t* time_stamp;
     int32_t* err_index;

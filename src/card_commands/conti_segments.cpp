@@ -6,6 +6,7 @@
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
+#include "card_commands/io.h"
 #include "card_commands/scaled_values.h"
 #include "platform/numeric.h"
 
@@ -133,9 +134,6 @@ uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a
     }
     return send_checked(ctx, r);
 }
-
-// u32 thousandths of abs(v), truncated; false when it does not fit an i32.
-bool abs_thousandths(double v, int32_t* out) { return platform::checked_trunc(std::fabs(v) * 1000.0, out); }
 
 }  // namespace
 
@@ -320,51 +318,18 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
 
 uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
                                  double max_value, double max_vel) {
-    constexpr uint8_t kModeMaxValue = 3;  // 16 carries MaxValue as f32
-    constexpr uint8_t kModeOutValue = 4;  // 16 carries OutValue as f32
-    card::Request<> r(kCmdContiPwmFollowSpeed, 32);
-    r.u8(12, crd).u8(13, channel).u8(24, mode);
-    int32_t at20 = 0;
-    int32_t at28 = 0;
-    if (mode == kModeMaxValue || mode == kModeOutValue) {
-        const double f = mode == kModeMaxValue ? max_value : out_value;
-        const double i = mode == kModeMaxValue ? out_value : max_value;
-        if (!std::isfinite(f) || std::fabs(f) > FLT_MAX || !abs_thousandths(i, &at20) ||
-            !abs_thousandths(max_vel, &at28))
-            return kCardBadArgument;
-        r.f32(16, static_cast<float>(f)).i32(28, at28);
-    } else if (!abs_thousandths(out_value, &at20)) {
-        return kCardBadArgument;
-    }
-    r.i32(20, at20);
-    return send_checked(ctx, r);
+    return Conti_SetPwmFollowSpeed(ctx, crd, channel, PwmFollowSpeed{mode, max_vel, max_value, out_value});
 }
 
 uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
                                  double* out_value, double* max_value, double* max_vel) {
-    card::Request<> r(kCmdContiPwmFollowSpeedRead, 32);
-    r.u8(12, crd).u8(13, channel);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, r, reply);
+    PwmFollowSpeed f{};
+    const uint16_t status = Conti_GetPwmFollowSpeed(ctx, crd, channel, &f);
     if (status != kCardOk) return status;
-    const auto in = reply.reader();
-    const uint8_t m = in.u8(24);
-    const double f16 = in.f32(16);
-    const double t20 = in.u32(20) / 1000.0;
-    const double t28 = in.u32(28) / 1000.0;
-    double out = t20, max = 0.0, vel = 0.0;
-    if (m == 3) {
-        max = f16;
-        vel = t28;
-    } else if (m == 4) {
-        out = f16;
-        max = t20;
-        vel = t28;
-    }
-    if (mode != nullptr) *mode = m;
-    if (out_value != nullptr) *out_value = out;
-    if (max_value != nullptr) *max_value = max;
-    if (max_vel != nullptr) *max_vel = vel;
+    if (mode != nullptr) *mode = f.mode;
+    if (out_value != nullptr) *out_value = f.out_value;
+    if (max_value != nullptr) *max_value = f.max_value;
+    if (max_vel != nullptr) *max_vel = f.max_vel;
     return kCardOk;
 }
 

@@ -249,10 +249,12 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
 
 // 178, length 32: 12 crd, 13 channel, 24 mode. Mode 3: 16 f32 max_value, 20 i32 |out| x 1000, 28
 // i32 |max_vel| x 1000. Mode 4: 16 f32 out, 20 |max_value| x 1000, 28 |max_vel| x 1000. Others:
-// 20 |out| x 1000 only. A product that does not fit an i32 gives 2.
+// 20 |out| x 1000 only. A product that does not fit an i32 gives 2. The argument forms of the IO
+// encoders' Conti_SetPwmFollowSpeed / Conti_GetPwmFollowSpeed (io.h).
 uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
                                  double max_value, double max_vel);
-// 179: the values back by the answered mode (others: max_value and max_vel 0); on success only.
+// 179: the values back by the answered mode (others: max_value and max_vel 0); on success only,
+// and a reply that stops before byte 32 gives 18.
 uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
                                  double* out_value, double* max_value, double* max_vel);
 

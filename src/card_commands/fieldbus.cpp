@@ -54,11 +54,13 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
 constexpr size_t kListCount = kData;
 constexpr size_t kListEntries = 14;
 
-// Copies min(count, carried, maximum) entries; `count` gets that number. A reply that stops
-// before its count gives 18 and nothing is written.
+// Copies min(count, maximum) entries; `count` gets that number. A reply that stops before its
+// count, or before the entries it names, gives 18 and nothing is written.
 uint16_t copy_counted_list(const card::ReplyReader& r, uint32_t maximum, uint16_t* count, uint16_t* list) {
     if (!r.has(kListCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
-    const size_t n = r.clamp_count(r.u16(kListCount), kListEntries, 2, maximum);
+    // The entries the count names (as far as the list holds them) or none.
+    const size_t n = std::min<size_t>(r.u16(kListCount), maximum);
+    if (!r.has(kListEntries, 2 * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) list[i] = r.u16(kListEntries + 2 * i);
     *count = static_cast<uint16_t>(n);
     return kCardOk;
@@ -358,8 +360,14 @@ uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, in
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
+    constexpr size_t kByteCount = 12;
     constexpr size_t kRecords = 16;
-    const size_t bytes = reply.reader().copy(kRecords, out, std::min<size_t>(capacity, reply.reader().room(kRecords)));
+    const card::ReplyReader r = reply.reader();
+    // The bytes the card counts (as far as `out` holds them), never the pad behind them.
+    if (!r.has(kByteCount, 4)) return card::kCardBadReplyLength;
+    const size_t counted = std::min<size_t>(r.u32(kByteCount), capacity);
+    if (!r.has(kRecords, counted)) return card::kCardBadReplyLength;
+    const size_t bytes = r.copy(kRecords, out, counted);
     if (copied != nullptr) *copied = static_cast<uint32_t>(bytes);
     return kCardOk;
 }

@@ -190,8 +190,8 @@ uint16_t Bus_GetVendorInfo(card::CardContext* ctx, uint16_t port, uint8_t* data,
 uint16_t Bus_GetSlaveTypeInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveNameInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveVersionInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
-// Slave lists with their count at 12 and the entries from 14: at most min(count, carried, 619)
-// entries are copied and reported; a reply without the count gives 18.
+// Slave lists with their count at 12 and the entries from 14: min(count, 619) entries are copied
+// and reported; a reply without the count, or short of the entries it names, gives 18.
 uint16_t Bus_GetSameAliasAddressSlaves(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetExcludeSlaveList(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetHotConnectGroupSlaves(card::CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list);
@@ -240,8 +240,9 @@ MH_CARD_QUERY(Bus_GetPdoTraceNum, kCmdBusGetPdoTraceNum, 10, kStandard, (uint8_t
     in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(16, Wire::kI32, 0), out(20, Wire::kU32, 1));
 MH_CARD_QUERY(Bus_GetPdoTraceState, kCmdBusGetPdoTraceState, 10, kStandard, (uint8_t, uint16_t), (uint16_t*),
     in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
-// 1067: records first .. first + n - 1; the data from reply byte 16, at most `capacity` bytes and
-// no more than the reply carries, to `out`; `copied` gets the bytes copied.
+// 1067: records first .. first + n - 1; the card's byte count at 12, the data from 16: min(count,
+// capacity) bytes to `out`, `copied` gets that number. A reply short of its count (or without
+// it) gives 18 and writes nothing.
 uint16_t Bus_ReadPdoTraceData(card::CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n,
                               uint8_t* out, uint32_t capacity, uint32_t* copied);
 

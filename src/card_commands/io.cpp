@@ -1,7 +1,8 @@
 #include "card_commands/io.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
@@ -68,6 +69,7 @@ uint16_t Io_SetIoExactStop(CardContext* ctx, uint8_t axis, uint32_t n, const uin
                            uint8_t valid_logic, uint8_t action, uint8_t move_dir) {
     constexpr size_t kListOffset = 12;
     if (n > kExactStopIoMax || (inputs == nullptr && n != 0)) return kCardBadArgument;
+    if (n == 0) return kCardOk;
     card::Request<> request(kCmdSetIoExactStop, kListOffset + 1 + n);
     request.u8(6, axis).u8(7, static_cast<uint8_t>(n)).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
     if (n != 0) request.bytes(kListOffset, inputs, n);
@@ -231,7 +233,7 @@ uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
     const double at20 = f.mode == kPwmFollowOutFloat ? f.max_value : f.out_value;
     int32_t w20 = 0, w28 = 0;
     if (!thousandths(std::fabs(at20), &w20) || (two && !thousandths(std::fabs(f.max_vel), &w28)) ||
-        (two && !std::isfinite(as_float)))
+        (two && (!std::isfinite(as_float) || std::fabs(as_float) > FLT_MAX)))
         return kCardBadArgument;
     card::Request<> request(kCmdContiSetPwmFollowSpeed, 32);
     request.u8(12, crd).u8(13, channel).u8(24, f.mode).i32(20, w20);

@@ -133,8 +133,8 @@ uint16_t Io_ReadInportArray(card::CardContext* ctx, uint32_t count, uint32_t* va
 uint16_t Io_ReadOutportArray(card::CardContext* ctx, uint32_t count, uint32_t* values);
 
 // 260: the inputs that stop an axis exactly. +6 axis, +7 n, +8 enable, +9 valid_logic, +10
-// action, +11 move_dir, +12 the n input numbers as bytes; length 13 + n. More than 32 inputs
-// give 2 and nothing is sent.
+// action, +11 move_dir, +12 the n input numbers as bytes; length 13 + n. No inputs sends nothing
+// and gives 0; more than 32 give 2 and nothing is sent.
 inline constexpr uint32_t kExactStopIoMax = 32;
 uint16_t Io_SetIoExactStop(card::CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
                            uint8_t valid_logic, uint8_t action, uint8_t move_dir);
@@ -175,8 +175,10 @@ inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint8_t bitno) {
 // 807 / 808: the newer counter requests (the older firmware answers them 24 or 17).
 inline constexpr uint16_t kCmdPresetIoCountValue = 807;
 inline constexpr uint16_t kCmdGetIoCountValue = 808;
-MH_CARD_SETTER(Io_SetIoCountValueNew, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
+MH_CARD_SETTER(Io_PresetIoCountValue, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
                in(12, Wire::kU16, 0), in(8, Wire::kI32, 1));
+// The name the counter exports know it by.
+inline constexpr auto& Io_SetIoCountValueNew = Io_PresetIoCountValue;
 MH_CARD_QUERY(Io_GetIoCountValue, kCmdGetIoCountValue, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kI32, 0));
 

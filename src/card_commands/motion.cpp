@@ -1,5 +1,6 @@
 #include "card_commands/motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -84,7 +85,9 @@ uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
     if (!r.has(12, 1)) return card::kCardBadReplyLength;
-    const size_t n = r.clamp_count(r.u8(12), 13, 1, capacity);
+    // The axes the count names (as far as the caller's array holds them) or none.
+    const size_t n = std::min<size_t>(r.u8(12), capacity);
+    if (!r.has(13, n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) axes[i] = r.u8(13 + i);
     *count = static_cast<uint16_t>(n);
     link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(n));

@@ -171,8 +171,9 @@ MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint8_t), (
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
 uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
-// 355: copies min(count, capacity, what the reply carries) axes; *count gets the number copied,
-// which also goes to the diagnostic log. Returns the reply's status word.
+// 355: copies min(count, capacity) axes; *count gets the number copied, which also goes to the
+// diagnostic log. A reply short of them gives 18 and writes nothing. Returns the reply's status
+// word.
 uint16_t Motion_GetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
                                      uint32_t capacity);
 // 356: ratios x 100 truncated to i32; length 4 (n + 3).

@@ -124,7 +124,9 @@ uint16_t Axis_GetEncoderSpeed(CardContext* ctx, uint16_t axis, double* speed) {
         *speed = r.f64(card::kReplyDataOffset);
         return kCardOk;
     }
-    const size_t n = r.clamp_count(ctx->m_byAxisNum, card::kReplyDataOffset, 8, kEncoderSpeedAxesMax);
+    // One speed per axis or none: a reply short of the card's axes leaves every entry as it was.
+    const size_t n = std::min<size_t>(ctx->m_byAxisNum, kEncoderSpeedAxesMax);
+    if (!r.has(card::kReplyDataOffset, 8 * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) speed[i] = r.f64(card::kReplyDataOffset + 8 * i);
     return kCardOk;
 }

@@ -165,7 +165,7 @@ MH_CARD_QUERY(Conti_GetFollowParams, 969, 10, kStandard, (uint16_t), (uint16_t*,
     in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI16, 2));
 
 // 1202: one f64 speed; axis 255 answers one per axis for min(m_byAxisNum, 128) axes, and `speed`
-// then holds 128 entries (values the reply does not carry are left as they were).
+// then holds 128 entries. A reply short of what is read gives 18 and writes nothing.
 uint16_t Axis_GetEncoderSpeed(card::CardContext* ctx, uint16_t axis, double* speed);
 
 // 2034: (group, n, axis list, targets, mark); n above 16 gives 18 and nothing is sent.

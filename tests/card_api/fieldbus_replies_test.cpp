@@ -293,7 +293,7 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
              o = show(n) + "|" + list(l, 4);
              return s;
          },
-         0, "2|257 514 57005 57005"},
+         18, "0|57005 57005 57005 57005"},
         {"excluded slaves", kOlder, 1115, Image().u16(12, 2).u16(14, 0x1111).u16(16, 0x2222).u16(18, 0x3333),
          Req(12, 1115),
          [](std::string& o) {
@@ -930,6 +930,20 @@ TEST_F(FieldbusReplies, PdoTraceReadOfEverythingRecorded) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].bytes, std::vector<uint8_t>(Req(10, 1068).u8(6, 1).u16(8, 0x0203)));
     EXPECT_EQ(all[1].bytes, std::vector<uint8_t>(Req(20, 1067).u8(6, 1).u16(8, 0x0203).i32(12, 0).i32(16, 3)));
+}
+
+// A piece that counts fewer bytes than it carries hands over only what it counts: the read of
+// three 5-byte records ends with 18 when the card counts 12 of the 15 bytes it sends.
+TEST_F(FieldbusReplies, PdoTracePieceTakesItsByteCountNotItsPad) {
+    firmware().script(1068, mh::sim::CardAnswer{0, Image().i32(12, 0x0BADBAD0).i32(16, 3).u32(20, 5).data()});
+    Image piece = Image().u32(12, 12);
+    for (size_t i = 0; i < 15; ++i) piece.u8(16 + i, static_cast<uint8_t>(0xA0 + i));
+    firmware().script(1067, mh::sim::CardAnswer{0, piece.data()});
+    std::vector<uint8_t> data(20, 0xEE);
+    int32_t bytes = -1;
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 0x0203, 0, 3, &bytes, data.data()), 18);
+    EXPECT_EQ(bytes, -1);
+    EXPECT_EQ(data[12], 0xEE);
 }
 
 // ---- errors, state records, bus log and UDP ----

@@ -163,15 +163,16 @@ TEST_F(PwmDaAd, OnOffDutyRepliesAreCounted) {
     EXPECT_EQ(off, 0.75);
 }
 
-// 792 and 836 answer the segment count at 16, then a table at 20 that holds the values and one
-// at 276 that holds the speeds. Replies laid out by hand.
-TEST_F(PwmDaAd, FollowTableRepliesGiveValuesFirst) {
+// 792 and 836 answer the segment count at 16, then two tables at 20 and 276: 792 the values
+// first and the speeds second, 836 the speeds first and the values second. Replies laid out by
+// hand.
+TEST_F(PwmDaAd, FollowTableRepliesByTheirTables) {
     sim::SimPersonaCard& c = start(true);
     const auto reply = [] {
         Data d;
         d.u16(0x0A0B).u16(0x0C0D).u16(3).u16(0x7777);
-        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * 0.5f);    // +20: values
-        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * -100.0f);  // +276: speeds
+        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * 0.5f);    // +20
+        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * -100.0f);  // +276
         return std::vector<uint8_t>(d);
     }();
     ASSERT_EQ(reply.size(), 276u - 12 + 256);
@@ -180,16 +181,19 @@ TEST_F(PwmDaAd, FollowTableRepliesGiveValuesFirst) {
         uint16_t command;
         std::vector<uint8_t> request;
         std::function<uint16_t(uint16_t*, uint16_t*, uint16_t*, double*, double*)> call;
+        bool speeds_first;
     };
     const Case cases[] = {
         {"792", 792, Packet(8, 792).u16(6, 0x0102),
          [](uint16_t* a, uint16_t* m, uint16_t* s, double* vel, double* value) {
              return kar_get_axis_da_follow_speed_extern(0, 0x0102, a, m, s, vel, value);
-         }},
+         },
+         false},
         {"836", 836, Packet(10, 836).u16(6, 0x0304).u16(8, 0x0506),
          [](uint16_t* a, uint16_t* m, uint16_t* s, double* vel, double* value) {
              return kar_get_node_da_follow_speed_extern(0, 0x0304, 0x0506, a, m, s, vel, value);
-         }},
+         },
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -203,8 +207,9 @@ TEST_F(PwmDaAd, FollowTableRepliesGiveValuesFirst) {
         EXPECT_EQ(axis, 0x0A0B);
         EXPECT_EQ(mode, 0x0C0D);
         EXPECT_EQ(segment, 3);
-        EXPECT_EQ((std::vector<double>(value, value + 4)), (std::vector<double>{0.5, 1.0, 1.5, -1}));
-        EXPECT_EQ((std::vector<double>(vel, vel + 4)), (std::vector<double>{-100.0, -200.0, -300.0, -1}));
+        const std::vector<double> at20{0.5, 1.0, 1.5, -1}, at276{-100.0, -200.0, -300.0, -1};
+        EXPECT_EQ((std::vector<double>(vel, vel + 4)), k.speeds_first ? at20 : at276);
+        EXPECT_EQ((std::vector<double>(value, value + 4)), k.speeds_first ? at276 : at20);
     }
 }
 

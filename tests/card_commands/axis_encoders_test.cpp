@@ -292,7 +292,7 @@ TEST_F(AxisEncoders, HandwheelReaders) {
     EXPECT_EQ(b, 9);
 }
 
-TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
+TEST_F(AxisEncoders, HandwheelAxisListByItsCountAndTheCallersCapacity) {
     std::string seen;
     std::mutex seen_mutex;
     mh::platform::set_debug_output_capture([&](std::string_view text) {
@@ -308,11 +308,18 @@ TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
     EXPECT_EQ(axes[0], 10);
     EXPECT_EQ(axes[2], 12);
     EXPECT_EQ(axes[3], 0xBEEF);
-    // A count beyond what the reply carries copies only what is there.
+    // A count beyond what the reply carries is a short reply: 18, nothing written, no line.
     answer(355, Data().u8(9).u8(1).u8(2));
     uint16_t many[16] = {};
+    count = 0xAAAA;
+    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 18);
+    EXPECT_EQ(count, 0xAAAA);
+    EXPECT_EQ(many[0], 0);
+    // The same reply with the axes its count names is taken whole.
+    answer(355, Data().u8(2).u8(1).u8(2));
     EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 0);
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(many[1], 2);
     // Count 0 copies nothing.
     answer(355, Data().u8(0));
     EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 0);
@@ -322,6 +329,7 @@ TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
     EXPECT_NE(seen.find("getaxisnum3\r\n"), std::string::npos);
     EXPECT_NE(seen.find("getaxisnum2\r\n"), std::string::npos);
     EXPECT_NE(seen.find("getaxisnum0\r\n"), std::string::npos);
+    EXPECT_EQ(seen.find("getaxisnum9"), std::string::npos);
 }
 
 TEST_F(AxisEncoders, GenericValueWriterAtItsLimits) {

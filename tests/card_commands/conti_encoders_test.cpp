@@ -213,6 +213,14 @@ TEST_F(ContiEncoders, FollowSpeedReadByMode) {
     double out = -1;
     EXPECT_EQ(Conti_GetPwmFollowSpeed(card(), 2, 1, nullptr, &out, nullptr, nullptr), 7);
     EXPECT_EQ(out, -1);
+    // Nor does a reply that stops before the maximum speed at 28.
+    firmware().script(179, CardAnswer{0, Data().zeros(4).f32(0.5f).u32(1500).u8(3).zeros(3)});
+    uint8_t mode = 9;
+    double max = -1;
+    EXPECT_EQ(Conti_GetPwmFollowSpeed(card(), 2, 1, &mode, &out, &max, nullptr), 18);
+    EXPECT_EQ(mode, 9);
+    EXPECT_EQ(out, -1);
+    EXPECT_EQ(max, -1);
 }
 
 TEST_F(ContiEncoders, OlderInterpolationAndListControl) {

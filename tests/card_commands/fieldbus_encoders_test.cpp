@@ -270,15 +270,20 @@ TEST_F(FieldbusEncoders, BusLogWithoutARecordStillSends) {
     EXPECT_EQ(record[24], 4);
 }
 
-TEST_F(FieldbusEncoders, CountedListsCopyWhatTheReplyCarries) {
-    // The card claims 700 entries but carries 3.
+TEST_F(FieldbusEncoders, CountedListsCopyWhatTheirCountNames) {
+    // The card claims 700 entries but carries 3: a short reply, nothing written.
     answer(1104, Data().u16(700).u16(11).u16(12).u16(13));
-    uint16_t count = 0;
+    uint16_t count = 0xAAAA;
     uint16_t list[619] = {};
+    EXPECT_EQ(Bus_GetSameAliasAddressSlaves(card(), &count, list), 18);
+    EXPECT_EQ(count, 0xAAAA);
+    EXPECT_EQ(list[2], 0);
+    EXPECT_EQ(last(), Bytes(Packet(8, 1104)));
+    // 3 named and carried.
+    answer(1104, Data().u16(3).u16(11).u16(12).u16(13));
     EXPECT_EQ(Bus_GetSameAliasAddressSlaves(card(), &count, list), 0);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(list[2], 13);
-    EXPECT_EQ(last(), Bytes(Packet(8, 1104)));
     answer(1122, Data().u16(1).u16(21));
     EXPECT_EQ(Bus_GetHotConnectGroupSlaves(card(), 4, &count, list), 0);
     EXPECT_EQ(last(), Bytes(Packet(12, 1122).i32(8, 4)));

@@ -152,7 +152,7 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
         {"2000", [&](CardContext* c) { return Io_SetIoCountProfile(c, 1, IoCountProfile{70000, 3, 4.9, -5.9, 8}, io_list, 2); },
          Packet(164, 2000).u16(6, 1).u16(8, 2).u16(10, 11).u16(12, 12).u32(140, 70000).i64(144, -5).u8(152, 8)
              .u8(153, 3).i32(156, 4)},
-        {"807", [](CardContext* c) { return Io_SetIoCountValueNew(c, 5, -9); }, Packet(16, 807).i32(8, -9).u16(12, 5)},
+        {"807", [](CardContext* c) { return Io_PresetIoCountValue(c, 5, -9); }, Packet(16, 807).i32(8, -9).u16(12, 5)},
         {"978", [](CardContext* c) { return Bus_SetNodeIoCountMode(c, 1, 2, 3, 4, 5); },
          Packet(18, 978).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 5)},
         {"837", [&](CardContext* c) { return Io_SetDaCurve(c, 1, 2, 3, 3, points); },
@@ -202,6 +202,12 @@ TEST_F(ExtendedEncoders, CountedRequestLengths) {
         EXPECT_EQ(mh::test::le16(last_request().bytes, 0), k.length) << k.name;
         EXPECT_EQ(last_request().bytes.size(), k.length) << k.name;
     }
+}
+
+// An exact stop without inputs is no request at all.
+TEST_F(ExtendedEncoders, ExactStopWithoutInputsSendsNothing) {
+    EXPECT_EQ(Io_SetIoExactStop(card(), 1, 0, nullptr, 1, 1, 1, 1), 0);
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(ExtendedEncoders, CountsPastTheSlotsAreRefusedBeforeBuilding) {
@@ -323,11 +329,17 @@ TEST_F(ExtendedEncoders, RepliesAnnouncingMoreThanTheyCarry) {
     EXPECT_EQ(a[0], -1);
     EXPECT_EQ(b[0], -1);
 
-    // 1060: records of 12 bytes.
+    // 1060: records of 12 bytes; five announced, one carried: 18, nothing written.
     answer(1060, Data().i32(-3).u32(5).u16(1).u16(2).u16(3).zeros(2).i32(4));
     int32_t value = 0, f3[5] = {};
     int16_t f0[5] = {}, f1[5] = {}, f2[5] = {};
     uint32_t count = 0;
+    EXPECT_EQ(Bus_GetDetailStateInfo(card(), 1, 0, &value, &count, f0, f1, f2, f3, 5), 18);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(f2[0], 0);
+    // One announced and carried.
+    answer(1060, Data().i32(-3).u32(1).u16(1).u16(2).u16(3).zeros(2).i32(4));
     ASSERT_EQ(Bus_GetDetailStateInfo(card(), 1, 0, &value, &count, f0, f1, f2, f3, 5), 0);
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(value, -3);
@@ -340,10 +352,16 @@ TEST_F(ExtendedEncoders, EncoderSpeedOfEveryAxis) {
     answer(1202, Data().f64(1).f64(2).f64(3));
     double speed[128] = {};
     speed[2] = -1;
-    speed[3] = -1;
+    speed[4] = -1;
+    // Three speeds for four axes: 18, nothing written.
+    EXPECT_EQ(Axis_GetEncoderSpeed(card(), 255, speed), 18);
+    EXPECT_EQ(speed[0], 0);
+    EXPECT_EQ(speed[2], -1);
+    answer(1202, Data().f64(1).f64(2).f64(3).f64(4).f64(5));
     ASSERT_EQ(Axis_GetEncoderSpeed(card(), 255, speed), 0);
     EXPECT_EQ(speed[2], 3);
-    EXPECT_EQ(speed[3], -1);  // not carried
+    EXPECT_EQ(speed[3], 4);
+    EXPECT_EQ(speed[4], -1);  // past the card's axes
     ASSERT_EQ(Axis_GetEncoderSpeed(card(), 1, speed), 0);
     EXPECT_EQ(speed[0], 1);
     answer(1202, {}, 17);

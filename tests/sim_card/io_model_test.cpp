@@ -56,14 +56,14 @@ TEST_F(IoModelStores, SettingsComeBackAtTheirReplyOffsets) {
         {"on/off duty, f32",
          request(154, 20, [](Bytes& r) { put<int32_t>(r, 8, 3); put(r, 12, 0.25f); put(r, 16, 0.75f); }),
          request(155, 12, [](Bytes& r) { put<int32_t>(r, 8, 3); }), {}, {{16, 0.25f}, {20, 0.75f}}, {{12, 2}}},
-        {"node DA follow table: the values first",
+        {"node DA follow table: the speeds first",
          request(835, 528,
                  [](Bytes& r) {
                      put<uint16_t>(r, 6, 5); put<uint16_t>(r, 8, 1); put<uint16_t>(r, 14, 2);
                      put(r, 16, 10.0f); put(r, 272, 0.5f);
                  }),
          request(836, 10, [](Bytes& r) { put<uint16_t>(r, 6, 5); put<uint16_t>(r, 8, 1); }), {},
-         {{20, 0.5f}, {276, 10.0f}}, {{16, 2}}},
+         {{20, 10.0f}, {276, 0.5f}}, {{16, 2}}},
         {"axis PWM follow",
          request(780, 56,
                  [](Bytes& r) {

@@ -109,7 +109,7 @@ uint16_t set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue)
     uint16_t bit = bitno;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         bit = card_bit(c, bitno);
-        const uint16_t s = io::Io_SetIoCountValueNew(&c, bit, CountValue);
+        const uint16_t s = io::Io_PresetIoCountValue(&c, bit, CountValue);
         return fall_back(s) ? models::q7216_SetIoCountValue(CardNo, bit, CountValue) : s;
     });
     KAR_LOG(status, "kar_set_io_count_value:CardNo:%d,bitno:%d,CountValue:%d", CardNo, bit, CountValue);
