@@ -30,11 +30,6 @@ using ctrlcmd::kProfileValues;
 // The running speed the fallback and the acceleration setter clamp to, and where they start.
 constexpr double kSpeedClampAbove = 4294967.0;
 constexpr double kSpeedClamp = 4000000.0;
-// Index selectors of the profile parameters.
-constexpr uint16_t kVectorSelector = 0x80;
-constexpr uint16_t kAccSelector = 0x40;
-constexpr uint16_t kVectorAccSelector = 0xC0;
-constexpr uint16_t kSineAccSelector = 0x70;
 constexpr uint32_t kPlanModeSine = 1;
 
 // One of the four profiles: its commands and what its index and acceleration values mean.
@@ -63,8 +58,10 @@ void clamp_profile(Profile& v) {
 // The parameter index of a profile value: speeds by the plain index, accelerations with their
 // selector.
 uint16_t profile_index(const ProfileKind& k, uint16_t index, bool acceleration_value) {
-    if (k.vector) return static_cast<uint16_t>(index | (acceleration_value && k.acc ? kVectorAccSelector : kVectorSelector));
-    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? kAccSelector : 0));
+    if (k.vector)
+        return static_cast<uint16_t>(index |
+                                     (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
+    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
 }
 
 // The fallback values in thousandths: speeds and times as u32, accelerations as u64.
@@ -439,7 +436,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else {
-        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | kSineAccSelector);
+        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);

@@ -31,8 +31,6 @@ constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
 // Words of the home profile reply in its two forms.
 constexpr uint32_t kHomeProfileWordsF64 = 8;
 constexpr uint32_t kHomeProfileWordsF32 = 4;
-// The extra encoder's parameters sit at the axis index with this bit.
-constexpr uint16_t kExtraEncoderIndex = 0x80;
 
 uint16_t index_of(uint16_t axis) {
     return axis & 0xFF;
@@ -501,12 +499,12 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex, mode & 0xFF));
+    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder, mode & 0xFF));
 }
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex));
+    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder));
     deliver<uint16_t>(reserved, 0);
     return kOk;
 }

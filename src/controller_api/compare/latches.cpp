@@ -20,7 +20,6 @@ namespace {
 
 namespace cc = ctrlcmd;
 
-constexpr uint16_t kExtraCounterIndex = 0x80;
 // The all-axes latch switch: the interface's 2 is the controller's 1.
 constexpr uint16_t kAllEnableOn = 2;
 
@@ -235,17 +234,17 @@ MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
 }
 
 MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
-    const uint16_t status =
-        !connect_no_valid(ConnectNo)
-            ? kNotOpen
-            : to_status(set_param_u32(ConnectNo, param::kCounterReverse, axis | kExtraCounterIndex, reverse & 0xFF));
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse,
+                                                          axis | param::kIndexExtraEncoder, reverse & 0xFF));
     TOB_CALL_LOG(status, "tob_set_extra_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }
 
 MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    read_bytes_in_order(ConnectNo, axis | kExtraCounterIndex, {{param::kCounterReverse, reverse}});
+    read_bytes_in_order(ConnectNo, axis | param::kIndexExtraEncoder, {{param::kCounterReverse, reverse}});
     return kOk;
 }
 
