@@ -211,8 +211,6 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     if (status != kOk) return status;
 
     open_ctrl_mutex();
-    // An extension's mailbox writes go through the raw-register export's body, which logs them.
-    ext_set_register_write(&set_modbus_4x);
     if (form == InitForm::kEx) ext_probe(connect_no);
     ControllerInfo& info = controller_info(connect_no);
     // A connection whose link failed still counts until it is closed; opening it again does not
