@@ -191,11 +191,9 @@ MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({startpos, lenpos}) || n > cc::kMaxLeadscrewValues) return kBadArgument;
     if (n != 0 && (pCompPos == nullptr || pCompNeg == nullptr)) return kBadArgument;
-    uint16_t status = to_status(cc::QXTOB_Axis_SetLeadscrewComp(ConnectNo, cc::cmd::kSetLeadscrewPositive, axis, n,
-                                                                startpos, lenpos, pCompPos));
+    uint16_t status = to_status(cc::QXTOB_Axis_SetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)
-        status = to_status(cc::QXTOB_Axis_SetLeadscrewComp(ConnectNo, cc::cmd::kSetLeadscrewNegative, axis, n, startpos,
-                                                           lenpos, pCompNeg));
+        status = to_status(cc::QXTOB_Axis_SetLeadscrewNegative(ConnectNo, axis, n, startpos, lenpos, pCompNeg));
     return status;
 }
 
@@ -203,11 +201,9 @@ MH_API uint16_t tob_get_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
                                                    double* lenpos, double* pCompPos, double* pCompNeg) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pCompPos == nullptr || pCompNeg == nullptr) return kBadArgument;
-    uint16_t status = to_status(cc::QXTOB_Axis_GetLeadscrewComp(ConnectNo, cc::cmd::kGetLeadscrewPositive, axis, n,
-                                                                startpos, lenpos, pCompPos, cc::kMaxLeadscrewValues));
+    uint16_t status = to_status(cc::QXTOB_Axis_GetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)
-        status = to_status(cc::QXTOB_Axis_GetLeadscrewComp(ConnectNo, cc::cmd::kGetLeadscrewNegative, axis, n, startpos,
-                                                           lenpos, pCompNeg, cc::kMaxLeadscrewValues));
+        status = to_status(cc::QXTOB_Axis_GetLeadscrewNegative(ConnectNo, axis, n, startpos, lenpos, pCompNeg));
     return status;
 }
 
@@ -244,21 +240,22 @@ MH_API uint16_t tob_get_interp_compensation(uint16_t ConnectNo, uint16_t axis, d
 // --- extended position and encoder (not logged) --------------------------------------------------
 
 namespace {
-uint16_t read_ex_unit(uint16_t connect_no, uint16_t axis, uint16_t command, double* out) {
+uint16_t read_ex_unit(uint16_t connect_no, uint16_t axis, const cc::RowCommand<int32_t(uint16_t, double*)>& read,
+                      double* out) {
     if (!axis_known(connect_no, axis) || controller_info(connect_no).m_wTotalAxes > kMaxAxes) return 0;
     double v = 0;
-    const uint16_t status = to_status(cc::QXTOB_Axis_GetPositionExUnit.as(command, connect_no, axis, &v));
+    const uint16_t status = to_status(read(connect_no, axis, &v));
     if (status == kOk && out != nullptr) *out = v;
     return status;
 }
 }  // namespace
 
 MH_API uint16_t tob_get_position_ex_unit(uint16_t ConnectNo, uint16_t axis, double* position) {
-    return read_ex_unit(ConnectNo, axis, cc::cmd::kGetPositionExUnit, position);
+    return read_ex_unit(ConnectNo, axis, cc::QXTOB_Axis_GetPositionExUnit, position);
 }
 
 MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, double* encoder) {
-    return read_ex_unit(ConnectNo, axis, cc::cmd::kGetEncoderExUnit, encoder);
+    return read_ex_unit(ConnectNo, axis, cc::QXTOB_Axis_GetEncoderExUnit, encoder);
 }
 
 // --- position range limit and modulo profile -----------------------------------------------------

@@ -6,7 +6,6 @@
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/fieldbus.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/motion.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/param.h"

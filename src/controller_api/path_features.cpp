@@ -353,19 +353,17 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 }
 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffInt, low8(Crd), pData, pack_num))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(cc::QXTOB_Conti_XyzLineBuffInt(ConnectNo, low8(Crd), pData, pack_num))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dxXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }
 
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffFloat, low8(Crd), pData, pack_num))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(cc::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, low8(Crd), pData, pack_num))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dfXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }
@@ -380,9 +378,7 @@ MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text) {
 
 MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words) {
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_System_SendCmdI32Array(ConnectNo, cc::cmd::kGcodeAddLineArray, words, count))
-            : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(cc::QXTOB_Gcode_AddLineWords(ConnectNo, words, count)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_add_line_array:ConnectNo:%d", ConnectNo);
     return status;
 }

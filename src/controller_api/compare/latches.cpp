@@ -40,15 +40,10 @@ uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, Latc
     return status;
 }
 
-// A command whose one argument is the axis or latch number as a byte.
-uint16_t send_byte(uint16_t connect_no, uint16_t command, uint16_t value) {
+// A command whose one argument is the axis number as a byte.
+uint16_t send_byte(uint16_t connect_no, int32_t (*send)(uint16_t, uint8_t), uint16_t value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU8(connect_no, command, static_cast<uint8_t>(value)));
-}
-
-// The one word of a latch channel.
-uint16_t channel_word(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis, uint32_t* word) {
-    return to_status(cc::QXTOB_Latch_GetChannelWord(connect_no, command, latch, axis, word));
+    return to_status(send(connect_no, static_cast<uint8_t>(value)));
 }
 
 }  // namespace
@@ -87,7 +82,7 @@ MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
 }
 
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kHomeLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, cc::QXTOB_Latch_ResetHomeFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_homelatch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -140,7 +135,7 @@ MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis) {
 }
 
 MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, cc::QXTOB_Latch_ResetFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_latch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -175,7 +170,7 @@ MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
 }
 
 MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kEzLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, cc::QXTOB_Latch_ResetEzFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_ezlatch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -252,44 +247,41 @@ MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis,
 
 namespace {
 
-// Command ids of a latch bank: hardware latches and soft latches share these layouts.
-struct LatchBank {
-    uint16_t set_source, get_source, reset, get_number, get_value;
-};
-constexpr LatchBank kHardware{cc::cmd::kLtcSetSource, cc::cmd::kLtcGetSource, cc::cmd::kLtcReset,
-                              cc::cmd::kLtcGetNumber, cc::cmd::kLtcGetValue};
-constexpr LatchBank kSoft{cc::cmd::kSoftLtcSetSource, cc::cmd::kSoftLtcGetSource, cc::cmd::kSoftLtcReset,
-                          cc::cmd::kSoftLtcGetNumber, cc::cmd::kSoftLtcGetValue};
+// Hardware latches and soft latches share these layouts.
+using cc::LatchBank;
+constexpr LatchBank kHardware = LatchBank::kHardware;
+constexpr LatchBank kSoft = LatchBank::kSoft;
 
-uint16_t set_source(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
+uint16_t set_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(cc::QXTOB_Latch_SetSource.as(bank.set_source, connect_no, latch, axis, ltc_source));
+    return to_status(cc::QXTOB_Latch_SetSourceIn(connect_no, bank, latch, axis, ltc_source));
 }
 
-uint16_t get_source(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
+uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_source, latch, axis, &word);
+    const uint16_t status = to_status(cc::QXTOB_Latch_GetSourceIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && ltc_source != nullptr) *ltc_source = static_cast<uint16_t>(word);
     return status;
 }
 
-uint16_t reset(const LatchBank& bank, uint16_t connect_no, uint16_t latch) {
-    return send_byte(connect_no, bank.reset, latch);
+uint16_t reset(LatchBank bank, uint16_t connect_no, uint16_t latch) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    return to_status(cc::QXTOB_Latch_ResetIn(connect_no, bank, static_cast<uint8_t>(latch)));
 }
 
-uint16_t get_number(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
+uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_number, latch, axis, &word);
+    const uint16_t status = to_status(cc::QXTOB_Latch_GetNumberIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && number != nullptr) *number = static_cast<int32_t>(word);
     return status;
 }
 
-uint16_t get_value(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
+uint16_t get_value(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_value, latch, axis, &word);
+    const uint16_t status = to_status(cc::QXTOB_Latch_GetValueIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && value != nullptr) *value = std::bit_cast<float>(word);
     return status;
 }

@@ -9,7 +9,6 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/internal_calls.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -18,7 +17,6 @@ namespace mh::ctrlapi {
 namespace {
 
 namespace cc = ctrlcmd;
-namespace cmd = ctrlcmd::cmd;
 
 constexpr size_t kJoints = cc::kRtcpJoints;
 // Axis 255 makes the position readers fill one value per axis.
@@ -231,8 +229,7 @@ MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
         // What the reply carries, the rest zeros; all five are stored whatever the status.
         uint32_t values[kJoints] = {};
         uint32_t n = 0;
-        status = to_status(cc::QXTOB_System_GetDwordListByU8(
-            ConnectNo, cmd::kRtcpGetJointsDirection, static_cast<uint8_t>(Crd), values, kJoints, &n));
+        status = to_status(cc::QXTOB_Rtcp_GetJointsDirection(ConnectNo, static_cast<uint8_t>(Crd), values, &n));
         for (size_t i = 0; i < kJoints; ++i)
             dir[i] = status == kOk && i < n ? static_cast<int32_t>(values[i]) : 0;
     }

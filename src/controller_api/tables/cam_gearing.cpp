@@ -8,7 +8,6 @@
 #include "controller_api/call_template.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/coupling.h"
-#include "controller_commands/generic.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 

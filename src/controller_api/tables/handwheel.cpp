@@ -8,7 +8,6 @@
 #include "controller_api/call_template.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/handwheel.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
@@ -158,13 +157,9 @@ MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (value1 == nullptr || value2 == nullptr || value3 == nullptr) return kBadArgument;
-    std::array<uint8_t, cc::kHandwheelInputBytes> bytes{};
-    uint32_t count = 0;
-    const int32_t status =
-        cc::QXTOB_System_GetBytes(ConnectNo, cc::cmd::kHandwheelGetInput, bytes.data(), cc::kHandwheelInputBytes, &count);
+    uint8_t bytes[cc::kHandwheelInputBytes] = {};
+    const int32_t status = cc::QXTOB_Handwheel_GetInput(ConnectNo, bytes);
     if (status != cc::kOk) return to_status(status);
-    // Fewer than the three bytes: nothing is stored.
-    if (count < cc::kHandwheelInputBytes) return to_status(cc::kBadReplyLength);
     *value1 = bytes[0];
     *value2 = bytes[1];
     *value3 = bytes[2];
