@@ -83,7 +83,6 @@ using ctrlcmd::QXTOB_System_SetIpAddr;
 using ctrlcmd::QXTOB_System_SoftReset;
 using ctrlcmd::QXTOB_System_WritePersistent;
 using ctrlcmd::VersionTriple;
-using ctrlcmd::WireReader;
 using ctrlcmd::basic_fixed_to_double;
 using ctrlcmd::kAllAxesByte;
 using ctrlcmd::kBusCanopen;
