@@ -22,8 +22,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cc = ctrlcmd;
-
 constexpr uint32_t kCheckWindowMs = 100;
 constexpr uint16_t kCheckEncoder = 1;
 constexpr uint16_t kCountErrorBase = 10000;
@@ -70,7 +68,7 @@ double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-namespace cc = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 using mh::platform::checked_trunc;
 
 // --- in-position check on the host (not logged) --------------------------------------------------
@@ -158,21 +156,22 @@ MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uin
                                                          double* encoder_error) {
     if (!connect_no_valid(ConnectNo)) return 0;
     uint16_t state = 0;
-    const int32_t status = cc::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
+    const int32_t status =
+        ctrlcmd::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
     if (status != kOk) return static_cast<uint16_t>(kCountErrorBase + status);
     return state;
 }
 
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(
-        cc::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, static_cast<uint8_t>(mode), static_cast<uint8_t>(action)));
+    return to_status(ctrlcmd::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, static_cast<uint8_t>(mode),
+                                                                    static_cast<uint8_t>(action)));
 }
 
 MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t m = 0, a = 0;
-    const uint16_t status = to_status(cc::QXTOB_Axis_GetEncoderCountErrorAction(ConnectNo, &m, &a));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Axis_GetEncoderCountErrorAction(ConnectNo, &m, &a));
     if (status != kOk) m = 0, a = 0;  // a failed read gives zeros
     if (mode != nullptr) *mode = m;
     if (action != nullptr) *action = a;
@@ -189,13 +188,12 @@ MH_API uint16_t tob_enable_leadscrew_comp(uint16_t ConnectNo, uint16_t axis, uin
 MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* pCompPos, const double* pCompNeg) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!all_finite({startpos, lenpos}) || n > cc::kMaxLeadscrewValues) return kBadArgument;
+    if (!all_finite({startpos, lenpos}) || n > ctrlcmd::kMaxLeadscrewValues) return kBadArgument;
     if (n != 0 && (pCompPos == nullptr || pCompNeg == nullptr)) return kBadArgument;
-    uint16_t status = to_status(cc::QXTOB_Axis_SetLeadscrewComp(ConnectNo, cc::cmd::kSetLeadscrewPositive, axis, n,
-                                                                startpos, lenpos, pCompPos));
+    uint16_t status =
+        to_status(ctrlcmd::QXTOB_Axis_SetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)
-        status = to_status(cc::QXTOB_Axis_SetLeadscrewComp(ConnectNo, cc::cmd::kSetLeadscrewNegative, axis, n, startpos,
-                                                           lenpos, pCompNeg));
+        status = to_status(ctrlcmd::QXTOB_Axis_SetLeadscrewNegative(ConnectNo, axis, n, startpos, lenpos, pCompNeg));
     return status;
 }
 
@@ -203,11 +201,10 @@ MH_API uint16_t tob_get_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
                                                    double* lenpos, double* pCompPos, double* pCompNeg) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pCompPos == nullptr || pCompNeg == nullptr) return kBadArgument;
-    uint16_t status = to_status(cc::QXTOB_Axis_GetLeadscrewComp(ConnectNo, cc::cmd::kGetLeadscrewPositive, axis, n,
-                                                                startpos, lenpos, pCompPos, cc::kMaxLeadscrewValues));
+    uint16_t status =
+        to_status(ctrlcmd::QXTOB_Axis_GetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)
-        status = to_status(cc::QXTOB_Axis_GetLeadscrewComp(ConnectNo, cc::cmd::kGetLeadscrewNegative, axis, n, startpos,
-                                                           lenpos, pCompNeg, cc::kMaxLeadscrewValues));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetLeadscrewNegative(ConnectNo, axis, n, startpos, lenpos, pCompNeg));
     return status;
 }
 
@@ -244,21 +241,22 @@ MH_API uint16_t tob_get_interp_compensation(uint16_t ConnectNo, uint16_t axis, d
 // --- extended position and encoder (not logged) --------------------------------------------------
 
 namespace {
-uint16_t read_ex_unit(uint16_t connect_no, uint16_t axis, uint16_t command, double* out) {
+uint16_t read_ex_unit(uint16_t connect_no, uint16_t axis, const ctrlcmd::RowCommand<int32_t(uint16_t, double*)>& read,
+                      double* out) {
     if (!axis_known(connect_no, axis) || controller_info(connect_no).m_wTotalAxes > kMaxAxes) return 0;
     double v = 0;
-    const uint16_t status = to_status(cc::QXTOB_Axis_GetPositionExUnit.as(command, connect_no, axis, &v));
+    const uint16_t status = to_status(read(connect_no, axis, &v));
     if (status == kOk && out != nullptr) *out = v;
     return status;
 }
 }  // namespace
 
 MH_API uint16_t tob_get_position_ex_unit(uint16_t ConnectNo, uint16_t axis, double* position) {
-    return read_ex_unit(ConnectNo, axis, cc::cmd::kGetPositionExUnit, position);
+    return read_ex_unit(ConnectNo, axis, ctrlcmd::QXTOB_Axis_GetPositionExUnit, position);
 }
 
 MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, double* encoder) {
-    return read_ex_unit(ConnectNo, axis, cc::cmd::kGetEncoderExUnit, encoder);
+    return read_ex_unit(ConnectNo, axis, ctrlcmd::QXTOB_Axis_GetEncoderExUnit, encoder);
 }
 
 // --- position range limit and modulo profile -----------------------------------------------------
@@ -288,8 +286,7 @@ MH_API uint16_t tob_set_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16
         status = kNotOpen;
     else if (!std::isfinite(Modulo_Vel))
         status = kBadArgument;
-    else
-        status = to_status(cc::QXTOB_Axis_SetModuloProfile(ConnectNo, axis, enable, Modulo_Vel));
+    else status = to_status(ctrlcmd::QXTOB_Axis_SetModuloProfile(ConnectNo, axis, enable, Modulo_Vel));
     TOB_CALL_LOG(status, "tob_set_modulo_profile:ConnectNo:%d,axis:%d,enable:%d,Modulo_Vel:%f", ConnectNo, axis, enable,
                  Modulo_Vel);
     return status;
@@ -302,7 +299,7 @@ MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(cc::QXTOB_Axis_GetModuloProfile(ConnectNo, axis, &en, &vel));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetModuloProfile(ConnectNo, axis, &en, &vel));
         if (status == kOk) {
             if (enable != nullptr) *enable = static_cast<uint16_t>(en);
             if (Modulo_Vel != nullptr) *Modulo_Vel = vel;
@@ -319,8 +316,8 @@ MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_
                                        uint8_t dir, double angle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!std::isfinite(angle)) return kBadArgument;
-    return to_status(cc::QXTOB_Motion_SetTangentFollow(ConnectNo, static_cast<uint8_t>(crd), static_cast<uint8_t>(axis),
-                                                       follow_mode, dir, angle));
+    return to_status(ctrlcmd::QXTOB_Motion_SetTangentFollow(ConnectNo, static_cast<uint8_t>(crd),
+                                                            static_cast<uint8_t>(axis), follow_mode, dir, angle));
 }
 
 MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* follow_mode,
@@ -329,7 +326,7 @@ MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, u
     uint8_t a = 0, m = 0, d = 0;
     double v = 0;
     const uint16_t status =
-        to_status(cc::QXTOB_Motion_GetTangentFollow(ConnectNo, static_cast<uint8_t>(crd), &a, &m, &d, &v));
+        to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, static_cast<uint8_t>(crd), &a, &m, &d, &v));
     if (status != kOk) return status;
     if (axis != nullptr) *axis = a;
     if (follow_mode != nullptr) *follow_mode = m;
@@ -340,7 +337,7 @@ MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, u
 
 MH_API uint16_t tob_disable_follow_move(uint16_t ConnectNo, uint16_t follow) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Motion_DisableFollowMove(ConnectNo, follow));
+    return to_status(ctrlcmd::QXTOB_Motion_DisableFollowMove(ConnectNo, follow));
 }
 
 // --- delayed output reversal and the soft-start point move -----------------------------------------
@@ -355,8 +352,8 @@ MH_API uint16_t tob_set_outbit_delay_reverse(uint16_t ConnectNo, uint16_t channe
     else if (!checked_trunc<int32_t>(outtime * 1000.0, &ms) || !checked_trunc<int32_t>(outtime2 * 1000.0, &ms2))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Io_SetOutbitDelayReverse(ConnectNo, channel, outbit, outlevel, ms, outmode,
-                                                              outlevel2, outmode2, ms2));
+        status = to_status(ctrlcmd::QXTOB_Io_SetOutbitDelayReverse(ConnectNo, channel, outbit, outlevel, ms, outmode,
+                                                                   outlevel2, outmode2, ms2));
     TOB_CALL_LOG(status,
                  "tob_set_outbit_delay_reverse:ConnectNo:%d,channel:%d,outbit:%d,outlevel:%d,outtime:%f,outmode:%d,"
                  "outlevel2:%d,outmode2:%d,outtime2:%f",
@@ -373,7 +370,7 @@ uint16_t softstart_move(uint16_t connect_no, uint16_t axis, double MidPos, doubl
     if (!all_finite({MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_time, Max_Vel2, stop_vel2, acc_time,
                      dec_time, smooth_time}))
         return kBadArgument;
-    return to_status(cc::QXTOB_Motion_PmoveExternSoftStart(
+    return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(
         connect_no, static_cast<uint8_t>(axis), static_cast<uint8_t>(posi_mode), MidPos, TargetPos, start_Vel, Max_Vel,
         stop_Vel, delay_time * 1000.0, Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));
 }

@@ -21,23 +21,6 @@ constexpr uint32_t kEnableWordFailure = 0xFFFF;
 constexpr uint8_t kStopDecelerate = 0;
 constexpr uint8_t kStopImmediate = 1;
 
-// Record byte of each of the 12 bits of the axis IO status word.
-constexpr size_t kIoBitSource[12] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13};
-
-// The 12-bit word whose bits are 1 where their record byte holds `set`.
-uint32_t io_word(const uint8_t (&record)[kAxisIoRecordSize], uint8_t set) {
-    uint32_t word = 0;
-    for (size_t bit = 0; bit < 12; ++bit)
-        if (record[kIoBitSource[bit]] == set) word |= 1u << bit;
-    return word;
-}
-
-// Signal word: a bit is 1 while its record byte is 0 (the signal is active low on the wire).
-uint32_t signal_word(const uint8_t (&record)[kAxisIoRecordSize]) { return io_word(record, 0); }
-
-// Enable word: a bit is 1 while its record byte is 1.
-uint32_t enable_word(const uint8_t (&record)[kAxisIoRecordSize]) { return io_word(record, 1); }
-
 bool answers_io_word(const ControllerInfo& info) { return (info.m_nTypeId & 0xFFF) == kTypeWordIoStatus; }
 
 // The value count of an all-axes read on this connection.
@@ -116,9 +99,9 @@ MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis) {
         return QXTOB_Io_GetAxisIoStatusWord(ConnectNo, static_cast<uint8_t>(axis), &word) == kOk ? word : 0;
     }
     if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_axis_io_status(ConnectNo, *ext);
-    uint8_t record[kAxisIoRecordSize] = {};
-    if (QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, static_cast<uint8_t>(axis), record) != kOk) return 0;
-    return signal_word(record);
+    uint32_t word = 0;
+    if (ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, static_cast<uint8_t>(axis), &word) != kOk) return 0;
+    return word;
 }
 
 MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status) {
@@ -140,28 +123,27 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
         if (s == kOk) *status = static_cast<int32_t>(word);
         return s;
     }
-    uint8_t record[kAxisIoRecordSize] = {};
-    const int32_t s = QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, static_cast<uint8_t>(axis), record);
-    if (s == kOk) *status = static_cast<int32_t>(signal_word(record));
+    uint32_t word = 0;
+    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, static_cast<uint8_t>(axis), &word);
+    if (s == kOk) *status = static_cast<int32_t>(word);
     return to_status(s);
 }
 
 MH_API uint32_t tob_axis_io_enable_status(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes) return kEnableWordFailure;
-    uint8_t record[kAxisIoRecordSize] = {};
-    const auto byte = static_cast<uint8_t>(axis | kAxisIoEnableFlag);
-    if (QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, byte, record) != kOk) return kEnableWordFailure;
-    return enable_word(record);
+    uint32_t word = 0;
+    if (ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, static_cast<uint8_t>(axis), &word) != kOk)
+        return kEnableWordFailure;
+    return word;
 }
 
 MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status) {
     if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes || status == nullptr)
         return kBadArgument;
-    uint8_t record[kAxisIoRecordSize] = {};
-    const auto byte = static_cast<uint8_t>(axis | kAxisIoEnableFlag);
-    const int32_t s = QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, byte, record);
+    uint32_t word = 0;
+    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, static_cast<uint8_t>(axis), &word);
     if (s != kOk) return to_status(s);
-    *status = static_cast<int32_t>(enable_word(record));
+    *status = static_cast<int32_t>(word);
     return kOk;
 }
 

@@ -211,8 +211,6 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     if (status != kOk) return status;
 
     open_ctrl_mutex();
-    // An extension's mailbox writes go through the raw-register export's body, which logs them.
-    ext_set_register_write(&set_modbus_4x);
     if (form == InitForm::kEx) ext_probe(connect_no);
     ControllerInfo& info = controller_info(connect_no);
     // A connection whose link failed still counts until it is closed; opening it again does not
@@ -493,11 +491,11 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     } else if (count == nullptr) {
         status = kBadArgument;
     } else {
-        uint8_t bus[2] = {};
-        const int32_t bus_status = QXTOB_Fieldbus_GetAxisCount(ConnectNo, bus);
+        uint16_t bus_axes = 0;
+        const int32_t bus_status = QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes);
         int32_t axes = 0;
         if (bus_status == kOk) {
-            axes = bus[0] | bus[1] << 8;
+            axes = bus_axes;
         } else if (bus_status == kUnknownCommand) {
             // Older firmware counts its bus axes as the axes beyond its own.
             uint8_t extra = 0;
@@ -522,11 +520,9 @@ uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn,
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        uint8_t bus[4] = {};
-        status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, bus));
+        uint16_t bus_counts[2] = {};
+        status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, &bus_counts[0], &bus_counts[1]));
         const bool unknown = status == kUnknownCommand;
-        const uint16_t bus_counts[2] = {static_cast<uint16_t>(status == kOk ? bus[0] | bus[1] << 8 : 0),
-                                        static_cast<uint16_t>(status == kOk ? bus[2] | bus[3] << 8 : 0)};
         const struct {
             uint16_t* out;
             uint16_t param;

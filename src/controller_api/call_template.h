@@ -41,7 +41,7 @@ inline constexpr uint16_t kRefusedWhileMoving = 22;
 inline constexpr uint16_t kNotSupported = 24;
 
 // The source path that every call-log line names before its line number.
-inline constexpr char kCallLogSource[] = "src\\tobxxx";
+using link::kCallLogSource;
 
 // A one-byte wire field from a 16-bit argument.
 using wire::low8;

@@ -6,7 +6,6 @@
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/fieldbus.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/motion.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/param.h"
@@ -25,7 +24,6 @@ using ctrlcmd::QXTOB_Fieldbus_GetTorque;
 using ctrlcmd::QXTOB_Fieldbus_Reset;
 using ctrlcmd::QXTOB_Fieldbus_SetTorqueDelayCycle;
 using ctrlcmd::QXTOB_Fieldbus_TorqueMove;
-using ctrlcmd::QXTOB_Io_GetAxisIoStatusRecord;
 using ctrlcmd::QXTOB_Io_GetAxisIoStatusWord;
 using ctrlcmd::QXTOB_Motion_CheckDoneEx;
 using ctrlcmd::QXTOB_Motion_CheckDown;
@@ -85,11 +83,8 @@ using ctrlcmd::QXTOB_System_SetIpAddr;
 using ctrlcmd::QXTOB_System_SoftReset;
 using ctrlcmd::QXTOB_System_WritePersistent;
 using ctrlcmd::VersionTriple;
-using ctrlcmd::WireReader;
 using ctrlcmd::basic_fixed_to_double;
 using ctrlcmd::kAllAxesByte;
-using ctrlcmd::kAxisIoEnableFlag;
-using ctrlcmd::kAxisIoRecordSize;
 using ctrlcmd::kBusCanopen;
 using ctrlcmd::kBusEthercat;
 using ctrlcmd::kBusRtex;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "controller_commands/generic.h"
+#include "controller_commands/system.h"
 #include "platform/ipc.h"
 
 namespace mh::ctrlapi {

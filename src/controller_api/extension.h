@@ -29,7 +29,6 @@ using ctrlcmd::kExtTimedOut;
 using ctrlcmd::ExtImage;
 using ctrlcmd::ext_axis_io_status;
 using ctrlcmd::ext_check_done;
-using ctrlcmd::ext_set_register_write;
 using ctrlcmd::ext_emg_stop;
 using ctrlcmd::ext_f32_of;
 using ctrlcmd::ext_get_alm_mode;

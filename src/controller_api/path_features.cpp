@@ -16,8 +16,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cc = mh::ctrlcmd;
-
 // Parameters of this file; the index of the vector stop time is the coordinate system + 128.
 constexpr uint16_t kVectorStopIndexBase = 128;
 constexpr int32_t kMinStopTimeMs = 1;
@@ -37,6 +35,7 @@ bool stop_time_ms(double time, int32_t* ms) {
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
+namespace ctrlcmd = mh::ctrlcmd;
 
 // --- arc limit, fairing, acute angle, vector stop time ------------------------------------------------
 
@@ -67,8 +66,7 @@ MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, u
         status = kNotOpen;
     else if (!all_finite({fairing_length}))
         status = kBadArgument;
-    else
-        status = to_status(cc::QXTOB_Conti_SetFairing(ConnectNo, Crd, enable, fairing_length));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetFairing(ConnectNo, Crd, enable, fairing_length));
     TOB_CALL_LOG(status, "tob_conti_set_fairing_enable:ConnectNo:%d,Crd:%d,enable:%d,fairing_length:%f", ConnectNo, Crd,
                  enable, fairing_length);
     return status;
@@ -77,7 +75,7 @@ MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, u
 MH_API uint16_t tob_conti_get_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
                                              double* fairing_length) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(cc::QXTOB_Conti_GetFairing(ConnectNo, Crd, enable, fairing_length))
+                                ? to_status(ctrlcmd::QXTOB_Conti_GetFairing(ConnectNo, Crd, enable, fairing_length))
                                 : kNotOpen;
     // The enable word is shown as a double, as the controller's log has it.
     TOB_CALL_LOG(status, "tob_conti_get_fairing_enable:ConnectNo:%d,Crd:%d,enable:%f,fairing_length:%f", ConnectNo, Crd,
@@ -94,7 +92,7 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
         status = kBadArgument;
     else
         status = to_status(
-            cc::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
+            ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
     TOB_CALL_LOG(status,
                  "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
                  ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
@@ -107,7 +105,8 @@ MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
     if (connect_no_valid(ConnectNo)) {
         if (enable != nullptr) *enable = 0;
         uint8_t e = 0;
-        status = to_status(cc::QXTOB_Conti_GetAcuteAngleConfig(ConnectNo, Crd, &e, acuate_angle, angle_trans_speed));
+        status =
+            to_status(ctrlcmd::QXTOB_Conti_GetAcuteAngleConfig(ConnectNo, Crd, &e, acuate_angle, angle_trans_speed));
         if (status == kOk && enable != nullptr) *enable = e;
     }
     TOB_CALL_LOG(status,
@@ -156,8 +155,8 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
     else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, low8(Source),
-                                                            low8(StopMode)));
+        status = to_status(ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius,
+                                                                 low8(Source), low8(StopMode)));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
         AxisNum != 0 && AxisNum <= mh::ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
@@ -179,7 +178,7 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
     } else if (AxisList == nullptr || AxisNum == nullptr || Center == nullptr || Radius == nullptr ||
                Source == nullptr || StopMode == nullptr) {
         status = kBadArgument;
-    } else if ((status = to_status(cc::QXTOB_Motion_GetArcZoneLimit(ConnectNo, &zone))) == kOk) {
+    } else if ((status = to_status(ctrlcmd::QXTOB_Motion_GetArcZoneLimit(ConnectNo, &zone))) == kOk) {
         // At most the three slots the reply has.
         *AxisNum = zone.AxisNum;
         for (uint16_t i = 0; i < zone.AxisNum && i < mh::ctrlcmd::kArcZoneSlots; ++i) {
@@ -246,8 +245,7 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
         status = kNotOpen;
     else if (axis_num > mh::ctrlcmd::kForcePositionSlots || !array_finite(axis_num, position))
         status = kBadArgument;
-    else
-        status = to_status(cc::QXTOB_Conti_ForceSetPosition(ConnectNo, Crd, axis_num, axis_list, position));
+    else status = to_status(ctrlcmd::QXTOB_Conti_ForceSetPosition(ConnectNo, Crd, axis_num, axis_list, position));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
         axis_num != 0 && axis_num <= mh::ctrlcmd::kForcePositionSlots && axis_list != nullptr && position != nullptr;
@@ -261,9 +259,10 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
 
 MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
                                             double* left_length) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(cc::QXTOB_Conti_ReadVectorLength(ConnectNo, Crd, total_length, left_length))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Conti_ReadVectorLength(ConnectNo, Crd, total_length, left_length))
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_read_vector_length_unit:ConnectNo:%d,Crd:%d,total_length:%f,left_length:%f", ConnectNo,
                  Crd, total_length != nullptr ? *total_length : 0.0, left_length != nullptr ? *left_length : 0.0);
     return status;
@@ -277,13 +276,13 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
     } else if (!crd_ok(ConnectNo, Crd) || !mh::platform::checked_trunc<int32_t>(Vout * 1000.0, &thousandths)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(cc::QXTOB_Pack_SetDaOutput(ConnectNo, Crd, channel, Vout));
+        status = to_status(ctrlcmd::QXTOB_Pack_SetDaOutput(ConnectNo, Crd, channel, Vout));
     } else if (!io_byte_fits(channel)) {
         status = kBadArgument;  // the command carries the channel in one byte
     } else {
         // The low 16 bits travel.
-        status = to_status(
-            cc::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel), static_cast<int16_t>(thousandths & 0xFFFF)));
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel),
+                                                            static_cast<int16_t>(thousandths & 0xFFFF)));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel, Vout);
     return status;
@@ -297,11 +296,10 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
     else if (!crd_ok(ConnectNo, Crd))
         status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(cc::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
+        status = to_status(ctrlcmd::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
     else if (!io_byte_fits(channel))
         status = kBadArgument;
-    else
-        status = to_status(cc::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
                  enable, channel, mark);
     return status;
@@ -316,13 +314,13 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     else if (!crd_ok(ConnectNo, Crd) || !all_finite({MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time}))
         status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(cc::QXTOB_Pack_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
-                                                           dec_offset, acc_time, dec_time));
+        status = to_status(ctrlcmd::QXTOB_Pack_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
+                                                                dec_offset, acc_time, dec_time));
     else if (!io_byte_fits(da_no))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
-                                                            acc_offset, dec_offset, acc_time, dec_time));
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
+                                                                 acc_offset, dec_offset, acc_time, dec_time));
     TOB_CALL_LOG(status,
                  "tob_conti_set_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
                  "dec_offset:%f,acc_time:%f,dec_time:%f",
@@ -339,7 +337,8 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
         status = kBadArgument;
-    } else if ((status = to_status(cc::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), &v))) == kOk) {
+    } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), &v))) ==
+               kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};
         double* const outs[] = {MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time};
         for (size_t i = 0; i < 6; ++i)
@@ -353,10 +352,9 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 }
 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffInt, low8(Crd), pData, pack_num))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffInt(ConnectNo, low8(Crd), pData, pack_num))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dxXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }
@@ -364,7 +362,7 @@ MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const 
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
     const uint16_t status =
         connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffFloat, low8(Crd), pData, pack_num))
+            ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, low8(Crd), pData, pack_num))
             : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dfXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
@@ -373,23 +371,22 @@ MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const 
 // --- G-code lines ----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? to_status(cc::QXTOB_Gcode_AddLine(ConnectNo, line_text)) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_AddLine(ConnectNo, line_text)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_add_line:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words) {
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_System_SendCmdI32Array(ConnectNo, cc::cmd::kGcodeAddLineArray, words, count))
-            : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_AddLineWords(ConnectNo, words, count)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_add_line_array:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(cc::QXTOB_Gcode_InsertLine(ConnectNo, line, line_text)) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_InsertLine(ConnectNo, line, line_text)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_insert_line:ConnectNo:%d", ConnectNo);
     return status;
 }

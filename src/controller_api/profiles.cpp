@@ -24,30 +24,23 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 using ctrlcmd::kProfileValues;
 
 // The running speed the fallback and the acceleration setter clamp to, and where they start.
 constexpr double kSpeedClampAbove = 4294967.0;
 constexpr double kSpeedClamp = 4000000.0;
-// Index selectors of the profile parameters.
-constexpr uint16_t kVectorSelector = 0x80;
-constexpr uint16_t kAccSelector = 0x40;
-constexpr uint16_t kVectorAccSelector = 0xC0;
-constexpr uint16_t kSineAccSelector = 0x70;
 constexpr uint32_t kPlanModeSine = 1;
 
 // One of the four profiles: its commands and what its index and acceleration values mean.
 struct ProfileKind {
-    uint16_t set;
-    uint16_t get;
+    ctrlcmd::SpeedProfile profile;
     bool vector;
     bool acc;  // accelerations instead of times
 };
-constexpr ProfileKind kAxisTimes{cmd::kSetProfile, cmd::kGetProfile, false, false};
-constexpr ProfileKind kAxisAcc{cmd::kSetProfileAcc, cmd::kGetProfileAcc, false, true};
-constexpr ProfileKind kVectorTimes{cmd::kSetVectorProfile, cmd::kGetVectorProfile, true, false};
-constexpr ProfileKind kVectorAcc{cmd::kSetVectorProfileAcc, cmd::kGetVectorProfileAcc, true, true};
+constexpr ProfileKind kAxisTimes{ctrlcmd::SpeedProfile::kAxisTimes, false, false};
+constexpr ProfileKind kAxisAcc{ctrlcmd::SpeedProfile::kAxisAcc, false, true};
+constexpr ProfileKind kVectorTimes{ctrlcmd::SpeedProfile::kVectorTimes, true, false};
+constexpr ProfileKind kVectorAcc{ctrlcmd::SpeedProfile::kVectorAcc, true, true};
 
 // Values in wire order: start, running, acceleration, deceleration, stop speed.
 using Profile = double[kProfileValues];
@@ -63,8 +56,10 @@ void clamp_profile(Profile& v) {
 // The parameter index of a profile value: speeds by the plain index, accelerations with their
 // selector.
 uint16_t profile_index(const ProfileKind& k, uint16_t index, bool acceleration_value) {
-    if (k.vector) return static_cast<uint16_t>(index | (acceleration_value && k.acc ? kVectorAccSelector : kVectorSelector));
-    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? kAccSelector : 0));
+    if (k.vector)
+        return static_cast<uint16_t>(index |
+                                     (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
+    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
 }
 
 // The fallback values in thousandths: speeds and times as u32, accelerations as u64.
@@ -110,8 +105,8 @@ uint16_t send_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile&
             return ext_set_profile(c, *ext, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]);
     }
     if (feature_present(controller_info(c).m_nProfileLevel))
-        return to_status(ctrlcmd::QXTOB_Axis_SetProfile(c, k.set, index, v, true));
-    const int32_t status = ctrlcmd::QXTOB_Axis_SetProfile(c, k.set, index, v, false);
+        return to_status(ctrlcmd::QXTOB_Axis_SetSpeedProfile(c, k.profile, index, v, true));
+    const int32_t status = ctrlcmd::QXTOB_Axis_SetSpeedProfile(c, k.profile, index, v, false);
     if (status != ctrlcmd::kUnknownCommand) return to_status(status);
     // The controller lacks the command: the clamped values as parameters, when every one of
     // them fits its parameter (else 2, and no parameter is written).
@@ -158,7 +153,7 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
     }
     const bool f64 = feature_present(controller_info(c).m_nProfileLevel);
     Profile v = {};
-    const int32_t status = ctrlcmd::QXTOB_Axis_GetProfile(c, k.get, static_cast<uint8_t>(index), v, f64);
+    const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, static_cast<uint8_t>(index), v, f64);
     if (status == kOk) {
         for (size_t i = 0; i < kProfileValues; ++i)
             if (out[i] != nullptr) *out[i] = v[i];
@@ -176,11 +171,12 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
     return kOk;
 }
 
-// Commands 801 and 803: the outputs only when the command succeeded.
-uint16_t get_limit(uint16_t c, uint16_t command, uint16_t index, double* vel, double* acc, double* even) {
+// The limits of an axis or a coordinate system: the outputs only when the command succeeded.
+using LimitRead = int32_t (*)(uint16_t connect_no, uint8_t index, double (&values)[3]);
+uint16_t get_limit(uint16_t c, LimitRead read, uint16_t index, double* vel, double* acc, double* even) {
     if (!connect_no_valid(c)) return kNotOpen;
     double v[3] = {};
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Axis_GetProfileLimit(c, command, static_cast<uint8_t>(index), v));
+    const uint16_t status = to_status(read(c, static_cast<uint8_t>(index), v));
     if (status != kOk) return status;
     if (vel != nullptr) *vel = v[0];
     if (acc != nullptr) *acc = v[1];
@@ -326,7 +322,8 @@ MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, do
 
 MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,
                                            double* Limit_Max_Acc, double* EvenTime) {
-    return get_limit(ConnectNo, mh::ctrlcmd::cmd::kGetProfileLimit, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
+    return get_limit(ConnectNo, mh::ctrlcmd::QXTOB_Axis_GetAxisProfileLimit, axis, Limit_Max_Vel, Limit_Max_Acc,
+                     EvenTime);
 }
 
 MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
@@ -337,8 +334,8 @@ MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t C
     else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime}))
         status = kBadArgument;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Axis_SetProfileLimit.as(mh::ctrlcmd::cmd::kSetVectorProfileLimit, ConnectNo, Crd,
-                                                                  Limit_Max_Vel, Limit_Max_Acc, EvenTime));
+        status = to_status(
+            mh::ctrlcmd::QXTOB_Axis_SetVectorProfileLimit(ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
     TOB_CALL_LOG(status,
                  "tob_set_vector_profile_limit_unit:ConnectNo:%d,Crd:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
                  ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
@@ -347,7 +344,8 @@ MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t C
 
 MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double* Limit_Max_Vel,
                                                   double* Limit_Max_Acc, double* EvenTime) {
-    return get_limit(ConnectNo, mh::ctrlcmd::cmd::kGetVectorProfileLimit, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
+    return get_limit(ConnectNo, mh::ctrlcmd::QXTOB_Axis_GetVectorProfileLimit, Crd, Limit_Max_Vel, Limit_Max_Acc,
+                     EvenTime);
 }
 
 MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable) {
@@ -439,7 +437,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else {
-        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | kSineAccSelector);
+        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);

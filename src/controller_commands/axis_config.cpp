@@ -106,6 +106,8 @@ int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t ind
 
 MH_CTRL_ROW(QXTOB_Axis_SetProfileLimit, cmd::kSetProfileLimit, 34, in(6, Wire::kI32, 0), in(10, Wire::kF64, 1),
             in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
+MH_CTRL_ROW(QXTOB_Axis_SetVectorProfileLimit, cmd::kSetVectorProfileLimit, 34, in(6, Wire::kI32, 0),
+            in(10, Wire::kF64, 1), in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
 
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
@@ -206,6 +208,7 @@ MH_CTRL_ROW(QXTOB_Axis_GetEncoderCountErrorAction, cmd::kGetEncoderCountErrorAct
 MH_CTRL_ROW(QXTOB_Axis_SetExtraEncoder, cmd::kSetExtraEncoder, 15, in(6, Wire::kI64, 0), in(14, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Axis_GetExtraEncoder, cmd::kGetExtraEncoder, 7, in(6, Wire::kU8, 0), out(10, Wire::kI64, 0));
 MH_CTRL_ROW(QXTOB_Axis_GetPositionExUnit, cmd::kGetPositionExUnit, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0));
+MH_CTRL_ROW(QXTOB_Axis_GetEncoderExUnit, cmd::kGetEncoderExUnit, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0));
 
 // --- leadscrew tables ----------------------------------------------------------------------------
 
@@ -290,4 +293,78 @@ MH_CTRL_ROW(QXTOB_Axis_SetErrBand, cmd::kSetAxisErrBand, 18, in(6, Wire::kU16, 0
 MH_CTRL_ROW(QXTOB_Axis_GetErrBand, cmd::kGetAxisErrBand, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0),
             out(18, Wire::kU16, 1));
 
+// --- named forms of the shared layouts -------------------------------------------------------------
+
+namespace {
+
+struct SpeedProfileCommands {
+    uint16_t set;
+    uint16_t get;
+};
+
+SpeedProfileCommands commands_of(SpeedProfile profile) {
+    switch (profile) {
+        case SpeedProfile::kAxisTimes: return {cmd::kSetProfile, cmd::kGetProfile};
+        case SpeedProfile::kAxisAcc: return {cmd::kSetProfileAcc, cmd::kGetProfileAcc};
+        case SpeedProfile::kVectorTimes: return {cmd::kSetVectorProfile, cmd::kGetVectorProfile};
+        case SpeedProfile::kVectorAcc: break;
+    }
+    return {cmd::kSetVectorProfileAcc, cmd::kGetVectorProfileAcc};
+}
+
+}  // namespace
+
+int32_t QXTOB_Axis_SetSpeedProfile(uint16_t connect_no, SpeedProfile profile, int32_t index,
+                                   const double (&values)[kProfileValues], bool f64) {
+    return QXTOB_Axis_SetProfile(connect_no, commands_of(profile).set, index, values, f64);
+}
+
+int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint8_t index,
+                                   double (&values)[kProfileValues], bool f64) {
+    return QXTOB_Axis_GetProfile(connect_no, commands_of(profile).get, index, values, f64);
+}
+
+int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint8_t axis, double (&values)[3]) {
+    return QXTOB_Axis_GetProfileLimit(connect_no, cmd::kGetProfileLimit, axis, values);
+}
+
+int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, double (&values)[3]) {
+    return QXTOB_Axis_GetProfileLimit(connect_no, cmd::kGetVectorProfileLimit, crd, values);
+}
+
+int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]) {
+    constexpr uint32_t kWordsF64 = 2 * kHomeProfileValues;
+    constexpr uint32_t kWordsF32 = kHomeProfileValues;
+    uint32_t w[kWordsF64] = {};
+    const int32_t status =
+        QXTOB_System_GetDwordListByU8(connect_no, cmd::kGetHomeProfile, axis, w, f64 ? kWordsF64 : kWordsF32, nullptr);
+    if (status != kOk) return status;
+    for (size_t i = 0; i < kHomeProfileValues; ++i)
+        values[i] =
+            f64 ? std::bit_cast<double>(static_cast<uint64_t>(w[2 * i]) | static_cast<uint64_t>(w[2 * i + 1]) << 32)
+                : static_cast<double>(std::bit_cast<float>(w[i]));
+    return kOk;
+}
+
+int32_t QXTOB_Axis_SetLeadscrewPositive(uint16_t connect_no, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                        const double* values) {
+    return QXTOB_Axis_SetLeadscrewComp(connect_no, cmd::kSetLeadscrewPositive, axis, n, startpos, lenpos, values);
+}
+
+int32_t QXTOB_Axis_SetLeadscrewNegative(uint16_t connect_no, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                        const double* values) {
+    return QXTOB_Axis_SetLeadscrewComp(connect_no, cmd::kSetLeadscrewNegative, axis, n, startpos, lenpos, values);
+}
+
+int32_t QXTOB_Axis_GetLeadscrewPositive(uint16_t connect_no, uint16_t axis, uint16_t* n, double* startpos,
+                                        double* lenpos, double* values) {
+    return QXTOB_Axis_GetLeadscrewComp(connect_no, cmd::kGetLeadscrewPositive, axis, n, startpos, lenpos, values,
+                                       kMaxLeadscrewValues);
+}
+
+int32_t QXTOB_Axis_GetLeadscrewNegative(uint16_t connect_no, uint16_t axis, uint16_t* n, double* startpos,
+                                        double* lenpos, double* values) {
+    return QXTOB_Axis_GetLeadscrewComp(connect_no, cmd::kGetLeadscrewNegative, axis, n, startpos, lenpos, values,
+                                       kMaxLeadscrewValues);
+}
 }  // namespace mh::ctrlcmd

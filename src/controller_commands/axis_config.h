@@ -102,12 +102,29 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
 // widened; values the reply does not carry read 0. A count beyond the form gives 2.
 int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
                               bool f64);
+// The four profiles those commands address: of an axis or a coordinate system (vector), with
+// acceleration and deceleration times or values.
+enum class SpeedProfile : uint8_t { kAxisTimes, kAxisAcc, kVectorTimes, kVectorAcc };
+int32_t QXTOB_Axis_SetSpeedProfile(uint16_t connect_no, SpeedProfile profile, int32_t index,
+                                   const double (&values)[kProfileValues], bool f64);
+int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint8_t index,
+                                   double (&values)[kProfileValues], bool f64);
 // Commands 800 (axis) and 802 (coordinate system).
 extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_acc, double even_time)>
     QXTOB_Axis_SetProfileLimit;
+extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_acc, double even_time)>
+    QXTOB_Axis_SetVectorProfileLimit;
 // Commands 801 and 803: u32 count (below 7, else 2), then that many words into speed,
 // acceleration and even time; what the reply does not carry reads 0.
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]);
+int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint8_t axis, double (&values)[3]);
+int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, double (&values)[3]);
+// The four values of a home profile: low speed, high speed, acceleration and deceleration times.
+inline constexpr size_t kHomeProfileValues = 4;
+// Command 372 {u8 axis}: u32 count, then the four values as f64 (word pairs, low word first) or
+// as f32; a count above 8 (f64) or 4 (f32) gives 2, values the reply does not carry read 0.
+// Stored on success only.
+int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]);
 extern const RowCommand<int32_t(int32_t axis, int32_t enable, double Modulo_Vel)> QXTOB_Axis_SetModuloProfile;
 // Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed.
 int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* enable, double* Modulo_Vel);
@@ -150,6 +167,7 @@ extern const RowCommand<int32_t(int64_t value, uint8_t axis)> QXTOB_Axis_SetExtr
 extern const RowCommand<int32_t(uint8_t axis, int64_t* value)> QXTOB_Axis_GetExtraEncoder;
 // Commands 489 (position) and 490 (encoder) in user units.
 extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetPositionExUnit;
+extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetEncoderExUnit;
 
 // --- leadscrew tables ----------------------------------------------------------------------------
 
@@ -160,6 +178,16 @@ int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint1
 // that give 100, a count beyond the reply's bytes 18; nothing is stored then.
 int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n,
                                     double* startpos, double* lenpos, double* values, uint32_t capacity);
+// Those by table: the positive direction's (457, 459) and the negative direction's (458, 460);
+// the reads take at most kMaxLeadscrewValues values.
+int32_t QXTOB_Axis_SetLeadscrewPositive(uint16_t connect_no, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                        const double* values);
+int32_t QXTOB_Axis_SetLeadscrewNegative(uint16_t connect_no, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                        const double* values);
+int32_t QXTOB_Axis_GetLeadscrewPositive(uint16_t connect_no, uint16_t axis, uint16_t* n, double* startpos,
+                                        double* lenpos, double* values);
+int32_t QXTOB_Axis_GetLeadscrewNegative(uint16_t connect_no, uint16_t axis, uint16_t* n, double* startpos,
+                                        double* lenpos, double* values);
 
 // --- settings of single commands -----------------------------------------------------------------
 

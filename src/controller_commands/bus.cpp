@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "controller_commands/generic.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -318,6 +319,8 @@ MH_CTRL_ROW(QXTOB_Bus_WriteParameter, cmd::kBusWriteParameter, 26, in(6, Wire::k
             in(10, Wire::kU16, 2), in(12, Wire::kI32, 3));
 MH_CTRL_ROW(QXTOB_Bus_ReadParameter, cmd::kBusReadParameter, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU16, 2), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_ReadParameterAttributes, cmd::kBusReadParameterAttributes, 12, in(6, Wire::kU16, 0),
+            in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), out(10, Wire::kI32, 0));
 MH_CTRL_ROW(QXTOB_Bus_WriteSlaveEeprom, cmd::kBusWriteSlaveEeprom, 10, in(6, Wire::kU16, 0));
 MH_CTRL_ROW(QXTOB_Bus_ConfigAutoLog, cmd::kBusConfigAutoLog, 20, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU32, 5));
@@ -465,4 +468,124 @@ int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16
     return transact(connect_no, request);
 }
 
+// --- node IO, node lists and drive words -----------------------------------------------------------
+
+int32_t QXTOB_Bus_GetAxisIoOut(uint16_t connect_no, uint16_t axis, uint32_t* value) {
+    return QXTOB_System_GetU32ByU16(connect_no, cmd::kBusGetAxisIoOut, axis, value);
+}
+
+int32_t QXTOB_Bus_GetAxisIoIn(uint16_t connect_no, uint16_t axis, uint32_t* value) {
+    return QXTOB_System_GetU32ByU16(connect_no, cmd::kBusGetAxisIoIn, axis, value);
+}
+
+int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac) {
+    uint8_t counts[2] = {};
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusAnalogCounts, node, counts, 2, nullptr);
+    if (status != kOk) return status;
+    if (adc != nullptr) *adc = counts[0];
+    if (dac != nullptr) *dac = counts[1];
+    return kOk;
+}
+
+namespace {
+
+// A node list: each data byte one i16 entry.
+void store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
+    for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
+    if (count != nullptr) *count = static_cast<uint16_t>(n);
+}
+
+}  // namespace
+
+int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint8_t port, uint8_t selector, int16_t* nodes, uint16_t* count) {
+    if (nodes == nullptr) return kBadArgument;
+    uint8_t bytes[kBusSlaveNodesMax] = {};
+    uint32_t n = 0;
+    const uint16_t arg = static_cast<uint16_t>(selector << 8 | port);
+    const int32_t status =
+        QXTOB_System_GetBytesByU16(connect_no, cmd::kBusSlaveNodes, arg, bytes, kBusSlaveNodesMax, &n);
+    if (status != kOk) return status;
+    store_nodes(bytes, n, nodes, count);
+    return kOk;
+}
+
+int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint8_t port, int16_t* nodes, uint16_t* count) {
+    if (nodes == nullptr) return kBadArgument;
+    uint8_t bytes[kBusNodeListMax] = {};
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetBytesByU8(connect_no, cmd::kBusLostHeartbeat, port, bytes, kBusNodeListMax, &n);
+    if (status != kOk) return status;
+    store_nodes(bytes, n, nodes, count);
+    return kOk;
+}
+
+int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32_t* messages, uint16_t* count) {
+    if (messages == nullptr) return kBadArgument;
+    uint8_t bytes[kBusNodeListMax] = {};
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetBytesByU8(connect_no, cmd::kBusEmergencyNodes, port, bytes, kBusNodeListMax, &n);
+    if (status != kOk) return status;
+    if (n % 4 != 0) return kReplyTooLong;
+    // Each message arrives most significant byte first.
+    for (uint32_t i = 0; i < n / 4; ++i)
+        messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
+                      static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
+    if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
+    return kOk;
+}
+
+int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kBusEnableAxisBlock, block, 8);
+}
+
+int32_t QXTOB_Bus_GetControlWord(uint16_t connect_no, uint16_t axis, uint16_t* word) {
+    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetControlWord, axis, word);
+}
+
+int32_t QXTOB_Bus_GetStatusWord(uint16_t connect_no, uint16_t axis, uint16_t* word) {
+    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetStatusWord, axis, word);
+}
+
+int32_t QXTOB_Bus_GetControlMode(uint16_t connect_no, uint16_t axis, uint16_t* mode) {
+    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetControlMode, axis, mode);
+}
+
+int32_t QXTOB_Bus_GetAxisErrcodes(uint16_t connect_no, int32_t axis, uint32_t codes[kBusErrcodesMax], uint32_t* count) {
+    return QXTOB_Bus_GetAxisErrcode(connect_no, cmd::kBusGetAxisErrcode, axis, codes, kBusErrcodesMax, count);
+}
+
+int32_t QXTOB_Bus_GetAxisType(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax], uint32_t* count) {
+    return QXTOB_Bus_GetAxisWords(connect_no, cmd::kBusAxisType, axis, words, kBusAxisWordsMax, count);
+}
+
+int32_t QXTOB_Bus_GetAxisStateMachine(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax],
+                                      uint32_t* count) {
+    return QXTOB_Bus_GetAxisWords(connect_no, cmd::kBusAxisStateMachine, axis, words, kBusAxisWordsMax, count);
+}
+
+int32_t QXTOB_Bus_GetAxisNodeAddress(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax],
+                                     uint32_t* count) {
+    return QXTOB_Bus_GetAxisWords(connect_no, cmd::kBusAxisNodeAddress, axis, words, kBusAxisWordsMax, count);
+}
+
+int32_t QXTOB_Bus_ScanSlaves(uint16_t connect_no, uint16_t port, BusScanSlave* slaves, uint32_t capacity, uint32_t* n,
+                             uint16_t* announced) {
+    if ((slaves == nullptr && capacity != 0) || n == nullptr || announced == nullptr) return kBadArgument;
+    uint8_t records[kBusInfoBytesMax] = {};
+    uint16_t count = 0;
+    uint32_t bytes = 0;
+    const int32_t status = QXTOB_Bus_StartConnect(connect_no, port, records, &count, &bytes);
+    if (status != kOk) return status;
+    *announced = count;
+    const uint32_t stored = std::min({uint32_t{count}, capacity, bytes / kBusScanRecordBytes});
+    const wire::ByteReader r(records, bytes);
+    for (uint32_t i = 0; i < stored; ++i) {
+        const size_t at = i * kBusScanRecordBytes;
+        slaves[i] = {r.u32(at + 4), r.u32(at + 8), r.u32(at + 12), r.u16(at + 20)};
+    }
+    *n = stored;
+    return kOk;
+}
 }  // namespace mh::ctrlcmd

@@ -161,6 +161,34 @@ extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint8_t channel, ui
 extern const RowCommand<int32_t(uint32_t axis, uint32_t value)> QXTOB_Bus_SetAxisIoOut;
 // Bit 7 of the port byte of commands 222-224 selects a whole port.
 inline constexpr uint8_t kBusWholePort = 0x80;
+// Commands 1023 and 1025 {u16 axis}: a bus axis's output and input word (u32).
+int32_t QXTOB_Bus_GetAxisIoOut(uint16_t connect_no, uint16_t axis, uint32_t* value);
+int32_t QXTOB_Bus_GetAxisIoIn(uint16_t connect_no, uint16_t axis, uint32_t* value);
+// Command 228 {u8 node}: the analog input and output counts of a node (0: the controller, 255:
+// the bus), one byte each (more than two bytes: 100; a count the reply lacks is 0). Stored on
+// success only.
+int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac);
+
+// --- node lists --------------------------------------------------------------------------------------
+// Entries of the node lists: the slave nodes of one selector, the nodes of a port.
+inline constexpr uint32_t kBusSlaveNodesMax = 16;
+inline constexpr uint32_t kBusNodeListMax = 256;
+// Each data byte is one node number. Command 219 {u8 port, u8 selector} (at most kBusSlaveNodesMax
+// bytes, else 100); 108 {u8 port} the nodes whose heartbeat was lost (at most kBusNodeListMax).
+// `nodes` holds that many entries; it and `count` (optional) are written on success only.
+int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint8_t port, uint8_t selector, int16_t* nodes, uint16_t* count);
+int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint8_t port, int16_t* nodes, uint16_t* count);
+// Command 109 {u8 port}: the emergency messages of the port's nodes, each four bytes most
+// significant first (at most kBusNodeListMax bytes, else 100; a length not a multiple of four:
+// 100). `messages` holds kBusNodeListMax / 4 entries; it and `count` (optional) are written on
+// success only.
+int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32_t* messages, uint16_t* count);
+// Command 105: the 8-byte axis enable block.
+int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]);
+// Commands 1012, 1013, 1014 {u16 axis}: a drive's control word, status word and control mode.
+int32_t QXTOB_Bus_GetControlWord(uint16_t connect_no, uint16_t axis, uint16_t* word);
+int32_t QXTOB_Bus_GetStatusWord(uint16_t connect_no, uint16_t axis, uint16_t* word);
+int32_t QXTOB_Bus_GetControlMode(uint16_t connect_no, uint16_t axis, uint16_t* mode);
 
 // Command 113: u8 n, then per axis {u8 axis, u8 mode, f32 target}. A repeated axis gives 2.
 // axes, targets and modes hold n entries.
@@ -195,11 +223,21 @@ extern const RowCommand<int32_t(uint16_t port, int32_t* first, int32_t* second, 
 // past the reply 18; nothing is stored then.
 int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t axis, uint32_t* codes,
                                  uint32_t capacity, uint32_t* count /* optional */);
+// The error codes of an axis by command 1031, at most kBusErrcodesMax into `codes`.
+int32_t QXTOB_Bus_GetAxisErrcodes(uint16_t connect_no, int32_t axis, uint32_t codes[kBusErrcodesMax],
+                                  uint32_t* count /* optional */);
 extern const RowCommand<int32_t(uint8_t arg, uint16_t* code)> QXTOB_Bus_GetErrcodeOld;
 // Commands 1007, 1009 and 1022 for axis 255: every u16 word the reply carries (at most
 // kBusAxisWordsMax, else 100) into `words`, the rest of `capacity` zero-filled.
 int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words,
                                uint32_t capacity, uint32_t* count /* optional */);
+// The three reads of that shape, into kBusAxisWordsMax words: 1009 the axis types, 1007 the state
+// machines, 1022 the node addresses (two words an axis: all first words, then all second words).
+int32_t QXTOB_Bus_GetAxisType(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax], uint32_t* count);
+int32_t QXTOB_Bus_GetAxisStateMachine(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax],
+                                      uint32_t* count);
+int32_t QXTOB_Bus_GetAxisNodeAddress(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax],
+                                     uint32_t* count);
 
 // --- PDO extra words ----------------------------------------------------------------------------
 // Two data bytes for a word count of 0 or 1 (length 15), four for 2 or more (length 17).
@@ -217,6 +255,18 @@ int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t add
 // (`bytes`: how many bytes of records the reply carried).
 int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
                                uint32_t* bytes = nullptr);
+// One slave of a scan as its 24-byte record gives it: vendor (u32 at 4), product (8), revision
+// (12) and station address (u16 at 20).
+struct BusScanSlave {
+    uint32_t vendor;
+    uint32_t product;
+    uint32_t revision;
+    uint16_t station;
+};
+// Command 1037 read as slave records: at most `capacity` of them and no more than the reply
+// carried go to `slaves`, their number to `n`; the count the controller announced to `announced`.
+int32_t QXTOB_Bus_ScanSlaves(uint16_t connect_no, uint16_t port, BusScanSlave* slaves, uint32_t capacity, uint32_t* n,
+                             uint16_t* announced);
 // Command 1039: u16 count (required), then the bytes. `buffer` holds kBusInfoBytesMax bytes.
 int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 // Commands 1040-1042: as 1039 for replies of 11 to 1010 bytes; any other length gives "0", a
@@ -233,9 +283,11 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
 // Ten zero bytes follow the value.
 extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t value)>
     QXTOB_Bus_WriteParameter;
-// Command 1045; the same bytes as 1046 through `as`.
+// Commands 1045 (the value) and 1046 (its attributes), the same bytes.
 extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t* value)>
     QXTOB_Bus_ReadParameter;
+extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t* value)>
+    QXTOB_Bus_ReadParameterAttributes;
 extern const RowCommand<int32_t(uint16_t slave)> QXTOB_Bus_WriteSlaveEeprom;
 extern const RowCommand<int32_t(uint16_t a1, uint16_t a2, uint16_t a3, uint16_t a4, uint16_t a5, uint32_t a6)>
     QXTOB_Bus_ConfigAutoLog;

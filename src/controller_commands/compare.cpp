@@ -6,6 +6,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/value_readers.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -47,6 +48,7 @@ MH_CTRL_ROW(QXTOB_Compare_AddPointCycle, cmd::kCompareAddPointCycle, 25, in(6, W
 MH_CTRL_ROW(QXTOB_Compare_GetHcmpState, cmd::kHcmpGetState, 7, in(6, Wire::kU8, 0),
             out(10, Wire::kI64, 0, Conv::kDiv1000), out(18, Wire::kI32, 1), out(26, Wire::kI32, 2));
 MH_CTRL_ROW(QXTOB_Compare_SetHcmpFifoMode, cmd::kHcmpFifoSetMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Compare_SetHcmp2dFifoMode, cmd::kHcmp2dFifoSetMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode) {
     uint8_t mode = 0;
@@ -134,4 +136,39 @@ int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, ui
 MH_CTRL_ROW(QXTOB_Compare_SetHcmp2dPosRatio, cmd::kHcmp2dSetPosRatio, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kF64, 2), in(16, Wire::kF64, 3));
 
+int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode) {
+    return QXTOB_Compare_GetHcmpFifoMode(connect_no, cmd::kHcmpFifoGetMode, hcmp, fifo_mode);
+}
+
+int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode) {
+    return QXTOB_Compare_GetHcmpFifoMode(connect_no, cmd::kHcmp2dFifoGetMode, hcmp, fifo_mode);
+}
+
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained) {
+    return QXTOB_Compare_GetHcmpFifoRemained(connect_no, cmd::kHcmpFifoGetState, hcmp, remained);
+}
+
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained) {
+    return QXTOB_Compare_GetHcmpFifoRemained(connect_no, cmd::kHcmp2dFifoGetState, hcmp, remained);
+}
+
+int32_t QXTOB_Compare_Hcmp2dFifoAddNoPoints(uint16_t connect_no) {
+    return QXTOB_System_SendCmd(connect_no, cmd::kHcmp2dFifoAddPoints);
+}
+
+int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_t hcmp2d, double* xpos_ratio,
+                                        double* ypos_ratio) {
+    if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;
+    const uint8_t block[2] = {crd, hcmp2d};
+    uint8_t data[kHcmp2dPosRatioBytes] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_Compare_QueryHcmp2dPosRatio(connect_no, cmd::kHcmp2dGetPosRatio, block, 2, data,
+                                                             kHcmp2dPosRatioBytes, &n);
+    if (status != kOk) return status;
+    // A reply without both ratios is a short reply.
+    if (n != kHcmp2dPosRatioBytes) return kBadReplyLength;
+    *xpos_ratio = wire::load<double>(data);
+    *ypos_ratio = wire::load<double>(data + 8);
+    return kOk;
+}
 }  // namespace mh::ctrlcmd

@@ -94,12 +94,18 @@ extern const RowCommand<int32_t(uint8_t cmp, double pos, uint8_t dir, int32_t bi
 // Command 114: the current position (thousandths, delivered in units), remained and runned points.
 extern const RowCommand<int32_t(uint8_t hcmp, double* position, int32_t* remained, int32_t* runned)>
     QXTOB_Compare_GetHcmpState;
-// Commands 290 and 570 (`.as`): the FIFO mode of a comparator.
+// Commands 290 and 570: the FIFO mode of a comparator, 1-D and 2-D.
 extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmpFifoMode;
+extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmp2dFifoMode;
 // Commands 291 and 571: the mode byte; a reply with more than one byte gives 100, an empty one 18.
 int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode);
 // Commands 292 and 572: the remained points (a list of more than one word gives 2).
 int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained);
+// Those reads by comparator kind: 291 and 292 of a 1-D comparator, 571 and 572 of a 2-D one.
+int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
+int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained);
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained);
 // Command 293: `num` positions (at most 100, else 2 before anything is built), each narrowed to
 // f32. positions holds num entries.
 int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* positions);
@@ -144,6 +150,8 @@ int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm
 // the u32 output bit. x, y and outbit hold num entries.
 int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* x,
                                           const double* y, const uint32_t* outbit);
+// Command 573 without data: the empty frame.
+int32_t QXTOB_Compare_Hcmp2dFifoAddNoPoints(uint16_t connect_no);
 
 extern const RowCommand<int32_t(uint8_t crd, uint8_t hcmp2d, double xpos_ratio, double ypos_ratio)>
     QXTOB_Compare_SetHcmp2dPosRatio;
@@ -155,5 +163,9 @@ inline int32_t QXTOB_Compare_QueryHcmp2dPosRatio(uint16_t connect_no, uint16_t c
                                                  uint32_t* count = nullptr) {
     return QXTOB_System_QueryBytes(connect_no, command, block, size, out, capacity, count);
 }
+// Command 631 {u8 crd, u8 hcmp2d}: the two ratios as f64. A reply of another length than
+// kHcmp2dPosRatioBytes gives 18 (longer: 100). Stored on success only.
+int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_t hcmp2d, double* xpos_ratio,
+                                        double* ypos_ratio);
 
 }  // namespace mh::ctrlcmd

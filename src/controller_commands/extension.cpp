@@ -9,17 +9,14 @@
 #include "controller_commands/modbus_registers.h"
 #include "controller_commands/net_frame.h"
 #include "link/connect.h"
+#include "link/log.h"
+#include "link/modbus_master.h"
+#include "link/settings.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/sync.h"
 
 namespace mh::ctrlcmd {
-
-std::atomic<ExtRegisterWrite> g_pfnExtRegisterWrite{&QXTOB_Modbus_WriteRegisters};
-
-void ext_set_register_write(ExtRegisterWrite write) {
-    g_pfnExtRegisterWrite.store(write != nullptr ? write : &QXTOB_Modbus_WriteRegisters);
-}
 
 std::atomic<uint16_t> g_StateAddr{kExtStateAddrDefault};
 std::atomic<uint16_t> g_CmdAddr{kExtCmdAddrDefault};
@@ -48,6 +45,22 @@ uint16_t offset(uint16_t base, uint32_t by) { return static_cast<uint16_t>(base 
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
+// A mailbox write: the raw register write, in the call log under the raw-register export's name
+// as the application's own write would be (the call, then one line per register).
+uint16_t ext_write_registers(uint16_t connect_no, uint16_t start, uint16_t count, const uint16_t* data) {
+    const uint16_t status = QXTOB_Modbus_WriteRegisters(connect_no, start, count, data);
+    if (!link::ctrl_log_wanted(status)) return status;
+    const bool have_data = data != nullptr && count != 0;
+    link::write_controller_log("%s,L:%u,tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d,return:%d\r\n",
+                               link::kCallLogSource, static_cast<unsigned>(__LINE__), connect_no, start, count,
+                               have_data ? data[0] : 0, static_cast<int>(status));
+    const uint16_t logged = count > link::modbus::kMaxWriteRegisters ? 0 : count;
+    for (int i = 0; have_data && i < logged; ++i)
+        link::write_controller_log("%s,L:%u,tob_set_modbus_4x:pdata[%d]=%d\r\n", link::kCallLogSource,
+                                   static_cast<unsigned>(__LINE__), i, data[i]);
+    return status;
+}
+
 // Polls the code register until the extension has taken the command. Inside the mailbox lock.
 uint16_t ext_wait_command(uint16_t connect_no) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
@@ -63,7 +76,7 @@ uint16_t ext_wait_command(uint16_t connect_no) {
         if ((value & kExtErrorFlag) != 0) {
             // Reset the mailbox for the next command; the error is the answer either way.
             const uint16_t zero = 0;
-            g_pfnExtRegisterWrite.load()(connect_no, cmd_addr, 1, &zero);
+            ext_write_registers(connect_no, cmd_addr, 1, &zero);
             const uint16_t code = value & static_cast<uint16_t>(~kExtErrorFlag);
             // An error flag without a code is still a failure.
             return code != 0 ? code : value;
@@ -151,7 +164,7 @@ uint16_t ext_run_command(uint16_t connect_no, const ExtImage& image) {
     if (!ext_present(connect_no)) return kBadArgument;
     if (!image.ok()) return kBadArgument;
     platform::Guard mailbox(g_csExtMailbox);
-    const uint16_t status = g_pfnExtRegisterWrite.load()(connect_no, addr(g_CmdAddr), image.count(), image.words());
+    const uint16_t status = ext_write_registers(connect_no, addr(g_CmdAddr), image.count(), image.words());
     if (status != kOk) return status;
     return ext_wait_command(connect_no);
 }
@@ -160,7 +173,7 @@ uint16_t ext_run_query(uint16_t connect_no, uint16_t code, uint16_t axis, uint16
     if (!ext_present(connect_no)) return kBadArgument;
     platform::Guard mailbox(g_csExtMailbox);
     const ExtImage image(code, axis);
-    uint16_t status = g_pfnExtRegisterWrite.load()(connect_no, addr(g_CmdAddr), image.count(), image.words());
+    uint16_t status = ext_write_registers(connect_no, addr(g_CmdAddr), image.count(), image.words());
     if (status == kOk) status = ext_wait_command(connect_no);
     if (status == kOk) status = QXTOB_Modbus_ReadRegisters(connect_no, offset(addr(g_CmdAddr), 2), count, results);
     return status;

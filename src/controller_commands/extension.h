@@ -11,8 +11,8 @@
 // 32-bit values take two registers, the lower-numbered one holding the low half
 // (modbus_registers.h). The register map is one for the process, loaded from the [Main] section
 // of a map file. Registers are written and read through the link's master (modbus_registers.h),
-// never through an export; the mailbox writes go through the write the interface layer sets
-// (ext_set_register_write), which logs them.
+// never through an export; each mailbox write is logged as the raw-register write of an
+// application would be.
 #pragma once
 
 #include <atomic>
@@ -45,12 +45,6 @@ inline constexpr uint16_t kExtErrorFlag = 0x8000;
 // The mailbox status when the extension does not clear the code in time.
 inline constexpr uint16_t kExtTimedOut = 3;
 inline constexpr uint32_t kExtMailboxTimeoutDefaultMs = 5000;
-
-// The register write the mailbox uses (the raw write of modbus_registers.h until one is set). The
-// interface layer sets its logged write: each mailbox write then appears in the call log under
-// the raw-register export's name, as the application's own write would.
-using ExtRegisterWrite = uint16_t (*)(uint16_t connect_no, uint16_t start, uint16_t count, const uint16_t* data);
-void ext_set_register_write(ExtRegisterWrite write);
 
 // Reads the seven keys of [Main] from the INI file at `path` (defaults for what is missing),
 // stores them as the map and probes connection `connect_no`. Returns 0.

@@ -22,12 +22,22 @@ int32_t get_counts(uint16_t connect_no, uint16_t command, uint8_t* out, uint32_t
 
 }  // namespace
 
-int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint8_t out[2]) {
-    return get_counts(connect_no, cmd::kBusAxisCount, out, 2);
+int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint16_t* axes) {
+    if (axes == nullptr) return kBadArgument;
+    uint8_t out[2] = {};
+    const int32_t status = get_counts(connect_no, cmd::kBusAxisCount, out, 2);
+    if (status == kOk) *axes = static_cast<uint16_t>(out[0] | out[1] << 8);
+    return status;
 }
 
-int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint8_t out[4]) {
-    return get_counts(connect_no, cmd::kBusIoCounts, out, 4);
+int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint16_t* inputs, uint16_t* outputs) {
+    if (inputs == nullptr || outputs == nullptr) return kBadArgument;
+    uint8_t out[4] = {};
+    const int32_t status = get_counts(connect_no, cmd::kBusIoCounts, out, 4);
+    if (status != kOk) return status;
+    *inputs = static_cast<uint16_t>(out[0] | out[1] << 8);
+    *outputs = static_cast<uint16_t>(out[2] | out[3] << 8);
+    return kOk;
 }
 
 // --- torque moves: u16 axis, i32 torque, then the move's own fields ----------------------------

@@ -24,10 +24,11 @@ inline constexpr uint8_t kBusEthercat = 2;
 inline constexpr uint8_t kBusRtex = 4;
 
 extern const RowCommand<int32_t(uint8_t bus)> QXTOB_Fieldbus_Reset;
-// The u16 axis count into out[0..1]; a longer answer gives 100, a shorter one 18.
-int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint8_t out[2]);
-// The u16 input and output counts into out[0..3]; a longer answer gives 100, a shorter one 18.
-int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint8_t out[4]);
+// The u16 axis count; a longer answer gives 100, a shorter one 18. Stored on success only.
+int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint16_t* axes);
+// The u16 input and output counts; a longer answer gives 100, a shorter one 18. Stored on
+// success only.
+int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint16_t* inputs, uint16_t* outputs);
 
 extern const RowCommand<int32_t(uint16_t axis, int32_t torque, uint16_t pos_limit_valid, double pos_limit,
                                 uint16_t pos_mode)>

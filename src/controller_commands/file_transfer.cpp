@@ -386,4 +386,12 @@ int32_t QXTOB_Gcode_GetFileName(uint16_t connect_no, uint16_t selector, char* na
     return kOk;
 }
 
+int32_t QXTOB_File_SendBlockToStore(uint16_t connect_no, const uint8_t* data, uint32_t length, const char* name,
+                                    uint16_t type) {
+    return QXTOB_File_SendFile(connect_no, cmd::kFileToStore, data, length, name, type);
+}
+
+int32_t QXTOB_File_SendBlockToRam(uint16_t connect_no, const uint8_t* data, uint32_t length, uint16_t type) {
+    return QXTOB_File_SendFile(connect_no, cmd::kFileToRam, data, length, nullptr, type);
+}
 }  // namespace mh::ctrlcmd

@@ -84,6 +84,10 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
 // The type-222 check (then bytes 20 onward are sent), else the data unchanged.
 int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
                             const char* name /* optional */, uint16_t type);
+// Memory blocks sent that way: into the file store (302) under `name`, or into RAM (301).
+int32_t QXTOB_File_SendBlockToStore(uint16_t connect_no, const uint8_t* data, uint32_t length, const char* name,
+                                    uint16_t type);
+int32_t QXTOB_File_SendBlockToRam(uint16_t connect_no, const uint8_t* data, uint32_t length, uint16_t type);
 // A local file into the file store (302). Type 3 is a firmware package: its layout checked before
 // anything is sent, then the version check (189), its CRC trailer and type id (73), then sent in
 // two parts, the first under the control-program name of `bus_kind`.

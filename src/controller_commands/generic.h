@@ -12,6 +12,9 @@
 #include <cstdint>
 
 #include "controller_commands/net_frame.h"
+// The fixed commands read through these shapes are declared with their topics.
+#include "controller_commands/motion.h"
+#include "controller_commands/system.h"
 
 namespace mh::ctrlcmd {
 
@@ -72,30 +75,5 @@ int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, con
 // sending); capacity 0: nothing copied. The byte count is stored on every success.
 int32_t QXTOB_System_QueryBytes(uint16_t connect_no, uint16_t cmd, const void* in, uint32_t n, uint8_t* out,
                                 uint16_t capacity, uint32_t* count /* optional */);
-
-// --- fixed commands of the same shapes ---------------------------------------------------------
-// Command 568: u32 count (at most 2, else 2) then that many i32 into values[0..1].
-int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2],
-                                            uint32_t* count /* optional */);
-
-struct VersionTriple {
-    int32_t major = 0;
-    int32_t minor = 0;
-    int32_t patch = 0;
-};
-// Command 210: the release text "...V<major>.<minor>.<patch>...", one digit per number. Any
-// failure (link, controller or text shape) leaves all three 0.
-VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no);
-// The parse of a release text alone (at most 100 bytes are looked at).
-VersionTriple parse_version_triple(const char* text, size_t length);
-
-// Command 1043 into the 19 controller-information words: words 0-10 from reply data words 0-10;
-// a 102-byte reply gives words 11-18 from data words 11, 15, 16, 12, 13, 14, 17, 18, any other
-// length clears them. A controller answering 17 or 24 gets word 0 = 3 and 11-18 cleared.
-inline constexpr size_t kControllerInfoWords = 19;
-int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kControllerInfoWords]);
-
-// ICMP echo to a dotted IPv4 address: 1 when it answers within three tries of 100 ms, else 0.
-int QXTOB_System_PingIp(const char* address);
 
 }  // namespace mh::ctrlcmd

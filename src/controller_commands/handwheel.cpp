@@ -1,5 +1,6 @@
 #include "controller_commands/handwheel.h"
 
+#include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "platform/numeric.h"
 
@@ -80,4 +81,15 @@ MH_CTRL_ROW(QXTOB_Handwheel_GetIndex, cmd::kHandwheelGetIndex, 6, out(10, Wire::
 MH_CTRL_ROW(QXTOB_Handwheel_Move, cmd::kHandwheelMove, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Handwheel_Stop, cmd::kHandwheelStop, 6);
 
+int32_t QXTOB_Handwheel_GetInput(uint16_t connect_no, uint8_t values[kHandwheelInputBytes]) {
+    if (values == nullptr) return kBadArgument;
+    uint8_t bytes[kHandwheelInputBytes] = {};
+    uint32_t count = 0;
+    const int32_t status =
+        QXTOB_System_GetBytes(connect_no, cmd::kHandwheelGetInput, bytes, kHandwheelInputBytes, &count);
+    if (status != kOk) return status;
+    if (count < kHandwheelInputBytes) return kBadReplyLength;
+    for (uint32_t i = 0; i < kHandwheelInputBytes; ++i) values[i] = bytes[i];
+    return kOk;
+}
 }  // namespace mh::ctrlcmd

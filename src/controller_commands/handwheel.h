@@ -29,6 +29,10 @@ inline constexpr uint16_t kHandwheelListMax = 255;
 // Input bytes command 368 answers with.
 inline constexpr uint32_t kHandwheelInputBytes = 3;
 
+// 368 {}: the kHandwheelInputBytes input bytes into `values`; more gives 100, fewer 18, both with
+// nothing stored.
+int32_t QXTOB_Handwheel_GetInput(uint16_t connect_no, uint8_t values[kHandwheelInputBytes]);
+
 // True when a ratio's hundredths (r x 100 truncated toward zero) fit i32 (false for NaN).
 bool handwheel_ratio_valid(double ratio);
 

@@ -1,6 +1,6 @@
 // The records of the host FIFO of list commands (lines, IO actions, list gear moves and
 // vector-profile changes): 34 bytes each, type and coordinate system in bytes 0 and 1, sent 50 at
-// a time as one command cmd::kContiFifoBatch (lists.h) through the generic byte-block shape. The
+// a time as one command (QXTOB_Conti_SendFifoBatch, lists.h). The
 // FIFO itself (what is queued per connection) is the exports' state; the bytes are written here.
 // Also the list stop with a stop velocity, a fixed layout.
 #pragma once

@@ -98,4 +98,46 @@ int32_t QXTOB_Latch_GetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t* a
                                          count);
 }
 
+namespace {
+
+bool soft(LatchBank bank) { return bank == LatchBank::kSoft; }
+
+}  // namespace
+
+int32_t QXTOB_Latch_SetSourceIn(uint16_t connect_no, LatchBank bank, uint32_t latch, uint32_t axis,
+                                uint32_t ltc_source) {
+    return QXTOB_Latch_SetSource.as(soft(bank) ? cmd::kSoftLtcSetSource : cmd::kLtcSetSource, connect_no, latch, axis,
+                                    ltc_source);
+}
+
+int32_t QXTOB_Latch_GetSourceIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word) {
+    return QXTOB_Latch_GetChannelWord(connect_no, soft(bank) ? cmd::kSoftLtcGetSource : cmd::kLtcGetSource, latch, axis,
+                                      word);
+}
+
+int32_t QXTOB_Latch_GetNumberIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word) {
+    return QXTOB_Latch_GetChannelWord(connect_no, soft(bank) ? cmd::kSoftLtcGetNumber : cmd::kLtcGetNumber, latch, axis,
+                                      word);
+}
+
+int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word) {
+    return QXTOB_Latch_GetChannelWord(connect_no, soft(bank) ? cmd::kSoftLtcGetValue : cmd::kLtcGetValue, latch, axis,
+                                      word);
+}
+
+int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch) {
+    return QXTOB_System_SendCmdU8(connect_no, soft(bank) ? cmd::kSoftLtcReset : cmd::kLtcReset, latch);
+}
+
+int32_t QXTOB_Latch_ResetHomeFlag(uint16_t connect_no, uint8_t axis) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kHomeLatchReset, axis);
+}
+
+int32_t QXTOB_Latch_ResetFlag(uint16_t connect_no, uint8_t axis) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kLatchReset, axis);
+}
+
+int32_t QXTOB_Latch_ResetEzFlag(uint16_t connect_no, uint8_t axis) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kEzLatchReset, axis);
+}
 }  // namespace mh::ctrlcmd

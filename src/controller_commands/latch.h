@@ -88,6 +88,25 @@ extern const RowCommand<int32_t(uint32_t latch, uint32_t axis, uint32_t ltc_sour
 // (latch << 16) | axis; a list of more than one word gives 2, an empty one leaves `word` 0.
 int32_t QXTOB_Latch_GetChannelWord(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis,
                                    uint32_t* word);
+
+// The hardware latches (402-406) and the soft latches (412-416) share their layouts; a bank
+// names which of them a call addresses.
+enum class LatchBank : uint8_t { kHardware, kSoft };
+// 402 / 412: the source of a latch channel (the row of QXTOB_Latch_SetSource).
+int32_t QXTOB_Latch_SetSourceIn(uint16_t connect_no, LatchBank bank, uint32_t latch, uint32_t axis,
+                                uint32_t ltc_source);
+// 403 / 413 the source, 405 / 415 the number of latched values, 406 / 416 the last value (f32
+// bits): the channel word of QXTOB_Latch_GetChannelWord.
+int32_t QXTOB_Latch_GetSourceIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
+int32_t QXTOB_Latch_GetNumberIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
+int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
+// 404 / 414 {u8 latch}: clears a latch.
+int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch);
+// {u8 axis}: 42 clears the home latch flag, 94 the latch flag, 202 the EZ latch flag of an axis.
+int32_t QXTOB_Latch_ResetHomeFlag(uint16_t connect_no, uint8_t axis);
+int32_t QXTOB_Latch_ResetFlag(uint16_t connect_no, uint8_t axis);
+int32_t QXTOB_Latch_ResetEzFlag(uint16_t connect_no, uint8_t axis);
+
 // Command 407: {latch, num, axes...} as u16; num above 63 gives 2. axes holds num entries.
 int32_t QXTOB_Latch_SetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t num, const uint16_t* axes);
 // Command 408: the u16 axis list into `axes` (64 entries); a longer list gives 100 and stores

@@ -314,4 +314,29 @@ MH_CTRL_ROW(QXTOB_Conti_SetAcuteAngleConfig, cmd::kAcuteAngleSet, 25, in(6, Wire
 MH_CTRL_ROW(QXTOB_Conti_GetAcuteAngleConfig, cmd::kAcuteAngleGet, 8, in(6, Wire::kU16, 0), out(10, Wire::kU8, 0),
             out(11, Wire::kF64, 1), out(19, Wire::kF64, 2));
 
+int32_t QXTOB_Conti_StartList(uint16_t connect_no, uint8_t crd) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiStartList, crd);
+}
+
+int32_t QXTOB_Conti_PauseList(uint16_t connect_no, uint8_t crd) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiPauseList, crd);
+}
+
+int32_t QXTOB_Conti_CloseList(uint16_t connect_no, uint8_t crd) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiCloseList, crd);
+}
+
+int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kContiFifoBatch, records, n);
+}
+
+int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint32_t posi_mode, uint8_t mode,
+                          int32_t mark, int32_t profile_level) {
+    return QXTOB_Conti_AxisMove(connect_no, cmd::kContiPmove, crd, axis, dist, posi_mode, mode, mark, profile_level);
+}
+
+int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint8_t follow_mode,
+                             int32_t mark, int32_t profile_level) {
+    return QXTOB_Conti_AxisMove(connect_no, cmd::kContiGearMove, crd, axis, dist, 0, follow_mode, mark, profile_level);
+}
 }  // namespace mh::ctrlcmd

@@ -76,6 +76,12 @@ bool list_scaled(double value, double factor, int32_t* out);
 
 // Command 161: crd, n, one byte per axis (n at most 255).
 int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const uint8_t* axes);
+// Commands 162, 163, 166 {u8 crd}: start, pause, close the list.
+int32_t QXTOB_Conti_StartList(uint16_t connect_no, uint8_t crd);
+int32_t QXTOB_Conti_PauseList(uint16_t connect_no, uint8_t crd);
+int32_t QXTOB_Conti_CloseList(uint16_t connect_no, uint8_t crd);
+// Command 279: `n` bytes of host FIFO records (host_fifo.h) as one block.
+int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint32_t n);
 // The readers return their value; any failure gives 0.
 uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd);
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd);
@@ -152,6 +158,11 @@ int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bi
 // `profile_level`, else as i32 thousandths (2 when it does not fit).
 int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd, uint8_t axis, double dist,
                              uint32_t posi_mode, uint8_t mode, int32_t mark, int32_t profile_level);
+// The two of that shape: 182 a point move of one axis, 245 a gear move (posi_mode 0).
+int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint32_t posi_mode, uint8_t mode,
+                          int32_t mark, int32_t profile_level);
+int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint8_t follow_mode,
+                             int32_t mark, int32_t profile_level);
 extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, double vel, double acc, uint8_t dir, int32_t mark)>
     QXTOB_Conti_Vmove;
 extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, double dec, int32_t mark)> QXTOB_Conti_VmoveStop;

@@ -350,4 +350,31 @@ int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* v
     return QXTOB_System_GetU16ByU8(connect_no, cmd::kCounterGetValue, channel, value);
 }
 
+namespace {
+
+// Record byte of each of the 12 bits of the axis IO status word.
+constexpr size_t kIoBitSource[12] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13};
+
+// The 12-bit word of the record of `axis_byte` whose bits are 1 where their byte holds `set`.
+int32_t axis_io_word(uint16_t connect_no, uint8_t axis_byte, uint8_t set, uint32_t* word) {
+    if (word == nullptr) return kBadArgument;
+    uint8_t record[kAxisIoRecordSize] = {};
+    const int32_t status = QXTOB_Io_GetAxisIoStatusRecord(connect_no, axis_byte, record);
+    if (status != kOk) return status;
+    uint32_t bits = 0;
+    for (size_t bit = 0; bit < 12; ++bit)
+        if (record[kIoBitSource[bit]] == set) bits |= 1u << bit;
+    *word = bits;
+    return kOk;
+}
+
+}  // namespace
+
+int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint8_t axis, uint32_t* word) {
+    return axis_io_word(connect_no, axis, 0, word);
+}
+
+int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint8_t axis, uint32_t* word) {
+    return axis_io_word(connect_no, static_cast<uint8_t>(axis | kAxisIoEnableFlag), 1, word);
+}
 }  // namespace mh::ctrlcmd

@@ -94,6 +94,11 @@ int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis);
 // The 14-byte record of the axis's signals (or, with kAxisIoEnableFlag in `axis_byte`, its
 // enable states). Byte 12 is left as the caller had it.
 int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]);
+// That record as the 12-bit word of the axis: the signal word (a bit is 1 while its record byte
+// is 0, the signals being active low on the wire) or, asked with kAxisIoEnableFlag, the enable
+// word (a bit is 1 while its byte is 1). Stored on success only.
+int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint8_t axis, uint32_t* word);
+int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint8_t axis, uint32_t* word);
 
 // Stops: decelerating or immediate (axis kAllAxesByte stops every axis), and the stop of a
 // user-library move.
@@ -226,5 +231,9 @@ extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Start;
 int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag);
 extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Reset;
 int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value);
+
+// Command 568: u32 count (at most 2, else 2) then that many i32 into values[0..1].
+int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2],
+                                            uint32_t* count /* optional */);
 
 }  // namespace mh::ctrlcmd

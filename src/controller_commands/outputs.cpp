@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "controller_commands/convert.h"
+#include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -117,4 +119,80 @@ MH_CTRL_ROW(QXTOB_Glue_GetProfile, cmd::kGlueGetProfile, 7, in(6, Wire::kU8, 0),
             out(25, Wire::kF32, 5), out(29, Wire::kI32, 6), out(33, Wire::kF32, 7), out(37, Wire::kI32, 8),
             out(41, Wire::kF32, 9), out(45, Wire::kF32, 10), out(49, Wire::kF32, 11));
 
+int32_t QXTOB_Pwm_SetOutputNow(uint16_t connect_no, uint8_t pwm, double duty, double frequency) {
+    return QXTOB_Pwm_SetOutput(connect_no, cmd::kSetPwmOutput, 0, pwm, duty, frequency);
+}
+
+int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint8_t crd, uint8_t pwm, double duty, double frequency) {
+    return QXTOB_Pwm_SetOutput(connect_no, cmd::kContiSetPwmOutput, crd, pwm, duty, frequency);
+}
+
+namespace {
+
+int32_t read_pwm_pair(uint16_t connect_no, uint16_t command, uint32_t pwm, uint32_t values[kPwmPairValues]) {
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, pwm, values, kPwmPairValues, &n);
+    if (status != kOk) n = 0;
+    for (uint32_t i = n; i < kPwmPairValues; ++i) values[i] = 0;
+    return status;
+}
+
+}  // namespace
+
+int32_t QXTOB_Pwm_GetFollowOnOff(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]) {
+    return read_pwm_pair(connect_no, cmd::kGetPwmFollowOnOff, pwm, values);
+}
+
+int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]) {
+    return read_pwm_pair(connect_no, cmd::kGetPwmOnOffDuty, pwm, values);
+}
+
+int32_t QXTOB_Pwm_GetOutputState(uint16_t connect_no, uint16_t pwm, uint16_t* state, uint16_t* level, uint16_t* num) {
+    // Room for the largest reply; words 0 and 1 are read.
+    uint16_t words[kMaxReplyData / 2] = {};
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kGetPwmOutputState, pwm, words, kMaxReplyData / 2, &n);
+    if (status != kOk) return status;
+    if (n < 2) return kBadReplyLength;
+    if (state != nullptr) *state = words[0] >> 8;
+    if (level != nullptr) *level = words[0] & 0xFF;
+    if (num != nullptr) *num = words[1];
+    return kOk;
+}
+
+int32_t QXTOB_Pwm_GetFixHighWidth(uint16_t connect_no, uint8_t pwm, uint8_t* enable, double* width) {
+    if (enable == nullptr || width == nullptr) return kBadArgument;
+    uint8_t block[9] = {};
+    uint32_t n = 0;
+    int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kGetPwmFixHighWidth, pwm, block, sizeof block, &n);
+    if (status == kOk && n != sizeof block) status = kBadReplyLength;
+    *enable = block[0];
+    *width = wire::load<double>(block + 1);
+    return status;
+}
+
+int32_t QXTOB_Da_GetOutput(uint16_t connect_no, uint16_t channel, int32_t* millivolts) {
+    if (millivolts == nullptr) return kBadArgument;
+    uint16_t words[kMaxReplyData / 2] = {};
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kGetDaOutput, channel, words, kMaxReplyData / 2, &n);
+    if (status != kOk) return status;
+    // A reply of fewer than two words carries no value.
+    if (n < 2) return kBadReplyLength;
+    *millivolts = n == 2 ? int32_t{words[0]} : static_cast<int32_t>(words[0] | static_cast<uint32_t>(words[1]) << 16);
+    return kOk;
+}
+
+int32_t QXTOB_Laser_GetOutput(uint16_t connect_no, uint32_t* enable, uint32_t* width) {
+    uint32_t values[2] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetDwordList(connect_no, cmd::kLaserGetOutput, values, 2, &n);
+    if (status != kOk) return status;
+    if (n != 2) return kBadReplyLength;
+    if (enable != nullptr) *enable = values[0];
+    if (width != nullptr) *width = values[1];
+    return kOk;
+}
 }  // namespace mh::ctrlcmd

@@ -137,6 +137,16 @@ inline constexpr uint16_t kFpgaU32 = 1001;
 inline constexpr uint16_t kErrorCheckTimes = 5000;  // index: channel
 inline constexpr uint16_t kGcodeStepState = 10027;
 
+// Selectors ORed into a parameter index. The profile ids (acceleration, deceleration, speeds)
+// address a coordinate system with kIndexVector, their acceleration form with kIndexAcc (axis)
+// or kIndexVectorAcc (coordinate system), and the sine-profile acceleration with kIndexSineAcc.
+// The counter ids address an axis's extra encoder with kIndexExtraEncoder.
+inline constexpr uint16_t kIndexVector = 0x80;
+inline constexpr uint16_t kIndexAcc = 0x40;
+inline constexpr uint16_t kIndexVectorAcc = 0xC0;
+inline constexpr uint16_t kIndexSineAcc = 0x70;
+inline constexpr uint16_t kIndexExtraEncoder = 0x80;
+
 // Access and width flags of a table row.
 inline constexpr uint8_t kRead = 1;
 inline constexpr uint8_t kWrite = 2;

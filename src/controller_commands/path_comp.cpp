@@ -1,5 +1,9 @@
 #include "controller_commands/path_comp.h"
 
+#include "controller_commands/generic.h"
+#include "controller_commands/net_frame.h"
+#include "wire/bytes.h"
+
 namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Path_SetGapComp, cmd::kSetGapComp, 6 + 2 * kGapCompWords, in(6, Wire::kU16, 0),
@@ -9,4 +13,66 @@ MH_CTRL_ROW(QXTOB_Path_SetGapComp, cmd::kSetGapComp, 6 + 2 * kGapCompWords, in(6
 MH_CTRL_ROW(QXTOB_Path_SetNormalDirection, cmd::kSetNormalDirection, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU16, 2));
 
+int32_t QXTOB_Path_SetFollowTrajectory(uint16_t connect_no, uint16_t crd, uint16_t num, const uint16_t* axes) {
+    if (num > kMaxTrajectoryFollowAxes || (num != 0 && axes == nullptr)) return kBadArgument;
+    uint16_t words[2 + kMaxTrajectoryFollowAxes] = {crd, num};
+    for (uint16_t i = 0; i < num; ++i) words[2 + i] = axes[i];
+    return QXTOB_System_SendCmdU16Array(connect_no, cmd::kSetFollowTrajectory, words, 2u + num);
+}
+
+int32_t QXTOB_Path_GetFollowTrajectory(uint16_t connect_no, uint16_t crd, uint16_t* num, uint16_t* axes) {
+    if (num == nullptr || axes == nullptr) return kBadArgument;
+    // Every word of a reply is taken: a longer reply (padding, or fields of a later firmware) is
+    // no failure.
+    uint16_t words[kMaxReplyData / 2] = {};
+    uint32_t count = 0;
+    const int32_t status =
+        QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kGetFollowTrajectory, crd, words, kMaxReplyData / 2, &count);
+    if (status != kOk) return status;
+    if (count == 0) return kBadReplyLength;
+    if (words[0] > kMaxTrajectoryFollowAxes) return kReplyTooLong;
+    if (words[0] > count - 1) return kBadReplyLength;
+    *num = words[0];
+    for (uint16_t i = 0; i < words[0]; ++i) axes[i] = words[1 + i];
+    return kOk;
+}
+
+int32_t QXTOB_Path_SetToolLength(uint16_t connect_no, uint16_t axis, double length) {
+    return QXTOB_System_SendCmdU16Doubles(connect_no, cmd::kSetToolLength, axis, &length, 1);
+}
+
+int32_t QXTOB_Path_GetToolLength(uint16_t connect_no, uint16_t axis, double* length) {
+    return QXTOB_System_GetDoubleByU16(connect_no, cmd::kGetToolLength, axis, length);
+}
+
+int32_t QXTOB_Path_GetNormalDirection(uint16_t connect_no, uint16_t crd, uint16_t* axis, uint16_t* mode) {
+    if (axis == nullptr || mode == nullptr) return kBadArgument;
+    uint16_t words[kMaxReplyData / 2] = {};
+    uint32_t count = 0;
+    const int32_t status =
+        QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kGetNormalDirection, crd, words, kMaxReplyData / 2, &count);
+    if (status != kOk) return status;
+    if (count < 2) return kBadReplyLength;
+    *axis = words[0];
+    *mode = words[1];
+    return kOk;
+}
+
+int32_t QXTOB_Path_GetGapComp(uint16_t connect_no, uint16_t crd, GapCompRecord* record) {
+    if (record == nullptr) return kBadArgument;
+    uint8_t data[kMaxReplyData] = {};
+    uint32_t count = 0;
+    const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kGetGapComp, crd, data, 0, &count);
+    if (status != kOk) return status;
+    if (count < kGapCompReplyBytes) return kBadReplyLength;
+    const wire::ByteReader r(data, count);
+    record->pin = r.u16(0);
+    record->logic = r.u16(2);
+    record->mode = r.u16(4);
+    record->auxi_axis = r.u16(6);
+    record->source = r.u16(8);
+    record->rev_time = r.i32(10);
+    for (size_t g = 0; g < 3; ++g) record->gap[g] = r.f64(14 + 8 * g);
+    return kOk;
+}
 }  // namespace mh::ctrlcmd

@@ -64,4 +64,15 @@ int32_t QXTOB_Gcode_InsertLine(uint16_t connect_no, uint32_t line, const char* t
     return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kGcodeInsertLine, line, text, static_cast<uint32_t>(n + 1));
 }
 
+int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count) {
+    return QXTOB_Conti_XyzLineBuff(connect_no, cmd::kXyzLineBuffInt, crd, records, count);
+}
+
+int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count) {
+    return QXTOB_Conti_XyzLineBuff(connect_no, cmd::kXyzLineBuffFloat, crd, records, count);
+}
+
+int32_t QXTOB_Gcode_AddLineWords(uint16_t connect_no, const int32_t* words, uint32_t count) {
+    return QXTOB_System_SendCmdI32Array(connect_no, cmd::kGcodeAddLineArray, words, count);
+}
 }  // namespace mh::ctrlcmd

@@ -40,9 +40,14 @@ int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* 
 // Commands 638 and 639: crd, count, then the records unchanged; a count beyond the slots gives 2.
 int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t crd, const void* records,
                                 uint16_t count);
+// The two forms: 638 integer records, 639 floating-point records.
+int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count);
+int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count);
 // Command 5000 or 5002 (with the line number first): the text and its terminating zero; a text
 // longer than the command carries gives 2.
 int32_t QXTOB_Gcode_AddLine(uint16_t connect_no, const char* text);
 int32_t QXTOB_Gcode_InsertLine(uint16_t connect_no, uint32_t line, const char* text);
+// Command 5001: a line given as `count` i32 words.
+int32_t QXTOB_Gcode_AddLineWords(uint16_t connect_no, const int32_t* words, uint32_t count);
 
 }  // namespace mh::ctrlcmd

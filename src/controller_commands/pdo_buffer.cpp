@@ -49,4 +49,27 @@ int32_t QXTOB_PdoBuffer_AddDataMulti(uint16_t connect_no, uint64_t mask, uint32_
     return transact(connect_no, request);
 }
 
+int32_t QXTOB_PdoBuffer_StartMulti(uint16_t connect_no, uint64_t mask, uint64_t* result) {
+    return QXTOB_PdoBuffer_Control(connect_no, cmd::kPdoBufferStartMulti, mask, result);
+}
+
+int32_t QXTOB_PdoBuffer_PauseMulti(uint16_t connect_no, uint64_t mask, uint64_t* result) {
+    return QXTOB_PdoBuffer_Control(connect_no, cmd::kPdoBufferPauseMulti, mask, result);
+}
+
+int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* result) {
+    return QXTOB_PdoBuffer_Control(connect_no, cmd::kPdoBufferStopMulti, mask, result);
+}
+
+int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis) {
+    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferEnter, axis);
+}
+
+int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis) {
+    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferStop, axis);
+}
+
+int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis) {
+    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferClear, axis);
+}
 }  // namespace mh::ctrlcmd

@@ -34,6 +34,14 @@ int32_t QXTOB_PdoBuffer_AddData(uint16_t connect_no, uint16_t axis, uint32_t n, 
 // Commands 718-720 {u64 mask}: the reply data (at most 8 bytes, else 100) as a little-endian
 // result mask, 0 when the exchange fails.
 int32_t QXTOB_PdoBuffer_Control(uint16_t connect_no, uint16_t command, uint64_t mask, uint64_t* result);
+// The three of that shape: 718 starts, 719 pauses, 720 stops the buffers of the masked axes.
+int32_t QXTOB_PdoBuffer_StartMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
+int32_t QXTOB_PdoBuffer_PauseMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
+int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
+// Commands 714, 715, 716 {u16 axis}: an axis's buffer mode entered, stopped, cleared.
+int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis);
+int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis);
+int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis);
 // Command 722 {u64 mask, u32 n, n words}; n above 506 gives 2.
 int32_t QXTOB_PdoBuffer_AddDataMulti(uint16_t connect_no, uint64_t mask, uint32_t n, const int32_t* words);
 

@@ -162,4 +162,8 @@ int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* 
     return kOk;
 }
 
+int32_t QXTOB_Plc_SetBreakLines(uint16_t connect_no, const uint32_t* lines, uint32_t n) {
+    return QXTOB_System_SendCmdI32Dwords(connect_no, cmd::kPlcSetBreakLines, n, lines, n);
+}
+
 }  // namespace mh::ctrlcmd

@@ -91,5 +91,7 @@ int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var
 // goes to `linenum` (0 for an empty reply); only the lines the reply carries, at most
 // kPlcMaxBreakLines, are copied into `lines` (which holds that many).
 int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* linenum);
+// 5619 {u32 n, n u32 lines}: the break lines.
+int32_t QXTOB_Plc_SetBreakLines(uint16_t connect_no, const uint32_t* lines, uint32_t n);
 
 }  // namespace mh::ctrlcmd

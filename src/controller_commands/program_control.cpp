@@ -86,4 +86,102 @@ int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_
     return kOk;
 }
 
+int32_t QXTOB_Program_Pause(uint16_t connect_no, uint8_t program) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramPause, program);
+}
+
+int32_t QXTOB_Program_Stop(uint16_t connect_no, uint8_t program) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramStop, program);
+}
+
+int32_t QXTOB_Program_Continue(uint16_t connect_no, uint8_t program) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramContinue, program);
+}
+
+int32_t QXTOB_Program_GetState(uint16_t connect_no, uint8_t program, uint8_t* state) {
+    return QXTOB_System_GetU8ByU8(connect_no, cmd::kProgramState, program, state);
+}
+
+int32_t QXTOB_Program_Delete(uint16_t connect_no, const char* name, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kProgramDelete, name, n);
+}
+
+int32_t QXTOB_Basic_Run(uint16_t connect_no) {
+    const uint8_t zero = 0;
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kBasicRun, &zero, 1);
+}
+
+int32_t QXTOB_Basic_StepOver(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kBasicStepOver); }
+
+int32_t QXTOB_Basic_StepRun(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kBasicStepRun); }
+
+int32_t QXTOB_Basic_Command(uint16_t connect_no, const char* command, uint32_t n, char* response, uint16_t capacity) {
+    return QXTOB_System_QueryBytes(connect_no, cmd::kBasicCommand, command, n, reinterpret_cast<uint8_t*>(response),
+                                   capacity, nullptr);
+}
+
+int32_t QXTOB_Gcode_SetCurrentFile(uint16_t connect_no, const char* name, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeSetCurrentFile, name, n);
+}
+
+int32_t QXTOB_Gcode_ClearFiles(uint16_t connect_no) {
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kGcodeClearFiles, 1);
+}
+
+int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFileProfileValues], uint32_t* count) {
+    return QXTOB_System_GetDwordList(connect_no, cmd::kGcodeFileProfile, values, kGcodeFileProfileValues, count);
+}
+
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text) {
+    return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeGetLine, line, reinterpret_cast<uint8_t*>(text),
+                                      kGcodeRawLineSize, nullptr);
+}
+
+int32_t QXTOB_Gcode_InsertLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count) {
+    return QXTOB_System_SendCmdI32Dwords(connect_no, cmd::kGcodeInsertLineWords, line, words, count);
+}
+
+int32_t QXTOB_Gcode_ModifyLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count) {
+    return QXTOB_System_SendCmdI32Dwords(connect_no, cmd::kGcodeModifyLineWords, line, words, count);
+}
+
+int32_t QXTOB_Gcode_ModifyLineText(uint16_t connect_no, uint32_t line, const char* text, uint32_t n) {
+    return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kGcodeModifyLineText, line, text, n);
+}
+
+int32_t QXTOB_Gcode_DeleteLine(uint16_t connect_no, int32_t line) {
+    return QXTOB_System_SendCmdI32(connect_no, cmd::kGcodeDeleteLine, line);
+}
+
+int32_t QXTOB_Gcode_CreateFile(uint16_t connect_no, const char* name, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeCreateFile, name, n);
+}
+
+int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeSaveFile, name, n);
+}
+
+int32_t QXTOB_Gcode_DeleteFileId(uint16_t connect_no, int32_t file_id) {
+    return QXTOB_System_SendCmdI32(connect_no, cmd::kGcodeDeleteFileId, file_id);
+}
+
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count) {
+    return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeFileAtIndex, index, reinterpret_cast<uint8_t*>(data),
+                                      kGcodeRawLineSize, count);
+}
+
+int32_t QXTOB_Userlib_Load(uint16_t connect_no, const char* name, uint32_t n) {
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kUserlibLoad, name, n);
+}
+
+int32_t QXTOB_Userlib_SetParameter(uint16_t connect_no, uint32_t type, const uint8_t* block, uint32_t n) {
+    return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kUserlibSetParameter, type, block, n);
+}
+
+int32_t QXTOB_Userlib_GetParameter(uint16_t connect_no, int32_t type, int32_t length, uint8_t* block,
+                                   uint16_t capacity) {
+    const int32_t args[2] = {type, length};
+    return QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kUserlibGetParameter, args, 2, block, capacity, nullptr);
+}
+
 }  // namespace mh::ctrlcmd

@@ -71,6 +71,57 @@ inline constexpr uint32_t kGcodeFileByIdWords = 100;
 // The file-store profile: three 32-bit values (most files, largest file, files saved).
 inline constexpr uint32_t kGcodeFileProfileValues = 3;
 
+// 307, 308, 310 {u8 program}: pause, stop, continue (a G-code program starts with continue).
+int32_t QXTOB_Program_Pause(uint16_t connect_no, uint8_t program);
+int32_t QXTOB_Program_Stop(uint16_t connect_no, uint8_t program);
+int32_t QXTOB_Program_Continue(uint16_t connect_no, uint8_t program);
+// 300 {u8 program}: u8 state (optional).
+int32_t QXTOB_Program_GetState(uint16_t connect_no, uint8_t program, uint8_t* state);
+// 313 {the n bytes of a name}: deletes the program file of that name (a lone 0: the BASIC file).
+int32_t QXTOB_Program_Delete(uint16_t connect_no, const char* name, uint32_t n);
+
+// 305 {u8 0}: runs the BASIC program.
+int32_t QXTOB_Basic_Run(uint16_t connect_no);
+// 332, 333 {}: a BASIC single step over a call, into it.
+int32_t QXTOB_Basic_StepOver(uint16_t connect_no);
+int32_t QXTOB_Basic_StepRun(uint16_t connect_no);
+// 316 {the command line, n bytes with its terminator}: the response text into `response` as
+// QXTOB_System_QueryBytes copies it (capacity 0: nothing copied).
+int32_t QXTOB_Basic_Command(uint16_t connect_no, const char* command, uint32_t n, char* response, uint16_t capacity);
+
+// 345 {the n bytes of a name}: makes that file the current one.
+int32_t QXTOB_Gcode_SetCurrentFile(uint16_t connect_no, const char* name, uint32_t n);
+// 314 {u8 1}: clears the file store.
+int32_t QXTOB_Gcode_ClearFiles(uint16_t connect_no);
+// 346 {}: u32 count, then that many of the kGcodeFileProfileValues values (more: 2).
+int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFileProfileValues], uint32_t* count);
+// 5007 {u16 line}: the line's text, at most kGcodeRawLineSize bytes (more: 100), into `text`.
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text);
+// 5003, 5005 {u32 line, count u32 words}: inserts or replaces a line given as words.
+int32_t QXTOB_Gcode_InsertLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
+int32_t QXTOB_Gcode_ModifyLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
+// 5004 {u32 line, the text, n bytes with its terminator}.
+int32_t QXTOB_Gcode_ModifyLineText(uint16_t connect_no, uint32_t line, const char* text, uint32_t n);
+// 5006 {i32 line}.
+int32_t QXTOB_Gcode_DeleteLine(uint16_t connect_no, int32_t line);
+// 5020, 5021 {the name, n bytes with its terminator}: creates, saves the file of that name.
+int32_t QXTOB_Gcode_CreateFile(uint16_t connect_no, const char* name, uint32_t n);
+int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n);
+// 5023 {i32 file id}.
+int32_t QXTOB_Gcode_DeleteFileId(uint16_t connect_no, int32_t file_id);
+// 5024 {u16 index}: the store's entry at the index, at most kGcodeRawLineSize bytes (more: 100),
+// into `data`; its length into `count` (optional).
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count);
+
+// 11000 {the library name, n bytes with its terminator}: loads the user library.
+int32_t QXTOB_Userlib_Load(uint16_t connect_no, const char* name, uint32_t n);
+// 11001 {u32 type, n bytes}: a parameter block to the library.
+int32_t QXTOB_Userlib_SetParameter(uint16_t connect_no, uint32_t type, const uint8_t* block, uint32_t n);
+// 11002 {i32 type, i32 length}: the library's block of that type into `block`; a block longer
+// than `capacity` gives 100 (capacity 0: the block holds kMaxReplyData bytes).
+int32_t QXTOB_Userlib_GetParameter(uint16_t connect_no, int32_t type, int32_t length, uint8_t* block,
+                                   uint16_t capacity);
+
 // 5022 and 5027: "source>destination" and its terminator, in a block of 100 bytes. Null names or
 // both names longer than 98 bytes together give 2 before anything is sent.
 int32_t QXTOB_Gcode_CopyFile(uint16_t connect_no, const char* source, const char* destination);

@@ -92,4 +92,32 @@ int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* sele
     return read_word_list(reply, values, most, count);
 }
 
+int32_t QXTOB_Rtc_GetTime(uint16_t connect_no, uint32_t values[kRtcValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kRtcGetTime, nullptr, values, kRtcValues, nullptr);
+}
+
+int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint32_t values[kStartPositionValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kGcodeGetStartPosition, &selector, values, kStartPositionValues, nullptr);
+}
+
+int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGcodeSpeedValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kGcodeGetSpeedProfile, &selector, values, kGcodeSpeedValues, nullptr);
+}
+
+int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueProcessValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kGlueGetProcessProfile, &selector, values, kGlueProcessValues, nullptr);
+}
+
+int32_t QXTOB_Glue_GetDropProfile(uint16_t connect_no, uint32_t values[kGlueDropValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kGlueGetDropProfile, nullptr, values, kGlueDropValues, nullptr);
+}
+
+int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueSpeedValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kGlueGetSpeedProfile, &selector, values, kGlueSpeedValues, nullptr);
+}
+
+int32_t QXTOB_Sys_GetJogProfile(uint16_t connect_no, int32_t selector, uint32_t values[kJogValues]) {
+    return QXTOB_Profile_Get(connect_no, cmd::kSysGetJogProfile, &selector, values, kJogValues, nullptr);
+}
+
 }  // namespace mh::ctrlcmd

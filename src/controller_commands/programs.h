@@ -90,4 +90,15 @@ int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
 int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* selector /* optional */, uint32_t* values,
                           uint32_t most, uint32_t* count /* optional */);
 
+// The profile reads by that rule, each into a list of its own size: 382 the clock, 5029 the
+// G-code start position, 5031 the G-code speed profile, 5101 the dispensing process, 5103 the
+// drop profile, 5105 the dispensing speed profile, 5201 the jog profile.
+int32_t QXTOB_Rtc_GetTime(uint16_t connect_no, uint32_t values[kRtcValues]);
+int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint32_t values[kStartPositionValues]);
+int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGcodeSpeedValues]);
+int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueProcessValues]);
+int32_t QXTOB_Glue_GetDropProfile(uint16_t connect_no, uint32_t values[kGlueDropValues]);
+int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueSpeedValues]);
+int32_t QXTOB_Sys_GetJogProfile(uint16_t connect_no, int32_t selector, uint32_t values[kJogValues]);
+
 }  // namespace mh::ctrlcmd

@@ -1,5 +1,7 @@
 #include "controller_commands/rtcp.h"
 
+#include "controller_commands/generic.h"
+
 namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Rtcp_SetKinematicType, cmd::kRtcpSetKinematicType, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
@@ -61,4 +63,7 @@ MH_CTRL_ROW(QXTOB_Rtcp_Inverse, cmd::kRtcpInverse, 48, in(6, Wire::kU16, 0), in(
             out(10, Wire::kF64, 0), out(18, Wire::kF64, 1), out(26, Wire::kF64, 2), out(34, Wire::kF64, 3),
             out(42, Wire::kF64, 4));
 
+int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint8_t crd, uint32_t values[kRtcpJoints], uint32_t* count) {
+    return QXTOB_System_GetDwordListByU8(connect_no, cmd::kRtcpGetJointsDirection, crd, values, kRtcpJoints, count);
+}
 }  // namespace mh::ctrlcmd

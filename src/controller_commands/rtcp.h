@@ -77,10 +77,12 @@ extern const RowCommand<int32_t(uint16_t Crd, double* rotate_speed, double* rota
     QXTOB_Rtcp_GetMaxRotateParam;
 
 // --- joint directions -----------------------------------------------------------------------------
-// Crd and the five directions, each as an i32. The read (2113 {u8 Crd}) is a counted list of
-// 32-bit values: the generic QXTOB_System_GetDwordListByU8 under cmd::kRtcpGetJointsDirection.
+// Crd and the five directions, each as an i32.
 extern const RowCommand<int32_t(uint16_t Crd, int32_t d0, int32_t d1, int32_t d2, int32_t d3, int32_t d4)>
     QXTOB_Rtcp_SetJointsDirection;
+// 2113 {u8 Crd}: u32 count, then that many 32-bit directions (more than kRtcpJoints: 2); their
+// number into `count` (optional).
+int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint8_t crd, uint32_t values[kRtcpJoints], uint32_t* count);
 
 // --- workpiece offsets ----------------------------------------------------------------------------
 extern const RowCommand<int32_t(uint16_t Crd, uint16_t workpiece_index, double o0, double o1, double o2, double o3,

@@ -60,4 +60,50 @@ MH_CTRL_ROW(QXTOB_Trace_AddConfigObject, cmd::kObjTraceAddObject, 26, in(6, Wire
 MH_CTRL_ROW(QXTOB_Trace_Setup, cmd::kTraceSetup, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Trace_SetSource, cmd::kTraceSetSource, 7, in(6, Wire::kU8, 0));
 
+int32_t QXTOB_ObjTrace_GetConfig(uint16_t connect_no, uint32_t words[kObjTraceConfigWords], uint32_t* count) {
+    return QXTOB_System_GetDwordList(connect_no, cmd::kObjTraceGetConfig, words, kObjTraceConfigWords, count);
+}
+
+int32_t QXTOB_ObjTrace_GetObject(uint16_t connect_no, uint32_t object_index, uint32_t words[kObjTraceObjectWords],
+                                 uint32_t* count) {
+    return QXTOB_System_GetDwordListByU32(connect_no, cmd::kObjTraceGetObject, object_index, words,
+                                          kObjTraceObjectWords, count);
+}
+
+int32_t QXTOB_ObjTrace_GetFlags(uint16_t connect_no, uint32_t words[kObjTraceFlagWords], uint32_t* count) {
+    return QXTOB_System_GetDwordList(connect_no, cmd::kObjTraceGetFlags, words, kObjTraceFlagWords, count);
+}
+
+int32_t QXTOB_ObjTrace_GetState(uint16_t connect_no, uint32_t words[kObjTraceStateWords], uint32_t* count) {
+    return QXTOB_System_GetDwordList(connect_no, cmd::kObjTraceGetState, words, kObjTraceStateWords, count);
+}
+
+int32_t QXTOB_ObjTrace_ResetObjects(uint16_t connect_no) {
+    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetObjects);
+}
+
+int32_t QXTOB_ObjTrace_Start(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceStart); }
+
+int32_t QXTOB_ObjTrace_Stop(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceStop); }
+
+int32_t QXTOB_ObjTrace_ResetLostFlag(uint16_t connect_no) {
+    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetLostFlag);
+}
+
+int32_t QXTOB_ObjTrace_ResetData(uint16_t connect_no) {
+    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetData);
+}
+
+int32_t QXTOB_ObjTrace_GetData(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count) {
+    return QXTOB_System_GetBytesByU16(connect_no, cmd::kObjTraceGetData, size, data, size, count);
+}
+
+int32_t QXTOB_Daq_GetData(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count) {
+    return QXTOB_System_GetBytesByU16(connect_no, cmd::kDaqGetData, size, data, size, count);
+}
+
+int32_t QXTOB_Daq_GetDataSmaller(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count) {
+    return QXTOB_System_GetBytesByU16(connect_no, cmd::kDaqGetDataSmaller, size, data, size, count);
+}
+
 }  // namespace mh::ctrlcmd

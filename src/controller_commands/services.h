@@ -49,6 +49,27 @@ inline constexpr uint32_t kObjTraceObjectWords = 5;
 inline constexpr uint32_t kObjTraceFlagWords = 3;
 inline constexpr uint32_t kObjTraceStateWords = 4;
 
+// The object-trace word lists: u32 count, then that many words; a count above the list's size
+// gives 2. 731 the configuration, 734 {u32 object index} one object, 737 the flags, 738 the state.
+int32_t QXTOB_ObjTrace_GetConfig(uint16_t connect_no, uint32_t words[kObjTraceConfigWords], uint32_t* count);
+int32_t QXTOB_ObjTrace_GetObject(uint16_t connect_no, uint32_t object_index, uint32_t words[kObjTraceObjectWords],
+                                 uint32_t* count);
+int32_t QXTOB_ObjTrace_GetFlags(uint16_t connect_no, uint32_t words[kObjTraceFlagWords], uint32_t* count);
+int32_t QXTOB_ObjTrace_GetState(uint16_t connect_no, uint32_t words[kObjTraceStateWords], uint32_t* count);
+// The object-trace commands without values: 732 drops the configured objects, 735 starts and 736
+// stops the recording, 740 clears the lost flag, 741 drops the recorded data.
+int32_t QXTOB_ObjTrace_ResetObjects(uint16_t connect_no);
+int32_t QXTOB_ObjTrace_Start(uint16_t connect_no);
+int32_t QXTOB_ObjTrace_Stop(uint16_t connect_no);
+int32_t QXTOB_ObjTrace_ResetLostFlag(uint16_t connect_no);
+int32_t QXTOB_ObjTrace_ResetData(uint16_t connect_no);
+// The byte reads that send the caller's buffer size: 739 the object-trace data, 3000 and 3001 the
+// acquisition data. {u16 size}: at most `size` bytes into `data` (more: 100), their number into
+// `count` (optional). A size of 0 takes any reply up to kMaxReplyData bytes.
+int32_t QXTOB_ObjTrace_GetData(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count);
+int32_t QXTOB_Daq_GetData(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count);
+int32_t QXTOB_Daq_GetDataSmaller(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count);
+
 // Bytes of one trace record: u32 time stamp and three f32 values.
 inline constexpr size_t kTraceRecordSize = 16;
 

@@ -83,4 +83,26 @@ int32_t QXTOB_System_WritePersistent(uint16_t connect_no, uint32_t start, uint32
 // len 0 copies nothing.
 int32_t QXTOB_System_ReadPersistent(uint16_t connect_no, uint32_t start, uint32_t len, void* out);
 
+// --- identity and reachability ---------------------------------------------------------------
+
+struct VersionTriple {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t patch = 0;
+};
+// Command 210: the release text "...V<major>.<minor>.<patch>...", one digit per number. Any
+// failure (link, controller or text shape) leaves all three 0.
+VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no);
+// The parse of a release text alone (at most 100 bytes are looked at).
+VersionTriple parse_version_triple(const char* text, size_t length);
+
+// Command 1043 into the 19 controller-information words: words 0-10 from reply data words 0-10;
+// a 102-byte reply gives words 11-18 from data words 11, 15, 16, 12, 13, 14, 17, 18, any other
+// length clears them. A controller answering 17 or 24 gets word 0 = 3 and 11-18 cleared.
+inline constexpr size_t kControllerInfoWords = 19;
+int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kControllerInfoWords]);
+
+// ICMP echo to a dotted IPv4 address: 1 when it answers within three tries of 100 ms, else 0.
+int QXTOB_System_PingIp(const char* address);
+
 }  // namespace mh::ctrlcmd

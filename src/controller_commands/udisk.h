@@ -20,6 +20,9 @@ inline constexpr uint16_t kUdiskState = 5404;
 // The most text one block carries beside the kind byte and the terminator.
 inline constexpr size_t kUdiskMaxText = 98;
 
+// 5404 {}: the state of the USB storage device (u8; optional).
+int32_t QXTOB_Udisk_GetState(uint16_t connect_no, uint8_t* state);
+
 // 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; 0 after a
 // failure). A null name or one longer than 98 bytes gives 2 before anything is sent.
 int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_t filetype, int32_t* filesize);

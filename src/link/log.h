@@ -11,6 +11,9 @@ namespace mh::link {
 // Longest formatted message, terminating zero included.
 inline constexpr size_t kLogMessageMax = 40960;
 
+// The source path that every line of the controller call log names before its line number.
+inline constexpr char kCallLogSource[] = "src\\tobxxx";
+
 // The controller family's call log (g_szCtrlLogPath), copied to "<path>.bak" and started afresh
 // once it has grown past g_nCtrlLogMaxSize.
 void write_controller_log(const char* format, ...) __attribute__((format(printf, 1, 2)));

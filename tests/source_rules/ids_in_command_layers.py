@@ -5,9 +5,11 @@ A wire fact written in two places drifts: one copy is mended and the other keeps
 number. Command ids (`kCmd...`, a `namespace cmd`) and card parameter ids (`kParam...`) belong to
 src/card_commands and src/controller_commands; the interface layers and the back-ends name
 commands only through them, and the interface layers never reach the shape senders, which take
-a command id. The link keeps the one command it
-sends on its own (the axis-count probe of a new connection), since it sits below both command
-layers. This check fails with the places that break the rule.
+a command id: the card's (card_commands/card_senders.h) nor the controller's generic shapes
+(controller_commands/generic.h). The controller exports call named functions of the command
+layer and spell no command id (`cmd::k...`), not even through an alias of the id namespace. The
+link keeps the one command it sends on its own (the axis-count probe of a new connection), since
+it sits below both command layers. This check fails with the places that break the rule.
 """
 import pathlib
 import re
@@ -18,15 +20,23 @@ from source_files import source_files  # noqa: E402
 
 COMMAND_LAYERS = ("card_commands", "controller_commands")
 EXEMPT = {"link/connect.h": "the link's own connection probe"}
-RULES = [
-    (re.compile(r"\bconstexpr\b[^=;(]*\bkCmd[A-Za-z0-9_]*\s*=\s*\d"), "command id"),
-    (re.compile(r"^\s*namespace\s+cmd\s*\{", re.M), "command id namespace"),
-    (re.compile(r"\bconstexpr\b[^=;(]*\bkParam(?!eter)[A-Za-z0-9_]*\s*=\s*\d+\s*[;,]"), "parameter id"),
-    (re.compile(r'#include\s+"card_commands/card_senders\.h"'), "shape senders in an interface layer"),
-]
 # The shape senders take a command id, so only the command layers and the back-ends below the
 # interface may reach them; the back-ends pass named ids.
 SENDER_RULE_LAYERS = ("card_api", "controller_api", "calc_api")
+CONTROLLER_INTERFACE = ("controller_api",)
+# (pattern, what it finds, the top folders it applies to; None: every folder outside the command layers)
+RULES = [
+    (re.compile(r"\bconstexpr\b[^=;(]*\bkCmd[A-Za-z0-9_]*\s*=\s*\d"), "command id", None),
+    (re.compile(r"^\s*namespace\s+cmd\s*\{", re.M), "command id namespace", None),
+    (re.compile(r"\bconstexpr\b[^=;(]*\bkParam(?!eter)[A-Za-z0-9_]*\s*=\s*\d+\s*[;,]"), "parameter id", None),
+    (re.compile(r'#include\s+"card_commands/card_senders\.h"'), "shape senders in an interface layer",
+     SENDER_RULE_LAYERS),
+    (re.compile(r'#include\s+"controller_commands/generic\.h"'), "generic shapes in an interface layer",
+     CONTROLLER_INTERFACE),
+    (re.compile(r"\bcmd::k[A-Za-z0-9_]"), "command id in an interface layer", CONTROLLER_INTERFACE),
+    (re.compile(r"\bnamespace\s+\w+\s*=\s*[\w:]*\bcmd\s*;|\busing\s+namespace\s+[\w:]*\bcmd\s*;"),
+     "command id namespace in an interface layer", CONTROLLER_INTERFACE),
+]
 
 
 def main(src: pathlib.Path) -> int:
@@ -34,8 +44,8 @@ def main(src: pathlib.Path) -> int:
     for rel, text in source_files(src):
         if rel.split("/")[0] in COMMAND_LAYERS or rel in EXEMPT:
             continue
-        for pattern, what in RULES:
-            if what.startswith("shape senders") and rel.split("/")[0] not in SENDER_RULE_LAYERS:
+        for pattern, what, layers in RULES:
+            if layers is not None and rel.split("/")[0] not in layers:
                 continue
             for m in pattern.finditer(text):
                 line = text.count("\n", 0, m.start()) + 1

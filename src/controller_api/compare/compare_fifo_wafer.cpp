@@ -8,20 +8,17 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/controller_info.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
-#include "controller_api/controller_info.h"
 #include "controller_commands/compare.h"
 #include "controller_commands/wafer.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 #include "platform/sync.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-namespace ccmd = mh::ctrlcmd::cmd;
 
 // The most pairs a measurement holds: the count of tob_wafer_meas_add_point is 16 bits.
 constexpr uint32_t kMaxWaferPairs = 0xFFFF;
@@ -68,7 +65,8 @@ MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
-    const uint16_t status = read_fifo_mode(ConnectNo, ccmd::kHcmpFifoGetMode, hcmp, fifo_mode, &mode);
+    const uint16_t status =
+        read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
@@ -76,7 +74,8 @@ MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 uint16_t mh::ctrlapi::hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
-    const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmpFifoGetState, hcmp, remained_points, &n);
+    const uint16_t status =
+        read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n);
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
@@ -137,22 +136,12 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
                                                   double* ypos_ratio) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
-    uint8_t data[ctrlcmd::kHcmp2dPosRatioBytes] = {};
     double x = 0, y = 0;
     if (xpos_ratio == nullptr || ypos_ratio == nullptr) {
         status = kBadArgument;
     } else {
-        const uint8_t block[2] = {low8(Crd), low8(hcmp2d)};
-        uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_Compare_QueryHcmp2dPosRatio(ConnectNo, ccmd::kHcmp2dGetPosRatio, block, 2,
-                                                                      data, ctrlcmd::kHcmp2dPosRatioBytes, &n));
         // A reply without both ratios is a short reply: the outputs stay as they were.
-        if (status == kOk && n != ctrlcmd::kHcmp2dPosRatioBytes) {
-            status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
-            std::fill_n(data, sizeof data, uint8_t{0});
-        }
-        x = mh::wire::load<double>(data);
-        y = mh::wire::load<double>(data + 8);
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d), &x, &y));
         if (status == kOk) {
             *xpos_ratio = x;
             *ypos_ratio = y;

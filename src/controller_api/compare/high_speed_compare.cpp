@@ -22,7 +22,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace ccmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::narrow_to_f32;
 
 // Comparators a controller has; only the state reader checks the number.
@@ -307,8 +306,7 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_Compare_SetHcmpFifoMode.as(ccmd::kHcmp2dFifoSetMode, ConnectNo, low8(hcmp), low8(fifo_mode)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -316,7 +314,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
-    const uint16_t status = read_fifo_mode(ConnectNo, ccmd::kHcmp2dFifoGetMode, hcmp, fifo_mode, &mode);
+    const uint16_t status =
+        read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
@@ -324,7 +323,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 uint16_t mh::ctrlapi::hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
-    const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmp2dFifoGetState, hcmp, remained_points, &n);
+    const uint16_t status =
+        read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
@@ -345,7 +345,7 @@ uint16_t mh::ctrlapi::hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t h
         status = kBadArgument;
     } else if (num == 0) {
         // An empty frame goes out as the bare command, as the controller has always received it.
-        status = to_status(ctrlcmd::QXTOB_System_SendCmd(ConnectNo, ccmd::kHcmp2dFifoAddPoints));
+        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoAddNoPoints(ConnectNo));
     } else {
         for (uint16_t i = 0; i < num; ++i) outbits[i] = cmp_outbit[i];
         status = to_status(

@@ -4,7 +4,6 @@
 // Home mode, profile, move and origin logic of an extension axis go to the extension.
 // Getters of single parameters report a failed read through the value (255, 0xFFFF, 4294967)
 // and return 0.
-#include <bit>
 #include <cmath>
 
 #include "controller_api/axis_common.h"
@@ -28,11 +27,6 @@ constexpr int32_t kOldHomeModeAnswer = 21510;
 constexpr double kMaxHomeSpeed = 4294967.0;
 constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
-// Words of the home profile reply in its two forms.
-constexpr uint32_t kHomeProfileWordsF64 = 8;
-constexpr uint32_t kHomeProfileWordsF32 = 4;
-// The extra encoder's parameters sit at the axis index with this bit.
-constexpr uint16_t kExtraEncoderIndex = 0x80;
 
 uint16_t index_of(uint16_t axis) {
     return axis & 0xFF;
@@ -194,18 +188,11 @@ uint16_t mh::ctrlapi::get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, d
         status = ext_get_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
-        uint32_t w[kHomeProfileWordsF64] = {};
-        status = to_status(
-            ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile, static_cast<uint8_t>(axis),
-                                                   w, f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
+        double v[ctrlcmd::kHomeProfileValues] = {};
+        status = to_status(ctrlcmd::QXTOB_Axis_GetHomeProfile(ConnectNo, static_cast<uint8_t>(axis), f64, v));
         if (status == kOk) {
-            double* outs[4] = {Low_Vel, High_Vel, Tacc, Tdec};
-            for (size_t i = 0; i < 4; ++i) {
-                const double v = f64 ? std::bit_cast<double>(static_cast<uint64_t>(w[2 * i]) |
-                                                             static_cast<uint64_t>(w[2 * i + 1]) << 32)
-                                     : static_cast<double>(std::bit_cast<float>(w[i]));
-                deliver(outs[i], v);
-            }
+            double* outs[ctrlcmd::kHomeProfileValues] = {Low_Vel, High_Vel, Tacc, Tdec};
+            for (size_t i = 0; i < ctrlcmd::kHomeProfileValues; ++i) deliver(outs[i], v[i]);
         }
     }
     TOB_CALL_LOG(status, "tob_get_home_profile_unit:ConnectNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f",
@@ -501,12 +488,12 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex, mode & 0xFF));
+    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder, mode & 0xFF));
 }
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex));
+    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder));
     deliver<uint16_t>(reserved, 0);
     return kOk;
 }

@@ -18,9 +18,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cc = ctrlcmd;
-
-constexpr uint16_t kExtraCounterIndex = 0x80;
 // The all-axes latch switch: the interface's 2 is the controller's 1.
 constexpr uint16_t kAllEnableOn = 2;
 
@@ -41,22 +38,17 @@ uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, Latc
     return status;
 }
 
-// A command whose one argument is the axis or latch number as a byte.
-uint16_t send_byte(uint16_t connect_no, uint16_t command, uint16_t value) {
+// A command whose one argument is the axis number as a byte.
+uint16_t send_byte(uint16_t connect_no, int32_t (*send)(uint16_t, uint8_t), uint16_t value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU8(connect_no, command, static_cast<uint8_t>(value)));
-}
-
-// The one word of a latch channel.
-uint16_t channel_word(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis, uint32_t* word) {
-    return to_status(cc::QXTOB_Latch_GetChannelWord(connect_no, command, latch, axis, word));
+    return to_status(send(connect_no, static_cast<uint8_t>(value)));
 }
 
 }  // namespace
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-namespace cc = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 
 // --- home latch ----------------------------------------------------------------------------------
 
@@ -84,18 +76,19 @@ MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16
 
 MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return cc::QXTOB_Home_GetLatchFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Home_GetLatchFlag(ConnectNo, static_cast<uint8_t>(axis));
 }
 
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kHomeLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, ctrlcmd::QXTOB_Latch_ResetHomeFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_homelatch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
 MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Home_GetLatchValue) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? read_latch_values(ConnectNo, axis, pos, ctrlcmd::QXTOB_Home_GetLatchValue)
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_homelatch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
@@ -130,18 +123,18 @@ MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* 
 
 MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetValue) : kNotOpen;
+        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, ctrlcmd::QXTOB_Latch_GetValue) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_latch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
 
 MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return cc::QXTOB_Latch_GetFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetFlag(ConnectNo, static_cast<uint8_t>(axis));
 }
 
 MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, ctrlcmd::QXTOB_Latch_ResetFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_latch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -172,18 +165,19 @@ MH_API uint16_t tob_get_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return cc::QXTOB_Latch_GetEzFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetEzFlag(ConnectNo, static_cast<uint8_t>(axis));
 }
 
 MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
-    const uint16_t status = send_byte(ConnectNo, cc::cmd::kEzLatchReset, axis);
+    const uint16_t status = send_byte(ConnectNo, ctrlcmd::QXTOB_Latch_ResetEzFlag, axis);
     TOB_CALL_LOG(status, "tob_reset_ezlatch_flag:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
 MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? read_latch_values(ConnectNo, axis, pos, cc::QXTOB_Latch_GetEzValue) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? read_latch_values(ConnectNo, axis, pos, ctrlcmd::QXTOB_Latch_GetEzValue)
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_ezlatch_value_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
@@ -235,17 +229,17 @@ MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
 }
 
 MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
-    const uint16_t status =
-        !connect_no_valid(ConnectNo)
-            ? kNotOpen
-            : to_status(set_param_u32(ConnectNo, param::kCounterReverse, axis | kExtraCounterIndex, reverse & 0xFF));
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse,
+                                                          axis | param::kIndexExtraEncoder, reverse & 0xFF));
     TOB_CALL_LOG(status, "tob_set_extra_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }
 
 MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    read_bytes_in_order(ConnectNo, axis | kExtraCounterIndex, {{param::kCounterReverse, reverse}});
+    read_bytes_in_order(ConnectNo, axis | param::kIndexExtraEncoder, {{param::kCounterReverse, reverse}});
     return kOk;
 }
 
@@ -253,44 +247,41 @@ MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis,
 
 namespace {
 
-// Command ids of a latch bank: hardware latches and soft latches share these layouts.
-struct LatchBank {
-    uint16_t set_source, get_source, reset, get_number, get_value;
-};
-constexpr LatchBank kHardware{cc::cmd::kLtcSetSource, cc::cmd::kLtcGetSource, cc::cmd::kLtcReset,
-                              cc::cmd::kLtcGetNumber, cc::cmd::kLtcGetValue};
-constexpr LatchBank kSoft{cc::cmd::kSoftLtcSetSource, cc::cmd::kSoftLtcGetSource, cc::cmd::kSoftLtcReset,
-                          cc::cmd::kSoftLtcGetNumber, cc::cmd::kSoftLtcGetValue};
+// Hardware latches and soft latches share these layouts.
+using ctrlcmd::LatchBank;
+constexpr LatchBank kHardware = LatchBank::kHardware;
+constexpr LatchBank kSoft = LatchBank::kSoft;
 
-uint16_t set_source(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
+uint16_t set_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(cc::QXTOB_Latch_SetSource.as(bank.set_source, connect_no, latch, axis, ltc_source));
+    return to_status(ctrlcmd::QXTOB_Latch_SetSourceIn(connect_no, bank, latch, axis, ltc_source));
 }
 
-uint16_t get_source(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
+uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_source, latch, axis, &word);
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetSourceIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && ltc_source != nullptr) *ltc_source = static_cast<uint16_t>(word);
     return status;
 }
 
-uint16_t reset(const LatchBank& bank, uint16_t connect_no, uint16_t latch) {
-    return send_byte(connect_no, bank.reset, latch);
+uint16_t reset(LatchBank bank, uint16_t connect_no, uint16_t latch) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, static_cast<uint8_t>(latch)));
 }
 
-uint16_t get_number(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
+uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_number, latch, axis, &word);
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetNumberIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && number != nullptr) *number = static_cast<int32_t>(word);
     return status;
 }
 
-uint16_t get_value(const LatchBank& bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
+uint16_t get_value(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
-    const uint16_t status = channel_word(connect_no, bank.get_value, latch, axis, &word);
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetValueIn(connect_no, bank, latch, axis, &word));
     if (status == kOk && value != nullptr) *value = std::bit_cast<float>(word);
     return status;
 }
@@ -305,9 +296,9 @@ MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t lt
     else if (!std::isfinite(filter))
         status = kBadArgument;
     else
-        status =
-            to_status(cc::QXTOB_Latch_SetHwMode(ConnectNo, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_mode),
-                                                static_cast<uint8_t>(ltc_source), filter));
+        status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, static_cast<uint8_t>(latch),
+                                                          static_cast<uint8_t>(ltc_mode),
+                                                          static_cast<uint8_t>(ltc_source), filter));
     TOB_CALL_LOG(status, "tob_ltc_set_mode:ConnectNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", ConnectNo, latch,
                  ltc_mode, ltc_source, filter);
     return status;
@@ -319,8 +310,8 @@ MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* l
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        cc::LtcMode m;
-        status = to_status(cc::QXTOB_Latch_GetHwMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        ctrlcmd::LtcMode m;
+        status = to_status(ctrlcmd::QXTOB_Latch_GetHwMode(ConnectNo, static_cast<uint8_t>(latch), &m));
         if (status == kOk) {
             if (ltc_mode != nullptr) *ltc_mode = m.mode;
             if (ltc_logic != nullptr) *ltc_logic = m.logic;
@@ -339,8 +330,8 @@ MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
         return kNotOpen;
     }
     // Too many axes or no list: refused before anything, without a log line.
-    if (num > cc::kMaxLatchStopAxes || axislist == nullptr) return kBadArgument;
-    const uint16_t status = to_status(cc::QXTOB_Latch_SetStopAxes(ConnectNo, latch, num, axislist));
+    if (num > ctrlcmd::kMaxLatchStopAxes || axislist == nullptr) return kBadArgument;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_SetStopAxes(ConnectNo, latch, num, axislist));
     TOB_CALL_LOG(status, "tob_set_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch, num,
                  num != 0 ? axislist[0] : 0);
     return status;
@@ -353,7 +344,7 @@ MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
         status = kNotOpen;
     else if (num == nullptr || axislist == nullptr)
         status = kBadArgument;
-    else if ((status = to_status(cc::QXTOB_Latch_GetStopAxes(ConnectNo, latch, axislist, &count))) == kOk)
+    else if ((status = to_status(ctrlcmd::QXTOB_Latch_GetStopAxes(ConnectNo, latch, axislist, &count))) == kOk)
         *num = static_cast<uint16_t>(count);
     TOB_CALL_LOG(status, "tob_get_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
                  logged(num), count != 0 ? axislist[0] : 0);
@@ -402,9 +393,9 @@ MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_
     else if (!std::isfinite(filter))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Latch_SetSoftMode(ConnectNo, static_cast<uint8_t>(latch),
-                                                       static_cast<uint8_t>(ltc_enable), static_cast<uint8_t>(ltc_mode),
-                                                       ltc_inbit, static_cast<uint8_t>(ltc_logic), filter));
+        status = to_status(ctrlcmd::QXTOB_Latch_SetSoftMode(
+            ConnectNo, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable), static_cast<uint8_t>(ltc_mode),
+            ltc_inbit, static_cast<uint8_t>(ltc_logic), filter));
     TOB_CALL_LOG(status,
                  "tob_softltc_set_mode:ConnectNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,"
                  "filter:%f",
@@ -415,12 +406,12 @@ MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_
 MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter) {
     uint16_t status;
-    cc::SoftLtcMode m;
+    ctrlcmd::SoftLtcMode m;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(cc::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
-        if (status != kOk) m = cc::SoftLtcMode{};  // a failed read gives zeros
+        status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        if (status != kOk) m = ctrlcmd::SoftLtcMode{};  // a failed read gives zeros
         if (ltc_enable != nullptr) *ltc_enable = m.enable;
         if (ltc_mode != nullptr) *ltc_mode = m.mode;
         if (ltc_inbit != nullptr) *ltc_inbit = m.inbit;

@@ -17,8 +17,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace ccmd = mh::ctrlcmd::cmd;
-
 // The two-axis compare.
 constexpr uint8_t kPairAxis = 255;
 

@@ -10,7 +10,6 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/bus.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
@@ -18,7 +17,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 namespace param = ctrlcmd::param;
 
 constexpr int32_t kUnreadable = -1;
@@ -33,11 +31,12 @@ int32_t param_or_unreadable(uint16_t ConnectNo, uint16_t id, uint16_t index, uin
 // One axis (a u16 into out[0], and the next into second[0]) or, for axis 255, every axis of
 // the controller (its first words into out[], the next as many into second[]); a reply short of
 // the words read gives 18 and stores nothing.
-uint16_t axis_words(uint16_t ConnectNo, uint16_t command, uint16_t axis, uint16_t* out, uint16_t* second) {
+using AxisWordsRead = int32_t (*)(uint16_t connect_no, uint16_t axis, uint16_t* words, uint32_t* count);
+
+uint16_t axis_words(uint16_t ConnectNo, AxisWordsRead read, uint16_t axis, uint16_t* out, uint16_t* second) {
     uint16_t words[ctrlcmd::kBusAxisWordsMax] = {};
     uint32_t n = 0;
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_Bus_GetAxisWords(ConnectNo, command, axis, words, ctrlcmd::kBusAxisWordsMax, &n));
+    const uint16_t status = to_status(read(ConnectNo, axis, words, &n));
     if (status != kOk) return status;
     if (axis != kAllAxes) {
         if (n < (second != nullptr ? 2u : 1u)) return to_status(ctrlcmd::kBadReplyLength);
@@ -202,20 +201,20 @@ MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, u
 
 MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type) {
     if (!connect_no_valid(ConnectNo) || type == nullptr) return kNotOpen;
-    return axis_words(ConnectNo, cmd::kBusAxisType, axis, type, nullptr);
+    return axis_words(ConnectNo, ctrlcmd::QXTOB_Bus_GetAxisType, axis, type, nullptr);
 }
 
 MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
     // As the axis type: a missing array is answered like a bad connection number.
     if (!connect_no_valid(ConnectNo) || state == nullptr) return kNotOpen;
-    return axis_words(ConnectNo, cmd::kBusAxisStateMachine, axis, state, nullptr);
+    return axis_words(ConnectNo, ctrlcmd::QXTOB_Bus_GetAxisStateMachine, axis, state, nullptr);
 }
 
 MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,
                                            uint16_t* NodeWord2) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
-    return axis_words(ConnectNo, cmd::kBusAxisNodeAddress, axis, NodeAddress, NodeWord2);
+    return axis_words(ConnectNo, ctrlcmd::QXTOB_Bus_GetAxisNodeAddress, axis, NodeAddress, NodeWord2);
 }
 
 MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
@@ -271,8 +270,7 @@ MH_API uint16_t fexs_read_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t 
 
 MH_API uint16_t fexs_read_parameter_attributes(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3,
                                                int32_t* Value) {
-    return to_status(
-        ctrlcmd::QXTOB_Bus_ReadParameter.as(cmd::kBusReadParameterAttributes, ConnectNo, Sel1, Sel2, Sel3, Value));
+    return to_status(ctrlcmd::QXTOB_Bus_ReadParameterAttributes(ConnectNo, Sel1, Sel2, Sel3, Value));
 }
 
 MH_API uint16_t fexs_write_slave_eeprom(uint16_t ConnectNo, uint16_t SlaveId) {

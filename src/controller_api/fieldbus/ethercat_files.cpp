@@ -14,7 +14,6 @@
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/file_transfer.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
@@ -22,16 +21,14 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 namespace param = ctrlcmd::param;
 
 constexpr uint16_t kScanPort = 2;
-constexpr size_t kScanSlavesMax = 128;
+constexpr uint32_t kScanSlavesMax = 128;
 constexpr uint16_t kNoEniFile = 0xFFFF;
 constexpr uint16_t kCannotWrite = 0xFFFE;
 constexpr uint16_t kDownloadFileType = 200;
@@ -53,21 +50,16 @@ struct Slave {
 
 // The scan of port 2: at most 128 slaves, and no more than its reply carried.
 uint16_t scan(uint16_t ConnectNo, std::vector<Slave>& slaves, uint16_t* announced) {
-    uint8_t records[ctrlcmd::kBusInfoBytesMax] = {};
-    uint16_t count = 0;
-    uint32_t bytes = 0;
+    ctrlcmd::BusScanSlave records[kScanSlavesMax] = {};
+    uint32_t n = 0;
     const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Bus_StartConnect(ConnectNo, kScanPort, records, &count, &bytes));
+        to_status(ctrlcmd::QXTOB_Bus_ScanSlaves(ConnectNo, kScanPort, records, kScanSlavesMax, &n, announced));
     if (status != kOk) return status;
-    *announced = count;
-    const size_t n = std::min({size_t{count}, kScanSlavesMax, size_t{bytes} / ctrlcmd::kBusScanRecordBytes});
-    const wire::ByteReader r(records, bytes);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t at = i * ctrlcmd::kBusScanRecordBytes;
-        const uint16_t raw = r.u16(at + 20);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t raw = records[i].station;
         // Station addresses count from 1000.
         const int32_t station = raw < 1001 ? raw + 1000 : raw;
-        slaves.push_back({r.u32(at + 4), r.u32(at + 8), r.u32(at + 12), station});
+        slaves.push_back({records[i].vendor, records[i].product, records[i].revision, station});
     }
     return kOk;
 }
@@ -284,8 +276,8 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     const int32_t outputs = static_cast<uint16_t>(o0);
     for (int32_t i = 0; i < outputs; ++i) own_io(w, kOutMap, i, 0);
     for (int32_t i = 0; i < inputs; ++i) own_io(w, kInMap, i, 1);
-    uint8_t analog[2] = {};
-    status = to_status(ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusAnalogCounts, 0, analog, 2, nullptr));
+    uint16_t analog[2] = {};
+    status = to_status(ctrlcmd::QXTOB_Bus_GetAnalogCounts(ConnectNo, 0, &analog[0], &analog[1]));
     if (status != kOk) return status;
     for (int32_t i = 0; i < analog[1]; ++i) own_io(w, kDacMap, i, 0);
     for (int32_t i = 0; i < analog[0]; ++i) own_io(w, kAdcMap, i, 1);

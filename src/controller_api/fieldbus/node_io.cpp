@@ -4,23 +4,18 @@
 #include "controller_api/fieldbus/older_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
 #include "motionhost/tob.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 namespace param = ctrlcmd::param;
 
 constexpr uint8_t kControllerNode = 0;
 constexpr uint8_t kBusNodes = 255;
-constexpr uint32_t kSlaveNodesMax = 16;
-constexpr uint32_t kNodeListBytes = 256;
 constexpr uint16_t kCountUnreadable = 0xFFFF;
 constexpr uint16_t kSettingUnreadable = 255;
 
@@ -33,23 +28,15 @@ uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? k
 
 // The analog input and output counts of command 228; both written whatever the status.
 uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
-    uint8_t counts[2] = {};
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusAnalogCounts, node, counts, 2, nullptr))
-            : kNotOpen;
-    if (status != kOk) counts[0] = counts[1] = 0;
-    if (adcnum != nullptr) *adcnum = counts[0];
-    if (dacnum != nullptr) *dacnum = counts[1];
+    uint16_t adc = 0;
+    uint16_t dac = 0;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Bus_GetAnalogCounts(ConnectNo, node, &adc, &dac))
+                                : kNotOpen;
+    if (status != kOk) adc = dac = 0;
+    if (adcnum != nullptr) *adcnum = adc;
+    if (dacnum != nullptr) *dacnum = dac;
     return status;
-}
-
-// A node list: each data byte one i16 entry.
-uint16_t node_list(int32_t status, const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
-    if (status != ctrlcmd::kOk) return to_status(status);
-    for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
-    if (count != nullptr) *count = static_cast<uint16_t>(n);
-    return kOk;
 }
 
 // A one-byte setting of parameter `id`, or 255 on any failure; always 0.
@@ -66,10 +53,10 @@ uint16_t set_word(uint16_t ConnectNo, uint16_t id, uint32_t value) {
 }
 
 // The low 16 bits of a bus axis's IO word (not a status).
-uint16_t axis_io(uint16_t ConnectNo, uint16_t command, uint16_t axis) {
+uint16_t axis_io(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint32_t*), uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
-    (void)ctrlcmd::QXTOB_System_GetU32ByU16(ConnectNo, command, axis, &value);
+    (void)read(ConnectNo, axis, &value);
     return static_cast<uint16_t>(value);
 }
 
@@ -139,40 +126,20 @@ MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint1
                                      uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
-    uint8_t bytes[kSlaveNodesMax] = {};
-    uint32_t n = 0;
-    const uint16_t arg = static_cast<uint16_t>((Selector << 8) | (PortNum & 0xFF));
-    const int32_t status =
-        ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kBusSlaveNodes, arg, bytes, kSlaveNodesMax, &n);
-    return node_list(status, bytes, n, nodes, count);
+    return to_status(ctrlcmd::QXTOB_Bus_GetSlaveNodes(ConnectNo, low8(PortNum), low8(Selector), nodes, count));
 }
 
 MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
-    uint8_t bytes[kNodeListBytes] = {};
-    uint32_t n = 0;
-    const int32_t status =
-        ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusLostHeartbeat, low8(PortNum), bytes, kNodeListBytes, &n);
-    return node_list(status, bytes, n, nodes, count);
+    return to_status(ctrlcmd::QXTOB_Bus_GetLostHeartbeatNodes(ConnectNo, low8(PortNum), nodes, count));
 }
 
 MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                 uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (messages == nullptr) return kBadArgument;
-    uint8_t bytes[kNodeListBytes] = {};
-    uint32_t n = 0;
-    const int32_t status = ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusEmergencyNodes, low8(PortNum), bytes,
-                                                              kNodeListBytes, &n);
-    if (status != ctrlcmd::kOk) return to_status(status);
-    if (n % 4 != 0) return to_status(ctrlcmd::kReplyTooLong);
-    // Each message arrives most significant byte first.
-    for (uint32_t i = 0; i < n / 4; ++i)
-        messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
-                      static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
-    if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
-    return kOk;
+    return to_status(ctrlcmd::QXTOB_Bus_GetEmergencyMessages(ConnectNo, low8(PortNum), messages, count));
 }
 
 MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand) {
@@ -193,7 +160,7 @@ MH_API uint16_t fexs_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint1
 }
 
 MH_API uint16_t fexs_get_axis_io_out(uint16_t ConnectNo, uint16_t axis) {
-    return axis_io(ConnectNo, cmd::kBusGetAxisIoOut, axis);
+    return axis_io(ConnectNo, ctrlcmd::QXTOB_Bus_GetAxisIoOut, axis);
 }
 
 MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t value) {
@@ -201,7 +168,7 @@ MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t
 }
 
 MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis) {
-    return axis_io(ConnectNo, cmd::kBusGetAxisIoIn, axis);
+    return axis_io(ConnectNo, ctrlcmd::QXTOB_Bus_GetAxisIoIn, axis);
 }
 
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,

@@ -7,7 +7,6 @@
 #include "controller_api/fieldbus/older_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
@@ -16,7 +15,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 namespace param = ctrlcmd::param;
 
 // CiA 402 and CiA 301 objects of a node.
@@ -35,9 +33,9 @@ constexpr int32_t kNoBus = 3;
 constexpr uint8_t kControllerPort = 255;
 
 // The 16-bit word a drive-word read answers, widened; 0 on failure.
-uint16_t drive_word(uint16_t ConnectNo, uint16_t command, uint16_t axis, int32_t* value) {
+uint16_t drive_word(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint16_t*), uint16_t axis, int32_t* value) {
     uint16_t word = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, command, axis, &word));
+    const uint16_t status = to_status(read(ConnectNo, axis, &word));
     if (value != nullptr) *value = status == kOk ? word : 0;
     return status;
 }
@@ -204,7 +202,7 @@ MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint1
 MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (pData == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBusEnableAxisBlock, pData, 8));
+    return to_status(ctrlcmd::QXTOB_Bus_EnableAxisBlock(ConnectNo, pData));
 }
 
 MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value) {
@@ -214,7 +212,7 @@ MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int3
 
 MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return drive_word(ConnectNo, cmd::kBusGetControlWord, axis, value);
+    return drive_word(ConnectNo, ctrlcmd::QXTOB_Bus_GetControlWord, axis, value);
 }
 
 MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value) {
@@ -224,14 +222,14 @@ MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int3
 
 MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return drive_word(ConnectNo, cmd::kBusGetControlMode, axis, value);
+    return drive_word(ConnectNo, ctrlcmd::QXTOB_Bus_GetControlMode, axis, value);
 }
 
 MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
     // The record first: a connection that is not an open controller link has no axes to count.
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetStatusWord, axis, value));
+    return to_status(ctrlcmd::QXTOB_Bus_GetStatusWord(ConnectNo, axis, value));
 }
 
 MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
@@ -264,8 +262,7 @@ MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode) {
 MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (errcode == nullptr) return kBadArgument;
-    const int32_t first = ctrlcmd::QXTOB_Bus_GetAxisErrcode(ConnectNo, cmd::kBusGetAxisErrcode, axis, errcode,
-                                                            ctrlcmd::kBusErrcodesMax, nullptr);
+    const int32_t first = ctrlcmd::QXTOB_Bus_GetAxisErrcodes(ConnectNo, axis, errcode, nullptr);
     return errcode_with_fallback(first, ConnectNo, low8(axis), errcode);
 }
 

@@ -1,25 +1,24 @@
 // PDO buffer streaming: an axis in PDO buffer mode plays out the 32-bit words the host puts into
 // its buffer on the controller; playback of one axis or of a list of axes is started, paused
 // and stopped here, and the buffer's run state read back. Every call is logged.
-#include "controller_api/call_template.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/pdo_buffer.h"
+#include "controller_api/call_template.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
-
-uint16_t single_axis(const char* name, uint16_t ConnectNo, uint16_t command, uint16_t axis) {
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, command, axis));
+uint16_t single_axis(const char* name, uint16_t ConnectNo, int32_t (*send)(uint16_t, uint16_t), uint16_t axis) {
+    const uint16_t status = to_status(send(ConnectNo, axis));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,axis:%d", name, ConnectNo, axis);
     return status;
 }
 
 // Start, pause or stop of a list of axes; AxisState[i] gets the bit of AxisList[i] in the
 // result mask after the exchange, whatever its status (all 0 after a failure).
-uint16_t multi_axis(const char* name, uint16_t ConnectNo, uint16_t command, uint16_t AxisNum,
+using MultiAxisControl = int32_t (*)(uint16_t connect_no, uint64_t mask, uint64_t* result);
+
+uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl control, uint16_t AxisNum,
                     const uint16_t* AxisList, int16_t* AxisState) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
@@ -28,8 +27,7 @@ uint16_t multi_axis(const char* name, uint16_t ConnectNo, uint16_t command, uint
         status = kBadArgument;
     } else {
         uint64_t result = 0;
-        status = to_status(
-            ctrlcmd::QXTOB_PdoBuffer_Control(ConnectNo, command, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
+        status = to_status(control(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
         for (uint16_t i = 0; i < AxisNum; ++i) AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,AxisNum:%d", name, ConnectNo, AxisNum);
@@ -39,15 +37,15 @@ uint16_t multi_axis(const char* name, uint16_t ConnectNo, uint16_t command, uint
 }  // namespace
 
 MH_API uint16_t tob_pdo_buffer_enter(uint16_t ConnectNo, uint16_t axis) {
-    return single_axis("tob_pdo_buffer_enter", ConnectNo, cmd::kPdoBufferEnter, axis);
+    return single_axis("tob_pdo_buffer_enter", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_Enter, axis);
 }
 
 MH_API uint16_t tob_pdo_buffer_stop(uint16_t ConnectNo, uint16_t axis) {
-    return single_axis("tob_pdo_buffer_stop", ConnectNo, cmd::kPdoBufferStop, axis);
+    return single_axis("tob_pdo_buffer_stop", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_Stop, axis);
 }
 
 MH_API uint16_t tob_pdo_buffer_clear(uint16_t ConnectNo, uint16_t axis) {
-    return single_axis("tob_pdo_buffer_clear", ConnectNo, cmd::kPdoBufferClear, axis);
+    return single_axis("tob_pdo_buffer_clear", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_Clear, axis);
 }
 
 MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int32_t* State1, int32_t* State2,
@@ -78,19 +76,20 @@ MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32
 
 MH_API uint16_t tob_pdo_buffer_start_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState) {
-    return multi_axis("tob_pdo_buffer_start_multi", ConnectNo, cmd::kPdoBufferStartMulti, AxisNum, AxisList,
+    return multi_axis("tob_pdo_buffer_start_multi", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_StartMulti, AxisNum, AxisList,
                       AxisState);
 }
 
 MH_API uint16_t tob_pdo_buffer_pause_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState) {
-    return multi_axis("tob_pdo_buffer_pause_multi", ConnectNo, cmd::kPdoBufferPauseMulti, AxisNum, AxisList,
+    return multi_axis("tob_pdo_buffer_pause_multi", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_PauseMulti, AxisNum, AxisList,
                       AxisState);
 }
 
 MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                           int16_t* AxisState) {
-    return multi_axis("tob_pdo_buffer_stop_multi", ConnectNo, cmd::kPdoBufferStopMulti, AxisNum, AxisList, AxisState);
+    return multi_axis("tob_pdo_buffer_stop_multi", ConnectNo, ctrlcmd::QXTOB_PdoBuffer_StopMulti, AxisNum, AxisList,
+                      AxisState);
 }
 
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,

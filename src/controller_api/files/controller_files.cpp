@@ -12,7 +12,6 @@
 #include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/file_transfer.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/udisk.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
@@ -23,11 +22,9 @@ namespace {
 using ctrlcmd::QXTOB_File_Delete;
 using ctrlcmd::QXTOB_File_Download;
 using ctrlcmd::QXTOB_File_DownloadToRam;
-using ctrlcmd::QXTOB_File_SendFile;
 using ctrlcmd::QXTOB_File_Upload;
 using ctrlcmd::QXTOB_File_UploadBegin;
 using ctrlcmd::QXTOB_File_UploadChunks;
-using ctrlcmd::QXTOB_System_GetU8;
 
 }  // namespace
 
@@ -59,17 +56,15 @@ MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilena
 MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                      const char* pfilenameinControl, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_File_SendFile(ConnectNo, ctrlcmd::cmd::kFileToStore,
-                                         reinterpret_cast<const uint8_t*>(pbuffer), buffsize, pfilenameinControl,
-                                         filetype));
+    return to_status(ctrlcmd::QXTOB_File_SendBlockToStore(ConnectNo, reinterpret_cast<const uint8_t*>(pbuffer),
+                                                          buffsize, pfilenameinControl, filetype));
 }
 
 MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                             uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_File_SendFile(ConnectNo, ctrlcmd::cmd::kFileToRam,
-                                                          reinterpret_cast<const uint8_t*>(pbuffer), buffsize,
-                                                          nullptr, filetype));
+    const uint16_t status = to_status(
+        ctrlcmd::QXTOB_File_SendBlockToRam(ConnectNo, reinterpret_cast<const uint8_t*>(pbuffer), buffsize, filetype));
     TOB_CALL_LOG_ITEM(status, "tob_download_memfile_to_ram: ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -121,7 +116,7 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t value = 0;
-    const uint16_t status = to_status(QXTOB_System_GetU8(ConnectNo, ctrlcmd::cmd::kUdiskState, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Udisk_GetState(ConnectNo, &value));
     if (status == kOk && state != nullptr) *state = value;
     return status;
 }

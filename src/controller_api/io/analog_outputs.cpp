@@ -15,11 +15,8 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
-// Words a DA read may answer with: as many as a reply carries.
-constexpr uint32_t kDaReplyWords = mh::ctrlcmd::kMaxReplyData / 2;
 // Values of a dispensing profile.
 constexpr size_t kGlueA = 3;
 constexpr size_t kGlueB = 5;
@@ -132,20 +129,10 @@ MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double V
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Vout == nullptr) return kBadArgument;
-    uint16_t words[kDaReplyWords] = {};
-    uint32_t n = 0;
-    const uint16_t status = to_status(
-        mh::ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetDaOutput, channel, words, kDaReplyWords, &n));
-    if (status != kOk || n < 2) {
-        // A reply of fewer than two words carries no value: a short reply.
-        *Vout = 0.0;
-        return status != kOk ? status : static_cast<uint16_t>(mh::ctrlcmd::kBadReplyLength);
-    }
-    // Two words: an unsigned 16-bit value and the channel; otherwise an i32 first, low word first.
-    const double mv = n == 2 ? static_cast<double>(words[0])
-                             : static_cast<double>(static_cast<int32_t>(words[0] | static_cast<uint32_t>(words[1]) << 16));
-    *Vout = mv / 1000.0;
-    return kOk;
+    int32_t mv = 0;
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
+    *Vout = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
+    return status;
 }
 
 // --- laser ---------------------------------------------------------------------------------------
@@ -163,13 +150,7 @@ MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint1
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
-        uint32_t n = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, ocmd::kLaserGetOutput, values, 2, &n));
-        // A list without both values is a short reply: nothing is stored.
-        if (status == kOk && n != 2) {
-            status = static_cast<uint16_t>(mh::ctrlcmd::kBadReplyLength);
-            values[0] = values[1] = 0;
-        }
+        status = to_status(mh::ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
     }
     if (status == kOk) {
         if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);

@@ -6,7 +6,6 @@
 // fit its field, or is not finite, gives 2 before anything is sent.
 #include <bit>
 #include <cstdint>
-#include <iterator>
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
@@ -20,22 +19,10 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
 // The immediate PWM follow speed addresses coordinate system 255.
 constexpr uint8_t kNoCrd = 255;
-
-// Commands 153 and 155: up to two 32-bit values; what the reply does not carry (or a failed
-// read) reads 0.
-uint16_t read_pwm_pair(uint16_t c, uint16_t cmd, uint16_t PwmNo, uint32_t (&values)[2]) {
-    uint32_t n = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordListByU32(
-        c, cmd, PwmNo, values, mh::ctrlcmd::kPwmPairValues, &n));
-    if (status != kOk) n = 0;
-    for (uint32_t i = n; i < mh::ctrlcmd::kPwmPairValues; ++i) values[i] = 0;
-    return status;
-}
 
 // The PWM change of a list action in the form the controller's table level takes.
 uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint8_t kind,
@@ -107,8 +94,7 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
         status = kNotOpen;
     else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo))
         status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low8(PwmNo), fDuty, fFre));
+    else status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNow(ConnectNo, low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_set_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, fDuty, fFre);
     return status;
 }
@@ -154,26 +140,17 @@ MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, u
 MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
                                          uint16_t* num) {
     uint16_t status = kNotOpen;
-    // Room for the largest reply; words 0 and 1 are read, a reply without both is short.
-    uint16_t words[mh::ctrlcmd::kMaxReplyData / 2] = {};
+    uint16_t st = 0, lv = 0, pulses = 0;
     if (connect_no_valid(ConnectNo)) {
-        uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetPwmOutputState, PwmNo, words,
-                                                                  std::size(words), &n));
-        if (status == kOk && n < 2) {
-            status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
-            words[0] = words[1] = 0;
-        }
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetOutputState(ConnectNo, PwmNo, &st, &lv, &pulses));
     }
-    // Word 0 holds the state in its high byte and the level in its low byte.
-    const uint16_t st = words[0] >> 8, lv = words[0] & 0xFF;
     if (status == kOk) {
         if (state != nullptr) *state = st;
         if (level != nullptr) *level = lv;
-        if (num != nullptr) *num = words[1];
+        if (num != nullptr) *num = pulses;
     }
     TOB_CALL_LOG(status, "tob_get_pwm_output_state:ConnectNo:%d,PwmNo:%d,state:%d,level:%d,num:%d", ConnectNo, PwmNo,
-                 st, lv, words[1]);
+                 st, lv, pulses);
     return status;
 }
 
@@ -220,7 +197,7 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
-        status = read_pwm_pair(ConnectNo, ocmd::kGetPwmFollowOnOff, PwmNo, values);
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
         if (Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
         if (on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
     }
@@ -246,7 +223,7 @@ MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
-        status = read_pwm_pair(ConnectNo, ocmd::kGetPwmOnOffDuty, PwmNo, values);
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetOnOffDuty(ConnectNo, PwmNo, values));
         if (fOnDuty != nullptr) *fOnDuty = std::bit_cast<float>(values[0]);
         if (fOffDuty != nullptr) *fOffDuty = std::bit_cast<float>(values[1]);
     }
@@ -276,23 +253,21 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
 MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable,
                                            double* high_width_s) {
     uint16_t status;
-    uint8_t block[9] = {};
+    uint8_t en = 0;
+    double width = 0.0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (enable == nullptr || high_width_s == nullptr || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        uint32_t n = 0;
-        status = to_status(
-            ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, ocmd::kGetPwmFixHighWidth, low8(pwm_no), block, 9, &n));
-        if (status == kOk && n != sizeof block) status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetFixHighWidth(ConnectNo, low8(pwm_no), &en, &width));
         if (status == kOk) {
-            *enable = block[0];
-            *high_width_s = mh::wire::load<double>(block + 1);
+            *enable = en;
+            *high_width_s = width;
         }
     }
     TOB_CALL_LOG(status, "tob_get_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
-                 pwm_no, block[0], mh::wire::load<double>(block + 1));
+                 pwm_no, en, width);
     return status;
 }
 
@@ -328,9 +303,7 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
         status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
     else if (!io_byte_fits(PwmNo))
         status = kBadArgument;
-    else
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kContiSetPwmOutput, low8(Crd), low8(PwmNo), fDuty, fFre));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetPwmOutput(ConnectNo, low8(Crd), low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_conti_set_pwm_output:ConnectNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, Crd,
                  PwmNo, fDuty, fFre);
     return status;

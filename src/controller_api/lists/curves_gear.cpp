@@ -19,7 +19,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace lcmd = mh::ctrlcmd::cmd;
 constexpr uint32_t kMinControlPoints = 3;
 constexpr uint16_t kPlaneAxes = 2;
 constexpr uint16_t kNoMemory = 6;
@@ -193,10 +192,9 @@ MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t a
     else if (host_fifo_on(ConnectNo, Crd))
         status = conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiGearMove, static_cast<uint8_t>(Crd),
-                                                             static_cast<uint8_t>(axis), dist, 0,
-                                                             static_cast<uint8_t>(follow_mode), imark,
-                                                             controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_GearMove(
+            ConnectNo, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dist, static_cast<uint8_t>(follow_mode),
+            imark, controller_info(ConnectNo).m_nProfileLevel));
     TOB_CALL_LOG(status, "tob_conti_gear_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", ConnectNo,
                  Crd, axis, dist, follow_mode, imark);
     return status;

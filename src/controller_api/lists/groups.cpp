@@ -13,13 +13,13 @@ using mh::ctrlcmd::kMaxGroupAxes;
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-namespace gcmd = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
+    else status = to_status(ctrlcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
     // The list as the call logs arrays: its first axis in the line, then a line per axis; a count the
     // call refused is not read for the log either.
     const bool list = axis_num != 0 && axis_num <= kMaxGroupAxes && axis_list != nullptr;
@@ -31,26 +31,26 @@ MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axi
 }
 
 MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(gcmd::QXTOB_Multi_CloseList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_CloseList(ConnectNo, static_cast<uint8_t>(group)));
     TOB_CALL_LOG(status, "tob_m_close_list:ConnectNo:%d,group:%d", ConnectNo, group);
     return status;
 }
 
 MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(gcmd::QXTOB_Multi_StartList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_StartList(ConnectNo, static_cast<uint8_t>(group)));
     TOB_CALL_LOG(status, "tob_m_start_list:CardNo:%d,group:%d", ConnectNo, group);
     return status;
 }
 
 MH_API uint16_t tob_m_stop_list(uint16_t ConnectNo, uint16_t group, uint16_t stop_mode) {
     const uint16_t status = to_status(
-        gcmd::QXTOB_Multi_StopList(ConnectNo, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode)));
+        ctrlcmd::QXTOB_Multi_StopList(ConnectNo, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode)));
     TOB_CALL_LOG(status, "tob_m_stop_list:ConnectNo:%d,group:%d,stopMode:%d", ConnectNo, group, stop_mode);
     return status;
 }
 
 MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(gcmd::QXTOB_Multi_PauseList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_PauseList(ConnectNo, static_cast<uint8_t>(group)));
     TOB_CALL_LOG(status, "tob_m_pause_list:ConnectNo:%d,group:%d", ConnectNo, group);
     return status;
 }
@@ -61,7 +61,7 @@ MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t
     GroupRunState run;
     if (state == nullptr || enable == nullptr || stop_reason == nullptr || trig_phase == nullptr || mark == nullptr)
         status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_GetRunState(ConnectNo, static_cast<uint8_t>(group), &run));
+    else status = to_status(ctrlcmd::QXTOB_Multi_GetRunState(ConnectNo, static_cast<uint8_t>(group), &run));
     // The reply's order (enable, mark, stop reason, trigger phase, state) is not the outputs'.
     if (status == kOk) {
         *state = run.state;
@@ -80,7 +80,9 @@ MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint1
                                        double max_vel, double tacc, double tdec, double stop_vel) {
     uint16_t status;
     if (!all_finite(start_vel, max_vel, tacc, tdec, stop_vel)) status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_SetProfile(ConnectNo, group, axis, tacc, tdec, max_vel, start_vel, stop_vel));
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Multi_SetProfile(ConnectNo, group, axis, tacc, tdec, max_vel, start_vel, stop_vel));
     TOB_CALL_LOG(status,
                  "tob_m_set_profile_unit:ConnectNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,"
                  "stop_vel:%f",
@@ -93,7 +95,7 @@ MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t g
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(Target_pos)) status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_AddAxisSegment(ConnectNo, group, Axis, Target_pos, mark));
+    else status = to_status(ctrlcmd::QXTOB_Multi_AddAxisSegment(ConnectNo, group, Axis, Target_pos, mark));
     TOB_CALL_LOG(status, "tob_m_add_sigaxis_moveseg_data_ex:ConnectNo:%d,group:%d,Axis:%d,Target_pos:%f,mark:%d",
                  ConnectNo, group, Axis, Target_pos, mark);
     return status;
@@ -104,8 +106,9 @@ MH_API uint16_t tob_m_add_wait_event_data(uint16_t ConnectNo, uint16_t group, ui
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(target_value)) status = kBadArgument;
-    else status = to_status(
-        gcmd::QXTOB_Multi_AddWaitEvent(ConnectNo, group, event, num, CompareOperator, target_value, mark));
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Multi_AddWaitEvent(ConnectNo, group, event, num, CompareOperator, target_value, mark));
     TOB_CALL_LOG(status,
                  "tob_m_add_wait_event_data:ConnectNo:%d,group:%d,event:%d,num:%d,CompareOperator:%d,"
                  "target_value:%f,mark:%d",
@@ -118,7 +121,7 @@ MH_API uint16_t tob_m_add_trigger_data(uint16_t ConnectNo, uint16_t group, uint1
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(Target_Value)) status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_AddTrigger(ConnectNo, group, mode, num, Target_Value, mark));
+    else status = to_status(ctrlcmd::QXTOB_Multi_AddTrigger(ConnectNo, group, mode, num, Target_Value, mark));
     TOB_CALL_LOG(status, "tob_m_add_trigger_data:ConnectNo:%d,group:%d,mode:%d,num:%d,Target_Value:%f,mark:%d",
                  ConnectNo, group, mode, num, Target_Value, mark);
     return status;
@@ -128,7 +131,7 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(Time_delay)) status = kBadArgument;
-    else status = to_status(gcmd::QXTOB_Multi_AddTimeDelay(ConnectNo, group, Time_delay, mark));
+    else status = to_status(ctrlcmd::QXTOB_Multi_AddTimeDelay(ConnectNo, group, Time_delay, mark));
     TOB_CALL_LOG(status, "tob_m_add_time_delay:ConnectNo:%d,group:%d,Time_delay:%f,mark:%d", ConnectNo, group,
                  Time_delay, mark);
     return status;

@@ -82,7 +82,7 @@ int32_t fifo_send(uint16_t c, uint16_t Crd) {
     if (f == nullptr || f->count == 0) return kOk;
     const uint32_t n = f->count;
     f->count = 0;
-    return mh::ctrlcmd::QXTOB_System_SendCmdBytes(c, mh::ctrlcmd::cmd::kContiFifoBatch, f->records, n * kFifoRecordSize);
+    return mh::ctrlcmd::QXTOB_Conti_SendFifoBatch(c, f->records, n * kFifoRecordSize);
 }
 
 void fifo_flush_before(uint16_t c, uint16_t Crd) {

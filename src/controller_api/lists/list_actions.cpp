@@ -15,9 +15,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-using mh::ctrlcmd::QXTOB_Conti_IoAction;
-using mh::ctrlcmd::QXTOB_Conti_IoActionWide;
-namespace lcmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::kIoActionAccurate;
 using mh::ctrlcmd::kIoActionAheadToStop;
 using mh::ctrlcmd::kIoActionClear;
@@ -27,6 +24,8 @@ using mh::ctrlcmd::kIoActionPathAheadToStop;
 using mh::ctrlcmd::kIoActionPathDelayToStart;
 using mh::ctrlcmd::kIoActionPathDelayToStop;
 using mh::ctrlcmd::kIoActionWrite;
+using mh::ctrlcmd::QXTOB_Conti_IoAction;
+using mh::ctrlcmd::QXTOB_Conti_IoActionWide;
 
 // Which level chooses the wide form.
 enum class IoWidth : uint8_t { kByTableLevel, kByContiIoLevel, kNarrow };
@@ -104,9 +103,8 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiPmove, low8(Crd), low8(axis), dist,
-                                                         posi_mode, low8(mode), imark,
-                                                         controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Pmove(ConnectNo, low8(Crd), low8(axis), dist, posi_mode, low8(mode),
+                                                          imark, controller_info(ConnectNo).m_nProfileLevel));
     }
     TOB_CALL_LOG(status, "tob_conti_pmove_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d",
                  ConnectNo, Crd, axis, dist, posi_mode, mode, imark);

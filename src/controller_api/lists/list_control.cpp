@@ -21,8 +21,6 @@ using mh::ctrlcmd::QXTOB_Conti_GetRemainSpace;
 using mh::ctrlcmd::QXTOB_Conti_GetRunState;
 using mh::ctrlcmd::QXTOB_Conti_OpenList;
 using mh::ctrlcmd::QXTOB_Conti_ReadCurrentMark;
-using mh::ctrlcmd::QXTOB_System_SendCmdU8;
-namespace lcmd = mh::ctrlcmd::cmd;
 
 // The controller is busy with the list; a controller that asks for it gets the open again.
 constexpr int32_t kControllerBusy = 10000;
@@ -61,10 +59,10 @@ int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint8_
 }
 
 // One list command with the coordinate system as its only argument, after the Crd check.
-uint16_t list_command(uint16_t c, uint16_t Crd, uint16_t command) {
+uint16_t list_command(uint16_t c, uint16_t Crd, int32_t (*send)(uint16_t, uint8_t)) {
     if (!connect_no_valid(c)) return kNotOpen;
     if (!crd_ok(c, Crd)) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdU8(c, command, crd_byte(Crd)));
+    return to_status(send(c, crd_byte(Crd)));
 }
 
 }  // namespace
@@ -107,7 +105,7 @@ MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t A
 }
 
 uint16_t mh::ctrlapi::conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
-    const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiStartList);
+    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_StartList);
     TOB_CALL_LOG(status, "tob_conti_start_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
@@ -115,14 +113,14 @@ uint16_t mh::ctrlapi::conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
 MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd) { return conti_start_list(ConnectNo, Crd); }
 
 MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd) {
-    const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiPauseList);
+    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_PauseList);
     TOB_CALL_LOG(status, "tob_conti_pause_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
 
 uint16_t mh::ctrlapi::conti_close_list(uint16_t ConnectNo, uint16_t Crd) {
     if (connect_no_valid(ConnectNo) && crd_ok(ConnectNo, Crd)) fifo_flush_before(ConnectNo, Crd);
-    const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiCloseList);
+    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_CloseList);
     TOB_CALL_LOG(status, "tob_conti_close_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }

@@ -14,21 +14,10 @@ namespace mh::ctrlapi {
 namespace {
 
 namespace pid = mh::ctrlcmd::param;
-namespace pc = mh::ctrlcmd::cmd;
-using mh::ctrlcmd::QXTOB_System_GetBytesByU16;
-using mh::ctrlcmd::QXTOB_System_GetDoubleByU16;
-using mh::ctrlcmd::QXTOB_System_GetU16ArrayByU16;
-using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
-using mh::ctrlcmd::QXTOB_System_SendCmdU16Doubles;
 constexpr uint16_t kMaxFollowAxes = mh::ctrlcmd::kMaxTrajectoryFollowAxes;
 
 constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint16_t kUnreadByte = 0xFF;
-constexpr uint16_t kListTooLong = 100;
-constexpr uint16_t kShortReply = 18;
-// The word readers take every word of a reply and use the ones they ask for: a longer reply
-// (padding, or fields of a later firmware) is no failure.
-constexpr uint32_t kReplyWords = mh::ctrlcmd::kMaxReplyData / 2;
 
 int32_t set_param(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
     return QXTOB_Param_Set32(c, id, index, &value);
@@ -59,8 +48,6 @@ int log_int(double v) {
     return static_cast<int>(v);
 }
 
-uint16_t le_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 }  // namespace
 }  // namespace mh::ctrlapi
 
@@ -75,9 +62,7 @@ MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        uint16_t words[2 + kMaxFollowAxes] = {crd, num};
-        std::memcpy(words + 2, axislist, sizeof(uint16_t) * num);
-        status = to_status(QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetFollowTrajectory, words, 2u + num));
+        status = to_status(mh::ctrlcmd::QXTOB_Path_SetFollowTrajectory(ConnectNo, crd, num, axislist));
     }
     TOB_CALL_LOG(status, "tob_set_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
                  ConnectNo, crd, num, num != 0 ? axislist[0] : 0);
@@ -88,24 +73,10 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
                                                             uint16_t* axislist) {
     if (num == nullptr || axislist == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t words[kReplyWords] = {};
-    uint32_t count = 0;
     *num = 0;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else
-        status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetFollowTrajectory, crd, words,
-                                                         kReplyWords, &count));
-    if (status == kOk) {
-        if (count == 0 || words[0] > kMaxFollowAxes) {
-            status = count == 0 ? kShortReply : kListTooLong;
-        } else if (words[0] > count - 1) {
-            status = kShortReply;
-        } else {
-            *num = words[0];
-            std::memcpy(axislist, words + 1, sizeof(uint16_t) * words[0]);
-        }
-    }
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, num, axislist));
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
                  ConnectNo, crd, *num, *num != 0 ? axislist[0] : 0);
     return status;
@@ -118,7 +89,7 @@ MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint1
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
     if (!finite_value(length)) status = kBadArgument;
-    else status = to_status(QXTOB_System_SendCmdU16Doubles(ConnectNo, pc::kSetToolLength, axis, &length, 1));
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_SetToolLength(ConnectNo, axis, length));
     TOB_CALL_LOG(status, "tob_set_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  length);
     return status;
@@ -129,7 +100,7 @@ MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint1
     // A bad number returns 9 without a line.
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     double value = 0.0;
-    const uint16_t status = to_status(QXTOB_System_GetDoubleByU16(ConnectNo, pc::kGetToolLength, axis, &value));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Path_GetToolLength(ConnectNo, axis, &value));
     if (status == kOk) *length = value;
     TOB_CALL_LOG(status, "tob_get_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  value);
@@ -168,15 +139,11 @@ MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t cr
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode) {
     if (axis == nullptr || mode == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t words[kReplyWords] = {};
-    uint32_t count = 0;
+    uint16_t a = 0, m = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetNormalDirection, crd, words, kReplyWords,
-                                                          &count));
-    if (status == kOk && count < 2) status = kShortReply;
-    if (status != kOk) words[0] = words[1] = 0;
-    *axis = words[0];
-    *mode = words[1];
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
+    *axis = a;
+    *mode = m;
     TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd,
                  *axis, *mode);
     return status;
@@ -228,16 +195,17 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
         rev_time == nullptr || gap == nullptr)
         return kBadArgument;
     uint16_t status;
-    uint8_t data[mh::ctrlcmd::kMaxReplyData] = {};
-    uint32_t count = 0;
+    // Zeros after a failure.
+    mh::ctrlcmd::GapCompRecord r;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_GetBytesByU16(ConnectNo, pc::kGetGapComp, crd, data, 0, &count));
-    if (status == kOk && count < mh::ctrlcmd::kGapCompReplyBytes) status = kShortReply;
-    if (status != kOk) std::memset(data, 0, mh::ctrlcmd::kGapCompReplyBytes);
-    uint16_t* words[] = {pin, logic, mode, auxi_axis, source};
-    for (int i = 0; i < 5; ++i) *words[i] = le_word(data + 2 * i);
-    *rev_time = static_cast<int32_t>(le_word(data + 10) | static_cast<uint32_t>(le_word(data + 12)) << 16);
-    for (int g = 0; g < 3; ++g) std::memcpy(&gap[g], data + 14 + 8 * g, sizeof(double));
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
+    *pin = r.pin;
+    *logic = r.logic;
+    *mode = r.mode;
+    *auxi_axis = r.auxi_axis;
+    *source = r.source;
+    *rev_time = r.rev_time;
+    for (int g = 0; g < 3; ++g) gap[g] = r.gap[g];
     TOB_CALL_LOG(status,
                  "tob_get_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"
                  "rev_time:%d,gap:%d",

@@ -10,7 +10,6 @@
 #include "controller_api/log_text.h"
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/program_control.h"
 #include "link/log.h"
 #include "motionhost/tob.h"
@@ -21,8 +20,9 @@ namespace {
 using ctrlcmd::basic_fixed_from_double;
 using ctrlcmd::basic_fixed_to_double;
 
-namespace cmd = ctrlcmd::cmd;
 using ctrlcmd::kProgramBasic;
+
+using ProgramOp = int32_t (*)(uint16_t connect_no, uint8_t program);
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;
@@ -52,14 +52,14 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
 
 uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
 
-uint16_t basic_program_op(uint16_t connect_no, uint16_t command) {
+uint16_t basic_program_op(uint16_t connect_no, ProgramOp op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramBasic));
+    return to_status(op(connect_no, kProgramBasic));
 }
 
-uint16_t no_args(uint16_t connect_no, uint16_t command) {
+uint16_t no_args(uint16_t connect_no, int32_t (*send)(uint16_t connect_no)) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmd(connect_no, command));
+    return to_status(send(connect_no));
 }
 
 uint16_t get_max_specs(uint16_t connect_no, TobSysMaxInfo* info) {
@@ -213,21 +213,21 @@ MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t
 
 // --- program control ----------------------------------------------------------------------------------
 
-MH_API uint16_t tob_basic_run(uint16_t ConnectNo) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint8_t zero = 0;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBasicRun, &zero, 1));
+MH_API uint16_t tob_basic_run(uint16_t ConnectNo) { return no_args(ConnectNo, ctrlcmd::QXTOB_Basic_Run); }
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) {
+    return basic_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Pause);
 }
-MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramPause); }
-MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramStop); }
-MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramContinue); }
-MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepOver); }
-MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepRun); }
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return basic_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Stop); }
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) {
+    return basic_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Continue);
+}
+MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo) { return no_args(ConnectNo, ctrlcmd::QXTOB_Basic_StepOver); }
+MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo) { return no_args(ConnectNo, ctrlcmd::QXTOB_Basic_StepRun); }
 
 MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint8_t empty_name = 0;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kProgramDelete, &empty_name, 1));
+    const char empty_name = 0;
+    return to_status(ctrlcmd::QXTOB_Program_Delete(ConnectNo, &empty_name, 1));
 }
 
 MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count) {
@@ -244,9 +244,8 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
     // No reply carries more than 2034 bytes: a larger capacity never limits it.
     const uint16_t capacity = static_cast<uint16_t>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData
                                                                                                : uiResponseLength);
-    return to_status(ctrlcmd::QXTOB_System_QueryBytes(ConnectNo, cmd::kBasicCommand, pszCommand,
-                                                      static_cast<uint32_t>(len + 1),
-                                                      reinterpret_cast<uint8_t*>(psResponse), capacity, nullptr));
+    return to_status(
+        ctrlcmd::QXTOB_Basic_Command(ConnectNo, pszCommand, static_cast<uint32_t>(len + 1), psResponse, capacity));
 }
 
 // --- state and information ------------------------------------------------------------------------------
@@ -259,7 +258,7 @@ MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State) {
         status = kBadArgument;
     } else {
         uint8_t value = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, kProgramBasic, &value));
+        status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, kProgramBasic, &value));
         *State = value;
     }
     // Failures are logged whatever the log mode; a success never is.

@@ -7,7 +7,6 @@
 #include "controller_api/log_text.h"
 #include "controller_commands/basic.h"
 #include "controller_commands/file_transfer.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "controller_commands/program_control.h"
@@ -17,11 +16,11 @@
 namespace mh::ctrlapi {
 namespace {
 
-using ctrlcmd::QXTOB_System_SendCmdBytes;
-
-namespace cmd = ctrlcmd::cmd;
-using ctrlcmd::kGcodeRawLineSize;
 using ctrlcmd::kProgramGcode;
+
+using ProgramOp = int32_t (*)(uint16_t connect_no, uint8_t program);
+using NameSend = int32_t (*)(uint16_t connect_no, const char* name, uint32_t n);
+using LineWordsSend = int32_t (*)(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
 
 // Current-line texts are copied into buffers of this many bytes (longer: 100).
 constexpr uint32_t kLineTextSize = 256;
@@ -32,9 +31,9 @@ uint32_t with_terminator(const char* name, size_t limit) {
     return len + 1 > limit ? 0 : static_cast<uint32_t>(len + 1);
 }
 
-uint16_t gcode_program_op(uint16_t connect_no, uint16_t command) {
+uint16_t gcode_program_op(uint16_t connect_no, ProgramOp op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramGcode));
+    return to_status(op(connect_no, kProgramGcode));
 }
 
 // 311 name lookups of 312: the name (256 bytes) and the number beside it.
@@ -43,12 +42,12 @@ uint16_t file_name(uint16_t connect_no, uint16_t selector, char* name, int32_t* 
     return to_status(ctrlcmd::QXTOB_Gcode_GetFileName(connect_no, selector, name, number));
 }
 
-// A name with its terminator, sent under `cmd` (a name too long for one request: 2).
-uint16_t send_name(uint16_t connect_no, uint16_t command, const char* name) {
+// A name with its terminator, sent by `send` (a name too long for one request: 2).
+uint16_t send_name(uint16_t connect_no, NameSend send, const char* name) {
     if (name == nullptr) return kBadArgument;
     const uint32_t n = with_terminator(name, ctrlcmd::kMaxNetPayload);
     if (n == 0) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(connect_no, command, name, n));
+    return to_status(send(connect_no, name, n));
 }
 
 uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char* text) {
@@ -57,11 +56,10 @@ uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char
 }
 
 // {u32 line, count words}, logged under the call's name.
-uint16_t line_words_logged(const char* call, uint16_t connect_no, uint16_t command, int32_t line, uint32_t count,
+uint16_t line_words_logged(const char* call, uint16_t connect_no, LineWordsSend send, int32_t line, uint32_t count,
                            const uint32_t* words) {
     const uint16_t status = connect_no_valid(connect_no)
-                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(connect_no, command,
-                                                                                   static_cast<uint32_t>(line), words, count))
+                                ? to_status(send(connect_no, static_cast<uint32_t>(line), words, count))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
     return status;
@@ -94,20 +92,20 @@ MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, 
 MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pFileName == nullptr) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, cmd::kGcodeSetCurrentFile, pFileName,
-                                               static_cast<uint32_t>(strnlen(pFileName, ctrlcmd::kMaxNetPayload + 1))));
+    return to_status(ctrlcmd::QXTOB_Gcode_SetCurrentFile(
+        ConnectNo, pFileName, static_cast<uint32_t>(strnlen(pFileName, ctrlcmd::kMaxNetPayload + 1))));
 }
 
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pfilename == nullptr) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, cmd::kProgramDelete, pfilename,
-                                               static_cast<uint32_t>(strnlen(pfilename, ctrlcmd::kMaxNetPayload + 1))));
+    return to_status(ctrlcmd::QXTOB_Program_Delete(
+        ConnectNo, pfilename, static_cast<uint32_t>(strnlen(pfilename, ctrlcmd::kMaxNetPayload + 1))));
 }
 
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kGcodeClearFiles, 1));
+    return to_status(ctrlcmd::QXTOB_Gcode_ClearFiles(ConnectNo));
 }
 
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
@@ -130,8 +128,7 @@ MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilen
     if (maxfilenum == nullptr || maxfilesize == nullptr || savedfilenum == nullptr) return kBadArgument;
     uint32_t values[ctrlcmd::kGcodeFileProfileValues] = {};
     uint32_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, cmd::kGcodeFileProfile, values,
-                                                                          ctrlcmd::kGcodeFileProfileValues, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Gcode_GetFileProfile(ConnectNo, values, &n));
     if (status != kOk) return status;
     if (n != 3) return kBadArgument;
     *maxfilenum = static_cast<int32_t>(values[0]);
@@ -142,16 +139,19 @@ MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilen
 
 // --- execution ------------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramContinue); }
-MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramPause); }
-MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramStop); }
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) {
+    return gcode_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Continue);
+}
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) {
+    return gcode_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Pause);
+}
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, ctrlcmd::QXTOB_Program_Stop); }
 
 MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (state == nullptr) return kBadArgument;
     uint8_t value = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, kProgramGcode, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, kProgramGcode, &value));
     if (status == kOk) *state = value;
     return status;
 }
@@ -159,8 +159,7 @@ MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state) {
 MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t value = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, ctrlcmd::kProgramGcodeStep, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, ctrlcmd::kProgramGcodeStep, &value));
     if (status == kOk && state != nullptr) *state = value;
     return status;
 }
@@ -190,9 +189,7 @@ MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, ch
 
 MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kGcodeGetLine, static_cast<uint16_t>(line),
-                                                         reinterpret_cast<uint8_t*>(pLineData), kGcodeRawLineSize,
-                                                         nullptr));
+    return to_status(ctrlcmd::QXTOB_Gcode_GetLineText(ConnectNo, static_cast<uint16_t>(line), pLineData));
 }
 
 MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
@@ -203,11 +200,13 @@ MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
 // --- lines and file operations (logged) --------------------------------------------------------------------
 
 MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    return line_words_logged("tob_gcode_insert_line_array", ConnectNo, cmd::kGcodeInsertLineWords, line, count, words);
+    return line_words_logged("tob_gcode_insert_line_array", ConnectNo, ctrlcmd::QXTOB_Gcode_InsertLineWords, line,
+                             count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    return line_words_logged("tob_gcode_modify_line_array", ConnectNo, cmd::kGcodeModifyLineWords, line, count, words);
+    return line_words_logged("tob_gcode_modify_line_array", ConnectNo, ctrlcmd::QXTOB_Gcode_ModifyLineWords, line,
+                             count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData) {
@@ -218,9 +217,10 @@ MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const ch
         status = kBadArgument;
     } else {
         const uint32_t n = with_terminator(pLineData, ctrlcmd::kMaxNetPayload);
-        status = n == 0 ? kBadArgument
-                        : to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, cmd::kGcodeModifyLineText,
-                                                                          static_cast<uint32_t>(line), pLineData, n));
+        status =
+            n == 0
+                ? kBadArgument
+                : to_status(ctrlcmd::QXTOB_Gcode_ModifyLineText(ConnectNo, static_cast<uint32_t>(line), pLineData, n));
     }
     TOB_CALL_LOG(status, "tob_gcode_modify_line:ConnectNo:%d", ConnectNo);
     return status;
@@ -228,7 +228,7 @@ MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const ch
 
 MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kGcodeDeleteLine, line)) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_DeleteLine(ConnectNo, line)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_delete_line:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -242,13 +242,15 @@ MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint3
 }
 
 MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, cmd::kGcodeCreateFile, pfilename) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? send_name(ConnectNo, ctrlcmd::QXTOB_Gcode_CreateFile, pfilename) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_create_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, cmd::kGcodeSaveFile, pfilename) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? send_name(ConnectNo, ctrlcmd::QXTOB_Gcode_SaveFile, pfilename) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_save_file:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -268,9 +270,8 @@ MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileNa
 }
 
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kGcodeDeleteFileId, file_id))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_DeleteFileId(ConnectNo, file_id)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_delete_fileid:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -279,9 +280,7 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kGcodeFileAtIndex,
-                                                               static_cast<uint16_t>(index),
-                                                               reinterpret_cast<uint8_t*>(pData), kGcodeRawLineSize, &n));
+        status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, static_cast<uint16_t>(index), pData, &n));
         if (status == kOk && count != nullptr) *count = static_cast<uint16_t>(n);
     }
     TOB_CALL_LOG(status, "tob_gcode_get_file:ConnectNo:%d", ConnectNo);

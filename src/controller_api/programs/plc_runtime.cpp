@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/plc.h"
 #include "controller_commands/programs.h"
 #include "motionhost/tob.h"
@@ -15,7 +14,6 @@ namespace {
 
 using ctrlcmd::PlcRegisterKind;
 
-namespace cmd = ctrlcmd::cmd;
 using ctrlcmd::kPlcMaxBreakLines;
 using ctrlcmd::kPlcVarBlock;
 
@@ -234,8 +232,7 @@ MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines
         status = kNotOpen;
     else if (lines == nullptr && n != 0)
         status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(ConnectNo, cmd::kPlcSetBreakLines, n, lines, n));
+    else status = to_status(ctrlcmd::QXTOB_Plc_SetBreakLines(ConnectNo, lines, n));
     TOB_CALL_LOG(status, "tob_plc_set_break_info:ConnectNo:%d,linenum:%u", ConnectNo, n);
     return status;
 }

@@ -12,9 +12,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
-using ctrlcmd::QXTOB_Profile_Get;
-
 constexpr size_t kRecordWords = 6;
 
 // Stores each word into its out-parameter (a null one is skipped).
@@ -35,17 +32,21 @@ uint16_t logged(const char* call, uint16_t connect_no, uint16_t status) {
     return status;
 }
 
-uint16_t profile_get(uint16_t connect_no, uint16_t command, const int32_t* selector, uint32_t* values, uint32_t most) {
+// One profile read of the command layer: its selector (if it takes one) and its value list.
+template <class Read, class... Args>
+uint16_t profile_get(uint16_t connect_no, Read read, Args... args) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(QXTOB_Profile_Get(connect_no, command, selector, values, most, nullptr));
+    return to_status(read(connect_no, args...));
 }
 
+using SpeedProfileRead = int32_t (*)(uint16_t connect_no, int32_t selector, uint32_t* values);
+
 // The speed profiles of G-code execution and of dispensing read alike: two f32, four i32.
-uint16_t speed_profile_get(const char* call, uint16_t connect_no, uint16_t command, int32_t selector, float* a,
+uint16_t speed_profile_get(const char* call, uint16_t connect_no, SpeedProfileRead read, int32_t selector, float* a,
                            float* b, int32_t* c, int32_t* d, int32_t* e, int32_t* f) {
     static_assert(ctrlcmd::kGcodeSpeedValues == ctrlcmd::kGlueSpeedValues);
     uint32_t v[ctrlcmd::kGlueSpeedValues] = {};
-    const uint16_t status = profile_get(connect_no, command, &selector, v, ctrlcmd::kGlueSpeedValues);
+    const uint16_t status = profile_get(connect_no, read, selector, v);
     if (status == kOk) {
         store(a, v[0]);
         store(b, v[1]);
@@ -68,7 +69,7 @@ MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month
 MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
                                  int32_t* minute, int32_t* second) {
     uint32_t v[ctrlcmd::kRtcValues] = {};
-    const uint16_t status = profile_get(ConnectNo, cmd::kRtcGetTime, nullptr, v, ctrlcmd::kRtcValues);
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Rtc_GetTime, v);
     if (status == kOk) {
         int32_t* outs[] = {year, month, day, hour, minute, second};
         for (size_t i = 0; i < 6; ++i) store(outs[i], v[i]);
@@ -88,8 +89,8 @@ MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selecto
 
 MH_API uint16_t tob_gcode_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                             int32_t* d, int32_t* e, int32_t* f) {
-    return speed_profile_get("tob_gcode_get_speed_profile", ConnectNo, cmd::kGcodeGetSpeedProfile, selector, a, b, c, d,
-                             e, f);
+    return speed_profile_get("tob_gcode_get_speed_profile", ConnectNo, ctrlcmd::QXTOB_Gcode_GetSpeedProfile, selector,
+                             a, b, c, d, e, f);
 }
 
 MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t selector, const uint32_t* position) {
@@ -105,8 +106,7 @@ MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t select
 
 MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selector, uint32_t* position) {
     uint32_t v[ctrlcmd::kStartPositionValues] = {};
-    const uint16_t status =
-        profile_get(ConnectNo, cmd::kGcodeGetStartPosition, &selector, v, ctrlcmd::kStartPositionValues);
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Gcode_GetStartPosition, selector, v);
     if (status == kOk) store_record(position, v);
     return logged("tob_gcode_get_start_position", ConnectNo, status);
 }
@@ -123,8 +123,7 @@ MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t select
 MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                              int32_t* d, int32_t* e, int32_t* f, int32_t* g) {
     uint32_t v[ctrlcmd::kGlueProcessValues] = {};
-    const uint16_t status =
-        profile_get(ConnectNo, cmd::kGlueGetProcessProfile, &selector, v, ctrlcmd::kGlueProcessValues);
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Glue_GetProcessProfile, selector, v);
     if (status == kOk) {
         store(a, v[0]);
         store(b, v[1]);
@@ -144,8 +143,8 @@ MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector
 
 MH_API uint16_t tob_glue_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                            int32_t* d, int32_t* e, int32_t* f) {
-    return speed_profile_get("tob_glue_get_speed_profile", ConnectNo, cmd::kGlueGetSpeedProfile, selector, a, b, c, d, e,
-                             f);
+    return speed_profile_get("tob_glue_get_speed_profile", ConnectNo, ctrlcmd::QXTOB_Glue_GetSpeedProfile, selector, a,
+                             b, c, d, e, f);
 }
 
 MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector, float a, float b, int32_t c,
@@ -163,7 +162,7 @@ MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector,
 MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector, int32_t* a, int32_t* b, int32_t* c,
                                           uint32_t* record) {
     uint32_t v[ctrlcmd::kGlueDropValues] = {};
-    const uint16_t status = profile_get(ConnectNo, cmd::kGlueGetDropProfile, nullptr, v, ctrlcmd::kGlueDropValues);
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Glue_GetDropProfile, v);
     if (status == kOk) {
         if (selector != nullptr) *selector = static_cast<int16_t>(v[0]);
         store(a, v[1]);
@@ -194,7 +193,7 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
                                         int32_t* value) {
     uint32_t v[ctrlcmd::kJogValues] = {};
     const int32_t sel = selector;
-    const uint16_t status = profile_get(ConnectNo, cmd::kSysGetJogProfile, &sel, v, ctrlcmd::kJogValues);
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Sys_GetJogProfile, sel, v);
     if (status == kOk) {
         store_record(record_a, v);
         store_record(record_b, v + kRecordWords);

@@ -4,14 +4,11 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/log_text.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/program_control.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-namespace cmd = ctrlcmd::cmd;
 
 int first_byte(const uint8_t* block, uint32_t length) { return block != nullptr && length != 0 ? block[0] : 0; }
 
@@ -27,8 +24,7 @@ MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname
         const size_t len = strnlen(pLibname, ctrlcmd::kMaxNetPayload);
         status = len + 1 > ctrlcmd::kMaxNetPayload
                      ? kBadArgument
-                     : to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kUserlibLoad, pLibname,
-                                                                    static_cast<uint32_t>(len + 1)));
+                     : to_status(ctrlcmd::QXTOB_Userlib_Load(ConnectNo, pLibname, static_cast<uint32_t>(len + 1)));
     }
     const std::string name = log_text(pLibname, 256);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,pLibname:%s", "tob_userlib_loadlibrary", ConnectNo, name.c_str());
@@ -43,8 +39,8 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
     else if (pParameter == nullptr && length != 0)
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, cmd::kUserlibSetParameter,
-                                                                 static_cast<uint32_t>(type), pParameter, length));
+        status =
+            to_status(ctrlcmd::QXTOB_Userlib_SetParameter(ConnectNo, static_cast<uint32_t>(type), pParameter, length));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_set_parameter", ConnectNo,
                  type, first_byte(pParameter, length), length);
     return status;
@@ -58,9 +54,8 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
         // No capacity would let any reply through: refused.
         status = kBadArgument;
     } else {
-        const int32_t args[2] = {type, static_cast<int32_t>(length)};
-        status = to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(ConnectNo, cmd::kUserlibGetParameter, args, 2, pParameter,
-                                                                      length & 0xFFFF, nullptr));
+        status = to_status(ctrlcmd::QXTOB_Userlib_GetParameter(ConnectNo, type, static_cast<int32_t>(length),
+                                                               pParameter, static_cast<uint16_t>(length & 0xFFFF)));
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_get_parameter", ConnectNo,
                  type, first_byte(pParameter, length), length);

@@ -9,7 +9,6 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/internal_calls.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -17,10 +16,7 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cc = ctrlcmd;
-namespace cmd = ctrlcmd::cmd;
-
-constexpr size_t kJoints = cc::kRtcpJoints;
+constexpr size_t kJoints = ctrlcmd::kRtcpJoints;
 // Axis 255 makes the position readers fill one value per axis.
 constexpr size_t kAllAxesValues = 64;
 
@@ -28,24 +24,24 @@ using platform::all_finite;
 
 double at(const double* v, size_t i) { return v == nullptr ? 0.0 : v[i]; }
 
-uint16_t get_one_word(uint16_t c, const cc::RowCommand<int32_t(uint16_t, uint16_t*)>& get, uint16_t Crd,
+uint16_t get_one_word(uint16_t c, const ctrlcmd::RowCommand<int32_t(uint16_t, uint16_t*)>& get, uint16_t Crd,
                       uint16_t* out) {
     if (out == nullptr) return kBadArgument;
     return to_status(get(c, Crd, out));
 }
 
-uint16_t set_vector(uint16_t c, const cc::RtcpSetTriple& set, uint16_t Crd, const double* v) {
+uint16_t set_vector(uint16_t c, const ctrlcmd::RtcpSetTriple& set, uint16_t Crd, const double* v) {
     if (v == nullptr || !all_finite(v, 3)) return kBadArgument;
     return to_status(set(c, Crd, v[0], v[1], v[2]));
 }
 
-uint16_t get_vector(uint16_t c, const cc::RtcpGetTriple& get, uint16_t Crd, double* v) {
+uint16_t get_vector(uint16_t c, const ctrlcmd::RtcpGetTriple& get, uint16_t Crd, double* v) {
     if (v == nullptr) return kBadArgument;
     return to_status(get(c, Crd, &v[0], &v[1], &v[2]));
 }
 
 // A conversion: Crd and five f64 in, five f64 back; `out` is written only on success.
-uint16_t convert(uint16_t c, const cc::RtcpConversion& conversion, uint16_t Crd, const double* in, double* out) {
+uint16_t convert(uint16_t c, const ctrlcmd::RtcpConversion& conversion, uint16_t Crd, const double* in, double* out) {
     if (in == nullptr || out == nullptr || !all_finite(in, kJoints)) return kBadArgument;
     return to_status(
         conversion(c, Crd, in[0], in[1], in[2], in[3], in[4], &out[0], &out[1], &out[2], &out[3], &out[4]));
@@ -56,7 +52,7 @@ uint16_t convert(uint16_t c, const cc::RtcpConversion& conversion, uint16_t Crd,
 uint16_t kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = convert(ConnectNo, cc::QXTOB_Rtcp_Forward, Crd, joint_pos, pos);
+    else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_Forward, Crd, joint_pos, pos);
     TOB_CALL_LOG(status,
                  "tob_rtcp_kinematics_forward:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,joint_pos[2]:%f",
                  ConnectNo, Crd, at(joint_pos, 0), at(joint_pos, 1), at(joint_pos, 2));
@@ -84,11 +80,12 @@ uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uin
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
+namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(cc::QXTOB_Rtcp_SetKinematicType(ConnectNo, Crd, machine_type));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetKinematicType(ConnectNo, Crd, machine_type));
     TOB_CALL_LOG(status, "tob_rtcp_set_kinematic_type:ConnectNo:%d,Crd:%d,machine_type:%d", ConnectNo, Crd,
                  machine_type);
     return status;
@@ -97,7 +94,7 @@ MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* machine_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_one_word(ConnectNo, cc::QXTOB_Rtcp_GetKinematicType, Crd, machine_type);
+    else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetKinematicType, Crd, machine_type);
     TOB_CALL_LOG(status, "tob_rtcp_get_kinematic_type:ConnectNo:%d,Crd:%d,machine_type:%d", ConnectNo, Crd,
                  machine_type ? *machine_type : 0);
     return status;
@@ -106,7 +103,7 @@ MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(cc::QXTOB_Rtcp_SetEnable(ConnectNo, Crd, enable));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetEnable(ConnectNo, Crd, enable));
     TOB_CALL_LOG(status, "tob_rtcp_set_enable:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable);
     return status;
 }
@@ -114,7 +111,7 @@ MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t e
 MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_one_word(ConnectNo, cc::QXTOB_Rtcp_GetEnable, Crd, enable);
+    else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetEnable, Crd, enable);
     TOB_CALL_LOG(status, "tob_rtcp_get_enable:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable ? *enable : 0);
     return status;
 }
@@ -122,7 +119,7 @@ MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
 MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t position_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(cc::QXTOB_Rtcp_SetPositionType(ConnectNo, Crd, position_type));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetPositionType(ConnectNo, Crd, position_type));
     TOB_CALL_LOG(status, "tob_rtcp_set_position_type:ConnectNo:%d,Crd:%d,position_type:%d", ConnectNo, Crd,
                  position_type);
     return status;
@@ -131,7 +128,7 @@ MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* position_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_one_word(ConnectNo, cc::QXTOB_Rtcp_GetPositionType, Crd, position_type);
+    else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetPositionType, Crd, position_type);
     TOB_CALL_LOG(status, "tob_rtcp_get_position_type:ConnectNo:%d,Crd:%d,position_type:%d", ConnectNo, Crd,
                  position_type ? *position_type : 0);
     return status;
@@ -140,7 +137,7 @@ MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const double* a_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = set_vector(ConnectNo, cc::QXTOB_Rtcp_SetVectorA, Crd, a_offset);
+    else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorA, Crd, a_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_a:ConnectNo:%d,Crd:%d,a_offset[0]:%f,a_offset[1]:%f,a_offset[2]:%f",
                  ConnectNo, Crd, at(a_offset, 0), at(a_offset, 1), at(a_offset, 2));
     return status;
@@ -149,7 +146,7 @@ MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* a_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_vector(ConnectNo, cc::QXTOB_Rtcp_GetVectorA, Crd, a_offset);
+    else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorA, Crd, a_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_a:ConnectNo:%d,Crd:%d,a_offset[0]:%f,a_offset[1]:%f,a_offset[2]:%f",
                  ConnectNo, Crd, at(a_offset, 0), at(a_offset, 1), at(a_offset, 2));
     return status;
@@ -158,7 +155,7 @@ MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* 
 MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const double* b_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = set_vector(ConnectNo, cc::QXTOB_Rtcp_SetVectorB, Crd, b_offset);
+    else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorB, Crd, b_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_b:ConnectNo:%d,Crd:%d,b_offset[0]:%f,b_offset[1]:%f,b_offset[2]:%f",
                  ConnectNo, Crd, at(b_offset, 0), at(b_offset, 1), at(b_offset, 2));
     return status;
@@ -167,7 +164,7 @@ MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* b_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_vector(ConnectNo, cc::QXTOB_Rtcp_GetVectorB, Crd, b_offset);
+    else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorB, Crd, b_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_b:ConnectNo:%d,Crd:%d,b_offset[0]:%f,b_offset[1]:%f,b_offset[2]:%f",
                  ConnectNo, Crd, at(b_offset, 0), at(b_offset, 1), at(b_offset, 2));
     return status;
@@ -176,7 +173,7 @@ MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* 
 MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const double* c_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = set_vector(ConnectNo, cc::QXTOB_Rtcp_SetVectorC, Crd, c_offset);
+    else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorC, Crd, c_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_c:ConnectNo:%d,Crd:%d,c_offset[0]:%f,c_offset[1]:%f,c_offset[2]:%f",
                  ConnectNo, Crd, at(c_offset, 0), at(c_offset, 1), at(c_offset, 2));
     return status;
@@ -185,7 +182,7 @@ MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_c(uint16_t ConnectNo, uint16_t Crd, double* c_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = get_vector(ConnectNo, cc::QXTOB_Rtcp_GetVectorC, Crd, c_offset);
+    else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorC, Crd, c_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_c:ConnectNo:%d,Crd:%d,c_offset[0]:%f,c_offset[1]:%f,c_offset[2]:%f",
                  ConnectNo, Crd, at(c_offset, 0), at(c_offset, 1), at(c_offset, 2));
     return status;
@@ -195,7 +192,7 @@ MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({A, B, C})) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_SetRotateJointOffset(ConnectNo, Crd, A, B, C));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetRotateJointOffset(ConnectNo, Crd, A, B, C));
     TOB_CALL_LOG(status, "tob_rtcp_set_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd, A,
                  B, C);
     return status;
@@ -205,7 +202,7 @@ MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (A == nullptr || B == nullptr || C == nullptr) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_GetRotateJointOffset(ConnectNo, Crd, A, B, C));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_GetRotateJointOffset(ConnectNo, Crd, A, B, C));
     TOB_CALL_LOG(status, "tob_rtcp_get_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd,
                  A ? *A : 0.0, B ? *B : 0.0, C ? *C : 0.0);
     return status;
@@ -216,7 +213,8 @@ MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (dir == nullptr) status = kBadArgument;
     else {
-        status = to_status(cc::QXTOB_Rtcp_SetJointsDirection(ConnectNo, Crd, dir[0], dir[1], dir[2], dir[3], dir[4]));
+        status =
+            to_status(ctrlcmd::QXTOB_Rtcp_SetJointsDirection(ConnectNo, Crd, dir[0], dir[1], dir[2], dir[3], dir[4]));
     }
     TOB_CALL_LOG(status, "tob_rtcp_set_joints_direction:ConnectNo:%d,Crd:%d,dir[0]:%d", ConnectNo, Crd,
                  dir ? dir[0] : 0);
@@ -231,8 +229,7 @@ MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
         // What the reply carries, the rest zeros; all five are stored whatever the status.
         uint32_t values[kJoints] = {};
         uint32_t n = 0;
-        status = to_status(cc::QXTOB_System_GetDwordListByU8(
-            ConnectNo, cmd::kRtcpGetJointsDirection, static_cast<uint8_t>(Crd), values, kJoints, &n));
+        status = to_status(ctrlcmd::QXTOB_Rtcp_GetJointsDirection(ConnectNo, static_cast<uint8_t>(Crd), values, &n));
         for (size_t i = 0; i < kJoints; ++i)
             dir[i] = status == kOk && i < n ? static_cast<int32_t>(values[i]) : 0;
     }
@@ -245,7 +242,7 @@ MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, doubl
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({tool})) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_SetToolLength(ConnectNo, Crd, tool));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetToolLength(ConnectNo, Crd, tool));
     TOB_CALL_LOG(status, "tob_rtcp_set_tool_length:ConnectNo:%d,Crd:%d,tool:%f", ConnectNo, Crd, tool);
     return status;
 }
@@ -254,7 +251,7 @@ MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, doubl
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (tool == nullptr) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_GetToolLength(ConnectNo, Crd, tool));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_GetToolLength(ConnectNo, Crd, tool));
     TOB_CALL_LOG(status, "tob_rtcp_get_tool_length:ConnectNo:%d,Crd:%d,tool:%f", ConnectNo, Crd, tool ? *tool : 0.0);
     return status;
 }
@@ -264,7 +261,7 @@ MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({rotate_speed, rotate_acc})) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_SetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
     TOB_CALL_LOG(status, "tob_rtcp_set_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f",
                  ConnectNo, Crd, rotate_speed, rotate_acc);
     return status;
@@ -275,7 +272,7 @@ MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (rotate_speed == nullptr || rotate_acc == nullptr) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_GetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_GetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
     TOB_CALL_LOG(status, "tob_rtcp_get_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f",
                  ConnectNo, Crd, rotate_speed ? *rotate_speed : 0.0, rotate_acc ? *rotate_acc : 0.0);
     return status;
@@ -285,7 +282,7 @@ MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
                                             uint16_t workpiece_index) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(cc::QXTOB_Rtcp_SetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_SetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
     TOB_CALL_LOG(status, "tob_rtcp_set_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo,
                  Crd, enable, workpiece_index);
     return status;
@@ -296,7 +293,7 @@ MH_API uint16_t tob_rtcp_get_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (enable == nullptr || workpiece_index == nullptr) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_GetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
+    else status = to_status(ctrlcmd::QXTOB_Rtcp_GetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
     TOB_CALL_LOG(status, "tob_rtcp_get_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo,
                  Crd, enable ? *enable : 0, workpiece_index ? *workpiece_index : 0);
     return status;
@@ -307,8 +304,9 @@ MH_API uint16_t tob_rtcp_set_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (offset == nullptr || !all_finite(offset, kJoints)) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_SetWorkpieceOffset(ConnectNo, Crd, workpiece_index, offset[0],
-                                                                    offset[1], offset[2], offset[3], offset[4]));
+    else
+        status = to_status(ctrlcmd::QXTOB_Rtcp_SetWorkpieceOffset(ConnectNo, Crd, workpiece_index, offset[0], offset[1],
+                                                                  offset[2], offset[3], offset[4]));
     TOB_CALL_LOG(status,
                  "tob_rtcp_set_workpiece_offset:ConnectNo:%d,Crd:%d,workpiece_index:%d,offset[0]:%f,offset[1]:%f,"
                  "offset[2]:%f",
@@ -321,9 +319,9 @@ MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (offset == nullptr) status = kBadArgument;
-    else status = to_status(cc::QXTOB_Rtcp_GetWorkpieceOffset(ConnectNo, Crd, workpiece_index, &offset[0],
-                                                                       &offset[1], &offset[2], &offset[3],
-                                                                       &offset[4]));
+    else
+        status = to_status(ctrlcmd::QXTOB_Rtcp_GetWorkpieceOffset(ConnectNo, Crd, workpiece_index, &offset[0],
+                                                                  &offset[1], &offset[2], &offset[3], &offset[4]));
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_workpiece_offset:ConnectNo:%d,Crd:%d,workpiece_index:%d,offset[0]:%f,offset[1]:%f,"
                  "offset[2]:%f",
@@ -340,7 +338,7 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
                                                double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = convert(ConnectNo, cc::QXTOB_Rtcp_ForwardSecond, Crd, joint_pos, pos);
+    else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_ForwardSecond, Crd, joint_pos, pos);
     TOB_CALL_LOG(status,
                  "tob_rtcp_kinematics_forward_ex:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,"
                  "joint_pos[2]:%f",
@@ -352,7 +350,7 @@ MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, co
                                             double* joint) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = convert(ConnectNo, cc::QXTOB_Rtcp_Inverse, Crd, axis_pos, joint);
+    else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_Inverse, Crd, axis_pos, joint);
     TOB_CALL_LOG(status,
                  "tob_rtcp_kinematics_inverse:ConnectNo:%d,Crd:%d,axis_pos[0]:%f,axis_pos[1]:%f,axis_pos[2]:%f",
                  ConnectNo, Crd, at(axis_pos, 0), at(axis_pos, 1), at(axis_pos, 2));

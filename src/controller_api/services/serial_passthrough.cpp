@@ -9,25 +9,25 @@
 #include "motionhost/tob.h"
 
 using namespace mh::ctrlapi;
-namespace cc = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode) {
-    return to_status(cc::QXTOB_Com_SetMode(ConnectNo, com, mode));
+    return to_status(ctrlcmd::QXTOB_Com_SetMode(ConnectNo, com, mode));
 }
 
 MH_API uint16_t tob_com_read(uint16_t ConnectNo, uint16_t com, uint16_t len, uint8_t* buf, int32_t* count) {
     if (count != nullptr) *count = 0;
-    if (len > cc::kComMaxBytes || buf == nullptr) return kBadArgument;
+    if (len > ctrlcmd::kComMaxBytes || buf == nullptr) return kBadArgument;
     uint32_t n = 0;
-    const uint16_t status = to_status(cc::QXTOB_Com_Read(ConnectNo, com, len, buf, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Com_Read(ConnectNo, com, len, buf, &n));
     if (status == kOk && count != nullptr) *count = static_cast<int32_t>(n);
     return status;
 }
 
 MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data, uint8_t* reply) {
-    uint8_t answer[cc::kComMaxBytes];
+    uint8_t answer[ctrlcmd::kComMaxBytes];
     uint32_t n = 0;
-    const uint16_t status = to_status(cc::QXTOB_Com_Write(ConnectNo, com, len, data, answer, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Com_Write(ConnectNo, com, len, data, answer, &n));
     if (status == kOk && reply != nullptr) std::memcpy(reply, answer, n);
     return status;
 }

@@ -5,14 +5,11 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/services/sized_read.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/services.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-namespace cmd = ctrlcmd::cmd;
 
 // Stores the words of a reader's list, in order, into the optional outputs (their low bits); only
 // as many as the reply carried.
@@ -23,40 +20,49 @@ void store_words(const uint32_t* words, uint32_t n, T*... out) {
 }
 
 // A word-list read of the object trace: the number check, then the reader.
-uint16_t read_words(uint16_t ConnectNo, uint16_t command, uint32_t* words, uint32_t capacity, uint32_t* n) {
+uint16_t read_words(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint32_t*, uint32_t*), uint32_t* words, uint32_t* n) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, command, words, capacity, n));
+    return to_status(read(ConnectNo, words, n));
 }
 
 // The object-trace commands without values: checked, sent and logged alike.
-uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
+uint16_t send_plain(uint16_t ConnectNo, int32_t (*send)(uint16_t)) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmd(ConnectNo, command));
+    return to_status(send(ConnectNo));
 }
 
 }  // namespace
 }  // namespace mh::ctrlapi
 
 // An object-trace command without values: the export checks the number, sends and logs.
-#define TRACE_PLAIN_CALL(name, command)                                   \
-    MH_API uint16_t name(uint16_t ConnectNo) {                            \
-        const uint16_t status = send_plain(ConnectNo, command);           \
-        TOB_CALL_LOG(status, #name ":ConnectNo:%d", ConnectNo);           \
-        return status;                                                    \
+#define TRACE_PLAIN_CALL(name, send)                            \
+    MH_API uint16_t name(uint16_t ConnectNo) {                  \
+        const uint16_t status = send_plain(ConnectNo, send);    \
+        TOB_CALL_LOG(status, #name ":ConnectNo:%d", ConnectNo); \
+        return status;                                          \
     }
 
 using namespace mh::ctrlapi;
-using mh::ctrlcmd::QXTOB_Trace_Start;
+using mh::ctrlcmd::kObjTraceConfigWords;
+using mh::ctrlcmd::kObjTraceFlagWords;
+using mh::ctrlcmd::kObjTraceObjectWords;
+using mh::ctrlcmd::kObjTraceStateWords;
+using mh::ctrlcmd::QXTOB_ObjTrace_GetConfig;
+using mh::ctrlcmd::QXTOB_ObjTrace_GetData;
+using mh::ctrlcmd::QXTOB_ObjTrace_GetFlags;
+using mh::ctrlcmd::QXTOB_ObjTrace_GetObject;
+using mh::ctrlcmd::QXTOB_ObjTrace_GetState;
+using mh::ctrlcmd::QXTOB_ObjTrace_ResetData;
+using mh::ctrlcmd::QXTOB_ObjTrace_ResetLostFlag;
+using mh::ctrlcmd::QXTOB_ObjTrace_ResetObjects;
+using mh::ctrlcmd::QXTOB_ObjTrace_Start;
+using mh::ctrlcmd::QXTOB_ObjTrace_Stop;
+using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_Trace_ReadData;
 using mh::ctrlcmd::QXTOB_Trace_SetConfig;
-using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_Trace_SetSource;
 using mh::ctrlcmd::QXTOB_Trace_Setup;
-using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
-using mh::ctrlcmd::kObjTraceConfigWords;
-using mh::ctrlcmd::kObjTraceObjectWords;
-using mh::ctrlcmd::kObjTraceFlagWords;
-using mh::ctrlcmd::kObjTraceStateWords;
+using mh::ctrlcmd::QXTOB_Trace_Start;
 
 // --- scope trace (not logged) ---------------------------------------------------------------------
 
@@ -103,13 +109,13 @@ MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, i
                                      int32_t* mask) {
     uint32_t words[kObjTraceConfigWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetConfig, words, kObjTraceConfigWords, &n);
+    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetConfig, words, &n);
     if (status != kOk) return status;
     store_words(words, n, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask);
     return status;
 }
 
-TRACE_PLAIN_CALL(tob_trace_reset_config_object, cmd::kObjTraceResetObjects)
+TRACE_PLAIN_CALL(tob_trace_reset_config_object, QXTOB_ObjTrace_ResetObjects)
 
 MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int16_t slave_id, int16_t data_bytes) {
@@ -136,8 +142,7 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
         uint32_t words[kObjTraceObjectWords] = {};
         uint32_t n = 0;
         // A reply of fewer words sets only the outputs it carries.
-        status = to_status(QXTOB_System_GetDwordListByU32(ConnectNo, cmd::kObjTraceGetObject, object_index, words,
-                                                          kObjTraceObjectWords, &n));
+        status = to_status(QXTOB_ObjTrace_GetObject(ConnectNo, object_index, words, &n));
         if (status == kOk) {
             store_words(words, n, data_type, data_index, data_sub_index, slave_id, data_bytes);
         }
@@ -151,15 +156,15 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     return status;
 }
 
-TRACE_PLAIN_CALL(tob_trace_data_start, cmd::kObjTraceStart)
+TRACE_PLAIN_CALL(tob_trace_data_start, QXTOB_ObjTrace_Start)
 
-TRACE_PLAIN_CALL(tob_trace_data_stop, cmd::kObjTraceStop)
+TRACE_PLAIN_CALL(tob_trace_data_stop, QXTOB_ObjTrace_Stop)
 
 MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int16_t* triggered_flag,
                                    int16_t* lost_flag) {
     uint32_t words[kObjTraceFlagWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetFlags, words, kObjTraceFlagWords, &n);
+    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetFlags, words, &n);
     if (status == kOk) {
         store_words(words, n, start_flag, triggered_flag, lost_flag);
     }
@@ -172,7 +177,7 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
                                     int32_t* object_total_bytes, int32_t* object_total_num) {
     uint32_t words[kObjTraceStateWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetState, words, kObjTraceStateWords, &n);
+    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetState, words, &n);
     if (status == kOk) {
         store_words(words, n, valid_num, free_num, object_total_bytes, object_total_num);
     }
@@ -184,8 +189,8 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
     return status;
 }
 
-TOB_SIZED_READ_CALL(tob_trace_get_data, cmd::kObjTraceGetData, bufsize, data, byte_size)
+TOB_SIZED_READ_CALL(tob_trace_get_data, QXTOB_ObjTrace_GetData, bufsize, data, byte_size)
 
-TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, cmd::kObjTraceResetLostFlag)
+TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, QXTOB_ObjTrace_ResetLostFlag)
 
-TRACE_PLAIN_CALL(tob_trace_data_reset, cmd::kObjTraceResetData)
+TRACE_PLAIN_CALL(tob_trace_data_reset, QXTOB_ObjTrace_ResetData)

@@ -14,7 +14,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-namespace cmd = ctrlcmd::cmd;
 namespace param = ctrlcmd::param;
 
 // What the always-0 getters store when the read failed.
@@ -108,13 +107,15 @@ uint16_t read_register(uint16_t ConnectNo, uint16_t id, uint32_t regaddr, uint32
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-using mh::ctrlcmd::QXTOB_Watchdog_SetEnable;
-using mh::ctrlcmd::QXTOB_Watchdog_GetEnable;
-using mh::ctrlcmd::QXTOB_Watchdog_SetEnableExtern;
-using mh::ctrlcmd::QXTOB_Watchdog_GetEnableExtern;
-using mh::ctrlcmd::QXTOB_Io_SetCheckControl;
+using mh::ctrlcmd::QXTOB_Daq_GetData;
+using mh::ctrlcmd::QXTOB_Daq_GetDataSmaller;
 using mh::ctrlcmd::QXTOB_Io_GetCheckControl;
+using mh::ctrlcmd::QXTOB_Io_SetCheckControl;
 using mh::ctrlcmd::QXTOB_Param_Set32;
+using mh::ctrlcmd::QXTOB_Watchdog_GetEnable;
+using mh::ctrlcmd::QXTOB_Watchdog_GetEnableExtern;
+using mh::ctrlcmd::QXTOB_Watchdog_SetEnable;
+using mh::ctrlcmd::QXTOB_Watchdog_SetEnableExtern;
 
 // --- watchdogs --------------------------------------------------------------------------------------
 
@@ -283,6 +284,6 @@ MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 
 // --- data acquisition -------------------------------------------------------------------------------
 
-TOB_SIZED_READ_CALL(tob_daq_get_data, cmd::kDaqGetData, BufSize, pData, RecvSize)
+TOB_SIZED_READ_CALL(tob_daq_get_data, QXTOB_Daq_GetData, BufSize, pData, RecvSize)
 
-TOB_SIZED_READ_CALL(tob_daq_get_data_smaller, cmd::kDaqGetDataSmaller, BufSize, pData, RecvSize)
+TOB_SIZED_READ_CALL(tob_daq_get_data_smaller, QXTOB_Daq_GetDataSmaller, BufSize, pData, RecvSize)

@@ -8,14 +8,11 @@
 #include "controller_api/call_template.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/coupling.h"
-#include "controller_commands/generic.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-namespace cc = ctrlcmd;
 
 constexpr uint32_t kCamMinPoints = 2;
 constexpr uint32_t kCamMaxPoints = 1000;
@@ -24,7 +21,7 @@ constexpr double kFollowRatio = 1.0;
 
 std::vector<float> to_f32(const double* values, uint32_t count) {
     std::vector<float> out(count);
-    for (uint32_t i = 0; i < count; ++i) out[i] = cc::narrow_to_f32(values[i]);
+    for (uint32_t i = 0; i < count; ++i) out[i] = ctrlcmd::narrow_to_f32(values[i]);
     return out;
 }
 
@@ -32,9 +29,9 @@ int32_t cam_table(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisN
                   const double* pMasterPos, const double* pSlavePos, uint16_t SrcMode) {
     const std::vector<float> master = to_f32(pMasterPos, Count);
     const std::vector<float> slave = to_f32(pSlavePos, Count);
-    const int32_t status = cc::QXTOB_Cam_BeginTable(ConnectNo, MasterAxisNo, SlaveAxisNo, SrcMode, Count);
-    if (status != cc::kOk) return status;
-    return cc::QXTOB_Cam_SendTable(ConnectNo, SlaveAxisNo, Count, master.data(), slave.data());
+    const int32_t status = ctrlcmd::QXTOB_Cam_BeginTable(ConnectNo, MasterAxisNo, SlaveAxisNo, SrcMode, Count);
+    if (status != ctrlcmd::kOk) return status;
+    return ctrlcmd::QXTOB_Cam_SendTable(ConnectNo, SlaveAxisNo, Count, master.data(), slave.data());
 }
 
 // The gearing exports' connection check: 2 for a number above 254.
@@ -49,7 +46,7 @@ bool all_set(P*... p) {
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-namespace cc = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 
 // --- cam -------------------------------------------------------------------------------------------
 
@@ -70,12 +67,12 @@ MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, ui
 
 MH_API uint16_t tob_cam_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Cam_Move(ConnectNo, axis));
+    return to_status(ctrlcmd::QXTOB_Cam_Move(ConnectNo, axis));
 }
 
 MH_API uint16_t tob_cam_move_cycle(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Cam_MoveCycle(ConnectNo, axis));
+    return to_status(ctrlcmd::QXTOB_Cam_MoveCycle(ConnectNo, axis));
 }
 
 // --- gearing ---------------------------------------------------------------------------------------
@@ -85,8 +82,8 @@ MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_a
                             uint16_t buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
     if (!mh::platform::all_finite({ratio_num, ratio_den, acc, dec, jerk})) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_In(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc, dec, jerk,
-                                       buffer_mode));
+    return to_status(ctrlcmd::QXTOB_Gear_In(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc, dec,
+                                            jerk, buffer_mode));
 }
 
 MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
@@ -94,15 +91,15 @@ MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* ma
                                  uint16_t* buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
     if (!all_set(master_axis, master_src, ratio_num, ratio_den, acc, dec, jerk, buffer_mode)) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_InRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc, dec,
-                                           jerk, buffer_mode));
+    return to_status(ctrlcmd::QXTOB_Gear_InRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc,
+                                                dec, jerk, buffer_mode));
 }
 
 MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
                                       double acc, double dec, double jerk) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
     if (!mh::platform::all_finite({ratio_num, ratio_den, acc, dec, jerk})) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_UpdateScale(ConnectNo, axis, ratio_num, ratio_den, acc, dec, jerk));
+    return to_status(ctrlcmd::QXTOB_Gear_UpdateScale(ConnectNo, axis, ratio_num, ratio_den, acc, dec, jerk));
 }
 
 MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
@@ -113,9 +110,9 @@ MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mast
     if (!mh::platform::all_finite(
             {ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk}))
         return kBadArgument;
-    return to_status(cc::QXTOB_Gear_InPos(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
-                                          master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk,
-                                          buffer_mode));
+    return to_status(ctrlcmd::QXTOB_Gear_InPos(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
+                                               master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk,
+                                               buffer_mode));
 }
 
 MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
@@ -126,24 +123,24 @@ MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t
     if (!all_set(master_axis, master_src, ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist,
                  vel, acc, dec, jerk, buffer_mode))
         return kBadArgument;
-    return to_status(cc::QXTOB_Gear_InPosRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
-                                              master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk,
-                                              buffer_mode));
+    return to_status(ctrlcmd::QXTOB_Gear_InPosRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
+                                                   master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec,
+                                                   jerk, buffer_mode));
 }
 
 MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
     if (!gear_connect_no_valid(ConnectNo) || state == nullptr) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_GetState(ConnectNo, axis, state));
+    return to_status(ctrlcmd::QXTOB_Gear_GetState(ConnectNo, axis, state));
 }
 
 MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
     if (!gear_connect_no_valid(ConnectNo) || state == nullptr) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_GetAbortedState(ConnectNo, axis, state));
+    return to_status(ctrlcmd::QXTOB_Gear_GetAbortedState(ConnectNo, axis, state));
 }
 
 MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
-    return to_status(cc::QXTOB_Gear_Out(ConnectNo, axis));
+    return to_status(ctrlcmd::QXTOB_Gear_Out(ConnectNo, axis));
 }
 
 // --- follow profile and grant error protection -------------------------------------------------------
@@ -153,8 +150,7 @@ MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else
-        status = to_status(cc::QXTOB_Gear_SetFollowProfile(ConnectNo, axis, enable, master_axis));
+    else status = to_status(ctrlcmd::QXTOB_Gear_SetFollowProfile(ConnectNo, axis, enable, master_axis));
     TOB_CALL_LOG(status, "tob_set_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
                  ConnectNo, axis, enable, master_axis, ratio);
     return status;
@@ -165,8 +161,7 @@ MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else
-        status = to_status(cc::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
+    else status = to_status(ctrlcmd::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
     if (ratio != nullptr) *ratio = kFollowRatio;
     TOB_CALL_LOG(status, "tob_get_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
                  ConnectNo, axis, enable != nullptr ? *enable : 0, master_axis != nullptr ? *master_axis : 0,
@@ -178,12 +173,12 @@ MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t ax
                                                  double dstp_error, double emg_error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!mh::platform::all_finite({dstp_error, emg_error})) return kBadArgument;
-    return to_status(cc::QXTOB_Axis_SetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
+    return to_status(ctrlcmd::QXTOB_Axis_SetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
 }
 
 MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
                                                  double* dstp_error, double* emg_error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (dstp_error == nullptr || emg_error == nullptr) return kBadArgument;
-    return to_status(cc::QXTOB_Axis_GetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
+    return to_status(ctrlcmd::QXTOB_Axis_GetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
 }

@@ -8,7 +8,6 @@
 #include "controller_api/call_template.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
 #include "controller_commands/handwheel.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
@@ -17,8 +16,6 @@
 
 namespace mh::ctrlapi {
 namespace {
-
-namespace cc = ctrlcmd;
 
 // The list the in-mode family uses, and its first ratio slot.
 constexpr uint16_t kInModeList = 0;
@@ -30,7 +27,7 @@ constexpr uint16_t kInModeMaxAxes = 64;
 constexpr uint16_t kEmgLogicUnread = 1;
 
 bool ratios_valid(const double* ratios, uint16_t n) {
-    return std::all_of(ratios, ratios + n, [](double r) { return cc::handwheel_ratio_valid(r); });
+    return std::all_of(ratios, ratios + n, [](double r) { return ctrlcmd::handwheel_ratio_valid(r); });
 }
 
 // Mode, axis list 0 and its ratios, each only after the previous one succeeded.
@@ -39,22 +36,22 @@ uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum != 0 && (AxisList == nullptr || multi == nullptr)) return kBadArgument;
     if (!ratios_valid(multi, AxisNum)) return kBadArgument;
-    uint16_t status = to_status(cc::QXTOB_Handwheel_SetMode(ConnectNo, inmode, kInModeOption));
+    uint16_t status = to_status(ctrlcmd::QXTOB_Handwheel_SetMode(ConnectNo, inmode, kInModeOption));
     if (status != kOk) return status;
     status = handwheel_set_axislist(ConnectNo, kInModeList, AxisNum, AxisList);
     if (status != kOk) return status;
-    return to_status(cc::QXTOB_Handwheel_SetRatioList(ConnectNo, kInModeList, kInModeRatioStart, AxisNum, multi));
+    return to_status(ctrlcmd::QXTOB_Handwheel_SetRatioList(ConnectNo, kInModeList, kInModeRatioStart, AxisNum, multi));
 }
 
 // Mode and axis list 0 are read for the caller without their status; the ratio read decides.
 uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, double* vh) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (vh != nullptr) *vh = 0.0;
-    cc::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
+    ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
     uint16_t count = 0;
-    std::array<uint16_t, cc::kHandwheelListMax> list{};
-    cc::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
-    return to_status(cc::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio));
+    std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
+    ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
+    return to_status(ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio));
 }
 
 // The axis list 0 (at most 64 entries delivered; none when it cannot be read) and its ratios.
@@ -62,17 +59,17 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
                            double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum == nullptr || AxisList == nullptr || multi == nullptr) return kBadArgument;
-    cc::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
+    ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
     uint16_t count = 0;
-    std::array<uint16_t, cc::kHandwheelListMax> list{};
-    if (cc::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data()) != cc::kOk) count = 0;
+    std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
+    if (ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data()) != ctrlcmd::kOk) count = 0;
     count = std::min(count, kInModeMaxAxes);
     *AxisNum = count;
     std::copy_n(list.begin(), count, AxisList);
     std::array<double, kInModeMaxAxes> ratios{};
     const int32_t status =
-        cc::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, count, ratios.data());
-    if (status == cc::kOk) std::copy_n(ratios.begin(), count, multi);
+        ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, count, ratios.data());
+    if (status == ctrlcmd::kOk) std::copy_n(ratios.begin(), count, multi);
     return to_status(status);
 }
 
@@ -80,7 +77,7 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-namespace cc = mh::ctrlcmd;
+namespace ctrlcmd = mh::ctrlcmd;
 
 // --- lists, mode and indexes ---------------------------------------------------------------------
 
@@ -89,12 +86,11 @@ uint16_t mh::ctrlapi::handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSe
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else
-        status = to_status(cc::QXTOB_Handwheel_SetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
+    else status = to_status(ctrlcmd::QXTOB_Handwheel_SetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
     TOB_CALL_LOG(status, "tob_handwheel_set_axislist:ConnectNo:%d,AxisSelIndex:%d,AxisNum:%d", ConnectNo,
                  AxisSelIndex, AxisNum);
     // One line per entry, without the source prefix; a refused count reads no entry.
-    if (AxisList != nullptr && AxisNum <= cc::kHandwheelListMax && call_log_wanted(status))
+    if (AxisList != nullptr && AxisNum <= ctrlcmd::kHandwheelListMax && call_log_wanted(status))
         for (uint16_t i = 0; i < AxisNum; ++i)
             mh::link::write_controller_log("AxisList[%d]:%d\r\n", static_cast<int>(i), static_cast<int>(AxisList[i]));
     return status;
@@ -108,63 +104,61 @@ MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelI
 MH_API uint16_t tob_handwheel_get_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
                                            uint16_t* AxisList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_GetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
+    return to_status(ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
 }
 
 MH_API uint16_t tob_handwheel_set_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
                                             uint16_t RatioNum, const double* RatioList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_SetRatioList(ConnectNo, AxisSelIndex, StartRatioIndex, RatioNum, RatioList));
+    return to_status(
+        ctrlcmd::QXTOB_Handwheel_SetRatioList(ConnectNo, AxisSelIndex, StartRatioIndex, RatioNum, RatioList));
 }
 
 MH_API uint16_t tob_handwheel_get_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
                                             uint16_t RatioNum, double* RatioList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_GetRatioList(ConnectNo, AxisSelIndex, StartRatioIndex, RatioNum, RatioList));
+    return to_status(
+        ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, AxisSelIndex, StartRatioIndex, RatioNum, RatioList));
 }
 
 MH_API uint16_t tob_handwheel_set_mode(uint16_t ConnectNo, uint16_t InMode, uint16_t ModeOption) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_SetMode(ConnectNo, InMode, ModeOption));
+    return to_status(ctrlcmd::QXTOB_Handwheel_SetMode(ConnectNo, InMode, ModeOption));
 }
 
 MH_API uint16_t tob_handwheel_get_mode(uint16_t ConnectNo, uint16_t* InMode, uint16_t* ModeOption) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_GetMode(ConnectNo, InMode, ModeOption));
+    return to_status(ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, InMode, ModeOption));
 }
 
 MH_API uint16_t tob_handwheel_set_index(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t RatioSelIndex) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_SetIndex(ConnectNo, AxisSelIndex, RatioSelIndex));
+    return to_status(ctrlcmd::QXTOB_Handwheel_SetIndex(ConnectNo, AxisSelIndex, RatioSelIndex));
 }
 
 MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelIndex, uint16_t* RatioSelIndex) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_GetIndex(ConnectNo, AxisSelIndex, RatioSelIndex));
+    return to_status(ctrlcmd::QXTOB_Handwheel_GetIndex(ConnectNo, AxisSelIndex, RatioSelIndex));
 }
 
 // --- motion, input and emergency logic --------------------------------------------------------------
 
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
 }
 
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_Handwheel_Stop(ConnectNo));
+    return to_status(ctrlcmd::QXTOB_Handwheel_Stop(ConnectNo));
 }
 
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (value1 == nullptr || value2 == nullptr || value3 == nullptr) return kBadArgument;
-    std::array<uint8_t, cc::kHandwheelInputBytes> bytes{};
-    uint32_t count = 0;
-    const int32_t status =
-        cc::QXTOB_System_GetBytes(ConnectNo, cc::cmd::kHandwheelGetInput, bytes.data(), cc::kHandwheelInputBytes, &count);
-    if (status != cc::kOk) return to_status(status);
-    // Fewer than the three bytes: nothing is stored.
-    if (count < cc::kHandwheelInputBytes) return to_status(cc::kBadReplyLength);
+    uint8_t bytes[ctrlcmd::kHandwheelInputBytes] = {};
+    const int32_t status = ctrlcmd::QXTOB_Handwheel_GetInput(ConnectNo, bytes);
+    if (status != ctrlcmd::kOk) return to_status(status);
     *value1 = bytes[0];
     *value2 = bytes[1];
     *value3 = bytes[2];
@@ -174,7 +168,7 @@ MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, ui
 MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint32_t value = emg_logic & 1u;
-    return to_status(cc::QXTOB_Param_Set32(ConnectNo, cc::param::kHandwheelEmgLogic, 0, &value));
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value));
 }
 
 // Returns 0 whatever the controller answers; a failed read stores 1.
@@ -182,7 +176,7 @@ MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_lo
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (emg_logic == nullptr) return kBadArgument;
     uint32_t value = 0;
-    if (cc::QXTOB_Param_Get32(ConnectNo, cc::param::kHandwheelEmgLogic, 0, &value) == cc::kOk)
+    if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value) == ctrlcmd::kOk)
         *emg_logic = static_cast<uint16_t>(value & 1u);
     else
         *emg_logic = kEmgLogicUnread;
@@ -212,7 +206,7 @@ MH_API uint16_t tob_get_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint
                                          double* vh) {
     double ratio = 0.0;
     const uint16_t status = get_inmode_one(ConnectNo, inmode, &ratio, vh);
-    if (status == kOk && multi != nullptr) *multi = cc::saturating_trunc<int32_t>(ratio);
+    if (status == kOk && multi != nullptr) *multi = ctrlcmd::saturating_trunc<int32_t>(ratio);
     return status;
 }
 
@@ -242,6 +236,6 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
     std::array<double, kInModeMaxAxes> ratios{};
     const uint16_t status = get_inmode_extern(ConnectNo, inmode, AxisNum, AxisList, ratios.data());
     if (status == kOk)
-        for (uint16_t i = 0; i < *AxisNum; ++i) multi[i] = cc::saturating_trunc<int32_t>(ratios[i]);
+        for (uint16_t i = 0; i < *AxisNum; ++i) multi[i] = ctrlcmd::saturating_trunc<int32_t>(ratios[i]);
     return status;
 }
