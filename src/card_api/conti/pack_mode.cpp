@@ -4,6 +4,8 @@
 #include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
 
+using mh::cardapi::conti_pack_flush;
+
 namespace models = mh::models;
 
 namespace {

@@ -15,6 +15,11 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
 
+using mh::cardapi::param_get;
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace card = mh::card;

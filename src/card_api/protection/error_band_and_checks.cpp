@@ -19,6 +19,11 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 
+using mh::cardapi::param_get_export;
+using mh::cardapi::param_set;
+using mh::cardapi::param_set_export;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace card = mh::card;

@@ -15,7 +15,10 @@
 
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::kIntModeSlots;
+using mh::cardcmd::System_GetIntModeConfig;
+using mh::cardcmd::System_ResetIntStatus;
+using mh::cardcmd::System_SetIntModeConfig;
 
 // Window-1 registers: the interrupt control register (0 then 1 arms, 1 acknowledges) and the
 // interrupt status word.
