@@ -5,7 +5,9 @@
 #include "link/settings.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
 
 MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;

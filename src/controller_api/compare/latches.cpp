@@ -55,7 +55,26 @@ uint16_t channel_word(uint16_t connect_no, uint16_t command, uint16_t latch, uin
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::channel_word;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_counter_inmode;
+using mh::ctrlapi::get_counter_reverse;
+using mh::ctrlapi::kAllEnableOn;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kExtraCounterIndex;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::read_bytes_in_order;
+using mh::ctrlapi::read_latch_values;
+using mh::ctrlapi::send_byte;
+using mh::ctrlapi::set_counter_inmode;
+using mh::ctrlapi::set_counter_reverse;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::write_bytes_in_order;
 namespace cc = mh::ctrlcmd;
 
 // --- home latch ----------------------------------------------------------------------------------

@@ -64,7 +64,31 @@ uint16_t le_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] <<
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace pc = mh::ctrlapi::pc;
+namespace pid = mh::ctrlapi::pid;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::enable_reader;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kListTooLong;
+using mh::ctrlapi::kMaxFollowAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kReplyWords;
+using mh::ctrlapi::kShortReply;
+using mh::ctrlapi::kUnreadByte;
+using mh::ctrlapi::kUnreadWord;
+using mh::ctrlapi::le_word;
+using mh::ctrlapi::log_int;
+using mh::ctrlapi::QXTOB_System_GetBytesByU16;
+using mh::ctrlapi::QXTOB_System_GetDoubleByU16;
+using mh::ctrlapi::QXTOB_System_GetU16ArrayByU16;
+using mh::ctrlapi::QXTOB_System_SendCmdU16Array;
+using mh::ctrlapi::QXTOB_System_SendCmdU16Doubles;
+using mh::ctrlapi::read_enable;
+using mh::ctrlapi::set_param;
+using mh::ctrlapi::to_status;
 
 // --- trajectory follow ---------------------------------------------------------------------------
 

@@ -31,7 +31,12 @@ uint16_t library_status(int32_t result) { return static_cast<uint16_t>(result); 
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::CtrlMutexHold;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::library_status;
+using mh::ctrlapi::to_status;
 
 uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        uint16_t PosNum, const double* pPosX, const double* pPosY, const double* pPosZ,

@@ -119,7 +119,15 @@ private:
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::kAcceptFailed;
+using mh::ctrlapi::kListenBacklog;
+using mh::ctrlapi::kNoSocket;
+using mh::ctrlapi::kServerAddressVariable;
+using mh::ctrlapi::kSocketError;
+using mh::ctrlapi::kStartFailed;
+using mh::ctrlapi::registry;
+using mh::ctrlapi::SocketHandle;
+using mh::ctrlapi::SocketUse;
 
 MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock) {
     if (sock == nullptr) return kStartFailed;

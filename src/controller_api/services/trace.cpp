@@ -45,18 +45,25 @@ uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
         return status;                                                    \
     }
 
-using namespace mh::ctrlapi;
-using mh::ctrlcmd::QXTOB_Trace_Start;
+namespace cmd = mh::ctrlapi::cmd;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::read_words;
+using mh::ctrlapi::send_plain;
+using mh::ctrlapi::store_words;
+using mh::ctrlapi::to_status;
+using mh::ctrlcmd::kObjTraceConfigWords;
+using mh::ctrlcmd::kObjTraceFlagWords;
+using mh::ctrlcmd::kObjTraceObjectWords;
+using mh::ctrlcmd::kObjTraceStateWords;
+using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
+using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_Trace_ReadData;
 using mh::ctrlcmd::QXTOB_Trace_SetConfig;
-using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_Trace_SetSource;
 using mh::ctrlcmd::QXTOB_Trace_Setup;
-using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
-using mh::ctrlcmd::kObjTraceConfigWords;
-using mh::ctrlcmd::kObjTraceObjectWords;
-using mh::ctrlcmd::kObjTraceFlagWords;
-using mh::ctrlcmd::kObjTraceStateWords;
+using mh::ctrlcmd::QXTOB_Trace_Start;
 
 // --- scope trace (not logged) ---------------------------------------------------------------------
 
