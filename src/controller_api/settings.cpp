@@ -1,8 +1,8 @@
 // The process-wide settings of the controller family: link time-outs and the call log. The link
 // holds them; these exports hand them over.
+#include "link/settings.h"
 #include "controller_api/call_template.h"
 #include "link/connect.h"
-#include "link/settings.h"
 #include "motionhost/tob.h"
 
 using mh::ctrlapi::connect_no_valid;

@@ -54,8 +54,8 @@ uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_
     // A count the result arrays cannot hold is not the library's contract: nothing is sent.
     if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kBadArgument;
     return to_status(mh::ctrlcmd::QXTOB_Conti_SmoothContour(ConnectNo, Crd, AxisNum, AxisList, mark, ContourPara,
-                                                            static_cast<uint32_t>(out.n), out.a, out.b, out.c,
-                                                            out.d, out.v1, out.v2));
+                                                            static_cast<uint32_t>(out.n), out.a, out.b, out.c, out.d,
+                                                            out.v1, out.v2));
 }
 
 uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX, const double* pPosY,
