@@ -12,8 +12,7 @@ struct Wide3 {
 };
 
 Wide3 exact_cross(IVec3 a, IVec3 b) {
-    return {Wide(a.y) * b.z - Wide(a.z) * b.y, Wide(a.z) * b.x - Wide(a.x) * b.z,
-            Wide(a.x) * b.y - Wide(a.y) * b.x};
+    return {Wide(a.y) * b.z - Wide(a.z) * b.y, Wide(a.z) * b.x - Wide(a.x) * b.z, Wide(a.x) * b.y - Wide(a.y) * b.x};
 }
 
 Wide exact_dot(IVec3 a, IVec3 b) { return Wide(a.x) * b.x + Wide(a.y) * b.y + Wide(a.z) * b.z; }

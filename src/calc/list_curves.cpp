@@ -68,8 +68,7 @@ void helix_arcs(uint16_t n, const double* start, const double* target, int32_t c
         py += step * uy;
         point[0] = px;
         point[1] = py;
-        for (uint16_t k = 2; k < n; ++k)
-            point[k] = start[k] + (target[k] - start[k]) * I / static_cast<double>(arcs);
+        for (uint16_t k = 2; k < n; ++k) point[k] = start[k] + (target[k] - start[k]) * I / static_cast<double>(arcs);
         if (!sink(point, f % 2 == 0 ? C : S)) return;
     }
 }

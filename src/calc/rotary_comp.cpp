@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/status.h"
 #include "calc/calculators.h"
+#include "calc/status.h"
 #include "platform/numeric.h"
 
 namespace mh::calc {

@@ -20,9 +20,7 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
                                     tdec_used, intervals, count, time_ms, position);
 }
 
-MH_API double GetTaccdec(double vel, double tacc, double dist) {
-    return mh::calc::GetTaccdec(vel, tacc, dist);
-}
+MH_API double GetTaccdec(double vel, double tacc, double dist) { return mh::calc::GetTaccdec(vel, tacc, dist); }
 
 MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor, double reserved,
                           int32_t* count, int32_t* time_ms, double* position) {

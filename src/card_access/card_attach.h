@@ -68,8 +68,7 @@ class CardMutexGuard {
 public:
     explicit CardMutexGuard(uint32_t handle) : handle_(handle), held_(card_mutex_lock(handle) == 0) {}
     ~CardMutexGuard() {
-        if (held_)
-            card_mutex_unlock(handle_);
+        if (held_) card_mutex_unlock(handle_);
     }
     CardMutexGuard(const CardMutexGuard&) = delete;
     CardMutexGuard& operator=(const CardMutexGuard&) = delete;

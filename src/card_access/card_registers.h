@@ -24,9 +24,9 @@ enum class CardRegister : uint8_t {
     kSpeed,                  // i32
     kAxisIoStatus,
     kAxisErrcode,
-    kStateMachine,           // drive state word
+    kStateMachine,  // drive state word
     kTorque,
-    kBusErrcode,             // no index
+    kBusErrcode,  // no index
 };
 
 // Registers of the 0x8153 family (window 2, one layout).

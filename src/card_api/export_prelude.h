@@ -17,7 +17,44 @@
 
 namespace mh::cardcmd {}  // declared here, so the alias stands before any encoder header
 
-using namespace mh::cardapi;
 using mh::card::CardContext;
+using mh::cardapi::all_axes_count;
+using mh::cardapi::all_axes_number;
+using mh::cardapi::all_finite;
+using mh::cardapi::axis_valid;
+using mh::cardapi::by_route;
+using mh::cardapi::by_route_via_unit;
+using mh::cardapi::CallTimer;
+using mh::cardapi::card_ctx;
+using mh::cardapi::CardMutexHold;
+using mh::cardapi::feature_newer;
+using mh::cardapi::hold_card_mutex;
+using mh::cardapi::kAllAxes;
+using mh::cardapi::kAxisBusy;
+using mh::cardapi::kBadArgument;
+using mh::cardapi::kBadCard;
+using mh::cardapi::kKarSource;
+using mh::cardapi::kNoIdleCrd;
+using mh::cardapi::kNotSupported;
+using mh::cardapi::kOk;
+using mh::cardapi::kReadFailedByte;
+using mh::cardapi::kShortReply;
+using mh::cardapi::kTooManyItems;
+using mh::cardapi::legacy_record;
+using mh::cardapi::log_elem;
+using mh::cardapi::log_int;
+using mh::cardapi::log_out;
+using mh::cardapi::log_rule_enabled;
+using mh::cardapi::log_rule_standard;
+using mh::cardapi::log_status;
+using mh::cardapi::low8;
+using mh::cardapi::newer_set;
+using mh::cardapi::on_platform_7339;
+using mh::cardapi::packed_or_sent;
+using mh::cardapi::pmove_unit_route;
+using mh::cardapi::repaired_equiv;
+using mh::cardapi::Route;
+using mh::cardapi::route_of;
+using mh::cardapi::with_card;
 namespace cardcmd = mh::cardcmd;
 namespace models = mh::models;  // the back-ends: models::q7216_x, never the exported C name

@@ -59,8 +59,8 @@ uint16_t Card_GetPersistentParamConfig(CardContext* ctx, uint16_t axis, int32_t*
     const int32_t values[] = {axis};
     int32_t value = 0;
     uint32_t available = 0;
-    const uint16_t s = card_query_id_i32s_block19(ctx, kCmdPersistentParamGet, values, 1, &value, sizeof value,
-                                                  &available);
+    const uint16_t s =
+        card_query_id_i32s_block19(ctx, kCmdPersistentParamGet, values, 1, &value, sizeof value, &available);
     if (s == kCardOk) *item = value;
     return s;
 }

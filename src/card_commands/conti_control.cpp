@@ -1,7 +1,7 @@
 #include "card_commands/conti_control.h"
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/interp_older.h"
 
 namespace mh::cardcmd {

@@ -108,8 +108,7 @@ uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t s
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
-                                      double* ratios) {
+uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n, double* ratios) {
     if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdGetHandwheelRatioList, 16);
     request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));

@@ -18,7 +18,7 @@ inline uint16_t run_param_form_set(card::CardContext* ctx, const Layout& row, st
 inline uint16_t run_param_form_get(card::CardContext* ctx, const Layout& row, std::span<const Value> values,
                                    std::span<const OutRef> outs) {
     return run_layout_as(ctx, row, card::kCmdParamGet, values, outs) == card::kCardOk ? card::kCardOk
-                                                                                       : card::kParamFailU16;
+                                                                                      : card::kParamFailU16;
 }
 
 }  // namespace mh::cardcmd

@@ -14,8 +14,8 @@ size_t pmove_pro_param_count(uint16_t plan_mode) {
     }
 }
 
-uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, uint16_t pos_mode,
-                             uint16_t plan_mode, const double* vel_param, double* plan_result) {
+uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
+                             const double* vel_param, double* plan_result) {
     const size_t n = pmove_pro_param_count(plan_mode);
     if (n == 0 || vel_param == nullptr) return card::kCardBadArgument;
     // The declared length is one byte longer than the parameters reach.

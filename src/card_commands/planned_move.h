@@ -22,7 +22,7 @@ size_t pmove_pro_param_count(uint16_t plan_mode);
 // +18 u8 plan_mode, +20 the f64 parameters; reply +12 four f64 into plan_result (when not null).
 // A plan mode other than 2, 3 or 4, or a null parameter array, gives 2 and sends nothing; a
 // reply too short for the four values gives 18 and leaves plan_result unchanged.
-uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, uint16_t pos_mode,
-                             uint16_t plan_mode, const double* vel_param, double* plan_result);
+uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
+                             const double* vel_param, double* plan_result);
 
 }  // namespace mh::cardcmd

@@ -35,8 +35,8 @@ uint16_t Motion_MultiAxesSyncPmoveUnit(card::CardContext* ctx, uint16_t axis_num
                                        const double* s_para, const uint16_t* posi_mode_list, uint16_t mode) {
     if (axis_num > kSyncMoveAxes) return card::kCardBadArgument;
     const double* const lists[] = {dist_list, min_vel, max_vel, tacc, tdec, stop_vel, s_para};
-    if (axis_num > 0 && !all_given({axis_list, dist_list, min_vel, max_vel, tacc, tdec, stop_vel, s_para,
-                                    posi_mode_list}))
+    if (axis_num > 0 &&
+        !all_given({axis_list, dist_list, min_vel, max_vel, tacc, tdec, stop_vel, s_para, posi_mode_list}))
         return card::kCardBadArgument;
     card::Request<> request(kCmdMultiAxesSyncPmove, 732);
     request.u16(6, axis_num).u16(728, mode);

@@ -59,7 +59,8 @@ uint16_t Motion_LineMultiLine(CardContext* ctx, uint16_t crd, uint16_t posi_mode
 
 uint16_t CmdBuf_AddSigAxisMoveSegMulti(CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, const int32_t* mark) {
-    if (axis_num > kAxisMoveMultiMax || (axis_num != 0 && !all_arrays_given(axis_list, target, mark))) return kCardBadArgument;
+    if (axis_num > kAxisMoveMultiMax || (axis_num != 0 && !all_arrays_given(axis_list, target, mark)))
+        return kCardBadArgument;
     card::Request<> request(kCmdCmdBufAddAxisMoveMulti, 236);
     request.u16(6, group).u16(8, axis_num);
     put_u16s(request, 10, axis_list, axis_num);

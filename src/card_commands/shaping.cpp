@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/array_fields.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/values64.h"
 
 namespace mh::cardcmd {

@@ -33,8 +33,8 @@ struct TrackConfig {
     const double *angle, *start_distance, *master_vel, *start_time, *sync_distance;
 };
 uint16_t Motion_SetTrackConfigUnit(card::CardContext* ctx, const TrackConfig& t);
-MH_CARD_QUERY(Motion_GetTrackConfigUnit, kCmdGetTrackState, 8, kStandard, (uint16_t), (uint16_t*),
-              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
+MH_CARD_QUERY(Motion_GetTrackConfigUnit, kCmdGetTrackState, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
+              out(12, Wire::kU16, 0));
 // (add_axis, added_axis, enable)
 MH_CARD_SETTER(Motion_AddMoveConfigUnit, kCmdAddMoveConfig, 12, kStandard, (uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));

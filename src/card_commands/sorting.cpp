@@ -85,8 +85,7 @@ uint16_t Sorting_GetBlowTrigCount(CardContext* ctx, uint8_t number, uint8_t coun
     return read_trig_counts(ctx, kCmdSortingGetBlowCount, number, count, values, false, 0);
 }
 
-uint16_t Sorting_GetBlowTrigCountEx(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values,
-                                    uint8_t module) {
+uint16_t Sorting_GetBlowTrigCountEx(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values, uint8_t module) {
     return read_trig_counts(ctx, kCmdSortingGetBlowCount, number, count, values, true, module);
 }
 

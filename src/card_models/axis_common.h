@@ -78,8 +78,8 @@ inline double repaired_equiv(card::CardContext& c, uint32_t axis) {
 
 // Units to integer pulses or thousandths. Both give false when the result does not fit (NaN
 // included), so a move never goes to a saturated or wrapped distance.
-bool rounded_i32(double v, int32_t* out);    // half away from zero
-bool rounded_i64(double v, int64_t* out);    // half away from zero
+bool rounded_i32(double v, int32_t* out);  // half away from zero
+bool rounded_i64(double v, int64_t* out);  // half away from zero
 bool truncated_i32(double v, int32_t* out);
 bool truncated_i64(double v, int64_t* out);
 

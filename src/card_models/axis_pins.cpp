@@ -26,7 +26,6 @@ constexpr uint8_t kKindRdy = 6;
 constexpr uint8_t kKindSevon = 10;
 constexpr uint8_t kKindErc = 11;
 
-
 uint16_t pin_bit(const CardContext& c, uint16_t axis, PinBits bits) {
     return static_cast<uint16_t>(axis + (group_k(c) ? bits.group_k : bits.plain));
 }
@@ -65,7 +64,6 @@ uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
 
 }  // namespace
 }  // namespace mh::models
-
 
 uint16_t mh::models::q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kSevonBits, models::kSevonAxes);

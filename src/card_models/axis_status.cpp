@@ -112,7 +112,8 @@ uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis
 uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return 0;
-    return models::plain_status_card(*c) ? q7216_axis_io_status(card_no, axis) : q7216_axis_io_status_6929(card_no, axis);
+    return models::plain_status_card(*c) ? q7216_axis_io_status(card_no, axis)
+                                         : q7216_axis_io_status_6929(card_no, axis);
 }
 
 uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {

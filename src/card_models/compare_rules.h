@@ -10,8 +10,8 @@
 namespace mh::models {
 
 inline constexpr uint16_t kCompareAllAxes = 255;
-inline constexpr uint16_t kCompareListAxes = 64;   // axes of the point lists off bus-axis mode
-inline constexpr uint16_t kCompareBusAxes = 255;   // in bus-axis mode
+inline constexpr uint16_t kCompareListAxes = 64;  // axes of the point lists off bus-axis mode
+inline constexpr uint16_t kCompareBusAxes = 255;  // in bus-axis mode
 inline constexpr uint32_t kCompareNonBusAxesMax = 128;
 
 // Actions 1-3 and 5-8 (and 14 in the multi compare) take an output bit in actpara.

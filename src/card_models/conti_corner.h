@@ -18,7 +18,7 @@ struct CornerParams {
 
 // The reference direction of the curvature limit and the path length run since it was stored.
 struct CornerPath {
-    int32_t* ref_vec;     // kCornerAxes entries
+    int32_t* ref_vec;  // kCornerAxes entries
     int32_t* run_length;
 };
 

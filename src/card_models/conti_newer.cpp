@@ -204,7 +204,8 @@ uint16_t newer_ellipse(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
 
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusOk;

@@ -273,7 +273,8 @@ uint16_t list_send(uint16_t card_no, uint16_t crd, Send send) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::card_of;
 using models::kStatusBadArgument;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "card_access/card_context.h"
+#include "card_access/conti_pack_mode.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/model_lists.h"
-#include "card_access/conti_pack_mode.h"
 #include "card_models/axis_common.h"
 #include "platform/sync.h"
 

@@ -52,7 +52,8 @@ constinit platform::CriticalSection g_csContiSpeedRatio;
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;

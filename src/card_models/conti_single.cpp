@@ -156,7 +156,8 @@ double length_or_status(uint16_t card_no, Query query) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::card_of;
 using models::kStatusBadArgument;

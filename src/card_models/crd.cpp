@@ -166,7 +166,8 @@ uint16_t stop_crd(CardContext* c, uint16_t card_no, uint16_t crd, StopList stop_
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::card_of;
 using models::kStatusBadArgument;

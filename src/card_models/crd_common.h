@@ -37,9 +37,7 @@ inline bool crd_masked_ok(const card::CardContext& c, uint16_t crd) {
 }
 
 // The plain check: the number itself below the card's count and inside the host tables.
-inline bool crd_plain_ok(const card::CardContext& c, uint16_t crd) {
-    return crd < c.m_byCrdNum && crd < card::kMaxCrd;
-}
+inline bool crd_plain_ok(const card::CardContext& c, uint16_t crd) { return crd < c.m_byCrdNum && crd < card::kMaxCrd; }
 
 // The masked check followed by the mapping; false when either fails or the mapped number has no
 // row in the host tables (16 or more), before anything is touched.

@@ -6,7 +6,7 @@
 #include "card_models/models.h"
 #include "link/log.h"
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 
 uint16_t mh::models::q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {

@@ -170,8 +170,7 @@ uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio*
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-using namespace mh::models;
+namespace card = mh::card;
 using card::CardContext;
 namespace cc = mh::cardcmd;
 

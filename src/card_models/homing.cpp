@@ -139,7 +139,6 @@ uint16_t get_logged(uint16_t card_no, uint16_t axis, bool byte_fallback, T* home
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
 using mh::card::CardContext;
 
 uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,

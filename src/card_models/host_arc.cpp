@@ -125,7 +125,8 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::card_of;
 using models::kStatusBadArgument;

@@ -78,7 +78,8 @@ bool spiral_on_newer(const card::CardContext& c) { return card::card_newer_by_ty
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::card_of;
 using models::kStatusBadArgument;

@@ -206,7 +206,7 @@ uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* a
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::kStatusBadArgument;
 using models::kStatusOk;
 

@@ -41,7 +41,7 @@ uint16_t capability(uint16_t card_no, const uint32_t (&types)[N]) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::main_card;
 
 // ---- Card list ----

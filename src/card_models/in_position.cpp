@@ -53,7 +53,8 @@ int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Distance dis
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 
 uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode,

@@ -160,8 +160,7 @@ bool finite_all(std::initializer_list<double> v) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-using namespace mh::models;
+namespace card = mh::card;
 using card::CardContext;
 namespace io = mh::cardcmd;
 

@@ -121,8 +121,7 @@ bool latch_axis_ok(const CardContext& c, uint16_t axis) {
 
 }  // namespace mh::models
 
-using namespace mh;
-using namespace mh::models;
+namespace card = mh::card;
 using card::CardContext;
 namespace cc = mh::cardcmd;
 

@@ -9,7 +9,6 @@
 namespace mh::models {
 namespace {
 
-
 bool stop_wanted(const card::CardContext& c, const StopToken& token, const RoomWait& how) {
     return token.stop_requested() || (how.watch_helix_stop && card::shared_byte(c.m_byHelixStop) == 1);
 }

@@ -92,8 +92,6 @@ int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
-
 int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return 0;
     // 1.

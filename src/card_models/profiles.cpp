@@ -184,7 +184,7 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 
 uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,

@@ -134,7 +134,7 @@ uint16_t fill(const FillArgs& a, LineCall line, bool closing_spiral, Start start
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::kStatusOk;
 
 uint16_t mh::models::q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,

@@ -50,7 +50,7 @@ uint32_t input_port(uint32_t port) { return static_cast<uint8_t>(port); }
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
 using card::CardRegister;
 using card::Register8153;
 

@@ -47,7 +47,7 @@ uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t enable) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;

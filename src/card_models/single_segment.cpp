@@ -62,7 +62,8 @@ uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace card = mh::card;
+namespace models = mh::models;
 using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusOk;

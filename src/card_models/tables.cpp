@@ -69,8 +69,17 @@ bool gear_follow_axis_ok(const CardContext& c, uint16_t axis) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh::models;
 using mh::card::CardContext;
+using mh::models::big_chunks;
+using mh::models::card_of;
+using mh::models::clear_last;
+using mh::models::gear_follow_axis_ok;
+using mh::models::kPtTableMaxPoints;
+using mh::models::kStatusBadArgument;
+using mh::models::kStatusNotOpen;
+using mh::models::kStatusOk;
+using mh::models::pt_axis;
+using mh::models::record_last;
 
 uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                     const int32_t* position, const double* velocity) {

@@ -69,7 +69,7 @@ int32_t vector_max_param(double max_vel) {
 }  // namespace
 }  // namespace mh::models
 
-using namespace mh;
+namespace models = mh::models;
 using models::card_of;
 
 uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,

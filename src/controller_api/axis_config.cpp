@@ -82,7 +82,26 @@ uint16_t deliver_byte(uint16_t connect_no, uint16_t id, uint16_t axis, uint16_t*
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::check_done_gate;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::deliver_byte;
+using mh::ctrlapi::get_backlash_unit;
+using mh::ctrlapi::get_plan_mode;
+using mh::ctrlapi::get_pulse_outmode;
+using mh::ctrlapi::get_s_profile;
+using mh::ctrlapi::get_softlimit_unit;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kRefusedWhileMoving;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::set_backlash_unit;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::set_plan_mode;
+using mh::ctrlapi::set_pulse_outmode;
+using mh::ctrlapi::set_s_profile;
+using mh::ctrlapi::set_softlimit_unit;
+using mh::ctrlapi::to_status;
 
 // --- pulse output mode and fractional number -------------------------------------------------------
 

@@ -67,7 +67,28 @@ double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::axis_known;
+using mh::ctrlapi::call_log_wanted;
+using mh::ctrlapi::check_done_pos;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ControllerInfo;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kCheckEncoder;
+using mh::ctrlapi::kCountErrorBase;
+using mh::ctrlapi::kMaxAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::narrow_to_f32;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::signed_thousandths;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 using mh::platform::checked_trunc;
 

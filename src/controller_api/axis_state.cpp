@@ -55,7 +55,52 @@ uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, Posi
 
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::all_axes;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::answers_io_word;
+using mh::ctrlapi::check_done_ex;
+using mh::ctrlapi::check_done_gate;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ext_axis_io_status;
+using mh::ctrlapi::ext_check_done;
+using mh::ctrlapi::ext_emg_stop;
+using mh::ctrlapi::ext_present;
+using mh::ctrlapi::ext_read_axis_status;
+using mh::ctrlapi::ext_set_position;
+using mh::ctrlapi::ext_stop;
+using mh::ctrlapi::extension_axis_of;
+using mh::ctrlapi::get_encoder_unit;
+using mh::ctrlapi::get_equiv;
+using mh::ctrlapi::get_position_unit;
+using mh::ctrlapi::get_target_position_unit;
+using mh::ctrlapi::kAllAxes;
+using mh::ctrlapi::kAllAxesByte;
+using mh::ctrlapi::kAxisBusy;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kEnableWordFailure;
+using mh::ctrlapi::kMaxAxes;
+using mh::ctrlapi::kMaxReplyData;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kRefusedWhileMoving;
+using mh::ctrlapi::kStopDecelerate;
+using mh::ctrlapi::kStopImmediate;
+using mh::ctrlapi::position_form;
+using mh::ctrlapi::PositionKind;
+using mh::ctrlapi::QXTOB_Io_GetAxisIoStatusWord;
+using mh::ctrlapi::QXTOB_Motion_CheckDown;
+using mh::ctrlapi::QXTOB_Motion_ClearStopReason;
+using mh::ctrlapi::QXTOB_Motion_DecelStop;
+using mh::ctrlapi::QXTOB_Motion_GetPositions;
+using mh::ctrlapi::QXTOB_Motion_GetRunMode;
+using mh::ctrlapi::QXTOB_Motion_GetRunModes;
+using mh::ctrlapi::QXTOB_Motion_GetStopReason;
+using mh::ctrlapi::QXTOB_Motion_ImmediateStop;
+using mh::ctrlapi::QXTOB_Motion_UserlibImdStop;
+using mh::ctrlapi::set_equiv;
+using mh::ctrlapi::set_position_value;
+using mh::ctrlapi::to_status;
 
 // --- done state ----------------------------------------------------------------------------------
 

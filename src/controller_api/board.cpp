@@ -267,7 +267,51 @@ uint16_t restart_and_close(uint16_t connect_no, const Restart& restart) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::board_close;
+using mh::ctrlapi::bus_get_total_axes;
+using mh::ctrlapi::bus_get_total_ionum;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ControllerInfo;
+using mh::ctrlapi::g_nCtrlOpenCount;
+using mh::ctrlapi::get_total_axes;
+using mh::ctrlapi::InitForm;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kBusCanopen;
+using mh::ctrlapi::kBusEthercat;
+using mh::ctrlapi::kBusRtex;
+using mh::ctrlapi::kControllerCount;
+using mh::ctrlapi::kDefaultByteSize;
+using mh::ctrlapi::kDefaultParity;
+using mh::ctrlapi::kFormatFlashTimeoutMs;
+using mh::ctrlapi::kIpAddrSize;
+using mh::ctrlapi::kLibraryVersion;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kOneStopBit;
+using mh::ctrlapi::kOwnAxes;
+using mh::ctrlapi::kReleaseTextSize;
+using mh::ctrlapi::kTwoStopBits;
+using mh::ctrlapi::kUnknownCommand;
+using mh::ctrlapi::log_text;
+using mh::ctrlapi::open_controller;
+using mh::ctrlapi::QXTOB_Fieldbus_Reset;
+using mh::ctrlapi::QXTOB_System_BoardReset;
+using mh::ctrlapi::QXTOB_System_FormatFlash;
+using mh::ctrlapi::QXTOB_System_GetAxisCount;
+using mh::ctrlapi::QXTOB_System_GetCom;
+using mh::ctrlapi::QXTOB_System_GetFirmwareDate;
+using mh::ctrlapi::QXTOB_System_GetHardwareVersion;
+using mh::ctrlapi::QXTOB_System_GetIpAddr;
+using mh::ctrlapi::QXTOB_System_GetReleaseText;
+using mh::ctrlapi::QXTOB_System_GetTotalLiners;
+using mh::ctrlapi::QXTOB_System_GetTypeWord;
+using mh::ctrlapi::QXTOB_System_SendKeepAlive;
+using mh::ctrlapi::QXTOB_System_SetCom;
+using mh::ctrlapi::QXTOB_System_SetIpAddr;
+using mh::ctrlapi::QXTOB_System_SoftReset;
+using mh::ctrlapi::restart_and_close;
+using mh::ctrlapi::to_status;
 
 // --- open and close ------------------------------------------------------------------------------
 

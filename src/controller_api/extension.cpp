@@ -8,7 +8,11 @@
 #include "controller_api/param_file_path.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::ext_load_register_map;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kRegisterMapNameMax;
+using mh::ctrlapi::parameter_file_name_fits;
+using mh::ctrlapi::resolve_parameter_file_path;
 
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2) {
     // The second file is accepted for compatibility and not read.

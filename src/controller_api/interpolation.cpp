@@ -101,7 +101,32 @@ bool angle_thousandths(double Angle, int32_t* a) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::angle_thousandths;
+using mh::ctrlapi::arrays_given;
+using mh::ctrlapi::centre_segment;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_arc_move_3points_unit;
+using mh::ctrlapi::conti_arc_move_angle_unit;
+using mh::ctrlapi::conti_arc_move_center_angle_unit;
+using mh::ctrlapi::conti_arc_move_radius_unit;
+using mh::ctrlapi::conti_line_unit;
+using mh::ctrlapi::extra_turns;
+using mh::ctrlapi::First;
+using mh::ctrlapi::first_of;
+using mh::ctrlapi::kArcAngle;
+using mh::ctrlapi::kArcRadius;
+using mh::ctrlapi::kArcThreePoints;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kLoggedCentres;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kTurn;
+using mh::ctrlapi::logged_axes;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::run_segment;
+using mh::ctrlapi::segment_args_ok;
+using mh::ctrlapi::to_status;
 
 // --- segments ------------------------------------------------------------------------------------
 

@@ -60,7 +60,12 @@ uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void*
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::checked_access;
+using mh::ctrlapi::get_modbus_4x;
+using mh::ctrlapi::get_values32;
+using mh::ctrlapi::logged_count;
+using mh::ctrlapi::set_modbus_4x;
+using mh::ctrlapi::set_values32;
 using mh::link::ModbusMConnect;
 
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata) {

@@ -63,7 +63,45 @@ int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t po
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::check_done_gate;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ControllerInfo;
+using mh::ctrlapi::ext_vmove;
+using mh::ctrlapi::extension_axis_of;
+using mh::ctrlapi::kAxisBusy;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kVmoveDirDate;
+using mh::ctrlapi::own_profile_axis_ok;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::pmove_unit;
+using mh::ctrlapi::QXTOB_Fieldbus_ChangeTorque;
+using mh::ctrlapi::QXTOB_Fieldbus_GetTorque;
+using mh::ctrlapi::QXTOB_Fieldbus_SetTorqueDelayCycle;
+using mh::ctrlapi::QXTOB_Fieldbus_TorqueMove;
+using mh::ctrlapi::QXTOB_Motion_FollowVectorSpeed;
+using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedConfig;
+using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedInbit;
+using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedState;
+using mh::ctrlapi::QXTOB_Motion_GetDistanceToStart;
+using mh::ctrlapi::QXTOB_Motion_PmoveExternAcc;
+using mh::ctrlapi::QXTOB_Motion_PmoveExternMid;
+using mh::ctrlapi::QXTOB_Motion_PmoveExternTime;
+using mh::ctrlapi::QXTOB_Motion_SetChangePosSpeedConfig;
+using mh::ctrlapi::QXTOB_Motion_SetChangePosSpeedInbit;
+using mh::ctrlapi::QXTOB_Motion_SineOscillate;
+using mh::ctrlapi::QXTOB_Motion_SineOscillateStop;
+using mh::ctrlapi::QXTOB_Motion_SineSetAmplitudeTacc;
+using mh::ctrlapi::QXTOB_Motion_UpdateTargetMid;
+using mh::ctrlapi::QXTOB_Motion_VmoveDir;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::type_gate_dated;
+using mh::ctrlapi::vmove_sequence;
 
 // --- point-to-point and velocity moves with the current profile ----------------------------------
 

@@ -34,7 +34,26 @@ bool stop_time_ms(double time, int32_t* ms) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::array_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::io_byte_fits;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kUnreadStatus;
+using mh::ctrlapi::kUnreadThousandths;
+using mh::ctrlapi::kVectorStopIndexBase;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::stop_time_ms;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- arc limit, fairing, acute angle, vector stop time ------------------------------------------------

@@ -43,7 +43,14 @@ uint16_t read_view(const View& v, uint16_t connect_no, uint32_t index, uint32_t 
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::kBytes;
+using mh::ctrlapi::kFloats;
+using mh::ctrlapi::kInts;
+using mh::ctrlapi::kShorts;
+using mh::ctrlapi::read_bytes;
+using mh::ctrlapi::read_view;
+using mh::ctrlapi::write_bytes;
+using mh::ctrlapi::write_view;
 
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data) {
     return write_bytes(ConnectNo, start, len, data);

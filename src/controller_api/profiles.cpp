@@ -206,7 +206,51 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::by_axis_args_ok;
+using mh::ctrlapi::check_done_ex;
+using mh::ctrlapi::check_done_gate;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ControllerInfo;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::extension_axis_of;
+using mh::ctrlapi::feature_present;
+using mh::ctrlapi::gate_axis_moving;
+using mh::ctrlapi::get_limit;
+using mh::ctrlapi::get_profile;
+using mh::ctrlapi::get_profile_unit;
+using mh::ctrlapi::get_vector_profile_unit;
+using mh::ctrlapi::kAcc;
+using mh::ctrlapi::kAllAxes;
+using mh::ctrlapi::kAxisAcc;
+using mh::ctrlapi::kAxisBusy;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kDec;
+using mh::ctrlapi::kMax;
+using mh::ctrlapi::kMaxAxes;
+using mh::ctrlapi::kMin;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kPlanModeSine;
+using mh::ctrlapi::kStop;
+using mh::ctrlapi::kVectorAcc;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::narrow_to_f32;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::pmove_unit;
+using mh::ctrlapi::Profile;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::send_target;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::set_profile;
+using mh::ctrlapi::set_profile_unit;
+using mh::ctrlapi::set_vector_profile_unit;
+using mh::ctrlapi::speed_of;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::type_gate;
 
 // --- profiles ------------------------------------------------------------------------------------
 

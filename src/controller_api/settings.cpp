@@ -1,11 +1,13 @@
 // The process-wide settings of the controller family: link time-outs and the call log. The link
 // holds them; these exports hand them over.
+#include "link/settings.h"
 #include "controller_api/call_template.h"
 #include "link/connect.h"
-#include "link/settings.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
 
 MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;

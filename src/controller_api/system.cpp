@@ -5,7 +5,8 @@
 #include "controller_api/command_names.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kOk;
 
 MH_API uint16_t tob_ping_ip_status(const char* ip) {
     return static_cast<uint16_t>(mh::ctrlapi::QXTOB_System_PingIp(ip));

@@ -45,8 +45,7 @@ int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint16_t* inputs, uint16
 MH_CTRL_ROW(QXTOB_Fieldbus_TorqueMove, cmd::kTorqueMove, 24, in(6, Wire::kU16, 0), in(8, Wire::kI32, 1),
             in(12, Wire::kU16, 2), in(14, Wire::kF64, 3), in(22, Wire::kU16, 4));
 MH_CTRL_ROW(QXTOB_Fieldbus_ChangeTorque, cmd::kChangeTorque, 12, in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
-MH_CTRL_ROW(QXTOB_Fieldbus_SetTorqueDelayCycle, cmd::kTorqueDelayCycle, 12, in(6, Wire::kU16, 0),
-            in(8, Wire::kI32, 1));
+MH_CTRL_ROW(QXTOB_Fieldbus_SetTorqueDelayCycle, cmd::kTorqueDelayCycle, 12, in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
 MH_CTRL_ROW(QXTOB_Fieldbus_GetTorque, cmd::kGetTorque, 8, in(6, Wire::kU16, 0), out(10, Wire::kU32, 0));
 
 }  // namespace mh::ctrlcmd

@@ -14,7 +14,8 @@ int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enab
     if (enable == nullptr || length == nullptr) return kBadArgument;
     uint8_t data[10] = {};
     uint32_t n = 0;
-    const int32_t status = QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kGetFairing, &crd, 1, data, sizeof data, &n);
+    const int32_t status =
+        QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kGetFairing, &crd, 1, data, sizeof data, &n);
     if (status != kOk) return status;
     if (n < sizeof data) return kBadReplyLength;
     const WireReader r(data, sizeof data);

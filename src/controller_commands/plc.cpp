@@ -153,7 +153,8 @@ int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* 
     if (lines == nullptr || linenum == nullptr) return kBadArgument;
     uint32_t values[kPlcMaxBreakLines + 1] = {};
     uint32_t n = 0;
-    const int32_t status = QXTOB_System_GetDwordList(connect_no, cmd::kPlcGetBreakLines, values, kPlcMaxBreakLines + 1, &n);
+    const int32_t status =
+        QXTOB_System_GetDwordList(connect_no, cmd::kPlcGetBreakLines, values, kPlcMaxBreakLines + 1, &n);
     if (status != kOk) return status;
     // The announced number is kept; only lines the reply carries are copied.
     *linenum = n != 0 ? values[0] : 0;

@@ -57,8 +57,7 @@ int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, s
     return kOk;
 }
 
-int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size,
-                               int32_t* lines) {
+int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size, int32_t* lines) {
     if (name == nullptr) return kBadArgument;
     const size_t len = strnlen(name, kGcodeNameMax);
     if (len + 1 > kGcodeNameMax) return kBadArgument;

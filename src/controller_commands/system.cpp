@@ -78,8 +78,8 @@ int32_t QXTOB_System_ReadPersistent(uint16_t connect_no, uint32_t start, uint32_
     // shorter than len is a short reply that leaves the caller's buffer as it was.
     uint8_t scratch[kMaxReplyData];
     uint32_t n = 0;
-    const int32_t status = QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPersistentRead, args, 2, scratch,
-                                                             len, &n);
+    const int32_t status =
+        QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPersistentRead, args, 2, scratch, len, &n);
     if (status != kOk || len == 0) return status;
     if (n != len) return kBadReplyLength;
     std::memcpy(out, scratch, len);

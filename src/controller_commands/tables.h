@@ -64,8 +64,8 @@ constexpr uint16_t numbered_frame_number(uint32_t index, uint32_t frames) {
 // Returns 2 before anything is sent when the count cannot be sent, else 0 or the status of
 // the first frame that failed.
 template <class Fill>
-int32_t send_numbered_frames(uint16_t connect_no, uint16_t command, uint16_t length, uint32_t count,
-                             uint32_t per_frame, Fill&& fill) {
+int32_t send_numbered_frames(uint16_t connect_no, uint16_t command, uint16_t length, uint32_t count, uint32_t per_frame,
+                             Fill&& fill) {
     const uint32_t frames = numbered_frame_count(count, per_frame);
     if (frames == 0) return kBadArgument;
     uint32_t first = 0;

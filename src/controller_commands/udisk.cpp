@@ -15,8 +15,7 @@ constexpr size_t kNameAt = 8;
 // Names are read up to one character past their limit, never further.
 size_t bounded(const char* text, size_t longest) { return strnlen(text, longest + 1); }
 
-int32_t listing(uint16_t connect_no, uint16_t command, uint16_t kind, char* filename, int32_t* first,
-                int32_t* second) {
+int32_t listing(uint16_t connect_no, uint16_t command, uint16_t kind, char* filename, int32_t* first, int32_t* second) {
     uint8_t data[kListing] = {};
     uint32_t n = 0;
     const uint8_t arg = static_cast<uint8_t>(kind);

@@ -54,8 +54,7 @@ uint16_t crc16_modbus_full(const uint8_t* data, size_t length) {
 }
 
 uint16_t crc16_modbus(const uint8_t* data, size_t length) {
-    if (length > kCrcMaxCheckedLength)
-        return 0xFFFF;
+    if (length > kCrcMaxCheckedLength) return 0xFFFF;
     return crc16_modbus_full(data, length);
 }
 

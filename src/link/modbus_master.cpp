@@ -17,7 +17,21 @@ std::atomic<uint16_t> g_wNetSeq{0};
 
 namespace {
 
-using namespace modbus;
+using modbus::kAutoUpload;
+using modbus::kCommand;
+using modbus::kExceptionFlag;
+using modbus::kFrameMax;
+using modbus::kMaxWriteCoils;
+using modbus::kPayloadOverhead;
+using modbus::kReadCoils;
+using modbus::kReadHoldingRegisters;
+using modbus::kReadInputRegisters;
+using modbus::kRxBufferSize;
+using modbus::kSlaveId;
+using modbus::kWriteMultipleCoils;
+using modbus::kWriteMultipleRegisters;
+using modbus::kWriteSingleCoil;
+using modbus::kWriteSingleRegister;
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 

@@ -120,7 +120,7 @@ private:
 
     std::mutex m_readerLock;
     std::condition_variable m_readerFree;
-    uint8_t m_byReader = 0;  // kReaderNone, kReaderRequest or kReaderWatcher; under m_readerLock
+    uint8_t m_byReader = 0;       // kReaderNone, kReaderRequest or kReaderWatcher; under m_readerLock
     uint8_t m_bRequestWants = 0;  // a request waits for the token: the watcher leaves it
 };
 

@@ -33,8 +33,7 @@ inline constexpr uint32_t kCtrlLogNothing = 2;
 // Whether a controller call that ended with `status` goes to the call log.
 inline bool ctrl_log_wanted(uint16_t status) {
     const uint32_t mode = g_nCtrlLogMode.load(std::memory_order_relaxed);
-    if (mode == kCtrlLogNothing)
-        return false;
+    if (mode == kCtrlLogNothing) return false;
     return mode != kCtrlLogFailures || status != 0;
 }
 

@@ -76,7 +76,7 @@ private:
     int32_t wait_input(uint32_t ms);               // as wait_readable()
     int32_t take_input(void* buf, size_t cap);     // one read once input is there: count, 0, -1
     bool send_all(const uint8_t* data, size_t n);  // the whole write
-    void release_port();  // closes the port once nobody uses it; mutex_ held
+    void release_port();                           // closes the port once nobody uses it; mutex_ held
 
     mutable std::mutex mutex_;
     std::condition_variable idle_;

@@ -31,8 +31,7 @@ constexpr T to_network_order(T v) {
 template <class SockaddrIn>
 bool fill_ipv4_address(const char* ipv4, uint16_t port, uint16_t family, SockaddrIn* out) {
     uint32_t host_order = 0;
-    if (!parse_ipv4(ipv4, &host_order))
-        return false;
+    if (!parse_ipv4(ipv4, &host_order)) return false;
     std::memset(out, 0, sizeof *out);
     out->sin_family = family;
     out->sin_port = to_network_order(port);

@@ -48,8 +48,8 @@ struct Segment {
     const double* soft_pos = nullptr;
     const double* soft_vel = nullptr;
     const double* soft_endvel = nullptr;
-    const double* safe_pos = nullptr;   // null: 0 for every axis
-    uint16_t torque_flag = 0;           // the torque segment's position-limit flag and mode
+    const double* safe_pos = nullptr;  // null: 0 for every axis
+    uint16_t torque_flag = 0;          // the torque segment's position-limit flag and mode
     uint16_t torque_pos_mode = 0;
     uint16_t trig_axis_num = 0;
     const uint16_t* trig_axes = nullptr;

@@ -10,6 +10,17 @@
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
 
+using mh::cardapi::cmd_buf_close;
+using mh::cardapi::cmd_buf_get_group_run_info;
+using mh::cardapi::cmd_buf_open;
+using mh::cardapi::cmd_buf_set_allow_error;
+using mh::cardapi::cmd_buf_set_axis_profile;
+using mh::cardapi::cmd_buf_set_axis_profile_acc;
+using mh::cardapi::cmd_buf_start;
+using mh::cardapi::cmd_buf_stop;
+using mh::cardapi::cmd_buf_temp_stop;
+using mh::cardapi::profile_ext_export;
+
 namespace {
 
 using mh::cardcmd::CmdBufProfile;

@@ -11,6 +11,17 @@
 #include "card_commands/motion_extended.h"
 #include "card_commands/segment_lists.h"
 
+using mh::cardapi::cmd_buf_close;
+using mh::cardapi::cmd_buf_get_group_run_info;
+using mh::cardapi::cmd_buf_open;
+using mh::cardapi::cmd_buf_set_allow_error;
+using mh::cardapi::cmd_buf_set_axis_profile;
+using mh::cardapi::cmd_buf_set_axis_profile_acc;
+using mh::cardapi::cmd_buf_start;
+using mh::cardapi::cmd_buf_stop;
+using mh::cardapi::cmd_buf_temp_stop;
+using mh::cardapi::profile_ext_export;
+
 // ---------------------------------------------------------------------------------------------
 // Segments with commands of their own
 

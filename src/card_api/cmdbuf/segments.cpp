@@ -9,6 +9,8 @@
 #include "card_api/export_prelude.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::kCallersMode;
+
 namespace mh::cardapi {
 namespace {
 

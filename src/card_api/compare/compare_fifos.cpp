@@ -11,6 +11,9 @@
 #include "card_commands/compare_fifo.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::param_set_export;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace cc = mh::cardcmd;

@@ -15,6 +15,10 @@
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::param_set_export;
+
 namespace {
 
 namespace cc = mh::cardcmd;

@@ -9,6 +9,8 @@
 #include "card_commands/compare.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::param_set;
+
 namespace {
 
 namespace cc = mh::cardcmd;

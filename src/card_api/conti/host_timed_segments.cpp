@@ -3,6 +3,14 @@
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
 
+using mh::cardapi::axis_lines;
+using mh::cardapi::BadCardLog;
+using mh::cardapi::first_of;
+using mh::cardapi::older_set_only;
+using mh::cardapi::segment_call;
+using mh::cardapi::SegmentLock;
+using mh::cardapi::shown_centre;
+
 MH_API uint16_t kar_conti_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* pPosList, uint16_t posi_mode, int32_t mark, double MaxVel,
                                      double Taccdec, double Tspara) {

@@ -8,6 +8,13 @@
 #include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
 
+using mh::cardapi::conti_check_done;
+using mh::cardapi::conti_close_list;
+using mh::cardapi::conti_get_run_state;
+using mh::cardapi::conti_open_list;
+using mh::cardapi::conti_start_list;
+using mh::cardapi::conti_stop_list;
+
 uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;

@@ -8,6 +8,15 @@
 #include "card_commands/conti_segments.h"
 #include "card_models/crd_common.h"
 
+using mh::cardapi::axis_lines;
+using mh::cardapi::BadCardLog;
+using mh::cardapi::first_of;
+using mh::cardapi::log_line_segment;
+using mh::cardapi::older_set_only;
+using mh::cardapi::segment_call;
+using mh::cardapi::SegmentLock;
+using mh::cardapi::shown_centre;
+
 MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                            const double* pPosList, uint16_t posi_mode, double extend_speed,
                                            int32_t extend_mode, int32_t mark) {

@@ -1,8 +1,10 @@
 // Pack mode of a card's continuous lists: switch it on and off, flush the buffered records, and
 // send a block of records the application packed itself.
-#include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
+#include "card_api/export_prelude.h"
 #include "card_models/conti_pack.h"
+
+using mh::cardapi::conti_pack_flush;
 
 namespace models = mh::models;
 

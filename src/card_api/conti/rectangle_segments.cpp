@@ -6,6 +6,8 @@
 #include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
 
+using mh::cardapi::conti_rectangle_move_unit;
+
 namespace {
 
 constexpr uint16_t kRectangleValues = 2;  // the target and mark arrays hold two values

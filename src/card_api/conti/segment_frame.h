@@ -100,8 +100,8 @@ inline void log_radius_arc(const char* name, uint16_t status, uint16_t CardNo, u
     KAR_LOG(status,
             "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,"
             "posi_mode:%d,mark:%d",
-            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
-            Arc_Dir, Circle, posi_mode, mark);
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius, Arc_Dir,
+            Circle, posi_mode, mark);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
         KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", name, i, AxisList[i], Target_Pos[i]);
 }

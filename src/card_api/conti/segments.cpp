@@ -10,6 +10,18 @@
 #include "card_commands/conti_segments.h"
 #include "card_models/conti_pack.h"
 
+using mh::cardapi::axis_lines;
+using mh::cardapi::BadCardLog;
+using mh::cardapi::first_of;
+using mh::cardapi::log_centre_arc;
+using mh::cardapi::log_line_segment;
+using mh::cardapi::log_points_arc;
+using mh::cardapi::log_radius_arc;
+using mh::cardapi::segment_call;
+using mh::cardapi::SegmentLock;
+using mh::cardapi::shown_centre;
+using mh::cardapi::three_way;
+
 namespace {
 
 using mh::models::conti_pack_append;

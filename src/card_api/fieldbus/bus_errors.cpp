@@ -15,10 +15,12 @@
 #include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::bus_port_errcode;
+using mh::cardapi::clear_axis_errcode;
+
 namespace {
 
-using namespace mh::cardcmd::bus_ids;
-
+using mh::cardcmd::bus_ids::kNodeListBytesMax;
 
 // The port whose error word a card may keep in memory, and the port number of the whole card.
 constexpr uint16_t kMemoryBusPort = 2;

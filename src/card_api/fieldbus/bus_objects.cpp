@@ -10,6 +10,10 @@
 #include "card_api/fieldbus/node_od.h"
 #include "card_commands/fieldbus.h"
 
+using mh::cardapi::kBits32;
+using mh::cardapi::node_od_get;
+using mh::cardapi::node_od_set;
+
 namespace {
 
 // CiA 301 store (0x1010) and restore (0x1011) objects and their signatures: "save" and "load"

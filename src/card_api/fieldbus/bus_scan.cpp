@@ -10,6 +10,9 @@
 #include "card_commands/card_info.h"
 #include "card_commands/fieldbus.h"
 
+using mh::cardapi::bus_axis_node_address;
+using mh::cardapi::bus_axis_type;
+
 namespace {
 
 constexpr uint32_t kSlaveNodesMax = 16;

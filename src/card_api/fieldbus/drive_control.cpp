@@ -13,6 +13,12 @@
 #include "card_api/fieldbus/node_od.h"
 #include "card_commands/fieldbus.h"
 
+using mh::cardapi::bus_axis_disable;
+using mh::cardapi::bus_axis_enable;
+using mh::cardapi::bus_axis_run_mode;
+using mh::cardapi::node_od_get;
+using mh::cardapi::node_od_set;
+
 namespace {
 
 

@@ -9,6 +9,11 @@
 #include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
+using mh::cardapi::after_connection_state;
+using mh::cardapi::kBits32;
+using mh::cardapi::node_od_get;
+using mh::cardapi::node_od_set;
+
 namespace {
 
 constexpr double kDaVoltsMax = 30.0;

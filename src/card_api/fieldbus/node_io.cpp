@@ -8,6 +8,8 @@
 #include "card_api/fieldbus/connection_state.h"
 #include "card_commands/node_io.h"
 
+using mh::cardapi::after_connection_state;
+
 namespace {
 
 // Plain ports: the older command set keeps them complemented.

@@ -18,6 +18,15 @@
 #include "card_commands/homing.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::bus_axis_node_address;
+using mh::cardapi::get_homemode;
+using mh::cardapi::kAxisNumberMax;
+using mh::cardapi::node_od_get;
+using mh::cardapi::node_od_set;
+using mh::cardapi::set_home_position_unit;
+using mh::cardapi::set_home_profile_unit;
+using mh::cardapi::set_homemode;
+
 namespace {
 
 constexpr uint16_t kDrivePort = 2;

@@ -17,6 +17,15 @@
 #include "card_commands/safety.h"
 #include "platform/clock.h"
 
+using mh::cardapi::bus_axis_run_mode;
+using mh::cardapi::bus_axis_type;
+using mh::cardapi::get_homemode;
+using mh::cardapi::kAxisNumberMax;
+using mh::cardapi::param_read_raw;
+using mh::cardapi::param_set_raw;
+using mh::cardapi::set_axis_io_map;
+using mh::cardapi::set_homemode;
+
 namespace {
 
 constexpr double kHomeSpeedMax = 4294967.0;  // thousandths of it still fit the card's u32

@@ -11,6 +11,11 @@
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::set_home_el_return;
+using mh::cardapi::set_home_pin_logic;
+
 namespace {
 
 

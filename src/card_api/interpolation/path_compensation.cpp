@@ -12,6 +12,10 @@
 #include "card_commands/rotary_sync.h"
 #include "card_commands/shaping.h"
 
+using mh::cardapi::param_u16_enable_or_unknown_export;
+using mh::cardapi::param_u16_get_export;
+using mh::cardapi::param_u16_set_export;
+
 namespace {
 
 namespace cmd = mh::cardcmd;

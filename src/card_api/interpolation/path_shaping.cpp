@@ -9,6 +9,9 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/shaping.h"
 
+using mh::cardapi::param_u16_get_export;
+using mh::cardapi::param_u16_set_export;
+
 namespace {
 namespace cmd = mh::cardcmd;
 constexpr uint16_t kTrackSlavesMax = 10;

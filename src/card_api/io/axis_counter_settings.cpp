@@ -9,6 +9,12 @@
 #include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
 
+using mh::cardapi::param_get_export;
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::set_encoder_dir;
+using mh::cardapi::with_bit7;
+
 namespace {
 
 

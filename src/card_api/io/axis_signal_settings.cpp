@@ -4,6 +4,15 @@
 #include "card_api/export_prelude.h"
 #include "card_api/io/io_calls.h"
 
+using mh::cardapi::set_alm_mode;
+using mh::cardapi::set_counter_inmode;
+using mh::cardapi::set_el_mode;
+using mh::cardapi::set_emg_mode;
+using mh::cardapi::set_ez_mode;
+using mh::cardapi::set_inp_mode;
+using mh::cardapi::set_io_dstp_mode;
+using mh::cardapi::set_pulse_outmode;
+
 namespace {
 
 // The newer command set has no ERC settings.

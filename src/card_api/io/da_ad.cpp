@@ -13,6 +13,14 @@
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::curve_points;
+using mh::cardapi::param_get_export;
+using mh::cardapi::param_read2;
+using mh::cardapi::param_set_export;
+using mh::cardapi::param_set_pair;
+using mh::cardapi::param_u16_enable_or_unknown_export;
+using mh::cardapi::read_param_into;
+
 namespace {
 
 namespace io = mh::cardcmd;

@@ -9,6 +9,9 @@
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::param_set;
+using mh::cardapi::set_axis_io_map;
+
 namespace {
 
 namespace io = mh::cardcmd;

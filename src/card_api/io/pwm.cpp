@@ -7,6 +7,13 @@
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::curve_points;
+using mh::cardapi::param_get_export;
+using mh::cardapi::param_read_pair;
+using mh::cardapi::param_set;
+using mh::cardapi::param_set_export;
+using mh::cardapi::param_set_pair;
+
 namespace {
 
 namespace io = mh::cardcmd;

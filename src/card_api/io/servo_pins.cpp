@@ -8,6 +8,13 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 
+using mh::cardapi::bus_axis_disable;
+using mh::cardapi::bus_axis_enable;
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::set_dec_stop_time;
+using mh::cardapi::with_bit7;
+
 namespace {
 
 // The older set has SEVON outputs for axes 0 to 7.

@@ -4,7 +4,22 @@
 
 #include "card_commands/robot.h"
 
-using namespace mh::cardcmd;
+using mh::cardcmd::Robot_GetConfig;
+using mh::cardcmd::Robot_GetKinematicsCalib;
+using mh::cardcmd::Robot_GetPosition;
+using mh::cardcmd::Robot_GetStatus;
+using mh::cardcmd::Robot_GetToolCoordinate;
+using mh::cardcmd::Robot_GetUserCoordinate;
+using mh::cardcmd::Robot_KinematicsCalib;
+using mh::cardcmd::Robot_PtpMove;
+using mh::cardcmd::Robot_SetConfig;
+using mh::cardcmd::Robot_SetEnable;
+using mh::cardcmd::Robot_SetKinematicsCalib;
+using mh::cardcmd::Robot_SetToolCoordinate;
+using mh::cardcmd::Robot_SetUserCoordinate;
+using mh::cardcmd::Robot_ToolCoordinate;
+using mh::cardcmd::Robot_UserCoordinate;
+using mh::cardcmd::Robot_WorkspaceDetect;
 
 MH_API uint16_t kar_set_robot_config(uint16_t CardNo, uint16_t Crd, uint16_t robot_type, uint16_t elbow,
                                      uint16_t joint_num, const uint16_t* joint_list, const double* set_a,

@@ -16,9 +16,55 @@
 #include "card_commands/rtcp.h"
 #include "link/log.h"
 
+using mh::cardapi::get_encoder_unit;
+using mh::cardapi::get_position_unit;
+using mh::cardapi::rtcp_configure_by_points;
+using mh::cardapi::rtcp_get_enable;
+using mh::cardapi::rtcp_get_kinematic_type;
+using mh::cardapi::rtcp_get_position_type;
+using mh::cardapi::rtcp_kinematics_forward;
+using mh::cardapi::rtcp_set_enable;
+using mh::cardapi::rtcp_set_joints_direction;
+using mh::cardapi::rtcp_set_kinematic_type;
+using mh::cardapi::rtcp_set_position_type;
+using mh::cardapi::rtcp_set_rotate_joint_offset;
+using mh::cardapi::rtcp_set_tool_length;
+using mh::cardapi::rtcp_set_vector_a;
+using mh::cardapi::rtcp_set_vector_b;
+using mh::cardapi::rtcp_set_vector_c;
+
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::kRtcpJoints;
+using mh::cardcmd::Rtcp_Forward;
+using mh::cardcmd::Rtcp_ForwardEx;
+using mh::cardcmd::Rtcp_GetEnable;
+using mh::cardcmd::Rtcp_GetJointsDirection;
+using mh::cardcmd::Rtcp_GetKinematicType;
+using mh::cardcmd::Rtcp_GetMaxRotateParam;
+using mh::cardcmd::Rtcp_GetPositionType;
+using mh::cardcmd::Rtcp_GetRotateJointOffset;
+using mh::cardcmd::Rtcp_GetRotationAxisRod;
+using mh::cardcmd::Rtcp_GetToolLength;
+using mh::cardcmd::Rtcp_GetVectorA;
+using mh::cardcmd::Rtcp_GetVectorB;
+using mh::cardcmd::Rtcp_GetVectorC;
+using mh::cardcmd::Rtcp_GetWorkpieceMode;
+using mh::cardcmd::Rtcp_GetWorkpieceOffset;
+using mh::cardcmd::Rtcp_Inverse;
+using mh::cardcmd::Rtcp_SetEnable;
+using mh::cardcmd::Rtcp_SetJointsDirection;
+using mh::cardcmd::Rtcp_SetKinematicType;
+using mh::cardcmd::Rtcp_SetMaxRotateParam;
+using mh::cardcmd::Rtcp_SetPositionType;
+using mh::cardcmd::Rtcp_SetRotateJointOffset;
+using mh::cardcmd::Rtcp_SetRotationAxisRod;
+using mh::cardcmd::Rtcp_SetToolLength;
+using mh::cardcmd::Rtcp_SetVectorA;
+using mh::cardcmd::Rtcp_SetVectorB;
+using mh::cardcmd::Rtcp_SetVectorC;
+using mh::cardcmd::Rtcp_SetWorkpieceMode;
+using mh::cardcmd::Rtcp_SetWorkpieceOffset;
 
 constexpr int32_t kPointCrds = 8;
 constexpr uint16_t kMachineTypeB = 2;  // the first rotary axis is b

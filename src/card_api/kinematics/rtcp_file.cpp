@@ -13,6 +13,13 @@
 #include "card_api/services/axis_param_file.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::rtcp_configure_by_points;
+using mh::cardapi::rtcp_set_enable;
+using mh::cardapi::rtcp_set_kinematic_type;
+using mh::cardapi::rtcp_set_rotate_joint_offset;
+using mh::cardapi::rtcp_set_tool_length;
+using mh::cardapi::set_equiv;
+
 namespace {
 
 constexpr uint16_t kBadValue = 88;

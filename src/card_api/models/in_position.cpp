@@ -3,6 +3,9 @@
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
 
+using mh::cardapi::pulse_check_readers;
+using mh::cardapi::unit_check_readers;
+
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
     return models::q7216_check_done_pos(card_no, axis, mode, pulse_check_readers());
 }

@@ -10,6 +10,11 @@
 #include "card_api/motion/motion_calls.h"
 #include "card_api/conti/conti_calls.h"
 
+using mh::cardapi::axis_io_status;
+using mh::cardapi::conti_check_done;
+using mh::cardapi::conti_get_run_state;
+using mh::cardapi::conti_stop_list;
+
 namespace {
 
 constexpr uint8_t kRunStateStopped = 4;

@@ -1,8 +1,8 @@
 #include "card_api/motion/busy_check.h"
 
 #include "card_api/status.h"
-#include "link/log.h"
 #include "card_models/models.h"
+#include "link/log.h"
 #include "platform/clock.h"
 
 namespace mh::cardapi {

@@ -10,6 +10,11 @@
 #include "card_api/motion/coordinated.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/segment_lists.h"
+
+using mh::cardapi::arc_move_multicoor;
+using mh::cardapi::axis_lines;
+using mh::cardapi::kTwoAxes;
+using mh::cardapi::line_multicoor;
 namespace {
 
 constexpr uint8_t kArcByRadius = 2;

@@ -18,6 +18,14 @@
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::arc_move_multicoor;
+using mh::cardapi::axes_fit_card;
+using mh::cardapi::axis_lines;
+using mh::cardapi::first_of;
+using mh::cardapi::line_multicoor;
+using mh::cardapi::pulses_of;
+using mh::cardapi::shown_centre;
+
 namespace {
 
 constexpr uint8_t kArcCentre = 0, kArcPoints = 1, kArcRadius = 2, kArcAngle = 3, kCircleCentre = 4, kCirclePoints = 7;

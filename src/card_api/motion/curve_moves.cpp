@@ -17,6 +17,10 @@
 #include "motionhost/calc.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::helix_move;
+using mh::cardapi::PlaneHelix_move;
+using mh::cardapi::SpaceHelix_move;
+
 namespace {
 
 constexpr uint16_t kPlaneAxes = 2;

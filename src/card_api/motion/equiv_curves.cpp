@@ -9,6 +9,8 @@
 #include "link/log.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::set_equiv;
+
 namespace {
 
 

@@ -17,6 +17,11 @@
 #include "card_commands/motion.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::get_handwheel_inmode_decimals;
+using mh::cardapi::get_handwheel_inmode_extern_decimals;
+using mh::cardapi::set_handwheel_inmode_decimals;
+using mh::cardapi::set_handwheel_inmode_extern_decimals;
+
 namespace {
 
 namespace cc = mh::cardcmd;

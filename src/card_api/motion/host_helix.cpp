@@ -3,6 +3,16 @@
 #include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
 
+using mh::cardapi::axis_lines;
+using mh::cardapi::BadCardLog;
+using mh::cardapi::conti_close_list;
+using mh::cardapi::conti_open_list;
+using mh::cardapi::conti_start_list;
+using mh::cardapi::first_of;
+using mh::cardapi::segment_call;
+using mh::cardapi::SegmentLock;
+using mh::cardapi::shown_centre;
+
 MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t mode) {

@@ -3,6 +3,9 @@
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
 
+using mh::cardapi::pulse_check_readers;
+using mh::cardapi::unit_check_readers;
+
 namespace {
 
 // The factor or band left as stored.

@@ -6,9 +6,9 @@
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
 #include "card_commands/line_segments.h"
+#include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/planned_move.h"
-#include "card_commands/motion_extended.h"
 
 namespace {
 

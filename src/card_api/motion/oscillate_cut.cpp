@@ -10,6 +10,9 @@
 #include "card_commands/rotary_sync.h"
 #include "card_commands/special_motion.h"
 
+using mh::cardapi::param_u16_get_export;
+using mh::cardapi::param_u16_set_export;
+
 namespace {
 
 namespace cmd = mh::cardcmd;

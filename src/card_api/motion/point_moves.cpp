@@ -9,6 +9,11 @@
 #include "card_api/motion/busy_check.h"
 #include "card_commands/motion.h"
 
+using mh::cardapi::get_position;
+using mh::cardapi::kMinTime;
+using mh::cardapi::pmove_unit;
+using mh::cardapi::refuse_if_busy;
+
 namespace {
 
 constexpr double kMinRate = 1.0;    // pulses per second squared

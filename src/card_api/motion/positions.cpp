@@ -19,6 +19,23 @@
 #include "card_commands/values64.h"
 #include "link/log.h"
 
+using mh::cardapi::fast_value;
+using mh::cardapi::fast_values_all;
+using mh::cardapi::FastRead;
+using mh::cardapi::FastReadKind;
+using mh::cardapi::get_encoder;
+using mh::cardapi::get_encoder_unit;
+using mh::cardapi::get_extra_encoder;
+using mh::cardapi::get_position;
+using mh::cardapi::get_position_unit;
+using mh::cardapi::get_target_position;
+using mh::cardapi::get_target_position_unit;
+using mh::cardapi::read_current_speed_unit;
+using mh::cardapi::set_encoder;
+using mh::cardapi::set_encoder_unit;
+using mh::cardapi::set_extra_encoder;
+using mh::cardapi::set_position_unit;
+
 using mh::card::truncate_to_i32;
 
 namespace {

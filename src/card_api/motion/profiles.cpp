@@ -10,6 +10,10 @@
 #include "card_commands/profile_settings.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::set_profile;
+using mh::cardapi::set_profile_unit;
+using mh::cardapi::set_s_profile;
+
 namespace {
 
 using mh::platform::all_finite;

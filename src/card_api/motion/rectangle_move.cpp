@@ -9,6 +9,8 @@
 #include "card_models/crd_common.h"
 #include "card_models/single_segment.h"
 
+using mh::cardapi::conti_rectangle_move_unit;
+
 namespace {
 
 constexpr uint8_t kLookaheadCentre = 0;

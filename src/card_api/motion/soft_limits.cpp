@@ -5,6 +5,9 @@
 #include "card_commands/multi_axis.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::set_softlimit;
+using mh::cardapi::set_softlimit_unit;
+
 uint16_t mh::cardapi::set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                      uint16_t SL_action, int32_t N_limit, int32_t P_limit) {
     CardContext* c = card_ctx(CardNo);

@@ -11,6 +11,8 @@
 #include "card_models/conti_pack.h"
 #include "link/log.h"
 
+using mh::cardapi::get_position;
+
 namespace {
 
 namespace cmd = mh::cardcmd;

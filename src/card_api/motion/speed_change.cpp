@@ -14,6 +14,9 @@
 #include "link/log.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::change_speed_unit;
+using mh::cardapi::update_target_position_unit;
+
 namespace {
 
 using mh::platform::all_finite;

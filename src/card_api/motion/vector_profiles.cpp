@@ -15,6 +15,12 @@
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::get_vector_profile_multicoor;
+using mh::cardapi::get_vector_profile_unit;
+using mh::cardapi::kMinTime;
+using mh::cardapi::set_vector_profile_multicoor;
+using mh::cardapi::set_vector_profile_unit;
+
 namespace {
 
 using mh::platform::all_finite;

@@ -15,6 +15,11 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
 
+using mh::cardapi::param_get;
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace card = mh::card;
@@ -60,8 +65,7 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     uint8_t v = 0;
     const uint16_t s = param_read(*c, cardcmd::param::kArcZoneStatus, axis, &v);
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
-    const uint16_t state =
-        s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
+    const uint16_t state = s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_axis_status:CardNo:%d,axis:%d,status:%d", CardNo, axis,
                     static_cast<int16_t>(state));
     return state;

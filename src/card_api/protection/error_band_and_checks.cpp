@@ -19,6 +19,11 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 
+using mh::cardapi::param_get_export;
+using mh::cardapi::param_set;
+using mh::cardapi::param_set_export;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace card = mh::card;
@@ -127,8 +132,8 @@ uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* 
 // ---- pulse / encoder count error ----
 uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kCountErrorPulses, axis, error); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kCountErrorPulses, axis, error); });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error CardNo=%d,axis=%d,error=%d,return=%d\n", CardNo, axis,
                              error, log_status(status));

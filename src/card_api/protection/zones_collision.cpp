@@ -19,6 +19,10 @@
 #include "card_commands/profile_settings.h"
 #include "card_commands/safety.h"
 
+using mh::cardapi::param_read;
+using mh::cardapi::param_set;
+using mh::cardapi::param_value;
+
 namespace {
 
 namespace card = mh::card;

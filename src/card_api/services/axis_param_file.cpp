@@ -29,6 +29,35 @@
 #include "platform/ini.h"
 #include "platform/paths.h"
 
+using mh::cardapi::bus_axis_type;
+using mh::cardapi::get_encoder;
+using mh::cardapi::get_encoder_unit;
+using mh::cardapi::parameter_file_path;
+using mh::cardapi::set_alm_mode;
+using mh::cardapi::set_axis_io_map;
+using mh::cardapi::set_counter_inmode;
+using mh::cardapi::set_dec_stop_time;
+using mh::cardapi::set_el_mode;
+using mh::cardapi::set_emg_mode;
+using mh::cardapi::set_encoder;
+using mh::cardapi::set_encoder_dir;
+using mh::cardapi::set_encoder_unit;
+using mh::cardapi::set_equiv;
+using mh::cardapi::set_ez_mode;
+using mh::cardapi::set_home_el_return;
+using mh::cardapi::set_home_pin_logic;
+using mh::cardapi::set_home_position_unit;
+using mh::cardapi::set_home_profile_unit;
+using mh::cardapi::set_homemode;
+using mh::cardapi::set_inp_mode;
+using mh::cardapi::set_io_dstp_mode;
+using mh::cardapi::set_profile;
+using mh::cardapi::set_profile_unit;
+using mh::cardapi::set_pulse_outmode;
+using mh::cardapi::set_s_profile;
+using mh::cardapi::set_softlimit;
+using mh::cardapi::set_softlimit_unit;
+
 namespace mh::cardapi {
 
 bool is_numeric_text(std::string_view text) {

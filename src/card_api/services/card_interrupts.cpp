@@ -15,7 +15,10 @@
 
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::kIntModeSlots;
+using mh::cardcmd::System_GetIntModeConfig;
+using mh::cardcmd::System_ResetIntStatus;
+using mh::cardcmd::System_SetIntModeConfig;
 
 // Window-1 registers: the interrupt control register (0 then 1 arms, 1 acknowledges) and the
 // interrupt status word.
@@ -85,8 +88,8 @@ MH_API uint16_t kar_get_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t
     });
 }
 
-MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1,
-                                       uint16_t value2, uint8_t level) {
+MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1, uint16_t value2,
+                                       uint8_t level) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (index >= kIntModeSlots) return kBadArgument;
         return System_SetIntModeConfig(&c, static_cast<uint8_t>(index), mode, value1, value2, level);

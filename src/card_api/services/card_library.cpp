@@ -17,10 +17,23 @@
 #include "card_commands/param_ids.h"
 #include "link/settings.h"
 
+using mh::cardapi::axis_io_status;
+using mh::cardapi::bus_port_errcode;
+using mh::cardapi::clear_axis_errcode;
+
 namespace {
 
-using namespace mh::cardcmd;
-
+using mh::cardcmd::Axis_GetEncoderSpeed;
+using mh::cardcmd::Card_GetBootType;
+using mh::cardcmd::Card_GetEngineerVersion;
+using mh::cardcmd::Card_GetPersistentParamConfig;
+using mh::cardcmd::Card_SetPersistentParamConfig;
+using mh::cardcmd::kServiceBytesMax;
+using mh::cardcmd::kServiceI32BytesMax;
+using mh::cardcmd::UserLib_GetParameter;
+using mh::cardcmd::UserLib_ImdStop;
+using mh::cardcmd::UserLib_Load;
+using mh::cardcmd::UserLib_SetParameter;
 
 // A bus card's information word 0, the bus port whose error word tells that the bus is up again,
 // and the polls of the recovery.

@@ -7,7 +7,21 @@
 
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::Card_GetCrcSupport;
+using mh::cardcmd::Card_GetIpAddr;
+using mh::cardcmd::Card_GetReleaseVersion;
+using mh::cardcmd::Card_GetSystemVersion;
+using mh::cardcmd::Card_GetTrajAlgorithmVersion;
+using mh::cardcmd::Card_PersistentRead;
+using mh::cardcmd::Card_PersistentWrite;
+using mh::cardcmd::Card_SetIpAddr;
+using mh::cardcmd::kIpAddrTextBytes;
+using mh::cardcmd::kPersistentByteCountMax;
+using mh::cardcmd::kPersistentBytes;
+using mh::cardcmd::kPersistentFloatBase;
+using mh::cardcmd::kPersistentIntBase;
+using mh::cardcmd::kPersistentWordCountMax;
+using mh::cardcmd::kPersistentWords;
 
 // The byte area: start 0..4095, at most 256 bytes, not past the area's end.
 bool byte_range_ok(int32_t start, int32_t count) {

@@ -1,7 +1,7 @@
 // The debug data word of an axis by its combined number: the card number in the bits above 7,
 // the parameter's index in the low byte.
-#include "card_commands/param_accessors.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/param_accessors.h"
 
 namespace {
 

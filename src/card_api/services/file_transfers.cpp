@@ -41,8 +41,8 @@ uint16_t foe_transfer(Transfer transfer, uint16_t card_no, uint16_t port, int32_
                       const char* host_file, const char* slave_file) {
     CardContext* c = card_ctx(card_no);
     if (!c) return kBadCard;
-    const uint16_t status = transfer(c, port, static_cast<uint32_t>(node), static_cast<uint32_t>(param), host_file,
-                                     slave_file);
+    const uint16_t status =
+        transfer(c, port, static_cast<uint32_t>(node), static_cast<uint32_t>(param), host_file, slave_file);
     if (output_enabled()) mh::link::write_diag_log("fex_foe_download_file iret=%d\r\n", status);
     return status;
 }

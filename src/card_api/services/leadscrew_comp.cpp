@@ -18,7 +18,39 @@
 
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::Comp_Get2dAngle;
+using mh::cardcmd::Comp_Get2dAngleEx;
+using mh::cardcmd::Comp_Get2dConfig;
+using mh::cardcmd::Comp_Get2dConfigEx;
+using mh::cardcmd::Comp_Get2dEnableEx;
+using mh::cardcmd::Comp_Get2dTableBlock;
+using mh::cardcmd::Comp_Get2dTableBlockEx;
+using mh::cardcmd::Comp_GetLeadscrew2dEnable;
+using mh::cardcmd::Comp_GetLeadscrewDatasheetEnable;
+using mh::cardcmd::Comp_GetLeadscrewPulses;
+using mh::cardcmd::Comp_GetLeadscrewUnits;
+using mh::cardcmd::Comp_GetPosCalibrate;
+using mh::cardcmd::Comp_ReadLeadscrewTableNegative;
+using mh::cardcmd::Comp_ReadLeadscrewTablePositive;
+using mh::cardcmd::Comp_Set2dAngle;
+using mh::cardcmd::Comp_Set2dAngleEx;
+using mh::cardcmd::Comp_Set2dConfig;
+using mh::cardcmd::Comp_Set2dConfigEx;
+using mh::cardcmd::Comp_Set2dEnableEx;
+using mh::cardcmd::Comp_Set2dTableBlock;
+using mh::cardcmd::Comp_Set2dTableBlockEx;
+using mh::cardcmd::Comp_SetLeadscrew2dEnable;
+using mh::cardcmd::Comp_SetLeadscrewDatasheetEnable;
+using mh::cardcmd::Comp_SetLeadscrewPulses;
+using mh::cardcmd::Comp_SetLeadscrewUnits;
+using mh::cardcmd::Comp_SetPosCalibrate;
+using mh::cardcmd::Comp_WriteLeadscrewTableNegative;
+using mh::cardcmd::Comp_WriteLeadscrewTablePositive;
+using mh::cardcmd::Grid2dAngle;
+using mh::cardcmd::Grid2dConfig;
+using mh::cardcmd::kGrid2dBlock;
+using mh::cardcmd::kGrid2dBlockEx;
+using mh::cardcmd::LeadscrewSide;
 
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;

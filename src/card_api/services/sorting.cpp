@@ -8,7 +8,41 @@
 
 namespace {
 
-using namespace mh::cardcmd;
+using mh::cardcmd::kSortingCameras;
+using mh::cardcmd::kSortingTrigCounts;
+using mh::cardcmd::kSortingValves;
+using mh::cardcmd::Sorting_Close;
+using mh::cardcmd::Sorting_CloseEx;
+using mh::cardcmd::Sorting_GetBlowCmdCount;
+using mh::cardcmd::Sorting_GetBlowCmdErrCount;
+using mh::cardcmd::Sorting_GetBlowConfig;
+using mh::cardcmd::Sorting_GetBlowConfigEx;
+using mh::cardcmd::Sorting_GetBlowStatus;
+using mh::cardcmd::Sorting_GetBlowStatusEx;
+using mh::cardcmd::Sorting_GetBlowTrigCount;
+using mh::cardcmd::Sorting_GetBlowTrigCountEx;
+using mh::cardcmd::Sorting_GetCameraConfig;
+using mh::cardcmd::Sorting_GetCameraConfigEx;
+using mh::cardcmd::Sorting_GetCameraTrigCount;
+using mh::cardcmd::Sorting_GetCameraTrigCountEx;
+using mh::cardcmd::Sorting_GetPieceStatus;
+using mh::cardcmd::Sorting_GetPieceStatusEx;
+using mh::cardcmd::Sorting_GetQueueStatus;
+using mh::cardcmd::Sorting_SetBlowEnable;
+using mh::cardcmd::Sorting_SetBlowEnableEx;
+using mh::cardcmd::Sorting_SetBlowTrigCount;
+using mh::cardcmd::Sorting_SetBlowTrigCountEx;
+using mh::cardcmd::Sorting_SetCameraTrigCount;
+using mh::cardcmd::Sorting_SetCameraTrigCountEx;
+using mh::cardcmd::Sorting_SetInitConfig;
+using mh::cardcmd::Sorting_SetInitConfigEx;
+using mh::cardcmd::Sorting_SetPieceConfig;
+using mh::cardcmd::Sorting_SetPieceConfigEx;
+using mh::cardcmd::Sorting_Start;
+using mh::cardcmd::Sorting_StartEx;
+using mh::cardcmd::Sorting_TrigBlow;
+using mh::cardcmd::Sorting_TrigBlowEx;
+using mh::cardcmd::SortingLine;
 
 constexpr uint16_t kTooMany = 18;
 constexpr uint32_t kBlowTrigCountsPlain = 14;

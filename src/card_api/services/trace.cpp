@@ -8,8 +8,28 @@
 
 namespace {
 
-using namespace mh::cardcmd;
-
+using mh::cardcmd::kTraceConfigSlots;
+using mh::cardcmd::kTraceObjectSlots;
+using mh::cardcmd::MessageBuffer_Disable;
+using mh::cardcmd::MessageBuffer_Enable;
+using mh::cardcmd::MessageBuffer_GetData;
+using mh::cardcmd::Motion_GetPmoveConsumedTime;
+using mh::cardcmd::Trace_AddConfigObject;
+using mh::cardcmd::Trace_DataReset;
+using mh::cardcmd::Trace_DataStart;
+using mh::cardcmd::Trace_DataStop;
+using mh::cardcmd::Trace_GetConfig;
+using mh::cardcmd::Trace_GetConfigObject;
+using mh::cardcmd::Trace_GetData;
+using mh::cardcmd::Trace_GetFlag;
+using mh::cardcmd::Trace_GetState;
+using mh::cardcmd::Trace_MeasureTimeEnable;
+using mh::cardcmd::Trace_ResetConfigObject;
+using mh::cardcmd::Trace_ResetLostFlag;
+using mh::cardcmd::Trace_SetConfig;
+using mh::cardcmd::Trace_SetSource;
+using mh::cardcmd::Trace_Start;
+using mh::cardcmd::Trace_Stop;
 
 template <class T>
 void put_if(T* out, int32_t v) {

@@ -8,6 +8,8 @@
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
 
+using mh::cardapi::block_call;
+
 namespace {
 
 constexpr uint32_t kCamTableMinPoints = 2;

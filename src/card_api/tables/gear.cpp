@@ -10,6 +10,8 @@
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::block_call;
+
 namespace {
 
 constexpr uint16_t kEnableWithRatio = 1;

@@ -8,6 +8,9 @@
 #include "card_commands/gear_cam.h"
 #include "card_commands/rotary_sync.h"
 
+using mh::cardapi::block_call;
+using mh::cardapi::block_call_zeroed;
+
 namespace {
 
 constexpr uint16_t kSyncPmoveMaxAxes = 11;      // the card takes fewer than its 12 slots

@@ -50,7 +50,20 @@ uint16_t read_wafer_batches(uint16_t c, int64_t* positions, int32_t* values) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::add_in_frames;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::ctrl_mutex;
+using mh::ctrlapi::hcmp_fifo_add_point_unit;
+using mh::ctrlapi::hcmp_fifo_get_state;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kCallLogSource;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::read_fifo_mode;
+using mh::ctrlapi::read_wafer_batches;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::wafer_bad_number_logged;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- hcmp FIFO -----------------------------------------------------------------------------------

@@ -43,7 +43,25 @@ uint32_t param_u32_or(uint16_t c, uint16_t id, uint16_t index, uint32_t unread) 
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::add_in_frames;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::hcmp_2d_fifo_add_point_unit;
+using mh::ctrlapi::hcmp_2d_fifo_get_state;
+using mh::ctrlapi::hcmp_2d_get_current_state_unit;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxHcmp;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kUnreadF32;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::param_u32_or;
+using mh::ctrlapi::read_fifo_mode;
+using mh::ctrlapi::set_f32_param;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- 1-D comparators -----------------------------------------------------------------------------

@@ -62,7 +62,34 @@ int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, u
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::deliver;
+using mh::ctrlapi::feature_present;
+using mh::ctrlapi::get_ez_mode;
+using mh::ctrlapi::get_home_pin_logic;
+using mh::ctrlapi::get_home_position_unit;
+using mh::ctrlapi::get_home_profile_unit;
+using mh::ctrlapi::get_homemode;
+using mh::ctrlapi::home_move;
+using mh::ctrlapi::index_of;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxHomeSpeed;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::param_word;
+using mh::ctrlapi::set_axis_io_map;
+using mh::ctrlapi::set_ez_mode;
+using mh::ctrlapi::set_home_pin_logic;
+using mh::ctrlapi::set_home_position_unit;
+using mh::ctrlapi::set_home_profile_unit;
+using mh::ctrlapi::set_homemode;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::whole_units_param;
 using mh::platform::checked_trunc;
 namespace ctrlcmd = mh::ctrlcmd;
 

@@ -47,7 +47,24 @@ uint16_t send_byte(uint16_t connect_no, int32_t (*send)(uint16_t, uint8_t), uint
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_counter_inmode;
+using mh::ctrlapi::get_counter_reverse;
+using mh::ctrlapi::kAllEnableOn;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::read_bytes_in_order;
+using mh::ctrlapi::read_latch_values;
+using mh::ctrlapi::send_byte;
+using mh::ctrlapi::set_counter_inmode;
+using mh::ctrlapi::set_counter_reverse;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::write_bytes_in_order;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- home latch ----------------------------------------------------------------------------------

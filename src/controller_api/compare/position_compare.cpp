@@ -59,7 +59,19 @@ bool pair_points(const uint16_t* axis, const double* pos, const uint16_t* dir, i
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::compare_thousandths;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_config;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kPairAxis;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::pair_points;
+using mh::ctrlapi::points_remained;
+using mh::ctrlapi::points_runned;
+using mh::ctrlapi::set_config;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- compare of an axis --------------------------------------------------------------------------

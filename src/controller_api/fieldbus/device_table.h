@@ -28,7 +28,7 @@ struct DeviceTableEntry {
     int32_t m_nMaxOutput;
     int32_t m_nMaxADInput;
     int32_t m_nMaxDAOutput;
-    int32_t m_anInputMap[kDeviceMaps];  // only entry 0 is used
+    int32_t m_anInputMap[kDeviceMaps];   // only entry 0 is used
     int32_t m_anOutputMap[kDeviceMaps];  // only entry 0 is used
     int32_t m_anADInputMap[kDeviceMaps];
     int32_t m_anDAOutputMap[kDeviceMaps];

@@ -174,8 +174,8 @@ MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis) {
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value) {
     if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
-    return to_status(ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel),
-                                                    static_cast<uint32_t>(Value)));
+    return to_status(
+        ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel), static_cast<uint32_t>(Value)));
 }
 
 MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,

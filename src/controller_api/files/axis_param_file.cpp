@@ -25,7 +25,16 @@
 namespace mh::ctrlapi {
 namespace {
 
-using namespace parafile;
+using enum parafile::AxisKey;
+using enum parafile::LinerKey;
+using parafile::AxisKey;
+using parafile::kAxisKeys;
+using parafile::KeyForm;
+using parafile::KeyRow;
+using parafile::kFileValid;
+using parafile::kFileValidKey;
+using parafile::kInfoSection;
+using parafile::kLinerKeys;
 
 constexpr uint16_t kFileNotValid = 2104;
 // Statuses a setting may answer and still count as applied: the controller does not have it.
@@ -431,7 +440,11 @@ void log_failure(const char* call, uint16_t c, const char* name, uint16_t status
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::download;
+using mh::ctrlapi::kFileNotValid;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::log_failure;
+using mh::ctrlapi::upload;
 
 namespace {
 

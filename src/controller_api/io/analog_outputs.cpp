@@ -35,7 +35,18 @@ uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::io_byte_fits;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kGlueA;
+using mh::ctrlapi::kGlueB;
+using mh::ctrlapi::kGlueTimes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::list_thousandths;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::read_ain;
+using mh::ctrlapi::to_status;
 using mh::platform::all_finite;
 
 // --- analog inputs -------------------------------------------------------------------------------

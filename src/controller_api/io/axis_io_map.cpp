@@ -13,7 +13,17 @@
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::get_axis_io_map;
+using mh::ctrlapi::io_byte_fits;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::read_sevon_pin;
+using mh::ctrlapi::set_axis_io_map;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::write_sevon_pin;
 namespace ctrlcmd = mh::ctrlcmd;
 
 uint16_t mh::ctrlapi::set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,

@@ -41,7 +41,29 @@ void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* o
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_alm_mode;
+using mh::ctrlapi::get_dec_stop_time;
+using mh::ctrlapi::get_el_mode;
+using mh::ctrlapi::get_emg_mode;
+using mh::ctrlapi::get_inp_mode;
+using mh::ctrlapi::get_io_dstp_mode;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::read_bytes_in_order;
+using mh::ctrlapi::read_thousandths;
+using mh::ctrlapi::set_alm_mode;
+using mh::ctrlapi::set_dec_stop_time;
+using mh::ctrlapi::set_el_mode;
+using mh::ctrlapi::set_emg_mode;
+using mh::ctrlapi::set_inp_mode;
+using mh::ctrlapi::set_io_dstp_mode;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::write_thousandths;
 
 // --- servo alarm, limit switches, emergency stop -------------------------------------------------
 

@@ -154,7 +154,32 @@ bool thousandths_u32(double v, uint32_t* out) { return platform::checked_trunc(v
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ext_write_outbit;
+using mh::ctrlapi::feature_present;
+using mh::ctrlapi::inputs_of;
+using mh::ctrlapi::io_byte_fits;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kBitUnread;
+using mh::ctrlapi::kCallLogSource;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kUnreadThousandths;
+using mh::ctrlapi::kVirtualAxis;
+using mh::ctrlapi::kVirtualPin;
+using mh::ctrlapi::map_code_of;
+using mh::ctrlapi::map_type_of;
+using mh::ctrlapi::outputs_of;
+using mh::ctrlapi::port_status;
+using mh::ctrlapi::port_value;
+using mh::ctrlapi::QXTOB_Io_GetCountValue;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::read_bit;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::thousandths_u32;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 namespace platform = mh::platform;
 // --- bits ----------------------------------------------------------------------------------------

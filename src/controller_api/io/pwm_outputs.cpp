@@ -67,7 +67,23 @@ bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::io_byte_fits;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNoCrd;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::param_low_byte;
+using mh::ctrlapi::send_pwm_action;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::timed_pwm_action;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- enable, duty and frequency ------------------------------------------------------------------

@@ -74,7 +74,27 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_close_list;
+using mh::ctrlapi::conti_gear_unit_fifo;
+using mh::ctrlapi::conti_helix_move_unit;
+using mh::ctrlapi::conti_nurbs_move_unit;
+using mh::ctrlapi::conti_open_list;
+using mh::ctrlapi::conti_start_list;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::host_fifo_on;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kLoggedStartAxes;
+using mh::ctrlapi::kMaxCrd;
+using mh::ctrlapi::kMaxListAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kPlaneAxes;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::to_status;
 
 // --- B-spline -------------------------------------------------------------------------------------
 

@@ -107,7 +107,23 @@ uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::conti_line_axes_max;
+using mh::ctrlapi::conti_open_list;
+using mh::ctrlapi::ContiLineExState;
+using mh::ctrlapi::extended_line;
+using mh::ctrlapi::g_ContiLineExLock;
+using mh::ctrlapi::g_ContiLineExState;
+using mh::ctrlapi::get_position_unit;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxExtendedAxes;
+using mh::ctrlapi::kMaxIoUnionAxes;
+using mh::ctrlapi::kMaxListAxes;
+using mh::ctrlapi::kMinExtendedAxes;
+using mh::ctrlapi::kNoExtension;
+using mh::ctrlapi::kNotSupported;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::plain_line;
+using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     const uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);

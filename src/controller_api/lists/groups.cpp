@@ -12,7 +12,14 @@ using mh::ctrlcmd::kMaxGroupAxes;
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::GroupRunState;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxGroupAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {

@@ -124,7 +124,20 @@ uint16_t fifo_add_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
 
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_gear_unit_fifo;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::fifo_add_io;
+using mh::ctrlapi::fifo_add_line;
+using mh::ctrlapi::fifo_args_ok;
+using mh::ctrlapi::fifo_reset;
+using mh::ctrlapi::fifo_send;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxCrd;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::set_vector_profile_unit_fifo;
+using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;

@@ -86,7 +86,38 @@ int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, in
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::fifo_flush_before;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::IoTime;
+using mh::ctrlapi::IoWidth;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kIoActionAccurate;
+using mh::ctrlapi::kIoActionAheadToStop;
+using mh::ctrlapi::kIoActionClear;
+using mh::ctrlapi::kIoActionDelayToStart;
+using mh::ctrlapi::kIoActionDelayToStop;
+using mh::ctrlapi::kIoActionPathAheadToStop;
+using mh::ctrlapi::kIoActionPathDelayToStart;
+using mh::ctrlapi::kIoActionPathDelayToStop;
+using mh::ctrlapi::kIoActionWrite;
+using mh::ctrlapi::kMaxCrd;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kUnknownCommand;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::mode_code;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::path_crd_ok;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::send_io;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::wait_input;
 
 // --- single-axis elements ------------------------------------------------------------------------
 

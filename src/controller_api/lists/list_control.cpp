@@ -68,7 +68,36 @@ uint16_t list_command(uint16_t c, uint16_t Crd, int32_t (*send)(uint16_t, uint8_
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_check_done;
+using mh::ctrlapi::conti_close_list;
+using mh::ctrlapi::conti_open_list;
+using mh::ctrlapi::conti_remain_space;
+using mh::ctrlapi::conti_start_list;
+using mh::ctrlapi::crd_axis;
+using mh::ctrlapi::crd_byte;
+using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::fifo_flush_before;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::get_vector_s_profile;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kNotSupported;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::list_command;
+using mh::ctrlapi::narrow_to_f32;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::QXTOB_Conti_Delay;
+using mh::ctrlapi::QXTOB_Conti_GetRunState;
+using mh::ctrlapi::QXTOB_Conti_ReadCurrentMark;
+using mh::ctrlapi::QXTOB_Motion_CheckDoneEx;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::set_param_u32;
+using mh::ctrlapi::set_vector_s_profile;
+using mh::ctrlapi::stop_multicoor;
+using mh::ctrlapi::to_status;
 
 // --- open, run, close ---------------------------------------------------------------------------
 

@@ -3,7 +3,11 @@
 #include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo) {
     uint16_t status = kOk;

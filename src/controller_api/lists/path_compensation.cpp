@@ -51,7 +51,21 @@ int log_int(double v) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace pid = mh::ctrlapi::pid;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::enable_reader;
+using mh::ctrlapi::finite_value;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kMaxFollowAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kUnreadByte;
+using mh::ctrlapi::kUnreadWord;
+using mh::ctrlapi::log_int;
+using mh::ctrlapi::read_enable;
+using mh::ctrlapi::set_param;
+using mh::ctrlapi::to_status;
 
 // --- trajectory follow ---------------------------------------------------------------------------
 

@@ -84,7 +84,30 @@ uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const dou
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace pid = mh::ctrlapi::pid;
+using mh::ctrlapi::all_finite;
+using mh::ctrlapi::array_finite;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_close_list;
+using mh::ctrlapi::conti_ellipse_move_unit;
+using mh::ctrlapi::conti_open_list;
+using mh::ctrlapi::conti_rectangle_move_unit;
+using mh::ctrlapi::conti_start_list;
+using mh::ctrlapi::controller_info;
+using mh::ctrlapi::ControllerInfo;
+using mh::ctrlapi::coords_ok;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kLookaheadOn;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::kRectangleAxes;
+using mh::ctrlapi::kSegmentLevelEllipse;
+using mh::ctrlapi::kTypeFamilyLookahead;
+using mh::ctrlapi::kTypeFamilyMask;
+using mh::ctrlapi::kUnreadMode;
+using mh::ctrlapi::QXTOB_Param_Get32;
+using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::to_status;
 
 uint16_t mh::ctrlapi::conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const double* Target_Pos,

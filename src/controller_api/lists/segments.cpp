@@ -89,7 +89,29 @@ int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::arc_axes_max;
+using mh::ctrlapi::arc_of;
+using mh::ctrlapi::ArcSegment;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::conti_arc_move_3points_unit;
+using mh::ctrlapi::conti_arc_move_angle_unit;
+using mh::ctrlapi::conti_arc_move_center_angle_unit;
+using mh::ctrlapi::conti_arc_move_center_unit;
+using mh::ctrlapi::conti_arc_move_radius_unit;
+using mh::ctrlapi::conti_circle_move_center_unit;
+using mh::ctrlapi::conti_line_unit;
+using mh::ctrlapi::direct_arc;
+using mh::ctrlapi::kArcCentre;
+using mh::ctrlapi::kArcCircle;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::logged_axes;
+using mh::ctrlapi::low8;
+using mh::ctrlapi::packing;
+using mh::ctrlapi::segment_ok;
+using mh::ctrlapi::store_list_positions;
+using mh::ctrlapi::to_status;
 
 uint16_t mh::ctrlapi::conti_line_axes_max() { return line_axes_max(); }
 

@@ -31,7 +31,12 @@ uint16_t library_status(int32_t result) { return static_cast<uint16_t>(result); 
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::CtrlMutexHold;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::library_status;
+using mh::ctrlapi::to_status;
 
 uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        uint16_t PosNum, const double* pPosX, const double* pPosY, const double* pPosZ,
@@ -49,8 +54,8 @@ uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_
     // A count the result arrays cannot hold is not the library's contract: nothing is sent.
     if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kBadArgument;
     return to_status(mh::ctrlcmd::QXTOB_Conti_SmoothContour(ConnectNo, Crd, AxisNum, AxisList, mark, ContourPara,
-                                                            static_cast<uint32_t>(out.n), out.a, out.b, out.c,
-                                                            out.d, out.v1, out.v2));
+                                                            static_cast<uint32_t>(out.n), out.a, out.b, out.c, out.d,
+                                                            out.v1, out.v2));
 }
 
 uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX, const double* pPosY,

@@ -119,14 +119,21 @@ private:
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::kAcceptFailed;
+using mh::ctrlapi::kListenBacklog;
+using mh::ctrlapi::kNoSocket;
+using mh::ctrlapi::kServerAddressVariable;
+using mh::ctrlapi::kSocketError;
+using mh::ctrlapi::kStartFailed;
+using mh::ctrlapi::registry;
+using mh::ctrlapi::SocketHandle;
+using mh::ctrlapi::SocketUse;
 
 MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock) {
     if (sock == nullptr) return kStartFailed;
     if (!registry().reserve()) return kAcceptFailed;
     const std::string address = mh::platform::environment_value(kServerAddressVariable);
-    SocketHandle listener =
-        mh::platform::tcp_listen(address.empty() ? nullptr : address.c_str(), port, kListenBacklog);
+    SocketHandle listener = mh::platform::tcp_listen(address.empty() ? nullptr : address.c_str(), port, kListenBacklog);
     SocketHandle client = kNoSocket;
     if (listener != kNoSocket) client = mh::platform::tcp_accept(listener, mh::platform::kInfinite, nullptr);
     mh::platform::socket_close(listener);

@@ -8,7 +8,9 @@
 #include "controller_commands/serial_port.h"
 #include "motionhost/tob.h"
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode) {

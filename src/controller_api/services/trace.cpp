@@ -42,7 +42,13 @@ uint16_t send_plain(uint16_t ConnectNo, int32_t (*send)(uint16_t)) {
         return status;                                          \
     }
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::read_words;
+using mh::ctrlapi::send_plain;
+using mh::ctrlapi::store_words;
+using mh::ctrlapi::to_status;
 using mh::ctrlcmd::kObjTraceConfigWords;
 using mh::ctrlcmd::kObjTraceFlagWords;
 using mh::ctrlcmd::kObjTraceObjectWords;

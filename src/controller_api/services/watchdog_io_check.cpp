@@ -106,7 +106,23 @@ uint16_t read_register(uint16_t ConnectNo, uint16_t id, uint32_t regaddr, uint32
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_action_event;
+using mh::ctrlapi::get_enable;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kFpga16Failed;
+using mh::ctrlapi::kFpga32Failed;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::read_register;
+using mh::ctrlapi::register_getter_logs;
+using mh::ctrlapi::reset_timer;
+using mh::ctrlapi::set_action_event;
+using mh::ctrlapi::set_enable;
+using mh::ctrlapi::to_status;
+using mh::ctrlapi::Value4;
+using mh::ctrlapi::write_register;
 using mh::ctrlcmd::QXTOB_Daq_GetData;
 using mh::ctrlcmd::QXTOB_Daq_GetDataSmaller;
 using mh::ctrlcmd::QXTOB_Io_GetCheckControl;

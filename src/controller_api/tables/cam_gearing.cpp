@@ -45,7 +45,16 @@ bool all_set(P*... p) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::all_set;
+using mh::ctrlapi::cam_table;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::gear_connect_no_valid;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kCamMaxPoints;
+using mh::ctrlapi::kCamMinPoints;
+using mh::ctrlapi::kFollowRatio;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- cam -------------------------------------------------------------------------------------------

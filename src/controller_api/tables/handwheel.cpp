@@ -76,7 +76,17 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::get_inmode_extern;
+using mh::ctrlapi::get_inmode_one;
+using mh::ctrlapi::handwheel_set_axislist;
+using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kEmgLogicUnread;
+using mh::ctrlapi::kInModeMaxAxes;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
+using mh::ctrlapi::set_inmode;
+using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
 // --- lists, mode and indexes ---------------------------------------------------------------------

@@ -90,7 +90,13 @@ uint16_t table_call(uint16_t ConnectNo, TableKind kind, uint32_t max_count, uint
 }  // namespace
 }  // namespace mh::ctrlapi
 
-using namespace mh::ctrlapi;
+using mh::ctrlapi::connect_no_valid;
+using mh::ctrlapi::kMaxLongTable;
+using mh::ctrlapi::kMaxShortTable;
+using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::table_call;
+using mh::ctrlapi::TableKind;
+using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pVel) {

@@ -7,8 +7,7 @@ namespace mh::platform::detail {
 
 // No debugger listens here: the text goes to standard error only when asked for.
 void write_debug_text(std::string_view text, bool to_stderr) {
-    if (to_stderr)
-        write_all(STDERR_FILENO, text.data(), text.size());
+    if (to_stderr) write_all(STDERR_FILENO, text.data(), text.size());
 }
 
 }  // namespace mh::platform::detail
