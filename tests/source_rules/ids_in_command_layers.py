@@ -36,6 +36,10 @@ RULES = [
     (re.compile(r"\bcmd::k[A-Za-z0-9_]"), "command id in an interface layer", CONTROLLER_INTERFACE),
     (re.compile(r"\bnamespace\s+\w+\s*=\s*[\w:]*\bcmd\s*;|\busing\s+namespace\s+[\w:]*\bcmd\s*;"),
      "command id namespace in an interface layer", CONTROLLER_INTERFACE),
+    # The profile and encoder selectors a parameter index carries (0x40, 0x70, 0x80, 0xC0) are
+    # named in controller_commands/param_ids.h.
+    (re.compile(r"\bconstexpr\b[^=;(]*\bk\w*(Selector|Index)\s*=\s*0[xX](40|70|80|[cC]0)\b"),
+     "parameter selector", CONTROLLER_INTERFACE),
 ]
 
 
