@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
@@ -176,6 +177,9 @@ public:
 
     void clear() { std::memset(&reply_, 0, sizeof reply_); }
     uint8_t* data() { return reinterpret_cast<uint8_t*>(&reply_); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(&reply_); }
+    // The reply's own length word, clamped to the buffer: what decode reads within.
+    size_t length() const { return std::min<size_t>(wire::load<uint16_t>(bytes()), kCapacity); }
     CardReply* get() { return &reply_; }
     size_t capacity() const { return kCapacity; }
     ReplyReader reader() const { return ReplyReader(reinterpret_cast<const uint8_t*>(&reply_), kCapacity); }
@@ -183,6 +187,17 @@ public:
 private:
     CardReply reply_{};
 };
+
+// The reader of a card reply's fields (absolute offsets: length at 0, status at 8, data from 12).
+using Fields = wire::FieldReader;
+
+// The one way to read a card reply: runs `read(const Fields&)` over the reply's own length and
+// gives wire::Decoded{status, value}, status 18 when a field or a count passed the reply. The
+// caller writes its outputs from the value only when the status is 0.
+template <ExchangeVariant V, class F>
+auto decode(const Reply<V>& reply, F&& read) {
+    return wire::decode(reply.bytes(), reply.length(), std::forward<F>(read));
+}
 
 // Runs one exchange through `exchange(request_bytes, reply_bytes)`: a request that failed to
 // build gives 2 and is not sent; the reply is zeroed first, so nothing stale is ever read.

@@ -8,8 +8,8 @@ void pack_layout(card::PacketWriter& w, const Layout& layout, std::span<const Va
     wire::pack_fields(w.writer(), as_row(layout), args);
 }
 
-uint16_t unpack_layout(const card::ReplyReader& r, const Layout& layout, std::span<const OutRef> outs) {
-    return wire::unpack_fields(r.bytes(), as_row(layout), outs) ? card::kCardOk : card::kCardBadReplyLength;
+uint16_t unpack_layout(const uint8_t* reply, size_t length, const Layout& layout, std::span<const OutRef> outs) {
+    return wire::unpack_fields(reply, length, as_row(layout), outs);
 }
 
 uint16_t run_layout(card::CardContext* ctx, const Layout& layout, std::span<const Value> args,

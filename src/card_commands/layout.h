@@ -63,7 +63,7 @@ constexpr wire::Row as_row(const Layout& l) { return {l.name, l.command, l.lengt
 void pack_layout(card::PacketWriter& w, const Layout& layout, std::span<const Value> args);
 // Unpacks the kOut fields of `layout` from a reply. A reply too short for any of them gives 18
 // and leaves every out-value unchanged.
-uint16_t unpack_layout(const card::ReplyReader& r, const Layout& layout, std::span<const OutRef> outs);
+uint16_t unpack_layout(const uint8_t* reply, size_t length, const Layout& layout, std::span<const OutRef> outs);
 
 // What is wrong with a row, or empty when it is sound (see wire::row_fault).
 constexpr std::string_view layout_fault(const Layout& l, size_t in_slots, size_t out_slots) {
@@ -86,7 +86,7 @@ uint16_t run_layout_with(ExchangeFn&& exchange, const Layout& layout, std::span<
     card::Reply<V> reply;
     const uint16_t status = card::transact_with(exchange, request, reply);
     if (status != card::kCardOk || outs.empty()) return status;
-    return unpack_layout(reply.reader(), layout, outs);
+    return unpack_layout(reply.bytes(), reply.length(), layout, outs);
 }
 
 template <class ExchangeFn>

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "controller_commands/status.h"
 #include "controller_commands/wire.h"
@@ -73,6 +74,23 @@ public:
 private:
     alignas(8) uint8_t buf_[kNetBufferSize] = {};
 };
+
+// The reader of a controller reply's data (offsets from the data's start, reply byte 10).
+using Fields = wire::FieldReader;
+
+// The one way to read a controller reply: runs `read(const Fields&)` over the reply data (from
+// byte 10 to the reply's own length) and gives wire::Decoded{status, value}, status 18 when a
+// field or a count passed the data. The caller writes its outputs from the value only when the
+// status is 0.
+template <class F>
+auto decode(const NetReplyBuffer& reply, F&& read) {
+    return wire::decode(reply.bytes() + kNetReplyHeaderSize, reply.data_size(), std::forward<F>(read));
+}
+// The same over a block the caller holds (reply data gathered from several exchanges).
+template <class F>
+auto decode(const uint8_t* data, size_t length, F&& read) {
+    return wire::decode(data, length, std::forward<F>(read));
+}
 
 // The record checks of the encoder template alone: 9 (number out of range or record not open),
 // 19 (card relay), else 0.

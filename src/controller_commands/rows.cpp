@@ -15,7 +15,7 @@ int32_t run_row_as(uint16_t connect_no, const wire::Row& row, uint16_t command, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk || outs.empty()) return status;
-    return wire::unpack_fields(reply.reader(), row, outs) ? kOk : kBadReplyLength;
+    return wire::unpack_fields(reply.bytes(), reply.length(), row, outs);
 }
 
 int32_t run_row(uint16_t connect_no, const wire::Row& row, std::span<const wire::Value> args,

@@ -9,6 +9,12 @@
 //
 // ByteReader reads at absolute offsets of a span of `length` bytes. A read past the end gives
 // zero and marks the reader short (the unpacker's 18); counts are clamped with clamp_count.
+//
+// A reply is read in one way only: `decode(bytes, length, read)` hands a `FieldReader` over
+// the reply to `read`, which returns what it read as a value; the reader remembers any field
+// or count that passed the reply, and decode then gives kShortReply (18) in place of the value.
+// A caller writes its outputs from the value once decode gave 0, so a reply that stops short
+// leaves them as they were. A FieldReader cannot be made anywhere else.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace mh::wire {
 
@@ -230,5 +237,104 @@ private:
     size_t len_;
     mutable bool short_ = false;
 };
+
+// The status of a reply that carries less than its reader reads, or fewer entries than it
+// announces (both families give 18).
+inline constexpr uint16_t kShortReply = 18;
+
+template <class F>
+auto decode(const uint8_t* data, size_t length, F&& read);
+
+// The reader of one reply, made only by decode. Every read is at an absolute offset of the
+// reply; one that passes its end gives zero and marks the whole reply short, and decode then
+// refuses it. The flag is sticky: nothing read after it can clear it.
+class FieldReader {
+public:
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
+
+    uint8_t u8(size_t off) const { return get<uint8_t>(off); }
+    int8_t i8(size_t off) const { return get<int8_t>(off); }
+    uint16_t u16(size_t off) const { return get<uint16_t>(off); }
+    int16_t i16(size_t off) const { return get<int16_t>(off); }
+    uint32_t u32(size_t off) const { return get<uint32_t>(off); }
+    int32_t i32(size_t off) const { return get<int32_t>(off); }
+    uint64_t u64(size_t off) const { return get<uint64_t>(off); }
+    int64_t i64(size_t off) const { return get<int64_t>(off); }
+    float f32(size_t off) const { return get<float>(off); }
+    double f64(size_t off) const { return get<double>(off); }
+    // A big-endian u16 (Modbus register values).
+    uint16_t u16be(size_t off) const {
+        const uint16_t le = u16(off);
+        return static_cast<uint16_t>((le >> 8) | (le << 8));
+    }
+
+    // Copies exactly n bytes from `off`; when they pass the end it copies nothing and marks
+    // the reply short.
+    void copy(size_t off, void* dst, size_t n) const {
+        if (!need(off, n)) return;
+        if (n != 0) std::memcpy(dst, data_ + off, n);
+    }
+    // An announced count of `n` entries of `elem` bytes from `off`: marks the reply short when
+    // it carries fewer. Returns n, so a reader takes the count as the reply states it; a clamp
+    // to the caller's capacity is the reader's own, apart from this.
+    size_t count(size_t n, size_t off, size_t elem) const {
+        if (elem == 0 || n > room(off) / elem) short_ = true;
+        return n;
+    }
+    // Marks the reply short unless `ok` (a length word or a form the reply's own fields rule out).
+    void require(bool ok) const {
+        if (!ok) short_ = true;
+    }
+
+    // Questions that read nothing and mark nothing: whether an optional part is there, how
+    // long the reply is, what lies from `off` to its end.
+    bool has(size_t off, size_t n) const { return inside(off, n, len_); }
+    size_t size() const { return len_; }
+    size_t room(size_t off) const { return off < len_ ? len_ - off : 0; }
+    bool ran_short() const { return short_; }
+
+private:
+    FieldReader(const uint8_t* data, size_t length) : data_(data), len_(length) {}
+    template <class F>
+    friend auto decode(const uint8_t* data, size_t length, F&& read);
+
+    bool need(size_t off, size_t n) const {
+        if (inside(off, n, len_)) return true;
+        short_ = true;
+        return false;
+    }
+    template <class T>
+    T get(size_t off) const {
+        if (!need(off, sizeof(T))) return T{};
+        return load<T>(data_ + off);
+    }
+
+    const uint8_t* data_;
+    size_t len_;
+    mutable bool short_ = false;
+};
+
+// What decode gives: the status (0, or kShortReply) and the value read (value-initialised when
+// the reply was short, and never to be written out then).
+template <class T>
+struct Decoded {
+    uint16_t status;
+    T value;
+    explicit operator bool() const { return status == 0; }
+};
+
+// Runs `read(const FieldReader&)` over [data, data + length) and returns Decoded{status, value}:
+// status kShortReply when any read passed the end or a count was more than the reply carries.
+// `read` must return what it read (a value, a struct, a tuple); it writes no caller output.
+template <class F>
+auto decode(const uint8_t* data, size_t length, F&& read) {
+    using Value = std::invoke_result_t<F&, const FieldReader&>;
+    static_assert(!std::is_void_v<Value>, "a reader returns what it read; outputs are written after decode");
+    const FieldReader r(data, length);
+    Value v = read(r);
+    if (r.ran_short()) return Decoded<Value>{kShortReply, Value{}};
+    return Decoded<Value>{0, std::move(v)};
+}
 
 }  // namespace mh::wire

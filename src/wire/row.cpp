@@ -1,6 +1,7 @@
 #include "wire/row.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace mh::wire {
@@ -83,33 +84,46 @@ void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args) {
     }
 }
 
-bool unpack_fields(const ByteReader& r, const Row& row, std::span<const OutRef> outs) {
-    for (const Field& f : row.fields) {
-        if (f.dir == Dir::kOut && !r.has(f.offset, wire_size(f.wire))) return false;
-    }
-    for (const Field& f : row.fields) {
+uint16_t unpack_fields(const uint8_t* data, size_t length, const Row& row, std::span<const OutRef> outs) {
+    // One raw value per field, read first; stored only once the reply carried them all.
+    struct Raw {
+        int64_t i = 0;
+        double d = 0;
+    };
+    const auto [status, raw] = decode(data, length, [&](const FieldReader& r) {
+        std::array<Raw, kMaxRowFields> got{};
+        for (size_t k = 0; k < row.fields.size() && k < got.size(); ++k) {
+            const Field& f = row.fields[k];
+            if (f.dir != Dir::kOut) continue;
+            switch (f.wire) {
+                case Wire::kF32: got[k].d = r.f32(f.offset); break;
+                case Wire::kF64: got[k].d = r.f64(f.offset); break;
+                case Wire::kU8: got[k].i = r.u8(f.offset); break;
+                case Wire::kI8: got[k].i = r.i8(f.offset); break;
+                case Wire::kU16: got[k].i = r.u16(f.offset); break;
+                case Wire::kI16: got[k].i = r.i16(f.offset); break;
+                case Wire::kU32: got[k].i = r.u32(f.offset); break;
+                case Wire::kI32: got[k].i = r.i32(f.offset); break;
+                case Wire::kU64:
+                case Wire::kI64: got[k].i = r.i64(f.offset); break;
+            }
+        }
+        return got;
+    });
+    if (status != 0) return status;
+    for (size_t k = 0; k < row.fields.size(); ++k) {
+        const Field& f = row.fields[k];
         if (f.dir != Dir::kOut || f.slot >= outs.size()) continue;
         const OutRef& o = outs[f.slot];
-        int64_t i = 0;
-        switch (f.wire) {
-            case Wire::kF32: o.store_float(r.f32(f.offset)); continue;
-            case Wire::kF64: o.store_float(r.f64(f.offset)); continue;
-            case Wire::kU8: i = r.u8(f.offset); break;
-            case Wire::kI8: i = r.i8(f.offset); break;
-            case Wire::kU16: i = r.u16(f.offset); break;
-            case Wire::kI16: i = r.i16(f.offset); break;
-            case Wire::kU32: i = r.u32(f.offset); break;
-            case Wire::kI32: i = r.i32(f.offset); break;
-            case Wire::kU64:
-            case Wire::kI64: i = r.i64(f.offset); break;
-        }
-        if (f.conv == Conv::kDiv1000) {
-            o.store_float(static_cast<double>(i) / 1000.0);
+        if (wire_is_float(f.wire)) {
+            o.store_float(raw[k].d);
+        } else if (f.conv == Conv::kDiv1000) {
+            o.store_float(static_cast<double>(raw[k].i) / 1000.0);
         } else {
-            o.store_int(i);
+            o.store_int(raw[k].i);
         }
     }
-    return true;
+    return 0;
 }
 
 }  // namespace mh::wire

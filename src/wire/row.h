@@ -19,7 +19,7 @@
 //   count_slots(row, dir)                    constexpr: arguments or out-values the row uses
 //   Value, OutRef                            one argument / one out-value of any arithmetic type
 //   pack_fields(writer, row, args)           the kIn fields into a ByteWriter (bytes.h)
-//   unpack_fields(reader, row, outs)         the kOut fields from a ByteReader; false when short
+//   unpack_fields(data, length, row, outs)   the kOut fields of a reply through decode (bytes.h)
 //   RowEntry, unique_rows, MH_WIRE_REGISTER_ROW, MH_WIRE_ROW_TABLE   the row registry (see below)
 #pragma once
 
@@ -87,6 +87,9 @@ struct Frame {
     uint16_t reply_limit;     // longest reply
 };
 
+// Most fields one row may have (the unpacker reads a reply's fields into a table this long).
+inline constexpr size_t kMaxRowFields = 48;
+
 struct Row {
     std::string_view name;
     uint16_t command;
@@ -102,6 +105,7 @@ struct Row {
 constexpr std::string_view row_fault(const Row& r, size_t in_slots, size_t out_slots) {
     const Frame& fr = r.frame;
     if (r.length < fr.request_header || r.length > fr.request_limit) return "length outside the limit";
+    if (r.fields.size() > kMaxRowFields) return "more fields than a row may have";
     for (size_t i = 0; i < r.fields.size(); ++i) {
         const Field& f = r.fields[i];
         const size_t end = f.offset + wire_size(f.wire);
@@ -202,9 +206,10 @@ private:
 // names, or a field past the writer's limit, fails the writer (nothing of that field written).
 void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args);
 
-// Stores the kOut fields of `row` into `outs`. When the reader does not carry every field the
-// result is false and no out-value is touched.
-bool unpack_fields(const ByteReader& r, const Row& row, std::span<const OutRef> outs);
+// Reads the kOut fields of `row` from the reply [data, data + length) through decode and stores
+// them into `outs`: 0, or kShortReply (18) when the reply does not carry every field, and then no
+// out-value is touched.
+uint16_t unpack_fields(const uint8_t* data, size_t length, const Row& row, std::span<const OutRef> outs);
 
 // ---- the row registry ----
 // Each family places one RowEntry per row in its own ELF section (a C identifier, e.g.

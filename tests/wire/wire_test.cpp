@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "wire/bytes.h"
 #include "wire/row.h"
@@ -87,6 +88,59 @@ TEST(ByteReader, ZeroPastTheEndMarksShortAndClampsCounts) {
     EXPECT_EQ(fresh.copy_some(4, out, 4), 2u);
     const uint8_t want[] = {5, 6, 0, 0};
     EXPECT_EQ(0, std::memcmp(out, want, 4));
+}
+
+// The one reply path: a field or a count past the reply marks it short for good, and decode
+// then gives 18 with the value read discarded.
+TEST(Decode, ShortFieldOrCountGives18AndNoValue) {
+    const uint8_t data[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    struct Case {
+        const char* what;
+        size_t length;
+        uint16_t status;
+    };
+    for (const Case& c : {Case{"whole", 6, 0}, Case{"one short", 5, kShortReply}, Case{"empty", 0, kShortReply}}) {
+        const auto [status, v] = decode(data, c.length, [](const FieldReader& r) {
+            const uint16_t a = r.u16(0);
+            const uint32_t b = r.u32(2);
+            return std::pair{a, b};
+        });
+        EXPECT_EQ(status, c.status) << c.what;
+        if (status == 0) {
+            EXPECT_EQ(v.first, 0x0201);
+            EXPECT_EQ(v.second, 0x06050403u);
+        } else {
+            EXPECT_EQ(v.first, 0) << c.what;
+        }
+    }
+    // A read past the end is remembered although later reads fit.
+    const auto sticky = decode(data, 6, [](const FieldReader& r) {
+        const uint8_t past = r.u8(6);
+        return static_cast<uint8_t>(past + r.u8(0));
+    });
+    EXPECT_EQ(sticky.status, kShortReply);
+    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.u64(SIZE_MAX - 1); }).status, kShortReply);
+
+    // count: an announced count the reply does not carry is short; capacity is the reader's own.
+    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(2, 2, 2); }).status, 0);
+    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(3, 2, 2); }).status, kShortReply);
+    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(0, 6, 4); }).status, 0);
+    // has, size and room read nothing: asking about an optional part is not short.
+    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.has(4, 4) ? 1 : r.room(4); }).value, 2u);
+
+    uint8_t out[4] = {9, 9, 9, 9};
+    const auto copied = decode(data, 6, [](const FieldReader& r) {
+        std::array<uint8_t, 3> b{};
+        r.copy(4, b.data(), b.size());
+        return b;
+    });
+    EXPECT_EQ(copied.status, kShortReply);
+    EXPECT_EQ(out[0], 9);
+    const auto required = decode(data, 6, [](const FieldReader& r) {
+        r.require(r.u8(0) == 2);
+        return 0;
+    });
+    EXPECT_EQ(required.status, kShortReply);
 }
 
 }  // namespace MH_TEST_UNIT
@@ -186,17 +240,17 @@ TEST(RowPacker, UnpacksFieldsAndTouchesNothingWhenShort) {
     double b = 0;
     float c = 0;
     const OutRef outs[] = {&a, &b, &c};
-    EXPECT_TRUE(unpack_fields(ByteReader(reply, sizeof reply), kSample, outs));
+    EXPECT_EQ(unpack_fields(reply, sizeof reply, kSample, outs), 0);
     EXPECT_EQ(a, 0x1234);
     EXPECT_DOUBLE_EQ(b, -1.336);  // 0xFFFFFAC8 = -1336
     EXPECT_FLOAT_EQ(c, 1.0f);
 
     a = 7;
-    EXPECT_FALSE(unpack_fields(ByteReader(reply, 20), kSample, outs));  // the float at 18 is cut off
+    EXPECT_EQ(unpack_fields(reply, 20, kSample, outs), kShortReply);  // the float at 18 is cut off
     EXPECT_EQ(a, 7);
 
     const OutRef skip_first[] = {static_cast<uint16_t*>(nullptr), &b, &c};
-    EXPECT_TRUE(unpack_fields(ByteReader(reply, sizeof reply), kSample, skip_first));
+    EXPECT_EQ(unpack_fields(reply, sizeof reply, kSample, skip_first), 0);
 }
 
 TEST(RowRegistry, WalksEveryRegisteredRowOnceAcrossTranslationUnits) {
