@@ -72,15 +72,11 @@ struct CtrlReader {
 // Rows whose reader still takes a short reply as success or writes before it knows; each
 // leaves this list once its reader goes through the one decode path.
 const std::set<std::string> kKnownFailures = {
-    "QXTOB_Bus_GetNodeOdBytes",
-    "QXTOB_Bus_ScanSlaves",
-    "QXTOB_Bus_StartConnectEx",
-    "QXTOB_Gcode_FileByName (zeros on failure)",
-    "QXTOB_Modbus_ReadRegisters",
-    "QXTOB_PdoBuffer_Control",
-    "QXTOB_Plc_GetForceInfo",
-    "QXTOB_Plc_GetWatchVar",
-    "QXTOB_Udisk_CheckFile (0 on failure)",
+    "QXTOB_Bus_GetNodeOdBytes", "QXTOB_Bus_ScanSlaves",
+    "QXTOB_Bus_StartConnectEx", "QXTOB_Gcode_FileByName (zeros on failure)",
+    "QXTOB_Gcode_GetFileName",  "QXTOB_Modbus_ReadRegisters",
+    "QXTOB_PdoBuffer_Control",  "QXTOB_Plc_GetForceInfo",
+    "QXTOB_Plc_GetWatchVar",    "QXTOB_Udisk_CheckFile (0 on failure)",
 };
 
 class CtrlReplyTruncation : public ctrltest::ControllerTest {
@@ -721,6 +717,115 @@ std::vector<CtrlReader> ctrl_readers() {
                  EXPECT_EQ(o.get<uint32_t>(0), 2u);
                  EXPECT_EQ(o.get<uint32_t>(64 + 24 + 4), 0x02020202u);
              }});
+    }
+
+    // ---- more of the generic forms, parameters, listings ----
+    add({"QXTOB_System_GetU8ByU8",
+         kAny,
+         Data().u8(0xA7),
+         {},
+         [](Outputs& o) { return QXTOB_System_GetU8ByU8(kC, kAny, 3, o.at<uint8_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<uint8_t>(0), 0xA7); }});
+    add({"QXTOB_System_GetU16ByU8",
+         kAny,
+         Data().u16(0x0102),
+         {},
+         [](Outputs& o) { return QXTOB_System_GetU16ByU8(kC, kAny, 3, o.at<uint16_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<uint16_t>(0), 0x0102); }});
+    add({"QXTOB_System_GetI32ByU8",
+         kAny,
+         Data().i32(-0x01020304),
+         {},
+         [](Outputs& o) { return QXTOB_System_GetI32ByU8(kC, kAny, 3, o.at<int32_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(0), -0x01020304); }});
+    add({"QXTOB_Param_Get32",
+         kCmdParamRead,
+         Data().u32(0x01020304),
+         {},
+         [](Outputs& o) { return QXTOB_Param_Get32(kC, 7, 1, o.at<uint32_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<uint32_t>(0), 0x01020304u); }});
+    // 382: u32 word count, then the words; the values are preset to 0 before the exchange (a
+    // count above the six places is the caller's 2, not a short reply).
+    add({"QXTOB_Rtc_GetTime",
+         cmd::kRtcGetTime,
+         Data().u32(kRtcValues).u32(2026).u32(12).u32(16).u32(18).u32(47).u32(59),
+         {},
+         [](Outputs& o) {
+             uint32_t values[kRtcValues];
+             std::memset(values, 0xEE, sizeof values);
+             const int32_t s = QXTOB_Rtc_GetTime(kC, values);
+             bool preset = true;
+             for (uint32_t v : values) preset = preset && v == 0;
+             if (s != kOk) return preset ? s : int32_t{0xEEEE};
+             std::memcpy(o.at<uint32_t>(0), values, sizeof values);
+             return s;
+         },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<uint32_t>(0), 2026u);
+             EXPECT_EQ(o.get<uint32_t>(20), 59u);
+         }});
+    add({"QXTOB_Gcode_GetLineWords", cmd::kGcodeGetLineWords, Data().u32(2).u32(0x01020304).u32(0x05060708),
+         CountField{0, 4, 4},
+         [](Outputs& o) { return QXTOB_Gcode_GetLineWords(kC, 3, o.at<uint32_t>(8), 16, o.at<uint32_t>(0)); },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<uint32_t>(0), 2u);
+             EXPECT_EQ(o.get<uint32_t>(12), 0x05060708u);
+         }});
+    {
+        // 1039: u16 count, then the table bytes to the reply's end.
+        CtrlReader r{"QXTOB_Bus_GetVendorInfo",
+                     cmd::kBusVendorInfo,
+                     Data().u16(0x0102).u8(1).u8(2),
+                     {},
+                     [](Outputs& o) { return QXTOB_Bus_GetVendorInfo(kC, 1, o.at<uint8_t>(8), o.at<uint16_t>(0)); },
+                     [](const Outputs& o) {
+                         EXPECT_EQ(o.get<uint16_t>(0), 0x0102);
+                         EXPECT_EQ(o.get<uint8_t>(9), 2);
+                     }};
+        r.complete_from = 2;
+        add(r);
+    }
+    {
+        // 312: i32 file number, then the name to the reply's end.
+        CtrlReader r{"QXTOB_Gcode_GetFileName",
+                     cmd::kGcodeFileName,
+                     Data().i32(-0x01020304).u8('a').u8('.').u8('n').u8('c'),
+                     {},
+                     [](Outputs& o) { return QXTOB_Gcode_GetFileName(kC, 1, o.at<char>(8), o.at<int32_t>(0)); },
+                     [](const Outputs& o) {
+                         EXPECT_EQ(o.get<int32_t>(0), -0x01020304);
+                         EXPECT_EQ(o.get<char>(11), 'c');
+                         EXPECT_EQ(o.get<char>(12), 0);
+                     }};
+        r.complete_from = 4;
+        add(r);
+    }
+    {
+        // 5401: i32 size, i32 id, then the name to its terminator; nothing written on failure
+        // but the preset zeros and the empty name.
+        CtrlReader r{"QXTOB_Udisk_GetFirstFile (zeros on failure)",
+                     cmd::kUdiskFirstFile,
+                     Data().i32(0x01020304).i32(-0x05060708).u8('a').u8(0),
+                     {},
+                     [](Outputs& o) {
+                         char name[64];
+                         std::memset(name, 0x45, sizeof name);
+                         int32_t size = 1, id = 1;
+                         const int32_t s = QXTOB_Udisk_GetFirstFile(kC, 1, name, &size, &id);
+                         if (s != kOk) return size == 0 && id == 0 && name[0] == 0 ? s : int32_t{0xEEEE};
+                         *o.at<int32_t>(0) = size;
+                         *o.at<int32_t>(4) = id;
+                         std::memcpy(o.at<char>(8), name, 2);
+                         return s;
+                     },
+                     [](const Outputs& o) {
+                         EXPECT_EQ(o.get<int32_t>(0), 0x01020304);
+                         EXPECT_EQ(o.get<int32_t>(4), -0x05060708);
+                         EXPECT_EQ(o.get<char>(8), 'a');
+                         EXPECT_EQ(o.get<char>(9), 0);
+                     }};
+        r.complete_from = 8;
+        add(r);
     }
 
     return rows;
