@@ -29,9 +29,12 @@
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/cmd_buf.h"
+#include "card_commands/compare.h"
+#include "card_commands/conti_settings.h"
 #include "card_commands/diag_records.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/gear_cam.h"
+#include "card_commands/homing.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/io.h"
 #include "card_commands/latch.h"
@@ -118,8 +121,12 @@ const std::set<std::string> kKnownFailures = {
     "Bus_StartConnectExPaged",
     "Bus_StartConnectPaged",
     "Bus_UdpSendData",
+    "Compare_GetHcmp2dStateWords",
+    "Conti_GetWaitFlagValues",
     "Diag_ReadTraceData",
     "Diag_ReadTraceDataFloat",
+    "Io_GetPwmOnOffDutyNarrow",
+    "Io_GetPwmOnOffDutyWide",
 };
 
 class CardReplyTruncation : public mh::test::SimCardTest {
@@ -1319,6 +1326,46 @@ std::vector<CardReader> card_readers() {
              return mh::card::card_upload_begin_long(c, 4324, o.at<uint32_t>(0), "f.txt", 1, 0);
          },
          [](const Outputs& o) { EXPECT_EQ(o.get<uint32_t>(0), 0x01020304u); }});
+
+    // ---- fixed records over the counted forms (u32 count 12, i32 words from 16) ----
+    add({"Io_GetPwmOnOffDutyWide", kCmdGetPwmOnOffDuty, Data().u32(kPwmDutyWideWords).f64(12.5).f64(-37.25),
+         CountField{0, 4, 4, true},
+         [](CardContext* c, Outputs& o) { return Io_GetPwmOnOffDutyWide(c, 1, o.at<double>(0), o.at<double>(8)); },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<double>(0), 12.5);
+             EXPECT_EQ(o.get<double>(8), -37.25);
+         }});
+    add({"Io_GetPwmOnOffDutyNarrow", kCmdGetPwmOnOffDuty, Data().u32(kPwmDutyNarrowWords).f32(12.5f).f32(-37.25f),
+         CountField{0, 4, 4, true},
+         [](CardContext* c, Outputs& o) { return Io_GetPwmOnOffDutyNarrow(c, 1, o.at<double>(0), o.at<double>(8)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<double>(8), -37.25); }});
+    add({"Compare_GetHcmp2dStateWords", kCmdHcmp2dState,
+         Data().u32(kHcmp2dStateWords).i32(-11).i32(12).i32(-13).i32(14).i32(0x0102).i32(0x0304),
+         CountField{0, 4, 4, true},
+         [](CardContext* c, Outputs& o) {
+             return Compare_GetHcmp2dStateWords(c, 1, o.at<int32_t>(0), o.at<int32_t>(4), o.at<int32_t>(8),
+                                                o.at<int32_t>(12), o.at<uint16_t>(16), o.at<uint16_t>(18));
+         },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<int32_t>(0), -11);
+             EXPECT_EQ(o.get<int32_t>(12), 14);
+             EXPECT_EQ(o.get<uint16_t>(16), 0x0102);
+             EXPECT_EQ(o.get<uint16_t>(18), 0x0304);
+         }});
+    {
+        Data d;
+        d.u32(kHomeProfileWordsF64);
+        for (int32_t i = 1; i <= static_cast<int32_t>(kHomeProfileWordsF64); ++i) d.i32(-0x01010101 * i);
+        add({"Home_GetProfileWords", kCmdGetHomeProfile, d, CountField{0, 4, 4, true},
+             [](CardContext* c, Outputs& o) {
+                 return Home_GetProfileWords(c, 1, o.at<int32_t>(0), kHomeProfileWordsF64);
+             },
+             [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(28), -0x08080808); }});
+    }
+    add({"Conti_GetWaitFlagValues", kCmdContiGetWaitFlag, Data().u32(2).i32(-0x01020304).i32(0x05060708),
+         CountField{0, 4, 4, true},
+         [](CardContext* c, Outputs& o) { return Conti_GetWaitFlagValues(c, 1, o.at<int32_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(4), 0x05060708); }});
 
     return rows;
 }

@@ -72,6 +72,9 @@ struct CtrlReader {
 // Rows whose reader still takes a short reply as success or writes before it knows; each
 // leaves this list once its reader goes through the one decode path.
 const std::set<std::string> kKnownFailures = {
+    "QXTOB_Axis_GetModuloProfile",
+    "QXTOB_Axis_GetProfile (f64)",
+    "QXTOB_Axis_GetVectorProfileLimit",
     "QXTOB_Bus_GetNodeOdBytes", "QXTOB_Bus_ScanSlaves",
     "QXTOB_Bus_StartConnectEx", "QXTOB_Gcode_FileByName (zeros on failure)",
     "QXTOB_Gcode_GetFileName",  "QXTOB_Modbus_ReadRegisters",
@@ -165,10 +168,8 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(32), -0.75);
          }});
     // 803: u32 word count 6, then three f64 as six words (a seventh word passes the values).
-    add({"QXTOB_Axis_GetVectorProfileLimit",
-         cmd::kGetVectorProfileLimit,
-         counted_f64s({1.5, -2.25, 3.125}),
-         {},
+    add({"QXTOB_Axis_GetVectorProfileLimit", cmd::kGetVectorProfileLimit, counted_f64s({1.5, -2.25, 3.125}),
+         CountField{0, 4, 4, true},
          [](Outputs& o) {
              return QXTOB_Axis_GetVectorProfileLimit(kC, 1, *reinterpret_cast<double(*)[3]>(o.at<double>(0)));
          },
@@ -177,10 +178,8 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(16), 3.125);
          }});
     // 805: u32 word count 3, enable i32, velocity f64.
-    add({"QXTOB_Axis_GetModuloProfile",
-         cmd::kGetModuloProfile,
-         Data().u32(3).i32(-7).f64(12.5),
-         {},
+    add({"QXTOB_Axis_GetModuloProfile", cmd::kGetModuloProfile, Data().u32(3).i32(-7).f64(12.5),
+         CountField{0, 4, 4, true},
          [](Outputs& o) { return QXTOB_Axis_GetModuloProfile(kC, 1, o.at<int32_t>(0), o.at<double>(8)); },
          [](const Outputs& o) {
              EXPECT_EQ(o.get<int32_t>(0), -7);
@@ -744,12 +743,9 @@ std::vector<CtrlReader> ctrl_readers() {
          {},
          [](Outputs& o) { return QXTOB_Param_Get32(kC, 7, 1, o.at<uint32_t>(0)); },
          [](const Outputs& o) { EXPECT_EQ(o.get<uint32_t>(0), 0x01020304u); }});
-    // 382: u32 word count, then the words; the values are preset to 0 before the exchange (a
-    // count above the six places is the caller's 2, not a short reply).
-    add({"QXTOB_Rtc_GetTime",
-         cmd::kRtcGetTime,
-         Data().u32(kRtcValues).u32(2026).u32(12).u32(16).u32(18).u32(47).u32(59),
-         {},
+    // 382: u32 word count, then the words; the values are preset to 0 before the exchange.
+    add({"QXTOB_Rtc_GetTime", cmd::kRtcGetTime,
+         Data().u32(kRtcValues).u32(2026).u32(12).u32(16).u32(18).u32(47).u32(59), CountField{0, 4, 4, true},
          [](Outputs& o) {
              uint32_t values[kRtcValues];
              std::memset(values, 0xEE, sizeof values);
@@ -826,6 +822,22 @@ std::vector<CtrlReader> ctrl_readers() {
                      }};
         r.complete_from = 8;
         add(r);
+    }
+
+    {
+        // 391 (f64 form): u32 word count 10, then five f64 as ten words.
+        Data d;
+        d.u32(10);
+        for (int i = 1; i <= 5; ++i) d.f64(-1.25 * i);
+        add({"QXTOB_Axis_GetProfile (f64)", cmd::kGetProfile, d, CountField{0, 4, 4, true},
+             [](Outputs& o) {
+                 return QXTOB_Axis_GetProfile(kC, cmd::kGetProfile, 1,
+                                              *reinterpret_cast<double(*)[kProfileValues]>(o.at<double>(0)), true);
+             },
+             [](const Outputs& o) {
+                 EXPECT_EQ(o.get<double>(0), -1.25);
+                 EXPECT_EQ(o.get<double>(32), -6.25);
+             }});
     }
 
     return rows;

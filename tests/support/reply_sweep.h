@@ -5,7 +5,8 @@
 //   CountField     where a counted reply carries its count (offset in the reply data, width,
 //                  element size), so the sweep can announce one entry more than it carries;
 //   broken_replies every prefix of the golden data from none to one byte short (or to the
-//                  shortest whole reply), and the count bumped by one over the whole golden data;
+//                  shortest whole reply), the count bumped by one over the whole golden data,
+//                  and for a fixed count one element fewer, counted so;
 //   SweepLog       what each row gave, and the list of rows known to fail, printed at the end;
 //   sweep_row      the same over a command row's own unpacker: a reply holding every out field
 //                  of the row, cut short at every length down to its header.
@@ -64,6 +65,10 @@ struct CountField {
     size_t at = 0;
     size_t width = 2;
     size_t elem = 0;
+    // The reader needs exactly the golden count (a fixed record over a counted reply, whose
+    // places end there: one more is the caller's capacity, not a short reply); a reply that
+    // counts one element fewer, and carries just those, is short too.
+    bool fixed = false;
 };
 
 struct BrokenReply {
@@ -80,7 +85,7 @@ inline std::vector<BrokenReply> broken_replies(const std::vector<uint8_t>& golde
     for (size_t n = 0; n < std::min(golden.size(), complete_from); ++n)
         out.push_back({std::to_string(n) + " of " + std::to_string(golden.size()) + " data bytes",
                        std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(n))});
-    if (count && count->at + count->width <= golden.size()) {
+    if (count && !count->fixed && count->at + count->width <= golden.size()) {
         std::vector<uint8_t> bumped = golden;
         uint64_t v = 0;
         std::memcpy(&v, bumped.data() + count->at, count->width);  // little-endian host
@@ -89,6 +94,16 @@ inline std::vector<BrokenReply> broken_replies(const std::vector<uint8_t>& golde
         out.push_back({"count " + std::to_string(v) + " at data byte " + std::to_string(count->at) +
                            ", one more than the reply carries",
                        std::move(bumped)});
+    }
+    if (count && count->fixed && count->at + count->width <= golden.size() && golden.size() >= count->elem) {
+        std::vector<uint8_t> fewer(golden.begin(), golden.end() - static_cast<std::ptrdiff_t>(count->elem));
+        uint64_t v = 0;
+        std::memcpy(&v, fewer.data() + count->at, count->width);
+        --v;
+        std::memcpy(fewer.data() + count->at, &v, count->width);
+        out.push_back({"count " + std::to_string(v) + " at data byte " + std::to_string(count->at) +
+                           " with as many elements, one fewer than the reader needs",
+                       std::move(fewer)});
     }
     return out;
 }
