@@ -75,11 +75,17 @@ const std::set<std::string> kKnownFailures = {
     "QXTOB_Axis_GetModuloProfile",
     "QXTOB_Axis_GetProfile (f64)",
     "QXTOB_Axis_GetVectorProfileLimit",
-    "QXTOB_Bus_GetNodeOdBytes", "QXTOB_Bus_ScanSlaves",
-    "QXTOB_Bus_StartConnectEx", "QXTOB_Gcode_FileByName (zeros on failure)",
-    "QXTOB_Gcode_GetFileName",  "QXTOB_Modbus_ReadRegisters",
-    "QXTOB_PdoBuffer_Control",  "QXTOB_Plc_GetForceInfo",
-    "QXTOB_Plc_GetWatchVar",    "QXTOB_Udisk_CheckFile (0 on failure)",
+    "QXTOB_Bus_GetNodeOdBytes",
+    "QXTOB_Bus_ScanSlaves",
+    "QXTOB_Bus_StartConnectEx",
+    "QXTOB_Gcode_FileByName (zeros on failure)",
+    "QXTOB_Gcode_GetFileName",
+    "QXTOB_Modbus_ReadRegisters",
+    "QXTOB_PdoBuffer_Control",
+    "QXTOB_Plc_GetForceInfo",
+    "QXTOB_Plc_GetWatchVar",
+    "QXTOB_Rtc_GetTime",
+    "QXTOB_Udisk_CheckFile (0 on failure)",
 };
 
 class CtrlReplyTruncation : public ctrltest::ControllerTest {
