@@ -668,7 +668,9 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
 MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
 MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
 /* The program's message text, collected over several replies; no terminator is added; 15 when it
- * does not fit. pbuff holds uimax bytes. */
+ * does not fit. pbuff holds uimax bytes. A reply that says more text waits but brings none is
+ * asked again, at most 16 times in a row, after which the text ends there; a reply without the
+ * end flag gives 18. A call that fails leaves pbuff and puiread as they were. */
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
 MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
@@ -1292,7 +1294,8 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
                                          double MaxValue, double OutValue);
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue);
-/* Reading back, values the controller did not send (or a failed read) are 0. */
+/* Reading back, values the controller did not send are 0; a failed read leaves the outputs as
+ * they were (both getters below). */
 MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
 MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
 MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
@@ -1483,8 +1486,9 @@ MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisN
 /* Servo on or off: by the servo-on pin (active low) on a controller without fieldbus, else by
  * the drive's enable on the bus. */
 MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
-/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read;
- * always returns 0. */
+/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read.
+ * A pin read that fails returns its status (18 for a reply without the pin byte) with flag left
+ * as it was; 0 for a bad connection number, flag untouched. */
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
 /* ---- end of the fieldbus counts and PDO buffers ---- */
 /* ---- Homing ----
