@@ -589,10 +589,11 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
  * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
-/* filename holds 98 characters. */
+/* filename holds 98 characters. filesize gets the 4-byte answer; fewer than 4 bytes give 18, more
+ * give 100, and a failure leaves filesize as it was. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
-/* The listing: the name with its terminator, and two values; all cleared after a failure (also
- * after a reply short of the two values: 18).
+/* The listing: the name with its terminator, and two values; a failure (also a reply short of
+ * the two values: 18) leaves all three as they were.
  * filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype);
@@ -1782,7 +1783,7 @@ MH_API uint16_t tob_ltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t 
 MH_API uint16_t tob_ltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
 MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
-/* The outputs read 0 when the command fails. */
+/* A failed read (18 for a reply short of the nine bytes) leaves the outputs as they were. */
 MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
 MH_API uint16_t tob_softltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
