@@ -209,8 +209,9 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
 /* One value; axis 255 is asked like any axis number and one answer is written. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
-/* One entry per controller axis for axis 255, else one; the entries read 0 when the read fails
-   (a reply with fewer bytes than the controller has axes gives 18). run_mode holds 64 entries. */
+/* One entry per controller axis for axis 255, else one; a failed read (a reply with fewer bytes
+   than the controller has axes gives 18) returns its status and leaves the entries as they were;
+   a longer reply is read as far as the axes. run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
 /* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
