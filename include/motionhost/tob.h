@@ -702,7 +702,8 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
  * stored). pFileName holds 256 characters. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
-/* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
+/* The file of a name: its id and two values; a failure (18 for a reply of fewer than 12 bytes)
+ * leaves all three as they were. Reads at most 2040 characters
  * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
@@ -816,8 +817,8 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
 /* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
  * pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
-/* The processor load and the memory in use (each optional). A reply longer than 8 bytes gives
- * 100, a shorter one 18; neither stores anything. */
+/* The processor load and the memory in use (each optional). A reply shorter than 8 bytes gives
+ * 18 and stores nothing; a longer one is read as far as the two. */
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
 /* ---- end of user library and system state ---- */
 

@@ -28,7 +28,7 @@ int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    constexpr size_t kMaxRecords = kMaxReplyData / kTraceRecordSize;
+    static constexpr size_t kMaxRecords = kMaxReplyData / kTraceRecordSize;
     struct Records {
         int32_t n;
         size_t stored;
