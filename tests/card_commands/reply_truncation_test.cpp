@@ -110,23 +110,10 @@ struct CardReader {
 // Rows whose reader still takes a short reply as success or writes before it knows; each
 // leaves this list once its reader goes through the one decode path.
 const std::set<std::string> kKnownFailures = {
-    "Axis_ReadIoStatus",
-    "Axis_ReadIoStatusSelect",
-    "Bus_GetAliasAddressEnable",
-    "Bus_GetStateRecordInfo",
-    "Bus_GetSystemTime",
-    "Bus_GetTotalIoNum (newer card)",
-    "Bus_GetTotalIoNum (older card)",
-    "Bus_PdoBufferStartMulti",
-    "Bus_StartConnectExPaged",
-    "Bus_StartConnectPaged",
-    "Bus_UdpSendData",
-    "Compare_GetHcmp2dStateWords",
-    "Conti_GetWaitFlagValues",
-    "Diag_ReadTraceData",
-    "Diag_ReadTraceDataFloat",
-    "Io_GetPwmOnOffDutyNarrow",
-    "Io_GetPwmOnOffDutyWide",
+    "Compare_GetHcmp2dStateWords",  // takes a count short of its six words
+    "Conti_GetWaitFlagValues",      // takes a count short of its two values
+    "Io_GetPwmOnOffDutyNarrow",     // takes a count short of its two words
+    "Io_GetPwmOnOffDutyWide",       // takes a count short of its four words
 };
 
 class CardReplyTruncation : public mh::test::SimCardTest {
@@ -586,10 +573,10 @@ std::vector<CardReader> card_readers() {
          }});
 
     // ---- bus master ----
-    // 973: six u16 words; the block's length is the reply length less 14.
+    // 973: six u16 words from 12; 1102 the first two.
     add({"Bus_GetSystemTime",
          kCmdBusGetSystemTime,
-         Data().u16(0x0102).u16(0x0304).u16(0x0506).u16(0x0708).u16(0x090A).u16(0x0B0C).u16(0x0D0E),
+         Data().u16(0x0102).u16(0x0304).u16(0x0506).u16(0x0708).u16(0x090A).u16(0x0B0C),
          {},
          [](CardContext* c, Outputs& o) {
              return Bus_GetSystemTime(c, *reinterpret_cast<uint16_t(*)[6]>(o.at<uint16_t>(0)));
@@ -600,7 +587,7 @@ std::vector<CardReader> card_readers() {
          }});
     add({"Bus_GetAliasAddressEnable",
          kCmdBusAliasEnableQuery,
-         Data().u16(0x0102).u16(0x0304).u16(0x0506),
+         Data().u16(0x0102).u16(0x0304),
          {},
          [](CardContext* c, Outputs& o) {
              return Bus_GetAliasAddressEnable(c, *reinterpret_cast<uint16_t(*)[2]>(o.at<uint16_t>(0)));
@@ -626,13 +613,16 @@ std::vector<CardReader> card_readers() {
          [](CardContext* c, Outputs& o) { return Bus_GetTotalIoNum(c, o.at<int16_t>(0), o.at<int16_t>(2)); },
          [](const Outputs& o) { EXPECT_EQ(o.get<int16_t>(2), -0x0304); },
          newer});
-    // 1117: u32 count 12, i32 values from 16.
+    // 1117: u32 count 12 (the record's three), i32 values from 16.
     add({"Bus_GetHotConnectMode", kCmdBusHotConnectMode, Data().u32(3).i32(-1).i32(0x01020304).i32(7),
-         CountField{0, 4, 4},
-         [](CardContext* c, Outputs& o) { return Bus_GetHotConnectMode(c, o.at<int32_t>(8), 16, o.at<uint32_t>(0)); },
+         CountField{0, 4, 4, true},
+         [](CardContext* c, Outputs& o) {
+             return Bus_GetHotConnectMode(c, *reinterpret_cast<std::array<int32_t, 3>*>(o.at<int32_t>(0)));
+         },
          [](const Outputs& o) {
-             EXPECT_EQ(o.get<uint32_t>(0), 3u);
-             EXPECT_EQ(o.get<int32_t>(12), 0x01020304);
+             EXPECT_EQ(o.get<int32_t>(0), -1);
+             EXPECT_EQ(o.get<int32_t>(4), 0x01020304);
+             EXPECT_EQ(o.get<int32_t>(8), 7);
          }});
     add({"Bus_GetMasterState",
          kCmdBusMasterState,
@@ -653,10 +643,10 @@ std::vector<CardReader> card_readers() {
          [](CardContext* c, Outputs& o) { return Bus_GetAxisTypes(c, 1, o.at<uint16_t>(0), 16); },
          [](const Outputs& o) { EXPECT_EQ(o.get<uint16_t>(4), 0x0506); },
          three_axes});
-    // 718: the answer mask, eight bytes, in a block of the reply length less 15.
+    // 718: the answer mask, eight bytes from 12.
     add({"Bus_PdoBufferStartMulti",
          kCmdPdoBufferStartMulti,
-         Data().u32(0x00000005).u32(0x80000000).u8(1).u8(2).u8(3),
+         Data().u32(0x00000005).u32(0x80000000),
          {},
          [](CardContext* c, Outputs& o) {
              const uint16_t axes[3] = {0, 1, 63};
@@ -1298,25 +1288,18 @@ std::vector<CardReader> card_readers() {
                  EXPECT_EQ(o.get<double>(8 + 8 * 15), 15.5);
              }});
     }
-    // 266 in a reply of neither the 24- nor the 64-byte form: the two leading flag bytes.
-    add({"System_GetCardHardwareInfo (cleared on failure)",
+    // 266 in a reply of neither the 24- nor the 64-byte form: the two leading flag bytes, the
+    // rest cleared (byte 11 is never written).
+    add({"System_GetCardHardwareInfo",
          kCmdHardwareInfo,
          Data().u8(0x0A).u8(0x0B),
          {},
-         [](CardContext* c, Outputs& o) {
-             uint8_t info[kHardwareInfoSize];
-             std::memset(info, 0xEE, sizeof info);
-             const uint16_t s = System_GetCardHardwareInfo(c, info);
-             bool cleared = true;
-             for (size_t i = 0; i < sizeof info; ++i) cleared = cleared && (i == 11 || info[i] == 0);
-             if (s != 0) return cleared ? s : uint16_t{0xEEEE};
-             std::memcpy(o.at<uint8_t>(0), info, sizeof info);
-             return s;
-         },
+         [](CardContext* c, Outputs& o) { return System_GetCardHardwareInfo(c, o.at<uint8_t>(0)); },
          [](const Outputs& o) {
              EXPECT_EQ(o.get<uint8_t>(0), 0x0A);
              EXPECT_EQ(o.get<uint8_t>(1), 0x0B);
              EXPECT_EQ(o.get<uint8_t>(2), 0);
+             EXPECT_EQ(o.get<uint8_t>(kHardwareInfoSize - 1), 0);
          }});
     add({"card_upload_begin_long",
          4324,

@@ -72,20 +72,14 @@ struct CtrlReader {
 // Rows whose reader still takes a short reply as success or writes before it knows; each
 // leaves this list once its reader goes through the one decode path.
 const std::set<std::string> kKnownFailures = {
-    "QXTOB_Axis_GetModuloProfile",
-    "QXTOB_Axis_GetProfile (f64)",
-    "QXTOB_Axis_GetVectorProfileLimit",
-    "QXTOB_Bus_GetNodeOdBytes",
-    "QXTOB_Bus_ScanSlaves",
-    "QXTOB_Bus_StartConnectEx",
-    "QXTOB_Gcode_FileByName (zeros on failure)",
-    "QXTOB_Gcode_GetFileName",
-    "QXTOB_Modbus_ReadRegisters",
-    "QXTOB_PdoBuffer_Control",
-    "QXTOB_Plc_GetForceInfo",
-    "QXTOB_Plc_GetWatchVar",
-    "QXTOB_Rtc_GetTime",
-    "QXTOB_Udisk_CheckFile (0 on failure)",
+    "QXTOB_Axis_GetProfile (f64)",  // takes a word count short of its ten words
+    "QXTOB_Bus_GetNodeOdBytes",     // zero-fills the bytes a reply does not carry
+    "QXTOB_Bus_ScanSlaves",         // stores fewer records than the count announces
+    "QXTOB_Bus_StartConnectEx",     // a page short of its records passes
+    "QXTOB_Modbus_ReadRegisters",   // reads missing registers as 0
+    "QXTOB_PdoBuffer_Control",      // reads a mask from fewer than eight bytes
+    "QXTOB_Plc_GetWatchVar",        // writes the count before it knows the reply is whole
+    "QXTOB_Rtc_GetTime",            // takes a word count short of its six words
 };
 
 class CtrlReplyTruncation : public ctrltest::ControllerTest {
@@ -612,19 +606,13 @@ std::vector<CtrlReader> ctrl_readers() {
          [](const Outputs& o) { EXPECT_EQ(o.get<uint64_t>(0), 0x01020304ull); }});
 
     // ---- programs, traces, storage, wafer ----
-    add({"QXTOB_Gcode_FileByName (zeros on failure)",
+    // 5026: u16 id, i32 size at 4, i32 line count at 8.
+    add({"QXTOB_Gcode_FileByName",
          cmd::kGcodeFileByName,
          Data().i16(-0x0102).u16(0x0909).i32(0x01020304).i32(-0x05060708),
          {},
          [](Outputs& o) {
-             int16_t id = 1;
-             int32_t size = 1, lines = 1;
-             const int32_t s = QXTOB_Gcode_FileByName(kC, "a.nc", &id, &size, &lines);
-             if (s != kOk) return id == 0 && size == 0 && lines == 0 ? s : int32_t{0xEEEE};
-             *o.at<int16_t>(0) = id;
-             *o.at<int32_t>(4) = size;
-             *o.at<int32_t>(8) = lines;
-             return s;
+             return QXTOB_Gcode_FileByName(kC, "a.nc", o.at<int16_t>(0), o.at<int32_t>(4), o.at<int32_t>(8));
          },
          [](const Outputs& o) {
              EXPECT_EQ(o.get<int16_t>(0), -0x0102);
@@ -653,17 +641,11 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(72), double{0x0304});
              EXPECT_EQ(o.get<double>(776), 6.5);
          }});
-    add({"QXTOB_Udisk_CheckFile (0 on failure)",
+    add({"QXTOB_Udisk_CheckFile",
          cmd::kUdiskCheckFile,
          Data().i32(0x01020304),
          {},
-         [](Outputs& o) {
-             int32_t size = 1;
-             const int32_t s = QXTOB_Udisk_CheckFile(kC, "a.txt", 1, &size);
-             if (s != kOk) return size == 0 ? s : int32_t{0xEEEE};
-             *o.at<int32_t>(0) = size;
-             return s;
-         },
+         [](Outputs& o) { return QXTOB_Udisk_CheckFile(kC, "a.txt", 1, o.at<int32_t>(0)); },
          [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(0), 0x01020304); }});
     {
         // 931: batch u16 0, count u16 2, i64 positions from 6, i32 values from 806.
@@ -803,22 +785,13 @@ std::vector<CtrlReader> ctrl_readers() {
         add(r);
     }
     {
-        // 5401: i32 size, i32 id, then the name to its terminator; nothing written on failure
-        // but the preset zeros and the empty name.
-        CtrlReader r{"QXTOB_Udisk_GetFirstFile (zeros on failure)",
+        // 5401: i32 size, i32 id, then the name to its terminator or the reply's end.
+        CtrlReader r{"QXTOB_Udisk_GetFirstFile",
                      cmd::kUdiskFirstFile,
                      Data().i32(0x01020304).i32(-0x05060708).u8('a').u8(0),
                      {},
                      [](Outputs& o) {
-                         char name[64];
-                         std::memset(name, 0x45, sizeof name);
-                         int32_t size = 1, id = 1;
-                         const int32_t s = QXTOB_Udisk_GetFirstFile(kC, 1, name, &size, &id);
-                         if (s != kOk) return size == 0 && id == 0 && name[0] == 0 ? s : int32_t{0xEEEE};
-                         *o.at<int32_t>(0) = size;
-                         *o.at<int32_t>(4) = id;
-                         std::memcpy(o.at<char>(8), name, 2);
-                         return s;
+                         return QXTOB_Udisk_GetFirstFile(kC, 1, o.at<char>(8), o.at<int32_t>(0), o.at<int32_t>(4));
                      },
                      [](const Outputs& o) {
                          EXPECT_EQ(o.get<int32_t>(0), 0x01020304);
