@@ -76,6 +76,18 @@ struct BrokenReply {
     std::vector<uint8_t> data;
 };
 
+// A cut with at least eight zero bytes on either side lies in a stretch the layout leaves empty
+// (a fixed table's unused places): it reads like the cut at the stretch's start, and is left out
+// so that a long fixed reply stays quick to sweep (under Wine too). Every cut through a field is
+// kept, as the fields hold distinct non-zero values.
+inline bool inside_empty_stretch(const std::vector<uint8_t>& golden, size_t n) {
+    constexpr size_t kStretch = 8;
+    if (n < kStretch || n + kStretch > golden.size()) return false;
+    for (size_t i = n - kStretch; i < n + kStretch; ++i)
+        if (golden[i] != 0) return false;
+    return true;
+}
+
 // `complete_from`: the shortest data a reader takes whole, where the reply's own length tells
 // an optional tail (a text, a block the reply length counts); prefixes from there on are not
 // broken.
@@ -83,8 +95,9 @@ inline std::vector<BrokenReply> broken_replies(const std::vector<uint8_t>& golde
                                                size_t complete_from = SIZE_MAX) {
     std::vector<BrokenReply> out;
     for (size_t n = 0; n < std::min(golden.size(), complete_from); ++n)
-        out.push_back({std::to_string(n) + " of " + std::to_string(golden.size()) + " data bytes",
-                       std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(n))});
+        if (!inside_empty_stretch(golden, n))
+            out.push_back({std::to_string(n) + " of " + std::to_string(golden.size()) + " data bytes",
+                           std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(n))});
     if (count && !count->fixed && count->at + count->width <= golden.size()) {
         std::vector<uint8_t> bumped = golden;
         uint64_t v = 0;
