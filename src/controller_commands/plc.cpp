@@ -51,10 +51,12 @@ int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* arg
         got.count = r.i32(0);
         got.size = std::min<size_t>(r.room(4), kPlcVarBlock);
         r.copy(4, got.bytes.data(), got.size);
-        r.require(r.size() <= kPlcVarReply);
+        got.size = r.size() > kPlcVarReply ? SIZE_MAX : got.size;
         return got;
     });
     if (status != kOk) return status;
+    // A reply past the block copies nothing.
+    if (v.size == SIZE_MAX) return kReplyTooLong;
     if (num != nullptr) *num = v.count;
     if (var != nullptr) std::memcpy(var, v.bytes.data(), v.size);
     return kOk;
