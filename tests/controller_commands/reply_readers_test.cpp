@@ -31,7 +31,8 @@ using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
 constexpr uint8_t kSentinel = 0xA5;
-constexpr uint16_t kConnNo = ControllerTest::kConn;
+// The fixture's connection number (ControllerTest::kConn).
+constexpr uint16_t kConnNo = 3;
 
 Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes f32b(float v) { return le32(std::bit_cast<uint32_t>(v)); }
@@ -43,8 +44,8 @@ Bytes counting_bytes(size_t n, uint8_t first) {
 }
 
 // One reader: its command, its golden reply data, the bytes it reads (a text behind them may end
-// anywhere), the place and width of an announced count, what a longer reply gives, and the
-// reader run over outputs filled with the sentinel (their bytes come back).
+// anywhere), the place and width of an announced count, what a longer reply gives, the reader
+// run over outputs filled with the sentinel (their bytes come back) and the golden values.
 struct ReaderCase {
     const char* name;
     uint16_t command;
@@ -55,6 +56,9 @@ struct ReaderCase {
     int32_t longer_status;
     std::function<int32_t(Bytes&)> run;
     std::function<void(const Bytes&)> check;
+    // What a count one above what the reply carries gives: 18, or 2 where that count passes
+    // the most the reader takes.
+    int32_t above_status = 18;
 };
 
 // Runs `call(o)` over an `O` filled with the sentinel and hands back the status and o's bytes.
@@ -255,13 +259,15 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.v[0], 100.5);
              EXPECT_EQ(o.v[1], -3.25);
              EXPECT_EQ(o.v[2], 0.0078125);
-         })},
+         }),
+         kBadArgument},
         {"modulo profile 805", 805, cat({le32(3), le32(0x01020304), f64b(-720.5)}), 16, 0, 4, 0,
          over<ModuloOut>([](ModuloOut& o) { return QXTOB_Axis_GetModuloProfile(kConnNo, 2, &o.enable, &o.vel); }),
          as<ModuloOut>([](const ModuloOut& o) {
              EXPECT_EQ(o.enable, 0x01020304);
              EXPECT_EQ(o.vel, -720.5);
-         })},
+         }),
+         kBadArgument},
         {"leadscrew 459", 459, cat({le16(0x0A0B), le16(2), f64b(-5.5), f64b(0.25), f32b(1.5f), f32b(-0.125f)}), 28,
          2, 2, 0, over<Leadscrew>([](Leadscrew& o) {
              return QXTOB_Axis_GetLeadscrewComp(kConnNo, 459, 1, &o.n, &o.start, &o.len, o.v, 4);
@@ -371,6 +377,7 @@ std::vector<ReaderCase> reader_cases() {
 class ReplyReaderTest : public ControllerTest {
 protected:
     void SetUp() override {
+        static_assert(kConn == kConnNo);
         ControllerTest::SetUp();
         mh::link::g_aModbusMConnect[kConn].m_byCtrlAxisNum = 4;
     }
@@ -417,7 +424,7 @@ TEST_F(ReplyReaderTest, ACountOneAboveWhatTheReplyCarriesGives18) {
         ++count;
         for (size_t i = 0; i < c.count_width; ++i) more[at + i] = static_cast<uint8_t>(count >> (8 * i));
         Bytes out;
-        EXPECT_EQ(answer(c, more, out), 18);
+        EXPECT_EQ(answer(c, more, out), c.above_status);
         EXPECT_TRUE(untouched(out));
     }
 }
