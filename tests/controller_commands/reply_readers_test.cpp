@@ -245,8 +245,9 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.r[13], 0x31);
          })},
         {"run modes 190", 190, Bytes{5, 6, 7, 8}, 4, -1, 0, 0,
-         over<Modes>([](Modes& o) { return QXTOB_Motion_GetRunModes(kConnNo, o.m, 4); }),
-         as<Modes>([](const Modes& o) { EXPECT_EQ(Bytes(o.m, o.m + 4), (Bytes{5, 6, 7, 8})); })},
+         over<Modes>([](Modes& o) { return QXTOB_Motion_GetRunModes(kConnNo, o.m, 4); }), as<Modes>([](const Modes& o) {
+             EXPECT_EQ(Bytes(o.m, o.m + 4), (Bytes{5, 6, 7, 8}));
+         })},
         {"distance to start 558", 558, cat({Bytes{1, 2, 3, 4, 5}, le32(1500), le32(0xFFFFF830)}), 13, -1, 0, 0,
          over<TwoF64>([](TwoF64& o) { return QXTOB_Motion_GetDistanceToStart(kConnNo, 1, &o.a, &o.b, 0); }),
          as<TwoF64>([](const TwoF64& o) {
@@ -268,8 +269,8 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.vel, -720.5);
          }),
          kBadArgument},
-        {"leadscrew 459", 459, cat({le16(0x0A0B), le16(2), f64b(-5.5), f64b(0.25), f32b(1.5f), f32b(-0.125f)}), 28,
-         2, 2, 0, over<Leadscrew>([](Leadscrew& o) {
+        {"leadscrew 459", 459, cat({le16(0x0A0B), le16(2), f64b(-5.5), f64b(0.25), f32b(1.5f), f32b(-0.125f)}), 28, 2,
+         2, 0, over<Leadscrew>([](Leadscrew& o) {
              return QXTOB_Axis_GetLeadscrewComp(kConnNo, 459, 1, &o.n, &o.start, &o.len, o.v, 4);
          }),
          as<Leadscrew>([](const Leadscrew& o) {
@@ -280,9 +281,7 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.v[1], -0.125);
          })},
         {"axis IO map 134", 134, cat({Bytes{1, 2, 3, 7}, le16(0x0506), le32(0x11121314)}), 10, -1, 0, 0,
-         over<IoMap>([](IoMap& o) {
-             return QXTOB_Io_GetAxisIoMap(kConnNo, 1, 2, true, &o.code, &o.index, &o.filter);
-         }),
+         over<IoMap>([](IoMap& o) { return QXTOB_Io_GetAxisIoMap(kConnNo, 1, 2, true, &o.code, &o.index, &o.filter); }),
          as<IoMap>([](const IoMap& o) {
              EXPECT_EQ(o.code, 7);
              EXPECT_EQ(o.index, 0x0506);
@@ -299,11 +298,11 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(static_cast<uint32_t>(o.val[1]), 0x81828384u);
              EXPECT_EQ(static_cast<uint8_t>(o.val[2]), kSentinel);
          })},
-        {"trace 191", 191, cat({le32(2), le32(0x01020304), f32b(1.5f), f32b(-2.5f), f32b(3.25f), le32(7), f32b(0.5f),
-                                f32b(0.75f), f32b(-1.0f)}),
-         36, 0, 4, 0, over<Trace>([](Trace& o) {
-             return QXTOB_Trace_ReadData(kConnNo, 1, 3, &o.count, o.t, o.v1, o.v2, o.v3);
-         }),
+        {"trace 191", 191,
+         cat({le32(2), le32(0x01020304), f32b(1.5f), f32b(-2.5f), f32b(3.25f), le32(7), f32b(0.5f), f32b(0.75f),
+              f32b(-1.0f)}),
+         36, 0, 4, 0,
+         over<Trace>([](Trace& o) { return QXTOB_Trace_ReadData(kConnNo, 1, 3, &o.count, o.t, o.v1, o.v2, o.v3); }),
          as<Trace>([](const Trace& o) {
              EXPECT_EQ(o.count, 2);
              EXPECT_EQ(o.t[0], static_cast<double>(0x01020304));
@@ -316,15 +315,15 @@ std::vector<ReaderCase> reader_cases() {
         {"parameter 1", 1, le32(0x0A0B0C0D), 4, -1, 0, 0,
          over<TwoI32>([](TwoI32& o) { return QXTOB_Param_Get32(kConnNo, 7, 1, &o.a); }),
          as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x0A0B0C0D); })},
-        {"cpu load 5420", 5420, cat({f32b(12.5f), le32(0x01020304)}), 8, -1, 0, 0, over<CpuMem>([](CpuMem& o) { return QXTOB_System_GetCpuMemState(kConnNo, &o.cpu, &o.mem); }),
+        {"cpu load 5420", 5420, cat({f32b(12.5f), le32(0x01020304)}), 8, -1, 0, 0,
+         over<CpuMem>([](CpuMem& o) { return QXTOB_System_GetCpuMemState(kConnNo, &o.cpu, &o.mem); }),
          as<CpuMem>([](const CpuMem& o) {
              EXPECT_EQ(o.cpu, 12.5f);
              EXPECT_EQ(o.mem, 0x01020304);
          })},
-        {"file by name 5026", 5026, cat({le16(0x0102), Bytes{0x33, 0x44}, le32(0x05060708), le32(0x090A0B0C)}), 12,
-         -1, 0, 0, over<FileByName>([](FileByName& o) {
-             return QXTOB_Gcode_FileByName(kConnNo, "f", &o.id, &o.size, &o.lines);
-         }),
+        {"file by name 5026", 5026, cat({le16(0x0102), Bytes{0x33, 0x44}, le32(0x05060708), le32(0x090A0B0C)}), 12, -1,
+         0, 0,
+         over<FileByName>([](FileByName& o) { return QXTOB_Gcode_FileByName(kConnNo, "f", &o.id, &o.size, &o.lines); }),
          as<FileByName>([](const FileByName& o) {
              EXPECT_EQ(o.id, 0x0102);
              EXPECT_EQ(o.size, 0x05060708);
