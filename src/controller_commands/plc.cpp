@@ -97,8 +97,9 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
 }
 
 int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
-    const auto [status, v] =
-        read_fixed<6>(connect_no, cmd::kPlcRunState, [](const Fields& r) { return std::pair{r.u16(0), r.i32(2)}; });
+    const auto [status, v] = read_fixed<6>(connect_no, cmd::kPlcRunState, [](const Fields& r) {
+        return std::pair{r.u16(0), r.i32(2)};
+    });
     if (status != kOk) return status;
     store(state, v.first);
     store(run_time, v.second);
@@ -120,8 +121,9 @@ int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
 }
 
 int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
-    const auto [status, v] =
-        read_fixed<4>(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) { return std::pair{r.i16(0), r.i16(2)}; });
+    const auto [status, v] = read_fixed<4>(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) {
+        return std::pair{r.i16(0), r.i16(2)};
+    });
     if (status != kOk) return status;
     store(program_id, int32_t{v.first});
     store(network_id, int32_t{v.second});
