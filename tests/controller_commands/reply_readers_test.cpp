@@ -153,6 +153,12 @@ struct RunState {
     uint16_t state;
     int32_t time;
 };
+struct Word16 {
+    uint16_t v;
+};
+struct Word64 {
+    uint64_t v;
+};
 struct Modes {
     uint8_t m[4];
 };
@@ -345,13 +351,13 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.first, 0x01020304);
              EXPECT_EQ(o.second, 0x05060708);
          })},
-        {"PLC run state 5600", 5600, cat({le16(0x0102), le32(0x03040506)}), 6, -1, 0, kReplyTooLong,
+        {"PLC run state 5600", 5600, cat({le16(0x0102), le32(0x03040506)}), 6, -1, 0, 0,
          over<RunState>([](RunState& o) { return QXTOB_Plc_GetRunState(kConnNo, &o.state, &o.time); }),
          as<RunState>([](const RunState& o) {
              EXPECT_EQ(o.state, 0x0102);
              EXPECT_EQ(o.time, 0x03040506);
          })},
-        {"PLC ids 5616", 5616, cat({le16(0x0102), le16(0xFFFE)}), 4, -1, 0, kReplyTooLong,
+        {"PLC ids 5616", 5616, cat({le16(0x0102), le16(0xFFFE)}), 4, -1, 0, 0,
          over<TwoI32>([](TwoI32& o) { return QXTOB_Plc_GetCurrentIds(kConnNo, &o.a, &o.b); }),
          as<TwoI32>([](const TwoI32& o) {
              EXPECT_EQ(o.a, 0x0102);
@@ -370,6 +376,33 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.lines[0], 0x01020304u);
              EXPECT_EQ(o.lines[1], 0x05060708u);
          })},
+        {"PLC forced value 5609", 5609, le16(0x0A0B), 2, -1, 0, 0,
+         over<Word16>([](Word16& o) { return QXTOB_Plc_GetForceVar(kConnNo, 4, &o.v); }),
+         as<Word16>([](const Word16& o) { EXPECT_EQ(o.v, 0x0A0B); })},
+        {"PLC register 5622", 5622, le32(0x0A0B0C0D), 4, -1, 0, kReplyTooLong,
+         over<Word64>([](Word64& o) { return QXTOB_Plc_GetRegister(kConnNo, kPlcRegVD, 5, &o.v); }),
+         as<Word64>([](const Word64& o) { EXPECT_EQ(o.v, 0x0A0B0C0Du); })},
+        {"G-code line words 5008", 5008, cat({le32(2), le32(0x01020304), le32(0x05060708)}), 12, 0, 4, 0,
+         over<BreakLines>([](BreakLines& o) { return QXTOB_Gcode_GetLineWords(kConnNo, 9, o.lines, 4, &o.n); }),
+         as<BreakLines>([](const BreakLines& o) {
+             EXPECT_EQ(o.n, 2u);
+             EXPECT_EQ(o.lines[0], 0x01020304u);
+             EXPECT_EQ(o.lines[1], 0x05060708u);
+             EXPECT_EQ(o.lines[2], 0xA5A5A5A5u);
+         })},
+        {"encoder 12", 12, le64(0xFFFFFFFFFFFFFA24ull), 8, -1, 0, 0,
+         over<TwoF64>([](TwoF64& o) { return QXTOB_Motion_GetPositionValues(kConnNo, 1, &o.a, 12, 4); }),
+         as<TwoF64>([](const TwoF64& o) { EXPECT_EQ(o.a, -1.5); })},
+        {"current speed 18", 18, le32(0x01020304), 4, -1, 0, 0,
+         over<TwoI32>([](TwoI32& o) {
+             return QXTOB_Motion_ReadCurrentSpeed(kConnNo, 1, reinterpret_cast<uint32_t*>(&o.a));
+         }),
+         as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x01020304); })},
+        {"upload size 306", 306, cat({le32(0x0A0B0C0D), le32(0x01020304)}), 8, -1, 0, 0,
+         over<TwoI32>([](TwoI32& o) {
+             return QXTOB_File_UploadBegin(kConnNo, reinterpret_cast<uint32_t*>(&o.a), "f", 1);
+         }),
+         as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x01020304); })},
     };
 }
 
