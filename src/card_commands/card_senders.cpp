@@ -106,6 +106,8 @@ uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t over
         Block b;
         b.available = r.size() > overhead ? r.size() - overhead : 0;
         size_t take = b.available;
+        // Without a capacity the buffer takes a whole mailbox reply, and no more.
+        if (capacity == 0) b.too_small = take > kCardReplyDataMax;
         if (capacity != 0) {
             if (rule == CapacityRule::kAtMostAvailable) {
                 b.too_small = capacity > b.available;

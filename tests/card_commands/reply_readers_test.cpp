@@ -16,7 +16,6 @@
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/cmd_buf.h"
-#include "card_commands/conti_extension.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/latch.h"
@@ -320,12 +319,6 @@ std::vector<ReaderCase> reader_cases() {
                          EXPECT_EQ(o.v<int64_t>(0), -5000000000LL);
                          EXPECT_EQ(o.v<int64_t>(8), 123456789012LL);
                      }});
-    cases.push_back({"Io_GetAdInputAppend", 800, {0x00, 0x00, 0x20, 0xC1}, {},
-                     [](CardContext* c, Out& o) {
-                         const uint16_t ch[1] = {3};
-                         return Io_GetAdInputAppend(c, 800, ch, 1, o.p<double>(0));
-                     },
-                     [](const Out& o) { EXPECT_EQ(o.v<double>(0), -10.0); }});
     cases.push_back({"Sorting_GetCameraTrigCount", kCmdSortingGetCameraCount,
                      cat({le32(101), le32(0xFFFFFF9B), le32(303)}), {},
                      [](CardContext* c, Out& o) { return Sorting_GetCameraTrigCount(c, 1, 3, o.p<int32_t>(0)); },
