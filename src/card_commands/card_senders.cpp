@@ -20,7 +20,6 @@ constexpr size_t kWideArgOffset = 8;
 constexpr size_t kCountOffset = 12;
 constexpr size_t kValuesOffset = 16;
 
-
 // One field of type T at `off`.
 template <class T>
 T field_as(const Fields& r, size_t off) {

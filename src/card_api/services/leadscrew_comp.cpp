@@ -247,9 +247,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     TableRead<double, double> pos;
     TableRead<double, double> neg;
     auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
-        const uint16_t s = positive_side
-                               ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
-                               : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        const uint16_t s =
+            positive_side ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
+                          : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
         t.filled = t.n;
         return s;
     };
@@ -258,9 +258,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
         t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewUnitReadMax);
         return s;
     };
-    const uint16_t status = blocks_or_single(
-        [&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
-        [&] { return single(pos, LeadscrewSide::kPositive); }, [&] { return single(neg, LeadscrewSide::kNegative); });
+    const uint16_t status = blocks_or_single([&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
+                                             [&] { return single(pos, LeadscrewSide::kPositive); },
+                                             [&] { return single(neg, LeadscrewSide::kNegative); });
     if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
     return status;
 }
@@ -330,10 +330,10 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         // The grid is read apart: a failed block leaves the caller's description and grid as they were.
         const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
         if (read == nullptr) return kOutOfMemory;
-        const uint16_t r = read_grid(total, kGridReadBlock, read.get(),
-                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-                                         return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
-                                     });
+        const uint16_t r =
+            read_grid(total, kGridReadBlock, read.get(), [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
+            });
         if (r != 0) return r;
         copy_grid_config(g, two, starts, lens, counts);
         std::copy(read.get(), read.get() + total, grid);
@@ -380,10 +380,10 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
         // The grid is read apart: a failed block leaves the caller's description and grid as they were.
         const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
         if (read == nullptr) return kOutOfMemory;
-        const uint16_t r = read_grid(total, kGrid2dBlockEx, read.get(),
-                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-                                         return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
-                                     });
+        const uint16_t r =
+            read_grid(total, kGrid2dBlockEx, read.get(), [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
+            });
         if (r != 0) return r;
         *axis = grid_axis;
         copy_grid_config(g, two, starts, lens, counts);
