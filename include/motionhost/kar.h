@@ -2173,8 +2173,8 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
 /* The card's mailbox time-out in ms; 0 waits without a time limit. */
 MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
 /* The persistent (power-fail safe) register space by byte address: at most 1024 bytes per call
- * (else 2); a read of 0 bytes gives 2 and never copies more than length bytes (100 when the card
- * answers more). data holds length bytes. */
+ * (else 2); a read of 0 bytes gives 2; a read takes exactly length bytes (100 when the card
+ * answers more, 18 with data untouched when it answers fewer). data holds length bytes. */
 MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
 /* data holds length bytes. */
 MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
@@ -2955,6 +2955,7 @@ MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode)
  * (0 or less: the default). Returns 0. */
 MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout);
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item);
+/* A reply whose block holds no item gives 18 and leaves item as it was. */
 MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item);
 /* Set to 0 first, then the card's answer. */
 MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);
