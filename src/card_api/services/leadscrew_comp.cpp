@@ -7,6 +7,7 @@
 // compensation parameters. A card number above 15 is answered with 9 at once, without a line
 // (the grid calls take the card mutex first and release it on that path too).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -137,7 +138,8 @@ uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlo
 // once every block was read (6 when no buffer can be had): a failed block leaves `values` as it was.
 template <class ReadBlock>
 uint16_t read_grid(uint64_t total, uint32_t block, double* values, ReadBlock&& read_block) {
-    const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
+    if (total > SIZE_MAX / sizeof(double)) return kOutOfMemory;
+    const std::unique_ptr<double[]> read(new (std::nothrow) double[static_cast<size_t>(total)]);
     if (read == nullptr) return kOutOfMemory;
     for (uint64_t first = 0; first < total; first += block) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
