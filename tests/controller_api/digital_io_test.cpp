@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "../controller_commands/controller_fixture.h"
 #include "road_fixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ using namespace roadtest;
 using namespace mh::ctrlapi;
 using mh::sim::ExtensionModel;
 using mh::sim::Reply;
+using ctrltest::rtu;
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
@@ -94,19 +96,6 @@ TEST_F(DigitalIoTest, PortTableWithAndWithoutTheExtension) {
         EXPECT_EQ(tob_read_inport(kConn, c.port), c.value);
         tob_board_close(kConn);
     }
-}
-
-// A whole RTU frame laid out by hand: id, function and data, then CRC-16/MODBUS (reflected
-// polynomial 0xA001 from 0xFFFF, low byte first).
-Bytes rtu(Bytes body) {
-    uint16_t crc = 0xFFFF;
-    for (const uint8_t b : body) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-    }
-    body.push_back(static_cast<uint8_t>(crc));
-    body.push_back(static_cast<uint8_t>(crc >> 8));
-    return body;
 }
 
 // One request as the test lays it out: a command as 70, its id (little-endian) and its

@@ -57,6 +57,21 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// A whole RTU frame laid out by hand: id, function and data, then CRC-16/MODBUS (reflected
+// polynomial 0xA001 from 0xFFFF, low byte first), or FF FF once the checked part passes 128 bytes.
+inline Bytes rtu(Bytes body) {
+    uint16_t crc = 0xFFFF;
+    if (body.size() <= 128) {
+        for (const uint8_t b : body) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+        }
+    }
+    body.push_back(static_cast<uint8_t>(crc));
+    body.push_back(static_cast<uint8_t>(crc >> 8));
+    return body;
+}
+
 // The debugger output, with the controller call-log lines picked out.
 class DebugCapture : public mh::test::DebugCapture {
 public:

@@ -52,6 +52,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::ctrlcmd;
 using ctrltest::Bytes;
+using ctrltest::rtu;
 using mh::sim::Reply;
 using mh::test::CountField;
 using mh::test::Data;
@@ -827,18 +828,6 @@ TEST_F(CtrlReplyTruncation, EveryReaderRefusesEveryShortReplyAndLeavesItsOutputs
     mh::test::SweepLog log(kKnownFailures);
     for (const auto& row : rows) sweep(row, log);
     log.finish(rows.size());
-}
-
-// A whole RTU frame: the body, then CRC-16/MODBUS (reflected 0xA001 from 0xFFFF, low byte first).
-Bytes rtu(Bytes body) {
-    uint16_t crc = 0xFFFF;
-    for (const uint8_t b : body) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-    }
-    body.push_back(static_cast<uint8_t>(crc));
-    body.push_back(static_cast<uint8_t>(crc >> 8));
-    return body;
 }
 
 // The holding-register read every register reader goes through (the extension axes among
