@@ -519,6 +519,49 @@ std::vector<CardReader> card_readers() {
              EXPECT_EQ(o.get<uint32_t>(0), 2u);
              EXPECT_EQ(o.get<int32_t>(12), 0x05060708);
          }});
+    add({"card_query_id_i32_u16",
+         kAny,
+         Data().u16(0x0102),
+         {},
+         [](CardContext* c, Outputs& o) { return mh::card::card_query_id_i32_u16(c, kAny, -3, o.at<uint16_t>(0)); },
+         [](const Outputs& o) { EXPECT_EQ(o.get<uint16_t>(0), 0x0102); }});
+    add({"card_query_id_u8_i32s", kAny, Data().u32(2).i32(-0x01020304).i32(0x05060708), CountField{0, 4, 4},
+         [](CardContext* c, Outputs& o) {
+             return mh::card::card_query_id_u8_i32s(c, kAny, 3, o.at<int32_t>(8), 16, o.at<uint32_t>(0));
+         },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<uint32_t>(0), 2u);
+             EXPECT_EQ(o.get<int32_t>(8), -0x01020304);
+         }});
+    add({"card_query_id_i32s", kAny, Data().u32(2).i32(-0x01020304).i32(0x05060708), CountField{0, 4, 4},
+         [](CardContext* c, Outputs& o) {
+             return mh::card::card_query_id_i32s(c, kAny, o.at<int32_t>(8), 16, o.at<uint32_t>(0));
+         },
+         [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(12), 0x05060708); }});
+    add({"card_query_id_bytes_bytes",
+         kAny,
+         Data().u8(1).u8(2).u8(3),
+         {},
+         [](CardContext* c, Outputs& o) {
+             const uint8_t in[2] = {7, 8};
+             return mh::card::card_query_id_bytes_bytes(c, kAny, in, 2, o.at<uint8_t>(8), 3, o.at<uint32_t>(0));
+         },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<uint32_t>(0), 3u);
+             EXPECT_EQ(o.get<uint8_t>(10), 3);
+         }});
+    add({"card_query_id_u16s_bytes",
+         kAny,
+         Data().u16(0x0102).u16(0x0304),
+         {},
+         [](CardContext* c, Outputs& o) {
+             const uint16_t in[1] = {7};
+             return mh::card::card_query_id_u16s_bytes(c, kAny, in, 1, o.at<uint16_t>(8), 2, o.at<uint32_t>(0));
+         },
+         [](const Outputs& o) {
+             EXPECT_EQ(o.get<uint32_t>(0), 4u);
+             EXPECT_EQ(o.get<uint16_t>(10), 0x0304);
+         }});
     add({"card_query_bus_errcode (0 on failure)",
          1010,
          Data().u16(0x0102),
