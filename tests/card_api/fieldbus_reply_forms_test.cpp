@@ -595,5 +595,114 @@ TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,SlaveList:61681\r\n");
 }
 
+
+// ---- readers that leave their outputs on a failed read ----
+
+TEST_F(FieldbusReplyForms, NodeReadersLeaveOutputsOnAFailedRead) {
+    make_newer();
+    struct Case {
+        const char* name;
+        uint16_t command;
+        std::function<uint16_t(std::string&)> call;
+        std::string untouched;
+    };
+    const std::vector<Case> cases = {
+        {"fex_get_da_output", 226,
+         [](std::string& o) {
+             double v = 2.5;
+             const uint16_t s = fex_get_da_output(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "2.5"},
+        {"fex_get_ad_input", 227,
+         [](std::string& o) {
+             double v = 2.5;
+             const uint16_t s = fex_get_ad_input(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "2.5"},
+        {"fex_get_ad_mode", 104,
+         [](std::string& o) {
+             int16_t m = -3;
+             const uint16_t s = fex_get_ad_mode(0, 1, 2, &m);
+             o = show(m);
+             return s;
+         },
+         "-3"},
+        {"fex_get_da_mode", 104,
+         [](std::string& o) {
+             int16_t m = -3;
+             const uint16_t s = fex_get_da_mode(0, 1, 1, &m);
+             o = show(m);
+             return s;
+         },
+         "-3"},
+        {"fex_hcmp_get_mode", 104,
+         [](std::string& o) {
+             uint16_t m = kUnset;
+             const uint16_t s = fex_hcmp_get_mode(0, 1, 2, 0, &m);
+             o = show(m);
+             return s;
+         },
+         "57005"},
+        {"fex_read_inport", 272,
+         [](std::string& o) {
+             int32_t v = kUnset32;
+             const uint16_t s = fex_read_inport(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "1592614637"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_scripts();
+        firmware().script(k.command, mh::sim::CardAnswer{5, {}});
+        std::string out;
+        EXPECT_EQ(k.call(out), 5);
+        EXPECT_EQ(out, k.untouched);
+    }
+}
+
+// The compare unit's readers send every read; a failed one gives its status and no output is
+// written, though the reads after it succeed.
+TEST_F(FieldbusReplyForms, CompareReadersReportTheFirstFailedRead) {
+    make_newer();
+    const std::vector<uint8_t> value = {0x21, 0x43, 0x65, 0x07};
+    firmware().script_once(104, mh::sim::CardAnswer{5, {}});
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    uint16_t channel = kUnset, source = kUnset, logic = kUnset;
+    int32_t time = kUnset32;
+    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 5);
+    EXPECT_EQ(show(channel, source, logic, time), "57005,57005,57005,1592614637");
+    EXPECT_EQ(sent(104).size(), 3u);
+
+    firmware().clear_scripts();
+    firmware().clear_requests();
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{7, {}});
+    int32_t remained = kUnset32, current = kUnset32, runned = kUnset32;
+    EXPECT_EQ(fex_hcmp_get_current_state(0, 1, 2, 0, &remained, &current, &runned), 7);
+    EXPECT_EQ(show(remained, current, runned), "1592614637,1592614637,1592614637");
+
+    firmware().clear_scripts();
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 0);
+    EXPECT_EQ(show(channel, source, logic, time), "17185,1,17185,124076833");
+}
+
+// The error word of a port on the newer command set: a failed read leaves it.
+TEST_F(FieldbusReplyForms, PortErrorWordLeftOnAFailedRead) {
+    make_newer();
+    firmware().script(1010, mh::sim::CardAnswer{5, {}});
+    int16_t code = -3;
+    EXPECT_EQ(fex_get_errcode(0, 1, &code), 5);
+    EXPECT_EQ(code, -3);
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
