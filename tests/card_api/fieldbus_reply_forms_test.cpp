@@ -34,6 +34,7 @@ constexpr uint16_t kUnset = 0xDEAD;
 constexpr int32_t kUnset32 = 0x5EED5EED;
 
 // ---- golden replies (data from byte 12) ----
+// clang-format off
 
 // 973: six words, year to second.
 constexpr uint8_t kSystemTime[] = {0xEA, 0x07, 0x0C, 0x00, 0x1F, 0x00, 0x17, 0x00, 0x3B, 0x00, 0x39, 0x00};
@@ -97,6 +98,7 @@ constexpr uint8_t kPdoMask[] = {0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // 1072 for every bus axis: u32 count 3, then -100, 200, 0x40000000.
 constexpr uint8_t kTorques[] = {0x03, 0x00, 0x00, 0x00, 0x9C, 0xFF, 0xFF, 0xFF,
                                 0xC8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40};
+// clang-format on
 
 template <size_t N>
 std::vector<uint8_t> bytes(const uint8_t (&a)[N]) {
@@ -133,10 +135,8 @@ struct Reader {
 class FieldbusReplyForms : public mh::test::golden::GoldenCardTest {
 protected:
     uint16_t run_once(const Reader& k, const std::vector<uint8_t>& reply, std::string& out) {
-        if (k.set == Set::kNewer)
-            make_newer();
-        else
-            make_older();
+        if (k.set == Set::kNewer) make_newer();
+        else make_older();
         firmware().clear_scripts();
         firmware().clear_requests();
         for (const auto& [id, data] : k.before) firmware().script(id, mh::sim::CardAnswer{0, data});
@@ -198,8 +198,7 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "2026,12,31,23,59,57", "57005,57005,57005,57005,57005,57005"},
-        {"fex_get_alias_address_enable", kNewer, 1102, bytes(kAliasEnable), sizeof kAliasEnable, kNoCount,
-         Req(8, 1102),
+        {"fex_get_alias_address_enable", kNewer, 1102, bytes(kAliasEnable), sizeof kAliasEnable, kNoCount, Req(8, 1102),
          [](std::string& o) {
              uint16_t e = kUnset, st = kUnset;
              const uint16_t s = fex_get_alias_address_enable(0, &e, &st);
@@ -244,13 +243,13 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "287454020,-2", "1592614637,1592614637"},
-        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis,
-         u32_count(0), Req(8, 1111),
+        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis, u32_count(0),
+         Req(8, 1111),
          [](std::string& o) {
              std::array<int32_t, 11> v;
              v.fill(kUnset32);
-             const uint16_t s = fex_get_master_diagnosis_info(0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                                                              &v[7], &v[8], &v[9], &v[10]);
+             const uint16_t s = fex_get_master_diagnosis_info(0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                                                              &v[8], &v[9], &v[10]);
              o = list(v.data(), v.size());
              return s;
          },
@@ -260,8 +259,8 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
         {"fex_get_same_alias_address_slaves", kOlder, 1104, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
          Req(8, 1104), list_reader([](uint16_t* n, uint16_t* e) { return fex_get_same_alias_address_slaves(0, n, e); }),
          "3|2571 3085 61681 57005", kListUntouched},
-        {"fex_get_exclude_slave_list", kNewer, 1115, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
-         Req(12, 1115), list_reader([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }),
+        {"fex_get_exclude_slave_list", kNewer, 1115, bytes(kSlaveList), sizeof kSlaveList, u16_count(0), Req(12, 1115),
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }),
          "3|2571 3085 61681 57005", kListUntouched},
         {"fex_hot_connect_get_group_slaves", kOlder, 1122, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
          Req(12, 1122).i32(8, 0x01020304),
@@ -335,11 +334,10 @@ TEST_F(FieldbusReplyForms, ErrorStateAndLogReaders) {
              int32_t idx[2] = {-1, -1}, type[2] = {-1, -1}, code[2] = {-1, -1}, i0[2] = {-1, -1}, i1[2] = {-1, -1},
                      i2[2] = {-1, -1}, i3[2] = {-1, -1};
              uint16_t slave[2] = {kUnset, kUnset};
-             const uint16_t s =
-                 fex_fieldbus_state_get_record_info(0, 4, 2, 30, &total, &n, ts, idx, slave, type, code, i0, i1, i2, i3);
-             o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" +
-                 list(type, 2) + "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) +
-                 "|" + list(i3, 2);
+             const uint16_t s = fex_fieldbus_state_get_record_info(0, 4, 2, 30, &total, &n, ts, idx, slave, type, code,
+                                                                   i0, i1, i2, i3);
+             o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" + list(type, 2) +
+                 "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) + "|" + list(i3, 2);
              return s;
          },
          "77,1|72623859790382856 1|17 -1|4130 57005|-32 -1|33 -1|10 -1|11 -1|12 -1|13 -1",
@@ -437,7 +435,12 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
              return s;
          },
          "2,-5|24676 24684 -9|32 -32736 -9", "57005,1592614637|-9 -9 -9|-9 -9 -9"},
-        {"fex_read_pdo_trace_data", kNewer, 1067, bytes(kPdoTraceData), sizeof kPdoTraceData, u32_count(0),
+        {"fex_read_pdo_trace_data",
+         kNewer,
+         1067,
+         bytes(kPdoTraceData),
+         sizeof kPdoTraceData,
+         u32_count(0),
          Req(20, 1067).u8(6, 2).u16(8, 0x0102).i32(12, 0).i32(16, 2),
          [](std::string& o) {
              int32_t n = kUnset32;
@@ -446,7 +449,8 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
              o = show(n) + "|" + list(d, 7);
              return s;
          },
-         "6|193 194 195 209 210 211 238", "1592614637|238 238 238 238 238 238 238",
+         "6|193 194 195 209 210 211 238",
+         "1592614637|238 238 238 238 238 238 238",
          {{1068, bytes(kPdoTraceNum)}}},
         {"fex_get_torque, every bus axis", kOlder, 1072, bytes(kTorques), sizeof kTorques, u32_count(0),
          Req(8, 1072).u16(6, 255),
@@ -539,16 +543,31 @@ TEST_F(FieldbusReplyForms, PagedScanPages) {
         size_t requests;
     };
     const std::vector<Case> cases = {
-        {"33 slaves in a page of 32 and a page of 1", {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 1)}, 0,
-         "33|256 287 512 57005", 3},
-        {"a page carrying 10 entries of its count 32", {{33, 0}, page(32, 0x0100, 10)}, 18,
-         "57005|57005 57005 57005 57005", 2},
-        {"the last page carrying none of its one entry", {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 0)}, 18,
-         "57005|256 287 57005 57005", 3},
-        {"pages that end before the total is delivered", {{33, 0}, page(32, 0x0100, 32), page(0, 0x0200, 0)}, 18,
-         "57005|256 287 57005 57005", 3},
-        {"a page longer than its count: the count's entries", {{3, 0}, page(3, 0x0300, 5)}, 0,
-         "3|768 57005 57005 57005", 2},
+        {"33 slaves in a page of 32 and a page of 1",
+         {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 1)},
+         0,
+         "33|256 287 512 57005",
+         3},
+        {"a page carrying 10 entries of its count 32",
+         {{33, 0}, page(32, 0x0100, 10)},
+         18,
+         "57005|57005 57005 57005 57005",
+         2},
+        {"the last page carrying none of its one entry",
+         {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 0)},
+         18,
+         "57005|256 287 57005 57005",
+         3},
+        {"pages that end before the total is delivered",
+         {{33, 0}, page(32, 0x0100, 32), page(0, 0x0200, 0)},
+         18,
+         "57005|256 287 57005 57005",
+         3},
+        {"a page longer than its count: the count's entries",
+         {{3, 0}, page(3, 0x0300, 5)},
+         0,
+         "3|768 57005 57005 57005",
+         2},
         {"page 0 one byte short of its total", {{33}}, 18, "57005|57005 57005 57005 57005", 1},
     };
     for (const Case& k : cases) {
@@ -580,8 +599,7 @@ TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
     EXPECT_EQ(fex_get_same_alias_address_slaves(0, &n, e), 18);
     auto lines = output_.normalised();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:57005,return:18\r\n");
+    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:57005,return:18\r\n");
 
     // Logging on: the call's line, then one line per entry.
     mh::test::set_output_enable(mh::test::OutputEnable::kOne);
@@ -594,7 +612,6 @@ TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
     EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,SlaveList:2571\r\n");
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,SlaveList:61681\r\n");
 }
-
 
 // ---- readers that leave their outputs on a failed read ----
 

@@ -148,7 +148,7 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
          {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}}, manager, 0, "-1,1"},
         {"manager mode unreadable", Set::kNewer,
          {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}}, manager, 0, "2147483646,255"},
-        // DC mode of a port: parameter 511 as a byte, 255 with the card's status when unreadable.
+        // DC mode of a port: parameter 511 as a byte; unreadable, the card's status and the mode as it was.
         {"DC mode", Set::kNewer, {{{511, 2}, value(0x123456C3u)}}, dc_mode, 0, "195"},
         {"DC mode unreadable: the mode as it was", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "99"},
         // Data offset: parameter 512, index 0, a signed 32-bit word.

@@ -355,8 +355,9 @@ uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t 
                                     int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t v[3] = {};
-    const uint16_t status = read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp,
-                                                {kSubRemained, kSubCurrent, kSubRunned}, {kBits32, kBits32, kBits32}, v);
+    const uint16_t status =
+        read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp, {kSubRemained, kSubCurrent, kSubRunned},
+                            {kBits32, kBits32, kBits32}, v);
     if (status == kOk) {
         put_value(remained_points, v[0]);
         put_value(current_point, v[1]);
