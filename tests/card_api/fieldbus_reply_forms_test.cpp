@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "card_api/reply_golden.h"
+#include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 
@@ -98,6 +99,30 @@ constexpr uint8_t kPdoMask[] = {0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // 1072 for every bus axis: u32 count 3, then -100, 200, 0x40000000.
 constexpr uint8_t kTorques[] = {0x03, 0x00, 0x00, 0x00, 0x9C, 0xFF, 0xFF, 0xFF,
                                 0xC8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40};
+// The readers of one fixed record (by offset from 12):
+// 102, 104, 1045: i32 -123456789.
+constexpr uint8_t kOdValue[] = {0xEB, 0x32, 0xA4, 0xF8};
+// 106: u16 0x1234, bytes 0x56 and 0x9A, two u64 the card keeps.
+constexpr uint8_t kCanErrcode[] = {0x34, 0x12, 0x56, 0x9A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
+                                   0x07, 0x08, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
+// 221: a spare byte at 12, u8 0x81 at 13, u16 0xBEEF at 14, u8 0x7E at 16.
+constexpr uint8_t kMasterPara[] = {0x55, 0x81, 0xEF, 0xBE, 0x7E};
+// 1018, 1030: i32 -20, i32 3000, u64 0x0000000100000002.
+constexpr uint8_t kTimes[] = {0xEC, 0xFF, 0xFF, 0xFF, 0xB8, 0x0B, 0x00, 0x00,
+                              0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+// One u16, 0xC3A5; two u16, 0x0102 and 0xFEDC; one u32, 0x89ABCDEF.
+constexpr uint8_t kWord[] = {0xA5, 0xC3};
+constexpr uint8_t kTwoWords[] = {0x02, 0x01, 0xDC, 0xFE};
+constexpr uint8_t kDword[] = {0xEF, 0xCD, 0xAB, 0x89};
+// 1201: four spare bytes at 12, then i32 11, -12, 13, -14 from 16.
+constexpr uint8_t kRedundancyCounts[] = {0x66, 0x66, 0x66, 0x66, 0x0B, 0x00, 0x00, 0x00, 0xF4, 0xFF, 0xFF, 0xFF,
+                                         0x0D, 0x00, 0x00, 0x00, 0xF2, 0xFF, 0xFF, 0xFF};
+// 1057: i64 -1234567 thousandths.
+constexpr uint8_t kOffsetPos[] = {0x79, 0x29, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// 1064: u16 0x0A0B, u16 0x0C0D, i32 -77, u8 0xE1.
+constexpr uint8_t kTraceTrig[] = {0x0B, 0x0A, 0x0D, 0x0C, 0xB3, 0xFF, 0xFF, 0xFF, 0xE1};
+// 1059: u16 axis 5, type 0x0707, slave 0x1001, a spare word, i32 -0x7000.
+constexpr uint8_t kCurrentState[] = {0x05, 0x00, 0x07, 0x07, 0x01, 0x10, 0x99, 0x99, 0x00, 0x90, 0xFF, 0xFF};
 // clang-format on
 
 template <size_t N>
@@ -463,6 +488,205 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
          "-100 200 1073741824 1592614637", "1592614637 1592614637 1592614637 1592614637"},
     };
     check(readers);
+}
+
+// A reader of one output of type T: the output starts as `sentinel` and is shown after the call.
+template <class T, class Call>
+std::function<uint16_t(std::string&)> one(T sentinel, Call call) {
+    return [sentinel, call](std::string& o) {
+        T v = sentinel;
+        const uint16_t s = call(&v);
+        o = show(v);
+        return s;
+    };
+}
+template <class T, class Call>
+std::function<uint16_t(std::string&)> two(T sentinel, Call call) {
+    return [sentinel, call](std::string& o) {
+        T a = sentinel, b = sentinel;
+        const uint16_t s = call(&a, &b);
+        o = show(a, b);
+        return s;
+    };
+}
+
+TEST_F(FieldbusReplyForms, FixedRecordReaders) {
+    ctx().m_byAxisNum = 8;
+    const std::string u16_unset = "57005";
+    const std::string i32_unset = "1592614637";
+    const std::vector<Reader> readers = {
+        {"fex_get_manager_od", kOlder, 102, bytes(kOdValue), 4, kNoCount,
+         Req(12, 102).u8(6, 2).u16(8, 0x6041).u8(10, 3).u8(11, 32),
+         one(kUnset32, [](int32_t* v) { return fex_get_manager_od(0, 2, 0x6041, 3, 32, v); }), "-123456789",
+         i32_unset},
+        {"fex_get_node_od, newer", kNewer, 104, bytes(kOdValue), 4, kNoCount,
+         Req(14, 104).u8(6, 1).u16(8, 0x0102).u16(10, 0x6064).u8(12, 4).u8(13, 32),
+         one(kUnset32, [](int32_t* v) { return fex_get_node_od(0, 1, 0x0102, 0x6064, 4, 32, v); }), "-123456789",
+         i32_unset},
+        {"fex_get_node_od, older", kOlder, 104, bytes(kOdValue), 4, kNoCount,
+         Req(12, 104).u8(6, 1).u8(7, 9).u16(8, 0x6064).u8(10, 4).u8(11, 16),
+         one(kUnset32, [](int32_t* v) { return fex_get_node_od(0, 1, 9, 0x6064, 4, 16, v); }), "-123456789",
+         i32_unset},
+        {"fex_read_parameter", kNewer, 1045, bytes(kOdValue), 4, kNoCount,
+         Req(12, 1045).u16(6, 1).u16(8, 2).u16(10, 3),
+         one(kUnset32, [](int32_t* v) { return fex_read_parameter(0, 1, 2, 3, v); }), "-123456789", i32_unset},
+        {"fex_read_parameter_attributes", kNewer, 1046, bytes(kOdValue), 4, kNoCount,
+         Req(12, 1046).u16(6, 4).u16(8, 5).u16(10, 6),
+         one(kUnset32, [](int32_t* v) { return fex_read_parameter_attributes(0, 4, 5, 6, v); }), "-123456789",
+         i32_unset},
+        {"q7216_get_can_errcode_extern", kOlder, 106, bytes(kCanErrcode), sizeof kCanErrcode, kNoCount, Req(8, 106),
+         [](std::string& o) {
+             uint16_t a = kUnset, b = kUnset, c = kUnset;
+             const uint16_t s = q7216_get_can_errcode_extern(0, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "4660,86,154", "57005,57005,57005"},
+        {"fex_get_master_para", kOlder, 221, bytes(kMasterPara), sizeof kMasterPara, kNoCount, Req(8, 221).u8(6, 3),
+         [](std::string& o) {
+             uint8_t a = 0xEE, c = 0xEE;
+             int16_t b = -3;
+             const uint16_t s = fex_get_master_para(0, 3, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "129,-16657,126", "238,-3,238"},
+        {"fex_get_consume_time_fieldbus", kNewer, 1018, bytes(kTimes), sizeof kTimes, kNoCount, Req(6, 1018),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32;
+             uint64_t c = 1;
+             const uint16_t s = fex_get_consume_time_fieldbus(0, 2, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "-20,3000,4294967298", "1592614637,1592614637,1"},
+        {"kar_get_perline_time", kNewer, 1030, bytes(kTimes), sizeof kTimes, kNoCount, Req(8, 1030).u16(6, 7),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32;
+             uint64_t c = 1;
+             const uint16_t s = kar_get_perline_time(0, 7, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "-20,3000,4294967298", "1592614637,1592614637,1"},
+        {"fex_get_slave_alias", kOlder, 1087, bytes(kWord), 2, kNoCount, Req(12, 1087).u16(6, 1).u16(8, 0x1003),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_alias(0, 1, 0x1003, v); }), "50085", u16_unset},
+        {"fex_get_cable_redundancy_enable", kNewer, 1200, bytes(kTwoWords), 4, kNoCount, Req(6, 1200),
+         two(kUnset, [](uint16_t* a, uint16_t* b) { return fex_get_cable_redundancy_enable(0, a, b); }),
+         "258,65244", "57005,57005"},
+        {"fex_get_num_connected_slaves_red", kNewer, 1201, bytes(kRedundancyCounts), sizeof kRedundancyCounts,
+         kNoCount, Req(6, 1201),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32, c = kUnset32, d = kUnset32;
+             const uint16_t s = fex_get_num_connected_slaves_red(0, &a, &b, &c, &d);
+             o = show(a, b, c, d);
+             return s;
+         },
+         "11,-12,13,-14", "1592614637,1592614637,1592614637,1592614637"},
+        // The offset is set to 0.0 before the exchange, and stays so after a failure.
+        {"fex_get_offset_pos", kNewer, 1057, bytes(kOffsetPos), sizeof kOffsetPos, kNoCount, Req(8, 1057).u16(6, 3),
+         one(2.5, [](double* v) { return fex_get_offset_pos(0, 3, v); }), "-1234.567", "0"},
+        {"fex_get_pdo_trace_trig_para", kOlder, 1064, bytes(kTraceTrig), sizeof kTraceTrig, kNoCount,
+         Req(10, 1064).u8(6, 2).u16(8, 0x0304),
+         [](std::string& o) {
+             int16_t a = -3, b = -3;
+             int32_t c = kUnset32;
+             uint8_t d = 0xEE;
+             const uint16_t s = fex_get_pdo_trace_trig_para(0, 2, 0x0304, &a, &b, &c, &d);
+             o = show(a, b, c, d);
+             return s;
+         },
+         "2571,3085,-77,225", "-3,-3,1592614637,238"},
+        {"fex_get_pdo_trace_num", kOlder, 1068, bytes(kPdoTraceNum), sizeof kPdoTraceNum, kNoCount,
+         Req(10, 1068).u8(6, 2).u16(8, 0x0304),
+         [](std::string& o) {
+             int32_t n = kUnset32;
+             uint32_t size = kUnset;
+             const uint16_t s = fex_get_pdo_trace_num(0, 2, 0x0304, &n, &size);
+             o = show(n, size);
+             return s;
+         },
+         "2,3", "1592614637,57005"},
+        {"fex_get_pdo_trace_state", kNewer, 1069, bytes(kWord), 2, kNoCount, Req(10, 1069).u8(6, 1).u16(8, 2),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_pdo_trace_state(0, 1, 2, v); }), "-15451", "-3"},
+        {"fex_get_io_count_mode", kOlder, 980, bytes(kTwoWords), 4, kNoCount,
+         Req(14, 980).u16(6, 1).u16(8, 2).u16(10, 3),
+         two(kUnset, [](uint16_t* a, uint16_t* b) { return fex_get_io_count_mode(0, 1, 2, 3, a, b); }), "258,65244",
+         "57005,57005"},
+        {"fex_get_io_count_value", kOlder, 982, bytes(kWord), 2, kNoCount, Req(14, 982).u16(6, 1).u16(8, 2).u16(10, 3),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_io_count_value(0, 1, 2, 3, v); }), "-15451", "-3"},
+        {"fex_get_controller_workmode", kNewer, 1019, bytes(kWord), 2, kNoCount, Req(6, 1019),
+         one(kUnset, [](uint16_t* v) { return fex_get_controller_workmode(0, v); }), "50085", u16_unset},
+        {"fex_get_cycletime", kNewer, 1006, bytes(kDword), 4, kNoCount, Req(6, 1006),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_cycletime(0, 0, v); }), "2309737967", u16_unset},
+        {"fex_get_cmdcycletime", kNewer, 1052, bytes(kDword), 4, kNoCount, Req(6, 1052),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_cmdcycletime(0, 0, v); }), "2309737967", u16_unset},
+        {"fex_hot_connect_get_group_num", kOlder, 1118, bytes(kDword), 4, kNoCount, Req(6, 1118),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_hot_connect_get_group_num(0, v); }), "2309737967",
+         u16_unset},
+        // Present and GroupIndex are cleared before the exchange.
+        {"fex_hot_connect_get_group_present", kOlder, 1119, bytes(kWord), 2, kNoCount, Req(12, 1119).i32(8, -2),
+         one(kUnset, [](uint16_t* v) { return fex_hot_connect_get_group_present(0, -2, v); }), "50085", "0"},
+        {"fex_hot_connect_get_slave_group", kOlder, 1121, bytes(kDword), 4, kNoCount, Req(8, 1121).u16(6, 0x0506),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_hot_connect_get_slave_group(0, 0x0506, v); }),
+         "2309737967", "0"},
+        {"fex_get_master_state", kNewer, 1033, bytes(kDword), 4, kNoCount, Req(8, 1033).u8(6, 2),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_master_state(0, v); }), "2309737967", u16_unset},
+        {"fex_stop_etc", kOlder, 1008, bytes(kWord), 2, kNoCount, Req(6, 1008),
+         one(kUnset, [](uint16_t* v) { return fex_stop_etc(0, v); }), "50085", u16_unset},
+        {"fex_get_total_slaves", kOlder, 1021, bytes(kWord), 2, kNoCount, Req(8, 1021).u16(6, 2),
+         one(kUnset, [](uint16_t* v) { return fex_get_total_slaves(0, 2, v); }), "50085", u16_unset},
+        {"fex_get_axis_type, one axis", kNewer, 1009, bytes(kWord), 2, kNoCount, Req(8, 1009).u16(6, 4),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_axis_type(0, 4, v); }), "-15451", "-3"},
+        {"fex_get_slave_state", kNewer, 1091, bytes(kWord), 2, kNoCount, Req(8, 1091).u16(6, 0x1001),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_state(0, 0x1001, v); }), "50085", u16_unset},
+        {"fex_get_slave_port_state", kNewer, 1113, bytes(kWord), 2, kNoCount, Req(8, 1113).u16(6, 0x1002),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_port_state(0, 0x1002, v); }), "50085", u16_unset},
+        {"fex_get_exclude_slave_enable", kNewer, 1124, bytes(kWord), 2, kNoCount, Req(6, 1124),
+         one(kUnset, [](uint16_t* v) { return fex_get_exclude_slave_enable(0, v); }), "50085", u16_unset},
+        {"fex_get_log_state", kOlder, 1053, bytes(kDword), 4, kNoCount, Req(8, 1053).u8(6, 4),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_log_state(0, 4, v); }), "2309737967", u16_unset},
+        {"fex_get_axis_statusword", kNewer, 1013, bytes(kWord), 2, kNoCount, Req(8, 1013).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_statusword(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_setting_contrlmode", kNewer, 1014, bytes(kWord), 2, kNoCount, Req(8, 1014).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_setting_contrlmode(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_state_machine, one axis", kNewer, 1007, bytes(kWord), 2, kNoCount, Req(8, 1007).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_state_machine(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_contrlword, newer", kNewer, 1012, bytes(kWord), 2, kNoCount, Req(8, 1012).u16(6, 3),
+         one(kUnset32, [](int32_t* v) { return fex_get_axis_contrlword(0, 3, v); }), "50085", i32_unset},
+        {"fex_get_torque, one axis", kOlder, 1072, bytes(kDword), 4, kNoCount, Req(8, 1072).u16(6, 3),
+         one(kUnset32, [](int32_t* v) { return fex_get_torque(0, 3, v); }), "-1985229329", i32_unset},
+        {"fex_get_current_fieldbus_state_info", kNewer, 1059, bytes(kCurrentState), sizeof kCurrentState, kNoCount,
+         Req(8, 1059).u8(6, 2),
+         [](std::string& o) {
+             uint16_t a = kUnset, t = kUnset, sl = kUnset;
+             int32_t c = kUnset32;
+             const uint16_t s = fex_get_current_fieldbus_state_info(0, 2, &a, &t, &sl, &c);
+             o = show(a, t, sl, c);
+             return s;
+         },
+         "5,1799,4097,-28672", "57005,57005,57005,1592614637"},
+    };
+    check(readers);
+}
+
+// The cases that read as success with zeros before: each gives 18 and leaves the outputs.
+TEST_F(FieldbusReplyForms, RepliesCarryingFewerWordsThanRead) {
+    make_older();
+    firmware().script(973, mh::sim::CardAnswer{0, {0xEA, 0x07, 0x0C, 0x00}});  // two words of six
+    uint16_t y = kUnset, mo = kUnset, d = kUnset, h = kUnset, mi = kUnset, se = kUnset;
+    EXPECT_EQ(fex_get_system_time(0, &y, &mo, &d, &h, &mi, &se), 18);
+    EXPECT_EQ(show(y, mo, d, h, mi, se), "57005,57005,57005,57005,57005,57005");
+
+    firmware().script(1102, mh::sim::CardAnswer{0, {0x01, 0x00}});  // one word of two
+    uint16_t e = kUnset, st = kUnset;
+    EXPECT_EQ(fex_get_alias_address_enable(0, &e, &st), 18);
+    EXPECT_EQ(show(e, st), "57005,57005");
+
+    firmware().script(1001, mh::sim::CardAnswer{0, {0x03, 0x02, 0x5A, 0x5A}});  // older: one count and the tail
+    int16_t a = -3, b = -3;
+    EXPECT_EQ(fex_get_total_adcnum(0, &a, &b), 18);
+    EXPECT_EQ(show(a, b), "-3,-3");
 }
 
 // A counted record whose count is below what the export reads gives 18: the reply carries what
