@@ -222,8 +222,9 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
     } cases[] = {
         {"two values", Reply::ok(cat({le(2, 4), le(3, 4), le(1, 4)})), 0, 3, 1},
         {"one value", Reply::ok(cat({le(1, 4), le(3, 4)})), 0, 3, 0},
-        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 0, 0},
-        {"refused", Reply::status(17), 17, 0, 0},
+        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 9, 9},
+        {"refused", Reply::status(17), 17, 9, 9},
+        {"no count", Reply::ok(Bytes{2, 0}), 18, 9, 9},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
