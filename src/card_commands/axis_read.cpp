@@ -241,7 +241,7 @@ int64_t Axis_ReadPositionRegister(CardContext* ctx, uint8_t axis) {
             return 0;
     }
     // Bytes 2..9 of the slot: bits 0..47 from the first 8-byte word, 48..63 from the second.
-    return card::wire::load<int64_t>(bytes + 2);
+    return mh::wire::decode(bytes, sizeof bytes, [](const card::Fields& r) { return r.i64(2); }).value;
 }
 
 int64_t Axis_ReadPositionRegisterBar2(CardContext* ctx, uint8_t axis) {
