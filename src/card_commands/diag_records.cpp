@@ -164,23 +164,20 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record)
     const auto [read, record_copy] = copy_record<kAxisDebugRecordBytes>(reply);
     if (read != kCardOk) return read;
     record_copy.print([](const card::Fields& r) {
-    link::write_diag_log(
-        "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
-        "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"
-        " vp_init=%d;\r\n change_done=%d;\r\n pos_change_flag=%d;\r\n vel_latch=%d;\r\n pos=%d;\r\n vel=%d;\r\n"
-        " param1_32=%d;\r\n param2_32=%d;\r\n param3_32=%d;\r\n param4_32=%d;\r\n param5_32=%d;\r\n"
-        " param1_u32=%d;\r\n param2_u32=%d;\r\n param3_u32=%d;\r\n param4_u32=%d;\r\n param5_u32=%d;\r\n"
-        " param1_16=%d;\r\n param2_16=%d;\r\n param3_16=%d;\r\n param4_16=%d;\r\n param5_16=%d;\r\n"
-        " param1_u16=%d;\r\n param2_u16=%d;\r\n param3_u16=%d;\r\n param4_u16=%d;\r\n param5_u16=%d;\r\n"
-        " param1_8=%d;\r\n param2_8=%d;\r\n param1_u8=%d;\r\n param2_u8=%d;\r\n",
-        r.u16(12), r.u16(14), r.u16(16), r.u16(18), r.u16(20),
-        r.u16(22), r.u16(24), r.u16(26), r.u16(28), r.i32(32),
-        r.u16(36), r.u16(38), r.u16(40), r.i32(44), r.i32(48),
-        r.i32(52), r.i32(56), r.i32(60), r.i32(64), r.i32(68),
-        r.i32(72), r.i32(76), r.i32(80), r.i32(84), r.i32(88),
-        r.i32(92), r.i16(96), r.i16(98), r.i16(100), r.i16(102),
-        r.i16(104), r.u16(106), r.u16(108), r.u16(110), r.u16(112),
-        r.u16(114), r.i8(118), r.i8(119), r.u8(116), r.u8(117));
+        link::write_diag_log(
+            "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
+            "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"
+            " vp_init=%d;\r\n change_done=%d;\r\n pos_change_flag=%d;\r\n vel_latch=%d;\r\n pos=%d;\r\n vel=%d;\r\n"
+            " param1_32=%d;\r\n param2_32=%d;\r\n param3_32=%d;\r\n param4_32=%d;\r\n param5_32=%d;\r\n"
+            " param1_u32=%d;\r\n param2_u32=%d;\r\n param3_u32=%d;\r\n param4_u32=%d;\r\n param5_u32=%d;\r\n"
+            " param1_16=%d;\r\n param2_16=%d;\r\n param3_16=%d;\r\n param4_16=%d;\r\n param5_16=%d;\r\n"
+            " param1_u16=%d;\r\n param2_u16=%d;\r\n param3_u16=%d;\r\n param4_u16=%d;\r\n param5_u16=%d;\r\n"
+            " param1_8=%d;\r\n param2_8=%d;\r\n param1_u8=%d;\r\n param2_u8=%d;\r\n",
+            r.u16(12), r.u16(14), r.u16(16), r.u16(18), r.u16(20), r.u16(22), r.u16(24), r.u16(26), r.u16(28),
+            r.i32(32), r.u16(36), r.u16(38), r.u16(40), r.i32(44), r.i32(48), r.i32(52), r.i32(56), r.i32(60),
+            r.i32(64), r.i32(68), r.i32(72), r.i32(76), r.i32(80), r.i32(84), r.i32(88), r.i32(92), r.i16(96),
+            r.i16(98), r.i16(100), r.i16(102), r.i16(104), r.u16(106), r.u16(108), r.u16(110), r.u16(112), r.u16(114),
+            r.i8(118), r.i8(119), r.u8(116), r.u8(117));
     });
     std::memcpy(record, record_copy.bytes.data(), kAxisDebugRecordBytes);
     return kCardOk;
@@ -216,12 +213,8 @@ uint16_t Diag_ReadListDiagnoseData(CardContext* ctx) {
             " m_type=%d;\r\n m_reqvel=%d;\r\n m_tartet=%d;\r\n aborting=%d;\r\n progress=%d;\r\n stopreason=%d;\r\n"
             " list_state=%d;\r\n has_paused=%d;\r\n pausing=%d;\r\n list_speed=%d;\r\n Dvalid_flag=%d;\r\n"
             " Dcount=%d;\r\n Dtype=%d;\r\n",
-            r.i16(6), r.i16(8), r.i32(12),
-            r.i16(16), r.i16(18), r.i16(20),
-            r.i32(24), r.i32(28), r.i16(32),
-            r.i32(36), r.i16(40), r.i16(42),
-            r.i16(44), r.i16(46), r.i32(48),
-            r.i16(52), r.i16(54), r.i16(56));
+            r.i16(6), r.i16(8), r.i32(12), r.i16(16), r.i16(18), r.i16(20), r.i32(24), r.i32(28), r.i16(32), r.i32(36),
+            r.i16(40), r.i16(42), r.i16(44), r.i16(46), r.i32(48), r.i16(52), r.i16(54), r.i16(56));
     });
 }
 
@@ -230,9 +223,7 @@ uint16_t Diag_ReadCamDiagnoseData(CardContext* ctx) {
         link::write_diag_log(
             "\r\n  m_camp_finished=%d;\r\n m_cam_action=%d;\r\n m_cam_rev=%d;\r\n m_cam_pos_1=%d;\r\n"
             " m_cam_pos_2=%d;\r\n m_cam_pos_3=%d;\r\n m_cam_pos_4=%d;\r\n m_cam_pos_5=%d;\r\n",
-            r.i32(12), r.i32(16), r.i32(20),
-            r.i32(24), r.i32(28), r.i32(32),
-            r.i32(36), r.i32(40));
+            r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36), r.i32(40));
     });
 }
 
@@ -249,40 +240,38 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id
         return status;
     }
     copied.value.print([record_id](const card::Fields& r) {
-    auto f64s = [&r](size_t off) {
-        std::array<double, kPlanAxes> v{};
-        for (size_t i = 0; i < kPlanAxes; ++i) v[i] = r.f64(off + 8 * i);
-        return v;
-    };
-    const auto aim = f64s(48);
-    const auto start = f64s(144);
-    int32_t map[kPlanAxes]{};
-    for (size_t i = 0; i < kPlanAxes; ++i) map[i] = r.u16(356 + 2 * i);
-    link::write_diagnosis_log(" data     %d\r\n ", record_id);
-    link::write_diagnosis_log(" InpolMode=%d ,Mark=%d\r\n", r.u16(12), r.i32(20));
-    link::write_diagnosis_log(" command_set_params:\r\n");
-    link::write_diagnosis_log(" Crd_ID=%d ,axis_num=%d,axisnum_map=%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d\r\n",
-                              r.u16(16), r.u16(18), map[0], map[1], map[2], map[3], map[4], map[5],
-                              map[6], map[7], map[8], map[9], map[10], map[11]);
-    link::write_diagnosis_log(" Aim_position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", aim[0], aim[1],
-                              aim[2], aim[3], aim[4], aim[5], aim[6], aim[7], aim[8], aim[9], aim[10], aim[11]);
-    link::write_diagnosis_log(" Start_Position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", start[0],
-                              start[1], start[2], start[3], start[4], start[5], start[6], start[7], start[8], start[9],
-                              start[10], start[11]);
-    link::write_diagnosis_log(" Start_Vel=%f, Steady_Vel=%f, End_Vel=%f, Acc_Time=%d, Dec_Time=%d\r\n",
-                              r.f64(240), r.f64(248), r.f64(256), r.i32(28),
-                              r.i32(32));
-    link::write_diagnosis_log(" plan_params:\r\n");
-    link::write_diagnosis_log(" real_acc=%f, real_dec=%f, acc_num=%d, dec_num=%d, con_num=%d\r\n", r.f64(264),
-                              r.f64(272), r.i32(36), r.i32(40), r.i32(44));
-    link::write_diagnosis_log(
-        " start_vel=%f, end_vel=%f, target_vel=%f, length_acc=%f, length_dec=%f, length_total=%f\r\n",
-        r.f64(280), r.f64(288), r.f64(296), r.f64(304), r.f64(312),
-        r.f64(320));
-    link::write_diagnosis_log(" cur_run_params:\r\n");
-    link::write_diagnosis_log(" CurAcc=%f, CurVel=%f, CurCnt=%d, Runing_Mark=%d, CurLength=%f, planState=%d\r\n",
-                              r.f64(328), r.f64(336), r.i32(352), r.i32(24),
-                              r.f64(344), r.u16(14));
+        auto f64s = [&r](size_t off) {
+            std::array<double, kPlanAxes> v{};
+            for (size_t i = 0; i < kPlanAxes; ++i) v[i] = r.f64(off + 8 * i);
+            return v;
+        };
+        const auto aim = f64s(48);
+        const auto start = f64s(144);
+        int32_t map[kPlanAxes]{};
+        for (size_t i = 0; i < kPlanAxes; ++i) map[i] = r.u16(356 + 2 * i);
+        link::write_diagnosis_log(" data     %d\r\n ", record_id);
+        link::write_diagnosis_log(" InpolMode=%d ,Mark=%d\r\n", r.u16(12), r.i32(20));
+        link::write_diagnosis_log(" command_set_params:\r\n");
+        link::write_diagnosis_log(
+            " Crd_ID=%d ,axis_num=%d,axisnum_map=%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d\r\n", r.u16(16),
+            r.u16(18), map[0], map[1], map[2], map[3], map[4], map[5], map[6], map[7], map[8], map[9], map[10],
+            map[11]);
+        link::write_diagnosis_log(" Aim_position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", aim[0], aim[1],
+                                  aim[2], aim[3], aim[4], aim[5], aim[6], aim[7], aim[8], aim[9], aim[10], aim[11]);
+        link::write_diagnosis_log(" Start_Position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", start[0],
+                                  start[1], start[2], start[3], start[4], start[5], start[6], start[7], start[8],
+                                  start[9], start[10], start[11]);
+        link::write_diagnosis_log(" Start_Vel=%f, Steady_Vel=%f, End_Vel=%f, Acc_Time=%d, Dec_Time=%d\r\n", r.f64(240),
+                                  r.f64(248), r.f64(256), r.i32(28), r.i32(32));
+        link::write_diagnosis_log(" plan_params:\r\n");
+        link::write_diagnosis_log(" real_acc=%f, real_dec=%f, acc_num=%d, dec_num=%d, con_num=%d\r\n", r.f64(264),
+                                  r.f64(272), r.i32(36), r.i32(40), r.i32(44));
+        link::write_diagnosis_log(
+            " start_vel=%f, end_vel=%f, target_vel=%f, length_acc=%f, length_dec=%f, length_total=%f\r\n", r.f64(280),
+            r.f64(288), r.f64(296), r.f64(304), r.f64(312), r.f64(320));
+        link::write_diagnosis_log(" cur_run_params:\r\n");
+        link::write_diagnosis_log(" CurAcc=%f, CurVel=%f, CurCnt=%d, Runing_Mark=%d, CurLength=%f, planState=%d\r\n",
+                                  r.f64(328), r.f64(336), r.i32(352), r.i32(24), r.f64(344), r.u16(14));
     });
     return kCardOk;
 }
@@ -315,21 +304,16 @@ uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint8_
     const auto [read, record] = copy_record<kSegmentRecordEnd>(reply);
     if (read != kCardOk) return read;  // nothing printed
     record.print([crd, data_id](const card::Fields& r) {
-    link::write_diagnosis_log(" crd = %d\r\n ", crd);
-    link::write_diagnosis_log(" dataId = %d, line_type = %d\r\n ", data_id, r.i32(12));
-    link::write_diagnosis_log(" vs=%f, feedrate=%f, ve=%f, acc_time=%f, dec_time=%f, length=%f\r\n",
-                              r.f64(16), r.f64(24), r.f64(32), r.f64(40),
-                              r.f64(48), r.f64(56));
-    link::write_diagnosis_log(" act_vs=%f, act_feedrate=%f, act_ve=%f\r\n", r.f64(64), r.f64(72),
-                              r.f64(80));
-    link::write_diagnosis_log(" act_acc=%f, act_dec=%f, act_length=%f\r\n", r.f64(88), r.f64(96),
-                              r.f64(104));
-    link::write_diagnosis_log(" remain_length=%f, cut_length=%f\r\n", r.f64(112), r.f64(120));
-    link::write_diagnosis_log(" t1=%d, t2=%d, t3=%d, sum=%d\r\n", r.i32(128), r.i32(132),
-                              r.i32(136), r.i32(140));
-    link::write_diagnosis_log(" io_mode=%d, io_val=%f, out_port=%d, out_level=%d, reverse_time=%d\r\n",
-                              r.i16(144), r.f64(148), r.i32(156), r.i16(160),
-                              r.i32(164));
+        link::write_diagnosis_log(" crd = %d\r\n ", crd);
+        link::write_diagnosis_log(" dataId = %d, line_type = %d\r\n ", data_id, r.i32(12));
+        link::write_diagnosis_log(" vs=%f, feedrate=%f, ve=%f, acc_time=%f, dec_time=%f, length=%f\r\n", r.f64(16),
+                                  r.f64(24), r.f64(32), r.f64(40), r.f64(48), r.f64(56));
+        link::write_diagnosis_log(" act_vs=%f, act_feedrate=%f, act_ve=%f\r\n", r.f64(64), r.f64(72), r.f64(80));
+        link::write_diagnosis_log(" act_acc=%f, act_dec=%f, act_length=%f\r\n", r.f64(88), r.f64(96), r.f64(104));
+        link::write_diagnosis_log(" remain_length=%f, cut_length=%f\r\n", r.f64(112), r.f64(120));
+        link::write_diagnosis_log(" t1=%d, t2=%d, t3=%d, sum=%d\r\n", r.i32(128), r.i32(132), r.i32(136), r.i32(140));
+        link::write_diagnosis_log(" io_mode=%d, io_val=%f, out_port=%d, out_level=%d, reverse_time=%d\r\n", r.i16(144),
+                                  r.f64(148), r.i32(156), r.i16(160), r.i32(164));
     });
     return kCardOk;
 }

@@ -65,8 +65,8 @@ uint16_t read_select_word(CardContext* c, uint16_t axis, uint32_t* word) {
 // The word of `bits` from the axis status record, with the card status byte (command 70) at
 // `status_bit` when it is 0; written to `word` only when every read succeeded.
 template <size_t M>
-uint16_t read_record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M], uint8_t status_bit,
-                          uint32_t* word, uint8_t flag_bit = kNoBit) {
+uint16_t read_record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M], uint8_t status_bit, uint32_t* word,
+                          uint8_t flag_bit = kNoBit) {
     uint8_t r[cardcmd::kIoStatusRecordBytes];
     std::memset(r, kInactive, sizeof r);
     if (const uint16_t read = cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r); read != kStatusOk)
@@ -74,8 +74,7 @@ uint16_t read_record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M
     uint32_t w = active_bits(r, bits);
     if (status_bit != kNoBit) {
         uint8_t status_byte = kInactive;
-        if (const uint16_t read = cardcmd::card_query_card_status_byte(c, &status_byte); read != kStatusOk)
-            return read;
+        if (const uint16_t read = cardcmd::card_query_card_status_byte(c, &status_byte); read != kStatusOk) return read;
         if (status_byte == 0) w |= 1u << status_bit;
     }
     if (flag_bit != kNoBit && r[kPlainFlagByte] == 1) w |= 1u << flag_bit;
@@ -102,9 +101,8 @@ uint32_t word_or_status(uint16_t card_no, uint16_t axis, Read&& read) {
 }  // namespace mh::models
 
 uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
-    return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
-        return models::read_plain_word(c, axis, w);
-    });
+    return models::word_or_status(
+        card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_plain_word(c, axis, w); });
 }
 
 uint32_t mh::models::q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
@@ -120,9 +118,8 @@ uint32_t mh::models::q7216_get_rsts(uint16_t card_no, uint16_t axis) {
 }
 
 uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
-    return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
-        return models::read_select_word(c, axis, w);
-    });
+    return models::word_or_status(
+        card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_select_word(c, axis, w); });
 }
 
 uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {

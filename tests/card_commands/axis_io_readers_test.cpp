@@ -63,8 +63,8 @@ struct ReaderCase {
     const char* name;
     uint16_t command;
     bool newer;
-    Bytes golden;      // reply data from byte 12, exactly as far as the reader reads
-    int count_at;      // data offset of the count the reply carries entries for (-1: none)
+    Bytes golden;  // reply data from byte 12, exactly as far as the reader reads
+    int count_at;  // data offset of the count the reply carries entries for (-1: none)
     size_t count_width;
     std::function<uint16_t(CardContext*, Outputs&)> run;
     std::function<void(const Outputs&, const Bytes&)> check;
@@ -102,8 +102,7 @@ const Bytes kIoRecord = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
 const Bytes kIoSelect = {0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
                          0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41};
 // 483: eight u16 raw AD words.
-const Bytes kAdAll = {0x01, 0x12, 0x02, 0x23, 0x03, 0x34, 0x04, 0x45,
-                      0x05, 0x56, 0x06, 0x67, 0x07, 0x78, 0x08, 0x89};
+const Bytes kAdAll = {0x01, 0x12, 0x02, 0x23, 0x03, 0x34, 0x04, 0x45, 0x05, 0x56, 0x06, 0x67, 0x07, 0x78, 0x08, 0x89};
 // 179 mode 3: +16 f32 1.5 (max value), +20 u32 2500 (out value x 1000), +24 mode 3, +28 u32
 // 7250 (max vel x 1000); reply 12 to 15 and 25 to 27 are not read.
 const Bytes kPwmFollow = {0x5A, 0x5B, 0x5C, 0x5D, 0x00, 0x00, 0xC0, 0x3F, 0xC4, 0x09,
@@ -207,7 +206,7 @@ const std::vector<ReaderCase>& cases() {
         {"69 select record", kCmdReadIoStatus, false, kIoSelect, -1, 0,
          [](CardContext* c, Outputs& o) { return Axis_ReadIoStatusSelect(c, 2, o.at<uint8_t>(0)); },
          [](const Outputs& o, const Bytes&) {
-             const uint8_t want[kIoStatusSelectBytes] = {2,    0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x3B,
+             const uint8_t want[kIoStatusSelectBytes] = {2,    0x31, 0x32, 0x33, 0x34,      0x35, 0x36,     0x3B,
                                                          0x3D, 0x3C, 0x3E, 0x3F, kSentinel, 0x41, kSentinel};
              for (size_t i = 0; i < kIoStatusSelectBytes; ++i) EXPECT_EQ(o.get<uint8_t>(i), want[i]) << i;
          }},
@@ -286,8 +285,8 @@ const std::vector<ReaderCase>& cases() {
          }},
         {"281 arc zone", 281, false, kArcZone, -1, 0,
          [](CardContext* c, Outputs& o) {
-             return Safety_GetArcZoneLimit(c, o.at<uint16_t>(0), o.at<uint16_t>(2), o.at<double>(8),
-                                           o.at<double>(32), o.at<uint16_t>(40), o.at<uint16_t>(42));
+             return Safety_GetArcZoneLimit(c, o.at<uint16_t>(0), o.at<uint16_t>(2), o.at<double>(8), o.at<double>(32),
+                                           o.at<uint16_t>(40), o.at<uint16_t>(42));
          },
          [](const Outputs& o, const Bytes&) {
              EXPECT_EQ(o.get<uint16_t>(0), 3);
@@ -318,8 +317,8 @@ const std::vector<ReaderCase>& cases() {
          }},
         {"495 AD monitor", kCmdGetAdMonitorResult, false, kAdMonitor, 2, 2,
          [](CardContext* c, Outputs& o) {
-             return Io_GetAdMonitorResult(c, 0, o.at<uint16_t>(0), o.at<double>(8), o.at<uint16_t>(2),
-                                          o.at<double>(16), 4);
+             return Io_GetAdMonitorResult(c, 0, o.at<uint16_t>(0), o.at<double>(8), o.at<uint16_t>(2), o.at<double>(16),
+                                          4);
          },
          [](const Outputs& o, const Bytes&) {
              EXPECT_EQ(o.get<uint16_t>(0), 3);
@@ -352,9 +351,7 @@ const std::vector<ReaderCase>& cases() {
          [](CardContext* c, Outputs& o) { return Axis_GetPosition(c, 1, o.at<int64_t>(0)); },
          [](const Outputs& o, const Bytes&) { EXPECT_EQ(o.get<int64_t>(0), -1000000); }},
         {"11 every axis", kCmdGetPosition, true, kPositionsAll, -1, 0,
-         [](CardContext* c, Outputs& o) {
-             return Axis_GetPositionAll(c, o.at<int64_t>(8), 8, o.at<uint32_t>(0));
-         },
+         [](CardContext* c, Outputs& o) { return Axis_GetPositionAll(c, o.at<int64_t>(8), 8, o.at<uint32_t>(0)); },
          [](const Outputs& o, const Bytes&) {
              EXPECT_EQ(o.get<uint32_t>(0), 3u);
              EXPECT_EQ(o.get<int64_t>(8), 1000);
@@ -387,8 +384,7 @@ const std::vector<ReaderCase>& cases() {
          }},
         {"191 trace, older", kCmdTraceData, false, trace_older(), 0, 4,
          [](CardContext* c, Outputs& o) {
-             return Diag_ReadTraceData(c, 1, 2, o.at<int32_t>(0), o.at<double>(8), o.at<double>(96),
-                                       o.at<int32_t>(4));
+             return Diag_ReadTraceData(c, 1, 2, o.at<int32_t>(0), o.at<double>(8), o.at<double>(96), o.at<int32_t>(4));
          },
          [](const Outputs& o, const Bytes&) {
              EXPECT_EQ(o.get<int32_t>(0), 2);
@@ -474,10 +470,10 @@ TEST_F(AxisIoReaders, ShortFormsGive18WithOutputsUntouched) {
             std::string what;
             Bytes data;
         };
-        std::vector<Form> forms = {{"one byte short", Bytes(c.golden.begin(), c.golden.end() - 1)},
-                                   {"no data", {}}};
+        std::vector<Form> forms = {{"one byte short", Bytes(c.golden.begin(), c.golden.end() - 1)}, {"no data", {}}};
         if (c.count_at >= 0)
-            forms.push_back({"count one above", count_raised(c.golden, static_cast<size_t>(c.count_at), c.count_width)});
+            forms.push_back(
+                {"count one above", count_raised(c.golden, static_cast<size_t>(c.count_at), c.count_width)});
         for (const Form& f : forms) {
             SCOPED_TRACE(std::string(c.name) + ": " + f.what);
             answer(c.command, f.data);
