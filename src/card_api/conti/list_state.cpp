@@ -34,7 +34,7 @@ MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t 
         *mode = 0;
         uint8_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kClearMarkMode, Crd, &v);
-        *mode = s == 0 ? v : kReadFailedByte;
+        if (s == 0) *mode = v;  // a failed read keeps the 0 written first
         return s;
     });
     KAR_LOG(status, "kar_conti_get_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd,
