@@ -1484,7 +1484,7 @@ MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisN
  * the drive's enable on the bus. */
 MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
 /* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read;
- * always returns 0. */
+ * 0 for a connection number that is not valid, the pin read's status when it fails. */
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
 /* ---- end of the fieldbus counts and PDO buffers ---- */
 /* ---- Homing ----

@@ -550,7 +550,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         uint32_t n = 0;
         status = read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
-        *count = axes;
+        if (status == kOk) *count = axes;
     }
     TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
                  count != nullptr ? *count : 0);
@@ -574,7 +574,9 @@ uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn,
             uint16_t bus;
         } sides[2] = {{TotalIn, param::kInputCount, "g_InputNumNet", bus_counts[0]},
                       {TotalOut, param::kOutputCount, "g_OutputNumNet", bus_counts[1]}};
-        for (const auto& side : sides) {
+        uint16_t counts[2] = {};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& side = sides[i];
             if (side.out == nullptr) continue;
             // Older firmware keeps the bus IO counts as the parameters beyond its own IO.
             uint16_t value = unknown ? read_count_param(ConnectNo, side.param, kExtraIndex) : side.bus;
@@ -583,8 +585,11 @@ uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn,
             if (value == kUnreadCount) value = 0;
             if (double v = 0; read_first_var(ConnectNo, side.variable, &v, 1023))
                 value = saturating_trunc<uint16_t>(value + v);
-            *side.out = value;
+            counts[i] = value;
         }
+        // The counts go out only when the call succeeds.
+        for (size_t i = 0; i < 2 && status == kOk; ++i)
+            if (sides[i].out != nullptr) *sides[i].out = counts[i];
     }
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
@@ -653,11 +658,12 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
         uint32_t values[4] = {};
         uint32_t n = 0;
         status = to_status(QXTOB_System_GetCom(ConnectNo, static_cast<uint8_t>(com), values, &n));
-        if (status != kOk) std::memset(values, 0, sizeof values);
-        *baudrate = static_cast<int32_t>(values[0]);
-        *data_bits = static_cast<uint16_t>(values[1]);
-        *parity = static_cast<uint16_t>(values[2]);
-        *stop_bits = static_cast<uint16_t>(values[3]);
+        if (status == kOk) {  // a failed read leaves the caller's values as they were
+            *baudrate = static_cast<int32_t>(values[0]);
+            *data_bits = static_cast<uint16_t>(values[1]);
+            *parity = static_cast<uint16_t>(values[2]);
+            *stop_bits = static_cast<uint16_t>(values[3]);
+        }
     }
     TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
                  ConnectNo, com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,

@@ -75,7 +75,7 @@ MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[2] = {};
         const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
-        // Both are written also after a failure (zeros then).
+        if (s != 0) return s;  // a failed read leaves the caller's values as they were
         if (mark != nullptr) *mark = values[0];
         if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);
         return s;

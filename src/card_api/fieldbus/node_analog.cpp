@@ -65,7 +65,7 @@ uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t thousandths = 0;
     const uint16_t status = read(CardNo, NoteID, Channel, &thousandths);
-    if (Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
+    if (status == kOk && Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
     return status;
 }
 
@@ -88,7 +88,7 @@ uint16_t get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kAdChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -103,7 +103,7 @@ uint16_t get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kDaChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -254,7 +254,7 @@ uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t v = 0;
     const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
-    if (cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
+    if (status == kOk && cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
     KAR_LOG(status, "fex_hcmp_get_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
             hcmp, log_out(cmp_mode));
     return status;
@@ -277,13 +277,17 @@ uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
                              uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t object = kObjCompare + hcmp;
-    int32_t v = 0;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, &v);
-    if (channel != nullptr) *channel = static_cast<uint16_t>(v);
-    if (cmp_source != nullptr) *cmp_source = kCompareSource;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, &v);
-    if (cmp_logic != nullptr) *cmp_logic = static_cast<uint16_t>(v);
-    const uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    // The three objects are read first; the outputs take them only when every read succeeded.
+    int32_t ch = 0, logic = 0, t = 0;
+    uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, &ch);
+    if (status == kOk) status = read_compare(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, &logic);
+    if (status == kOk) status = read_compare(CardNo, PortNum, nodenum, object, kSubTime, kBits32, &t);
+    if (status == kOk) {
+        if (channel != nullptr) *channel = static_cast<uint16_t>(ch);
+        if (cmp_source != nullptr) *cmp_source = kCompareSource;
+        if (cmp_logic != nullptr) *cmp_logic = static_cast<uint16_t>(logic);
+        if (time != nullptr) *time = t;
+    }
     KAR_LOG(status, "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, log_out(channel), log_out(cmp_source), log_out(cmp_logic), log_out(time));
     return status;

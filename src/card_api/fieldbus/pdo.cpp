@@ -22,15 +22,15 @@ uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, u
 
 using ExtraReader = uint16_t (*)(CardContext*, uint8_t, int32_t, uint16_t, uint16_t*, uint32_t*);
 
-// Reads DataLen words through a zeroed local block (a failed read delivers zeros) and hands the
-// words over as `deliver` wants them.
+// Reads DataLen words into a local block and, when the read succeeded, hands the words over as
+// `deliver` wants them (a failed read leaves the caller's values as they were).
 template <class Deliver>
 uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t address, uint16_t DataLen,
                     Deliver deliver) {
     if (DataLen > cardcmd::kPdoExtraWordsMax) return kBadArgument;
     uint16_t words[cardcmd::kPdoExtraWordsMax] = {};
     const uint16_t status = read(&c, static_cast<uint8_t>(PortNum), address, DataLen, words, nullptr);
-    deliver(words);
+    if (status == kOk) deliver(words);
     return status;
 }
 

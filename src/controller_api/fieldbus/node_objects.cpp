@@ -36,7 +36,7 @@ constexpr uint8_t kControllerPort = 255;
 uint16_t drive_word(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint16_t*), uint16_t axis, int32_t* value) {
     uint16_t word = 0;
     const uint16_t status = to_status(read(ConnectNo, axis, &word));
-    if (value != nullptr) *value = status == kOk ? word : 0;
+    if (status == kOk && value != nullptr) *value = word;
     return status;
 }
 
@@ -181,7 +181,9 @@ MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
     if (!connect_no_valid(ConnectNo)) return kOk;
-    const uint16_t level = read_sevon_pin(ConnectNo, axis);
+    uint16_t level = 0;
+    const uint16_t status = read_sevon_level(ConnectNo, axis, &level);
+    if (status != kOk) return status;
     if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
     return kOk;
 }
