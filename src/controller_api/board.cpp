@@ -550,7 +550,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         uint32_t n = 0;
         status = read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
-        if (status == kOk) *count = axes;
+        *count = axes;
     }
     TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
                  count != nullptr ? *count : 0);
@@ -574,9 +574,7 @@ uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn,
             uint16_t bus;
         } sides[2] = {{TotalIn, param::kInputCount, "g_InputNumNet", bus_counts[0]},
                       {TotalOut, param::kOutputCount, "g_OutputNumNet", bus_counts[1]}};
-        uint16_t counts[2] = {};
-        for (size_t i = 0; i < 2; ++i) {
-            const auto& side = sides[i];
+        for (const auto& side : sides) {
             if (side.out == nullptr) continue;
             // Older firmware keeps the bus IO counts as the parameters beyond its own IO.
             uint16_t value = unknown ? read_count_param(ConnectNo, side.param, kExtraIndex) : side.bus;
@@ -585,11 +583,8 @@ uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn,
             if (value == kUnreadCount) value = 0;
             if (double v = 0; read_first_var(ConnectNo, side.variable, &v, 1023))
                 value = saturating_trunc<uint16_t>(value + v);
-            counts[i] = value;
+            *side.out = value;
         }
-        // The counts go out only when the call succeeds.
-        for (size_t i = 0; i < 2 && status == kOk; ++i)
-            if (sides[i].out != nullptr) *sides[i].out = counts[i];
     }
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);

@@ -164,19 +164,19 @@ TEST_F(FieldbusFront, OffsetPositionInThousandths) {
     double off = 7.0;
     firmware().script_once(1057, CardAnswer{5, {}});
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 5);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, 7.0);
     firmware().script_once(1057, CardAnswer{0, mh::test::data_of<int64_t>({-1500})});
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 0);
     EXPECT_EQ(off, -1.5);
-    // Every status but 0 leaves 0.0, the refusals included.
+    // Every status but 0 leaves the value as it was, the refusals included.
     EXPECT_EQ(fex_get_offset_pos(0, 8, &off), 2);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, -1.5);
     make_older();
     firmware().clear_requests();
     EXPECT_EQ(fex_set_offset_pos(0, 3, 1.0), 24);
     off = 7.0;
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 24);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, 7.0);
     EXPECT_TRUE(requests().empty());
 }
 
@@ -345,15 +345,15 @@ TEST_F(FieldbusFront, NodeLevelsPerFormAndCommandSet) {
         ASSERT_EQ(fex_read_outport_extern(0, 1, 3, 5, &port), 0);
         EXPECT_EQ(port, 0x0000FFFF) << set;
     }
-    // A failed plain port read: 0 on the newer set, all ones on the older.
+    // A failed plain port read leaves the value as it was, on either set.
     firmware().script_once(271, CardAnswer{5, {}});
     int32_t port = 7;
     EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
-    EXPECT_EQ(port, 0);
+    EXPECT_EQ(port, 7);
     make_older();
     firmware().script_once(271, CardAnswer{5, {}});
     EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
-    EXPECT_EQ(port, -1);
+    EXPECT_EQ(port, 7);
 }
 
 TEST_F(FieldbusFront, DaAndAdInThousandths) {
@@ -532,10 +532,10 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     ASSERT_EQ(fex_write_rxpdo_extra(0, 1, 0x50, 2, -3), 0);
     ASSERT_EQ(fex_read_txpdo_extra(0, 1, 0x50, 2, &v), 0);
     EXPECT_EQ(v, -3);
-    // A failed read delivers zeros.
+    // A failed read leaves the value as it was.
     firmware().script_once(1035, CardAnswer{5, {}});
     EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 5);
-    EXPECT_EQ(v, 0);
+    EXPECT_EQ(v, -3);
 }
 
 // The _uint reader takes any DataLen a request carries and copies the words' bytes unchanged;
@@ -567,12 +567,12 @@ TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
              firmware().script_once(1035, CardAnswer{0, {0xFE, 0xFF}});
              return fex_read_rxpdo_extra(0, 1, 0x40, 2, &v);
          },
-         [&] { return bytes_of(&v, 4); }, {0, 0, 0, 0}},
+         [&] { return bytes_of(&v, 4); }, {4, 3, 2, 1}},
         {"_short reader, 3 words asked, 2 sent", [&] {
              firmware().script_once(1036, CardAnswer{0, {1, 0, 2, 0}});
              return fex_read_txpdo_extra_short(0, 1, 0x40, 3, shorts);
          },
-         [&] { return bytes_of(shorts, 6); }, {0, 0, 0, 0, 0, 0}},
+         [&] { return bytes_of(shorts, 6); }, {9, 0, 9, 0, 9, 0}},
         {"mapped object, 3 bytes asked, 2 sent", [&] {
              firmware().script_once(1100, CardAnswer{0, {0x31, 0x32}});
              return fex_read_txpdo(0, 1, 1001, 0x6041, 0, 24, obj);

@@ -148,13 +148,14 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
          {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}}, manager, 0, "-1,1"},
         {"manager mode unreadable", Set::kNewer,
          {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}}, manager, 0, "2147483646,255"},
-        // DC mode of a port: parameter 511 as a byte, 255 with the card's status when unreadable.
+        // DC mode of a port: parameter 511 as a byte; the card's status and the value untouched
+        // when unreadable.
         {"DC mode", Set::kNewer, {{{511, 2}, value(0x123456C3u)}}, dc_mode, 0, "195"},
-        {"DC mode unreadable", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "255"},
+        {"DC mode unreadable", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "99"},
         // Data offset: parameter 512, index 0, a signed 32-bit word.
         {"data offset negative", Set::kNewer, {{{512, 0}, value(0xFFFFFFF6u)}}, offset, 0, "-10"},
         {"data offset above i16", Set::kOlder, {{{512, 0}, value(0x7FFF8001u)}}, offset, 0, "2147450881"},
-        {"data offset unreadable", Set::kNewer, {{{512, 0}, refused(3)}}, offset, 3, "-1"},
+        {"data offset unreadable", Set::kNewer, {{{512, 0}, refused(3)}}, offset, 3, "99"},
         // Output retain: parameter 500 as a byte into an i16 (129 stays 129), 255 when unreadable.
         {"output retain", Set::kNewer, {{{500, 0}, value(0x7F7F7F81u)}}, retain, 0, "129"},
         {"output retain unreadable", Set::kNewer, {{{500, 0}, refused(3)}}, retain, 0, "255"},
@@ -224,7 +225,7 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         {"camera/blow code unreadable", Set::kOlder, {{{226, 0}, refused(8)}}, blow_code, 0, "255"},
         // Function switch of a mode: parameter 521, the low 16 bits, 65535 with the status.
         {"function switch", Set::kNewer, {{{521, 6}, value(0x0001FFFEu)}}, func, 0, "65534"},
-        {"function switch unreadable", Set::kNewer, {{{521, 6}, refused(11)}}, func, 11, "65535"},
+        {"function switch unreadable", Set::kNewer, {{{521, 6}, refused(11)}}, func, 11, "99"},
         // Interrupt slot enable: parameter 260 of the slot, the low 16 bits, 65535 unreadable.
         {"interrupt slot 31", Set::kNewer, {{{260, 31}, value(0xFEDC1234u)}}, intmode, 0, "4660"},
         {"interrupt slot unreadable", Set::kNewer, {{{260, 31}, refused(11)}}, intmode, 0, "65535"},
@@ -233,7 +234,7 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         // Encoder speed: parameter 230 of the axis, a signed word as a double; -1 with the status.
         {"encoder speed negative", Set::kNewer, {{{230, 7}, value(0x80000000u)}}, speed, 0, "-2147483648"},
         {"encoder speed", Set::kOlder, {{{230, 7}, value(0x7FFFFFFFu)}}, speed, 0, "2147483647"},
-        {"encoder speed unreadable", Set::kNewer, {{{230, 7}, refused(12)}}, speed, 12, "-1"},
+        {"encoder speed unreadable", Set::kNewer, {{{230, 7}, refused(12)}}, speed, 12, "99"},
     });
 }
 

@@ -289,7 +289,7 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
          [&] { untouched_words(3); }},
         {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); }, [&] { untouched_values(2); }},
         {"783 U-move", 783, 14, [&] { return kar_get_umove_runsts(0, 1, &w[0]); }, [&] { untouched_words(1); }},
-        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); }, [&] { EXPECT_EQ(w[0], 0); }},
+        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); }, [&] { untouched_words(1); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -533,11 +533,11 @@ TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
     ASSERT_EQ(kar_get_umove_runsts(0, 3, &runsts), 0);
     EXPECT_EQ(runsts, 0);
     EXPECT_EQ(kar_umove_unit(0, 3, 0, 0, 0, 0, 1, 1.0, 2.0, 7, axes, vals, vals, 1, 0.0, 0), 2);
-    // Soft landing: a failed arrival read gives 0.
+    // Soft landing: a failed arrival read leaves the flag as it was.
     firmware().script(963, CardAnswer{4, {}});
     uint16_t flag = 9;
     EXPECT_EQ(kar_get_pt_soft_land_arrive_flag(0, 1, &flag), 4);
-    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(flag, 9);
     ASSERT_EQ(kar_start_pt_soft_land(0, 1, 2), 0);
     ASSERT_EQ(kar_clear_pt_soft_land_errcode(0, 1, 2), 0);
     EXPECT_EQ(last(961), Bytes(Packet(12, 961).u16(6, 1).u16(8, 2)));

@@ -175,7 +175,7 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
     EXPECT_EQ(filter, 0.125);
     ctl.sim.script(411, Reply::status(35));
     EXPECT_EQ(tob_softltc_get_mode(kConn, 0, &v[0], &v[1], &v[2], &v[3], &filter), 35);
-    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{1, 2, 300, 1}));  // untouched
 
     using SetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t);
     using GetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t*);

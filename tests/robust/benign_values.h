@@ -33,8 +33,7 @@ inline double benign_real(const ParamInfo& p) {
 inline int64_t benign_int(const ParamInfo& p) {
     if (name_has(p, "total")) return 1000;
     if (name_has(p, "acc")) return 100;
-    if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height"))
-        return 100;
+    if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height")) return 100;
     return 0;
 }
 
@@ -57,25 +56,27 @@ inline void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t
         return;
     }
     switch (p.elem_size) {
-    case 1: if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes, 1); break;
-    case 2: fill_ascending<uint16_t>(data, bytes, 1); break;
-    case 4: fill_ascending<uint32_t>(data, bytes, scale); break;
-    case 8: fill_ascending<uint64_t>(data, bytes, scale); break;
+        case 1:
+            if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes, 1);
+            break;
+        case 2: fill_ascending<uint16_t>(data, bytes, 1); break;
+        case 4: fill_ascending<uint32_t>(data, bytes, scale); break;
+        case 8: fill_ascending<uint64_t>(data, bytes, scale); break;
     }
 }
 
 // Entries of a buffer as the header states them; `unstated` for an input whose size it does not.
 inline size_t stated_entries(const ParamInfo& p, const Arg* args, size_t unstated) {
     switch (p.capacity) {
-    case Capacity::kFixed: return static_cast<size_t>(p.value);
-    case Capacity::kExpr: {
-        // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
-        const int64_t n = p.capacity_of(args);
-        return n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    case Capacity::kInput: return unstated;
-    case Capacity::kUnsized:
-    case Capacity::kNone: break;
+        case Capacity::kFixed: return static_cast<size_t>(p.value);
+        case Capacity::kExpr: {
+            // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
+            const int64_t n = p.capacity_of(args);
+            return n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        case Capacity::kInput: return unstated;
+        case Capacity::kUnsized:
+        case Capacity::kNone: break;
     }
     return 0;
 }

@@ -28,10 +28,10 @@ inline constexpr uint16_t kEthCard = 2;  // the card number the Ethernet card is
 enum class State { kNothingOpen, kController, kPciCard, kEthernetCard };
 inline const char* state_name(State s) {
     switch (s) {
-    case State::kNothingOpen: return "nothing open";
-    case State::kController: return "controller open";
-    case State::kPciCard: return "PCI card open";
-    case State::kEthernetCard: return "Ethernet card open";
+        case State::kNothingOpen: return "nothing open";
+        case State::kController: return "controller open";
+        case State::kPciCard: return "PCI card open";
+        case State::kEthernetCard: return "Ethernet card open";
     }
     return "?";
 }
@@ -59,10 +59,10 @@ inline std::vector<State> states_for(const ExportInfo& e) {
 
 inline const char* state_tag(State s) {
     switch (s) {
-    case State::kNothingOpen: return "NothingOpen";
-    case State::kController: return "Controller";
-    case State::kPciCard: return "PciCard";
-    case State::kEthernetCard: return "EthernetCard";
+        case State::kNothingOpen: return "NothingOpen";
+        case State::kController: return "Controller";
+        case State::kPciCard: return "PciCard";
+        case State::kEthernetCard: return "EthernetCard";
     }
     return "?";
 }
@@ -87,26 +87,26 @@ inline bool set_up(State s, Peers& peers) {
     tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
     const char* ip = mh::test::loopback_ip().c_str();
     switch (s) {
-    case State::kNothingOpen: return true;
-    case State::kController:
-        peers.controller = std::make_unique<mh::sim::SimulatedController>();
-        if (!peers.controller->sim.listen_tcp(ip, mh::sim::kControllerPort)) return false;
-        if (tob_board_init(kConn, 2, ip, 0) != 0) return false;
-        return tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs)) == 0;
-    case State::kPciCard:
-        peers.pci = std::make_unique<mh::sim::SimPersonaCard>(mh::sim::newer_set_persona(0));
-        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kThousandths64));
-        peers.axes->attach(peers.pci->firmware());
-        peers.axes->use_params(&peers.pci->model().params());
-        peers.axes->attach(peers.pci->pci());
-        return kar_board_init() == 1;
-    case State::kEthernetCard:
-        peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>();
-        if (!peers.ethernet->listen(ip)) return false;
-        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kUnits64));
-        peers.axes->attach(peers.ethernet->firmware());
-        peers.axes->use_params(&peers.ethernet->model().params());
-        return kar_board_init_eth(kEthCard, ip) == 0;
+        case State::kNothingOpen: return true;
+        case State::kController:
+            peers.controller = std::make_unique<mh::sim::SimulatedController>();
+            if (!peers.controller->sim.listen_tcp(ip, mh::sim::kControllerPort)) return false;
+            if (tob_board_init(kConn, 2, ip, 0) != 0) return false;
+            return tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs)) == 0;
+        case State::kPciCard:
+            peers.pci = std::make_unique<mh::sim::SimPersonaCard>(mh::sim::newer_set_persona(0));
+            peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kThousandths64));
+            peers.axes->attach(peers.pci->firmware());
+            peers.axes->use_params(&peers.pci->model().params());
+            peers.axes->attach(peers.pci->pci());
+            return kar_board_init() == 1;
+        case State::kEthernetCard:
+            peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>();
+            if (!peers.ethernet->listen(ip)) return false;
+            peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kUnits64));
+            peers.axes->attach(peers.ethernet->firmware());
+            peers.axes->use_params(&peers.ethernet->model().params());
+            return kar_board_init_eth(kEthCard, ip) == 0;
     }
     return false;
 }
@@ -117,17 +117,17 @@ inline bool state_intact(State s) {
     const auto connection_open = [](uint16_t no) { return mh::link::g_aModbusMConnect[no].IsOpen(); };
     const auto card_open = [](uint16_t no) { return mh::card::g_aCardMain[no].m_wOpened == 1; };
     switch (s) {
-    case State::kNothingOpen:
-        for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no)
-            if (connection_open(no)) return false;
-        for (uint16_t no = 0; no < mh::card::kCardCount; ++no)
-            if (card_open(no)) return false;
-        return true;
-    case State::kController: return connection_open(kConn);
-    case State::kPciCard: return card_open(0);
-    case State::kEthernetCard:  // attached over its own link, on the connection of its number
-        return mh::card::g_aCardMain[kEthCard].m_byConnectType == mh::card::kConnectEthernet &&
-               connection_open(kEthCard);
+        case State::kNothingOpen:
+            for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no)
+                if (connection_open(no)) return false;
+            for (uint16_t no = 0; no < mh::card::kCardCount; ++no)
+                if (card_open(no)) return false;
+            return true;
+        case State::kController: return connection_open(kConn);
+        case State::kPciCard: return card_open(0);
+        case State::kEthernetCard:  // attached over its own link, on the connection of its number
+            return mh::card::g_aCardMain[kEthCard].m_byConnectType == mh::card::kConnectEthernet &&
+                   connection_open(kEthCard);
     }
     return false;
 }

@@ -19,7 +19,8 @@
 //   - kPreset: it fails with a status and keeps the value its header says it presets before the
 //     exchange.
 // A row whose export writes with another result than its reason names fails too; one whose
-// export wrote nothing in a state is named in the entry's output. Writing past a buffer's stated size (into the sentinel tail) always fails.
+// export wrote nothing in a state is named in the entry's output. Writing past a buffer's stated size (into the
+// sentinel tail) always fails.
 //
 // The calls run in child processes started from this program (no fork, so it runs under Wine
 // too), one per test entry and state, replaced after a call that changed the state (closed the
@@ -40,8 +41,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ipc.h"
 #include "controller_api/controller_info.h"
+#include "platform/ipc.h"
+#include "platform/process.h"
 #include "robust/benign_values.h"
 #include "robust/call_states.h"
 #include "robust/export_table.h"
@@ -55,17 +57,17 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using namespace mh::robust;
 
 constexpr uint8_t kSentinel = 0xA5;
-constexpr size_t kTail = 64;               // sentinel bytes after each output buffer
-constexpr size_t kUnsizedBytes = 65536;    // array outputs whose capacity the header does not state
-constexpr size_t kMinInputBytes = 4096;    // inputs hold at least this much (ascending, then zeros)
+constexpr size_t kTail = 64;             // sentinel bytes after each output buffer
+constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
+constexpr size_t kMinInputBytes = 4096;  // inputs hold at least this much (ascending, then zeros)
 constexpr size_t kMaxBufferBytes = 16u << 20;
-constexpr size_t kTextBuffers = 64;        // entries of an array of text buffers without a stated count
+constexpr size_t kTextBuffers = 64;  // entries of an array of text buffers without a stated count
 constexpr size_t kTextBufferBytes = 256;
-constexpr int kStuckSec = 20;              // a call that gives no sign of returning for this long hangs
-constexpr int kSlowCallMs = 1000;          // a call this slow ends its child: the next starts afresh
+constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
+constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 160;
-constexpr int kSetupFailed = 90;           // child exit code: the state could not be set up
-constexpr int kReplace = 93;               // child exit code: the state changed, go on in a fresh child
+constexpr int kSetupFailed = 90;  // child exit code: the state could not be set up
+constexpr int kReplace = 93;      // child exit code: the state changed, go on in a fresh child
 constexpr const char* kBatchVariable = "MOTIONHOST_HOLLOW_BATCH";
 
 // ---- the table -------------------------------------------------------------------------------
@@ -74,9 +76,10 @@ enum class Reason { kFailureValue, kCountFromLength, kPreset };
 
 const char* reason_text(Reason r) {
     switch (r) {
-    case Reason::kFailureValue: return "returns 0 and writes the failure value of a failed read (or what it derives from it)";
-    case Reason::kCountFromLength: return "returns 0 and writes the count of 0 that the reply's length word gives";
-    case Reason::kPreset: return "fails with a status and keeps the value it presets before the exchange";
+        case Reason::kFailureValue:
+            return "returns 0 and writes the failure value of a failed read (or what it derives from it)";
+        case Reason::kCountFromLength: return "returns 0 and writes the count of 0 that the reply's length word gives";
+        case Reason::kPreset: return "fails with a status and keeps the value it presets before the exchange";
     }
     return "?";
 }
@@ -470,13 +473,13 @@ void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
     for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
         const ParamInfo& p = e.params[i];
         switch (p.cls) {
-        case ArgClass::kCard: c.args[i].i = s == State::kEthernetCard ? kEthCard : 0; break;
-        case ArgClass::kConn: c.args[i].i = kConn; break;
-        case ArgClass::kAxis: c.args[i].i = axis; break;
-        case ArgClass::kCount: c.args[i].i = kBenignCount; break;
-        case ArgClass::kInt: c.args[i].i = benign_int(p); break;
-        case ArgClass::kReal: c.args[i].d = benign_real(p); break;
-        default: break;
+            case ArgClass::kCard: c.args[i].i = s == State::kEthernetCard ? kEthCard : 0; break;
+            case ArgClass::kConn: c.args[i].i = kConn; break;
+            case ArgClass::kAxis: c.args[i].i = axis; break;
+            case ArgClass::kCount: c.args[i].i = kBenignCount; break;
+            case ArgClass::kInt: c.args[i].i = benign_int(p); break;
+            case ArgClass::kReal: c.args[i].d = benign_real(p); break;
+            default: break;
         }
     }
     c.texts.reserve(e.param_count);
@@ -487,53 +490,54 @@ void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
         const ParamInfo& p = e.params[i];
         if (std::strchr(p.type, '*') != nullptr) ++pointer_ordinal;
         switch (p.cls) {
-        case ArgClass::kText:
-            c.texts.push_back(benign_text(p));
-            c.args[i].p = c.texts.back().data();
-            break;
-        case ArgClass::kTexts: {
-            c.texts.push_back(benign_text(p));
-            const size_t n = std::max<size_t>(1, std::min<size_t>(stated_entries(p, c.args.data(), 1), 65536));
-            c.text_lists.emplace_back(n, c.texts.back().c_str());
-            c.args[i].p = c.text_lists.back().data();
-            break;
-        }
-        case ArgClass::kIn: {
-            const size_t bytes = stated_bytes(p, c.args.data(), 1, p.capacity == Capacity::kInput ? p.elem_size
-                                                                                                  : p.unit_bytes);
-            c.inputs.emplace_back(std::max(bytes, kMinInputBytes), uint8_t{0});
-            fill_elements(p, c.inputs.back().data(), bytes, pointer_ordinal);
-            c.args[i].p = c.inputs.back().data();
-            break;
-        }
-        case ArgClass::kOut: {
-            Output o;
-            o.param = i;
-            o.elem = p.elem_size;
-            o.stated = p.capacity == Capacity::kUnsized ? kUnsizedBytes
-                                                        : stated_bytes(p, c.args.data(), 1, p.unit_bytes);
-            o.bytes.assign(o.stated + kTail, kSentinel);
-            c.outputs.push_back(std::move(o));
-            c.args[i].p = c.outputs.back().bytes.data();
-            break;
-        }
-        case ArgClass::kOuttexts: {
-            const size_t n = p.capacity == Capacity::kUnsized ? kTextBuffers
-                                                              : std::min<size_t>(stated_entries(p, c.args.data(), 1), 4096);
-            std::vector<char*> list(n, nullptr);
-            for (size_t k = 0; k < n && k < kTextBuffers; ++k) {
+            case ArgClass::kText:
+                c.texts.push_back(benign_text(p));
+                c.args[i].p = c.texts.back().data();
+                break;
+            case ArgClass::kTexts: {
+                c.texts.push_back(benign_text(p));
+                const size_t n = std::max<size_t>(1, std::min<size_t>(stated_entries(p, c.args.data(), 1), 65536));
+                c.text_lists.emplace_back(n, c.texts.back().c_str());
+                c.args[i].p = c.text_lists.back().data();
+                break;
+            }
+            case ArgClass::kIn: {
+                const size_t bytes =
+                    stated_bytes(p, c.args.data(), 1, p.capacity == Capacity::kInput ? p.elem_size : p.unit_bytes);
+                c.inputs.emplace_back(std::max(bytes, kMinInputBytes), uint8_t{0});
+                fill_elements(p, c.inputs.back().data(), bytes, pointer_ordinal);
+                c.args[i].p = c.inputs.back().data();
+                break;
+            }
+            case ArgClass::kOut: {
                 Output o;
                 o.param = i;
-                o.stated = kTextBufferBytes;
-                o.bytes.assign(kTextBufferBytes + kTail, kSentinel);
+                o.elem = p.elem_size;
+                o.stated =
+                    p.capacity == Capacity::kUnsized ? kUnsizedBytes : stated_bytes(p, c.args.data(), 1, p.unit_bytes);
+                o.bytes.assign(o.stated + kTail, kSentinel);
                 c.outputs.push_back(std::move(o));
-                list[k] = reinterpret_cast<char*>(c.outputs.back().bytes.data());
+                c.args[i].p = c.outputs.back().bytes.data();
+                break;
             }
-            c.out_text_lists.push_back(std::move(list));
-            c.args[i].p = c.out_text_lists.back().data();
-            break;
-        }
-        default: break;
+            case ArgClass::kOuttexts: {
+                const size_t n = p.capacity == Capacity::kUnsized
+                                     ? kTextBuffers
+                                     : std::min<size_t>(stated_entries(p, c.args.data(), 1), 4096);
+                std::vector<char*> list(n, nullptr);
+                for (size_t k = 0; k < n && k < kTextBuffers; ++k) {
+                    Output o;
+                    o.param = i;
+                    o.stated = kTextBufferBytes;
+                    o.bytes.assign(kTextBufferBytes + kTail, kSentinel);
+                    c.outputs.push_back(std::move(o));
+                    list[k] = reinterpret_cast<char*>(c.outputs.back().bytes.data());
+                }
+                c.out_text_lists.push_back(std::move(list));
+                c.args[i].p = c.out_text_lists.back().data();
+                break;
+            }
+            default: break;
         }
     }
 }
@@ -543,21 +547,21 @@ void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
 // Requests the peer took so far (the link heartbeats left out).
 size_t peer_requests(State s, Peers& peers) {
     switch (s) {
-    case State::kController:
-        return peers.controller->sim.request_count() - peers.controller->sim.count_for(mh::sim::kCmdHeartbeat);
-    case State::kPciCard: return peers.pci->firmware().request_count();
-    case State::kEthernetCard: return peers.ethernet->firmware().request_count();
-    case State::kNothingOpen: break;
+        case State::kController:
+            return peers.controller->sim.request_count() - peers.controller->sim.count_for(mh::sim::kCmdHeartbeat);
+        case State::kPciCard: return peers.pci->firmware().request_count();
+        case State::kEthernetCard: return peers.ethernet->firmware().request_count();
+        case State::kNothingOpen: break;
     }
     return 0;
 }
 
 void make_hollow(State s, Peers& peers) {
     switch (s) {
-    case State::kController: peers.controller->sim.set_hollow(true); break;
-    case State::kPciCard: peers.pci->firmware().set_hollow(true); break;
-    case State::kEthernetCard: peers.ethernet->firmware().set_hollow(true); break;
-    case State::kNothingOpen: break;
+        case State::kController: peers.controller->sim.set_hollow(true); break;
+        case State::kPciCard: peers.pci->firmware().set_hollow(true); break;
+        case State::kEthernetCard: peers.ethernet->firmware().set_hollow(true); break;
+        case State::kNothingOpen: break;
     }
 }
 
@@ -601,13 +605,12 @@ std::string call_line(size_t item, int64_t result, size_t requests, const Call& 
 
 // MOTIONHOST_HOLLOW_BATCH="<scene> <from> <to> <result file>": the items [from, to) of the scene.
 MH_TEST_CHILD_ROLE(hollow_batch) {
-    const char* spec = std::getenv(kBatchVariable);
+    std::istringstream spec(mh::platform::environment_value(kBatchVariable));
     size_t scene = 0, from = 0, to = 0;
-    char path[1024] = {};
-    if (!spec || std::sscanf(spec, "%zu %zu %zu %1023[^\n]", &scene, &from, &to, path) != 4 ||
-        scene >= std::size(kScenes))
+    std::string path;
+    if (!(spec >> scene >> from >> to) || !std::getline(spec >> std::ws, path) || scene >= std::size(kScenes))
         return kSetupFailed;
-    FILE* out = std::fopen(path, "ab");
+    FILE* out = std::fopen(path.c_str(), "ab");
     if (!out) return kSetupFailed;
     // The host socket server waits without limit for a client; a local address that cannot be
     // bound makes it give up at once.
@@ -621,7 +624,7 @@ MH_TEST_CHILD_ROLE(hollow_batch) {
     const std::vector<uint32_t> items = exports_in(sc);
     for (size_t i = from; i < to && i < items.size(); ++i) {
         const ExportInfo& e = exports()[items[i]];
-        std::fprintf(out, "start %zu\n", i);
+        std::fputs(("start " + std::to_string(i) + "\n").c_str(), out);
         std::fflush(out);
         Call c;
         build_call(e, s, axis, c);
@@ -723,7 +726,7 @@ std::vector<Outcome> run_entry(const Entry& en, int* children) {
     while (pos < en.to) {
         std::remove(path.c_str());
         mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(pos) + " " +
-                                               std::to_string(en.to) + " " + path);
+                                              std::to_string(en.to) + " " + path);
         ++*children;
         mh::test::ChildProcess child("hollow_batch");
         size_t seen = 0;
@@ -740,7 +743,8 @@ std::vector<Outcome> run_entry(const Entry& en, int* children) {
                 child.kill();
                 code = child.wait(10000);
                 if (open >= 0) {
-                    outcomes[static_cast<size_t>(open)].why = "did not return within " + std::to_string(kStuckSec) + " s";
+                    outcomes[static_cast<size_t>(open)].why =
+                        "did not return within " + std::to_string(kStuckSec) + " s";
                     outcomes[static_cast<size_t>(open)].returned = false;
                 }
                 break;
@@ -769,8 +773,7 @@ std::vector<Outcome> run_entry(const Entry& en, int* children) {
 std::string describe(const ExportInfo& e, const Outcome& o) {
     std::string out = std::string(e.name) + " returned " + std::to_string(o.result) + " after " +
                       std::to_string(o.requests) + " request(s) and wrote";
-    for (const Changed& c : o.changed)
-        out += std::string(" ") + e.params[c.param].name + "=0x" + c.first;
+    for (const Changed& c : o.changed) out += std::string(" ") + e.params[c.param].name + "=0x" + c.first;
     return out;
 }
 
@@ -806,15 +809,15 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
             continue;
         }
         if (!row) {
-            ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o)
-                          << ": a hollow reply carries none of it";
+            ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o) << ": a hollow reply carries none of it";
         } else if (!fits_row(*row, o)) {
             ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o) << ", but its row says it "
                           << reason_text(row->reason);
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%zu exports called, %zu judged, in %.1f s, %d children\n", en.to - en.from, judged, secs, children);
+    std::printf("%s exports called, %s judged, in %.1f s, %d children\n", std::to_string(en.to - en.from).c_str(),
+                std::to_string(judged).c_str(), secs, children);
     if (!unneeded.empty()) std::printf("rows not needed here (the export wrote nothing):%s\n", unneeded.c_str());
 }
 
@@ -835,9 +838,9 @@ TEST(HollowTable, RowsNameExportsOnce) {
                                 [&](const Row& o) { return std::strcmp(o.name, r.name) == 0; }),
                   1)
             << r.name;
-        EXPECT_TRUE(std::any_of(exports().begin(), exports().end(),
-                                [&](const ExportInfo& e) { return std::strcmp(e.name, r.name) == 0; }))
-            << r.name;
+        EXPECT_TRUE(std::any_of(exports().begin(), exports().end(), [&](const ExportInfo& e) {
+            return std::strcmp(e.name, r.name) == 0;
+        })) << r.name;
     }
 }
 
