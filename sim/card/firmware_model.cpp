@@ -100,8 +100,7 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
         std::lock_guard lock(mutex_);
         hollow = hollow_;
     }
-    if (hollow)
-        return status_reply(request, 0);
+    if (hollow) return status_reply(request, 0);
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 

@@ -372,8 +372,7 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
         put_le(body, 0, card ? 6 : 4);  // a card's header: two spare bytes, then the status
         return deliver(conn, 70, std::move(body), Fault{});
     }
-    if (hollow && function >= 1 && function <= 4)
-        return deliver(conn, function, std::vector<uint8_t>{0}, Fault{});
+    if (hollow && function >= 1 && function <= 4) return deliver(conn, function, std::vector<uint8_t>{0}, Fault{});
     if (function == 70) {
         Reply reply = answer_command(req);
         add_injected_fault(reply.fault, req);

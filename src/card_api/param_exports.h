@@ -126,7 +126,8 @@ constexpr uint16_t with_bit7(uint16_t index) { return static_cast<uint16_t>((ind
 // A parameter of width Raw into a caller's value, written only when the read succeeded.
 template <class Raw, class T>
 uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out, Preset preset = Preset::kNone) {
-    return read_param_into(out, [&](Raw* v) { return param_read(c, id, index, v); }, preset);
+    return read_param_into(
+        out, [&](Raw* v) { return param_read(c, id, index, v); }, preset);
 }
 
 // ---- whole exports ----

@@ -142,12 +142,24 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
         {"connection: a negative byte", Set::kOlder, {{{132, 0}, value(0x00000080u)}}, connect_state, 0, "0,2"},
         {"connection: unreadable", Set::kOlder, {{{132, 0}, refused(5)}}, connect_state, 0, "0,2"},
         // Manager parameters of a port: 65 a signed word, 66 a byte (not sign-extended).
-        {"manager value and mode", Set::kOlder,
-         {{{65, 3}, value(0x80000001u)}, {{66, 3}, value(0xA5A5A5FEu)}}, manager, 0, "-2147483647,254"},
-        {"manager value unreadable: -1, status 0", Set::kNewer,
-         {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}}, manager, 0, "-1,1"},
-        {"manager mode unreadable", Set::kNewer,
-         {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}}, manager, 0, "2147483646,255"},
+        {"manager value and mode",
+         Set::kOlder,
+         {{{65, 3}, value(0x80000001u)}, {{66, 3}, value(0xA5A5A5FEu)}},
+         manager,
+         0,
+         "-2147483647,254"},
+        {"manager value unreadable: -1, status 0",
+         Set::kNewer,
+         {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}},
+         manager,
+         0,
+         "-1,1"},
+        {"manager mode unreadable",
+         Set::kNewer,
+         {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}},
+         manager,
+         0,
+         "2147483646,255"},
         // DC mode of a port: parameter 511 as a byte; the card's status and the value untouched
         // when unreadable.
         {"DC mode", Set::kNewer, {{{511, 2}, value(0x123456C3u)}}, dc_mode, 0, "195"},
@@ -165,10 +177,8 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
         // control mode is parameter 68 on every command set.
         {"control word, older", Set::kOlder, {{{67, 2}, value(0xFEDCBA98u)}}, control_word, 0, "-19088744"},
         {"control word, older, unreadable", Set::kOlder, {{{67, 2}, refused(9)}}, control_word, 0, "-1"},
-        {"control mode, older", Set::kOlder, {{{68, 5}, value(0x80000000u)}}, control_mode(5), 0,
-         "-2147483648"},
-        {"control mode, newer", Set::kNewer, {{{68, 1}, value(0x00010008u)}}, control_mode(1), 0,
-         "65544"},
+        {"control mode, older", Set::kOlder, {{{68, 5}, value(0x80000000u)}}, control_mode(5), 0, "-2147483648"},
+        {"control mode, newer", Set::kNewer, {{{68, 1}, value(0x00010008u)}}, control_mode(1), 0, "65544"},
         {"control mode unreadable", Set::kNewer, {{{68, 1}, refused(9)}}, control_mode(1), 0, "-1"},
     });
 }
@@ -229,8 +239,12 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         // Interrupt slot enable: parameter 260 of the slot, the low 16 bits, 65535 unreadable.
         {"interrupt slot 31", Set::kNewer, {{{260, 31}, value(0xFEDC1234u)}}, intmode, 0, "4660"},
         {"interrupt slot unreadable", Set::kNewer, {{{260, 31}, refused(11)}}, intmode, 0, "65535"},
-        {"interrupt slot 32 refused", Set::kNewer, {},
-         u16_out([](uint16_t* v) { return kar_get_intmode_enable(kCard, 32, v); }), 2, "99"},
+        {"interrupt slot 32 refused",
+         Set::kNewer,
+         {},
+         u16_out([](uint16_t* v) { return kar_get_intmode_enable(kCard, 32, v); }),
+         2,
+         "99"},
         // Encoder speed: parameter 230 of the axis, a signed word as a double; -1 with the status.
         {"encoder speed negative", Set::kNewer, {{{230, 7}, value(0x80000000u)}}, speed, 0, "-2147483648"},
         {"encoder speed", Set::kOlder, {{{230, 7}, value(0x7FFFFFFFu)}}, speed, 0, "2147483647"},

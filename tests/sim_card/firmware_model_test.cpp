@@ -51,7 +51,8 @@ TEST(CardFirmwareModel, HollowModeAnswersTheBareHeaderWithStatus0) {
     model.set_hollow(true);
     for (const Bytes& request : {Bytes{8, 0, 0x2C, 0x01, 0x34, 0x12, 9, 9}, Bytes{6, 0, 0x2D, 0x01, 2, 0},
                                  Bytes{6, 0, 0x2E, 0x01, 3, 0}})  // scripted, handled, unknown
-        EXPECT_EQ(model.handle(request), (Bytes{12, 0, request[2], request[3], request[4], request[5], 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(model.handle(request),
+                  (Bytes{12, 0, request[2], request[3], request[4], request[5], 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(model.request_count(), 3u);
     model.set_hollow(false);
     EXPECT_EQ(model.handle(Bytes{6, 0, 0x2C, 0x01, 0, 0}).size(), 14u);

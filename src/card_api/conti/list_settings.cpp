@@ -9,8 +9,8 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
@@ -47,7 +47,8 @@ uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t va
 template <class Wire>
 uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out, Preset preset) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
-        return read_param_into(out, [&](Wire* v) { return param_read(c, id, crd, v); }, preset);
+        return read_param_into(
+            out, [&](Wire* v) { return param_read(c, id, crd, v); }, preset);
     });
 }
 
@@ -134,8 +135,9 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return read_param_into(patherr, [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); },
-                               Preset::kZero);
+        return read_param_into(
+            patherr, [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); },
+            Preset::kZero);
     });
     KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
     return status;
@@ -225,23 +227,25 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 // into the caller's word only on success). Both log a bad card number, except a getter marked
 // `get_quiet_bad_card`, which returns 9 at once.
 #define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, preset) \
-    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                      \
-        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                    \
-        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                             \
-        return status;                                                                          \
-    }                                                                                           \
-    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                     \
-        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;              \
-        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, preset);            \
-        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                    \
-        return status;                                                                          \
+    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                 \
+        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                               \
+        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                       \
+        return status;                                                                                    \
+    }                                                                                                     \
+    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                \
+        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                         \
+        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, preset);                       \
+        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                              \
+        return status;                                                                                    \
     }
 
-MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
-                     Enable, "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
+MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable,
+                     kar_conti_get_arc_blend_enable, Enable,
+                     "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
                      "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true, Preset::kNone)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
-                     kar_conti_get_arc_translate_mode, mode, "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
+                     kar_conti_get_arc_translate_mode, mode,
+                     "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
                      "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false, Preset::kZero)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
@@ -265,7 +269,8 @@ MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 }
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, Preset::kZero);
+    const uint16_t status =
+        get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, Preset::kZero);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
@@ -286,7 +291,8 @@ MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
         if (on_platform_7339(c) || newer_set(c))
-            return store_on_success(mode, [&](uint16_t* v) { return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, v); });
+            return store_on_success(
+                mode, [&](uint16_t* v) { return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, v); });
         return models::q7216_conti_get_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_get_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));

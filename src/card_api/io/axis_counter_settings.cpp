@@ -10,9 +10,9 @@
 #include "card_models/crd_common.h"
 
 using mh::cardapi::param_get_export;
-using mh::cardapi::Preset;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
+using mh::cardapi::Preset;
 using mh::cardapi::set_encoder_dir;
 using mh::cardapi::with_bit7;
 

@@ -9,11 +9,11 @@
 
 using mh::cardapi::curve_points;
 using mh::cardapi::param_get_export;
-using mh::cardapi::Preset;
 using mh::cardapi::param_read_pair;
 using mh::cardapi::param_set;
 using mh::cardapi::param_set_export;
 using mh::cardapi::param_set_pair;
+using mh::cardapi::Preset;
 
 namespace {
 

@@ -140,8 +140,9 @@ uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uin
     uint16_t status = kBadArgument;
     if (c != nullptr && Enable != nullptr) {
         *Enable = 0;
-        status = store_on_success(
-            Enable, [&](uint16_t* v) { return mh::card::MSetting_ReadParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, v); });
+        status = store_on_success(Enable, [&](uint16_t* v) {
+            return mh::card::MSetting_ReadParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, v);
+        });
     }
     KAR_LOG(status, "kar_get_vector_profile_limit_by_axis:CardNo:%d,Crd:%d,Enable:%d", CardNo, Crd, log_out(Enable));
     return status;

@@ -16,10 +16,10 @@
 #include "card_commands/rotary_sync.h"
 
 using mh::cardapi::param_get;
-using mh::cardapi::Preset;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::param_value;
+using mh::cardapi::Preset;
 
 namespace {
 
