@@ -6,7 +6,8 @@
 //   param_value<T>                  the value itself, the accessor's failure value on a failure
 //   param_set_pair / _read_pair / param_read2 / param_set_raw / param_read_raw
 //                                   two values, two indexes, the raw 32-bit word
-//   param_get<Raw>                  a parameter of width Raw into a caller's value, on success only
+//   param_get<Raw>                  a parameter of width Raw into a caller's value, written on success
+//   param_get_cleared<Raw>          the same, the value cleared before the exchange
 //   read_param_into                 the same over any accessor (pairs, two-index parameters)
 //   with_bit7                       the second item an index names
 //   param_set_export / _get_export  a whole export: with_card (a bad card logged), the accessor,
@@ -37,9 +38,17 @@ struct lambda_arg<R (C::*)(A) const> {
     using type = A;
 };
 
-// What a getter writes before its read: nothing, or 0 (a getter that clears its value first
-// keeps that 0 after a failed read).
-enum class Preset { kNone, kZero };
+// Reads through read(&raw) and stores raw in *out on success only (a failed read leaves *out as
+// it was); a null out gives 2.
+template <class T, class Read>
+uint16_t read_param_into(T* out, Read read) {
+    if (out == nullptr) return kBadArgument;
+    using Raw = std::remove_pointer_t<typename lambda_arg<Read>::type>;  // the accessor's value type
+    Raw raw{};
+    const uint16_t status = read(&raw);
+    if (status == kOk) *out = static_cast<T>(raw);
+    return status;
+}
 
 // Reads through read(&raw) into a local and stores it in *out, when out is given, only on
 // success: a failed read (a reply short of the value included) leaves *out as it was.
@@ -50,14 +59,6 @@ uint16_t store_on_success(T* out, Read read) {
     const uint16_t status = read(&raw);
     if (status == kOk && out != nullptr) *out = static_cast<T>(raw);
     return status;
-}
-
-// The same after the preset; a null out gives 2 and reads nothing.
-template <class T, class Read>
-uint16_t read_param_into(T* out, Read read, Preset preset = Preset::kNone) {
-    if (out == nullptr) return kBadArgument;
-    if (preset == Preset::kZero) *out = T{};
-    return store_on_success(out, read);
 }
 
 // One parameter written with the accessor of the value's width.
@@ -125,9 +126,15 @@ constexpr uint16_t with_bit7(uint16_t index) { return static_cast<uint16_t>((ind
 
 // A parameter of width Raw into a caller's value, written only when the read succeeded.
 template <class Raw, class T>
-uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out, Preset preset = Preset::kNone) {
-    return read_param_into(
-        out, [&](Raw* v) { return param_read(c, id, index, v); }, preset);
+uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out) {
+    return read_param_into(out, [&](Raw* v) { return param_read(c, id, index, v); });
+}
+// The same for the getters that clear the caller's value before the exchange (it reads 0 after a
+// failure); a null value gives 2.
+template <class Raw, class T>
+uint16_t param_get_cleared(card::CardContext& c, uint16_t id, uint16_t index, T* out) {
+    if (out != nullptr) *out = T{};
+    return param_get<Raw>(c, id, index, out);
 }
 
 // ---- whole exports ----
@@ -188,13 +195,14 @@ uint16_t param_set_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, 
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, value);
     return status;
 }
-// A parameter of width Raw read into the caller's value (written only on success, after the
-// preset; a null value gives 2); the line logs the value the caller holds after the call.
+// A parameter of width Raw read into the caller's value (written on success only, or cleared
+// first with `cleared`; a null value gives 2); the line logs the value the caller holds after the call.
 template <class Raw, class T>
 uint16_t param_get_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, uint16_t index, T* value,
-                          Preset preset = Preset::kNone) {
-    const uint16_t status =
-        with_card(CardNo, [&](card::CardContext& c) { return param_get<Raw>(c, id, index, value, preset); });
+                          bool cleared = false) {
+    const uint16_t status = with_card(CardNo, [&](card::CardContext& c) {
+        return cleared ? param_get_cleared<Raw>(c, id, index, value) : param_get<Raw>(c, id, index, value);
+    });
     if constexpr (std::is_floating_point_v<T>)
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%f", n.name, CardNo, n.index, index, n.value, log_out(value));
     else

@@ -259,9 +259,10 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
         // Room for the largest reply, so no capacity can be passed.
         uint8_t modes[kMaxReplyData] = {};
         const int32_t status = QXTOB_Motion_GetRunModes(ConnectNo, modes, total);
-        if (status != kOk) return to_status(status);
-        for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
-        return kOk;
+        // A failed read leaves the caller's entries as they were.
+        if (status == kOk)
+            for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
+        return to_status(status);
     }
     uint8_t mode = 0;
     const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, static_cast<uint8_t>(axis), &mode);
@@ -391,11 +392,12 @@ uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double
     } else if (pos == nullptr) {
         status = kBadArgument;
     } else {
-        // The entries are delivered only when the read succeeded.
+        // The entries are delivered whatever the answer; what the reply does not carry reads 0.
         double values[kMaxAxes] = {};
         status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo),
                                                      static_cast<uint8_t>(axis), values, 0));
-        if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
+        if (status != kOk) std::fill(std::begin(values), std::end(values), 0.0);
+        std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  pos != nullptr ? pos[0] : 0.0);

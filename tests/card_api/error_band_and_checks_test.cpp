@@ -166,8 +166,8 @@ TEST_F(ErrorChecks, UnreadableCard) {
     double error = 0;
     EXPECT_EQ(kar_get_pulse_encoder_count_error_unit(kCard, 1, &error), 0);
     EXPECT_EQ(error, 4294967296.0);
-    // The others pass the card's status on; the axis abnormal mode is cleared first, the
-    // others leave the caller's value as it was.
+    // The others pass the card's status on; the axis mode is cleared first, the remaining-space
+    // mode keeps its value.
     v = 1;
     EXPECT_EQ(kar_get_axis_abnormal_mode(kCard, &v), 5);
     EXPECT_EQ(v, 0);

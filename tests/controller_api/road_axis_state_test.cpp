@@ -170,11 +170,11 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(modes[0], 4);
     ctl.sim.script(190, Reply::status(17));
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, modes), 17);
-    EXPECT_EQ(modes[0], 4);  // untouched
+    EXPECT_EQ(modes[0], 4);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
 
-    // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and a
-    // failure leaves the entries as they were.
+    // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the
+    // entries are delivered as 0 after a failure.
     const struct {
         const char* name;
         Bytes data;
@@ -183,7 +183,7 @@ TEST_F(AxisStateTest, RunModes) {
     } all_cases[] = {
         {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
         {"one axis missing", Bytes{7, 8, 9}, 18, -1, -1},
-        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, -1, -1},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 0, 7, 10},
     };
     for (const auto& c : all_cases) {
         SCOPED_TRACE(c.name);
@@ -302,10 +302,10 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[0], 99.0);
     EXPECT_EQ(tob_get_target_position_unit(kConn, 255, pos), 18);
     EXPECT_EQ(pos[0], 99.0);
-    // The encoder reader too leaves its entries after a failure.
+    // The encoder reader delivers its entries after a failure too, carrying nothing.
     EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 18);
-    EXPECT_EQ(pos[0], 99.0);
-    EXPECT_EQ(pos[3], 99.0);
+    EXPECT_EQ(pos[0], 0.0);
+    EXPECT_EQ(pos[3], 0.0);
 
     // Encoder and target: the reply holds the link's axis count, every axis gets an entry.
     ctl.axes.set_value_count(4);
@@ -315,7 +315,7 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[4], 99.0);
     ctl.sim.script(872, Reply::status(17));
     EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 17);
-    EXPECT_EQ(pos[0], 0.5);  // untouched
+    EXPECT_EQ(pos[0], 0.0);  // delivered after a failure too, carrying nothing
     std::fill(std::begin(pos), std::end(pos), 99.0);
     ASSERT_EQ(tob_get_target_position_unit(kConn, 255, pos), 0);
     EXPECT_EQ(pos[2], 2.5);

@@ -387,8 +387,6 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_hcmp_get_config", Reason::kFailureValue},
     {"tob_hcmp_get_liner_unit", Reason::kFailureValue},
     {"tob_hcmp_get_mode", Reason::kFailureValue},
-    {"tob_plc_get_var_by_mempos", Reason::kCountFromLength},
-    {"tob_plc_get_watch_var", Reason::kCountFromLength},
     {"tob_read_current_speed_unit", Reason::kPreset},
     {"tob_sine_oscillate_get_mode", Reason::kFailureValue},
     {"tob_udisk_check_file", Reason::kFailureValue},

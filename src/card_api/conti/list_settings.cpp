@@ -28,7 +28,6 @@ using mh::card::MSetting_SetParamF32;
 using mh::card::MSetting_SetParamU16;
 using mh::card::MSetting_SetParamU8;
 using mh::cardapi::param_read;
-using mh::cardapi::Preset;
 using mh::cardapi::read_param_into;
 using mh::cardapi::store_on_success;
 
@@ -45,10 +44,10 @@ uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t va
 // One parameter read as `Wire` into a u16, written only when the read succeeded (after the
 // preset); the read's status.
 template <class Wire>
-uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out, Preset preset) {
+uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out, bool cleared) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
-        return read_param_into(
-            out, [&](Wire* v) { return param_read(c, id, crd, v); }, preset);
+        if (cleared && out != nullptr) *out = 0;
+        return read_param_into(out, [&](Wire* v) { return param_read(c, id, crd, v); });
     });
 }
 
@@ -135,9 +134,9 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return read_param_into(
-            patherr, [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); },
-            Preset::kZero);
+        if (patherr != nullptr) *patherr = 0;  // cleared first: a failed read keeps the 0
+        return read_param_into(patherr,
+                               [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); });
     });
     KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
     return status;
@@ -226,7 +225,7 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 // A mode word of the list: the setter writes it as `Wire`, the getter reads it (after its preset,
 // into the caller's word only on success). Both log a bad card number, except a getter marked
 // `get_quiet_bad_card`, which returns 9 at once.
-#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, preset) \
+#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, cleared) \
     MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                 \
         const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                               \
         KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                       \
@@ -234,7 +233,7 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
     }                                                                                                     \
     MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                \
         if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                         \
-        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, preset);                       \
+        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, cleared);                       \
         KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                              \
         return status;                                                                                    \
     }
@@ -242,22 +241,22 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable,
                      kar_conti_get_arc_blend_enable, Enable,
                      "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
-                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true, Preset::kNone)
+                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true, false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
                      kar_conti_get_arc_translate_mode, mode,
                      "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false, Preset::kZero)
+                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false, true)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
                      "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false, Preset::kNone)
+                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false, false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kTransVelocityMode, kar_conti_set_transvelocity_mode,
                      kar_conti_get_transvelocity_mode, transvel_mode,
                      "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
-                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false, Preset::kZero)
+                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false, true)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
                      "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
-                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false, Preset::kNone)
+                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false, false)
 #undef MH_LIST_MODE_EXPORTS
 
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
@@ -270,7 +269,7 @@ MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
     const uint16_t status =
-        get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, Preset::kZero);
+        get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, true);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }

@@ -12,7 +12,6 @@
 using mh::cardapi::param_get_export;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
-using mh::cardapi::Preset;
 using mh::cardapi::set_encoder_dir;
 using mh::cardapi::with_bit7;
 
@@ -119,7 +118,7 @@ uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_
 }
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
     return param_get_export<uint8_t>({"kar_get_pulse_fractional_number", "axis", "number"},
-                                     cardcmd::param::kPulseFraction, CardNo, axis, number, Preset::kZero);
+                                     cardcmd::param::kPulseFraction, CardNo, axis, number, true);
 }
 
 uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {

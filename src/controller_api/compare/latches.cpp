@@ -428,7 +428,8 @@ MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
-        if (status == kOk) {  // a failed read leaves the caller's values as they were
+        // A failed read leaves the outputs as they were.
+        if (status == kOk) {
             if (ltc_enable != nullptr) *ltc_enable = m.enable;
             if (ltc_mode != nullptr) *ltc_mode = m.mode;
             if (ltc_inbit != nullptr) *ltc_inbit = m.inbit;

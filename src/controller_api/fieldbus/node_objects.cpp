@@ -181,6 +181,7 @@ MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
     if (!connect_no_valid(ConnectNo)) return kOk;
+    // A pin read that fails reports its status and leaves the flag as it was.
     uint16_t level = 0;
     const uint16_t status = read_sevon_level(ConnectNo, axis, &level);
     if (status != kOk) return status;
