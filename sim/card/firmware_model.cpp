@@ -86,10 +86,21 @@ CardAnswer CardFirmwareModel::answer_for(uint16_t command, std::span<const uint8
     return handler(request);  // outside the lock: a handler may script or read the recorder
 }
 
+void CardFirmwareModel::set_hollow(bool on) {
+    std::lock_guard lock(mutex_);
+    hollow_ = on;
+}
+
 std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
     record(request);
     if (request.size() < 6)
         return status_reply(request, kCardStatusBadRequest);
+    bool hollow = false;
+    {
+        std::lock_guard lock(mutex_);
+        hollow = hollow_;
+    }
+    if (hollow) return status_reply(request, 0);
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 

@@ -61,6 +61,9 @@ public:
     void record(std::span<const uint8_t> request);
     // Off: requests are no longer kept (a long-running card would grow without bound).
     void set_recording(bool on);
+    // On: every later request is answered with the bare 12-byte header, status 0 and no data,
+    // whatever scripts and handlers say (a card whose replies carry nothing a reader asks for).
+    void set_hollow(bool on);
 
 private:
     CardAnswer answer_for(uint16_t command, std::span<const uint8_t> request);
@@ -72,6 +75,7 @@ private:
     std::map<uint16_t, Handler> handlers_;
     std::vector<CardRequestRecord> requests_;
     bool recording_ = true;
+    bool hollow_ = false;
 };
 
 }  // namespace mh::sim

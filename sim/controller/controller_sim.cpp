@@ -357,6 +357,22 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
     record(req);
 
     const uint8_t function = req.function();
+    bool hollow = false;
+    bool card = false;
+    {
+        std::lock_guard lock(mutex_);
+        hollow = hollow_;
+        card = static_cast<bool>(card_firmware_);
+    }
+    if (hollow && function == 70) {
+        std::vector<uint8_t> body;
+        put_le(body, card ? 12 : 10, 2);
+        put_le(body, req.cmd_id(), 2);
+        put_le(body, req.seq(), 2);
+        put_le(body, 0, card ? 6 : 4);  // a card's header: two spare bytes, then the status
+        return deliver(conn, 70, std::move(body), Fault{});
+    }
+    if (hollow && function >= 1 && function <= 4) return deliver(conn, function, std::vector<uint8_t>{0}, Fault{});
     if (function == 70) {
         Reply reply = answer_command(req);
         add_injected_fault(reply.fault, req);
@@ -659,6 +675,11 @@ void ControllerSim::add_injected_fault(Fault& fault, const Request& req) {
         fault.unsolicited_before = std::move(extra.unsolicited_before);
     if (extra.raw)
         fault.raw = std::move(extra.raw);
+}
+
+void ControllerSim::set_hollow(bool on) {
+    std::lock_guard lock(mutex_);
+    hollow_ = on;
 }
 
 void ControllerSim::set_default_result(int32_t result) {

@@ -205,6 +205,11 @@ public:
     void inject_faults(FaultPicker picker);
     // Result of commands nobody handles (0 unless changed).
     void set_default_result(int32_t result);
+    // On: every later request is answered with a hollow reply, whatever scripts, handlers and an
+    // attached card firmware say: function 70 with the bare 10-byte header and result 0 (a card
+    // attached over Ethernet: its 12-byte header, status 0), coil and register reads (functions
+    // 1 to 4) with a byte count of 0. Writes are answered as ever.
+    void set_hollow(bool on);
     // A partial frame older than this is thrown away (a line gap ends a frame).
     void set_frame_gap_ms(uint32_t ms);
 
@@ -269,6 +274,7 @@ private:
     FaultPicker fault_picker_;
     bool recording_ = true;
     int32_t default_result_ = 0;
+    bool hollow_ = false;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536
     std::vector<uint16_t> registers_;  // 65536

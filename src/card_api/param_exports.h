@@ -50,6 +50,17 @@ uint16_t read_param_into(T* out, Read read) {
     return status;
 }
 
+// Reads through read(&raw) into a local and stores it in *out, when out is given, only on
+// success: a failed read (a reply short of the value included) leaves *out as it was.
+template <class T, class Read>
+uint16_t store_on_success(T* out, Read read) {
+    using Raw = std::remove_pointer_t<typename lambda_arg<Read>::type>;  // the accessor's value type
+    Raw raw{};
+    const uint16_t status = read(&raw);
+    if (status == kOk && out != nullptr) *out = static_cast<T>(raw);
+    return status;
+}
+
 // One parameter written with the accessor of the value's width.
 inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uint8_t v) {
     return card::MSetting_SetParamU8(&c, id, index, v);

@@ -117,22 +117,23 @@ uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_i
 uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
+    // Everything is read first; the result is the type query's (and on a legacy card the
+    // hardware id's), and the outputs are written only when it is 0 (the version only when its
+    // own read succeeded).
     uint32_t version = 0;
-    cardcmd::card_query_firmware_version(c, &version);
-    if (firmware_version != nullptr) *firmware_version = version;
+    const uint16_t version_status = cardcmd::card_query_firmware_version(c, &version);
     uint32_t type = 0;
-    const uint16_t type_status = cardcmd::card_query_type_word(c, &type);
-    if (!models::is_legacy_card(*c)) {
-        if (firmware_type != nullptr) *firmware_type = type & 0xFFFF;
-        return type_status;
+    uint16_t status = cardcmd::card_query_type_word(c, &type);
+    if (status == card::kCardOk && models::is_legacy_card(*c)) {
+        uint32_t hardware_id = 0;
+        status = cardcmd::TOBGetHardwareId(c, &hardware_id);
+        type = models::type_with_hardware_digit(type, hardware_id);
+    } else {
+        type &= 0xFFFF;
     }
-    uint32_t hardware_id = 0;
-    const uint16_t id_status = cardcmd::TOBGetHardwareId(c, &hardware_id);
-    if (id_status != card::kCardOk) {
-        if (firmware_type != nullptr) *firmware_type = type;
-        return id_status;
-    }
-    if (firmware_type != nullptr) *firmware_type = models::type_with_hardware_digit(type, hardware_id);
+    if (status != card::kCardOk) return status;
+    if (firmware_version != nullptr && version_status == card::kCardOk) *firmware_version = version;
+    if (firmware_type != nullptr) *firmware_type = type;
     return card::kCardOk;
 }
 
@@ -200,7 +201,7 @@ int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t>(card:
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t value = 0;
     const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(main_card(card_no), &value);
-    if (platform != nullptr) *platform = status == card::kCardOk ? value : 0;
+    if (platform != nullptr && status == card::kCardOk) *platform = value;
     return status;
 }
 

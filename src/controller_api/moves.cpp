@@ -307,12 +307,14 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (tar_vel == nullptr || tar_rel_pos == nullptr || trig_mode == nullptr || source == nullptr) return kBadArgument;
-    // The two modes are delivered in every case (0 when nothing came).
+    // The two modes are delivered only when the read succeeded.
     uint8_t modes[2] = {};
     const uint16_t result =
         to_status(QXTOB_Motion_GetChangePosSpeedConfig(ConnectNo, axis, &modes[0], &modes[1], tar_rel_pos, tar_vel));
-    *trig_mode = modes[0];
-    *source = modes[1];
+    if (result == kOk) {
+        *trig_mode = modes[0];
+        *source = modes[1];
+    }
     TOB_CALL_LOG(result,
                  "tob_get_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
                  "source:%d",
@@ -341,12 +343,12 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The values are delivered whatever the answer: zeros when the read failed.
+    // The values are delivered only when the read succeeded.
     uint16_t num = 0;
     double pos = 0.0;
     const uint16_t result = to_status(QXTOB_Motion_GetChangePosSpeedState(ConnectNo, axis, &num, &pos));
-    if (trig_num != nullptr) *trig_num = num;
-    if (trig_pos != nullptr) *trig_pos = pos;
+    if (result == kOk && trig_num != nullptr) *trig_num = num;
+    if (result == kOk && trig_pos != nullptr) *trig_pos = pos;
     TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f",
                  ConnectNo, axis, num, pos);
     return result;
@@ -367,9 +369,10 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
     int32_t values[2] = {};
     uint32_t n = 0;
     const int32_t status = QXTOB_Motion_GetChangePosSpeedInbit(ConnectNo, axis, values, &n);
-    if (status != kOk) n = 0;
-    *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
-    *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
+    if (status == kOk) {
+        *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
+        *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
+    }
     const uint16_t result = to_status(status);
     TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d",
                  ConnectNo, axis, *inbit, *enable);
@@ -429,8 +432,7 @@ MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torq
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     const int32_t status = QXTOB_Fieldbus_GetTorque(ConnectNo, axis, &value);
-    if (status != kOk) value = 0;
-    if (Torque != nullptr) *Torque = static_cast<int32_t>(value);
+    if (status == kOk && Torque != nullptr) *Torque = static_cast<int32_t>(value);
     const uint16_t result = to_status(status);
     TOB_CALL_LOG(result, "fexs_get_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis,
                  static_cast<int32_t>(value));

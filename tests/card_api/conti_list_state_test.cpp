@@ -65,7 +65,7 @@ TEST_F(ContiListState, WaitFlagRequestAndReply) {
     EXPECT_EQ(flag, 1);
     firmware().script(670, CardAnswer{0, Data().u32(3).i32(1).i32(2).i32(3)});
     EXPECT_EQ(kar_conti_get_wait_flag(kCard, 1, &mark, &flag), 2);
-    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(mark, 77);  // untouched
 }
 
 TEST_F(ContiListState, EmptyExportDoesNothing) {

@@ -46,7 +46,7 @@ struct ModeCase {
     uint16_t param;
     std::function<uint16_t(uint16_t, uint16_t, uint16_t)> set;
     std::function<uint16_t(uint16_t, uint16_t, uint16_t*)> get;
-    uint16_t failure;  // what a failed read leaves
+    bool cleared;  // the getter writes 0 before its read, which a failed read keeps
 };
 
 }  // namespace MH_TEST_UNIT
@@ -56,12 +56,12 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSettings, ModesAreParametersOfTheGivenCrd) {
     const ModeCase cases[] = {
-        {"arc blend", 281, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable, 0xFFFF},
-        {"arc translate", 273, kar_conti_set_arc_translate_mode, kar_conti_get_arc_translate_mode, 255},
-        {"io insert", 178, kar_conti_set_transarc_io_insert_mode, kar_conti_get_transarc_io_insert_mode, 255},
-        {"arc speed", 156, kar_conti_set_trans_arc_speed_mode, kar_conti_get_trans_arc_speed_mode, 0xFFFF},
-        {"trans velocity", 519, kar_conti_set_transvelocity_mode, kar_conti_get_transvelocity_mode, 255},
-        {"delay", 520, kar_conti_delay_set_mode, kar_conti_delay_get_mode, 0xFFFF},
+        {"arc blend", 281, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable, false},
+        {"arc translate", 273, kar_conti_set_arc_translate_mode, kar_conti_get_arc_translate_mode, true},
+        {"io insert", 178, kar_conti_set_transarc_io_insert_mode, kar_conti_get_transarc_io_insert_mode, true},
+        {"arc speed", 156, kar_conti_set_trans_arc_speed_mode, kar_conti_get_trans_arc_speed_mode, false},
+        {"trans velocity", 519, kar_conti_set_transvelocity_mode, kar_conti_get_transvelocity_mode, true},
+        {"delay", 520, kar_conti_delay_set_mode, kar_conti_delay_get_mode, false},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +74,9 @@ TEST_F(ContiSettings, ModesAreParametersOfTheGivenCrd) {
         EXPECT_EQ(c.get(kCard, 1, nullptr), 2);
         EXPECT_EQ(c.set(16, 1, 3), 9);
         params_.fail_with(5);
+        v = 0x1234;
         EXPECT_EQ(c.get(kCard, 1, &v), 5);
-        EXPECT_EQ(v, c.failure);
+        EXPECT_EQ(v, c.cleared ? 0 : 0x1234);
     }
     params_.fail_with(0);
 }

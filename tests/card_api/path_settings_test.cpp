@@ -75,7 +75,7 @@ TEST_F(PathSettings, SettingsReadBackThroughTheCard) {
     EXPECT_EQ(v2, 0.25);
     firmware().script_once(798, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_feedforward_profile(0, 2, &v1, &v2), 3);
-    EXPECT_EQ(v1 + v2, 0.0);
+    EXPECT_EQ(v1 + v2, 0.75);  // untouched
     uint16_t enable = 9;
     ASSERT_EQ(kar_set_modulo_profile(0, 1, 1, 360.0), 0);
     ASSERT_EQ(kar_get_modulo_profile(0, 1, &enable, &v1), 0);

@@ -206,15 +206,15 @@ TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
           0, "257,2313,-100000,168496141,-56,4026531958,-104,45332,193,194,-10,-128"}});
 }
 
-// A failed read or more values than its three places still writes the outputs: zeros.
-TEST_F(ServiceReplies, PidAdjustModeWrittenAfterAFailedRead) {
+// A failed read or more values than its three places leaves the outputs as they were.
+TEST_F(ServiceReplies, PidAdjustModeUntouchedAfterAFailedRead) {
     for (const mh::sim::CardAnswer& answer :
          {mh::sim::CardAnswer{5, {}}, mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}}) {
         firmware().script(148, answer);
         int32_t a = 7, c = 7;
         double b = 7;
         EXPECT_EQ(kar_get_pid_adjust_mode(0, &a, &b, &c), answer.status == 5 ? 5 : 2);
-        EXPECT_EQ(show(a, b, c), "0,0,0");
+        EXPECT_EQ(show(a, b, c), "7,7,7");
     }
 }
 

@@ -243,7 +243,8 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
         std::function<void()> check;
     };
     const std::vector<Case> cases = {
-        {"2008 coordinate", 2008, 49, [&] { return kar_m_move_get_coodinate_para(0, 1, &w[0], &w[1], &i32v, &b[0], &b[1]); },
+        {"2008 coordinate", 2008, 49,
+         [&] { return kar_m_move_get_coodinate_para(0, 1, &w[0], &w[1], &i32v, &b[0], &b[1]); },
          [&] {
              untouched_words(2);
              EXPECT_EQ(i32v, 0x77777777);
@@ -254,14 +255,17 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
          [&] { untouched_values(4); }},
         {"2012 traverse", 2012, 136, [&] { return kar_m_move_get_xy_para(0, 1, &d[0], &d[1], &d[2], 12, &d[3]); },
          [&] { untouched_values(15); }},
-        {"2013 phase", 2013, 13, [&] { return kar_m_move_get_run_phase(0, 1, &i16v); }, [&] { EXPECT_EQ(i16v, 0x7777); }},
+        {"2013 phase", 2013, 13, [&] { return kar_m_move_get_run_phase(0, 1, &i16v); },
+         [&] { EXPECT_EQ(i16v, 0x7777); }},
         {"435 tangent", 435, 24, [&] { return kar_get_tangent_follow_param(0, 1, &w[0], &w[1], &w[2], &d[0]); },
          [&] {
              untouched_words(3);
              untouched_values(1);
          }},
         {"608 rotary init", 608, 76,
-         [&] { return kar_get_apf_rotary_cut_init(0, 5, &w[0], &d[0], &i32v, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]); },
+         [&] {
+             return kar_get_apf_rotary_cut_init(0, 5, &w[0], &d[0], &i32v, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]);
+         },
          [&] {
              untouched_words(1);
              untouched_values(7);
@@ -287,9 +291,11 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
          }},
         {"611 rotary in", 611, 18, [&] { return kar_get_apf_rotary_cut_in(0, 5, &w[0], &w[1], &w[2]); },
          [&] { untouched_words(3); }},
-        {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); }, [&] { untouched_values(2); }},
+        {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); },
+         [&] { untouched_values(2); }},
         {"783 U-move", 783, 14, [&] { return kar_get_umove_runsts(0, 1, &w[0]); }, [&] { untouched_words(1); }},
-        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); }, [&] { EXPECT_EQ(w[0], 0); }},
+        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); },
+         [&] { untouched_words(1); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -533,11 +539,11 @@ TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
     ASSERT_EQ(kar_get_umove_runsts(0, 3, &runsts), 0);
     EXPECT_EQ(runsts, 0);
     EXPECT_EQ(kar_umove_unit(0, 3, 0, 0, 0, 0, 1, 1.0, 2.0, 7, axes, vals, vals, 1, 0.0, 0), 2);
-    // Soft landing: a failed arrival read gives 0.
+    // Soft landing: a failed arrival read leaves the flag as it was.
     firmware().script(963, CardAnswer{4, {}});
     uint16_t flag = 9;
     EXPECT_EQ(kar_get_pt_soft_land_arrive_flag(0, 1, &flag), 4);
-    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(flag, 9);
     ASSERT_EQ(kar_start_pt_soft_land(0, 1, 2), 0);
     ASSERT_EQ(kar_clear_pt_soft_land_errcode(0, 1, 2), 0);
     EXPECT_EQ(last(961), Bytes(Packet(12, 961).u16(6, 1).u16(8, 2)));

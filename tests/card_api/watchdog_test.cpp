@@ -55,11 +55,11 @@ TEST_F(Watchdog, OutportMaskAndItsComplement) {
     ASSERT_EQ(kar_set_watchdog_write_outport_mask(kCard, 1, 5), 0);
     ASSERT_EQ(kar_get_watchdog_write_outport_mask(kCard, 1, &v), 0);
     EXPECT_EQ(v, 5);
-    // The complement is taken also after a failure.
+    // A failure leaves the value as it was.
     v = 0;
     firmware().script_once(975, sim::CardAnswer{31, {}});
     EXPECT_EQ(kar_get_watchdog_write_outport_mask_ex(kCard, 1, &v), 31);
-    EXPECT_EQ(v, -1);
+    EXPECT_EQ(v, 0);
 
     // The mask enable always sends the full mask.
     ASSERT_EQ(kar_set_watchdog_outport_mask_enable(kCard, 2, 0), 0);
@@ -130,8 +130,8 @@ TEST_F(Watchdog, IoCheckAndEmergencyLock) {
     EXPECT_EQ(out_level, -2);
     firmware().script_once(677, sim::CardAnswer{31, {}});
     EXPECT_EQ(kar_get_emg_lock(kCard, &enable, &bit, &level, &mark, &out_level), 31);
-    EXPECT_EQ(enable + bit + level, 0);
-    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(enable + bit + level, 8);  // the values of the read before
+    EXPECT_EQ(mark, 0x12345678);
 
     safety_->set_emg_lock_status(1, 4);
     uint16_t st = 0, type = 0;

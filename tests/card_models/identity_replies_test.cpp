@@ -79,11 +79,11 @@ TEST_F(IdentityReplies, SoftVersionTypeWord) {
     ASSERT_EQ(q7216_get_card_soft_version(kCard, &type, &version), 0);
     EXPECT_EQ(version, 0x89ABCDEFu);
     EXPECT_EQ(type, 0x12349814u);
-    // No hardware id: the type word as read, and the query's status.
+    // No hardware id: the query's status, the outputs as they were.
     firmware().script_once(73, CardAnswer{0, Data().u32(0x12349F14)});
     firmware().script_once(74, CardAnswer{24, {}});
     EXPECT_EQ(q7216_get_card_soft_version(kCard, &type, &version), 24);
-    EXPECT_EQ(type, 0x12349F14u);
+    EXPECT_EQ(type, 0x12349814u);
 
     // Newer card: the low 16 bits of the type word.
     plug(CardKind::kNewer);

@@ -169,7 +169,7 @@ TEST_F(StartupTest, IdentityOfAnOlderCard) {
     EXPECT_EQ(kar_get_card_soft_version(3, nullptr, nullptr), 0);
     sim_card.model().identity().switch_off(74);
     EXPECT_EQ(q7216_get_card_soft_version(3, &type, &version), card::kCardUnknownCommand);
-    EXPECT_EQ(type, 0x9014u);  // the type word as the card gave it
+    EXPECT_EQ(type, 0x9414u);  // untouched
 
     EXPECT_EQ(q7216_get_total_liners(3), 4);  // command 71
     sim_card.model().identity().switch_off(71);

@@ -55,7 +55,7 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     EXPECT_EQ(v, 63.036);
     ctl.sim.script(516, Reply::status(17));
     EXPECT_EQ(tob_get_da_output(kConn, 1, &v), 17);
-    EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(v, 63.036);  // untouched
     // Laid out by hand: two words read the first unsigned; more read an i32, low word first.
     ctl.sim.script(516, Reply::ok(cat({u16(0xFFFF), u16(0x0102)})));
     ASSERT_EQ(tob_get_da_output(kConn, 1, &v), 0);
@@ -85,7 +85,7 @@ TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
         if (c.cmd == 516) {
             double v = 9;
             EXPECT_EQ(tob_get_da_output(kConn, 1, &v), c.status);
-            EXPECT_EQ(v, c.status == 0 ? 12.345 : 0.0);
+            EXPECT_EQ(v, c.status == 0 ? 12.345 : 9.0);
         } else if (c.cmd == 218) {
             uint16_t state = 9, level = 9, num = 9;
             EXPECT_EQ(tob_get_pwm_output_state(kConn, 3, &state, &level, &num), c.status);
@@ -109,7 +109,7 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(value, -1.234);
     ctl.sim.script(349, Reply::status(24));
     EXPECT_EQ(tob_get_ain_extern(kConn, 3, &value), 24);
-    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(value, -1.234);  // untouched
 
     ASSERT_EQ(tob_set_ain_action(kConn, 2, 1, 4.5, 3, 0.25), 0);
     EXPECT_EQ(last_args(ctl.sim, 350), cat({Bytes(4, 0), {2, 1}, f32(4.5f), {3}, f32(0.25f)}));

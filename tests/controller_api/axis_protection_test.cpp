@@ -136,8 +136,8 @@ TEST_F(ProtectionTest, CountErrorCheck) {
     EXPECT_EQ(action, 3);
     ctl.sim.script(264, Reply::status(35));
     EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 35);
-    EXPECT_EQ(mode, 0);
-    EXPECT_EQ(action, 0);
+    EXPECT_EQ(mode, 2);  // untouched
+    EXPECT_EQ(action, 3);
 }
 
 TEST_F(ProtectionTest, LeadscrewTables) {
@@ -261,8 +261,8 @@ TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
     EXPECT_EQ(action, 0xB1);
     ctl.sim.script(264, Reply::ok({0x0A}));
     EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 18);
-    EXPECT_EQ(mode, 0);
-    EXPECT_EQ(action, 0);
+    EXPECT_EQ(mode, 0x0A);  // untouched
+    EXPECT_EQ(action, 0xB1);
 
     // 805: i32 axis; reply u32 count, then count words {i32 enable, f64 Modulo_Vel}, zero where
     // the reply held nothing; a count above 3 gives 2.

@@ -234,14 +234,14 @@ TEST_F(AxisSignalTest, UnnamedMapCodesTakeTheSignalsDefault) {
         ASSERT_EQ(tob_get_axis_io_map(kConn, 0, c.IoType, &type, &index, nullptr), 0);
         EXPECT_EQ(type, c.expected);
     }
-    // A failed read gives zeros and its status.
+    // A failed read gives its status and leaves the outputs as they were.
     ctl.sim.script(134, Reply::status(35));
     uint16_t type = 5, index = 5;
     double filter = 5;
     EXPECT_EQ(tob_get_axis_io_map(kConn, 0, 1, &type, &index, &filter), 35);
-    EXPECT_EQ(type, 0);
-    EXPECT_EQ(index, 0);
-    EXPECT_EQ(filter, 0.0);
+    EXPECT_EQ(type, 5);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(filter, 5.0);
 }
 
 TEST_F(AxisSignalTest, RefusedMapsSendNothing) {
@@ -368,8 +368,8 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
     EXPECT_EQ(time, 0.2);
     ctl.sim.script(621, Reply::status(35));
     EXPECT_EQ(tob_get_sinp_param_unit(kConn, 2, &enable, &error, &time), 35);
-    EXPECT_EQ(enable, 0);
-    EXPECT_EQ(error, 0.0);
+    EXPECT_EQ(enable, 1);  // untouched
+    EXPECT_EQ(error, 0.05);
 
     ASSERT_EQ(tob_set_axis_err_band_unit(kConn, 1, 0.5, 3), 0);
     double band = 0;
@@ -379,7 +379,7 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
     EXPECT_EQ(cycle, 3);
     ctl.sim.script(623, Reply::status(35));
     EXPECT_EQ(tob_get_axis_err_band_unit(kConn, 1, &band, &cycle), 35);
-    EXPECT_EQ(band, 0.0);
+    EXPECT_EQ(band, 0.5);  // untouched
     EXPECT_EQ(tob_set_axis_err_band_unit(kConn, 1, std::numeric_limits<double>::infinity(), 3), 2);
 }
 }  // namespace MH_TEST_UNIT

@@ -90,7 +90,7 @@ TEST_F(DigitalIoTest, PortTableWithAndWithoutTheExtension) {
         set_inputs(c20, 20, e0, e1);
         uint32_t value = 0xDEADBEEF;
         EXPECT_EQ(tob_read_inport_ex(kConn, c.port, &value), c.status);
-        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(value, c.status == 0 ? c.value : 0xDEADBEEF);  // a failure writes nothing
         EXPECT_EQ(trace(ctl.sim), c.trace);
         ctl.sim.clear_requests();
         EXPECT_EQ(tob_read_inport(kConn, c.port), c.value);
@@ -197,7 +197,7 @@ TEST_F(DigitalIoTest, JoinedPortsFromHandLaidReplies) {
         uint32_t value = 0xDEADBEEF;
         EXPECT_EQ(c.inputs ? tob_read_inport_ex(kConn, c.port, &value) : tob_read_outport_ex(kConn, c.port, &value),
                   c.status);
-        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(value, c.status == 0 ? c.value : 0xDEADBEEF);  // a failure writes nothing
         EXPECT_EQ(on_the_wire(ctl.sim), c.wire);
         script();
         EXPECT_EQ(c.inputs ? tob_read_inport(kConn, c.port) : tob_read_outport(kConn, c.port), c.value);
@@ -225,7 +225,7 @@ TEST_F(DigitalIoTest, ExtensionBitsFromHandLaidReplies) {
     EXPECT_EQ(state, 0);
     answer(rtu({8, 0x81, 0x03}));
     EXPECT_EQ(tob_read_inbit_ex(kConn, 25, &state), 523);
-    EXPECT_EQ(state, 1);  // the state a failed read leaves
+    EXPECT_EQ(state, 0);  // a failed read leaves the state as it was
     answer(rtu({8, 1, 1, 0x81}));
     uint16_t on_off = 9;
     EXPECT_EQ(tob_read_outbit_ex(kConn, 21, &on_off), 0);
@@ -257,7 +257,7 @@ TEST_F(DigitalIoTest, BitsBeyondTheControllerAreExtensionCoils) {
     open_as(20, false, kJoined);
     EXPECT_EQ(tob_read_inbit(kConn, 20), 1);
     EXPECT_EQ(tob_read_inbit_ex(kConn, 20, &state), 2);
-    EXPECT_EQ(state, 1);
+    EXPECT_EQ(state, 0);  // untouched
     EXPECT_EQ(tob_read_outbit(kConn, 18), 1);
     EXPECT_TRUE(trace(ctl.sim).empty());
 }
@@ -309,11 +309,11 @@ TEST_F(DigitalIoTest, InputsSetInTheSimulatorReadByBitAndPort) {
     EXPECT_EQ(tob_read_inbit(kConn, 5), 1);
     EXPECT_EQ(tob_read_inbit(kConn, 6), 0);
     EXPECT_EQ(tob_read_inport(kConn, 0), (1u << 5) | (1u << 23));
-    // A controller that fails the read: the bit reads 1 and the failure is the status.
+    // A controller that fails the read: the failure is the status, the state untouched.
     ctl.sim.script(66, Reply::status(17));
     uint16_t state = 0;
     EXPECT_EQ(tob_read_inbit_ex(kConn, 6, &state), 17);
-    EXPECT_EQ(state, 1);
+    EXPECT_EQ(state, 0);
     // A state the controller should not send is logged even when only failures are, and even
     // when nothing else is.
     for (const uint32_t mode : {0u, 2u}) {
@@ -444,7 +444,7 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_io_map_virtual(kConn, 6, 7, 0, 0), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
-    // A code the interface does not know reads as type 0; a failed read clears the outputs.
+    // A code the interface does not know reads as type 0; a failed read leaves the outputs.
     ctl.signals.set_io_map(255, 1, {4, 3, 1000});
     uint16_t type = 9, index = 9;
     double filter = 9;
@@ -453,8 +453,8 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     ctl.sim.script(134, Reply::status(24));
     EXPECT_EQ(tob_get_io_map_virtual(kConn, 1, &type, &index, &filter), 24);
     EXPECT_EQ(type, 0);
-    EXPECT_EQ(index, 0);
-    EXPECT_EQ(filter, 0.0);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(filter, 1.0);
 
     ctl.signals.set_pin(9, 255, 1);  // virtual input 9
     EXPECT_EQ(tob_read_inbit_virtual(kConn, 9), 1);

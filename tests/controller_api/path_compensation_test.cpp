@@ -57,11 +57,11 @@ TEST_F(PathCompensation, FollowListOf63AxesAndNoMore) {
     ctl.path_comp.set_follow_reply(2, too_many);
     std::fill(back.begin(), back.end(), 0xEEEE);
     EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 2, &num, back.data()), 100);
-    EXPECT_EQ(num, 0);
+    EXPECT_EQ(num, 63);  // a failed call leaves the count as it was
     EXPECT_EQ(back[0], 0xEEEE);
     ctl.path_comp.set_follow_reply(3, {5, 1, 2});  // claims more than it carries
     EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 3, &num, back.data()), 18);
-    EXPECT_EQ(num, 0);
+    EXPECT_EQ(num, 63);
     EXPECT_EQ(back[0], 0xEEEE);
 }
 
@@ -78,8 +78,8 @@ TEST_F(PathCompensation, ValuesRoundTrip) {
     EXPECT_EQ(mode, 2);
     ctl.sim.script(595, Reply::status(7));
     EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 7);
-    EXPECT_EQ(axis, 0);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(axis, 3);  // untouched
+    EXPECT_EQ(mode, 2);
 
     const uint16_t pair[] = {1, 4}, dirs[] = {0, 1};
     ASSERT_EQ(tob_set_axis_conflict_config_unit(kConn, pair, dirs, 5.0, 2.5, 1), 0);
@@ -224,11 +224,11 @@ TEST_F(PathCompensation, LongerRepliesAreRead) {
     ASSERT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 0);
     EXPECT_EQ(axis, 0x1234);
     EXPECT_EQ(mode, 0x5678);
-    // One word is short: 18, both outputs 0.
+    // One word is short: 18, both outputs untouched.
     ctl.sim.script(595, Reply::ok(le(0x1234, 2)));
     EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 18);
-    EXPECT_EQ(axis, 0);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(axis, 0x1234);
+    EXPECT_EQ(mode, 0x5678);
 }
 
 // Connection 255 with failures logged: the tool length value calls return 9 silently, the

@@ -269,8 +269,8 @@ TEST_F(MovesTest, SpeedChangeAtAPosition) {
     EXPECT_EQ(source, 1);
     ctl.sim.script(296, Reply::status(17));
     EXPECT_EQ(tob_get_pmove_change_pos_speed_config(kConn, 1, &vel, &pos, &trig, &source), 17);
-    EXPECT_EQ(trig, 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(trig, 2);  // untouched
+    EXPECT_EQ(source, 1);
     EXPECT_EQ(vel, 12.5);
 
     ctl.sim.script(297, Reply::ok(cat({le(7, 2), f64le(44.5), Bytes{1, 2, 3, 4}})));
@@ -305,9 +305,9 @@ TEST_F(MovesTest, SpeedChangeStateFromShortReplies) {
         double pos;
     } cases[] = {
         {"exactly the two fields", full, 0, 0x0203, -7.25},
-        {"the count alone", le(0x0203, 2), 18, 0, 0.0},
-        {"one byte short of the position", Bytes(full.begin(), full.end() - 1), 18, 0, 0.0},
-        {"no data", {}, 18, 0, 0.0},
+        {"the count alone", le(0x0203, 2), 18, 0x5555, 55.5},
+        {"one byte short of the position", Bytes(full.begin(), full.end() - 1), 18, 0x5555, 55.5},
+        {"no data", {}, 18, 0x5555, 55.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +350,7 @@ TEST_F(MovesTest, DistanceToStartAndTorque) {
     EXPECT_EQ(torque, 321);
     ctl.sim.script(1072, Reply::status(17));
     EXPECT_EQ(fexs_get_torque(kConn, 3, &torque), 17);
-    EXPECT_EQ(torque, 0);
+    EXPECT_EQ(torque, 321);  // untouched
 }
 
 TEST_F(MovesTest, FollowVectorSpeed) {

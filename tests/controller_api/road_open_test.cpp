@@ -554,8 +554,8 @@ TEST_F(OpenTest, NetworkAndSerialSettings) {
     EXPECT_EQ(stop, 2);
     ctl.sim.script(504, Reply::ok(le(5, 4)));  // more values than there are outputs
     EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 2);
-    EXPECT_EQ(baud, 0);
-    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(baud, 38400);  // untouched
+    EXPECT_EQ(stop, 2);
 
     ASSERT_EQ(tob_format_flash(kConn), 0);
     EXPECT_EQ(command_ids(ctl.sim).back(), 319);

@@ -61,14 +61,11 @@
 #include <thread>
 #include <vector>
 
-#include "card/axis_model.h"
-#include "card/personas.h"
-#include "card_access/card_context.h"
-#include "controller/personas.h"
-#include "link/connect.h"
 #include "motionhost/kar.h"
 #include "motionhost/tob.h"
 #include "platform/ipc.h"
+#include "robust/benign_values.h"
+#include "robust/call_states.h"
 #include "robust/export_table.h"
 #include "support/test_env.h"
 
@@ -84,12 +81,9 @@ using namespace mh::robust;
 // so the verdict does not depend on the machine's speed.
 constexpr int kStuckSec = 30;
 constexpr int kCallLimitSec = 600;
-constexpr uint32_t kLinkTimeoutMs = 300;
 constexpr int kHangsBeforeGivingUp = 2;  // per export: each hang costs the time it took to see it
 constexpr int kSlowCallMs = 1000;        // a call this slow ends its child: the next starts afresh
 constexpr size_t kCallsPerEntry = 1500;  // calls per test entry, about
-constexpr uint16_t kConn = 3;            // the connection the controller state opens
-constexpr uint16_t kEthCard = 2;         // the card number the Ethernet card is attached as
 constexpr int kSetupFailed = 90;         // child exit code: the state could not be set up
 constexpr int kGuardHit = 91;            // child exit code: a buffer's guard page or read-only input touched
 constexpr int kStackShown = 92;          // child exit code: it showed its stack on the parent's request
@@ -100,38 +94,6 @@ constexpr size_t kMaxMappedBytes = 64u << 20;
 constexpr size_t kFilledBytes = 1u << 20;     // the start of a buffer that holds ascending values
 constexpr size_t kTextBuffers = 64;      // entries of an array of text buffers without a stated count
 constexpr size_t kTextBufferBytes = 256;
-
-enum class State { kNothingOpen, kController, kPciCard, kEthernetCard };
-const char* state_name(State s) {
-    switch (s) {
-    case State::kNothingOpen: return "nothing open";
-    case State::kController: return "controller open";
-    case State::kPciCard: return "PCI card open";
-    case State::kEthernetCard: return "Ethernet card open";
-    }
-    return "?";
-}
-
-bool header_is(const ExportInfo& e, const char* h) { return std::strcmp(e.header, h) == 0; }
-bool has_class(const ExportInfo& e, ArgClass c) {
-    for (uint32_t i = 0; i < e.param_count; ++i)
-        if (e.params[i].cls == c) return true;
-    return false;
-}
-
-// The states an export is called in: every export with nothing open; the controller family and
-// whatever takes a connection number with a controller open; the card family and whatever takes
-// a card number with each kind of card open.
-std::vector<State> states_for(const ExportInfo& e) {
-    std::vector<State> out{State::kNothingOpen};
-    if (header_is(e, "tob.h") || has_class(e, ArgClass::kConn)) out.push_back(State::kController);
-    if (header_is(e, "kar.h") || header_is(e, "fex.h") || header_is(e, "card_models.h") ||
-        has_class(e, ArgClass::kCard)) {
-        out.push_back(State::kPciCard);
-        out.push_back(State::kEthernetCard);
-    }
-    return out;
-}
 
 // ---- values ---------------------------------------------------------------------------------
 
@@ -180,39 +142,12 @@ Value null_value() {
     return out;
 }
 
-bool name_has(const ParamInfo& p, const char* part) {
-    std::string low(p.name);
-    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return low.find(part) != std::string::npos;
-}
-
-// Benign values are ones a working application would pass, so a call gets past its argument
-// checks to the code that writes its outputs: a profile that can be run, a curve that can be
-// drawn. They are picked by name; anything else is 1.0 or 0.
-double benign_real(const ParamInfo& p) {
-    if (name_has(p, "max_vel") || name_has(p, "speed")) return 100.0;
-    if (name_has(p, "vel")) return 10.0;
-    if (name_has(p, "acc") || name_has(p, "dec")) return 0.1;
-    if (name_has(p, "dist") || name_has(p, "total")) return 1000.0;
-    if (name_has(p, "end_angle")) return 90.0;
-    if (name_has(p, "angle") || name_has(p, "slope")) return 0.0;
-    if (name_has(p, "radius")) return 10.0;
-    return 1.0;
-}
-int64_t benign_int(const ParamInfo& p) {
-    if (name_has(p, "total")) return 1000;
-    if (name_has(p, "acc")) return 100;
-    if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height"))
-        return 100;
-    return 0;
-}
-
 Value benign(const ParamInfo& p, State s) {
     switch (p.cls) {
     case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
     case ArgClass::kConn: return int_value(kConn);
-    case ArgClass::kAxis: return int_value(1);
-    case ArgClass::kCount: return int_value(4);
+    case ArgClass::kAxis: return int_value(kBenignAxis);
+    case ArgClass::kCount: return int_value(kBenignCount);
     case ArgClass::kInt: return int_value(benign_int(p));
     case ArgClass::kReal: return real_value(benign_real(p));
     case ArgClass::kText: {
@@ -550,44 +485,6 @@ const char* unterminated_text(size_t characters, const char* name) {
     return buf;
 }
 
-// Buffers hold ascending values, scaled by the buffer's place among the pointer arguments, so
-// two point arguments are distinct points and table inputs are strictly increasing.
-template <class T>
-void fill_ascending(void* data, size_t bytes, uint32_t scale) {
-    T* v = static_cast<T*>(data);
-    for (size_t i = 0; i < bytes / sizeof(T); ++i) v[i] = static_cast<T>((i + 1) * scale * 10);
-}
-
-void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t scale) {
-    if (p.is_real) {
-        if (p.elem_size == 8) fill_ascending<double>(data, bytes, scale);
-        else fill_ascending<float>(data, bytes, scale);
-        return;
-    }
-    switch (p.elem_size) {
-    case 1: if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes, 1); break;
-    case 2: fill_ascending<uint16_t>(data, bytes, 1); break;
-    case 4: fill_ascending<uint32_t>(data, bytes, scale); break;
-    case 8: fill_ascending<uint64_t>(data, bytes, scale); break;
-    }
-}
-
-// Entries of a buffer as the header states them; `unstated` for an input whose size it does not.
-size_t stated_entries(const ParamInfo& p, const Arg* args, size_t unstated) {
-    switch (p.capacity) {
-    case Capacity::kFixed: return static_cast<size_t>(p.value);
-    case Capacity::kExpr: {
-        // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
-        const int64_t n = p.capacity_of(args);
-        return n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    case Capacity::kInput: return unstated;
-    case Capacity::kUnsized:
-    case Capacity::kNone: break;
-    }
-    return 0;
-}
-
 // Builds the argument slots of a case; buffers are mapped here, in the child.
 std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
     std::vector<Arg> args(e.param_count + 1);
@@ -657,81 +554,6 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         if (p.cls == ArgClass::kIn) make_read_only(a.p);
     }
     return args;
-}
-
-// ---- the child: the states -----------------------------------------------------------------
-
-struct Peers {
-    std::unique_ptr<mh::sim::SimulatedController> controller;
-    std::unique_ptr<mh::sim::SimPersonaCard> pci;
-    std::unique_ptr<mh::sim::SimPersonaEthernetCard> ethernet;
-    std::unique_ptr<mh::sim::AxisModel> axes;
-};
-
-mh::sim::AxisModelConfig axis_config(mh::sim::AxisWidth width) {
-    mh::sim::AxisModelConfig c;
-    c.width = width;
-    c.axis_count = 8;
-    c.done_style = mh::sim::DoneWordStyle::kWord5A5A;
-    return c;
-}
-
-bool set_up(State s, Peers& peers) {
-    tob_set_connect_timeout(kLinkTimeoutMs);
-    tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
-    const char* ip = mh::test::loopback_ip().c_str();
-    switch (s) {
-    case State::kNothingOpen: return true;
-    case State::kController:
-        peers.controller = std::make_unique<mh::sim::SimulatedController>();
-        if (!peers.controller->sim.listen_tcp(ip, mh::sim::kControllerPort)) return false;
-        if (tob_board_init(kConn, 2, ip, 0) != 0) return false;
-        return tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs)) == 0;
-    case State::kPciCard:
-        peers.pci = std::make_unique<mh::sim::SimPersonaCard>(mh::sim::newer_set_persona(0));
-        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kThousandths64));
-        peers.axes->attach(peers.pci->firmware());
-        peers.axes->use_params(&peers.pci->model().params());
-        peers.axes->attach(peers.pci->pci());
-        return kar_board_init() == 1;
-    case State::kEthernetCard:
-        peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>();
-        if (!peers.ethernet->listen(ip)) return false;
-        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kUnits64));
-        peers.axes->attach(peers.ethernet->firmware());
-        peers.axes->use_params(&peers.ethernet->model().params());
-        return kar_board_init_eth(kEthCard, ip) == 0;
-    }
-    return false;
-}
-
-
-// The state is still what the calls are meant to meet: a call that closed the controller or the
-// card (or opened something in the empty state) ends its child, so the next call gets a fresh one.
-bool state_intact(State s) {
-    const auto connection_open = [](uint16_t no) { return mh::link::g_aModbusMConnect[no].IsOpen(); };
-    const auto card_open = [](uint16_t no) { return mh::card::g_aCardMain[no].m_wOpened == 1; };
-    switch (s) {
-    case State::kNothingOpen:
-        for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no)
-            if (connection_open(no)) return false;
-        for (uint16_t no = 0; no < mh::card::kCardCount; ++no)
-            if (card_open(no)) return false;
-        return true;
-    case State::kController: return connection_open(kConn);
-    case State::kPciCard: return card_open(0);
-    case State::kEthernetCard:  // attached over its own link, on the connection of its number
-        return mh::card::g_aCardMain[kEthCard].m_byConnectType == mh::card::kConnectEthernet &&
-               connection_open(kEthCard);
-    }
-    return false;
-}
-
-// The short link time-outs again, in case a call changed them.
-void restore_settings(State s) {
-    tob_set_connect_timeout(kLinkTimeoutMs);
-    tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
-    if (s == State::kController) tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs));
 }
 
 void release_buffers() {
@@ -1046,16 +868,6 @@ struct Group {
     State state;
     std::vector<uint32_t> exports;
 };
-
-const char* state_tag(State s) {
-    switch (s) {
-    case State::kNothingOpen: return "NothingOpen";
-    case State::kController: return "Controller";
-    case State::kPciCard: return "PciCard";
-    case State::kEthernetCard: return "EthernetCard";
-    }
-    return "?";
-}
 
 // Exports of one family (public header) called in one state, cut into shares of about
 // kCallsPerEntry calls, so the entries run side by side and none runs for long.

@@ -44,6 +44,20 @@ TEST(CardFirmwareModel, LinkHeartbeatIsIgnoredAndShortRequestsRefused) {
     EXPECT_EQ(model.handle(Bytes{4, 0})[8], kCardStatusBadRequest);
 }
 
+TEST(CardFirmwareModel, HollowModeAnswersTheBareHeaderWithStatus0) {
+    CardFirmwareModel model;
+    model.script(300, CardAnswer{5, {0xAA, 0xBB}});
+    model.on_command(301, [](std::span<const uint8_t>) { return CardAnswer{0, {1, 2, 3}}; });
+    model.set_hollow(true);
+    for (const Bytes& request : {Bytes{8, 0, 0x2C, 0x01, 0x34, 0x12, 9, 9}, Bytes{6, 0, 0x2D, 0x01, 2, 0},
+                                 Bytes{6, 0, 0x2E, 0x01, 3, 0}})  // scripted, handled, unknown
+        EXPECT_EQ(model.handle(request),
+                  (Bytes{12, 0, request[2], request[3], request[4], request[5], 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(model.request_count(), 3u);
+    model.set_hollow(false);
+    EXPECT_EQ(model.handle(Bytes{6, 0, 0x2C, 0x01, 0, 0}).size(), 14u);
+}
+
 TEST(SimPciCard, MailboxLayoutsAndResources) {
     EXPECT_EQ(mailbox_layout(0x400).reply_flag, 512u);
     EXPECT_EQ(mailbox_layout(0x800).request_limit, 1252u);

@@ -196,6 +196,29 @@ TEST_F(SimTcp, ModbusMapsAnswerTheStandardFunctions) {
     EXPECT_EQ(peer.read(5), rtu_frame(8, 0x83, Bytes{2}));
 }
 
+TEST_F(SimTcp, HollowModeAnswersBareHeadersAndEmptyReads) {
+    sim.on_command(300, [](const mh::sim::Request&) { return Reply::ok({1, 2, 3}); });
+    sim.script(301, Reply::status(17, {4}));
+    sim.set_holding_register(10, 0x1234);
+    sim.set_coil(3, true);
+    sim.set_hollow(true);
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    for (uint16_t cmd : {300, 301, 76, 999}) {  // handled, scripted, built in, unknown
+        peer.send(net_command(cmd, 7, {5}));
+        EXPECT_EQ(peer.read(14), net_reply(cmd, 7, 0)) << cmd;
+    }
+    for (uint8_t function : {1, 2, 3, 4}) {
+        peer.send(rtu_frame(8, function, Bytes{0, 3, 0, 8}));
+        EXPECT_EQ(peer.read(5), rtu_frame(8, function, Bytes{0})) << int{function};
+    }
+    peer.send(rtu_frame(8, 6, Bytes{0, 11, 0xBE, 0xEF}));  // writes are answered as ever
+    EXPECT_EQ(peer.read(8), rtu_frame(8, 6, Bytes{0, 11, 0xBE, 0xEF}));
+    EXPECT_EQ(sim.holding_register(11), 0xBEEF);
+    sim.set_hollow(false);
+    peer.send(net_command(300, 8));
+    EXPECT_EQ(peer.read(17), net_reply(300, 8, 0, {1, 2, 3}));
+}
+
 TEST_F(SimTcp, UnsolicitedFramesAndDroppedConnections) {
     RawPeer peer = RawPeer::tcp(sim.tcp_port());
     ASSERT_TRUE(sim.wait_connections(1, 3000));
@@ -231,6 +254,11 @@ TEST(SimCard, CardFirmwareAnswersPacketsAndTheSimulatorTheHeartbeat) {
     Bytes hb(12, 0);
     hb[0] = 12;
     EXPECT_EQ(peer.read(16), rtu_frame(8, 70, hb));
+
+    // Hollow: the card's bare header, status 0, in the card's own layout.
+    sim.set_hollow(true);
+    peer.send(net_command(76, 0x0102));
+    EXPECT_EQ(peer.read(16), rtu_frame(8, 70, Bytes{12, 0, 76, 0, 2, 1, 0, 0, 0, 0, 0, 0}));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

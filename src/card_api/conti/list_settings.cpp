@@ -8,8 +8,9 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
@@ -26,6 +27,9 @@ using mh::card::MSetting_ReadParamU8;
 using mh::card::MSetting_SetParamF32;
 using mh::card::MSetting_SetParamU16;
 using mh::card::MSetting_SetParamU8;
+using mh::cardapi::param_read;
+using mh::cardapi::read_param_into;
+using mh::cardapi::store_on_success;
 
 // The width a parameter travels in, picked by the value's type.
 uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint8_t v) { return MSetting_SetParamU8(&c, id, crd, v); }
@@ -37,21 +41,13 @@ uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t va
     return with_card(card_no, [&](CardContext& c) { return write_param(c, id, crd, static_cast<Wire>(value)); });
 }
 
-// One parameter read as `Wire` into a u16: 0 first, then the value or the failure value
-// (255 for a byte, 0xFFFF for a word); the read's status.
+// One parameter read as `Wire` into a u16, written only when the read succeeded (after the
+// preset); the read's status.
 template <class Wire>
-uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out) {
+uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out, bool cleared) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
-        if (out == nullptr) return kBadArgument;
-        *out = 0;
-        if constexpr (sizeof(Wire) == 1) {
-            uint8_t v = 0;
-            const uint16_t s = MSetting_ReadParamU8(&c, id, crd, &v);
-            *out = v;
-            return s;
-        } else {
-            return MSetting_ReadParamU16(&c, id, crd, out);
-        }
+        if (cleared && out != nullptr) *out = 0;
+        return read_param_into(out, [&](Wire* v) { return param_read(c, id, crd, v); });
     });
 }
 
@@ -138,9 +134,9 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (patherr == nullptr) return kBadArgument;
-        *patherr = 0;
-        return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, patherr);
+        if (patherr != nullptr) *patherr = 0;  // cleared first: a failed read keeps the 0
+        return read_param_into(patherr,
+                               [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); });
     });
     KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
     return status;
@@ -226,38 +222,41 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 }
 
 // ---- transition and arc modes ----
-// A mode word of the list: the setter writes it as `Wire`, the getter clears and reads it. Both
-// log a bad card number, except a getter marked `get_quiet_bad_card`, which returns 9 at once.
-#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card) \
-    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                      \
-        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                    \
-        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                             \
-        return status;                                                                          \
-    }                                                                                           \
-    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                     \
-        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;              \
-        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg);                    \
-        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                    \
-        return status;                                                                          \
+// A mode word of the list: the setter writes it as `Wire`, the getter reads it (after its preset,
+// into the caller's word only on success). Both log a bad card number, except a getter marked
+// `get_quiet_bad_card`, which returns 9 at once.
+#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, cleared) \
+    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                 \
+        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                               \
+        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                       \
+        return status;                                                                                    \
+    }                                                                                                     \
+    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                \
+        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                         \
+        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, cleared);                       \
+        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                              \
+        return status;                                                                                    \
     }
 
-MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
-                     Enable, "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
-                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true)
+MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable,
+                     kar_conti_get_arc_blend_enable, Enable,
+                     "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
+                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true, false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
-                     kar_conti_get_arc_translate_mode, mode, "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false)
+                     kar_conti_get_arc_translate_mode, mode,
+                     "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
+                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false, true)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
                      "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false)
+                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false, false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kTransVelocityMode, kar_conti_set_transvelocity_mode,
                      kar_conti_get_transvelocity_mode, transvel_mode,
                      "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
-                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false)
+                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false, true)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
                      "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
-                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false)
+                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false, false)
 #undef MH_LIST_MODE_EXPORTS
 
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
@@ -269,7 +268,8 @@ MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 }
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode);
+    const uint16_t status =
+        get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, true);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
@@ -289,7 +289,9 @@ MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
-        if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
+        if (on_platform_7339(c) || newer_set(c))
+            return store_on_success(
+                mode, [&](uint16_t* v) { return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, v); });
         return models::q7216_conti_get_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_get_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));

@@ -34,7 +34,7 @@ MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t 
         *mode = 0;
         uint8_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kClearMarkMode, Crd, &v);
-        *mode = s == 0 ? v : kReadFailedByte;
+        if (s == 0) *mode = v;  // a failed read keeps the 0 written first
         return s;
     });
     KAR_LOG(status, "kar_conti_get_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd,
@@ -75,7 +75,7 @@ MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[2] = {};
         const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
-        // Both are written also after a failure (zeros then).
+        if (s != 0) return s;  // a failed read leaves the caller's values as they were
         if (mark != nullptr) *mark = values[0];
         if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);
         return s;

@@ -183,17 +183,16 @@ uint16_t fex_set_offset_pos(uint16_t CardNo, uint16_t axis, double OffsetPos) {
     return cardcmd::Bus_SetOffsetPos(c, static_cast<uint8_t>(axis), thousandths);
 }
 
-// Any status but 0 leaves 0.0 in OffsetPos, the refusals included.
+// OffsetPos is written only when the read succeeded.
 uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (OffsetPos == nullptr) return kBadArgument;
-    *OffsetPos = 0.0;
     if (axis >= c->m_byAxisNum) return kBadArgument;
     if (!newer_set(*c)) return kNotSupported;
     int64_t thousandths = 0;
     const uint16_t status = cardcmd::Bus_GetOffsetPos(c, static_cast<uint8_t>(axis), &thousandths);
-    *OffsetPos = status == kOk ? static_cast<double>(thousandths) / 1000.0 : 0.0;
+    if (status == kOk) *OffsetPos = static_cast<double>(thousandths) / 1000.0;
     return status;
 }
 

@@ -113,8 +113,9 @@ uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (vel_offset_coef == nullptr || tor_offset_coef == nullptr) return kBadArgument;
-    *vel_offset_coef = *tor_offset_coef = 0;
-    const uint16_t status = cmd::Motion_GetFeedforwardProfile(c, Axis, vel_offset_coef, tor_offset_coef);
+    double vel = 0, tor = 0;
+    const uint16_t status = cmd::Motion_GetFeedforwardProfile(c, Axis, &vel, &tor);
+    if (status == kOk) *vel_offset_coef = vel, *tor_offset_coef = tor;
     KAR_LOG(status, "kar_set_feedforward_profile:CardNo:%d,Axis:%d,vel_offset_coef:%f,tor_offset_coef:%f", CardNo, Axis,
             *vel_offset_coef, *tor_offset_coef);
     return status;
@@ -133,9 +134,10 @@ uint16_t kar_get_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (enable == nullptr || Modulo_Vel == nullptr) return kBadArgument;
-    *enable = 0;
-    *Modulo_Vel = 0;
-    const uint16_t status = cmd::Motion_GetModuloProfile(c, axis, enable, Modulo_Vel);
+    uint16_t e = 0;
+    double vel = 0;
+    const uint16_t status = cmd::Motion_GetModuloProfile(c, axis, &e, &vel);
+    if (status == kOk) *enable = e, *Modulo_Vel = vel;
     KAR_LOG(status, "kar_get_modulo_profile:CardNo:%d,axis:%d,enable:%d,Modulo_Vel:%f", CardNo, axis, *enable,
             *Modulo_Vel);
     return status;

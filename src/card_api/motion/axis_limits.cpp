@@ -2,10 +2,13 @@
 // x 1000, acceleration, even time in ms), in units as one request, and the switches that make
 // the limits apply per axis.
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "platform/numeric.h"
+
+using mh::cardapi::store_on_success;
 
 namespace {
 
@@ -137,7 +140,9 @@ uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uin
     uint16_t status = kBadArgument;
     if (c != nullptr && Enable != nullptr) {
         *Enable = 0;
-        status = mh::card::MSetting_ReadParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, Enable);
+        status = store_on_success(Enable, [&](uint16_t* v) {
+            return mh::card::MSetting_ReadParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, v);
+        });
     }
     KAR_LOG(status, "kar_get_vector_profile_limit_by_axis:CardNo:%d,Crd:%d,Enable:%d", CardNo, Crd, log_out(Enable));
     return status;

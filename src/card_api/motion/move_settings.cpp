@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/line_segments.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/planned_move.h"
+
+using mh::cardapi::store_on_success;
 
 namespace {
 
@@ -17,7 +20,9 @@ uint16_t set_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t 
     return with_card(card_no, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, id, index, mode); });
 }
 uint16_t read_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* mode) {
-    return with_card(card_no, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, id, index, mode); });
+    return with_card(card_no, [&](CardContext& c) {
+        return store_on_success(mode, [&](uint16_t* v) { return mh::card::MSetting_ReadParamU16(&c, id, index, v); });
+    });
 }
 
 }  // namespace
@@ -57,7 +62,9 @@ uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t 
 uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t* dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         if (dec_time != nullptr) *dec_time = 0;
-        return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kTPmoveDecTime, axis, dec_time);
+        return store_on_success(dec_time, [&](int32_t* v) {
+            return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kTPmoveDecTime, axis, v);
+        });
     });
     KAR_LOG(status, "kar_get_t_pmove_extern_dectime:CardNo:%d,axis:%d,dec_time:%d", CardNo, axis, log_out(dec_time));
     return status;

@@ -123,7 +123,7 @@ uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint
     if (Flag == nullptr) return kTooManyItems;
     uint16_t v = 0;
     const uint16_t status = cmd::Motion_GetPtSoftLandArriveFlag(c, AxisNo, &v);
-    *Flag = status == kOk ? v : 0;
+    if (status == kOk) *Flag = v;
     KAR_LOG(status, "kar_get_pt_soft_land_arrive_flag:CardNo:%d,AxisNo:%d,Flag:%d", CardNo, AxisNo, *Flag);
     return status;
 }

@@ -185,7 +185,10 @@ MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t ena
 MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kFuncEnable, mode, enable);
+        uint16_t v = 0;
+        const uint16_t s = mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kFuncEnable, mode, &v);
+        if (s == kOk) *enable = v;
+        return s;
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_func_enable:CardNo:%d,mode:%d,enable:%d", CardNo, mode, log_out(enable));
     return status;
@@ -214,9 +217,9 @@ MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* s
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (speed == nullptr) return kBadArgument;
-    int32_t v = -1;
+    int32_t v = 0;
     const uint16_t status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kEncoderSpeed, axis, &v);
-    *speed = static_cast<double>(v);
+    if (status == kOk) *speed = static_cast<double>(v);
     return status;
 }
 

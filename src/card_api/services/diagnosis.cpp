@@ -36,6 +36,7 @@ MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, dou
     double second = 0.0;
     int32_t third = 0;
     const uint16_t status = models::q7216_get_pid_adjust_mode(CardNo, &first, &second, &third);
+    if (status != kOk) return status;
     if (PidValue1 != nullptr) *PidValue1 = first;
     if (PidValue2 != nullptr) *PidValue2 = second;
     if (PidValue3 != nullptr) *PidValue3 = third;

@@ -157,7 +157,7 @@ uint16_t kar_set_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum
 
 uint16_t kar_get_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t* PortValue) {
     const uint16_t status = get_write_outport_mask(CardNo, PortNum, PortValue);
-    if (PortValue != nullptr) *PortValue = ~*PortValue;
+    if (status == kOk && PortValue != nullptr) *PortValue = ~*PortValue;
     return status;
 }
 
@@ -207,10 +207,17 @@ uint16_t kar_get_emg_lock(uint16_t CardNo, uint16_t* enable, uint16_t* bit_no, u
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!enable || !bit_no || !level || !out_mark || !out_level) return kBadArgument;
-    // The outputs read 0 after a failure.
-    *enable = *bit_no = *level = 0;
-    *out_mark = *out_level = 0;
-    const uint16_t status = cardcmd::Safety_GetEmgLock(c, 0, enable, bit_no, level, out_mark, out_level);
+    // Read into locals: a failed read leaves the caller's values as they were.
+    uint16_t e = 0, bit = 0, lvl = 0;
+    int32_t mark = 0, out = 0;
+    const uint16_t status = cardcmd::Safety_GetEmgLock(c, 0, &e, &bit, &lvl, &mark, &out);
+    if (status == kOk) {
+        *enable = e;
+        *bit_no = bit;
+        *level = lvl;
+        *out_mark = mark;
+        *out_level = out;
+    }
     KAR_LOG(status, "kar_get_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo,
             *enable, *bit_no, *level, *out_mark, *out_level);
     return status;

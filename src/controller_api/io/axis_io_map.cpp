@@ -71,15 +71,13 @@ uint16_t mh::ctrlapi::get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_
         const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
         status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, static_cast<uint8_t>(axis),
                                                           static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
-        if (status == kOk) {
+        if (status == kOk) {  // a failed read leaves the caller's values as they were
             type = ctrlcmd::map_io_type_of(code, IoType, MapIoType != nullptr ? *MapIoType : 0);
             seconds = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
-        } else {
-            index = 0;  // a failed read gives zeros
+            if (MapIoType != nullptr) *MapIoType = type;
+            if (MapIoIndex != nullptr) *MapIoIndex = index;
+            if (Filter != nullptr) *Filter = seconds;
         }
-        if (MapIoType != nullptr) *MapIoType = type;
-        if (MapIoIndex != nullptr) *MapIoIndex = index;
-        if (Filter != nullptr) *Filter = seconds;
     }
     TOB_CALL_LOG(status, "tob_get_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
                  ConnectNo, axis, IoType, type, index, seconds);
@@ -338,10 +336,11 @@ MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint1
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetSinpParam(ConnectNo, axis, &en, &error, &time));
-        if (status != kOk) en = 0, error = 0, time = 0;  // a failed read gives zeros
-        if (enable != nullptr) *enable = en;
-        if (inp_error != nullptr) *inp_error = error;
-        if (inp_time_s != nullptr) *inp_time_s = time;
+        if (status == kOk) {  // a failed read leaves the caller's values as they were
+            if (enable != nullptr) *enable = en;
+            if (inp_error != nullptr) *inp_error = error;
+            if (inp_time_s != nullptr) *inp_time_s = time;
+        }
     }
     TOB_CALL_LOG(status, "tob_get_sinp_param_unit:ConnectNo:%d,axis:%d,enable:%d,inp_error:%f,inp_time_s:%f", ConnectNo,
                  axis, en, error, time);
@@ -369,9 +368,10 @@ MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, do
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetErrBand(ConnectNo, axis, &band, &cycle));
-        if (status != kOk) band = 0, cycle = 0;  // a failed read gives zeros
-        if (err_band != nullptr) *err_band = band;
-        if (set_cycle != nullptr) *set_cycle = cycle;
+        if (status == kOk) {  // a failed read leaves the caller's values as they were
+            if (err_band != nullptr) *err_band = band;
+            if (set_cycle != nullptr) *set_cycle = cycle;
+        }
     }
     TOB_CALL_LOG(status, "tob_get_axis_err_band_unit:ConnectNo:%d,axis:%d,err_band:%f,set_cycle:%d", ConnectNo, axis,
                  band, cycle);

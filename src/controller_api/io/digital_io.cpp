@@ -123,7 +123,7 @@ uint16_t port_status(uint16_t c, IoSide (*side_of)(uint16_t), uint32_t portno, u
     if (!connect_no_valid(c)) return kNotOpen;
     uint32_t v = 0;
     const uint16_t status = read_port(c, side_of(c), portno, &v);
-    if (value != nullptr) *value = v;
+    if (status == kOk && value != nullptr) *value = v;
     return status;
 }
 
@@ -202,7 +202,7 @@ MH_API uint16_t tob_read_inbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t v = kBitUnread;
     const uint16_t status = read_bit(ConnectNo, inputs_of(ConnectNo), bitno, &v);
-    if (state != nullptr) *state = v & 1;
+    if (status == kOk && state != nullptr) *state = v & 1;
     return status;
 }
 
@@ -218,7 +218,7 @@ MH_API uint16_t tob_read_outbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t*
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         status = read_bit(ConnectNo, outputs_of(ConnectNo), bitno, &v);
-        if (on_off != nullptr) *on_off = v & 1;
+        if (status == kOk && on_off != nullptr) *on_off = v & 1;
     }
     TOB_CALL_LOG(status, "tob_read_outbit_ex:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, v & 1);
     return status;
@@ -378,8 +378,8 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
         io_byte_fits(bitno)
             ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
             : kBadArgument;
-    if (status != kOk) code = 0, index = 0, filter = 0;
-    if (MapIoType != nullptr) *MapIoType = status == kOk ? map_type_of(code) : 0;
+    if (status != kOk) return status;
+    if (MapIoType != nullptr) *MapIoType = map_type_of(code);
     if (MapIoIndex != nullptr) *MapIoIndex = index;
     if (Filter != nullptr) *Filter = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
     return status;

@@ -87,12 +87,13 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
                                                             uint16_t* axislist) {
     if (num == nullptr || axislist == nullptr) return kBadArgument;
     uint16_t status;
-    *num = 0;
+    uint16_t n = 0;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, num, axislist));
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
+    if (status == kOk) *num = n;  // a failed read leaves the count as it was
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
-                 ConnectNo, crd, *num, *num != 0 ? axislist[0] : 0);
+                 ConnectNo, crd, n, n != 0 ? axislist[0] : 0);
     return status;
 }
 
@@ -156,8 +157,10 @@ MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t cr
     uint16_t a = 0, m = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(mh::ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
-    *axis = a;
-    *mode = m;
+    if (status == kOk) {
+        *axis = a;
+        *mode = m;
+    }
     TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd,
                  *axis, *mode);
     return status;
@@ -209,17 +212,19 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
         rev_time == nullptr || gap == nullptr)
         return kBadArgument;
     uint16_t status;
-    // Zeros after a failure.
+    // The record goes out only when the read succeeded.
     mh::ctrlcmd::GapCompRecord r;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(mh::ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
-    *pin = r.pin;
-    *logic = r.logic;
-    *mode = r.mode;
-    *auxi_axis = r.auxi_axis;
-    *source = r.source;
-    *rev_time = r.rev_time;
-    for (int g = 0; g < 3; ++g) gap[g] = r.gap[g];
+    if (status == kOk) {
+        *pin = r.pin;
+        *logic = r.logic;
+        *mode = r.mode;
+        *auxi_axis = r.auxi_axis;
+        *source = r.source;
+        *rev_time = r.rev_time;
+        for (int g = 0; g < 3; ++g) gap[g] = r.gap[g];
+    }
     TOB_CALL_LOG(status,
                  "tob_get_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"
                  "rev_time:%d,gap:%d",

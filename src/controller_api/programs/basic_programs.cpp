@@ -259,7 +259,7 @@ MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State) {
     } else {
         uint8_t value = 0;
         status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, kProgramBasic, &value));
-        *State = value;
+        if (status == kOk) *State = value;
     }
     // Failures are logged whatever the log mode; a success never is.
     if (status != kOk)

@@ -1,0 +1,846 @@
+// Every export with an output, called once against a peer that answers every request with a
+// hollow reply: after start-up the card answers each request with its bare 12-byte header,
+// status 0 and no data, the controller with its bare 10-byte header, result 0 and no data, and
+// register and coil reads with a byte count of 0. Such a reply carries none of the values a
+// reader asks for, so an export that reads one fails with a status and leaves its outputs as the
+// caller left them.
+//
+// The rows come from the public headers through gen_invokers.py, as for the robustness test.
+// Each export is called with benign arguments (the robustness test's) in each state it belongs
+// to (a controller opened with tob_board_init against the controller simulator, a card on the
+// virtual PCI bus, a card attached over Ethernet), its outputs filled with a sentinel byte. A
+// call that made no request of the peer is not judged (it answers from what the host holds).
+// A call that made one and then changed an output fails, unless the export stands in
+// kWrittenAfterHollowReply below with the reason its behaviour defines:
+//   - kFailureValue: it returns 0 and writes the failure value defined for a read that failed
+//     (255, 0xFFFF, -1, or what the getter derives from it);
+//   - kCountFromLength: it returns 0 and writes a count of 0, which the reply's own length word
+//     gives (a reply with no entries);
+//   - kPreset: it fails with a status and keeps the value its header says it presets before the
+//     exchange.
+// A row whose export writes with another result than its reason names fails too; one whose
+// export wrote nothing in a state is named in the entry's output. Writing past a buffer's stated size (into the
+// sentinel tail) always fails.
+//
+// The calls run in child processes started from this program (no fork, so it runs under Wine
+// too), one per test entry and state, replaced after a call that changed the state (closed the
+// controller or the card), took long, or did not return.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "controller_api/controller_info.h"
+#include "platform/ipc.h"
+#include "platform/process.h"
+#include "robust/benign_values.h"
+#include "robust/call_states.h"
+#include "robust/export_table.h"
+#include "support/child_process.h"
+#include "support/process_env.h"
+#include "support/test_env.h"
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using namespace mh::robust;
+
+constexpr uint8_t kSentinel = 0xA5;
+constexpr size_t kTail = 64;             // sentinel bytes after each output buffer
+constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
+constexpr size_t kMinInputBytes = 4096;  // inputs hold at least this much (ascending, then zeros)
+constexpr size_t kMaxBufferBytes = 16u << 20;
+constexpr size_t kTextBuffers = 64;  // entries of an array of text buffers without a stated count
+constexpr size_t kTextBufferBytes = 256;
+constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
+constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
+constexpr size_t kExportsPerEntry = 160;
+constexpr int kSetupFailed = 90;  // child exit code: the state could not be set up
+constexpr int kReplace = 93;      // child exit code: the state changed, go on in a fresh child
+constexpr const char* kBatchVariable = "MOTIONHOST_HOLLOW_BATCH";
+
+// ---- the table -------------------------------------------------------------------------------
+
+enum class Reason { kFailureValue, kCountFromLength, kPreset };
+
+const char* reason_text(Reason r) {
+    switch (r) {
+        case Reason::kFailureValue:
+            return "returns 0 and writes the failure value of a failed read (or what it derives from it)";
+        case Reason::kCountFromLength: return "returns 0 and writes the count of 0 that the reply's length word gives";
+        case Reason::kPreset: return "fails with a status and keeps the value it presets before the exchange";
+    }
+    return "?";
+}
+
+struct Row {
+    const char* name;
+    Reason reason;
+};
+
+// Exports that write an output after a hollow reply, and why, each as its behaviour is defined:
+// - kFailureValue: the parameter accessors' failure values (255, 0xFFFF, -1, 4294967296.0) and
+//   what a getter derives from them by its own rule (a mode one less, a flag "not 0", a value
+//   divided by 1000), a value the getter fixes whatever the card says (a filter 0.0, an action 0),
+//   and the values some readers define for a failed command (0, state 2, an empty text);
+// - kCountFromLength: lists and texts whose count is the reply's own byte count (0 for a reply
+//   with no data), with the empty first entry or text some of them write for it;
+// - kPreset: outputs set to 0 before the request, which a failed call keeps, and the connection
+//   state the fieldbus _ex forms read before their own request.
+constexpr Row kWrittenAfterHollowReply[] = {
+    {"fex_fieldbus_state_get_record_mode", Reason::kPreset},
+    {"fex_fieldbus_state_get_record_stop", Reason::kPreset},
+    {"fex_get_EmergeneyMessege_Nodes", Reason::kCountFromLength},
+    {"fex_get_LostHeartbeat_Nodes", Reason::kCountFromLength},
+    {"fex_get_ad_mode_ex", Reason::kPreset},
+    {"fex_get_axis_contrlmode", Reason::kFailureValue},
+    {"fex_get_axis_errcode", Reason::kFailureValue},
+    {"fex_get_clear_fieldbus_state_on_soft_reset", Reason::kFailureValue},
+    {"fex_get_connect_state", Reason::kFailureValue},
+    {"fex_get_da_mode_ex", Reason::kPreset},
+    {"fex_get_da_output_ex", Reason::kPreset},
+    {"fex_get_errcode_ex", Reason::kPreset},
+    {"fex_get_manager_para", Reason::kFailureValue},
+    {"fex_get_slave_nodes", Reason::kCountFromLength},
+    {"fex_get_slave_output_retain", Reason::kFailureValue},
+    {"fex_hot_connect_get_group_present", Reason::kPreset},
+    {"fex_hot_connect_get_slave_group", Reason::kPreset},
+    {"fex_read_inbit_ex", Reason::kPreset},
+    {"fex_read_inport_ex", Reason::kPreset},
+    {"fex_read_outbit_ex", Reason::kPreset},
+    {"fex_read_outport_ex", Reason::kPreset},
+    {"fex_set_ad_mode_ex", Reason::kFailureValue},
+    {"fex_set_da_mode_ex", Reason::kFailureValue},
+    {"fex_set_da_output_ex", Reason::kFailureValue},
+    {"fex_write_outbit_ex", Reason::kFailureValue},
+    {"fex_write_outport_ex", Reason::kFailureValue},
+    {"fex_write_to_flash_ex", Reason::kFailureValue},
+    {"fexs_get_EmergeneyMessege_Nodes", Reason::kCountFromLength},
+    {"fexs_get_LostHeartbeat_Nodes", Reason::kCountFromLength},
+    {"fexs_get_dcm_mode", Reason::kFailureValue},
+    {"fexs_get_error_checktimes", Reason::kFailureValue},
+    {"fexs_get_manager_para", Reason::kFailureValue},
+    {"fexs_get_slave_name_info", Reason::kCountFromLength},
+    {"fexs_get_slave_nodes", Reason::kCountFromLength},
+    {"fexs_get_slave_output_retain", Reason::kFailureValue},
+    {"fexs_get_slave_type_info", Reason::kCountFromLength},
+    {"fexs_get_slave_version_info", Reason::kCountFromLength},
+    {"fexs_get_total_adcnum", Reason::kFailureValue},
+    {"fexs_start_connect", Reason::kCountFromLength},
+    {"kar_GetDecStopTime", Reason::kFailureValue},
+    {"kar_GetIoCountMode", Reason::kFailureValue},
+    {"kar_GetLtcOutMode", Reason::kFailureValue},
+    {"kar_cam_read_point", Reason::kPreset},
+    {"kar_cam_read_tappet_status", Reason::kPreset},
+    {"kar_cam_write_point", Reason::kPreset},
+    {"kar_cmp_fifo_get_enable", Reason::kFailureValue},
+    {"kar_cmp_fifo_get_fpga_receive_point", Reason::kPreset},
+    {"kar_conti_get_arc_translate_mode", Reason::kPreset},
+    {"kar_conti_get_clear_current_mark_mode", Reason::kPreset},
+    {"kar_conti_get_corner_angle_param", Reason::kPreset},
+    {"kar_conti_get_crd_errcode", Reason::kFailureValue},
+    {"kar_conti_get_lookahead_mode", Reason::kFailureValue},
+    {"kar_conti_get_lookahead_path_error", Reason::kPreset},
+    {"kar_conti_get_pause_output", Reason::kFailureValue},
+    {"kar_conti_get_profile_unit", Reason::kFailureValue},
+    {"kar_conti_get_s_profile", Reason::kFailureValue},
+    {"kar_conti_get_transarc_io_insert_mode", Reason::kPreset},
+    {"kar_conti_get_transvelocity_mode", Reason::kPreset},
+    {"kar_conti_get_wait_mode", Reason::kPreset},
+    {"kar_get_accurateIo_enable", Reason::kFailureValue},
+    {"kar_get_acuate_angle_config_params", Reason::kPreset},
+    {"kar_get_alm_mode", Reason::kFailureValue},
+    {"kar_get_apf_rotary_cut_in_status", Reason::kPreset},
+    {"kar_get_apf_rotary_cut_init_status", Reason::kPreset},
+    {"kar_get_apf_rotary_cut_out_status", Reason::kPreset},
+    {"kar_get_arc_limit", Reason::kFailureValue},
+    {"kar_get_arc_zone_limit_enable", Reason::kFailureValue},
+    {"kar_get_axis_abnormal_mode", Reason::kPreset},
+    {"kar_get_axis_conflict_config_en", Reason::kFailureValue},
+    {"kar_get_axis_follow_line_enable", Reason::kFailureValue},
+    {"kar_get_axis_max_interpo_speed_enable", Reason::kFailureValue},
+    {"kar_get_backlash", Reason::kFailureValue},
+    {"kar_get_backlash_unit", Reason::kFailureValue},
+    {"kar_get_camerablow_errorcode", Reason::kFailureValue},
+    {"kar_get_can_errcode", Reason::kFailureValue},
+    {"kar_get_can_state", Reason::kFailureValue},
+    {"kar_get_count_source", Reason::kFailureValue},
+    {"kar_get_counter_inmode", Reason::kFailureValue},
+    {"kar_get_counter_reverse", Reason::kFailureValue},
+    {"kar_get_dec_stop_dist_unit", Reason::kFailureValue},
+    {"kar_get_dec_stop_time", Reason::kFailureValue},
+    {"kar_get_diagnosis_log_enable", Reason::kFailureValue},
+    {"kar_get_dstp_mode", Reason::kFailureValue},
+    {"kar_get_dstp_time", Reason::kFailureValue},
+    {"kar_get_ec_engineer_version", Reason::kPreset},
+    {"kar_get_el_mode", Reason::kFailureValue},
+    {"kar_get_el_mode_extern", Reason::kFailureValue},
+    {"kar_get_emg_mode", Reason::kFailureValue},
+    {"kar_get_emg_mode_extern", Reason::kFailureValue},
+    {"kar_get_extra_counter_reverse", Reason::kFailureValue},
+    {"kar_get_extra_encoder", Reason::kFailureValue},
+    {"kar_get_extra_encoder_extern", Reason::kFailureValue},
+    {"kar_get_ez_mode", Reason::kFailureValue},
+    {"kar_get_gap_cmp_enable", Reason::kFailureValue},
+    {"kar_get_gap_cmp_space", Reason::kPreset},
+    {"kar_get_handwheel_channel", Reason::kFailureValue},
+    {"kar_get_handwheel_encoder", Reason::kFailureValue},
+    {"kar_get_handwheel_inmode", Reason::kPreset},
+    {"kar_get_home_el_return", Reason::kFailureValue},
+    {"kar_get_home_pin_logic", Reason::kFailureValue},
+    {"kar_get_home_soft_limit", Reason::kFailureValue},
+    {"kar_get_homemode", Reason::kFailureValue},
+    {"kar_get_inp_mode", Reason::kFailureValue},
+    {"kar_get_interp_compensation", Reason::kFailureValue},
+    {"kar_get_intmode_enable", Reason::kFailureValue},
+    {"kar_get_io_count_mode", Reason::kFailureValue},
+    {"kar_get_io_dstp_mode", Reason::kFailureValue},
+    {"kar_get_latch_mode", Reason::kFailureValue},
+    {"kar_get_leadscrew_comp_datasheet_enable", Reason::kPreset},
+    {"kar_get_logic_analyzer_counter", Reason::kFailureValue},
+    {"kar_get_lsc_config", Reason::kFailureValue},
+    {"kar_get_ltc_mode", Reason::kFailureValue},
+    {"kar_get_mc_gear_in_pos_status", Reason::kPreset},
+    {"kar_get_move_curve", Reason::kFailureValue},
+    {"kar_get_move_vector_curve", Reason::kFailureValue},
+    {"kar_get_normal_direction_control_enable", Reason::kFailureValue},
+    {"kar_get_pid", Reason::kFailureValue},
+    {"kar_get_pmove_change_pos_speed_enable", Reason::kFailureValue},
+    {"kar_get_pos_calibrate_config", Reason::kPreset},
+    {"kar_get_position_range_limit", Reason::kPreset},
+    {"kar_get_pulse_encoder_count_error", Reason::kFailureValue},
+    {"kar_get_pulse_encoder_count_error_unit", Reason::kFailureValue},
+    {"kar_get_pulse_fractional_number", Reason::kPreset},
+    {"kar_get_pulse_outmode", Reason::kFailureValue},
+    {"kar_get_pwm_first_pulse_duty", Reason::kPreset},
+    {"kar_get_pwm_first_pulse_mode", Reason::kPreset},
+    {"kar_get_rdy_mode", Reason::kFailureValue},
+    {"kar_get_safety_param", Reason::kFailureValue},
+    {"kar_get_sd_mode", Reason::kFailureValue},
+    {"kar_get_softlimit", Reason::kPreset},
+    {"kar_get_space_collision_zone_enable", Reason::kFailureValue},
+    {"kar_get_speaker_logic", Reason::kFailureValue},
+    {"kar_get_stop_reason", Reason::kFailureValue},
+    {"kar_get_t_pmove_extern_dectime", Reason::kPreset},
+    {"kar_get_tool_length_compensation_enable", Reason::kFailureValue},
+    {"kar_get_total_ionum", Reason::kFailureValue},
+    {"kar_get_vector_dec_stop_time", Reason::kFailureValue},
+    {"kar_get_vector_profile_limit", Reason::kFailureValue},
+    {"kar_get_vector_profile_limit_by_axis", Reason::kPreset},
+    {"kar_get_vector_profile_multicoor", Reason::kFailureValue},
+    {"kar_get_vector_profile_multicoor_acc", Reason::kFailureValue},
+    {"kar_get_watchdog_action_event", Reason::kFailureValue},
+    {"kar_get_watchdog_trig_status", Reason::kPreset},
+    {"kar_hcmp_2d_fifo_get_state", Reason::kPreset},
+    {"kar_hcmp_fifo_get_state", Reason::kPreset},
+    {"kar_hcmp_get_liner", Reason::kFailureValue},
+    {"q7216_GetDecStopTime", Reason::kFailureValue},
+    {"q7216_GetIoCountMode", Reason::kFailureValue},
+    {"q7216_GetIoCountValue", Reason::kFailureValue},
+    {"q7216_GetLtcOutMode", Reason::kFailureValue},
+    {"q7216_GetStopReason", Reason::kFailureValue},
+    {"q7216_conti_get_blend", Reason::kFailureValue},
+    {"q7216_conti_get_crd_errcode", Reason::kFailureValue},
+    {"q7216_conti_get_lookahead_mode", Reason::kFailureValue},
+    {"q7216_conti_get_pause_output", Reason::kFailureValue},
+    {"q7216_conti_get_profile", Reason::kFailureValue},
+    {"q7216_conti_get_s_profile", Reason::kFailureValue},
+    {"q7216_get_LSC_config", Reason::kFailureValue},
+    {"q7216_get_SCurveSwitch", Reason::kFailureValue},
+    {"q7216_get_arc_limit", Reason::kFailureValue},
+    {"q7216_get_axis_contrlmode", Reason::kFailureValue},
+    {"q7216_get_axis_contrlword", Reason::kFailureValue},
+    {"q7216_get_backlash", Reason::kFailureValue},
+    {"q7216_get_backlashTime", Reason::kFailureValue},
+    {"q7216_get_backlash_unit", Reason::kFailureValue},
+    {"q7216_get_camerablow_errorcode", Reason::kFailureValue},
+    {"q7216_get_can_state", Reason::kFailureValue},
+    {"q7216_get_config_ALM_PIN", Reason::kFailureValue},
+    {"q7216_get_config_EL_PIN", Reason::kFailureValue},
+    {"q7216_get_config_EL_PIN_extern", Reason::kFailureValue},
+    {"q7216_get_config_EMG_PIN", Reason::kFailureValue},
+    {"q7216_get_config_EMG_PIN_extern", Reason::kFailureValue},
+    {"q7216_get_config_ERC_PIN", Reason::kFailureValue},
+    {"q7216_get_config_EZ_PIN", Reason::kFailureValue},
+    {"q7216_get_config_HOME_PIN_logic", Reason::kFailureValue},
+    {"q7216_get_config_INP_PIN", Reason::kFailureValue},
+    {"q7216_get_config_LTC_PIN", Reason::kFailureValue},
+    {"q7216_get_config_SD_PIN", Reason::kFailureValue},
+    {"q7216_get_config_home_mode", Reason::kFailureValue},
+    {"q7216_get_config_latch_mode", Reason::kFailureValue},
+    {"q7216_get_config_softlimit", Reason::kFailureValue},
+    {"q7216_get_count_source", Reason::kFailureValue},
+    {"q7216_get_counter_config", Reason::kFailureValue},
+    {"q7216_get_dstp_dist", Reason::kFailureValue},
+    {"q7216_get_dstp_mode", Reason::kFailureValue},
+    {"q7216_get_dstp_time", Reason::kFailureValue},
+    {"q7216_get_errcode", Reason::kFailureValue},
+    {"q7216_get_handwheel_channel", Reason::kFailureValue},
+    {"q7216_get_io_dstp_mode", Reason::kFailureValue},
+    {"q7216_get_leadscrew_comp_datasheet_enable", Reason::kPreset},
+    {"q7216_get_manager_para", Reason::kFailureValue},
+    {"q7216_get_move_curve", Reason::kFailureValue},
+    {"q7216_get_move_vector_curve", Reason::kFailureValue},
+    {"q7216_get_pid", Reason::kFailureValue},
+    {"q7216_get_pulse_outmode", Reason::kFailureValue},
+    {"q7216_get_pwm_onoff_duty", Reason::kFailureValue},
+    {"q7216_get_rdy_mode", Reason::kFailureValue},
+    {"q7216_get_safety_param", Reason::kFailureValue},
+    {"q7216_get_speaker_logic", Reason::kFailureValue},
+    {"q7216_get_total_ionum", Reason::kFailureValue},
+    {"q7216_get_trace", Reason::kFailureValue},
+    {"q7216_get_vector_profile_limit", Reason::kFailureValue},
+    {"q7216_get_vector_profile_multicoor", Reason::kFailureValue},
+    {"q7216_get_vector_profile_multicoor_acc", Reason::kFailureValue},
+    {"q7216_hcmp_get_liner", Reason::kFailureValue},
+    {"q9623_get_axis_errcode", Reason::kFailureValue},
+    {"q9623_get_config_EZ_PIN", Reason::kFailureValue},
+    {"q9623_get_config_home_mode", Reason::kFailureValue},
+    {"q9623_get_config_home_mode_int16", Reason::kFailureValue},
+    {"q9623_get_config_softlimit", Reason::kPreset},
+    {"q9623_get_handwheel_encoder_unit", Reason::kFailureValue},
+    {"q9623_get_handwheel_encoder_unit_ex", Reason::kFailureValue},
+    {"q9623_read_current_speed_new", Reason::kPreset},
+    {"q9623_read_current_speed_unit", Reason::kPreset},
+    {"qxfex_get_EmergeneyMessege_Nodes", Reason::kCountFromLength},
+    {"qxfex_get_LostHeartbeat_Nodes", Reason::kCountFromLength},
+    {"qxfex_get_manager_para", Reason::kFailureValue},
+    {"qxfex_get_slave_nodes", Reason::kCountFromLength},
+    {"qxfex_get_total_adcnum", Reason::kFailureValue},
+    {"tob_com_read", Reason::kCountFromLength},
+    {"tob_compare_get_points_remained", Reason::kFailureValue},
+    {"tob_compare_get_points_remained_extern", Reason::kFailureValue},
+    {"tob_compare_get_points_runned", Reason::kFailureValue},
+    {"tob_compare_get_points_runned_extern", Reason::kFailureValue},
+    {"tob_conti_get_blend", Reason::kFailureValue},
+    {"tob_conti_get_involute_mode", Reason::kFailureValue},
+    {"tob_conti_get_lookahead_mode", Reason::kFailureValue},
+    {"tob_conti_get_pause_output", Reason::kFailureValue},
+    {"tob_fpga_get_uint16", Reason::kFailureValue},
+    {"tob_fpga_get_uint32", Reason::kFailureValue},
+    {"tob_gcode_check_file_name", Reason::kFailureValue},
+    {"tob_gcode_get_fileid", Reason::kCountFromLength},
+    {"tob_get_acuate_angle_config_params", Reason::kPreset},
+    {"tob_get_alm_mode", Reason::kFailureValue},
+    {"tob_get_arc_limit", Reason::kFailureValue},
+    {"tob_get_arc_zone_limit_enable", Reason::kFailureValue},
+    {"tob_get_axis_conflict_config_en", Reason::kFailureValue},
+    {"tob_get_axis_follow_line_enable", Reason::kFailureValue},
+    {"tob_get_counter_inmode", Reason::kFailureValue},
+    {"tob_get_counter_reverse", Reason::kFailureValue},
+    {"tob_get_dec_stop_dist_unit", Reason::kFailureValue},
+    {"tob_get_dec_stop_time", Reason::kFailureValue},
+    {"tob_get_el_mode", Reason::kFailureValue},
+    {"tob_get_emg_mode", Reason::kFailureValue},
+    {"tob_get_equiv", Reason::kFailureValue},
+    {"tob_get_extra_counter_reverse", Reason::kFailureValue},
+    {"tob_get_extra_encoder_mode", Reason::kFailureValue},
+    {"tob_get_ez_count", Reason::kFailureValue},
+    {"tob_get_ez_mode", Reason::kFailureValue},
+    {"tob_get_ezlatch_mode", Reason::kFailureValue},
+    {"tob_get_gap_cmp_enable", Reason::kFailureValue},
+    {"tob_get_home_pin_logic", Reason::kFailureValue},
+    {"tob_get_homelatch_mode", Reason::kFailureValue},
+    {"tob_get_homespeed_unit", Reason::kFailureValue},
+    {"tob_get_inp_mode", Reason::kFailureValue},
+    {"tob_get_interp_compensation", Reason::kFailureValue},
+    {"tob_get_io_dstp_mode", Reason::kFailureValue},
+    {"tob_get_ipaddr", Reason::kCountFromLength},
+    {"tob_get_latch_mode", Reason::kFailureValue},
+    {"tob_get_latch_stop_axis", Reason::kCountFromLength},
+    {"tob_get_latch_stop_time", Reason::kFailureValue},
+    {"tob_get_ltc_mode", Reason::kFailureValue},
+    {"tob_get_normal_direction_control_enable", Reason::kFailureValue},
+    {"tob_get_plan_mode", Reason::kFailureValue},
+    {"tob_get_pmove_change_pos_speed_enable", Reason::kFailureValue},
+    {"tob_get_position_range_limit", Reason::kFailureValue},
+    {"tob_get_pulse_fractional_number", Reason::kFailureValue},
+    {"tob_get_pulse_outmode", Reason::kFailureValue},
+    {"tob_get_pwm_enable", Reason::kFailureValue},
+    {"tob_get_rdy_mode", Reason::kFailureValue},
+    {"tob_get_release_version", Reason::kFailureValue},
+    {"tob_get_s_profile", Reason::kFailureValue},
+    {"tob_get_softlimit_unit", Reason::kFailureValue},
+    {"tob_get_start_distance_flag", Reason::kFailureValue},
+    {"tob_get_stop_reason", Reason::kFailureValue},
+    {"tob_get_tool_length_compensation_enable", Reason::kFailureValue},
+    {"tob_get_total_adcnum", Reason::kFailureValue},
+    {"tob_get_total_ionum", Reason::kFailureValue},
+    {"tob_get_total_liners", Reason::kFailureValue},
+    {"tob_get_vector_dec_stop_time", Reason::kFailureValue},
+    {"tob_get_vector_profile_limit_by_axis", Reason::kFailureValue},
+    {"tob_get_vector_s_profile", Reason::kFailureValue},
+    {"tob_get_watchdog_action_event", Reason::kFailureValue},
+    {"tob_get_watchdog_action_event_extern", Reason::kFailureValue},
+    {"tob_hcmp_2d_get_enable", Reason::kFailureValue},
+    {"tob_hcmp_get_config", Reason::kFailureValue},
+    {"tob_hcmp_get_liner_unit", Reason::kFailureValue},
+    {"tob_hcmp_get_mode", Reason::kFailureValue},
+    {"tob_read_current_speed_unit", Reason::kPreset},
+    {"tob_sine_oscillate_get_mode", Reason::kFailureValue},
+    {"tob_udisk_check_file", Reason::kFailureValue},
+};
+
+const Row* row_for(const char* name) {
+    for (const Row& r : kWrittenAfterHollowReply)
+        if (std::strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
+// ---- the calls --------------------------------------------------------------------------------
+
+// Where the calls are made: a state, and for the controller the axis an axis argument names (one
+// of the controller's own, or the first axis beyond them, which the extension serves through
+// the holding registers).
+struct Scene {
+    State state;
+    bool extension_axis;
+    const char* tag;
+    const char* name;
+};
+constexpr Scene kScenes[] = {
+    {State::kController, false, "Controller", "controller open"},
+    {State::kController, true, "ControllerExtensionAxis", "controller open, an extension axis"},
+    {State::kPciCard, false, "PciCard", "PCI card open"},
+    {State::kEthernetCard, false, "EthernetCard", "Ethernet card open"},
+};
+
+bool has_output(const ExportInfo& e) {
+    for (uint32_t i = 0; i < e.param_count; ++i)
+        if (e.params[i].cls == ArgClass::kOut || e.params[i].cls == ArgClass::kOuttexts) return true;
+    return false;
+}
+
+// The exports called in a scene, in table order (with an extension axis: those that name an axis).
+std::vector<uint32_t> exports_in(const Scene& sc) {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < exports().size(); ++i) {
+        const ExportInfo& e = exports()[i];
+        const auto st = states_for(e);
+        if (has_output(e) && e.problems[0] == '\0' && std::find(st.begin(), st.end(), sc.state) != st.end() &&
+            (!sc.extension_axis || has_class(e, ArgClass::kAxis)))
+            out.push_back(i);
+    }
+    return out;
+}
+
+// One output buffer as the call got it.
+struct Output {
+    uint32_t param = 0;
+    std::vector<uint8_t> bytes;  // stated size, then the tail
+    size_t stated = 0;
+    size_t elem = 1;
+};
+
+// The arguments of a benign call; the buffers live here.
+struct Call {
+    std::vector<Arg> args;
+    std::vector<std::string> texts;
+    std::vector<std::vector<const char*>> text_lists;
+    std::vector<std::vector<uint8_t>> inputs;
+    std::vector<Output> outputs;
+    std::vector<std::vector<char*>> out_text_lists;
+};
+
+size_t stated_bytes(const ParamInfo& p, const Arg* args, size_t unstated_entries, size_t unit) {
+    const size_t entries = stated_entries(p, args, unstated_entries);
+    return entries > kMaxBufferBytes / (unit ? unit : 1) ? kMaxBufferBytes : entries * unit;
+}
+
+std::string benign_text(const ParamInfo& p) {
+    std::string low(p.name);
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return low.find("ip") != std::string::npos || low.find("connect") != std::string::npos
+               ? mh::test::loopback_ip()
+               : std::string("c:\\hollow.txt");
+}
+
+void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
+    c.args.assign(e.param_count + 2, Arg{});
+    for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
+        const ParamInfo& p = e.params[i];
+        switch (p.cls) {
+            case ArgClass::kCard: c.args[i].i = s == State::kEthernetCard ? kEthCard : 0; break;
+            case ArgClass::kConn: c.args[i].i = kConn; break;
+            case ArgClass::kAxis: c.args[i].i = axis; break;
+            case ArgClass::kCount: c.args[i].i = kBenignCount; break;
+            case ArgClass::kInt: c.args[i].i = benign_int(p); break;
+            case ArgClass::kReal: c.args[i].d = benign_real(p); break;
+            default: break;
+        }
+    }
+    c.texts.reserve(e.param_count);
+    c.inputs.reserve(e.param_count);
+    c.outputs.reserve(e.param_count);
+    uint32_t pointer_ordinal = 0;
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        const ParamInfo& p = e.params[i];
+        if (std::strchr(p.type, '*') != nullptr) ++pointer_ordinal;
+        switch (p.cls) {
+            case ArgClass::kText:
+                c.texts.push_back(benign_text(p));
+                c.args[i].p = c.texts.back().data();
+                break;
+            case ArgClass::kTexts: {
+                c.texts.push_back(benign_text(p));
+                const size_t n = std::max<size_t>(1, std::min<size_t>(stated_entries(p, c.args.data(), 1), 65536));
+                c.text_lists.emplace_back(n, c.texts.back().c_str());
+                c.args[i].p = c.text_lists.back().data();
+                break;
+            }
+            case ArgClass::kIn: {
+                const size_t bytes =
+                    stated_bytes(p, c.args.data(), 1, p.capacity == Capacity::kInput ? p.elem_size : p.unit_bytes);
+                c.inputs.emplace_back(std::max(bytes, kMinInputBytes), uint8_t{0});
+                fill_elements(p, c.inputs.back().data(), bytes, pointer_ordinal);
+                c.args[i].p = c.inputs.back().data();
+                break;
+            }
+            case ArgClass::kOut: {
+                Output o;
+                o.param = i;
+                o.elem = p.elem_size;
+                o.stated =
+                    p.capacity == Capacity::kUnsized ? kUnsizedBytes : stated_bytes(p, c.args.data(), 1, p.unit_bytes);
+                o.bytes.assign(o.stated + kTail, kSentinel);
+                c.outputs.push_back(std::move(o));
+                c.args[i].p = c.outputs.back().bytes.data();
+                break;
+            }
+            case ArgClass::kOuttexts: {
+                const size_t n = p.capacity == Capacity::kUnsized
+                                     ? kTextBuffers
+                                     : std::min<size_t>(stated_entries(p, c.args.data(), 1), 4096);
+                std::vector<char*> list(n, nullptr);
+                for (size_t k = 0; k < n && k < kTextBuffers; ++k) {
+                    Output o;
+                    o.param = i;
+                    o.stated = kTextBufferBytes;
+                    o.bytes.assign(kTextBufferBytes + kTail, kSentinel);
+                    c.outputs.push_back(std::move(o));
+                    list[k] = reinterpret_cast<char*>(c.outputs.back().bytes.data());
+                }
+                c.out_text_lists.push_back(std::move(list));
+                c.args[i].p = c.out_text_lists.back().data();
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// ---- the child ----------------------------------------------------------------------------------
+
+// Requests the peer took so far (the link heartbeats left out).
+size_t peer_requests(State s, Peers& peers) {
+    switch (s) {
+        case State::kController:
+            return peers.controller->sim.request_count() - peers.controller->sim.count_for(mh::sim::kCmdHeartbeat);
+        case State::kPciCard: return peers.pci->firmware().request_count();
+        case State::kEthernetCard: return peers.ethernet->firmware().request_count();
+        case State::kNothingOpen: break;
+    }
+    return 0;
+}
+
+void make_hollow(State s, Peers& peers) {
+    switch (s) {
+        case State::kController: peers.controller->sim.set_hollow(true); break;
+        case State::kPciCard: peers.pci->firmware().set_hollow(true); break;
+        case State::kEthernetCard: peers.ethernet->firmware().set_hollow(true); break;
+        case State::kNothingOpen: break;
+    }
+}
+
+std::string hex(const uint8_t* p, size_t n) {
+    std::string out;
+    char b[4];
+    for (size_t i = n; i-- > 0;) {  // little-endian: the value as written
+        std::snprintf(b, sizeof b, "%02X", p[i]);
+        out += b;
+    }
+    return out;
+}
+
+// One line per call: "<item> <result> <requests> <outputs changed> {<param> <first changed value>}
+// <overrun param or -1>"; "start <item>" before it.
+std::string call_line(size_t item, int64_t result, size_t requests, const Call& c) {
+    std::ostringstream line;
+    int32_t overrun = -1;
+    std::ostringstream changed;
+    int n = 0;
+    for (const Output& o : c.outputs) {
+        bool any = false;
+        std::string first;
+        const size_t elem = std::max<size_t>(1, o.elem);
+        for (size_t at = 0; at + elem <= o.stated; at += elem) {
+            bool differs = false;
+            for (size_t k = 0; k < elem; ++k) differs = differs || o.bytes[at + k] != kSentinel;
+            if (!differs) continue;
+            if (!any) first = hex(&o.bytes[at], elem);
+            any = true;
+        }
+        for (size_t k = o.stated; k < o.bytes.size(); ++k)
+            if (o.bytes[k] != kSentinel) overrun = static_cast<int32_t>(o.param);
+        if (!any) continue;
+        ++n;
+        changed << ' ' << o.param << ' ' << first;
+    }
+    line << item << ' ' << result << ' ' << requests << ' ' << n << changed.str() << ' ' << overrun << '\n';
+    return line.str();
+}
+
+// MOTIONHOST_HOLLOW_BATCH="<scene> <from> <to> <result file>": the items [from, to) of the scene.
+MH_TEST_CHILD_ROLE(hollow_batch) {
+    std::istringstream spec(mh::platform::environment_value(kBatchVariable));
+    size_t scene = 0, from = 0, to = 0;
+    std::string path;
+    if (!(spec >> scene >> from >> to) || !std::getline(spec >> std::ws, path) || scene >= std::size(kScenes))
+        return kSetupFailed;
+    FILE* out = std::fopen(path.c_str(), "ab");
+    if (!out) return kSetupFailed;
+    // The host socket server waits without limit for a client; a local address that cannot be
+    // bound makes it give up at once.
+    mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0");
+    const Scene& sc = kScenes[scene];
+    const State s = sc.state;
+    Peers peers;
+    if (!set_up(s, peers)) return kSetupFailed;
+    const int64_t axis = sc.extension_axis ? mh::ctrlapi::controller_info(kConn).m_wTotalAxes : kBenignAxis;
+    make_hollow(s, peers);
+    const std::vector<uint32_t> items = exports_in(sc);
+    for (size_t i = from; i < to && i < items.size(); ++i) {
+        const ExportInfo& e = exports()[items[i]];
+        std::fputs(("start " + std::to_string(i) + "\n").c_str(), out);
+        std::fflush(out);
+        Call c;
+        build_call(e, s, axis, c);
+        const size_t before = peer_requests(s, peers);
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t result = e.invoke(c.args.data());
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::fputs(call_line(i, result, peer_requests(s, peers) - before, c).c_str(), out);
+        std::fflush(out);
+        if (i + 1 < to && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
+            std::fclose(out);
+            mh::platform::remove_named_objects_with_prefix();
+            return kReplace;
+        }
+        restore_settings(s);
+    }
+    std::fclose(out);
+    mh::platform::remove_named_objects_with_prefix();
+    return 0;
+}
+
+// ---- the parent ---------------------------------------------------------------------------------
+
+struct Changed {
+    uint32_t param = 0;
+    std::string first;
+};
+
+struct Outcome {
+    bool returned = false;
+    std::string why;  // when it did not
+    int64_t result = 0;
+    size_t requests = 0;
+    std::vector<Changed> changed;
+    int32_t overrun = -1;
+};
+
+// Reads the child's lines into `outcomes`; returns the item it started last and did not finish
+// (-1 when none), and how many lines it has read so far.
+int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size_t* lines_read) {
+    std::ifstream in(path);
+    std::string line;
+    int64_t open = -1;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::istringstream l(line);
+        if (line.rfind("start ", 0) == 0) {
+            std::string word;
+            l >> word >> open;
+            continue;
+        }
+        size_t item = 0, requests = 0;
+        int64_t result = 0;
+        int n = 0;
+        if (!(l >> item >> result >> requests >> n) || item >= outcomes.size()) continue;
+        Outcome& o = outcomes[item];
+        o.returned = true;
+        o.result = result;
+        o.requests = requests;
+        o.changed.clear();
+        for (int k = 0; k < n; ++k) {
+            Changed c;
+            l >> c.param >> c.first;
+            o.changed.push_back(c);
+        }
+        l >> o.overrun;
+        if (static_cast<int64_t>(item) == open) open = -1;
+    }
+    *lines_read = lines;
+    return open;
+}
+
+struct Entry {
+    size_t scene;
+    size_t from, to;  // items of the scene
+    std::string name;
+};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> out;
+        for (size_t sc = 0; sc < std::size(kScenes); ++sc) {
+            const size_t n = exports_in(kScenes[sc]).size();
+            for (size_t from = 0, k = 1; from < n; from += kExportsPerEntry, ++k)
+                out.push_back({sc, from, std::min(n, from + kExportsPerEntry),
+                               std::string(kScenes[sc].tag) + "_" + std::to_string(k)});
+        }
+        return out;
+    }();
+    return all;
+}
+
+// Runs the entry's items in children until each returned or failed.
+std::vector<Outcome> run_entry(const Entry& en, int* children) {
+    std::vector<Outcome> outcomes(en.to);
+    const std::string path = mh::test::scratch_dir() + "/hollow_" + en.name + ".txt";
+    size_t pos = en.from;
+    while (pos < en.to) {
+        std::remove(path.c_str());
+        mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(pos) + " " +
+                                              std::to_string(en.to) + " " + path);
+        ++*children;
+        mh::test::ChildProcess child("hollow_batch");
+        size_t seen = 0;
+        auto last = std::chrono::steady_clock::now();
+        int32_t code = mh::test::kChildStillRunning;
+        int64_t open = -1;
+        while ((code = child.wait(50)) == mh::test::kChildStillRunning) {
+            size_t lines = 0;
+            open = read_lines(path, outcomes, &lines);
+            if (lines != seen) {
+                seen = lines;
+                last = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(kStuckSec)) {
+                child.kill();
+                code = child.wait(10000);
+                if (open >= 0) {
+                    outcomes[static_cast<size_t>(open)].why =
+                        "did not return within " + std::to_string(kStuckSec) + " s";
+                    outcomes[static_cast<size_t>(open)].returned = false;
+                }
+                break;
+            }
+        }
+        size_t lines = 0;
+        open = read_lines(path, outcomes, &lines);
+        if (code == kSetupFailed && seen == 0 && lines == 0) {
+            ADD_FAILURE() << "[" << kScenes[en.scene].name << "] the state could not be set up";
+            break;
+        }
+        size_t next = pos;
+        while (next < en.to && outcomes[next].returned) ++next;
+        if (next < en.to && code != kReplace && code != 0 && outcomes[next].why.empty())
+            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
+        if (next < en.to && (code == 0 || code == kReplace) && open < 0 && next == pos) {
+            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
+        }
+        if (next < en.to && !outcomes[next].returned) ++next;  // the call that failed
+        pos = next;
+    }
+    std::remove(path.c_str());
+    return outcomes;
+}
+
+std::string describe(const ExportInfo& e, const Outcome& o) {
+    std::string out = std::string(e.name) + " returned " + std::to_string(o.result) + " after " +
+                      std::to_string(o.requests) + " request(s) and wrote";
+    for (const Changed& c : o.changed) out += std::string(" ") + e.params[c.param].name + "=0x" + c.first;
+    return out;
+}
+
+// A row holds when the call's result is the one its reason names (what it wrote is the row's).
+bool fits_row(const Row& r, const Outcome& o) { return r.reason == Reason::kPreset ? o.result != 0 : o.result == 0; }
+
+class Hollow : public testing::TestWithParam<size_t> {};
+
+TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
+    const Entry& en = entries()[GetParam()];
+    const auto started = std::chrono::steady_clock::now();
+    int children = 0;
+    const std::vector<Outcome> outcomes = run_entry(en, &children);
+    const Scene& sc = kScenes[en.scene];
+    const std::vector<uint32_t> items = exports_in(sc);
+    size_t judged = 0;
+    std::string unneeded;  // rows whose export wrote nothing here (a row may hold in one state only)
+    for (size_t i = en.from; i < en.to; ++i) {
+        const ExportInfo& e = exports()[items[i]];
+        const Outcome& o = outcomes[i];
+        const Row* row = row_for(e.name);
+        if (!o.returned) {
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << ": " << o.why;
+            continue;
+        }
+        if (o.overrun >= 0)
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << " wrote past the stated size of "
+                          << e.params[o.overrun].name;
+        if (o.requests == 0) continue;
+        ++judged;
+        if (o.changed.empty()) {
+            if (row) unneeded += std::string(" ") + e.name;
+            continue;
+        }
+        if (!row) {
+            ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o) << ": a hollow reply carries none of it";
+        } else if (!fits_row(*row, o)) {
+            ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o) << ", but its row says it "
+                          << reason_text(row->reason);
+        }
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s exports called, %s judged, in %.1f s, %d children\n", std::to_string(en.to - en.from).c_str(),
+                std::to_string(judged).c_str(), secs, children);
+    if (!unneeded.empty()) std::printf("rows not needed here (the export wrote nothing):%s\n", unneeded.c_str());
+}
+
+std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
+
+std::vector<size_t> entry_indexes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < entries().size(); ++i) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, Hollow, testing::ValuesIn(entry_indexes()), entry_name);
+
+// Every row names an export of the headers, once.
+TEST(HollowTable, RowsNameExportsOnce) {
+    for (const Row& r : kWrittenAfterHollowReply) {
+        EXPECT_EQ(std::count_if(std::begin(kWrittenAfterHollowReply), std::end(kWrittenAfterHollowReply),
+                                [&](const Row& o) { return std::strcmp(o.name, r.name) == 0; }),
+                  1)
+            << r.name;
+        EXPECT_TRUE(std::any_of(exports().begin(), exports().end(), [&](const ExportInfo& e) {
+            return std::strcmp(e.name, r.name) == 0;
+        })) << r.name;
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
