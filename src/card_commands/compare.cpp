@@ -232,8 +232,10 @@ uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint8_t hcmp, uint16_t* ena
 uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint8_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
                                      int32_t* runned, uint16_t* state, uint16_t* outbit) {
     int32_t w[kHcmp2dStateWords] = {};
-    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dState, hcmp, w, kHcmp2dStateWords, nullptr);
+    uint32_t got = 0;
+    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dState, hcmp, w, kHcmp2dStateWords, &got);
     if (s != kCardOk) return s;
+    if (got < kHcmp2dStateWords) return card::kCardBadReplyLength;
     if (remained != nullptr) *remained = w[0];
     if (x != nullptr) *x = w[1];
     if (y != nullptr) *y = w[2];

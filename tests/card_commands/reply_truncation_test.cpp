@@ -109,12 +109,7 @@ struct CardReader {
 
 // Rows whose reader still takes a short reply as success or writes before it knows; each
 // leaves this list once its reader goes through the one decode path.
-const std::set<std::string> kKnownFailures = {
-    "Compare_GetHcmp2dStateWords",  // takes a count short of its six words
-    "Conti_GetWaitFlagValues",      // takes a count short of its two values
-    "Io_GetPwmOnOffDutyNarrow",     // takes a count short of its two words
-    "Io_GetPwmOnOffDutyWide",       // takes a count short of its four words
-};
+const std::set<std::string> kKnownFailures = {};
 
 class CardReplyTruncation : public mh::test::SimCardTest {
 protected:
