@@ -1,6 +1,7 @@
 #include "controller_commands/path_features.h"
 
 #include <cstring>
+#include <utility>
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
@@ -10,30 +11,32 @@ namespace mh::ctrlcmd {
 MH_CTRL_ROW(QXTOB_Conti_SetFairing, cmd::kSetFairing, 18, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kF64, 2));
 
+// The reply data are read as far as the reader needs: a longer reply is fine, a shorter one 18.
 int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     if (enable == nullptr || length == nullptr) return kBadArgument;
-    uint8_t data[10] = {};
-    uint32_t n = 0;
-    const int32_t status =
-        QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kGetFairing, &crd, 1, data, sizeof data, &n);
+    NetRequest request(cmd::kGetFairing);
+    request.args().u16(crd);
+    NetReplyBuffer reply;
+    if (const int32_t status = transact(connect_no, request, reply); status != kOk) return status;
+    const auto [status, v] = decode(reply, [](const wire::FieldReader& r) { return std::pair{r.u16(0), r.f64(2)}; });
     if (status != kOk) return status;
-    if (n < sizeof data) return kBadReplyLength;
-    const WireReader r(data, sizeof data);
-    *enable = r.u16(0);
-    *length = r.f64(2);
+    *enable = v.first;
+    *length = v.second;
     return kOk;
 }
 
 int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* total, double* left) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     if (total == nullptr || left == nullptr) return kBadArgument;
-    uint8_t data[16] = {};
-    uint32_t n = 0;
-    const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kReadVectorLength, crd, data, sizeof data, &n);
+    NetRequest request(cmd::kReadVectorLength);
+    request.args().u16(crd);
+    NetReplyBuffer reply;
+    if (const int32_t status = transact(connect_no, request, reply); status != kOk) return status;
+    const auto [status, v] = decode(reply, [](const wire::FieldReader& r) { return std::pair{r.f64(0), r.f64(8)}; });
     if (status != kOk) return status;
-    if (n < sizeof data) return kBadReplyLength;
-    const WireReader r(data, sizeof data);
-    *total = r.f64(0);
-    *left = r.f64(8);
+    *total = v.first;
+    *left = v.second;
     return kOk;
 }
 

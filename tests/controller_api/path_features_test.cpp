@@ -143,6 +143,13 @@ TEST_F(PathFeatureTest, CommandsAndReplies) {
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, nullptr, &length), 2);
     ctl.sim.script(811, Reply::ok(Bytes{1, 0, 0}));
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 18);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(length, 0.5);
+    // A longer reply is read as far as the reader needs.
+    ctl.sim.script(811, Reply::ok(cat({le(0x0304, 2), f64le(-6.25), Bytes{0xAA, 0xBB}})));
+    ASSERT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 0);
+    EXPECT_EQ(enable, 0x0304);
+    EXPECT_EQ(length, -6.25);
 
     ctl.sim.script(119, Reply::ok(cat({f64le(100), f64le(40)})));
     double total = 0, left = 0;
@@ -151,6 +158,14 @@ TEST_F(PathFeatureTest, CommandsAndReplies) {
     EXPECT_EQ(left, 40);
     EXPECT_EQ(last_args(ctl.sim, 119), (Bytes{2, 0}));
     EXPECT_EQ(tob_read_vector_length_unit(kConn, 2, &total, nullptr), 2);
+    ctl.sim.script(119, Reply::ok(cat({f64le(250.5), f64le(-0.125), f64le(99)})));
+    ASSERT_EQ(tob_read_vector_length_unit(kConn, 2, &total, &left), 0);
+    EXPECT_EQ(total, 250.5);
+    EXPECT_EQ(left, -0.125);
+    ctl.sim.script(119, Reply::ok(cat({f64le(1), Bytes{1, 2, 3, 4, 5, 6, 7}})));
+    EXPECT_EQ(tob_read_vector_length_unit(kConn, 2, &total, &left), 18);
+    EXPECT_EQ(total, 250.5);
+    EXPECT_EQ(left, -0.125);
 
     // The acute-angle getter clears enable first; the doubles only on success.
     ctl.sim.script(285, Reply::status(35));
@@ -258,7 +273,14 @@ TEST_F(PathFeatureTest, LogLines) {
     double stop_time = 0;
     tob_get_vector_dec_stop_time(kConn, 1, &stop_time);
     tob_get_arc_zone_limit_axis_status(kConn, 1);
+    // A refused connection reads 0 and is logged in this mode like any answer.
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(255, 1), 0);
+    enable = 7;
+    EXPECT_EQ(tob_get_arc_zone_limit_enable(255, &enable), 0);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    // Status 0: no line in the failures-only mode.
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(255, 1), 0);
+    EXPECT_EQ(tob_get_arc_zone_limit_enable(255, &enable), 0);
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{
                   "tob_conti_get_fairing_enable:ConnectNo:5,Crd:1,enable:1.000000,fairing_length:0.500000,return:0\r\n",
@@ -271,6 +293,8 @@ TEST_F(PathFeatureTest, LogLines) {
                   "tob_set_vector_dec_stop_time:ConnectNo:5,axis:1,time:0.250000,return:0\r\n",
                   "tob_get_vector_dec_stop_time:ConnectNo:5,Crd:1,time:0.250000,return:0\r\n",
                   "tob_get_arc_zone_limit_axis_status:ConnectNo:5,status:0\r\n",
+                  "tob_get_arc_zone_limit_axis_status:ConnectNo:255,status:0\r\n",
+                  "tob_get_arc_zone_limit_enable:ConnectNo:255,enable:7\r\n",
               }));
 }
 }  // namespace MH_TEST_UNIT
