@@ -605,7 +605,8 @@ MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
 /* Continuous lists: opened with their axes (on cards that keep the list on the host, the
  * positions at opening become the targets), segments in user units (posi_mode 1 absolute,
  * otherwise relative to the list's current targets), each carrying the caller's mark. Lists of
- * more than six axes take no unit segments (2). A given value above 4294967.295 (the 64-bit
+ * more than six axes take no segments, in the unit or the integer form (2: the host keeps six
+ * targets a list). A given value above 4294967.295 (the 64-bit
  * line: above 4294967295) gives 2, as does a value that does not fit the card's scaled integers;
  * the follow line, the line with a second vector and the extern centre arc test only the latter.
  * A refused segment leaves the targets unchanged. */
