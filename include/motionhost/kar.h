@@ -659,8 +659,10 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
                                          const double* vel, const double* percent, const double* vel_max,
                                          const double* acc, const double* dec);
 /* The card's computed times of the axis's last continuous table loaded by this process (2 when
- * none is known; 100 when the card announces more values than that table has points; 18 for a
- * reply without its count or without the values it announces).
+ * none is known; 100, with the table filled, when the card announces more values than that table
+ * has points; 18 for a reply without its count or without every value it announces). Each reply's
+ * values are all taken (up to the table); the card is asked again, from the number received,
+ * while a reply announces more than 150. time is written only on 0 or 100.
  * It writes as many entries as that table has points, at most 20000:
  * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
@@ -1056,8 +1058,8 @@ MH_API uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis
 MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos,
                                                        double aim_pos, double vel, uint16_t posi_mode);
 /* A change of position and speed armed for a trigger (a relative position reached, or an input
- * bit). The config reader writes trig_mode and source even when the card fails (0 then); the
- * enable reader returns 0 always (enable 255 when the card does not answer). */
+ * bit). The config reader writes its outputs only when the card answered in full; the enable
+ * reader returns 0 always (enable 255 when the card does not answer). */
 MH_API uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double tar_vel, double tar_rel_pos,
                                                   uint16_t trig_mode, uint16_t source);
 MH_API uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double* tar_vel,
@@ -2198,8 +2200,8 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
 /* The card's mailbox time-out in ms; 0 waits without a time limit. */
 MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
 /* The persistent (power-fail safe) register space by byte address: at most 1024 bytes per call
- * (else 2); a read of 0 bytes gives 2 and never copies more than length bytes (100 when the card
- * answers more). data holds length bytes. */
+ * (else 2); a read of 0 bytes gives 2; a read takes exactly length bytes (100 when the card
+ * answers more, 18 with data untouched when it answers fewer). data holds length bytes. */
 MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
 /* data holds length bytes. */
 MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
@@ -2572,7 +2574,8 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
 /* A table reply that stops before the values it counts gives 18 (plus 10000 for the negative
- * table) and writes nothing of that table.
+ * table). The outputs are written only once both tables were read: a failed call writes nothing
+ * (the table store form presets n, startpos and lenpos to 0).
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
@@ -2583,6 +2586,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* positive, const double* negative);
 /* A read whose blocks claim more than they may, change the total or come out of order gives 18.
+ * The outputs are written only once both tables were read: a failed call writes nothing.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -2602,7 +2606,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
                                                       const double* starts, const double* lens,
                                                       const uint16_t* counts, const double* grid);
 /* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
- * gives 18.
+ * gives 18. The outputs are written only once the whole grid was read (6 when the host cannot
+ * hold the grid the card reports).
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
@@ -2619,7 +2624,9 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
                                                          const uint16_t* two, const double* starts,
                                                          const double* lens, const uint16_t* counts,
                                                          const double* grid);
-/* two holds 2 entries.
+/* The outputs are written only once the whole grid was read (6 when the host cannot hold the grid
+ * the card reports).
+ * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
@@ -2848,7 +2855,8 @@ MH_API uint16_t kar_set_peak_config(uint16_t CardNo, uint16_t axis, uint16_t ena
 MH_API uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* u_time);
 MH_API uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function);
 MH_API uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function);
-/* The getters clear the mode first; it reads 0 after a failure. */
+/* kar_get_axis_abnormal_mode clears the mode first (it reads 0 after a failure); the coordinate
+ * getter leaves it as it was after a failure. */
 MH_API uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
 /* The card takes the low 16 bits of count. */
@@ -2981,6 +2989,7 @@ MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode)
  * (0 or less: the default). Returns 0. */
 MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout);
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item);
+/* A reply whose block holds no item gives 18 and leaves item as it was. */
 MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item);
 /* Set to 0 first, then the card's answer. */
 MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);

@@ -1,25 +1,23 @@
 #include "controller_commands/path_features.h"
 
 #include <cstring>
-#include <utility>
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Conti_SetFairing, cmd::kSetFairing, 18, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kF64, 2));
 
-// The reply data are read as far as the reader needs: a longer reply is fine, a shorter one 18.
 int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (enable == nullptr || length == nullptr) return kBadArgument;
     NetRequest request(cmd::kGetFairing);
     request.args().u16(crd);
-    NetReplyBuffer reply;
-    if (const int32_t status = transact(connect_no, request, reply); status != kOk) return status;
-    const auto [status, v] = decode(reply, [](const wire::FieldReader& r) { return std::pair{r.u16(0), r.f64(2)}; });
+    // u16 enable, f64 length; a longer reply is read as far as these.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.u16(0), r.f64(2)}; });
     if (status != kOk) return status;
     *enable = v.first;
     *length = v.second;
@@ -31,9 +29,8 @@ int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* 
     if (total == nullptr || left == nullptr) return kBadArgument;
     NetRequest request(cmd::kReadVectorLength);
     request.args().u16(crd);
-    NetReplyBuffer reply;
-    if (const int32_t status = transact(connect_no, request, reply); status != kOk) return status;
-    const auto [status, v] = decode(reply, [](const wire::FieldReader& r) { return std::pair{r.f64(0), r.f64(8)}; });
+    // f64 total, f64 left; a longer reply is read as far as these.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.f64(0), r.f64(8)}; });
     if (status != kOk) return status;
     *total = v.first;
     *left = v.second;

@@ -64,8 +64,8 @@ int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time);
 // 5610 {i32 offset, u32 n, n bytes}; n at most kPlcVarBlock (more: 2).
 int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_t* bytes, uint32_t n);
 
-// The fixed reads: a reply longer than the values gives 100, a shorter one 18. The values (each
-// optional) are stored only on success.
+// The fixed reads: a reply shorter than the values gives 18, a longer one is read as far as them.
+// The values (each optional) are stored only on success.
 // 5600 {}: u16 state, i32 run time.
 int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time);
 // 5624 {} and 5623 {}: a u16.
@@ -84,12 +84,12 @@ int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* forc
 // failure or a reply without a count, `var` then untouched.
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
 int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
-// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock or past what the reply
-// carries gives 100, a reply without the count 18, both with nothing stored.
+// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100; a reply
+// without the count, or carrying fewer bytes than it counts, 18; both with nothing stored.
 int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum);
 // 5620 {}: u32 words, the announced number of break lines, then the lines. The announced number
-// goes to `linenum` (0 for an empty reply); only the lines the reply carries, at most
-// kPlcMaxBreakLines, are copied into `lines` (which holds that many).
+// goes to `linenum` (0 for an empty reply) and its lines, at most kPlcMaxBreakLines, into
+// `lines` (which holds that many); a reply carrying fewer lines gives 18 with nothing stored.
 int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* linenum);
 // 5619 {u32 n, n u32 lines}: the break lines.
 int32_t QXTOB_Plc_SetBreakLines(uint16_t connect_no, const uint32_t* lines, uint32_t n);

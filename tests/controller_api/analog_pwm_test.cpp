@@ -222,8 +222,9 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
     } cases[] = {
         {"two values", Reply::ok(cat({le(2, 4), le(3, 4), le(1, 4)})), 0, 3, 1},
         {"one value", Reply::ok(cat({le(1, 4), le(3, 4)})), 0, 3, 0},
-        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 0, 0},
-        {"refused", Reply::status(17), 17, 0, 0},
+        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 9, 9},
+        {"refused", Reply::status(17), 17, 9, 9},
+        {"no count", Reply::ok(Bytes{2, 0}), 18, 9, 9},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +240,15 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
     ASSERT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
     EXPECT_EQ(on, 0.25);
     EXPECT_EQ(off, 0.75);
+    // A failed read leaves both duties as they were.
+    for (const Reply& failed : {Reply::status(17), Reply::ok(Bytes{2, 0})}) {
+        ctl.sim.script(155, failed);
+        on = 3.5;
+        off = 4.5;
+        EXPECT_NE(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
+        EXPECT_EQ(on, 3.5);
+        EXPECT_EQ(off, 4.5);
+    }
 }
 
 TEST_F(AnalogPwmTest, ListPwmElementsNarrowWideAndPacked) {

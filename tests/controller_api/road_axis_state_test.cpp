@@ -170,7 +170,7 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(modes[0], 4);
     ctl.sim.script(190, Reply::status(17));
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, modes), 17);
-    EXPECT_EQ(modes[0], 0);
+    EXPECT_EQ(modes[0], 4);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
 
     // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the
@@ -182,8 +182,8 @@ TEST_F(AxisStateTest, RunModes) {
         int16_t first, last;
     } all_cases[] = {
         {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
-        {"one axis missing", Bytes{7, 8, 9}, 18, 0, 0},
-        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, 0, 0},
+        {"one axis missing", Bytes{7, 8, 9}, 18, -1, -1},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 0, 7, 10},
     };
     for (const auto& c : all_cases) {
         SCOPED_TRACE(c.name);

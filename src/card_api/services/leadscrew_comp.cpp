@@ -6,7 +6,12 @@
 // enable, the in-position calibration, the older correction (LSC) settings and the interpolation
 // compensation parameters. A card number above 15 is answered with 9 at once, without a line
 // (the grid calls take the card mutex first and release it on that path too).
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
@@ -55,6 +60,8 @@ using mh::cardcmd::LeadscrewSide;
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
+// A grid read is gathered in a buffer of its own; 6 when none can be had.
+constexpr uint16_t kOutOfMemory = 6;
 constexpr double kThousand = 1000.0;
 
 // The positive table, then, when it went through, the negative one: its failure plus 10000.
@@ -73,6 +80,27 @@ uint16_t blocks_or_single(BlockPositive&& block_positive, BlockNegative&& block_
     const uint16_t status = block_positive();
     if (status == kUnknownCommand) return both_tables(single_positive, single_negative);
     return both_tables([status] { return status; }, block_negative);
+}
+
+// One table read into buffers of its own: the outputs are written only once both tables were read.
+template <class Head, class Value>
+struct TableRead {
+    uint16_t n = 0;
+    Head startpos{};
+    Head lenpos{};
+    std::vector<Value> values = std::vector<Value>(65535);
+    uint32_t filled = 0;  // the values the reader wrote
+};
+
+// The outputs of a read of both tables: n, startpos and lenpos as the negative table gave them.
+template <class Head, class Value>
+void copy_tables(const TableRead<Head, Value>& pos, const TableRead<Head, Value>& neg, uint16_t* n, Head* startpos,
+                 Head* lenpos, Value* positive, Value* negative) {
+    *n = neg.n;
+    *startpos = neg.startpos;
+    *lenpos = neg.lenpos;
+    std::copy(pos.values.begin(), pos.values.begin() + pos.filled, positive);
+    std::copy(neg.values.begin(), neg.values.begin() + neg.filled, negative);
 }
 
 // Cards that keep their pulse tables in the table store.
@@ -106,14 +134,20 @@ uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlo
     return 0;
 }
 
+// Reads a grid of `total` values in blocks into a buffer of its own and copies it to `values` only
+// once every block was read (6 when no buffer can be had): a failed block leaves `values` as it was.
 template <class ReadBlock>
 uint16_t read_grid(uint64_t total, uint32_t block, double* values, ReadBlock&& read_block) {
+    if (total > SIZE_MAX / sizeof(double)) return kOutOfMemory;
+    const std::unique_ptr<double[]> read(new (std::nothrow) double[static_cast<size_t>(total)]);
+    if (read == nullptr) return kOutOfMemory;
     for (uint64_t first = 0; first < total; first += block) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
-        const uint16_t status =
-            read_block(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1), values + first);
+        const uint16_t status = read_block(count, static_cast<uint32_t>(first),
+                                           static_cast<uint32_t>(first + count - 1), read.get() + first);
         if (status != 0) return status;
     }
+    std::copy(read.get(), read.get() + total, values);
     return 0;
 }
 
@@ -187,9 +221,17 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         const auto hold = hold_card_mutex();
         return models::q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
     }
-    return both_tables(
-        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
+    TableRead<int32_t, int32_t> pos;
+    TableRead<int32_t, int32_t> neg;
+    auto read = [&](LeadscrewSide side, TableRead<int32_t, int32_t>& t) {
+        const uint16_t s = Comp_GetLeadscrewPulses(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewReadMax);
+        return s;
+    };
+    const uint16_t status = both_tables([&] { return read(LeadscrewSide::kPositive, pos); },
+                                        [&] { return read(LeadscrewSide::kNegative, neg); });
+    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return status;
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -209,11 +251,25 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
-    return blocks_or_single(
-        [&] { return Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
-        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
+    TableRead<double, double> pos;
+    TableRead<double, double> neg;
+    auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
+        const uint16_t s =
+            positive_side ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
+                          : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = t.n;
+        return s;
+    };
+    auto single = [&](TableRead<double, double>& t, LeadscrewSide side) {
+        const uint16_t s = Comp_GetLeadscrewUnits(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewUnitReadMax);
+        return s;
+    };
+    const uint16_t status = blocks_or_single([&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
+                                             [&] { return single(pos, LeadscrewSide::kPositive); },
+                                             [&] { return single(neg, LeadscrewSide::kNegative); });
+    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return status;
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
@@ -276,12 +332,15 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         Grid2dConfig g{};
         const uint16_t s = Comp_Get2dConfig(&c, axis, &g);
         if (s != 0) return s;
-        copy_grid_config(g, two, starts, lens, counts);
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        return read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-            return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
-        });
+        // The description follows the grid: a failed block leaves both as they were.
+        const uint16_t r =
+            read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
+            });
+        if (r == 0) copy_grid_config(g, two, starts, lens, counts);
+        return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit:CardNo:%d,axis:%d", CardNo, axis);
     return status;
@@ -316,14 +375,20 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(axis, two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
-        const uint16_t s = Comp_Get2dConfigEx(&c, table_index, axis, &g);
+        uint16_t grid_axis = 0;
+        const uint16_t s = Comp_Get2dConfigEx(&c, table_index, &grid_axis, &g);
         if (s != 0) return s;
-        copy_grid_config(g, two, starts, lens, counts);
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        return read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-            return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
-        });
+        // The description follows the grid: a failed block leaves both as they were.
+        const uint16_t r =
+            read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
+            });
+        if (r != 0) return r;
+        *axis = grid_axis;
+        copy_grid_config(g, two, starts, lens, counts);
+        return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:%d,table_index:%d,axis:%d", CardNo, table_index,
             log_out(axis));
