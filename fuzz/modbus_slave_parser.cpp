@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ModbusSParse r = ModbusS_FeedChunk(*ctx, data + pos, n);
         pos += n;
         const ModbusSProtocol& p = ctx->m_proto;
-        check(p.m_dwReqPos < kFrameBuffer && p.m_dwMbapCount <= 7 && p.m_dwProbeCount < 8);
+        check(p.m_dwReqPos < kFrameBuffer && p.m_dwMbapCount <= 7 && p.m_dwProbeCount < kProbeBytes);
         check(p.m_dwReqExpected <= kMbapMaxLength + 2);
         if (r == ModbusSParse::kClose) {
             check(tcp);

@@ -1,7 +1,26 @@
 /* motionhost: card model back-ends (q7216_* older command set, q9623_* newer command set and bus
- * cards, q9647_* and q8153_* register access, q6399_* and q6271_* model variants). Card numbers
- * are 0..15; a number above 15 gives 9 from calls that return a status and 0 from calls that
- * return a value, unless stated. */
+ * cards, q9647_* and q8153_* register access, q6399_* and q6271_* model variants).
+ *
+ * Rules that hold for every call of this header; a call's own comment states only what goes
+ * beyond them.
+ * - A call returns 0 on success, unless its comment says it returns a value.
+ * - Card numbers are 0..15. A number above 15 gives 9 from a call that returns a status and 0
+ *   from a call that returns a value, unless its comment names another value; it is checked
+ *   before any record is read or anything is sent.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
+ * - A null pointer the call would use gives 2, unless the call names another status.
+ * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
+ *   and leaves every output as it was. A call that fails writes no output beyond a value it sets
+ *   before the exchange (its comment says which). Where a call's comment names a failure value
+ *   (255, 0xFFFF, -1, 4294967296.0), that value is what a failed read hands back and the call
+ *   returns 0, as it states.
+ * - A count the card reports beyond what the caller's array or a host table holds gives 100
+ *   where the call says so: the places are filled, and a call that hands back a count hands back
+ *   the card's.
+ * - A reply longer than what the call reads is read as far as it needs.
+ * - A few back-ends write a line of their own to the card call log (under the log mode of
+ *   kar_set_debug_mode, kar.h) or to the diagnostic log; none records a call time. */
 #ifndef MOTIONHOST_CARD_MODELS_H
 #define MOTIONHOST_CARD_MODELS_H
 
@@ -17,7 +36,9 @@ MH_API int16_t q7216_board_init_ex(void);
 MH_API int16_t q6399_board_init_ex(void);
 MH_API int16_t q6271_board_init_ex(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when no card
- * carries that number or it cannot be identified. */
+ * carries that number or it cannot be identified. Every call is counted as a start-up and scans
+ * the bus, a card_no above 15 too (no card answers to it: every card opened is closed again). A
+ * card whose information record reports CRC mode is asked with a CRC from that record on. */
 MH_API int16_t q7216_one_board_init(uint16_t card_no);
 /* Stops the axes of every PCI card and closes the devices. 0. */
 MH_API uint16_t q7216_board_close(void);
@@ -584,7 +605,8 @@ MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
 /* Continuous lists: opened with their axes (on cards that keep the list on the host, the
  * positions at opening become the targets), segments in user units (posi_mode 1 absolute,
  * otherwise relative to the list's current targets), each carrying the caller's mark. Lists of
- * more than six axes take no unit segments (2). A given value above 4294967.295 (the 64-bit
+ * more than six axes take no segments, in the unit or the integer form (2: the host keeps six
+ * targets a list). A given value above 4294967.295 (the 64-bit
  * line: above 4294967295) gives 2, as does a value that does not fit the card's scaled integers;
  * the follow line, the line with a second vector and the extern centre arc test only the latter.
  * A refused segment leaves the targets unchanged. */
@@ -950,7 +972,9 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 /* ==== Trajectory tables, gear profiles and gear follow ====
  * Tables of the older command set: a begin command, then the points in chunks (50 a chunk in a
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
- * ms (a velocity above 2000 or not a number gives 2 in a 0x800 mailbox). The PT and PTS forms
+ * ms. A real value that is not a number gives 2 in every mailbox, and so does a velocity above
+ * 2000 in a 0x800 mailbox: the chunk that carries it is not sent (the chunks before it were);
+ * an infinite value below that limit passes as it is. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
  * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. */
@@ -976,8 +1000,8 @@ MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, c
 MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
 /* axis_list holds n entries. */
 MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
-/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
- * number above 15. */
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 9 for a card
+ * number above 15 (in the count's word). */
 MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
                                      int32_t value2, int32_t value3);

@@ -1,4 +1,23 @@
-/* motionhost: card fieldbus interface (fex_*). Card numbers are 0..15; above 15 gives 9. */
+/* motionhost: card fieldbus interface (fex_*).
+ *
+ * Rules that hold for every call of this header; a call's own comment states only what goes
+ * beyond them.
+ * - A call returns 0 on success, unless its comment says it returns a value.
+ * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is
+ *   sent; the call returns at once, with no log line and no time recorded, except the calls that
+ *   preset their status to 9 and log that refusal like any failure.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
+ * - A null pointer the call would use gives 2, unless the call names another status.
+ * - A reply short of what the call reads, or carrying fewer entries than it announces (a counted
+ *   bus list, a page of the paged scan), gives 18 and leaves every output as it was. A call that
+ *   fails writes no output beyond a value it sets before the exchange (its comment says which);
+ *   where its comment names a failure value, that value is what a failed read hands back.
+ * - A count the card reports beyond what the caller's array holds gives 100 where the call says
+ *   so: the places are filled, and a call that hands back a count hands back the card's.
+ * - A reply longer than what the call reads is read as far as it needs.
+ * - The call log follows kar_set_debug_mode (kar.h): mode 1 every call, 0 failing calls, 2
+ *   nothing; calls that are not logged say so. */
 #ifndef MOTIONHOST_FEX_H
 #define MOTIONHOST_FEX_H
 

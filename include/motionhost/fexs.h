@@ -1,6 +1,24 @@
 /* motionhost: fieldbus of the networked controller (fexs_*, and the older qxfex_* names of the
- * same calls). Every call returns 0 on success; ConnectNo is a connection opened with
- * tob_board_init (above 254: 9). */
+ * same calls). ConnectNo is a connection opened with tob_board_init.
+ *
+ * Rules that hold for every call of this header; a call's own comment states only what goes
+ * beyond them.
+ * - A call returns 0 on success, unless its comment says it returns a value.
+ * - Connection numbers are 0..254. A number above 254 gives 9 before any record is read or
+ *   anything is sent; the refused call is still logged by the log rule of tob.h, except the calls
+ *   that say they return at once.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
+ * - A null pointer the call would use gives 2, unless the call says it is skipped.
+ * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
+ *   and leaves every output as it was. A call that fails writes no output beyond a value it sets
+ *   before the exchange (its comment says which); where its comment names a failure value, that
+ *   value is what a failed read hands back and the call returns 0, as it states.
+ * - A count the controller reports beyond what the caller's array holds gives 100 where the call
+ *   says so: the places are filled, and a call that hands back a count hands back the
+ *   controller's.
+ * - A reply longer than what the call reads is read as far as it needs.
+ * - The call log follows tob_set_debug_mode (tob.h); calls that are not logged say so. */
 #ifndef MOTIONHOST_FEXS_H
 #define MOTIONHOST_FEXS_H
 

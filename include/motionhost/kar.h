@@ -1,4 +1,26 @@
-/* motionhost: card interface (kar_*). Every call returns 0 on success unless stated. */
+/* motionhost: card interface (kar_*).
+ *
+ * Rules that hold for every call of this header; a call's own comment states only what goes
+ * beyond them.
+ * - A call returns 0 on success, unless its comment says it returns a value.
+ * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is
+ *   sent; the call returns at once, with no log line and no time recorded, except the calls that
+ *   preset their status to 9 and log that refusal like any failure. A call that returns a value
+ *   instead of a status gives 0 (0.0) for it, unless its comment names another value.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
+ * - A null pointer the call would use gives 2, unless the call names another status.
+ * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
+ *   and leaves every output as it was. A call that fails writes no output beyond a value it sets
+ *   before the exchange (its comment says which). Where a call's comment names a failure value
+ *   (255 for a byte, 0xFFFF for a word, -1, 4294967296.0 for a float), that value is what a failed
+ *   read hands back and the call returns 0, as it states.
+ * - A count the card reports beyond what the caller's array or a host table holds gives 100
+ *   where the call says so: the places are filled, and a call that hands back a count hands back
+ *   the card's.
+ * - A reply longer than what the call reads is read as far as it needs.
+ * - The call log (kar_set_debug_mode): after the call, mode 1 writes every call's line, 0 the
+ *   lines of failing calls, 2 nothing; calls that are not logged, or log another name, say so. */
 #ifndef MOTIONHOST_KAR_H
 #define MOTIONHOST_KAR_H
 
@@ -258,7 +280,10 @@ MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, i
 MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                                        int32_t Parity, int32_t StopBits);
 /* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
- * framing (MBAP header), told apart on the client's first request. A client idle for 60 s, or
+ * framing (MBAP header), told apart on the client's first request: a first request that is a
+ * whole RTU frame with a good CRC is RTU, even where its first bytes also read as an MBAP header
+ * (those are held until the frame is whole, or until a chunk ends with the MBAP request whole,
+ * which is then MBAP). A client idle for 60 s, or
  * one that takes no reply for 2 s, is closed. The listener is bound before the call returns:
  * 0; 5 when no card is open; 11 when TCP is already served; 10048 port in use, 10013 access
  * denied, 10022 other failures (a bad MOTIONHOST_MODBUS_SLAVE_ADDR too), after which a later
@@ -1427,8 +1452,10 @@ MH_API uint16_t kar_m_get_wait_flag(uint16_t CardNo, uint16_t Group, uint16_t Fl
  * Motions the card runs from a few values: portal moves of a coordinate system (lift, traverse,
  * lower), tangent following, an axis following the vector speed of others, sine oscillation,
  * rotary cutting, knife positioning, U-moves of a group, pressure-controlled soft landing, gantry
- * coupling inside continuous lists, cam moves and a swing move from a PVT table. A coordinate
- * system is tested on its low four bits against the card's count (2). Missing outputs give 18.
+ * coupling inside continuous lists, cam moves and a swing move from a PVT table.
+ * kar_m_move_unit, kar_get_m_move_config, kar_set_tangent_follow and kar_get_tangent_follow_param
+ * test the coordinate system on its low four bits against the card's count (2); the other calls
+ * send it as given. Missing outputs give 18.
  * axis_list holds axis_num entries. */
 MH_API uint16_t kar_m_move_set_coodinate(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                          int32_t coord_value, uint8_t coord_byte, uint8_t coord_flag);
@@ -2214,9 +2241,16 @@ MH_API uint16_t kar_get_ipaddr(uint16_t CardNo, char* ipaddr);
 /* ---- continuous list settings ----
  * How the card runs the list of a coordinate system: blend and blend distance, look-ahead,
  * override and speed ratio, the list profile and S-curve, the pause output, wait mode,
- * transition and arc modes, corner angles, coordinate, follow and fairing parameters. Getters
- * clear their out-values first; a read that fails leaves the failure value (255 for a byte,
- * 0xFFFF for a word, -1, 4294967296.0) in them. */
+ * transition and arc modes, corner angles, coordinate, follow and fairing parameters. The
+ * readers of one parameter that return the read's status (arc blend, path error, arc translate,
+ * IO insert, transition speed and velocity modes, delay mode, wait mode) set their value to 0
+ * before the read; a failed read returns its status and leaves that 0. The readers that cannot
+ * report a failure (blend, look-ahead mode, pause output, the list profile and S-curve of the
+ * older command set) return 0 and hand back the failure value of the card's width when the card
+ * does not answer: 255 for a byte, -1, 4294967296.0 for a float, -0.001 for a time kept in
+ * thousandths. The older command set tests a coordinate system on its low four bits and sends
+ * its mapped number (0 -> 2, 1 -> 3, 2 and 128 -> 4, 3 and 129 -> 5) as the parameter index;
+ * the settings sent in one byte refuse a mapped number above 255 (2). */
 MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
@@ -3102,6 +3136,9 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
 MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, uint16_t cmp_no, uint16_t on_off,
                                                uint16_t axis, double delay_dist, uint16_t pos_source,
                                                double ReverseTime);
+/* The three path forms and kar_conti_set_da_action test the coordinate system (its low four bits
+ * against the card's count, 2) before they look at pack mode: a bad one is refused in pack mode
+ * too. */
 MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime);
 MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
@@ -3190,6 +3227,7 @@ MH_API uint16_t kar_conti_ahead_node_da_follow_to_stop(uint16_t CardNo, uint16_t
                                                        double max_value, double period);
 MH_API uint16_t kar_conti_set_node_od(uint16_t CardNo, uint16_t Crd, uint16_t NodeNum, uint16_t Index,
                                       uint16_t SubIndex, uint16_t ValLength, int32_t Value);
+/* Value must fit 16 bits (-32768..65535, else 2). */
 MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_t Address, uint16_t DataLen,
                                           uint16_t Mode, uint16_t ModeVal, int32_t Value);
 MH_API uint16_t kar_clear_io_action(uint16_t CardNo, uint16_t table_index, uint16_t mode);

@@ -1,4 +1,25 @@
-/* motionhost: controller interface (tob_*). Every call returns 0 on success. */
+/* motionhost: controller interface (tob_*).
+ *
+ * Rules that hold for every call of this header; a call's own comment states only what goes
+ * beyond them.
+ * - A call returns 0 on success, unless its comment says it returns a value.
+ * - Connection numbers are 0..254. A number above 254 gives 9 (a call that returns a value gives
+ *   the value its comment names) before any record is read or anything is sent. The refused call
+ *   is still logged by the log rule below, except the calls that say they return at once.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
+ * - A null pointer the call would use gives 2 (9 where the call names it), and nothing is sent.
+ * - A reply short of what the call reads, or carrying fewer entries than it announces (a register
+ *   read with fewer registers than asked included), gives 18 and leaves every output as it was.
+ *   A call that fails writes no output beyond a value it sets before the exchange (its comment
+ *   says which). Where a call's comment names a failure value (255, 0xFFFF, -1, 4294967.295),
+ *   that value is what a failed read hands back and the call returns 0, as it states.
+ * - A count the controller reports beyond what the caller's array holds gives 100 where the call
+ *   says so: the places are filled, and a call that hands back a count hands back the
+ *   controller's.
+ * - A reply longer than what the call reads is read as far as it needs.
+ * - The call log (tob_set_debug_mode): after the call, mode 0 writes the lines of failing calls,
+ *   2 nothing, any other mode every call's line; calls that are not logged say so. */
 #ifndef MOTIONHOST_TOB_H
 #define MOTIONHOST_TOB_H
 
@@ -12,12 +33,12 @@ MH_API uint16_t tob_set_connect_timeout(uint32_t timeout_ms);
 MH_API uint16_t tob_set_send_recv_timeout(uint32_t send_timeout_ms, uint32_t recv_timeout_ms);
 
 /* Controller call log: mode 0 logs failed calls only, 2 nothing, any other value every call.
- * pFileName is the log file ("c:\\TOBDebugLog.txt" by default); a name without a backslash is
- * taken relative to the application's directory; reads at most 255 characters of pFileName. The
- * mode is also stored as OutputEnable in [DebugConfig] of "c:\\CardConfig.ini". Returns 2,
- * changing nothing, when the path (with the
- * application's directory in front where that applies) is longer than 254 characters.
- * pFileName holds 254 characters. */
+ * pFileName is the log file ("c:\\TOBDebugLog.txt" by default); a name with no backslash, no
+ * drive letter and not absolute on the host is taken relative to the application's directory,
+ * any other name as it is; reads at most 255 characters of pFileName. The mode is also stored as
+ * OutputEnable in [DebugConfig] of "c:\\CardConfig.ini". Returns 2, changing nothing, for a
+ * null pFileName and when the path (with the application's directory in front where that
+ * applies) is longer than 254 characters. pFileName holds 254 characters. */
 MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
 /* Copies the mode and the log path with its terminator; either pointer may be NULL.
  * pFileName holds 256 characters. Returns 0. */
@@ -134,7 +155,8 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
  * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
- * controller's identity and counts are known to every other call. 11 when already open.
+ * controller's identity and counts are known to every other call. 11 when already open (the open
+ * connection is kept as it is).
  * At most 1023 bytes of pconnectstring are read: pconnectstring holds 1022 characters (an
  * address without its terminator among them gives 2). */
 MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
@@ -182,7 +204,12 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
                             uint16_t* parity, uint16_t* stop_bits);
 MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
 
-/* ---- Extension axes and IO (axis numbers at or above the controller's own count) ---- */
+/* ---- Extension axes and IO (axis numbers at or above the controller's own count) ----
+ * A command to an extension axis goes through the extension's mailbox registers: the call waits
+ * for the extension to take it, polling the command register every 1 ms, and gives 3 when that
+ * has not happened within the mailbox time-out (5000 ms). A command register with bit 15 set is
+ * the extension's refusal: its low 15 bits are the status, and a refusal without a code gives
+ * 0x8000 (32768) itself. */
 
 /* Loads the extension's register map from the [Main] section of pFileName (a name without a
  * backslash is taken from the application's directory) and looks for the extension on
@@ -1053,11 +1080,15 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
 /* pData holds 32 * pack_num bytes (pack_num at most 45). */
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
-/* line_text: at most 2043 characters. line_text holds 2043 characters. */
+/* line_text: at most 2043 characters are read (a longer text gives 2); a text of more than 2037
+ * characters does not fit one request and gives 501 with nothing sent. line_text holds 2043
+ * characters. */
 MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
 /* words holds count entries (at most 509). */
 MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
-/* line_text: at most 2033 characters. line_text holds 2043 characters. */
+/* line_text: at most 2043 characters are read (a longer text gives 2); a text of more than 2033
+ * characters does not fit one request and gives 501 with nothing sent. line_text holds 2043
+ * characters. */
 MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
 /* ---- Multi-axis segment lists (groups): the controller runs a list of single-axis moves, waits,

@@ -45,6 +45,9 @@ bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
 // gives 4294967.295).
 double unsigned_thousandths(int32_t raw) { return static_cast<uint32_t>(raw) / 1000.0; }
 
+// The accessors that carry the list number in one byte: a number above 255 does not fit, 2.
+constexpr uint16_t kByteIndexMax = 0xFF;
+
 // Speed-ratio writes of the guarded cards, one at a time.
 constinit platform::CriticalSection g_csContiSpeedRatio;
 
@@ -59,10 +62,14 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-#define MH_LIST_CARD(card_no, crd)                                                        \
-    CardContext* c = nullptr;                                                             \
-    uint8_t k = 0;                                                                        \
-    if (const uint16_t s_ = models::list_card(card_no, crd, &c, &k); s_ != kStatusOk) return s_
+// The card and the mapped number of a list setting: 9 for a bad card, 2 when the masked check
+// fails. The settings are card parameters indexed by the mapped number and touch no host table,
+// so a mapped number of 16 or more (128 and 129 map below it) passes on to the card.
+#define MH_LIST_CARD(card_no, crd)                                  \
+    CardContext* c = models::card_of(card_no);                      \
+    if (c == nullptr) return kStatusNotOpen;                        \
+    if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument; \
+    [[maybe_unused]] const uint16_t k = models::map_legacy_crd(*c, crd)
 
 uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
@@ -187,6 +194,7 @@ uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd
 uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
                                                     double path_error, double lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
+    if (k > models::kByteIndexMax) return kStatusBadArgument;
     const bool newer = card::card_newer_by_type_or_info(*c);
     const bool error_fits = newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
     if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::fits_f32(lookahead_acc))
@@ -215,6 +223,7 @@ uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t c
 uint16_t mh::models::q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
     MH_LIST_CARD(card_no, crd);
     // Parameter 96 is addressed by the number as given here.
+    if (crd > models::kByteIndexMax) return kStatusBadArgument;
     return card::MSetting_SetLookaheadAcc(c, crd, std::fabs(static_cast<float>(acc)));
 }
 
@@ -288,6 +297,7 @@ uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd,
 uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
+    if (k > models::kByteIndexMax) return kStatusBadArgument;
     if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
     // A second caller waits for the first write instead of being dropped.
     platform::Guard<platform::CriticalSection> guard(models::g_csContiSpeedRatio);

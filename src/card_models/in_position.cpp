@@ -29,17 +29,19 @@ CardContext* check_card(uint16_t card_no, uint16_t axis) {
     return c != nullptr && axis_in(*c, axis, card::kMaxAxes) ? c : nullptr;
 }
 
-// Polls `distance` (|target - value|, or NaN when unreadable) until it is within the band or the
-// window has passed; the busy flag is held meanwhile. -1 when another check holds the flag.
-template <class Distance>
-int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Distance distance) {
+// Takes the busy flag, reads the target once (`target()`), then polls `distance(target)`
+// (|target - value|, or NaN when unreadable) until it is within the band or the window has
+// passed; the flag is held meanwhile. -1 when another check holds the flag: nothing is read.
+template <class Target, class Distance>
+int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Target target, Distance distance) {
     std::atomic_ref<uint8_t> busy(c.m_abCheckDonePosBusy[axis]);
     if (busy.exchange(1) == 1) return -1;
     const double band = std::fabs(std::trunc(c.m_adPosErrBand[axis]));
+    const double t = target();
     const uint32_t start = g_checkDonePosClock();
     int result = 0;
     while (g_checkDonePosClock() - start < window_ms) {
-        const double d = std::trunc(distance());
+        const double d = std::trunc(distance(t));
         if (d <= band) {
             result = 1;
             break;
@@ -62,12 +64,12 @@ uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint1
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
     // The target once, in whole pulses; then the encoder through the factor, or the position.
-    const double target = readers.target(card_no, axis);
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
-    const int r = models::check_window(*c, axis, models::kCheckWindowMs, [&] {
+    const auto target = [&] { return static_cast<double>(readers.target(card_no, axis)); };
+    const int r = models::check_window(*c, axis, models::kCheckWindowMs, target, [&](double t) {
         const double v = static_cast<double>(mode == models::kModeEncoder ? readers.encoder(card_no, axis)
                                                                           : readers.position(card_no, axis));
-        return std::fabs(target - std::trunc(v * factor));
+        return std::fabs(t - std::trunc(v * factor));
     });
     return r < 0 ? models::kStatusTargetRefused : static_cast<uint16_t>(r);
 }
@@ -76,14 +78,17 @@ uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, ui
                                              const UnitCheckReaders& readers) {
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
-    double target = 0.0;
-    readers.target(card_no, axis, &target);
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
-    const int r = models::check_window(*c, axis, timeout_ms, [&] {
+    const auto target = [&] {
+        double t = 0.0;
+        readers.target(card_no, axis, &t);
+        return t;
+    };
+    const int r = models::check_window(*c, axis, timeout_ms, target, [&](double t) {
         double v = 0.0;
         if (mode == models::kModeEncoder) readers.encoder(card_no, axis, &v);
         else readers.position(card_no, axis, &v);
-        return std::fabs(target - v * factor);
+        return std::fabs(t - v * factor);
     });
     return r < 0 ? 0 : static_cast<uint16_t>(r);
 }

@@ -93,7 +93,8 @@ int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
 }  // namespace mh::models
 
 int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
-    if (!card::card_no_valid(card_no)) return 0;
+    // A number above 15 is counted and scanned for like any other; no card answers to it, so
+    // every card opened is closed again and no table of the numbered cards is touched.
     // 1.
     ++card::g_nBoardInitNum;
     const uint16_t n = card::count_cards(models::kCardVendor, models::kDevice7216);
@@ -106,7 +107,7 @@ int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
         if (r.m_pDevice == nullptr) std::memset(&r, 0, sizeof r);
         if (card::open_card(card::g_aCardScan, i, models::kCardVendor, models::kDevice7216) != 1) continue;
         const uint8_t dip = cardcmd::card_query_dip_byte(&r);
-        if (models::switch_number_legacy(dip) != card_no) {
+        if (models::switch_number_legacy(dip) != card_no || !card::card_no_valid(card_no)) {
             card::close_card(card::g_aCardScan, i);
             continue;
         }

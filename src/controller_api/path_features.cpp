@@ -219,11 +219,14 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
 }
 
 MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t axis) {
-    if (!connect_no_valid(ConnectNo)) return 0;
-    uint32_t value = 0;
-    uint16_t result = kUnreadStatus;
-    if (QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk)
-        result = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(value & 0xFF)));
+    // A refused connection reads 0 and is logged like every answer.
+    uint16_t result = 0;
+    if (connect_no_valid(ConnectNo)) {
+        uint32_t value = 0;
+        result = QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk
+                     ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(value & 0xFF)))
+                     : kUnreadStatus;
+    }
     TOB_CALL_LOG_ITEM(kOk, "tob_get_arc_zone_limit_axis_status:ConnectNo:%d,status:%d", ConnectNo, result);
     return result;
 }
@@ -237,8 +240,9 @@ MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enabl
 }
 
 MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable) {
-    if (!connect_no_valid(ConnectNo)) return kOk;
-    if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kArcZoneLimitEnable, 0);
+    // A refused connection returns 0 with the value untouched, and is logged like every answer.
+    if (connect_no_valid(ConnectNo) && enable != nullptr)
+        *enable = param_low_byte(ConnectNo, param::kArcZoneLimitEnable, 0);
     TOB_CALL_LOG_ITEM(kOk, "tob_get_arc_zone_limit_enable:ConnectNo:%d,enable:%d", ConnectNo,
                       enable != nullptr ? *enable : 0);
     return kOk;

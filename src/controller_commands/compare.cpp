@@ -152,10 +152,6 @@ int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint8_t hcmp,
     return QXTOB_Compare_GetHcmpFifoRemained(connect_no, cmd::kHcmp2dFifoGetState, hcmp, remained);
 }
 
-int32_t QXTOB_Compare_Hcmp2dFifoAddNoPoints(uint16_t connect_no) {
-    return QXTOB_System_SendCmd(connect_no, cmd::kHcmp2dFifoAddPoints);
-}
-
 int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_t hcmp2d, double* xpos_ratio,
                                         double* ypos_ratio) {
     if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;

@@ -147,11 +147,9 @@ struct Hcmp2dPwm {
 int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm* pwm);
 
 // Command 573: `num` points (at most 50, else 2 before anything is built), each f64 x, f64 y and
-// the u32 output bit. x, y and outbit hold num entries.
+// the u32 output bit; num 0 sends the hcmp and the count alone. x, y and outbit hold num entries.
 int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* x,
                                           const double* y, const uint32_t* outbit);
-// Command 573 without data: the empty frame.
-int32_t QXTOB_Compare_Hcmp2dFifoAddNoPoints(uint16_t connect_no);
 
 extern const RowCommand<int32_t(uint8_t crd, uint8_t hcmp2d, double xpos_ratio, double ypos_ratio)>
     QXTOB_Compare_SetHcmp2dPosRatio;

@@ -40,6 +40,8 @@ inline constexpr uint32_t kFrameBuffer = 2048;
 inline constexpr uint32_t kStaleChunkMs = 1500;  // a gap this long between chunks drops the partial request
 inline constexpr uint32_t kIdleTimeoutMs = 60000;
 inline constexpr uint32_t kMbapMaxLength = 262;  // unit id, function, address, quantity, count, 255 bytes
+inline constexpr uint32_t kProbeHeader = 8;      // bytes that decide a TCP client's framing
+inline constexpr uint32_t kProbeBytes = 264;     // the longest RTU request: 9 bytes around 255 of data
 inline constexpr uint32_t kMaxReadCoils = 2039;
 inline constexpr uint32_t kMaxReadRegisters = 127;
 inline constexpr uint16_t kMax32BitValues = 49;
@@ -124,9 +126,10 @@ struct ModbusSProtocol {
     ModbusSFraming m_framing = ModbusSFraming::kUndecided;
     uint32_t m_dwMbapCount = 0;       // MBAP header bytes of the current request (0 to 7)
     uint8_t m_abyMbapHeader[8] = {};  // transaction id, protocol id, length (big-endian), unit id
-    // An undecided connection's first bytes, held until they show the framing.
+    // An undecided connection's first bytes, held until they show the framing: eight, or a whole
+    // RTU request of function 15 or 16 when those eight also read as an MBAP header.
     uint32_t m_dwProbeCount = 0;
-    uint8_t m_abyProbe[8] = {};
+    uint8_t m_abyProbe[kProbeBytes] = {};
 };
 
 struct ModbusSContext {

@@ -283,22 +283,47 @@ bool probe_is_mbap(const ModbusSProtocol& p) {
     return be16(b + 2) == 0 && length_fits && unit_ok && !rtu;
 }
 
+// The whole RTU frame a held function 15 or 16 announces: id, function, address, quantity,
+// byte count, the data and the CRC.
+uint32_t probe_rtu_length(const ModbusSProtocol& p) { return 9u + p.m_abyProbe[6]; }
+
+// Replays the held bytes under the framing now chosen.
+ModbusSParse decide_framing(ModbusSProtocol& p, ModbusSFraming framing) {
+    p.m_framing = framing;
+    uint8_t held[sizeof p.m_abyProbe];
+    const uint32_t n = p.m_dwProbeCount;
+    std::memcpy(held, p.m_abyProbe, n);
+    p.m_dwProbeCount = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (ModbusS_ParseByte(p, held[i]) == ModbusSParse::kClose) return ModbusSParse::kClose;
+    return ModbusSParse::kContinue;
+}
+
+// The first eight bytes decide, unless they read both as an MBAP header and as the start of an
+// RTU request of function 15 or 16: then the bytes are held until the RTU frame is whole, and a
+// good CRC makes the connection RTU. A chunk that ends with the MBAP request whole decides for
+// MBAP (see probe_chunk_end), since its client waits for the reply.
 ModbusSParse probe_byte(ModbusSProtocol& p, uint8_t byte) {
     if (p.m_dwProbeCount == 0 && byte == 0) {
         p.m_framing = ModbusSFraming::kMbap;  // no RTU request starts with id 0
         return mbap_byte(p, byte);
     }
     p.m_abyProbe[p.m_dwProbeCount++] = byte;
-    if (p.m_dwProbeCount < sizeof p.m_abyProbe)
-        return ModbusSParse::kContinue;
-    p.m_framing = probe_is_mbap(p) ? ModbusSFraming::kMbap : ModbusSFraming::kRtu;
-    uint8_t held[sizeof p.m_abyProbe];
-    std::memcpy(held, p.m_abyProbe, sizeof held);
-    p.m_dwProbeCount = 0;
-    for (uint8_t b : held)
-        if (ModbusS_ParseByte(p, b) == ModbusSParse::kClose)
-            return ModbusSParse::kClose;
-    return ModbusSParse::kContinue;
+    if (p.m_dwProbeCount < kProbeHeader) return ModbusSParse::kContinue;
+    if (!probe_is_mbap(p)) return decide_framing(p, ModbusSFraming::kRtu);
+    if (!is_write_multiple(p.m_abyProbe[1])) return decide_framing(p, ModbusSFraming::kMbap);
+    const uint32_t rtu_length = probe_rtu_length(p);
+    if (p.m_dwProbeCount < rtu_length) return ModbusSParse::kContinue;
+    const uint16_t crc = ModbusS_Crc16(p.m_abyProbe, rtu_length - 2);
+    const bool crc_ok = p.m_abyProbe[rtu_length - 2] == (crc >> 8) && p.m_abyProbe[rtu_length - 1] == (crc & 0xFF);
+    return decide_framing(p, crc_ok ? ModbusSFraming::kRtu : ModbusSFraming::kMbap);
+}
+
+// At the end of a chunk: held bytes that carry a whole MBAP request are MBAP.
+ModbusSParse probe_chunk_end(ModbusSProtocol& p) {
+    if (p.m_framing != ModbusSFraming::kUndecided || p.m_dwProbeCount < kProbeHeader) return ModbusSParse::kContinue;
+    if (p.m_dwProbeCount < 6u + be16(p.m_abyProbe + 4)) return ModbusSParse::kContinue;
+    return decide_framing(p, ModbusSFraming::kMbap);
 }
 
 }  // namespace
@@ -365,6 +390,7 @@ ModbusSParse ModbusS_FeedChunk(ModbusSContext& ctx, const uint8_t* bytes, size_t
         if (ModbusS_ParseByte(p, bytes[i]) == ModbusSParse::kClose || ctx.m_bSendFailed)
             return ModbusSParse::kClose;
     }
+    if (probe_chunk_end(p) == ModbusSParse::kClose) return ModbusSParse::kClose;
     return ctx.m_bSendFailed ? ModbusSParse::kClose : ModbusSParse::kContinue;
 }
 

@@ -188,11 +188,14 @@ TEST_F(WindowTest, ResetRegisterMustReadBack) {
 }
 
 TEST_F(WindowTest, MassTestRunsAtTheReplyArea) {
-    std::memset(card_->mailbox() + 1500, 0xCC, 16);
+    // 16 zero bytes from 1500: the bytes on either side keep what they held.
+    std::memset(card_->mailbox() + 1499, 0xCC, 18);
     ASSERT_EQ(card_mass_write(&ctx(), 16), kCardOk);  // a zeroed buffer
+    EXPECT_EQ(card_->mailbox()[1499], 0xCC);
     EXPECT_EQ(card_->mailbox_word(1500), 0u);
     EXPECT_EQ(card_->mailbox_word(1512), 0u);
-    EXPECT_EQ(card_->mailbox()[1516], 0);
+    EXPECT_EQ(card_->mailbox()[1515], 0);
+    EXPECT_EQ(card_->mailbox()[1516], 0xCC);
     EXPECT_EQ(card_mass_check(&ctx(), 16), kCardOk);
 }
 

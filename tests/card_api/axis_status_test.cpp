@@ -223,6 +223,30 @@ TEST_F(AxisStatus, NewerIoStatusWordReadFailures) {
     EXPECT_EQ(word, 0xEEEEu);
 }
 
+// A card of the 0x8153 kind reads one axis's word by its command set in the _ex form: 812 on the
+// newer set, the plain record (69) and the card status byte (70) on the older; only
+// kar_axis_io_status takes its registers.
+TEST_F(AxisStatus, IoStatusExOfA8153CardAsksTheCard) {
+    plug_kind(CardKind::kNewer, 0x8153);
+    state_.set(1, AxisStateWords{.io_status = 0x2A5});
+    uint32_t word = 0xEEEE;
+    clear_requests();
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 1, &word), 0);
+    EXPECT_EQ(word, 0x2A5u);
+    EXPECT_EQ(ids(), (Ids{812}));
+    plug_kind(CardKind::kOlder, 0x8153);
+    firmware().script(69, CardAnswer{0, io_record(28, {1})});
+    firmware().script(70, CardAnswer{0, {0}});
+    word = 0xEEEE;
+    clear_requests();
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 0, &word), 0);
+    EXPECT_EQ(word, 0x0409u);  // record byte 2 (bit 0), the card status byte (bit 3), byte 16 of 1 (bit 10)
+    EXPECT_EQ(ids(), (Ids{69, 70}));
+    clear_requests();
+    kar_axis_io_status(kCard, 0);
+    EXPECT_TRUE(ids().empty());
+}
+
 TEST_F(AxisStatus, PlannerStateAndLinkState) {
     state_.set(3, AxisStateWords{.plan_state = 2, .fpga_busy = 1, .pulse_errors = -40});
     state_.set_link_state(6);

@@ -170,6 +170,26 @@ TEST_F(ContiIoActions, OlderRecordGoesThroughTheListBackEnds) {
     EXPECT_EQ(last()[6], 0);
 }
 
+// The older back-ends serve every card with an older information record, whatever its type:
+// the same narrow record into the mapped list (crd 1 is list 3) on each of them.
+TEST_F(ContiIoActions, OlderRouteIsTheRecordKindOnEveryType) {
+    for (const uint32_t type : {0x9A14u, 0x9D14u, 0x9862u, 0x8152u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << type);
+        plug_kind(CardKind::kOlder, 0x1001);
+        ctx().m_dwCardType = type;
+        ASSERT_EQ(kar_conti_delay_pwm_to_start(kCard, 1, 2, 1, 0.5, 1, 0.0), 0);
+        ASSERT_EQ(last_command(), 172);
+        const Bytes b = last();
+        ASSERT_EQ(b.size(), 24u);
+        EXPECT_EQ(b[6], 3);
+        EXPECT_EQ(b[12], 72);
+        clear_requests();
+        ASSERT_EQ(kar_conti_write_outbit(kCard, 1, 5, 1, 0.0), 0);
+        ASSERT_FALSE(firmware().requests().empty());
+        EXPECT_EQ(last()[6], 3);
+    }
+}
+
 TEST_F(ContiIoActions, PathActionsMapTheCrdInTheNarrowRecordOnly) {
     // The path actions have no older back-end: an older card gets the narrow record with its own
     // list number (crd 0 is list 2), a card with the wide record the number as given.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "card_access/card_attach.h"
 #include "card_api/call_log.h"
 #include "front_fixture.h"
+#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "support/test_env.h"
 
@@ -326,6 +328,65 @@ TEST_F(CardFrame, TimingRecordedOnlyWhenItsSwitchIsOn) {
     ASSERT_EQ(kar_get_position_unit(0, 1, &pos), 0);
     EXPECT_GT(mh::card::timing_call_max(TimedCall::kGetPositionUnit), 0.0f);
     settle(1);
+}
+
+// Every timed export that gives 9 for a card number above 15 records no time, the forwarding
+// ones (stop reasons) included.
+TEST_F(CardFrame, TimedExportsRecordNothingForABadCard) {
+    using mh::card::TimedCall;
+    mh::card::g_nDebugTimeMode = 1;
+    double d[5] = {};
+    int32_t i32 = 0;
+    const struct Case {
+        const char* name;
+        TimedCall call;
+        std::function<uint32_t()> run;
+    } cases[] = {
+        {"kar_clear_stop_reason", TimedCall::kClearStopReason, [] { return kar_clear_stop_reason(16, 1); }},
+        {"kar_get_stop_reason", TimedCall::kGetStopReason, [&] { return kar_get_stop_reason(16, 1, &i32); }},
+        {"kar_get_profile_unit", TimedCall::kGetProfileUnit,
+         [&] { return kar_get_profile_unit(16, 1, &d[0], &d[1], &d[2], &d[3], &d[4]); }},
+        {"kar_set_profile_unit", TimedCall::kSetProfileUnit, [] { return kar_set_profile_unit(16, 1, 1, 2, 3, 4, 5); }},
+        {"kar_pmove_unit", TimedCall::kPmoveUnit, [] { return kar_pmove_unit(16, 1, 1.0, 0); }},
+        {"kar_pmove_extern_unit", TimedCall::kPmoveExternUnit,
+         [] { return kar_pmove_extern_unit(16, 1, 1, 0, 10, 0.1, 0.1, 0, 0, 0); }},
+        {"kar_get_encoder_unit", TimedCall::kGetEncoderUnit, [&] { return kar_get_encoder_unit(16, 1, &d[0]); }},
+        {"fex_clear_errcode", TimedCall::kFexClearErrcode, [] { return fex_clear_errcode(16, 1); }},
+        {"fex_clear_card_errcode", TimedCall::kFexClearCardErrcode, [] { return fex_clear_card_errcode(16); }},
+        {"kar_read_inbit", TimedCall::kReadInbit, [] { return kar_read_inbit(16, 1); }},
+        {"kar_read_outbit", TimedCall::kReadOutbit, [] { return kar_read_outbit(16, 1); }},
+        {"kar_write_outbit", TimedCall::kWriteOutbit, [] { return kar_write_outbit(16, 1, 1); }},
+        {"fex_read_inport_extern", TimedCall::kFexReadInportExtern,
+         [&] { return fex_read_inport_extern(16, 0, 1, 0, &i32); }},
+        {"fex_read_outport_extern", TimedCall::kFexReadOutportExtern,
+         [&] { return fex_read_outport_extern(16, 0, 1, 0, &i32); }},
+        {"fex_write_outport_extern", TimedCall::kFexWriteOutportExtern,
+         [] { return fex_write_outport_extern(16, 0, 1, 0, 1); }},
+        {"kar_get_position_unit", TimedCall::kGetPositionUnit, [&] { return kar_get_position_unit(16, 1, &d[0]); }},
+        {"kar_axis_io_status", TimedCall::kAxisIoStatus, [] { return kar_axis_io_status(16, 1); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.run(), 9u);
+        EXPECT_EQ(mh::card::timing_call_max(k.call), 0.0f);
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+// The stop and in-position exports answer a card number above 15 with 9 at once and no line,
+// also those whose back-end checks the number again.
+TEST_F(CardFrame, StopAndPositionErrorExportsRefuseABadCardWithoutALine) {
+    int32_t error = 0;
+    expect_bad_card_lines({
+        {"kar_set_pos_error", [] { return kar_set_pos_error(16, 1, 10); }, false},
+        {"kar_get_pos_error", [&] { return kar_get_pos_error(16, 1, &error); }, false},
+        {"kar_clear_stop_reason", [] { return kar_clear_stop_reason(16, 1); }, false},
+        {"kar_stop decelerating", [] { return kar_stop(16, 1, 0); }, false},
+        {"kar_stop immediate", [] { return kar_stop(16, 1, 1); }, false},
+        {"kar_stop other mode", [] { return kar_stop(16, 1, 2); }, false},
+        {"kar_emg_stop", [] { return kar_emg_stop(16); }, false},
+        {"kar_stop_multicoor", [] { return kar_stop_multicoor(16, 0, 0); }, false},
+    });
 }
 
 // The route of a card record and the branch the integer forms take on it: the platform first,

@@ -3,6 +3,8 @@
 // departs from the standard form.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -59,7 +61,14 @@ TEST_F(GoldenLog, StandardExportLineAndTheFileStamp) {
     s << f.rdbuf();
     const std::regex stamped(
         R"([0-9]{2}/[0-9]{2}/[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3}Dll_Source\\KAR,L:[0-9]+,kar_pmove_unit:CardNo:0,axis:1,Dist:12\.500000,posi_mode:0,return:0\r\n)");
-    EXPECT_TRUE(std::regex_search(s.str(), stamped)) << s.str();
+    const std::string text = s.str();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, stamped)) << text;
+    // Day first, then the month and the year of today's local date.
+    const std::time_t now = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%d/%m/%Y", std::localtime(&now));
+    EXPECT_EQ(match.str().substr(0, 10), date) << text;
 }
 
 TEST_F(GoldenLog, IrregularLines) {

@@ -204,6 +204,10 @@ TEST_F(VectorProfiles, SmoothingRoutes) {
     EXPECT_EQ(param(72, 1), 300u);
     ASSERT_EQ(kar_get_vector_s_profile(kCard, 1, 0, &s), 0);
     EXPECT_EQ(s, 0.3);
+    // The sub-variant's parameter is signed: -5 ms reads -0.005 s.
+    params_.set(72, 1, static_cast<uint32_t>(-5));
+    ASSERT_EQ(kar_get_vector_s_profile(kCard, 1, 0, &s), 0);
+    EXPECT_EQ(s, -0.005);
 }
 
 TEST_F(VectorProfiles, HostOnlyProfile) {

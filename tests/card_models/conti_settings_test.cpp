@@ -217,6 +217,39 @@ TEST_F(ContiSettings, ProfileByCardType) {
     EXPECT_EQ(param_f32(126), 30.0f);
 }
 
+// The settings check the number's low four bits and index no host table: a number whose mapped
+// form is 16 or more (16, 130) reaches the card's parameter of that index; the accessors that
+// carry the number in one byte refuse one above 255 with nothing written.
+TEST_F(ContiSettings, MappedNumbersAbove15ReachTheCard) {
+    for (const uint16_t crd : {uint16_t{16}, uint16_t{130}}) {
+        SCOPED_TRACE(crd);
+        ASSERT_EQ(q7216_conti_set_blend(kCard, crd, 1), 0);
+        EXPECT_EQ(param(124, crd), 1u);
+        uint16_t blend = 0;
+        ASSERT_EQ(q7216_conti_get_blend(kCard, crd, &blend), 0);
+        EXPECT_EQ(blend, 1);
+        ASSERT_EQ(q7216_conti_override(kCard, crd, 40.0), 0);
+        EXPECT_EQ(param_f32(125, crd), 40.0f);
+        ASSERT_EQ(q7216_conti_set_taccdec(kCard, crd, 0.25), 0);
+        EXPECT_EQ(param(127, crd), 250u);
+        ASSERT_EQ(q7216_conti_set_lookahead_mode(kCard, crd, 1, 30, 0.002, 100), 0);
+        EXPECT_EQ(param(120, crd), 30u);
+        ASSERT_EQ(q7216_conti_change_speed_ratio(kCard, crd, 25), 0);
+        EXPECT_EQ(param_f32(18, crd), 25.0f);
+    }
+    // The low four bits still have to pass, and 128 and 129 still map.
+    EXPECT_EQ(q7216_conti_set_blend(kCard, 20, 1), 2);
+    ASSERT_EQ(q7216_conti_set_blend(kCard, 129, 0), 0);
+    EXPECT_EQ(param(124, 5), 0u);
+    const uint64_t writes = params_.writes();
+    EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 256, 1, 30, 0.002, 100), 2);
+    EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 256, 25), 2);
+    EXPECT_EQ(q7216_conti_set_lookahead_Acc(kCard, 256, 100), 2);
+    EXPECT_EQ(params_.writes(), writes);
+    ASSERT_EQ(q7216_conti_set_blend(kCard, 256, 1), 0);  // a two-byte index
+    EXPECT_EQ(param(124, 256), 1u);
+}
+
 TEST_F(ContiSettings, SpeedRatio) {
     EXPECT_EQ(q7216_conti_change_speed_ratio(20, 0, -1), 2);  // before the card number
     EXPECT_EQ(q7216_conti_change_speed_ratio(20, 0, 50), 9);

@@ -8,6 +8,7 @@
 
 #include "card_models/axis_fixture.h"
 #include "card_models/in_position.h"
+#include "card_models/models.h"
 #include "motionhost/card_models.h"
 #include "platform/clock.h"
 
@@ -61,13 +62,48 @@ TEST_F(InPosition, OutsideTheBandUntilTheWindowEnds) {
     // A second check of the same axis meanwhile is refused.
     EXPECT_EQ(q7216_check_done_pos(kCard, 1, 1), 22);
     EXPECT_EQ(q9623_check_done_pos(kCard, 1, 1), 0);
-    g_now = 100;
+    // The window starts once the target is read: move the clock on until the check gives up.
+    while (result == -1) {
+        g_now += 100;
+        std::this_thread::yield();
+    }
     first.join();
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(busy(1));
     // A zero window reads nothing and gives 0.
     EXPECT_EQ(q9623_check_done_pos_ex(kCard, 1, 0, 0), 0);
     EXPECT_EQ(q7216_check_done_pos(kCard, 200, 1), 0);
+}
+
+// Readers that count what a check reads.
+std::atomic<int> g_reads{0};
+int32_t counted_pulses(uint16_t, uint16_t) {
+    ++g_reads;
+    return 0;
+}
+uint16_t counted_units(uint16_t, uint16_t, double* v) {
+    ++g_reads;
+    *v = 0.0;
+    return 0;
+}
+
+// A check refused because another one holds the axis reads nothing, not even the target.
+TEST_F(InPosition, RefusedCheckReadsNothing) {
+    const mh::models::PulseCheckReaders pulses{&counted_pulses, &counted_pulses, &counted_pulses};
+    const mh::models::UnitCheckReaders units{&counted_units, &counted_units, &counted_units};
+    std::atomic_ref<uint8_t>(ctx().m_abCheckDonePosBusy[1]).store(1);
+    g_reads = 0;
+    EXPECT_EQ(mh::models::q7216_check_done_pos(kCard, 1, 1, pulses), 22);
+    EXPECT_EQ(mh::models::q7216_check_done_pos(kCard, 1, 0, pulses), 22);
+    EXPECT_EQ(mh::models::q9623_check_done_pos(kCard, 1, 1, units), 0);
+    EXPECT_EQ(mh::models::q9623_check_done_pos_ex(kCard, 1, 0, 50, units), 0);
+    EXPECT_EQ(g_reads, 0);
+    EXPECT_TRUE(busy(1));  // the holder's flag stays
+    std::atomic_ref<uint8_t>(ctx().m_abCheckDonePosBusy[1]).store(0);
+    // A free axis reads the target, then the value within the band at once.
+    ASSERT_EQ(q7216_set_PosError(kCard, 1, 1.0, 0), 0);
+    EXPECT_EQ(mh::models::q7216_check_done_pos(kCard, 1, 1, pulses), 1);
+    EXPECT_EQ(g_reads, 2);
 }
 
 TEST_F(InPosition, WithinTheBandAtOnce) {

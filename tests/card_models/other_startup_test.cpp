@@ -144,10 +144,17 @@ TEST_F(StartupTest, CloseReleasesACardStartedAlone) {
 }
 
 TEST_F(StartupTest, OneCardStartUpWithoutTheNumberGivesZero) {
-    plug(sim::older_set_persona(1));
+    sim::SimPersonaCard& c = plug(sim::older_set_persona(1));
     EXPECT_EQ(q7216_one_board_init(2), 0);
     EXPECT_FALSE(any_device_open());
+    // A number above 15 is counted and scanned for too: the card is opened, its switch byte
+    // read, and closed again.
+    const int32_t starts = q7216_get_num();
+    c.firmware().clear_requests();
     EXPECT_EQ(q7216_one_board_init(16), 0);
+    EXPECT_EQ(q7216_get_num(), starts + 1);
+    EXPECT_FALSE(c.command_ids().empty());
+    EXPECT_FALSE(any_device_open());
 }
 
 TEST_F(StartupTest, OneCardStartUpClosesACardWithoutHardwareId) {

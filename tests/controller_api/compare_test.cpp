@@ -445,13 +445,14 @@ TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {
     EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 1, 10, xs.data(), ys.data(), 7), 17);
     EXPECT_TRUE(frame_sizes(573).empty());
 
-    // One frame: 14 + 20 bytes a point; num 0 is the bare command; more than 50 is refused.
+    // One frame: 14 + 20 bytes a point; num 0 is the hcmp and the count 0 alone; more than 50 is
+    // refused.
     const uint16_t bits[1] = {9};
     ASSERT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 1, xs.data() + 1, ys.data() + 1, bits), 0);
     EXPECT_EQ(last_args(ctl.sim, 573), cat({le(2, 4), le(1, 4), f64le_(1), f64le_(-1), le(9, 4)}));
     ctl.sim.script(573, Reply::ok());
     ASSERT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 0, nullptr, nullptr, nullptr), 0);
-    EXPECT_TRUE(last_args(ctl.sim, 573).empty());
+    EXPECT_EQ(last_args(ctl.sim, 573), cat({le(2, 4), le(0, 4)}));
     ctl.sim.clear_requests();
     std::vector<uint16_t> many(51, 1);
     EXPECT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 51, xs.data(), ys.data(), many.data()), 2);

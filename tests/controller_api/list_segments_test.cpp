@@ -204,6 +204,44 @@ TEST_F(ListSegments, AngleArcs) {
     EXPECT_EQ(ctl.sim.requests_for(175).at(0).payload().size(), 36u + 16);
 }
 
+// The float forms carry the arc's scalar S as an f32 (float8 at 24, float16 at 32), laid out by
+// hand for arcs whose S is not 0: a radius arc in both float forms, an angle arc in float8.
+TEST_F(ListSegments, FloatFormsCarryTheArcScalar) {
+    const struct Case {
+        const char* name;
+        ControllerProfile profile;
+        bool angle;
+        size_t length;  // payload of two axes
+        size_t s_at, kind_at, circle_at, a_at;
+        uint8_t kind;
+        float s;
+    } cases[] = {
+        {"radius, float8", levels(personas::standalone(), 0), false, 36 + 16, 24, 20, 32, 36, 2, 5.25f},
+        {"radius, float16", levels(personas::ethercat(), 0), false, 44 + 16, 32, 28, 40, 44, 2, 5.25f},
+        {"angle, float8", levels(personas::ethercat(), 0), true, 36 + 16, 24, 20, 32, 36, 3, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_list(c.profile);
+        ctl.sim.clear_requests();
+        const uint16_t status = c.angle ? tob_conti_arc_move_angle_unit(kConn, 0, 2, kAxes, kCentre, 90, kPos, 1, 7)
+                                        : tob_conti_arc_move_radius_unit(kConn, 0, 2, kAxes, kPos, 5.25, 1, 0, 1, 7);
+        ASSERT_EQ(status, 0);
+        const auto rs = ctl.sim.requests_for(175);
+        ASSERT_EQ(rs.size(), 1u);
+        const auto pl = rs[0].payload();
+        const Bytes p(pl.begin(), pl.end());
+        ASSERT_EQ(p.size(), c.length);
+        EXPECT_EQ(p[c.kind_at], c.kind);
+        EXPECT_EQ(p[c.kind_at + 3], 3);  // decimals
+        EXPECT_EQ(Bytes(p.begin() + c.s_at, p.begin() + c.s_at + 4), f32le(c.s));
+        EXPECT_EQ(Bytes(p.begin() + c.s_at + 4, p.begin() + c.s_at + 8), Bytes(4, 0));
+        EXPECT_EQ(Bytes(p.begin() + c.a_at, p.begin() + c.a_at + 8), cat({f32le(1.0f), f32le(-2.0f)}));  // targets
+        EXPECT_EQ(i32_at(p, c.kind_at - 4), 7);                                                          // mark
+        tob_board_close(kConn);
+    }
+}
+
 TEST_F(ListSegments, OtherArcsAndCircles) {
     open_list();
     EXPECT_EQ(tob_conti_circle_move_center_unit(kConn, 0, 2, kAxes, kPos, kCentre, 1, 0, 1, 0), 2);

@@ -274,7 +274,14 @@ TEST_F(PathFeatureTest, LogLines) {
     double stop_time = 0;
     tob_get_vector_dec_stop_time(kConn, 1, &stop_time);
     tob_get_arc_zone_limit_axis_status(kConn, 1);
+    // A refused connection reads 0 and is logged in this mode like any answer.
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(255, 1), 0);
+    enable = 7;
+    EXPECT_EQ(tob_get_arc_zone_limit_enable(255, &enable), 0);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    // Status 0: no line in the failures-only mode.
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(255, 1), 0);
+    EXPECT_EQ(tob_get_arc_zone_limit_enable(255, &enable), 0);
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{
                   "tob_conti_get_fairing_enable:ConnectNo:5,Crd:1,enable:1.000000,fairing_length:0.500000,return:0\r\n",
@@ -287,6 +294,8 @@ TEST_F(PathFeatureTest, LogLines) {
                   "tob_set_vector_dec_stop_time:ConnectNo:5,axis:1,time:0.250000,return:0\r\n",
                   "tob_get_vector_dec_stop_time:ConnectNo:5,Crd:1,time:0.250000,return:0\r\n",
                   "tob_get_arc_zone_limit_axis_status:ConnectNo:5,status:0\r\n",
+                  "tob_get_arc_zone_limit_axis_status:ConnectNo:255,status:0\r\n",
+                  "tob_get_arc_zone_limit_enable:ConnectNo:255,enable:7\r\n",
               }));
 }
 }  // namespace MH_TEST_UNIT

@@ -105,6 +105,61 @@ TEST_F(TablesTest, FiveThousandPointsInEachForm) {
     EXPECT_EQ(tob_pvt_move(kConn, 1, nullptr), 2);
 }
 
+// A PTS table of 17 points in both forms, its frames laid out by hand: header 124 (u8 axis, u32
+// count), then frame 0 of 15 points and the last frame (0xFFFF) of 2, each of the kind's fixed
+// length with position, time and S arrays at their slots.
+TEST_F(TablesTest, PtsTableFramesInBothForms) {
+    constexpr uint16_t kCmdPtsFrame = 126;
+    double t[17], p[17], sv[17];
+    for (int i = 0; i < 17; ++i) {
+        t[i] = 1.0004 + 0.001 * i;  // 1000 + i whole ms, truncated
+        p[i] = -(i + 1) - 0.0005;   // older form: -1000 (i + 1) thousandths, truncated
+        sv[i] = 0.25 * i - 1.5;
+    }
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "newer form" : "older form");
+        table_level(newer ? 0x1001 : 0x1000);
+        ctl.sim.clear_requests();
+        ASSERT_EQ(tob_pts_table_unit(kConn, 259, 17, t, p, sv), 0);
+        EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdPvtHeader, kCmdPtsFrame, kCmdPtsFrame}));
+        EXPECT_EQ(last_args(ctl.sim, kCmdPvtHeader), cat({Bytes{3}, le(17, 4)}));
+        const auto frames = ctl.sim.requests_for(kCmdPtsFrame);
+        ASSERT_EQ(frames.size(), 2u);
+        const size_t length = newer ? 310 : 250;
+        const size_t time_at = newer ? 130 : 70, s_at = newer ? 190 : 130;
+        for (size_t f = 0; f < 2; ++f) {
+            SCOPED_TRACE(f);
+            const auto a = frames[f].args();
+            const Bytes args(a.begin(), a.end());
+            ASSERT_EQ(args.size() + 6, length);
+            const size_t first = 15 * f, n = f == 0 ? 15 : 2;
+            Bytes want(length - 6, 0);
+            const auto put = [&](size_t at, const Bytes& b) { std::copy(b.begin(), b.end(), want.begin() + (at - 6)); };
+            put(6, le(f == 0 ? 0 : 0xFFFF, 2));
+            put(8, Bytes{3, static_cast<uint8_t>(n)});
+            for (size_t k = 0; k < n; ++k) {
+                const size_t i = first + k;
+                put(10 + k * (newer ? 8 : 4),
+                    newer ? f64le(p[i]) : le(static_cast<uint32_t>(-1000 * static_cast<int32_t>(i + 1)), 4));
+                put(time_at + 4 * k, le(1000 + i, 4));
+                put(s_at + 8 * k, f64le(sv[i]));
+            }
+            // Only the slots of this frame's points carry meaning.
+            const size_t pos_end = 10 + n * (newer ? 8 : 4);
+            EXPECT_EQ(Bytes(args.begin(), args.begin() + (pos_end - 6)),
+                      Bytes(want.begin(), want.begin() + (pos_end - 6)));
+            EXPECT_EQ(Bytes(args.begin() + (time_at - 6), args.begin() + (time_at - 6 + 4 * n)),
+                      Bytes(want.begin() + (time_at - 6), want.begin() + (time_at - 6 + 4 * n)));
+            EXPECT_EQ(Bytes(args.begin() + (s_at - 6), args.begin() + (s_at - 6 + 8 * n)),
+                      Bytes(want.begin() + (s_at - 6), want.begin() + (s_at - 6 + 8 * n)));
+        }
+        const auto table = ctl.tables.table(3);
+        ASSERT_TRUE(table && table->complete);
+        ASSERT_EQ(table->points.size(), 17u);
+        EXPECT_EQ(table->points[16].value, sv[16]);
+    }
+}
+
 TEST_F(TablesTest, ExportChecks) {
     std::vector<double> d(5001, 1.0);
     const double* a = d.data();

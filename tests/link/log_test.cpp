@@ -3,6 +3,7 @@
 // symbolic link followed.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -36,6 +37,14 @@ std::string read_all(const std::string& host_path) {
 const std::regex kStamp(R"(\d{2}/\d{2}/\d{4}  \d{2}:\d{2}:\d{2}:\d{3})");
 constexpr size_t kStampLength = 24;  // "dd/mm/yyyy  hh:mm:ss:mmm"
 
+// Today as the stamp writes it, day first, from the C library's own clock.
+std::string local_date() {
+    const std::time_t now = std::time(nullptr);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", std::localtime(&now));
+    return text;
+}
+
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,6 +71,7 @@ protected:
 };
 
 TEST_F(LogTest, EachWriterAppendsStampedLinesToItsFile) {
+    const std::string date_before = local_date();
     write_diag_log("diag %d\n", 1);
     write_diagnosis_log("dump %s\r\n", "x");
     write_controller_log("ctl %u,return:%d\r\n", 7u, -3);
@@ -81,6 +91,9 @@ TEST_F(LogTest, EachWriterAppendsStampedLinesToItsFile) {
         for (const auto& m : e.messages) {
             ASSERT_GE(text.size(), kStampLength + m.size());
             EXPECT_TRUE(std::regex_match(text.substr(0, kStampLength), kStamp)) << text;
+            // The day comes first, then the month (a date written month first fails here).
+            const std::string date = text.substr(0, 10);
+            EXPECT_TRUE(date == date_before || date == local_date()) << text;
             EXPECT_EQ(text.substr(kStampLength, m.size()), m);
             text.erase(0, kStampLength + m.size());
         }

@@ -188,6 +188,23 @@ TEST_F(ParserTest, RequestsAndReplies) {
          "08 06 00 00 00 06 crc | 08 03 02 00 06 crc"},
         {"rtu over tcp, own id 9 and id 8", kTcp, 9, {{0, "09 03 00 01 00 01 crc | 08 03 00 01 00 01 crc"}},
          "09 03 02 00 04 crc | 08 03 02 00 04 crc"},
+        // First requests of functions 15 and 16 whose first eight bytes also read as an MBAP
+        // header: a whole RTU frame with a good CRC is RTU; the MBAP request of such a header is
+        // MBAP once its chunk ends, or once the RTU frame it would start fails its CRC.
+        {"rtu write 64 coils first, own id 5", kTcp, 5, {{0, "05 0F 00 00 00 40 08 0F 01 02 03 04 05 06 07 crc"}},
+         "05 0F 00 00 00 40 crc"},
+        {"rtu write six registers first, own id 12", kTcp, 12,
+         {{0, "0C 10 00 00 00 06 0C 01 2C 00 02 00 03 00 04 00 05 00 06 crc"}}, "0C 10 00 00 00 06 crc"},
+        {"rtu write six coils first, own id 1", kTcp, 1, {{0, "01 0F 00 00 00 06 01 05 crc"}}, "01 0F 00 00 00 06 crc"},
+        {"rtu write six registers first, in two chunks", kTcp, 12,
+         {{0, "0C 10 00 00 00 06 0C 01"}, {5, "2C 00 02 00 03 00 04 00 05 00 06 06 8A"}}, "0C 10 00 00 00 06 crc"},
+        {"mbap read with transaction id 0x0110, own id 12", kTcp, 12, {{0, "01 10 00 00 00 06 0C 03 00 01 00 01"}},
+         "01 10 00 00 00 05 0C 03 02 00 04"},
+        {"mbap read with transaction id 0x0110, in two chunks", kTcp, 12,
+         {{0, "01 10 00 00 00 06 0C 03"}, {5, "00 01 00 01"}}, "01 10 00 00 00 05 0C 03 02 00 04"},
+        {"mbap reads with transaction ids 0x0110 and 0x0111 in one chunk", kTcp, 12,
+         {{0, "01 10 00 00 00 06 0C 03 00 01 00 01 01 11 00 00 00 06 0C 03 00 02 00 01"}},
+         "01 10 00 00 00 05 0C 03 02 00 04 01 11 00 00 00 05 0C 03 02 00 07"},
         {"tcp chunks 1,500 ms apart are not joined", kTcp, 0,
          {{100, "00 01 00 00 00 06 08"}, {1600, "00 01 00 00 00 06 08 03 00 01 00 01"}},
          "00 01 00 00 00 05 08 03 02 00 04"},

@@ -64,6 +64,7 @@ MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo) {
 }
 
 MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     // Another mode stops nothing and reports nothing.
     if (stop_mode > 1) return 0;
     if (stop_mode == 0) {
@@ -122,6 +123,7 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
 
 MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason) {
     const CallTimer timer(mh::card::TimedCall::kGetStopReason);
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_GetStopReason(CardNo, axis, reason);
     timer.record();
     return status;
@@ -129,6 +131,7 @@ MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* rea
 
 MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kClearStopReason);
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_ClearStopReason(CardNo, axis);
     timer.record();
     KAR_LOG(status, "kar_clear_stop_reason:CardNo:%d,axis:%d", CardNo, axis);
@@ -174,14 +177,15 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
     if (c == nullptr) return kBadCard;
     if (status == nullptr) return kBadArgument;
     if (axis != kAllAxes) {
-        // The newer command set's reader reports its own status and writes the word only when
-        // it has one.
-        if (c->m_byBar2AxisIoStatus != 1 && !mh::card::card_type_register_reader(c->m_dwCardType) && newer_set(*c))
-            return models::q7339_axis_io_status_select(CardNo, axis, status);
-        uint32_t word = 0;
-        if (const uint16_t s = read_io_status_word(*c, CardNo, axis, &word); s != kOk) return s;
-        status[0] = word;
-        return 0;
+        // One axis reads the window-2 word or asks the card by its command set; the register
+        // reader of the 0x8153 kind serves kar_axis_io_status alone. Each reader reports its own
+        // status and writes the word only when it has one.
+        if (c->m_byBar2AxisIoStatus == 1) {
+            status[0] = models::q9647_axis_io_status_bar2(CardNo, axis);
+            return 0;
+        }
+        if (newer_set(*c)) return models::q7339_axis_io_status_select(CardNo, axis, status);
+        return models::read_axis_io_status_select(CardNo, axis, status);
     }
     if (c->m_byBar2AxisIoStatus == 1) {
         for (uint32_t i = 0; i < all_axes_count(*c); ++i)

@@ -92,12 +92,14 @@ MH_API uint16_t kar_get_factor_error_unit(uint16_t CardNo, uint16_t axis, double
 }
 
 MH_API uint16_t kar_set_pos_error(uint16_t CardNo, uint16_t axis, int32_t MaxPosError) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = older_only(CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, 1.0, MaxPosError); });
     KAR_LOG(status, "kar_set_pos_error:CardNo:%d,axis:%d,MaxPosError:%d", CardNo, axis, MaxPosError);
     return status;
 }
 
 MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPosError) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = older_only(CardNo, [&] {
         double factor = 0.0;  // read and dropped
         return models::q7216_get_PosError(CardNo, axis, &factor, MaxPosError);

@@ -269,16 +269,21 @@ uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
         *s_para = 0.0;
         return kOk;
     }
-    uint32_t ms = 0;
+    // The back-ends hand the time back unsigned; the sub-variant's parameter is a signed value.
+    double ms = 0.0;
     uint16_t status = kOk;
     if (!newer_set(*c)) {
-        status = models::q7216_get_smoothtime_multicoor(CardNo, Crd, &ms);
+        uint32_t v = 0;
+        status = models::q7216_get_smoothtime_multicoor(CardNo, Crd, &v);
+        ms = v;
     } else if (c->m_bySubVariant == 1) {
         int32_t v = 0;
         status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kVectorSmoothSubVariant, Crd, &v);
-        ms = static_cast<uint32_t>(v);
+        ms = v;
     } else {
-        status = models::q9623_get_smoothtime_multicoor(CardNo, Crd, &ms);
+        uint32_t v = 0;
+        status = models::q9623_get_smoothtime_multicoor(CardNo, Crd, &v);
+        ms = v;
     }
     // A read that failed leaves the caller's value as it was.
     if (status == kOk) *s_para = ms / 1000.0;

@@ -361,10 +361,8 @@ uint16_t mh::ctrlapi::hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t h
     } else if (num > ctrlcmd::kMaxHcmp2dFifoPoints || (num != 0 && cmp_outbit == nullptr) ||
                !array_finite(num, x_cmp_pos) || !array_finite(num, y_cmp_pos)) {
         status = kBadArgument;
-    } else if (num == 0) {
-        // An empty frame goes out as the bare command, as the controller has always received it.
-        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoAddNoPoints(ConnectNo));
     } else {
+        // num 0 goes out as the command's own layout with no records: hcmp and the count 0.
         for (uint16_t i = 0; i < num; ++i) outbits[i] = cmp_outbit[i];
         status = to_status(
             ctrlcmd::QXTOB_Compare_Hcmp2dFifoAddPoints(ConnectNo, hcmp, num, x_cmp_pos, y_cmp_pos, outbits));

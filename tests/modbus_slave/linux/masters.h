@@ -4,18 +4,27 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <modbus.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "modbus_slave/slave_fixture.h"
+
+extern char** environ;
 
 namespace mh::test {
 
@@ -90,6 +99,58 @@ private:
     int fd_ = -1;
     bool connected_ = false;
     bool closed_by_peer_ = false;
+};
+
+// socat between two addresses, with a scratch directory of its own for the ptys it makes;
+// stopped by its pid.
+class Socat {
+public:
+    Socat() {
+        dir_ = scratch_dir() + "/socat" + std::to_string(counter_++);
+        std::filesystem::create_directories(dir_);
+    }
+    ~Socat() { stop(); }
+    Socat(const Socat&) = delete;
+    Socat& operator=(const Socat&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    bool start(const std::string& a, const std::string& b) {
+        const char* argv[] = {"socat", "-d", "-d", a.c_str(), b.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "socat", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid_ > 0;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+private:
+    static inline int counter_ = 0;
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+// A pty that socat joins to the slave's TCP port: an RTU master on the pty frames RTU over TCP.
+// socat connects when it starts, so each PtyToTcp is one new client of the slave.
+class PtyToTcp {
+public:
+    explicit PtyToTcp(uint16_t port) {
+        socat_.start("pty,raw,echo=0,link=" + path(), "tcp:" + loopback_ip() + ":" + std::to_string(port));
+        for (int i = 0; i < 100 && !std::filesystem::exists(path()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    bool ready() const { return std::filesystem::exists(path()); }
+    std::string path() const { return socat_.dir() + "/pty"; }
+
+private:
+    Socat socat_;
 };
 
 // Runs a command line and returns its output (stdout and stderr) and exit status.

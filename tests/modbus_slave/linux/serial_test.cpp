@@ -3,9 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <modbus.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,13 +11,6 @@
 #include "platform/serial.h"
 #include "modbus_slave/linux/masters.h"
 
-namespace {
-namespace MH_TEST_UNIT {  // this file's own, also in a unity build
-
-extern char** environ;
-
-}  // namespace MH_TEST_UNIT
-}  // namespace
 namespace mh::test {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -28,36 +18,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// socat joining two ptys, DIR/ptyA and DIR/ptyB; stopped by its pid.
+// socat joining two ptys, DIR/ptyA and DIR/ptyB; stopped when the pair goes.
 class PtyPair {
 public:
     PtyPair() {
-        dir_ = scratch_dir() + "/pty" + std::to_string(counter_++);
-        std::filesystem::create_directories(dir_);
-        const std::string a = "pty,raw,echo=0,link=" + a_path();
-        const std::string b = "pty,raw,echo=0,link=" + b_path();
-        const char* argv[] = {"socat", "-d", "-d", a.c_str(), b.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "socat", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        socat_.start("pty,raw,echo=0,link=" + a_path(), "pty,raw,echo=0,link=" + b_path());
         for (int i = 0; i < 100 && !ready(); ++i) std::this_thread::sleep_for(20ms);
     }
-    ~PtyPair() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
     bool ready() const { return std::filesystem::exists(a_path()) && std::filesystem::exists(b_path()); }
-    std::string a_path() const { return dir_ + "/ptyA"; }
-    std::string b_path() const { return dir_ + "/ptyB"; }
+    std::string a_path() const { return socat_.dir() + "/ptyA"; }
+    std::string b_path() const { return socat_.dir() + "/ptyB"; }
 
 private:
-    static inline int counter_ = 0;
-    std::string dir_;
-    pid_t pid_ = -1;
+    Socat socat_;
 };
 
 class SerialSlave : public SlaveTest {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "link/crc.h"
@@ -283,6 +284,55 @@ TEST_F(TcpSlave, RtuFramingOverTcp) {
     ASSERT_TRUE(c.send(with_crc({8, 6, 0, 1, 0x12, 0x34})));
     EXPECT_EQ(c.recv(8, 2000), with_crc({8, 6, 0, 1, 0x12, 0x34}));
     EXPECT_EQ(reg(1), 0x1234);
+}
+
+// mbpoll both ways with a first request that writes several coils or registers at 0: over TCP
+// (MBAP) and as an RTU master on a pty that socat joins to the port (RTU over TCP). The RTU
+// frames' first eight bytes also read as an MBAP header addressed to the slave.
+TEST_F(TcpSlave, MbpollFirstWritesBothWays) {
+    // Own id 5: 64 coils from the bytes 0F 01 02 .. 07, so the frame starts 05 0F 00 00 00 40 08 0F.
+    const uint8_t coil_bytes[8] = {0x0F, 1, 2, 3, 4, 5, 6, 7};
+    std::string coils64;
+    for (int i = 0; i < 64; ++i) coils64 += ((coil_bytes[i / 8] >> (i % 8)) & 1) ? " 1" : " 0";
+    const struct Case {
+        uint8_t own_id;
+        const char* type;    // mbpoll's reference type: 0 coils, 4 holding registers
+        std::string values;  // written from address 0
+        std::vector<uint16_t> registers;
+        std::vector<uint8_t> coils;  // packed, as the maps hold them
+    } cases[] = {
+        {5, "0", coils64, {}, std::vector<uint8_t>(coil_bytes, coil_bytes + 8)},
+        {12, "4", " 300 2 3 4 5 6", {300, 2, 3, 4, 5, 6}, {}},
+        {1, "0", " 1 0 1 0 0 0", {}, {0x05}},
+    };
+    for (const bool rtu : {true, false}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(rtu ? "rtu" : "mbap") + " own id " + std::to_string(k.own_id));
+            modbus_slave::ModbusS_TestReset(modbus_slave::kIdleTimeoutMs, modbus_slave::kStaleChunkMs);
+            const std::vector<uint16_t> zeros(64, 0);
+            kar_set_modbus_4x(0, 0, 64, zeros.data());
+            kar_set_modbus_0x(0, 0, 64, std::vector<uint8_t>(8, 0).data());
+            activate(k.own_id);
+            const std::string options = " -a " + std::to_string(k.own_id) + " -0 -r 0 -t " + k.type + " ";
+            std::unique_ptr<PtyToTcp> pty;
+            std::string command;
+            if (rtu) {
+                pty = std::make_unique<PtyToTcp>(port());
+                ASSERT_TRUE(pty->ready());
+                command = "mbpoll -m rtu -b 19200 -P none" + options + pty->path() + k.values;
+            } else {
+                command = "mbpoll -m tcp -p " + std::to_string(port()) + options + ip() + k.values;
+            }
+            int status = -1;
+            const std::string out = run(command, &status);
+            ASSERT_EQ(status, 0) << command << "\n" << out;
+            for (size_t i = 0; i < k.registers.size(); ++i)
+                EXPECT_EQ(reg(static_cast<uint16_t>(i)), k.registers[i]) << i;
+            std::vector<uint8_t> packed(k.coils.size(), 0);
+            if (!packed.empty()) kar_get_modbus_0x(0, 0, static_cast<uint16_t>(8 * packed.size()), packed.data());
+            EXPECT_EQ(packed, k.coils);
+        }
+    }
 }
 
 }  // namespace
