@@ -178,6 +178,8 @@ MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
 MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
 MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
                             uint16_t stop_bits);
+/* The four settings are written only when the read succeeded: a list of fewer than four gives 18
+ * and more than four 2, with the outputs as they were. */
 MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
                             uint16_t* parity, uint16_t* stop_bits);
 MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
@@ -218,7 +220,10 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
  * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
- * others store nothing); setters give 2 for a value that is not finite. pos holds 64 entries. */
+ * others store nothing); setters give 2 for a value that is not finite. An extension axis reads
+ * its registers: a register reply short of the registers asked gives 18 with pos untouched, and
+ * for axis 255 the extension's axes (when it is there) must all be read for anything to be
+ * stored. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -544,7 +549,9 @@ MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inm
 /* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* multi);
-/* AxisList holds 64 entries. multi holds 64 entries. */
+/* A list or ratios that cannot be read end the call with their status and every output as it
+ * was; the mode is delivered only with a successful call.
+ * AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
 /* ---- Files and firmware on the controller ----
@@ -1263,7 +1270,8 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
 MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
-/* Vout is 0 when the read fails; a reply of fewer than two words gives 18. */
+/* A failed read (a reply of fewer than two words gives 18) leaves Vout as it was: the 0 the
+ * older form wrote after a failure is not written. */
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
 /* A reply without both values gives 18 with nothing stored. */
@@ -1292,7 +1300,8 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
                                          double MaxValue, double OutValue);
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue);
-/* Reading back, values the controller did not send (or a failed read) are 0. */
+/* Reading back, a list of fewer than both values gives 18 and a failed read its status; the
+ * outputs are then left as they were (no 0 is written). */
 MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
 MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
 MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
@@ -1452,8 +1461,8 @@ MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions,
  * Input and output counts of the controller: each optional, 0xFFFF when its read fails; always
  * returns 0. */
 MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* Analog input and output counts of the controller itself; each optional and written whatever the
- * status (0 after a failure). */
+/* Analog input and output counts of the controller itself; each optional and written only when the
+ * read succeeded (a reply without both count bytes gives 18). */
 MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 /* PDO buffers: an axis in PDO buffer mode plays out the 32-bit words put into its buffer on the
  * controller. The multi-axis calls address the axes of AxisList by (axis & 63); AxisState[i] gets

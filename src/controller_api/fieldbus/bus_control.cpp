@@ -136,7 +136,8 @@ MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us
     int32_t value = kUnreadable;
     if (connect_no_valid(ConnectNo)) {
         value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
-        if (offset_us != nullptr) *offset_us = value;
+        // A failed read is told by its status; the caller's value stays.
+        if (status == kOk && offset_us != nullptr) *offset_us = value;
     }
     TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);
     return status;
@@ -254,7 +255,7 @@ MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* o
     if (!connect_no_valid(ConnectNo) || !offset_axis_valid(ConnectNo, axis)) return kOk;
     double v = 0.0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetOffsetPos(ConnectNo, axis, &v));
-    if (offset_pos != nullptr) *offset_pos = status == kOk ? v : 0.0;
+    if (status == kOk && offset_pos != nullptr) *offset_pos = v;
     return status;
 }
 

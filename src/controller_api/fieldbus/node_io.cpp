@@ -26,17 +26,17 @@ bool bus_io_port_fits(uint16_t port) { return port <= kMaxBusIoPort; }
 // A refused IO number: 9 for a bad connection number as the encoders give it, else 2.
 uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? kBadArgument : kNotOpen; }
 
-// The analog input and output counts of command 228; both written whatever the status.
+// The analog input and output counts of command 228; written only when the read succeeded.
 uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
     uint16_t adc = 0;
     uint16_t dac = 0;
     const uint16_t status = connect_no_valid(ConnectNo)
                                 ? to_status(ctrlcmd::QXTOB_Bus_GetAnalogCounts(ConnectNo, node, &adc, &dac))
                                 : kNotOpen;
-    if (status != kOk) adc = dac = 0;
+    if (status != kOk) return status;
     if (adcnum != nullptr) *adcnum = adc;
     if (dacnum != nullptr) *dacnum = dac;
-    return status;
+    return kOk;
 }
 
 // A one-byte setting of parameter `id`, or 255 on any failure; always 0.
@@ -60,7 +60,7 @@ uint16_t axis_io(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint32_
     return static_cast<uint16_t>(value);
 }
 
-// An analog channel of a node; Value written whatever the status of the exchange.
+// An analog channel of a node; Value written only when the read succeeded.
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {
@@ -68,7 +68,7 @@ uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, 
     if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
     uint16_t v = 0;
     const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
-    if (Value != nullptr) *Value = v;
+    if (status == kOk && Value != nullptr) *Value = v;
     return status;
 }
 

@@ -142,7 +142,8 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
     if (Vout == nullptr) return kBadArgument;
     int32_t mv = 0;
     const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
-    *Vout = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
+    // A failed read leaves Vout as it was.
+    if (status == kOk) *Vout = static_cast<double>(mv) / 1000.0;
     return status;
 }
 
