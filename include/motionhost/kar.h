@@ -634,8 +634,10 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
                                          const double* vel, const double* percent, const double* vel_max,
                                          const double* acc, const double* dec);
 /* The card's computed times of the axis's last continuous table loaded by this process (2 when
- * none is known; 100 when the card announces more values than that table has points; 18 for a
- * reply without its count or without the values it announces).
+ * none is known; 100, with the table filled, when the card announces more values than that table
+ * has points; 18 for a reply without its count or without every value it announces). Each reply's
+ * values are all taken (up to the table); the card is asked again, from the number received,
+ * while a reply announces more than 150. time is written only on 0 or 100.
  * It writes as many entries as that table has points, at most 20000:
  * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
@@ -2538,7 +2540,8 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
 /* A table reply that stops before the values it counts gives 18 (plus 10000 for the negative
- * table) and writes nothing of that table.
+ * table). The outputs are written only once both tables were read: a failed call writes nothing
+ * (the table store form presets n, startpos and lenpos to 0).
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
@@ -2549,6 +2552,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* positive, const double* negative);
 /* A read whose blocks claim more than they may, change the total or come out of order gives 18.
+ * The outputs are written only once both tables were read: a failed call writes nothing.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -2568,7 +2572,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
                                                       const double* starts, const double* lens,
                                                       const uint16_t* counts, const double* grid);
 /* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
- * gives 18.
+ * gives 18. The outputs are written only once the whole grid was read (6 when the host cannot
+ * hold the grid the card reports).
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
@@ -2585,7 +2590,9 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
                                                          const uint16_t* two, const double* starts,
                                                          const double* lens, const uint16_t* counts,
                                                          const double* grid);
-/* two holds 2 entries.
+/* The outputs are written only once the whole grid was read (6 when the host cannot hold the grid
+ * the card reports).
+ * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.

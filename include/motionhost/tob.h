@@ -211,8 +211,9 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
 /* One value; axis 255 is asked like any axis number and one answer is written. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
-/* One entry per controller axis for axis 255, else one; the entries read 0 when the read fails
-   (a reply with fewer bytes than the controller has axes gives 18). run_mode holds 64 entries. */
+/* One entry per controller axis for axis 255, else one; a failed read (a reply with fewer bytes
+   than the controller has axes gives 18) returns its status and leaves the entries as they were;
+   a longer reply is read as far as the axes. run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
 /* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
@@ -596,10 +597,11 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
  * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
-/* filename holds 98 characters. */
+/* filename holds 98 characters. filesize gets the 4-byte answer; fewer than 4 bytes give 18, more
+ * give 100, and a failure leaves filesize as it was. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
-/* The listing: the name with its terminator, and two values; all cleared after a failure (also
- * after a reply short of the two values: 18).
+/* The listing: the name with its terminator, and two values; a failure (also a reply short of
+ * the two values: 18) leaves all three as they were.
  * filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype);
@@ -675,7 +677,9 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
 MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
 MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
 /* The program's message text, collected over several replies; no terminator is added; 15 when it
- * does not fit. pbuff holds uimax bytes. */
+ * does not fit. pbuff holds uimax bytes. A reply that says more text waits but brings none is
+ * asked again, at most 16 times in a row, after which the text ends there; a reply without the
+ * end flag gives 18. A call that fails leaves pbuff and puiread as they were. */
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
 MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
@@ -705,7 +709,8 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
  * stored). pFileName holds 256 characters. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
-/* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
+/* The file of a name: its id and two values; a failure (18 for a reply of fewer than 12 bytes)
+ * leaves all three as they were. Reads at most 2040 characters
  * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
@@ -819,8 +824,8 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
 /* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
  * pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
-/* The processor load and the memory in use (each optional). A reply longer than 8 bytes gives
- * 100, a shorter one 18; neither stores anything. */
+/* The processor load and the memory in use (each optional). A reply shorter than 8 bytes gives
+ * 18 and stores nothing; a longer one is read as far as the two. */
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
 /* ---- end of user library and system state ---- */
 
@@ -1492,8 +1497,9 @@ MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisN
 /* Servo on or off: by the servo-on pin (active low) on a controller without fieldbus, else by
  * the drive's enable on the bus. */
 MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
-/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read;
- * always returns 0. */
+/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read.
+ * A pin read that fails returns its status (18 for a reply without the pin byte) with flag left
+ * as it was; 0 for a bad connection number, flag untouched. */
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
 /* ---- end of the fieldbus counts and PDO buffers ---- */
 /* ---- Homing ----
@@ -1787,7 +1793,7 @@ MH_API uint16_t tob_ltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t 
 MH_API uint16_t tob_ltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
 MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
-/* The outputs read 0 when the command fails. */
+/* A failed read (18 for a reply short of the nine bytes) leaves the outputs as they were. */
 MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
 MH_API uint16_t tob_softltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);

@@ -3,6 +3,8 @@
 // the exchange, so a short reply never leaves stale bytes to be read.
 #pragma once
 
+#include <utility>
+
 #include "card_access/card_context.h"
 #include "card_access/card_mailbox.h"
 #include "card_access/packet_codec.h"
@@ -24,6 +26,23 @@ uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVa
 uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVariant::k2k>& reply);
 uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVariant::k4k>& reply);
 uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVariant::kLong>& reply);
+
+// One exchange and the reading of its reply through decode: the exchange's status when it failed,
+// else what decode gives (18 when the reply stops before what `read` reads). The caller writes
+// its outputs from the value only when the status is 0.
+template <ExchangeVariant V, class F>
+auto card_transact_read(CardContext* ctx, PacketWriter& request, Reply<V>& reply, F&& read) {
+    using Result = decltype(decode(reply, read));
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return Result{status, {}};
+    return decode(reply, std::forward<F>(read));
+}
+// The same with a reply of the request's own exchange variant.
+template <ExchangeVariant V, class F>
+auto card_transact_read(CardContext* ctx, Request<V>& request, F&& read) {
+    Reply<V> reply;
+    return card_transact_read(ctx, request, reply, std::forward<F>(read));
+}
 
 // A request with no parameters (length 6) and its reply.
 inline uint16_t card_transact_id(CardContext* ctx, uint16_t command_id, Reply<>& reply) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "card_access/card_mailbox.h"
 #include "card_access/card_transact.h"
@@ -142,6 +144,14 @@ void write_upload_chunk(Request<V>& request, uint16_t command, const UploadForm&
     }
 }
 
+// One upload chunk as its reply carries it.
+struct UploadChunk {
+    uint16_t packet = 0;
+    std::vector<uint8_t> data;
+};
+
+// The chunks are gathered apart and reach the caller's buffer only when the upload ends well (or
+// with 15, the part that fits): a failed upload leaves the buffer as it was.
 template <ExchangeVariant V>
 uint16_t upload_chunks(CardContext* ctx, uint16_t command, const UploadForm& form, uint8_t* buffer, uint32_t size,
                        uint32_t* received) {
@@ -154,39 +164,46 @@ uint16_t upload_chunks(CardContext* ctx, uint16_t command, const UploadForm& for
         const uint16_t s = card_transact(ctx, request, reply);
         return s != kCardOk ? s : result;
     };
-    uint32_t got = 0;
+    std::vector<uint8_t> got;
     uint16_t status = kCardOk;
     for (uint32_t number = 1;; ++number) {
         if (number >= kLastChunk) {  // the card never ends the run
             status = finish(kCardBadReplyLength);
             break;
         }
-        if (form.long_form && size) card_set_progress(ctx, static_cast<float>(got) / static_cast<float>(size));
+        if (form.long_form && size) card_set_progress(ctx, static_cast<float>(got.size()) / static_cast<float>(size));
         write_upload_chunk(request, command, form, static_cast<uint16_t>(number));
         status = card_transact(ctx, request, reply);
         if (status != kCardOk) break;
-        const ReplyReader r = reply.reader();
-        const uint16_t packet = r.u16(kUploadPacketAt);
-        const size_t count = r.u16(kUploadCountAt);
-        if (count > r.room(kUploadDataAt)) {  // states more bytes than it carries
-            status = finish(kCardBadReplyLength);
+        const auto [read_status, chunk] = decode(reply, [](const Fields& r) {
+            UploadChunk c;
+            c.packet = r.u16(kUploadPacketAt);
+            const size_t count = r.count(r.u16(kUploadCountAt), kUploadDataAt, 1);
+            if (count == 0 || count > r.room(kUploadDataAt)) return c;
+            c.data.resize(count);
+            r.copy(kUploadDataAt, c.data.data(), count);
+            return c;
+        });
+        if (read_status != kCardOk) {  // states more bytes than it carries
+            status = finish(read_status);
             break;
         }
-        const size_t fits = std::min<size_t>(count, size - got);
-        r.copy(kUploadDataAt, buffer + got, fits);
-        got += static_cast<uint32_t>(fits);
-        if (fits < count) {
+        const size_t fits = std::min<size_t>(chunk.data.size(), size - got.size());
+        got.insert(got.end(), chunk.data.begin(), chunk.data.begin() + static_cast<std::ptrdiff_t>(fits));
+        if (fits < chunk.data.size()) {
             status = finish(kTransferOverflow);
-            got = size;
             break;
         }
-        if (packet == kLastChunk) break;
-        if (count == 0) {  // a card sending nothing would be asked for ever
+        if (chunk.packet == kLastChunk) break;
+        if (chunk.data.empty()) {  // a card sending nothing would be asked for ever
             status = finish(kCardBadReplyLength);
             break;
         }
     }
-    if (received) *received = got;
+    if (status == kCardOk || status == kTransferOverflow) {
+        if (!got.empty()) std::memcpy(buffer, got.data(), got.size());
+        if (received) *received = status == kTransferOverflow ? size : static_cast<uint32_t>(got.size());
+    }
     if (form.long_form) card_set_progress(ctx, 0.0f);
     return status;
 }
@@ -241,8 +258,9 @@ uint16_t card_upload_begin(CardContext* ctx, uint16_t command, uint32_t* size, c
     Reply<> reply;
     const uint16_t status = card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    if (!reply.reader().has(kUploadSizeAt, sizeof(uint32_t))) return kCardBadReplyLength;
-    *size = reply.reader().u32(kUploadSizeAt);
+    const auto [read_status, total] = decode(reply, [](const Fields& r) { return r.u32(kUploadSizeAt); });
+    if (read_status != kCardOk) return read_status;
+    *size = total;
     return kCardOk;
 }
 
@@ -262,10 +280,9 @@ uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* si
     if (name_len) request.bytes(10, name, name_len);
     if (file_type == 202) request.u8(10, slot);
     Reply<kLong> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
-    const ReplyReader r = reply.reader();
-    if (status == kCardOk && !r.has(kUploadSizeAt, sizeof(uint32_t))) return kCardBadReplyLength;
-    *size = r.u32(kUploadSizeAt);
+    const auto [status, total] =
+        card_transact_read(ctx, request, reply, [](const Fields& r) { return r.u32(kUploadSizeAt); });
+    if (status == kCardOk) *size = total;
     return status;
 }
 

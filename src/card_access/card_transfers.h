@@ -44,17 +44,18 @@ uint16_t card_send_firmware_chunks(CardContext* ctx, uint16_t command, const uin
 uint16_t card_send_config_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
                                  const char* name);
 
-// Short uploads: the header states the size (written only on success; a header reply without
-// it gives 18, as in the long form, which otherwise writes it whatever the status); the chunks fill the
-// buffer. A card offering more than `size` bytes gets the end request and the result is 15
-// (or that request's failure); a reply stating more bytes than it carries, or a chunk without
-// data before the end, gives 18 after the end request.
+// Uploads: the header states the size, written only on success in both forms (a header reply
+// without it gives 18). The chunks are gathered apart and fill the buffer when the upload ends:
+// a card offering more than `size` bytes gets the end request, the part that fits is copied and
+// the result is 15 (or that request's failure); a reply stating more bytes than it carries, or a
+// chunk without data before the end, gives 18 after the end request. Any failure other than 15
+// leaves the buffer (and `received`) as they were.
 uint16_t card_upload_begin(CardContext* ctx, uint16_t command, uint32_t* size, const char* name);
 uint16_t card_upload_chunks(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size);
 // Long uploads. `slot` replaces the first name byte for file type 202.
 uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name,
                                 uint8_t file_type, uint8_t slot);
-// `received` holds the bytes taken (the buffer size on overflow).
+// `received` holds the bytes taken (the buffer size on overflow, with 15).
 uint16_t card_upload_chunks_long(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size,
                                  uint32_t* received, uint8_t file_type);
 

@@ -1,5 +1,7 @@
 #include "card_commands/analog_io.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,18 +32,15 @@ bool to_f32(double v, float* out) {
     return true;
 }
 
-// The elements a reply's count asks for, bounded by the caller's room and the maximum: 18 when
-// the reply does not carry them, 100 when the count is more than can be copied, else 0.
-// `take` gets the number to copy (0 after 18).
-uint16_t counted(const card::ReplyReader& r, uint32_t count, size_t at, size_t elem, uint32_t capacity,
-                 uint32_t maximum, uint32_t* take) {
+// How many entries of a counted reply the caller gets: min(count, capacity, maximum); `status`
+// is 100 when the count is more than that (the places are filled all the same), else 0.
+struct Take {
+    uint32_t n;
+    uint16_t status;
+};
+Take take_of(uint32_t count, uint32_t capacity, uint32_t maximum) {
     const uint32_t room = std::min(capacity, maximum);
-    *take = std::min(count, room);
-    if (r.length() < at || !r.has(at, size_t{*take} * elem)) {
-        *take = 0;
-        return card::kCardBadReplyLength;
-    }
-    return count > room ? card::kCardBufferTooSmall : kCardOk;
+    return {std::min(count, room), count > room ? card::kCardBufferTooSmall : kCardOk};
 }
 
 uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&head)[5], size_t head_words,
@@ -60,27 +59,34 @@ uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&
 }
 
 // The reply of 792 / 836: axis 12, mode 14, segment 16, tables at 20 and 276; `swap` gives the
-// first reply table to the caller's second table (792 only).
+// first reply table to the caller's second table (792 only). The segments the count names (at
+// most 64) must all be in the reply.
 uint16_t read_follow_table(CardContext* ctx, card::PacketWriter& request, FollowTable* t, double* first,
                            double* second, uint32_t capacity, bool swap) {
     if (t == nullptr || (capacity != 0 && (first == nullptr || second == nullptr))) return kCardBadArgument;
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    uint32_t take = 0;
-    const uint16_t c = counted(r, r.u16(16), kFollowReplySecondAt, 4, capacity, kFollowSegmentsMax, &take);
-    if (c == card::kCardBadReplyLength) return c;
-    t->axis = r.u16(12);
-    t->mode = r.u16(14);
-    t->segment = r.u16(16);
-    double* at20 = swap ? second : first;
-    double* at276 = swap ? first : second;
-    for (uint32_t i = 0; i < take; ++i) {
-        at20[i] = r.f32(kFollowReplyFirstAt + 4 * size_t{i});
-        at276[i] = r.f32(kFollowReplySecondAt + 4 * size_t{i});
-    }
-    return c;
+    struct Got {
+        FollowTable head;
+        std::array<double, kFollowSegmentsMax> at20, at276;
+    };
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        g.head = {r.u16(12), r.u16(14), r.u16(16)};
+        const size_t n = r.count(std::min<size_t>(g.head.segment, kFollowSegmentsMax), kFollowReplySecondAt, 4);
+        for (size_t i = 0; i < n && i < kFollowSegmentsMax; ++i) {
+            g.at20[i] = r.f32(kFollowReplyFirstAt + 4 * i);
+            g.at276[i] = r.f32(kFollowReplySecondAt + 4 * i);
+        }
+        return g;
+    });
+    if (read != kCardOk) return read;
+    const Take take = take_of(v.head.segment, capacity, kFollowSegmentsMax);
+    *t = v.head;
+    std::copy_n(v.at20.begin(), take.n, swap ? second : first);
+    std::copy_n(v.at276.begin(), take.n, swap ? first : second);
+    return take.status;
 }
 
 uint16_t send_curve(CardContext* ctx, card::PacketWriter& request, size_t points_at, uint32_t n,
@@ -97,8 +103,8 @@ struct CurveReply {
     size_t mode_at, count_at, points_at;
 };
 
-// Reads a curve's control mode, count and points; the caller's points are written only when
-// all is well.
+// Reads a curve's control mode, count and points (the points the count names, at most 28, must
+// all be in the reply); the caller's outputs are written only when the reply carried them.
 template <class Mode>
 uint16_t read_curve(CardContext* ctx, const CurveReply& at, uint16_t crd, uint16_t curve_no, Mode* ctrl_mode,
                     uint16_t* n, CurvePoint* points, uint32_t capacity) {
@@ -108,16 +114,25 @@ uint16_t read_curve(CardContext* ctx, const CurveReply& at, uint16_t crd, uint16
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    uint32_t take = 0;
-    const uint16_t c = counted(r, r.u16(at.count_at), at.points_at, kPointBytes, capacity, kCurvePointsMax, &take);
-    if (c == card::kCardBadReplyLength) return c;
-    *n = r.u16(at.count_at);
-    *ctrl_mode = static_cast<Mode>(r.u16(at.mode_at));
-    if (c != kCardOk) return c;
-    for (uint32_t i = 0; i < take; ++i)
-        points[i] = CurvePoint{r.f32(at.points_at + kPointBytes * i), r.f32(at.points_at + kPointBytes * i + 4)};
-    return kCardOk;
+    struct Got {
+        uint16_t count, mode;
+        std::array<CurvePoint, kCurvePointsMax> points;
+    };
+    const auto [read, v] = card::decode(reply, [&at](const card::Fields& r) {
+        Got g{};
+        g.count = r.u16(at.count_at);
+        g.mode = r.u16(at.mode_at);
+        const size_t carried = r.count(std::min<size_t>(g.count, kCurvePointsMax), at.points_at, kPointBytes);
+        for (size_t i = 0; i < carried && i < kCurvePointsMax; ++i)
+            g.points[i] = CurvePoint{r.f32(at.points_at + kPointBytes * i), r.f32(at.points_at + kPointBytes * i + 4)};
+        return g;
+    });
+    if (read != kCardOk) return read;
+    const Take take = take_of(v.count, capacity, kCurvePointsMax);
+    *n = v.count;
+    *ctrl_mode = static_cast<Mode>(v.mode);
+    std::copy_n(v.points.begin(), take.n, points);
+    return take.status;
 }
 
 }  // namespace
@@ -220,15 +235,28 @@ uint16_t Io_GetAdMonitorResult(CardContext* ctx, uint16_t crd, uint16_t* ch, dou
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    uint32_t take = 0;
-    const uint16_t c = counted(r, r.u16(14), kPositionsAt, 8, capacity, kAdMonitorPositionsMax, &take);
-    if (c == card::kCardBadReplyLength) return c;
-    *ch = r.u16(12);
-    *num = r.u16(14);
-    *ad_ret = r.f64(16);
-    for (uint32_t i = 0; i < take; ++i) positions[i] = r.f64(kPositionsAt + 8 * size_t{i});
-    return c;
+    struct Got {
+        uint16_t ch, num;
+        double ad_ret;
+        std::array<double, kAdMonitorPositionsMax> positions;
+    };
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        g.ch = r.u16(12);
+        g.num = r.u16(14);
+        g.ad_ret = r.f64(16);
+        // The positions the count names (at most one reply's 153) must all be there.
+        const size_t carried = r.count(std::min<size_t>(g.num, kAdMonitorPositionsMax), kPositionsAt, 8);
+        for (size_t i = 0; i < carried && i < kAdMonitorPositionsMax; ++i) g.positions[i] = r.f64(kPositionsAt + 8 * i);
+        return g;
+    });
+    if (read != kCardOk) return read;
+    const Take take = take_of(v.num, capacity, kAdMonitorPositionsMax);
+    *ch = v.ch;
+    *num = v.num;
+    *ad_ret = v.ad_ret;
+    std::copy_n(v.positions.begin(), take.n, positions);
+    return take.status;
 }
 
 }  // namespace mh::cardcmd

@@ -89,7 +89,8 @@ MH_CARD_QUERY(Io_GetAxisDaFollowSpeed, kCmdGetAxisDaFollowSpeed, 8, kStandard, (
 // 16, second at 272). 792 / 836 answer the segment count at 16 and the tables at 20 and 276.
 // 792 gives its first reply table to the caller's second table and its second to the first (the
 // axis table comes back values first, speeds second); 836 answers in the order it was set, the
-// speeds at 20 and the values at 276.
+// speeds at 20 and the values at 276. The reads copy min(segment, capacity, 64) entries (100 when
+// the count is more, the places filled); a reply without the segments it counts gives 18.
 inline constexpr uint32_t kFollowSegmentsMax = 64;
 struct FollowTable {
     uint16_t axis;
@@ -114,7 +115,9 @@ struct CurvePoint {
 };
 uint16_t Io_SetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t ctrl_mode, uint32_t n,
                        const CurvePoint* points);
-// *ctrl_mode and *n get the card's values; min(n, capacity, 28, the reply) points are copied.
+// *ctrl_mode and *n get the card's values and min(n, capacity, 28) points are copied; a count
+// above what can be copied gives 100 with the places filled. A reply that carries fewer points
+// than its count (up to 28) gives 18 and writes nothing.
 uint16_t Io_GetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, int16_t* ctrl_mode, uint16_t* n,
                        CurvePoint* points, uint32_t capacity);
 uint16_t Io_SetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode,
@@ -163,7 +166,9 @@ MH_CARD_QUERY(Io_GetAdMonitorConfig, kCmdGetAdMonitorConfig, 8, kStandard, (uint
               (uint16_t*, uint16_t*, uint16_t*, double*, double*), in(6, Wire::kU16, 0), out(14, Wire::kU16, 0),
               out(16, Wire::kU16, 1), out(18, Wire::kU16, 2), out(20, Wire::kF64, 3), out(28, Wire::kF64, 4));
 // 495: ch, num, ADRet, then num f64 positions from 24: at most 153 (one reply) and the caller's
-// capacity; *num gets the card's count.
+// capacity; *num gets the card's count (100 when it is more than can be copied, the places
+// filled). A reply that carries fewer positions than its count (up to 153) gives 18, nothing
+// written.
 inline constexpr uint32_t kAdMonitorPositionsMax = 153;
 uint16_t Io_GetAdMonitorResult(card::CardContext* ctx, uint16_t crd, uint16_t* ch, double* ad_ret, uint16_t* num,
                                double* positions, uint32_t capacity);

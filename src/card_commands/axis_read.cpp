@@ -1,6 +1,7 @@
 #include "card_commands/axis_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "card_access/card_device.h"
@@ -37,18 +38,30 @@ uint16_t query_axis(CardContext* ctx, uint16_t id, uint8_t axis, card::Reply<>& 
     return card::card_transact(ctx, request, reply);
 }
 
-// Values of `width` bytes per axis from reply byte 12: min(axis count, 128, carried, capacity).
-size_t all_axes_count(const card::ReplyReader& r, uint32_t axes, size_t width, uint32_t capacity) {
-    return r.clamp_count(axes, card::kReplyDataOffset, width, capacity, kAxisReadAllMax);
-}
+// The values of an all-axes reply: `width` bytes per axis from reply byte 12 (i64 or u32 words).
+struct AxisValues {
+    size_t n;
+    std::array<uint64_t, kAxisReadAllMax> raw;
+};
 
 // An all-axes reply must carry a value for every entry the caller is handed: one per mapped axis
-// (min(mapped axes, axis count, 128, capacity)). A shorter one would leave stale entries beside
-// fresh ones. A bus-axis card counts more axes than it maps and answers for the mapped ones.
-bool carries_all_axes(const card::ReplyReader& r, const CardContext& c, uint32_t axes, size_t width,
-                      uint32_t capacity) {
-    const size_t asked = std::min<size_t>({axes, c.m_byAxisMapCount, capacity, kAxisReadAllMax});
-    return r.has(card::kReplyDataOffset, width * asked);
+// (min(mapped axes, axis count, 128, capacity)), or it is short (18) and nothing is handed over,
+// so no stale entry sits beside fresh ones. A bus-axis card counts more axes than it maps and
+// answers for the mapped ones. Copied: min(axis count, 128, capacity, what the reply carries).
+mh::wire::Decoded<AxisValues> decode_all_axes(const card::Reply<>& reply, const CardContext& c, uint32_t axes,
+                                              size_t width, uint32_t capacity) {
+    const size_t cap = std::min<size_t>({axes, capacity, kAxisReadAllMax});
+    const size_t asked = std::min<size_t>(cap, c.m_byAxisMapCount);
+    return card::decode(reply, [&](const card::Fields& r) {
+        AxisValues v{};
+        r.count(asked, card::kReplyDataOffset, width);
+        v.n = std::max(asked, std::min(cap, r.room(card::kReplyDataOffset) / width));
+        for (size_t i = 0; i < v.n; ++i) {
+            const size_t at = card::kReplyDataOffset + width * i;
+            v.raw[i] = width == 8 ? r.u64(at) : r.u32(at);
+        }
+        return v;
+    });
 }
 
 // Reads i64 values of one axis or of all; the older set's i32 is widened (one axis only).
@@ -58,18 +71,19 @@ uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* ou
     card::Reply<> reply;
     const uint16_t status = query_axis(ctx, id, axis, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
     const bool newer = card::card_newer_by_type_or_info(*ctx);
     if (axis == kAllAxes && newer) {
-        if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 8, capacity)) return card::kCardBadReplyLength;
-        const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
-        for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
-        if (count != nullptr) *count = static_cast<uint32_t>(n);
+        const auto [read, v] = decode_all_axes(reply, *ctx, ctx->m_byAxisNum, 8, capacity);
+        if (read != kCardOk) return read;
+        for (size_t i = 0; i < v.n; ++i) out[i] = static_cast<int64_t>(v.raw[i]);
+        if (count != nullptr) *count = static_cast<uint32_t>(v.n);
         return kCardOk;
     }
-    const size_t width = newer ? 8 : 4;
-    if (!r.has(card::kReplyDataOffset, width)) return card::kCardBadReplyLength;
-    out[0] = newer ? r.i64(card::kReplyDataOffset) : r.i32(card::kReplyDataOffset);
+    const auto [read, value] = card::decode(reply, [newer](const card::Fields& r) {
+        return newer ? r.i64(card::kReplyDataOffset) : int64_t{r.i32(card::kReplyDataOffset)};
+    });
+    if (read != kCardOk) return read;
+    out[0] = value;
     if (count != nullptr) *count = 1;
     return kCardOk;
 }
@@ -81,17 +95,36 @@ uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint8_t axis, uint32_t*
     card::Reply<> reply;
     const uint16_t status = query_axis(ctx, id, axis, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    size_t n = kSpeedWordsOneAxis;
     if (axis == kAllAxes) {
-        if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 4, capacity)) return card::kCardBadReplyLength;
-        n = all_axes_count(r, ctx->m_byAxisNum, 4, capacity);
-    } else if (!r.has(card::kReplyDataOffset, 4 * n)) {
-        return card::kCardBadReplyLength;
+        const auto [read, v] = decode_all_axes(reply, *ctx, ctx->m_byAxisNum, 4, capacity);
+        if (read != kCardOk) return read;
+        for (size_t i = 0; i < v.n; ++i) words[i] = static_cast<uint32_t>(v.raw[i]);
+        if (count != nullptr) *count = static_cast<uint32_t>(v.n);
+        return kCardOk;
     }
-    for (size_t i = 0; i < n; ++i) words[i] = r.u32(card::kReplyDataOffset + 4 * i);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        return std::array<uint32_t, kSpeedWordsOneAxis>{r.u32(card::kReplyDataOffset), r.u32(card::kReplyDataOffset + 4)};
+    });
+    if (read != kCardOk) return read;
+    std::copy(v.begin(), v.end(), words);
+    if (count != nullptr) *count = kSpeedWordsOneAxis;
     return kCardOk;
+}
+
+// All axes in raw i64 values (11 with 255).
+uint16_t read_positions_all(CardContext* ctx, uint32_t axes, uint32_t capacity, bool wide_axis,
+                            mh::wire::Decoded<AxisValues>* got) {
+    card::Request<> request(kCmdGetPosition, 8);
+    if (wide_axis) {
+        request.u16(6, kAllAxes);
+    } else {
+        request.u8(6, kAllAxes);
+    }
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    *got = decode_all_axes(reply, *ctx, axes, 8, capacity);
+    return got->status;
 }
 
 int64_t read_bar2_i32(CardContext* ctx, uint32_t offset) {
@@ -125,31 +158,20 @@ uint16_t Axis_GetPosition(CardContext* ctx, uint8_t axis, int64_t* out) {
 
 uint16_t Axis_GetPositionAll(CardContext* ctx, int64_t* out, uint32_t capacity, uint32_t* count) {
     if (out == nullptr) return kCardBadArgument;
-    card::Request<> request(kCmdGetPosition, 8);
-    request.u16(6, kAllAxes);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 8, capacity)) return card::kCardBadReplyLength;
-    const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
-    for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    mh::wire::Decoded<AxisValues> got{};
+    if (const uint16_t s = read_positions_all(ctx, ctx->m_byAxisNum, capacity, true, &got); s != kCardOk) return s;
+    for (size_t i = 0; i < got.value.n; ++i) out[i] = static_cast<int64_t>(got.value.raw[i]);
+    if (count != nullptr) *count = static_cast<uint32_t>(got.value.n);
     return kCardOk;
 }
 
 uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacity, uint32_t* count) {
     if (out == nullptr) return kCardBadArgument;
-    card::Request<> request(kCmdGetPosition, 8);
-    request.u8(6, kAllAxes);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!carries_all_axes(r, *ctx, ctx->m_byAxisMapCount, 8, capacity)) return card::kCardBadReplyLength;
-    const size_t n = all_axes_count(r, ctx->m_byAxisMapCount, 8, capacity);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(r.i64(card::kReplyDataOffset + 8 * i)) / 1000.0;
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    mh::wire::Decoded<AxisValues> got{};
+    if (const uint16_t s = read_positions_all(ctx, ctx->m_byAxisMapCount, capacity, false, &got); s != kCardOk)
+        return s;
+    for (size_t i = 0; i < got.value.n; ++i) out[i] = static_cast<double>(static_cast<int64_t>(got.value.raw[i])) / 1000.0;
+    if (count != nullptr) *count = static_cast<uint32_t>(got.value.n);
     return kCardOk;
 }
 
@@ -170,7 +192,8 @@ uint16_t Axis_GetEncoderWide(CardContext* ctx, uint8_t axis, int64_t* out, uint3
 int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint8_t axis) {
     card::Reply<> reply;
     if (query_axis(ctx, kCmdGetTargetPosition, axis, reply) != kCardOk) return 0;
-    return reply.reader().i32(card::kReplyDataOffset);
+    const auto [read, target] = card::decode(reply, [](const card::Fields& r) { return r.i32(card::kReplyDataOffset); });
+    return read == kCardOk ? target : 0;
 }
 
 uint16_t Axis_GetTargetPosition(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
@@ -191,7 +214,9 @@ int64_t Motion_GetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis) {
     request.u16(6, axis);
     card::Reply<> reply;
     if (card::card_transact(ctx, request, reply) != kCardOk) return 0;
-    return reply.reader().i64(card::kReplyDataOffset);
+    const auto [read, position] =
+        card::decode(reply, [](const card::Fields& r) { return r.i64(card::kReplyDataOffset); });
+    return read == kCardOk ? position : 0;
 }
 
 uint16_t Motion_SetHandwheelEncoderPositon(CardContext* ctx, uint8_t axis, int64_t position) {

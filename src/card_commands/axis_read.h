@@ -5,7 +5,9 @@
 //
 // The older command set (type not 0x9647, information kind 3) answers positions and counts as
 // i32, the newer one as i64. Readers of all axes copy min(the card's axis count, 128, what the
-// reply carries, the caller's capacity) values and report how many through `count`.
+// reply carries, the caller's capacity) values and report how many through `count`; a reply
+// without a value for every mapped axis the caller is handed gives 18. Every reader gives 18 for
+// a reply short of what it reads and writes its outputs only on success.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,7 @@ uint16_t Axis_GetPositionAll(card::CardContext* ctx, int64_t* out, uint32_t capa
 // 11 with 255: i64 thousandths / 1000 for m_byAxisMapCount axes.
 uint16_t Axis_GetPositionAllUnit(card::CardContext* ctx, double* out, uint32_t capacity, uint32_t* count);
 
-// 12: the count itself; 0 when the exchange fails.
+// 12: the count itself; 0 when the read fails.
 int64_t Axis_GetEncoder(card::CardContext* ctx, uint8_t axis);
 // 12 with the status: i64 (newer) or i32 widened (older).
 uint16_t Axis_ReadEncoder(card::CardContext* ctx, uint8_t axis, int64_t* out);
@@ -51,7 +53,7 @@ inline uint16_t Axis_SetEncoder(card::CardContext* ctx, uint8_t axis, int64_t va
     return send_two_form(ctx, Axis_SetEncoderOlder_layout, Axis_SetEncoderNewer_layout, axis, value);
 }
 
-// 15: the i32 target; 0 when the exchange fails.
+// 15: the i32 target; 0 when the exchange fails or the reply is short of it.
 int32_t Axis_GetTargetPositionLegacy(card::CardContext* ctx, uint8_t axis);
 // 15: newer: i64 (one per axis for 255); older: the i32 widened.
 uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity,
@@ -69,7 +71,7 @@ MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint8_t), (double*), in
     out(12, Wire::kF64, 0));
 
 // ---- handwheel encoder ----
-// 1026: the i64 at 12; 0 when the exchange fails.
+// 1026: the i64 at 12; 0 when the exchange fails or the reply is short of it.
 int64_t Motion_GetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis);
 MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, (uint16_t), (int64_t*), in(6, Wire::kU16, 0),
     out(12, Wire::kI64, 0));

@@ -1,9 +1,12 @@
 #include "card_commands/bus_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
 
@@ -17,23 +20,86 @@ using mh::card::kCardReplyDataMax;
 
 namespace {
 
-// The first `n` words of the reply block, written only after a successful exchange.
-uint16_t query_leading_words(CardContext* ctx, uint16_t id, uint16_t* out, size_t n) {
-    uint16_t words[kBusReplyWordsMax] = {};
-    const uint16_t status = card_query_id_u16_words(ctx, id, 0, words, kBusReplyWordsMax, nullptr);
+constexpr size_t kReplyWordsAt = card::kReplyDataOffset;
+constexpr size_t kRecordCountAt = 12;
+constexpr size_t kRecordValuesAt = 16;
+// The longest answer of the multi-axis PDO buffer calls: 15 bytes besides the 8-byte mask.
+constexpr size_t kPdoMaskReplyMax = 15 + sizeof(uint64_t);
+
+// The first N words of the reply data (u16 0 at 6); a reply short of them gives 18.
+template <size_t N>
+uint16_t query_leading_words(CardContext* ctx, uint16_t id, uint16_t (&out)[N]) {
+    card::Request<> request(id, 8);
+    request.u16(6, 0);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    std::copy(words, words + n, out);
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        std::array<uint16_t, N> w{};
+        for (size_t i = 0; i < N; ++i) w[i] = r.u16(kReplyWordsAt + 2 * i);
+        return w;
+    });
+    if (s != kCardOk) return s;
+    std::copy(v.begin(), v.end(), out);
     return kCardOk;
 }
 
-// Two counts from the first four bytes of a text reply.
-uint16_t query_two_counts(CardContext* ctx, uint16_t id, int16_t* first, int16_t* second) {
-    uint8_t bytes[4] = {};
-    uint32_t available = 0;
-    const uint16_t status = card_query_id_text(ctx, id, reinterpret_cast<char*>(bytes), 4, &available);
+// A counted i32 list read whole: u32 count at 12, N values from 16. A count above N gives 2; a
+// count below N, or a reply short of the values, 18; nothing is written then.
+template <size_t N>
+uint16_t query_i32_record(CardContext* ctx, card::PacketWriter& request, std::array<int32_t, N>& out) {
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    if (first != nullptr) std::memcpy(first, bytes, 2);
-    if (second != nullptr) std::memcpy(second, bytes + 2, 2);
+    struct Record {
+        uint32_t count;
+        std::array<int32_t, N> values;
+    };
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        Record rec{};
+        rec.count = r.u32(kRecordCountAt);
+        // Fewer values than read, or than the count names, is short; a count above N is the
+        // caller's capacity, told apart below.
+        r.require(rec.count >= N);
+        r.count(rec.count, kRecordValuesAt, sizeof(int32_t));
+        for (size_t i = 0; i < N; ++i) rec.values[i] = r.i32(kRecordValuesAt + 4 * i);
+        return rec;
+    });
+    if (s != kCardOk) return s;
+    if (v.count > N) return kCardBadArgument;
+    out = v.values;
+    return kCardOk;
+}
+
+template <size_t N>
+uint16_t query_i32_record_u8(CardContext* ctx, uint16_t id, uint8_t arg, std::array<int32_t, N>& out) {
+    card::Request<> request(id, 8);
+    request.u8(6, arg);
+    return query_i32_record(ctx, request, out);
+}
+
+// Two counts from the first four bytes of a text reply. The newer command set's data is the reply
+// length - 12 bytes; the older set's is the reply length - 14 bytes, and more than four of them
+// give 100. A reply whose data is short of the four bytes gives 18; nothing is written then.
+uint16_t query_two_counts(CardContext* ctx, uint16_t id, int16_t* first, int16_t* second) {
+    card::Request<> request(id, card::kRequestHeaderBytes);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const size_t tail = card::card_newer_by_type_or_info(*ctx) ? 0 : 2;
+    struct Counts {
+        int16_t first, second;
+        size_t data;
+    };
+    const auto [s, v] = card::decode(reply, [tail](const card::Fields& r) {
+        const Counts c{r.i16(kReplyWordsAt), r.i16(kReplyWordsAt + 2), r.room(kReplyWordsAt)};
+        r.require(c.data >= 4 + tail);
+        return c;
+    });
+    if (s != kCardOk) return s;
+    if (tail != 0 && v.data - tail > 4) return kCardBufferTooSmall;
+    if (first != nullptr) *first = v.first;
+    if (second != nullptr) *second = v.second;
     return kCardOk;
 }
 
@@ -61,14 +127,23 @@ uint16_t pdo_multi_axis(CardContext* ctx, uint16_t id, uint16_t n, const uint16_
     const uint64_t mask = axis_mask(n, axes);
     const int32_t words[2] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
                               static_cast<int32_t>(static_cast<uint32_t>(mask >> 32))};
-    uint8_t answer[8] = {};
-    uint32_t available = 0;
-    const uint16_t status = card_query_id_i32s_block(ctx, id, words, 2, answer, sizeof answer, &available);
+    card::Request<> request(id, 16);
+    request.i32(8, words[0]).i32(12, words[1]);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    uint64_t reply_mask = 0;
-    std::memcpy(&reply_mask, answer, sizeof reply_mask);
+    // The answer mask at 12; the block's data is the reply length - 15 bytes, more than the mask's
+    // eight of them give 100.
+    struct Answer {
+        uint64_t mask;
+        size_t length;
+    };
+    const auto [s, v] =
+        card::decode(reply, [](const card::Fields& r) { return Answer{r.u64(kReplyWordsAt), r.size()}; });
+    if (s != kCardOk) return s;
+    if (v.length > kPdoMaskReplyMax) return kCardBufferTooSmall;
     for (uint32_t i = 0; results != nullptr && i < n; ++i)
-        results[i] = static_cast<int16_t>((reply_mask >> (static_cast<uint8_t>(axes[i]) & 63)) & 1);
+        results[i] = static_cast<int16_t>((v.mask >> (static_cast<uint8_t>(axes[i]) & 63)) & 1);
     return kCardOk;
 }
 
@@ -81,18 +156,18 @@ constexpr uint16_t kTooManyItems = 18;
 // ---- master ----
 uint16_t Bus_ClearConsumeTime(CardContext* ctx) { return card_send_id(ctx, kCmdBusClearConsumeTime); }
 uint16_t Bus_GetSystemTime(CardContext* ctx, uint16_t (&words)[6]) {
-    return query_leading_words(ctx, kCmdBusGetSystemTime, words, 6);
+    return query_leading_words(ctx, kCmdBusGetSystemTime, words);
 }
 
 // ---- hot connect, master state and diagnosis ----
-uint16_t Bus_GetHotConnectMode(CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count) {
-    return card_query_id_u8_i32s(ctx, kCmdBusHotConnectMode, 0, values, capacity, count);
+uint16_t Bus_GetHotConnectMode(CardContext* ctx, std::array<int32_t, 3>& values) {
+    return query_i32_record_u8(ctx, kCmdBusHotConnectMode, 0, values);
 }
-uint16_t Bus_GetHotConnectAllPresent(CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count) {
-    return card_query_id_u8_i32s(ctx, kCmdBusHotConnectAllPresent, 0, values, capacity, count);
+uint16_t Bus_GetHotConnectAllPresent(CardContext* ctx, std::array<int32_t, 2>& values) {
+    return query_i32_record_u8(ctx, kCmdBusHotConnectAllPresent, 0, values);
 }
-uint16_t Bus_GetMasterDiagnosis(CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count) {
-    return card_query_id_u8_i32s(ctx, kCmdBusMasterDiagnosis, 0, values, capacity, count);
+uint16_t Bus_GetMasterDiagnosis(CardContext* ctx, std::array<int32_t, 11>& values) {
+    return query_i32_record_u8(ctx, kCmdBusMasterDiagnosis, 0, values);
 }
 uint16_t Bus_GetMasterState(CardContext* ctx, uint32_t* states) {
     return card_query_id_u8_u32(ctx, kCmdBusMasterState, kMasterStateSelector, states);
@@ -118,13 +193,12 @@ uint16_t Bus_GetAxisTypes(CardContext* ctx, uint16_t all_axes, uint16_t* types, 
     return card_query_id_u16_axis_words(ctx, kCmdBusAxisType, all_axes, types, capacity, nullptr);
 }
 uint16_t Bus_GetAliasAddressEnable(CardContext* ctx, uint16_t (&words)[2]) {
-    return query_leading_words(ctx, kCmdBusAliasEnableQuery, words, 2);
+    return query_leading_words(ctx, kCmdBusAliasEnableQuery, words);
 }
 
 // ---- errors, CANopen node lists, bus log, UDP pass-through ----
-uint16_t Bus_GetErrcodeEx(CardContext* ctx, uint16_t channel, int32_t* values, uint32_t capacity, uint32_t* count) {
-    return card_query_id_u8_i32s(ctx, bus_ids::kCmdGetErrcodeEx, static_cast<uint8_t>(channel), values, capacity,
-                                 count);
+uint16_t Bus_GetErrcodeEx(CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values) {
+    return query_i32_record_u8(ctx, bus_ids::kCmdGetErrcodeEx, static_cast<uint8_t>(channel), values);
 }
 uint16_t Bus_GetLostHeartbeatNodes(CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count) {
     return read_node_list(ctx, bus_ids::kCmdLostHeartbeatNodes, port, bytes, count);
@@ -189,9 +263,10 @@ uint16_t Bus_WriteSlaveRegister(CardContext* ctx, uint16_t slave, uint16_t offse
 }
 
 // ---- PDO buffers ----
-uint16_t Bus_PdoBufferRunState(CardContext* ctx, uint16_t axis, int32_t* values, uint32_t capacity,
-                               uint32_t* count) {
-    return card_query_id_u16_i32_i32s(ctx, kCmdPdoBufferRunState, axis, values, capacity, count);
+uint16_t Bus_PdoBufferRunState(CardContext* ctx, uint16_t axis, std::array<int32_t, 4>& values) {
+    card::Request<> request(kCmdPdoBufferRunState, 12);
+    request.i32(8, axis);
+    return query_i32_record(ctx, request, values);
 }
 uint16_t Bus_PdoBufferAddData(CardContext* ctx, uint16_t axis, uint16_t n, const int32_t* data) {
     if (n > kPdoBufferAddDataMax || (n != 0 && data == nullptr)) return kCardBadArgument;

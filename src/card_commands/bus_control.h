@@ -3,9 +3,11 @@
 // resets, slave states and aliases, the error switches, alarms, node lists and bus log, the
 // drive control of bus axes (enable, words, torque) and the PDO buffers. Each takes the card
 // first, then the fields in the order of the exported call that uses it, and returns the
-// exchange status; out-values are written only after a successful exchange.
+// exchange status; out-values are written only once the reply carried all that is read (a reply
+// short of it gives 18).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "card_access/card_context.h"
@@ -100,15 +102,18 @@ uint16_t Bus_ClearConsumeTime(card::CardContext* ctx);
 MH_CARD_SETTER(Bus_SetSystemTime, kCmdBusSetSystemTime, 18, kStandard,
     (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
     in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5));
-// The six words of the reply block in the same order.
+// The six words of the reply data in the same order (u16 0 at 6); a reply short of them gives 18
+// and writes nothing.
 uint16_t Bus_GetSystemTime(card::CardContext* ctx, uint16_t (&words)[6]);
 
 // ---- hot connect, master state and diagnosis ----
 MH_CARD_SETTER(Bus_HotConnectAccept, kCmdBusHotConnectAccept, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
-// The counted i32 lists (u8 0 at 6; count at 12, values from 16): more than `capacity` gives 2.
-uint16_t Bus_GetHotConnectMode(card::CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count);
-uint16_t Bus_GetHotConnectAllPresent(card::CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count);
-uint16_t Bus_GetMasterDiagnosis(card::CardContext* ctx, int32_t* values, uint32_t capacity, uint32_t* count);
+// The counted i32 records read whole (u8 0 at 6; u32 count at 12, values from 16): a count above
+// the record's size gives 2, a count below it, or a reply short of the values, 18; nothing is
+// written then.
+uint16_t Bus_GetHotConnectMode(card::CardContext* ctx, std::array<int32_t, 3>& values);
+uint16_t Bus_GetHotConnectAllPresent(card::CardContext* ctx, std::array<int32_t, 2>& values);
+uint16_t Bus_GetMasterDiagnosis(card::CardContext* ctx, std::array<int32_t, 11>& values);
 MH_CARD_QUERY(Bus_GetHotConnectGroupNum, kCmdBusHotConnectGroupNum, 6, kStandard, (), (uint32_t*),
     out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Bus_GetHotConnectGroupPresent, kCmdBusHotConnectGroupPresent, 12, kStandard, (int32_t),
@@ -135,7 +140,9 @@ uint16_t Bus_GetSlaveNodes(card::CardContext* ctx, uint16_t selector, uint16_t p
                            uint32_t capacity, uint32_t* available);
 MH_CARD_QUERY(Bus_GetTotalSlaves, kCmdBusTotalSlaves, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
     out(12, Wire::kU16, 0));
-// Two counts from the first four bytes of the text reply.
+// Two counts from the first four bytes of the text reply (its data: the reply length - 12 bytes on
+// the newer command set, - 14 on the older, where more than four give 100). A reply whose data
+// is short of them gives 18 and writes nothing.
 uint16_t Bus_GetTotalIoNum(card::CardContext* ctx, int16_t* first, int16_t* second);
 uint16_t Bus_GetTotalAdcNum(card::CardContext* ctx, int16_t* first, int16_t* second);
 // u16 axis at 6; exactly `n` words from reply byte 12 (a reply that stops before them gives 18 and
@@ -156,7 +163,8 @@ MH_CARD_QUERY(Bus_GetSlavePortState, kCmdBusGetSlavePortState, 8, kStandard, (ui
     out(12, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_SetSlaveAlias, kCmdBusSetSlaveAlias, 12, kStandard, (uint16_t, uint16_t, uint16_t),
     in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
-// The first two words of the reply block.
+// The first two words of the reply data (u16 0 at 6); a reply short of them gives 18 and writes
+// nothing.
 uint16_t Bus_GetAliasAddressEnable(card::CardContext* ctx, uint16_t (&words)[2]);
 MH_CARD_QUERY(Bus_GetExcludeSlaveEnable, kCmdBusExcludeSlaveEnable, 6, kStandard, (), (uint16_t*),
     out(12, Wire::kU16, 0));
@@ -165,9 +173,8 @@ MH_CARD_QUERY(Bus_GetExcludeSlaveEnable, kCmdBusExcludeSlaveEnable, 6, kStandard
 MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (uint16_t, uint16_t),
     in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 // The switch is read back by Bus_GetFieldbusErrorSwitch (multi_axis.h).
-// u8 channel at 6; counted i32 list (more than `capacity` gives 2).
-uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, int32_t* values, uint32_t capacity,
-                          uint32_t* count);
+// u8 channel at 6; the counted record of two values, as Bus_GetHotConnectMode.
+uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values);
 MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 // The node list of a port (u8 at 6): more than 256 bytes gives 100; the list is copied into
 // `bytes` (256) and `count` gets its length.
@@ -252,13 +259,14 @@ inline constexpr uint16_t kPdoBufferAddDataMultiMax = 197;
 MH_CARD_SETTER(Bus_PdoBufferEnter, kCmdPdoBufferEnter, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_PdoBufferStop, kCmdPdoBufferStop, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_PdoBufferClear, kCmdPdoBufferClear, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
-// i32 axis at 8; counted i32 list.
-uint16_t Bus_PdoBufferRunState(card::CardContext* ctx, uint16_t axis, int32_t* values, uint32_t capacity,
-                               uint32_t* count);
+// i32 axis at 8; the counted record of four values, as Bus_GetHotConnectMode.
+uint16_t Bus_PdoBufferRunState(card::CardContext* ctx, uint16_t axis, std::array<int32_t, 4>& values);
 // i32 (count << 16 | axis) from 8, then the values. More than 100 values gives 2.
 uint16_t Bus_PdoBufferAddData(card::CardContext* ctx, uint16_t axis, uint16_t n, const int32_t* data);
-// The 64-bit mask of the listed axes (bit axis & 63) as two i32 from 8; the reply's mask gives
-// each listed axis its result bit. A missing list gives 2.
+// The 64-bit mask of the listed axes (bit axis & 63) as two i32 from 8; the reply's mask at 12
+// gives each listed axis its result bit. A missing list gives 2; a reply short of the mask 18, one
+// longer than 23 bytes 100 (the block's data is the reply length - 15 bytes, the mask's room 8);
+// nothing is written then.
 uint16_t Bus_PdoBufferStartMulti(card::CardContext* ctx, uint16_t n, const uint16_t* axes, int16_t* results);
 uint16_t Bus_PdoBufferPauseMulti(card::CardContext* ctx, uint16_t n, const uint16_t* axes, int16_t* results);
 uint16_t Bus_PdoBufferStopMulti(card::CardContext* ctx, uint16_t n, const uint16_t* axes, int16_t* results);

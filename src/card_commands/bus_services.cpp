@@ -1,6 +1,7 @@
 #include "card_commands/bus_services.h"
 
 #include <algorithm>
+#include <array>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -14,9 +15,41 @@ using card::kCardOk;
 
 namespace {
 
-constexpr uint16_t kDetailRecordsAt = 20;
-constexpr uint16_t kDetailRecordBytes = 12;
-constexpr uint16_t kStateRecordsAt = 20;
+constexpr size_t kDetailRecordsAt = 20;
+constexpr size_t kDetailRecordBytes = 12;
+constexpr size_t kStateRecordsAt = 20;
+constexpr size_t kUdpCountAt = 12;
+constexpr size_t kUdpWordsAt = 14;
+// Detail entries one ordinary reply can carry.
+constexpr size_t kDetailRecordsMax =
+    (card::exchange_limits(card::ExchangeVariant::kStandard).reply_bytes - kDetailRecordsAt) / kDetailRecordBytes;
+
+struct DetailRecords {
+    int32_t value;
+    uint32_t count;
+    std::array<int16_t, kDetailRecordsMax> f0, f1, f2;
+    std::array<int32_t, kDetailRecordsMax> f3;
+};
+
+struct StateRecord {
+    uint64_t time_stamp;
+    int32_t err_index;
+    uint16_t slave_addr;
+    int32_t err_type;
+    int32_t err_code;
+    int32_t info[4];
+};
+
+struct StatePage {
+    int32_t total;
+    uint32_t count;
+    std::array<StateRecord, kStateRecordsPerRead> records;
+};
+
+struct UdpWords {
+    uint16_t count;
+    std::array<uint16_t, kUdpRecvWordsMax> words;
+};
 
 }  // namespace
 
@@ -28,21 +61,31 @@ uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selec
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(16, 4)) return card::kCardBadReplyLength;
-    // The records the count names (as far as the arrays hold them) or none.
-    const size_t n = std::min<size_t>(r.u32(16), capacity);
-    if (!r.has(kDetailRecordsAt, kDetailRecordBytes * n)) return card::kCardBadReplyLength;
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        DetailRecords d{};
+        d.value = r.i32(12);
+        d.count = r.u32(16);
+        const size_t n = std::min<size_t>(r.count(d.count, kDetailRecordsAt, kDetailRecordBytes), kDetailRecordsMax);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = kDetailRecordsAt + kDetailRecordBytes * i;
+            d.f0[i] = r.i16(at);
+            d.f1[i] = r.i16(at + 2);
+            d.f2[i] = r.i16(at + 4);
+            d.f3[i] = r.i32(at + 8);
+        }
+        return d;
+    });
+    if (s != kCardOk) return s;
+    const size_t n = std::min({size_t{v.count}, size_t{capacity}, kDetailRecordsMax});
     for (size_t i = 0; i < n; ++i) {
-        const size_t at = kDetailRecordsAt + kDetailRecordBytes * i;
-        put(field0, i, r.i16(at));
-        put(field1, i, r.i16(at + 2));
-        put(field2, i, r.i16(at + 4));
-        put(field3, i, r.i32(at + 8));
+        put(field0, i, v.f0[i]);
+        put(field1, i, v.f1[i]);
+        put(field2, i, v.f2[i]);
+        put(field3, i, v.f3[i]);
     }
-    if (value != nullptr) *value = r.i32(12);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
-    return kCardOk;
+    if (value != nullptr) *value = v.value;
+    if (count != nullptr) *count = v.count;
+    return v.count > capacity ? card::kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,
@@ -51,31 +94,46 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
     uint32_t stored = 0;
     int32_t index = read_index;
     bool first = true;
-    uint16_t status = kCardOk;
+    int32_t first_total = 0;
     do {
         const uint32_t ask = std::min(wanted, kStateRecordsPerRead);
         card::Request<card::ExchangeVariant::k2k> request(kCmdGetStateRecordInfo, 20);
         request.i32(8, channel).i32(12, static_cast<int32_t>(ask)).i32(16, index);
         card::Reply<card::ExchangeVariant::k2k> reply;
-        status = card::card_transact(ctx, request, reply);
-        if (status != kCardOk) return status;  // the count of a failed read is left as it was
-        const card::ReplyReader r = reply.reader();
-        // A page without its total and count is short: a failure like a failed exchange.
-        if (!r.has(12, 8)) return card::kCardBadReplyLength;
-        if (first && total != nullptr) *total = r.i32(12);
+        const uint16_t status = card::card_transact(ctx, request, reply);
+        if (status != kCardOk) return status;  // the counts of a failed read are left as they were
+        // A page without its total and count, or short of the records its count names, is a
+        // failure like a failed exchange.
+        const auto [s, v] = card::decode(reply, [ask](const card::Fields& r) {
+            StatePage p{};
+            p.total = r.i32(12);
+            p.count = r.u32(16);
+            const size_t n = std::min<size_t>(r.count(p.count, kStateRecordsAt, kStateRecordBytes), ask);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t at = kStateRecordsAt + kStateRecordBytes * i;
+                StateRecord& e = p.records[i];
+                e.time_stamp = r.u64(at);
+                e.err_index = r.i32(at + 8);
+                e.slave_addr = r.u16(at + 12);
+                e.err_type = r.i32(at + 16);
+                e.err_code = r.i32(at + 20);
+                for (size_t j = 0; j < 4; ++j) e.info[j] = r.i32(at + 24 + 4 * j);
+            }
+            return p;
+        });
+        if (s != kCardOk) return s;
+        if (first) first_total = v.total;
         first = false;
-        const size_t n = std::min<size_t>(r.u32(16), ask);
-        // A page short of the records its count names is a failure like a failed exchange.
-        if (!r.has(kStateRecordsAt, kStateRecordBytes * n)) return card::kCardBadReplyLength;
+        const size_t n = std::min<size_t>(v.count, ask);
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = kStateRecordsAt + kStateRecordBytes * i;
+            const StateRecord& e = v.records[i];
             const size_t k = stored + i;
-            put(records.time_stamp, k, r.u64(at));
-            put(records.err_index, k, r.i32(at + 8));
-            put(records.slave_addr, k, r.u16(at + 12));
-            put(records.err_type, k, r.i32(at + 16));
-            put(records.err_code, k, r.i32(at + 20));
-            for (size_t j = 0; j < 4; ++j) put(records.info[j], k, r.i32(at + 24 + 4 * j));
+            put(records.time_stamp, k, e.time_stamp);
+            put(records.err_index, k, e.err_index);
+            put(records.slave_addr, k, e.slave_addr);
+            put(records.err_type, k, e.err_type);
+            put(records.err_code, k, e.err_code);
+            for (size_t j = 0; j < 4; ++j) put(records.info[j], k, e.info[j]);
         }
         stored += static_cast<uint32_t>(n);
         wanted -= ask;
@@ -83,8 +141,9 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         index = static_cast<int32_t>(static_cast<uint32_t>(index) + kStateRecordsPerRead);
         if (n < kStateRecordsPerRead) break;
     } while (wanted > 0);
+    if (total != nullptr) *total = first_total;
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
-    return status;
+    return kCardOk;
 }
 
 uint16_t Bus_UdpSendData(CardContext* ctx, uint16_t port, uint16_t send_len, const uint16_t* send_data,
@@ -96,12 +155,18 @@ uint16_t Bus_UdpSendData(CardContext* ctx, uint16_t port, uint16_t send_len, con
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(12, 2)) return card::kCardBadReplyLength;  // no word count: short
-    const size_t n = r.clamp_count(r.u16(12), 14, 2, kUdpRecvWordsMax);
-    for (size_t i = 0; i < n; ++i) put(recv_data, i, r.u16(14 + 2 * i));
-    if (recv_len != nullptr) *recv_len = static_cast<uint16_t>(n);
-    return kCardOk;
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        UdpWords u{};
+        u.count = r.u16(kUdpCountAt);
+        const size_t n = std::min<size_t>(r.count(u.count, kUdpWordsAt, 2), kUdpRecvWordsMax);
+        for (size_t i = 0; i < n; ++i) u.words[i] = r.u16(kUdpWordsAt + 2 * i);
+        return u;
+    });
+    if (s != kCardOk) return s;
+    const size_t n = std::min<size_t>(v.count, kUdpRecvWordsMax);
+    for (size_t i = 0; i < n; ++i) put(recv_data, i, v.words[i]);
+    if (recv_len != nullptr) *recv_len = v.count;
+    return v.count > kUdpRecvWordsMax ? card::kCardBufferTooSmall : kCardOk;
 }
 
 }  // namespace mh::cardcmd

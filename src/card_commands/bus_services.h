@@ -2,8 +2,9 @@
 // current and detailed bus state (1059, 1060) and the error-record history (971, paged over the
 // 2 KB exchange). PDO trace, cable redundancy and the slave lists are in fieldbus.h.
 // Each takes the card first, then the caller's values in the order of its exported call, and
-// returns the exchange status; replies are read only on status 0. Readers of a count from the
-// reply take the caller's capacity and copy min(count, what the reply carries, capacity).
+// returns the exchange status; replies are read only on status 0. A reply short of what a reader
+// reads, or of the entries its count names, gives 18 and writes nothing; a count above the
+// caller's capacity fills the places there are, hands the count back and gives 100.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,9 @@ MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint8_t), (uint16_t*
     in(6, Wire::kU8, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2),
     out(20, Wire::kI32, 3));
 // 1060: (channel, selector) -> value, count, then count records of 12 bytes (i16, i16, i16, two
-// spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the
-// records copied (min(count, capacity)). A reply short of them gives 18 and writes nothing.
+// spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the card's
+// count (above `capacity`: 100, `capacity` records filled). A reply short of them gives 18 and
+// writes nothing.
 uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value,
                                 uint32_t* count, int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
                                 uint32_t capacity);
@@ -35,7 +37,8 @@ uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t
 // next piece is asked for only while the last came back full). Each array holds `capacity`
 // entries (a null array is skipped); at most min(read_num, capacity) records are asked for.
 // `total` comes from the first reply, `returned` is the sum of min(returned, asked) of each
-// piece. The first failing exchange ends the call with its status; a page without its total and
+// piece; both are written once every page came. The first failing exchange ends the call with
+// its status (the records of earlier pages stay in the arrays); a page without its total and
 // count, or short of the records its count names, gives 18.
 struct StateRecords {
     uint64_t* time_stamp;
@@ -66,9 +69,9 @@ inline constexpr uint32_t kNodeListBytesMax = 256;
 }  // namespace bus_ids
 
 // 1094, the UDP pass-through: the port, the word count and the words from byte 6; the reply
-// carries the received word count at 12 and the words from 14 (a reply without it gives 18). A
-// count the request cannot hold gives 2 before anything is sent; at most 99 words, and never more than the reply carries, are
-// copied (`recv_len` gets that number).
+// carries the received word count at 12 and the words it names from 14 (a reply short of them
+// gives 18 and writes nothing). A count the request cannot hold gives 2 before anything is sent;
+// `recv_len` gets the card's count, and a count above 99 fills 99 words and gives 100.
 inline constexpr uint16_t kCmdUdpSend = 1094;
 inline constexpr uint32_t kUdpRecvWordsMax = 99;
 uint16_t Bus_UdpSendData(card::CardContext* ctx, uint16_t port, uint16_t send_len, const uint16_t* send_data,

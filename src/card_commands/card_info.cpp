@@ -1,5 +1,7 @@
 #include "card_commands/card_info.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "card_commands/card_senders.h"
@@ -33,7 +35,15 @@ uint16_t exchange_hardware(CardContext* ctx, card::Reply<>& reply) {
     return card::card_transact(ctx, request, reply);
 }
 
-// The first reader; 32 asks for the second.
+// What a hardware reply carries: its length, the flag bytes and (second read) the wide part.
+struct HardwareReply {
+    size_t length = 0;
+    uint8_t second_read = 0;
+    std::array<uint8_t, kHardwareFlagBytes> flags{};
+    std::array<uint8_t, kHardwareWideBytes> wide{};
+};
+
+// The first reader; 32 asks for the second. A reply under 14 bytes gives 18 and writes nothing.
 uint16_t read_hardware_first(CardContext* ctx, uint8_t* out) {
     card::Reply<> reply;
     const uint16_t status = exchange_hardware(ctx, reply);
@@ -41,28 +51,33 @@ uint16_t read_hardware_first(CardContext* ctx, uint8_t* out) {
         clear_hardware(out, 0);
         return status;
     }
-    const card::ReplyReader r = reply.reader();
-    switch (r.length()) {
+    const auto [read_status, got] = card::decode(reply, [](const card::Fields& r) {
+        HardwareReply h;
+        h.length = r.size();
+        if (h.length == kHardwareLongReply) h.second_read = r.u8(20);
+        const bool whole = h.length == kHardwareShortReply || h.length == kHardwareLongReply;
+        r.copy(12, h.flags.data(), whole ? kHardwareFlagBytes : 2);
+        return h;
+    });
+    if (read_status != kCardOk) return read_status;
+    switch (got.length) {
         case kHardwareShortReply:
-            r.copy(12, out, kHardwareFlagBytes);
+            std::memcpy(out, got.flags.data(), kHardwareFlagBytes);
             if (ctx->m_dwCardType == card::kCardType9862) clear_hardware(out, 2);
             return status;
         case kHardwareLongReply:
-            if (r.u8(20) == 1) return kHardwareInfoNeedsSecondRead;
-            r.copy(12, out, kHardwareFlagBytes);
+            if (got.second_read == 1) return kHardwareInfoNeedsSecondRead;
+            std::memcpy(out, got.flags.data(), kHardwareFlagBytes);
             return status;
         default:
-            if (!r.has(12, 2)) {
-                clear_hardware(out, 0);
-                return card::kCardBadReplyLength;
-            }
-            out[0] = r.u8(12);
-            out[1] = r.u8(13);
+            out[0] = got.flags[0];
+            out[1] = got.flags[1];
             clear_hardware(out, 2);
             return status;
     }
 }
 
+// The second reader: a reply too short for the wide part gives 18 and writes nothing.
 uint16_t read_hardware_second(CardContext* ctx, uint8_t* out) {
     card::Reply<> reply;
     const uint16_t status = exchange_hardware(ctx, reply);
@@ -70,14 +85,15 @@ uint16_t read_hardware_second(CardContext* ctx, uint8_t* out) {
         clear_hardware(out, 0);
         return status;
     }
-    const card::ReplyReader r = reply.reader();
-    if (r.length() < kHardwareLongReply) {
-        // A reply too short for the wide part is a failed read, handled like any other.
-        clear_hardware(out, 0);
-        return card::kCardBadReplyLength;
-    }
-    r.copy(12, out, kHardwareFlagBytes);
-    r.copy(24, out + kHardwareWideOffset, kHardwareWideBytes);
+    const auto [read_status, got] = card::decode(reply, [](const card::Fields& r) {
+        HardwareReply h;
+        r.copy(12, h.flags.data(), kHardwareFlagBytes);
+        r.copy(24, h.wide.data(), kHardwareWideBytes);
+        return h;
+    });
+    if (read_status != kCardOk) return read_status;
+    std::memcpy(out, got.flags.data(), kHardwareFlagBytes);
+    std::memcpy(out + kHardwareWideOffset, got.wide.data(), kHardwareWideBytes);
     return status;
 }
 
@@ -95,12 +111,15 @@ uint16_t System_GetCardInfoRecord(CardContext* ctx, card::CardInfoRecord* out) {
         return status;
     }
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (r.length() < kInfoShortReplyLength) return card::kCardBadReplyLength;
-    const bool long_form = r.length() == kInfoLongReplyLength;
-    for (size_t i = 0; i < kInfoWordsLong; ++i) {
-        (*out)[i] = i < kInfoWordsShort || long_form ? r.u32(12 + 4 * i) : 0;
-    }
+    const auto [read_status, words] = card::decode(reply, [](const card::Fields& r) {
+        // Words 11 to 22 come only with the long form; the short form leaves them 0.
+        const size_t n = r.size() == kInfoLongReplyLength ? kInfoWordsLong : kInfoWordsShort;
+        card::CardInfoRecord w{};
+        for (size_t i = 0; i < n; ++i) w[i] = r.u32(12 + 4 * i);
+        return w;
+    });
+    if (read_status != kCardOk) return read_status;
+    *out = words;
     return status;
 }
 

@@ -28,9 +28,9 @@ inline constexpr uint16_t kBusSlaveAbsent = 0xFFFF;
 // 1043. 24: word 0 = 3 (older command set) and words 11 to 22 = 0, the rest kept. Another
 // failure, or a reply too short for words 0 to 10 (18), leaves the record as it was.
 uint16_t System_GetCardInfoRecord(card::CardContext* ctx, card::CardInfoRecord* out);
-// 266, through one or two requests (see the readers in the source). A failed read clears bytes
-// 0 to 10 and 12 to 51 (byte 11 is never written); a reply too short for what its form carries
-// (under 14 bytes, or a second read under 64) is such a failure, 18.
+// 266, through one or two requests (see the readers in the source). A failed exchange clears
+// bytes 0 to 10 and 12 to 51 (byte 11 is never written); a reply too short for what its form
+// carries (under 14 bytes, or a second read under 64) gives 18 and leaves the record as it was.
 uint16_t System_GetCardHardwareInfo(card::CardContext* ctx, uint8_t* out);
 // Fills the 14 fast-path flags of the card context from m_byConfig and m_info (and, when `out`
 // is given, copies them there in the same order). Returns 0.

@@ -1,6 +1,7 @@
 #include "card_commands/card_params.h"
 
 #include <bit>
+#include <utility>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -16,13 +17,6 @@ constexpr size_t kGet2Length = 16;
 constexpr size_t kSetLength = 16;
 constexpr size_t kSetPairLength = 20;
 
-// Runs a get and checks that the reply carries `needed` bytes.
-uint16_t get_exchange(CardContext* ctx, Request<>& request, Reply<>& reply, size_t needed) {
-    const uint16_t status = card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    return reply.reader().has(kReplyDataOffset, needed) ? kCardOk : kCardBadReplyLength;
-}
-
 uint16_t set_exchange(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, const uint32_t* second) {
     Request<> r(param_set_command(*ctx), second != nullptr ? kSetPairLength : kSetLength);
     r.u16(6, id).u16(8, index).u32(12, first);
@@ -36,30 +30,27 @@ uint16_t set_exchange(CardContext* ctx, uint16_t id, uint16_t index, uint32_t fi
 uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* value) {
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
-    Reply<> reply;
-    const uint16_t status = get_exchange(ctx, request, reply, 4);
-    if (status == kCardOk && value != nullptr) *value = reply.reader().u32(12);
+    const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u32(12); });
+    if (status == kCardOk && value != nullptr) *value = v;
     return status;
 }
 
 uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* first, uint32_t* second) {
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
-    Reply<> reply;
-    const uint16_t status = get_exchange(ctx, request, reply, 12);
+    const auto [status, v] =
+        card_transact_read(ctx, request, [](const Fields& r) { return std::pair{r.u32(16), r.u32(20)}; });
     if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    if (first != nullptr) *first = r.u32(16);
-    if (second != nullptr) *second = r.u32(20);
+    if (first != nullptr) *first = v.first;
+    if (second != nullptr) *second = v.second;
     return status;
 }
 
 uint16_t MSetting_GetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t* value) {
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
-    Reply<> reply;
-    const uint16_t status = get_exchange(ctx, request, reply, 8);
-    if (value != nullptr) *value = status == kCardOk ? reply.reader().u64(12) : kParamFailU64;
+    const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u64(12); });
+    if (value != nullptr) *value = status == kCardOk ? v : kParamFailU64;
     return status;
 }
 
@@ -67,9 +58,8 @@ uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index,
                             uint32_t* value) {
     Request<> request(kCmdParamGet, kGet2Length);
     request.u16(6, id).u16(8, first_index).u32(12, second_index);
-    Reply<> reply;
-    const uint16_t status = get_exchange(ctx, request, reply, 4);
-    if (status == kCardOk && value != nullptr) *value = reply.reader().u32(12);
+    const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u32(12); });
+    if (status == kCardOk && value != nullptr) *value = v;
     return status;
 }
 

@@ -4,6 +4,8 @@
 #include <bitset>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
@@ -19,22 +21,25 @@ constexpr size_t kCountOffset = 12;
 constexpr size_t kValuesOffset = 16;
 
 
+// One field of type T at `off`.
+template <class T>
+T field_as(const Fields& r, size_t off) {
+    if constexpr (std::is_same_v<T, uint8_t>) return r.u8(off);
+    else if constexpr (std::is_same_v<T, uint16_t>) return r.u16(off);
+    else if constexpr (std::is_same_v<T, uint32_t>) return r.u32(off);
+    else if constexpr (std::is_same_v<T, int32_t>) return r.i32(off);
+    else {
+        static_assert(std::is_same_v<T, float>);
+        return r.f32(off);
+    }
+}
+
 // Exchanges and reads one scalar at `off`; a reply too short for it gives 18.
 template <class T>
 uint16_t query_scalar(CardContext* ctx, Request<>& request, size_t off, T* out) {
-    Reply<> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    if (!r.has(off, sizeof(T))) return kCardBadReplyLength;
-    if (out != nullptr) *out = wire::load<T>(r.data() + off);
-    return kCardOk;
-}
-
-template <class T>
-T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOffset) {
-    T v{};
-    return query_scalar(ctx, request, off, &v) == kCardOk ? v : T{};
+    const auto [status, v] = card_transact_read(ctx, request, [off](const Fields& r) { return field_as<T>(r, off); });
+    if (status == kCardOk && out != nullptr) *out = v;
+    return status;
 }
 
 // u32 count at 12, values from 16: a count above the capacity gives 2; a reply without its count,
@@ -43,33 +48,46 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
                        bool note_overflow = false) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
-    Reply<> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
+    struct Counted {
+        uint32_t claimed = 0;
+        std::vector<int32_t> values;
+    };
+    const auto [status, got] = card_transact_read(ctx, request, [capacity](const Fields& r) {
+        Counted c;
+        c.claimed = r.u32(kCountOffset);
+        if (c.claimed > capacity) return c;  // refused below, before any value is taken
+        const size_t n = r.count(c.claimed, kValuesOffset, sizeof(int32_t));
+        if (n > r.room(kValuesOffset) / sizeof(int32_t)) return c;  // short: decode refuses it
+        c.values.resize(n);
+        for (size_t i = 0; i < c.values.size(); ++i) c.values[i] = r.i32(kValuesOffset + 4 * i);
+        return c;
+    });
     if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    if (!r.has(kCountOffset, sizeof(uint32_t))) return kCardBadReplyLength;
-    const uint32_t claimed = r.u32(kCountOffset);
-    if (claimed > capacity) {
+    if (got.claimed > capacity) {
         if (note_overflow)
-            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(claimed),
+            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(got.claimed),
                                  static_cast<int32_t>(capacity));
         return kCardBadArgument;
     }
-    if (!r.has(kValuesOffset, sizeof(int32_t) * size_t{claimed})) return kCardBadReplyLength;
-    for (size_t i = 0; i < claimed; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
-    if (count != nullptr) *count = claimed;
+    std::copy(got.values.begin(), got.values.end(), values);
+    if (count != nullptr) *count = got.claimed;
     return kCardOk;
+}
+
+// `n` bytes of the reply from `off`, copied into a buffer of the reader's own.
+std::vector<uint8_t> bytes_at(const Fields& r, size_t off, size_t n) {
+    std::vector<uint8_t> out(r.has(off, n) ? n : 0);
+    r.copy(off, out.data(), n);
+    return out;
 }
 
 // Reads exactly `n` bytes from `off` (the caller names the amount): a short reply gives 18.
 uint16_t query_fixed_block(CardContext* ctx, Request<>& request, size_t off, void* out, size_t n) {
     if (out == nullptr && n != 0) return kCardBadArgument;
-    Reply<> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
+    const auto [status, bytes] =
+        card_transact_read(ctx, request, [off, n](const Fields& r) { return bytes_at(r, off, n); });
     if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    if (!r.has(off, n)) return kCardBadReplyLength;
-    r.copy(off, out, n);
+    if (n != 0) std::memcpy(out, bytes.data(), n);
     return kCardOk;
 }
 
@@ -79,23 +97,30 @@ enum class CapacityRule { kAtMostAvailable, kAtLeastAvailable };
 uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t overhead, CapacityRule rule, void* out,
                                uint32_t capacity, uint32_t* available) {
     if (out == nullptr) return kCardBadArgument;
-    Reply<> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    const size_t len = r.length();
-    const size_t avail = len > overhead ? len - overhead : 0;
-    size_t take = avail;
-    if (capacity != 0) {
-        if (rule == CapacityRule::kAtMostAvailable) {
-            if (capacity > avail) return kCardBufferTooSmall;
-            take = capacity;
-        } else if (capacity < avail) {
-            return kCardBufferTooSmall;
+    struct Block {
+        size_t available = 0;
+        bool too_small = false;
+        std::vector<uint8_t> bytes;
+    };
+    const auto [status, got] = card_transact_read(ctx, request, [&](const Fields& r) {
+        Block b;
+        b.available = r.size() > overhead ? r.size() - overhead : 0;
+        size_t take = b.available;
+        if (capacity != 0) {
+            if (rule == CapacityRule::kAtMostAvailable) {
+                b.too_small = capacity > b.available;
+                take = capacity;
+            } else {
+                b.too_small = capacity < b.available;
+            }
         }
-    }
-    r.copy(kReplyDataOffset, out, take);
-    if (available != nullptr) *available = static_cast<uint32_t>(avail);
+        if (!b.too_small) b.bytes = bytes_at(r, kReplyDataOffset, take);
+        return b;
+    });
+    if (status != kCardOk) return status;
+    if (got.too_small) return kCardBufferTooSmall;
+    if (!got.bytes.empty()) std::memcpy(out, got.bytes.data(), got.bytes.size());
+    if (available != nullptr) *available = static_cast<uint32_t>(got.available);
     return kCardOk;
 }
 
@@ -250,17 +275,28 @@ uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint
 uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
                                  uint32_t capacity_words, uint32_t* word_count) {
     if (words == nullptr && capacity_words != 0) return kCardBadArgument;
+    constexpr size_t kWordsOverhead = 14;
     Request<> request(id, 8);
     request.u16(kArgOffset, arg);
-    Reply<> reply;
-    const uint16_t status = card_transact(ctx, request, reply);
+    struct Words {
+        bool unknown = false;  // shorter than the form's own overhead
+        bool too_small = false;
+        std::vector<uint8_t> bytes;
+    };
+    const auto [status, got] = card_transact_read(ctx, request, [capacity_words](const Fields& r) {
+        Words w;
+        w.unknown = r.size() < kWordsOverhead;
+        if (w.unknown) return w;
+        const size_t n = r.size() - kWordsOverhead;
+        w.too_small = n > size_t{capacity_words} * 2;
+        if (!w.too_small) w.bytes = bytes_at(r, kReplyDataOffset, n);
+        return w;
+    });
     if (status != kCardOk) return status;
-    const ReplyReader r = reply.reader();
-    if (r.length() < 14) return kCardUnknownCommand;
-    const size_t bytes = r.length() - 14;
-    if (bytes > size_t{capacity_words} * 2) return kCardBufferTooSmall;
-    if (bytes != 0) r.copy(kReplyDataOffset, words, bytes);
-    if (word_count != nullptr) *word_count = static_cast<uint32_t>(bytes / 2);
+    if (got.unknown) return kCardUnknownCommand;
+    if (got.too_small) return kCardBufferTooSmall;
+    if (!got.bytes.empty()) std::memcpy(words, got.bytes.data(), got.bytes.size());
+    if (word_count != nullptr) *word_count = static_cast<uint32_t>(got.bytes.size() / 2);
     return kCardOk;
 }
 

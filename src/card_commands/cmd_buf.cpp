@@ -1,6 +1,8 @@
 #include "card_commands/cmd_buf.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
@@ -81,18 +83,26 @@ uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint8_t group, uint16_t* first,
     if (first == nullptr || count == nullptr || values == nullptr) return kRefused;
     card::Request<> request(kCmdCmdBufGetGroupConfig, 8);
     request.u8(6, group);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(12, 4)) return kRefused;
-    const uint16_t reported = r.u16(14);
+    struct Config {
+        uint16_t first = 0;
+        uint16_t reported = 0;
+        std::vector<uint16_t> values;
+    };
     // The values copied must all be in the reply: one short of them is a failure, nothing stored.
-    const size_t n = std::min<size_t>(reported, kCmdBufConfigAxesMax);
-    if (!r.has(16, 2 * n)) return kRefused;
-    *first = r.u16(12);
-    *count = reported;
-    for (size_t i = 0; i < n; ++i) values[i] = r.u16(16 + 2 * i);
+    const auto [status, got] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+        Config g;
+        g.first = r.u16(12);
+        g.reported = r.u16(14);
+        const size_t n = std::min<size_t>(g.reported, kCmdBufConfigAxesMax);
+        r.count(n, 16, 2);
+        for (size_t i = 0; i < n; ++i) g.values.push_back(r.u16(16 + 2 * i));
+        return g;
+    });
+    if (status == card::kCardBadReplyLength) return kRefused;
+    if (status != kCardOk) return status;
+    *first = got.first;
+    *count = got.reported;
+    std::copy(got.values.begin(), got.values.end(), values);
     return kCardOk;
 }
 
@@ -101,16 +111,12 @@ uint16_t CmdBuf_GetGroupRunInfo(CardContext* ctx, uint8_t group, uint16_t* state
     if (!state || !value1 || !value2 || !byte1 || !byte2) return kRefused;
     card::Request<> request(kCmdCmdBufGetGroupRunInfo, 8);
     request.u8(6, group);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
+    const auto [status, got] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+        return std::tuple{r.u16(12), r.i32(16), r.i32(20), r.u8(24), r.u8(25)};
+    });
+    if (status == card::kCardBadReplyLength) return kRefused;
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(12, 14)) return kRefused;
-    *state = r.u16(12);
-    *value1 = r.i32(16);
-    *value2 = r.i32(20);
-    *byte1 = r.u8(24);
-    *byte2 = r.u8(25);
+    std::tie(*state, *value1, *value2, *byte1, *byte2) = got;
     return kCardOk;
 }
 

@@ -34,12 +34,9 @@ uint16_t Io_GetAdInputAppend(card::CardContext* ctx, uint16_t command, const uin
     card::Request<> request(command, 6 + 2 * static_cast<size_t>(n));
     for (uint16_t i = 0; i < n; ++i) request.u16(6 + 2 * static_cast<size_t>(i), channels[i]);
     if (!request.ok()) return card::kCardBadArgument;
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != card::kCardOk || value == nullptr) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, 4)) return card::kCardBadReplyLength;
-    *value = static_cast<double>(r.f32(card::kReplyDataOffset));
+    const auto [status, v] =
+        card::card_transact_read(ctx, request, [](const card::Fields& r) { return r.f32(card::kReplyDataOffset); });
+    if (status == card::kCardOk && value != nullptr) *value = static_cast<double>(v);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "card_commands/fieldbus.h"
 
 #include <algorithm>
+#include <array>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -18,6 +19,8 @@ using card::kCardOk;
 namespace {
 
 constexpr size_t kData = card::kReplyDataOffset;
+// Data bytes of the largest ordinary reply.
+constexpr size_t kReplyDataMax = card::exchange_limits(card::ExchangeVariant::kStandard).reply_bytes - kData;
 
 // ---- synchronous moves: one layout, three requests ----
 constexpr uint16_t kSyncLength = 712;
@@ -54,16 +57,37 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
 constexpr size_t kListCount = kData;
 constexpr size_t kListEntries = 14;
 
-// Copies min(count, maximum) entries; `count` gets that number. A reply that stops before its
-// count, or before the entries it names, gives 18 and nothing is written.
-uint16_t copy_counted_list(const card::ReplyReader& r, uint32_t maximum, uint16_t* count, uint16_t* list) {
-    if (!r.has(kListCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
-    // The entries the count names (as far as the list holds them) or none.
-    const size_t n = std::min<size_t>(r.u16(kListCount), maximum);
-    if (!r.has(kListEntries, 2 * n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) list[i] = r.u16(kListEntries + 2 * i);
-    *count = static_cast<uint16_t>(n);
-    return kCardOk;
+// A slave list as the reply carries it: the count the card gives and that many entries.
+template <size_t N>
+struct CountedList {
+    uint16_t count;
+    std::array<uint16_t, N> entries;
+};
+
+// The count at `count_at` and the entries it names from `entries_at`, as far as `room` (at most
+// N) takes them; a reply short of the entries its count names is short.
+template <size_t N>
+CountedList<N> read_counted_list(const card::Fields& r, size_t count_at, size_t entries_at, size_t room) {
+    CountedList<N> list{};
+    list.count = r.u16(count_at);
+    const size_t n = std::min({size_t{list.count}, room, N});
+    r.count(list.count, entries_at, sizeof(uint16_t));
+    for (size_t i = 0; i < n; ++i) list.entries[i] = r.u16(entries_at + 2 * i);
+    return list;
+}
+
+// The list of a reply, written out once it decoded: `count` gets the card's count and the
+// entries go to `list`; a count above `maximum` fills `maximum` places and gives 100.
+template <class Reply, size_t N>
+uint16_t take_counted_list(const Reply& reply, const std::integral_constant<size_t, N>&, uint16_t* count,
+                           uint16_t* list) {
+    const auto [status, v] = card::decode(
+        reply, [](const card::Fields& r) { return read_counted_list<N>(r, kListCount, kListEntries, N); });
+    if (status != kCardOk) return status;
+    const size_t n = std::min<size_t>(v.count, N);
+    std::copy_n(v.entries.begin(), n, list);
+    *count = v.count;
+    return v.count > N ? kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint16_t* count, uint16_t* list) {
@@ -71,10 +95,18 @@ uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint1
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    return copy_counted_list(reply.reader(), kBusListEntriesMax, count, list);
+    return take_counted_list(reply, std::integral_constant<size_t, kBusListEntriesMax>{}, count, list);
 }
 
 // ---- identity tables: u16 count at 12, bytes from 14 to the reply's end ----
+constexpr size_t kInfoTableBytesMax = card::exchange_limits(card::ExchangeVariant::kStandard).reply_bytes - kListEntries;
+
+struct InfoTable {
+    uint16_t count;
+    size_t bytes;
+    std::array<uint8_t, kInfoTableBytesMax> data;
+};
+
 uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* data, int16_t* count) {
     if (data == nullptr || count == nullptr) return kCardBadArgument;
     card::Request<> request(id, 8);
@@ -82,10 +114,16 @@ uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t*
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(kListCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
-    *count = static_cast<int16_t>(r.u16(kListCount));
-    r.copy(kListEntries, data, r.room(kListEntries));
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        InfoTable t{};
+        t.count = r.u16(kListCount);
+        t.bytes = std::min(r.room(kListEntries), kInfoTableBytesMax);
+        r.copy(kListEntries, t.data.data(), t.bytes);
+        return t;
+    });
+    if (s != kCardOk) return s;
+    *count = static_cast<int16_t>(v.count);
+    std::copy_n(v.data.begin(), v.bytes, data);
     return kCardOk;
 }
 
@@ -93,33 +131,39 @@ uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t*
 constexpr size_t kPageCount = kData;
 constexpr size_t kPageEntries = 16;
 
+// Page 0 gives the total; each later page its own count and the entries, of which those still
+// expected are kept. A page short of its count, or pages that end before the total is filled,
+// give 18 and leave `count` unwritten (entries of the pages read stay in the list).
 uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list, uint16_t* count) {
     if (list == nullptr || count == nullptr) return kCardBadArgument;
-    using V = std::integral_constant<card::ExchangeVariant, card::ExchangeVariant::k4k>;
-    card::Request<V::value> request(id, 12);
+    constexpr auto kVariant = card::ExchangeVariant::k4k;
+    card::Request<kVariant> request(id, 12);
     request.u16(6, port).u16(8, 0);
-    card::Reply<V::value> reply;
+    card::Reply<kVariant> reply;
     uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    if (!reply.reader().has(kPageCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
-    const uint32_t total = reply.reader().u16(kPageCount);
+    const auto [head, total] = card::decode(reply, [](const card::Fields& r) { return r.u16(kPageCount); });
+    if (head != kCardOk) return head;
     if (total > kBusScanEntriesMax) return kCardBufferTooSmall;
-    const uint32_t pages = (total + kBusScanPageEntries - 1) / kBusScanPageEntries;
+    const uint32_t pages = (uint32_t{total} + kBusScanPageEntries - 1) / kBusScanPageEntries;
     uint32_t remaining = total;
     uint32_t filled = 0;
     for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
         request.u16(8, static_cast<uint16_t>(page));
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;
-        const card::ReplyReader r = reply.reader();
-        if (!r.has(kPageCount, sizeof(uint16_t))) return card::kCardBadReplyLength;
-        const size_t n = r.clamp_count(r.room(kPageEntries) / 2, kPageEntries, 2, total - filled);
-        for (size_t i = 0; i < n; ++i) list[filled + i] = r.u16(kPageEntries + 2 * i);
-        filled += static_cast<uint32_t>(n);
-        const uint32_t in_page = r.u16(kPageCount);
-        remaining = in_page >= remaining ? 0 : remaining - in_page;
+        const uint32_t room = total - filled;
+        const auto [s, v] = card::decode(reply, [room](const card::Fields& r) {
+            return read_counted_list<kBusScanEntriesMax>(r, kPageCount, kPageEntries, room);
+        });
+        if (s != kCardOk) return s;
+        const uint32_t n = std::min<uint32_t>(v.count, room);
+        std::copy_n(v.entries.begin(), n, list + filled);
+        filled += n;
+        remaining = v.count >= remaining ? 0 : remaining - v.count;
     }
-    *count = static_cast<uint16_t>(total);
+    if (filled != total) return card::kCardBadReplyLength;
+    *count = total;
     return kCardOk;
 }
 
@@ -132,10 +176,13 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t add
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    // A reply without every word asked for is a failure; nothing is copied from it.
-    if (!r.has(kData, 2 * size_t{data_len})) return kCardBadReplyLength;
-    for (size_t i = 0; i < data_len; ++i) words[i] = r.u16(kData + 2 * i);
+    const auto [s, v] = card::decode(reply, [data_len](const card::Fields& r) {
+        std::array<uint16_t, kPdoExtraWordsMax> w{};
+        for (size_t i = 0; i < data_len; ++i) w[i] = r.u16(kData + 2 * i);
+        return w;
+    });
+    if (s != kCardOk) return s;
+    std::copy_n(v.begin(), data_len, words);
     if (copied != nullptr) *copied = data_len;
     return kCardOk;
 }
@@ -150,9 +197,13 @@ uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, 
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(kData, bytes)) return kCardBadReplyLength;
-    r.copy(kData, data, bytes);
+    const auto [s, v] = card::decode(reply, [bytes](const card::Fields& r) {
+        std::array<uint8_t, pdo_data_bytes(kPdoBitLengthMax)> b{};
+        r.copy(kData, b.data(), bytes);
+        return b;
+    });
+    if (s != kCardOk) return s;
+    std::copy_n(v.begin(), bytes, data);
     return kCardOk;
 }
 
@@ -253,7 +304,7 @@ uint16_t Bus_StartConnect(CardContext* ctx, uint16_t port, uint16_t* list, uint1
     card::Reply<card::ExchangeVariant::k4k> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    return copy_counted_list(reply.reader(), kBusScanEntriesMax, count, list);
+    return take_counted_list(reply, std::integral_constant<size_t, kBusScanEntriesMax>{}, count, list);
 }
 
 uint16_t Bus_StartConnectPaged(CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count) {
@@ -315,8 +366,13 @@ uint16_t Bus_GetLog(CardContext* ctx, uint16_t first, uint16_t second, uint8_t* 
     if (status != kCardOk) return status;
     if (record == nullptr) return kCardBadArgument;
     // A reply short of the whole record is a failure; the caller's record stays as it was.
-    if (!reply.reader().has(kData, kBusLogRecordBytes)) return card::kCardBadReplyLength;
-    reply.reader().copy(kData, record, kBusLogRecordBytes);
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        std::array<uint8_t, kBusLogRecordBytes> b{};
+        r.copy(kData, b.data(), b.size());
+        return b;
+    });
+    if (s != kCardOk) return s;
+    std::copy(v.begin(), v.end(), record);
     return kCardOk;
 }
 
@@ -330,6 +386,22 @@ uint16_t Bus_StartPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint1
     return card::card_transact(ctx, request, reply);
 }
 
+namespace {
+
+// The trace items of a reply: the count, the setting and the pairs the count names.
+struct TraceItems {
+    uint16_t count;
+    int32_t setting;
+    std::array<uint16_t, kPdoTraceItemsMax> a;
+    std::array<uint16_t, kPdoTraceItemsMax> b;
+};
+
+constexpr size_t kTracePairs = 20;
+constexpr size_t kTraceByteCount = 12;
+constexpr size_t kTraceRecords = 16;
+
+}  // namespace
+
 uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
                          uint16_t* item_a, uint16_t* item_b) {
     if (count == nullptr || setting == nullptr || item_a == nullptr || item_b == nullptr) return kCardBadArgument;
@@ -338,18 +410,24 @@ uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    constexpr size_t kPairs = 20;
-    const size_t n = std::min<size_t>(r.u16(kData), kPdoTraceItemsMax);
-    // A count the reply does not carry is a short reply: nothing is written.
-    if (!r.has(kPairs, 4 * n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) {
-        item_a[i] = r.u16(kPairs + 4 * i);
-        item_b[i] = r.u16(kPairs + 4 * i + 2);
-    }
-    *count = static_cast<uint16_t>(n);
-    *setting = r.i32(16);
-    return kCardOk;
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        TraceItems t{};
+        t.count = r.u16(kData);
+        t.setting = r.i32(16);
+        const size_t n = std::min<size_t>(r.count(t.count, kTracePairs, 4), kPdoTraceItemsMax);
+        for (size_t i = 0; i < n; ++i) {
+            t.a[i] = r.u16(kTracePairs + 4 * i);
+            t.b[i] = r.u16(kTracePairs + 4 * i + 2);
+        }
+        return t;
+    });
+    if (s != kCardOk) return s;
+    const size_t n = std::min<size_t>(v.count, kPdoTraceItemsMax);
+    std::copy_n(v.a.begin(), n, item_a);
+    std::copy_n(v.b.begin(), n, item_b);
+    *count = v.count;
+    *setting = v.setting;
+    return v.count > kPdoTraceItemsMax ? kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n, uint8_t* out,
@@ -360,15 +438,21 @@ uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, in
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    constexpr size_t kByteCount = 12;
-    constexpr size_t kRecords = 16;
-    const card::ReplyReader r = reply.reader();
     // The bytes the card counts (as far as `out` holds them), never the pad behind them.
-    if (!r.has(kByteCount, 4)) return card::kCardBadReplyLength;
-    const size_t counted = std::min<size_t>(r.u32(kByteCount), capacity);
-    if (!r.has(kRecords, counted)) return card::kCardBadReplyLength;
-    const size_t bytes = r.copy(kRecords, out, counted);
-    if (copied != nullptr) *copied = static_cast<uint32_t>(bytes);
+    struct Piece {
+        size_t bytes;
+        std::array<uint8_t, kReplyDataMax> data;
+    };
+    const auto [s, v] = card::decode(reply, [capacity](const card::Fields& r) {
+        Piece p{};
+        const size_t counted = r.count(r.u32(kTraceByteCount), kTraceRecords, 1);
+        p.bytes = std::min({counted, size_t{capacity}, p.data.size()});
+        r.copy(kTraceRecords, p.data.data(), p.bytes);
+        return p;
+    });
+    if (s != kCardOk) return s;
+    std::copy_n(v.data.begin(), v.bytes, out);
+    if (copied != nullptr) *copied = static_cast<uint32_t>(v.bytes);
     return kCardOk;
 }
 

@@ -4,7 +4,8 @@
 // the slave identity tables and lists, the bus log, the position offsets of bus axes, the bus
 // parameter read, the PDO trace and the node input counters. Each takes the card first, then the
 // fields in the order of the exported call that uses it, and returns the exchange status; out-
-// values are written only after a successful exchange.
+// values are written only once the reply carried all that is read (a reply short of it, or of
+// the entries its count names, gives 18).
 #pragma once
 
 #include <cstdint>
@@ -149,8 +150,8 @@ uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t addre
 // to a multiple of 4.
 uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
                                   const uint16_t* words);
-// `data_len` words (at most 500, else 2) from reply byte 12 into `words`; words the reply does
-// not carry are left as they are. `copied` (optional) gets the number copied.
+// `data_len` words (at most 500, else 2) from reply byte 12 into `words`; a reply short of them
+// gives 18 and writes nothing. `copied` (optional) gets the number copied.
 uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
                             uint16_t* words, uint32_t* copied);
 uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
@@ -166,32 +167,36 @@ inline constexpr uint32_t pdo_write_length(uint32_t bit_length) {
 }
 uint16_t Bus_WriteRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
                         uint16_t bit_length, const uint8_t* data);
-// The data bytes from reply byte 12, no more than the reply carries (the rest is left as it is).
+// The data bytes from reply byte 12; a reply short of them gives 18 and writes nothing.
 uint16_t Bus_ReadRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
                        uint16_t bit_length, uint8_t* data);
 uint16_t Bus_ReadTxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
                        uint16_t bit_length, uint8_t* data);
 
 // ---- bus scan and slave identity ----
-// 1037 over the 4092-byte channel: the slave count at 12 and the entries from 14. At most
-// min(count, entries carried, 2039) entries are copied and reported in `count`; a reply without
-// the count gives 18 and nothing is written.
+// 1037 over the 4092-byte channel: the slave count at 12 and the entries it names from 14 into
+// `list`, the count into `count`. A reply without the count, or short of the entries it names,
+// gives 18 and writes nothing; a count above 2039 fills 2039 places, hands the count back and
+// gives 100.
 uint16_t Bus_StartConnect(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 // The paged scan (1037 or 1089, page at 8): page 0 gives the total, pages 1 and up their own
-// count at 12 and the entries from 16. The caller holds the card mutex. A total above 2039
-// gives 100 before any page is read; entries are never copied past the total; a failing page
-// ends the scan with its status (entries of earlier pages kept, `count` unwritten), as does a
-// page whose reply stops before its count (18).
+// count at 12 and the entries it names from 16. The caller holds the card mutex. A total above
+// 2039 gives 100 before any page is read; entries are never copied past the total. A failing
+// page ends the scan with its status (entries of earlier pages kept, `count` unwritten), as does
+// a page short of the entries its count names, or pages that end before the total is delivered
+// (18).
 uint16_t Bus_StartConnectPaged(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 uint16_t Bus_StartConnectExPaged(card::CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count);
 // 1039 to 1042: u16 count at 12 and the bytes from 14 to the reply's end (at most 1238 bytes,
-// what a 1252-byte reply carries) into `data`; a reply without the count gives 18.
+// what a 1252-byte reply carries) into `data`; a reply without the count gives 18 and writes
+// nothing.
 uint16_t Bus_GetVendorInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveTypeInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveNameInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
 uint16_t Bus_GetSlaveVersionInfo(card::CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count);
-// Slave lists with their count at 12 and the entries from 14: min(count, 619) entries are copied
-// and reported; a reply without the count, or short of the entries it names, gives 18.
+// Slave lists with their count at 12 and the entries from 14: the count and the entries it names
+// are written; a reply without the count, or short of the entries it names, gives 18 and writes
+// nothing (a count above 619, which no reply can carry, would fill 619 places and give 100).
 uint16_t Bus_GetSameAliasAddressSlaves(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetExcludeSlaveList(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetHotConnectGroupSlaves(card::CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list);
@@ -223,7 +228,9 @@ MH_CARD_QUERY(Bus_GetOffsetPos, kCmdBusGetOffsetPos, 8, kStandard, (uint8_t), (i
 // 1061: `count` pairs (at most 310, else 2); length (count + 4) x 4.
 uint16_t Bus_StartPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave, uint16_t count, int32_t setting,
                            const uint16_t* item_a, const uint16_t* item_b);
-// 1062: the pairs the reply carries (at most 310) to the arrays; `count` gets that number.
+// 1062: the setting, the count and the pairs it names to the outputs; a reply short of them
+// gives 18 and writes nothing (a count above 310 fills 310 pairs, hands the count back and gives
+// 100).
 uint16_t Bus_GetPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
                          uint16_t* item_a, uint16_t* item_b);
 MH_CARD_SETTER(Bus_SetPdoTraceTrigPara, kCmdBusSetPdoTraceTrig, 24, kStandard,

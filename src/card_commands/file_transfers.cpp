@@ -298,7 +298,6 @@ uint16_t card_upload_file(CardContext* ctx, const char* host_path, const char* n
 uint16_t card_upload_memfile_by_cmd(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size,
                                     const char* name, uint32_t* out_size, uint8_t file_type) {
     if (!ctx || !out_size || (!buffer && size != 0)) return kCardBadArgument;
-    *out_size = 0;
     uint8_t slot = 0;
     if (file_type == kFileTypeSlotted) {
         const uint16_t s = probe_slot(card::card_newer_by_type_or_info(*ctx) ? kMemfileSlotsNewer : kMemfileSlotsOlder, &slot,
@@ -310,7 +309,10 @@ uint16_t card_upload_memfile_by_cmd(CardContext* ctx, uint16_t command, uint8_t*
                                           return st;
                                       });
         if (s != kCardOk) return s;
-        if (slot == 3) return kCardOk;
+        if (slot == 3) {  // no slot holds the file: nothing received
+            *out_size = 0;
+            return kCardOk;
+        }
     }
     uint32_t announced = 0;
     if (const uint16_t s = card::card_upload_begin_long(ctx, command, &announced, name, file_type, slot); s != kCardOk)

@@ -55,7 +55,8 @@ uint16_t card_upload_configfile(card::CardContext* ctx, uint16_t command, const 
 uint16_t card_upload_file_by_cmd(card::CardContext* ctx, uint16_t command, const char* host_path, const char* name,
                                  uint8_t file_type);
 uint16_t card_upload_file(card::CardContext* ctx, const char* host_path, const char* name, uint8_t file_type);
-// Card file into a buffer of `size` bytes; `out_size` holds the bytes received.
+// Card file into a buffer of `size` bytes; `out_size` holds the bytes received (0 when no slot
+// holds a file of type 202). A failed upload leaves the buffer and `out_size` as they were.
 uint16_t card_upload_memfile_by_cmd(card::CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size,
                                     const char* name, uint32_t* out_size, uint8_t file_type);
 uint16_t card_upload_memfile(card::CardContext* ctx, uint8_t* buffer, uint32_t size, const char* name,

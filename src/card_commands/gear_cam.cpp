@@ -1,6 +1,10 @@
 // The cam point packets; every other gear and cam command is a row of gear_cam.h.
 #include "card_commands/gear_cam.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "card_access/card_transact.h"
 #include "card_commands/table_chunks.h"
 
@@ -40,42 +44,62 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         p.type == nullptr)
         return card::kCardBadArgument;
     double* const arrays[] = {p.master_pos, p.slave_pos, p.slave_vel, p.slave_acc, p.slave_jerk};
-    uint32_t got = 0;
+    struct Packet {
+        uint16_t stated = 0;
+        uint16_t k = 0;
+        double first = 0;
+        double second = 0;
+        std::array<std::vector<double>, 5> columns;
+        std::vector<uint16_t> types;
+    };
+    // The points are gathered apart and reach the caller once the whole table was read.
+    std::array<std::vector<double>, 5> columns;
+    std::vector<uint16_t> types;
     uint32_t expected = 0;
+    double first_value = 0;
+    double second_value = 0;
     for (uint16_t number = 0;; ++number) {
         card::Request<> request(kCmdCamPointsRead, kReadRequestLength);
         request.u16(6, table).u16(8, number);
-        card::Reply<> reply;
-        const uint16_t status = card::card_transact(ctx, request, reply);
+        const uint32_t got = static_cast<uint32_t>(types.size());
+        // The total, the count and the two table values come in every reply.
+        const auto [status, pk] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+            Packet pk;
+            pk.stated = r.u16(kReadTotalAt);
+            pk.k = r.u16(kReadCountAt);
+            pk.first = r.f64(kReadFirstAt);
+            pk.second = r.f64(kReadSecondAt);
+            if (pk.k > kCamPacketPoints) return pk;  // refused below
+            r.count(pk.k, kReadTypeAt, 2);
+            for (uint16_t i = 0; i < pk.k; ++i) {
+                for (size_t a = 0; a < 5; ++a) pk.columns[a].push_back(r.f64(kReadArraysAt + a * 80 + 8u * i));
+                pk.types.push_back(r.u16(kReadTypeAt + 2u * i));
+            }
+            return pk;
+        });
         if (status != card::kCardOk) return status;
-        const card::ReplyReader r = reply.reader();
-        // The total, the count and the two table values come in every reply: a shorter one
-        // ends the read before anything of it is written.
-        if (!r.has(kReadTotalAt, kReadArraysAt - kReadTotalAt)) return card::kCardBadReplyLength;
-        const uint16_t stated = r.u16(kReadTotalAt);
-        const uint16_t k = r.u16(kReadCountAt);
         if (number == 0) {
-            expected = stated;
-        } else if (stated != expected) {
+            expected = pk.stated;
+            first_value = pk.first;
+            second_value = pk.second;
+        } else if (pk.stated != expected) {
             return card::kCardBadReplyLength;
         }
-        // A packet before the total is in must bring points, no more than ten, all inside the
-        // reply and the total; a reply that does not is refused before anything of it is written.
-        if (got < expected && (k == 0 || k > kCamPacketPoints || !r.has(kReadTypeAt, 2u * k) || k > expected - got))
+        // A packet before the total is in must bring points, no more than ten, within the total.
+        if (got < expected && (pk.k == 0 || pk.k > kCamPacketPoints || pk.k > expected - got))
             return card::kCardBadReplyLength;
-        if (number == 0) {
-            *total = stated;
-            *first = r.f64(kReadFirstAt);
-            *second = r.f64(kReadSecondAt);
+        if (got < expected) {
+            for (size_t a = 0; a < 5; ++a) columns[a].insert(columns[a].end(), pk.columns[a].begin(), pk.columns[a].end());
+            types.insert(types.end(), pk.types.begin(), pk.types.end());
         }
-        if (got >= expected) return card::kCardOk;
-        for (uint16_t i = 0; i < k; ++i) {
-            for (size_t a = 0; a < 5; ++a) arrays[a][got + i] = r.f64(kReadArraysAt + a * 80 + 8u * i);
-            p.type[got + i] = r.u16(kReadTypeAt + 2u * i);
-        }
-        got += k;
-        if (got >= expected) return card::kCardOk;
+        if (types.size() >= expected) break;
     }
+    *total = static_cast<uint16_t>(expected);
+    *first = first_value;
+    *second = second_value;
+    for (size_t a = 0; a < 5; ++a) std::copy(columns[a].begin(), columns[a].end(), arrays[a]);
+    std::copy(types.begin(), types.end(), p.type);
+    return card::kCardOk;
 }
 
 }  // namespace mh::cardcmd

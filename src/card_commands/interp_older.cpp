@@ -1,6 +1,7 @@
 #include "card_commands/interp_older.h"
 
 #include <algorithm>
+#include <array>
 
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
@@ -129,19 +130,26 @@ uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_n
         return kCardBadArgument;
     card::Request<> r(kCmdContiGetInterpMap, 64);
     r.u8(12, crd);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, r, reply);
+    struct Map {
+        uint8_t n = 0;
+        std::array<uint16_t, card::kContiSlots> axes{};
+        std::array<int32_t, card::kContiSlots> positions{};
+    };
+    const auto [status, got] = card::card_transact_read(ctx, r, [](const card::Fields& in) {
+        Map m;
+        m.n = std::min<uint8_t>(in.u8(13), card::kContiSlots);
+        for (size_t i = 0; i < m.n; ++i) {
+            m.axes[i] = in.u16(48 + 2 * i);
+            m.positions[i] = in.i32(16 + 4 * i);
+        }
+        return m;
+    });
     if (status != kCardOk) return status;
-    const auto in = reply.reader();
-    if (!in.has(13, 1)) return card::kCardBadReplyLength;
-    const uint8_t n = std::min<uint8_t>(in.u8(13), card::kContiSlots);
-    // The axis list lies past the positions: a reply that holds it holds both.
-    if (n > 0 && !in.has(48, 2 * static_cast<size_t>(n))) return card::kCardBadReplyLength;
-    for (uint8_t i = 0; i < n; ++i) {
-        axis_list[i] = in.u16(48 + 2 * static_cast<size_t>(i));
-        positions[i] = in.i32(16 + 4 * static_cast<size_t>(i)) / kMapScale + ctx->m_dfContiOrigin[crd][i];
+    for (uint8_t i = 0; i < got.n; ++i) {
+        axis_list[i] = got.axes[i];
+        positions[i] = got.positions[i] / kMapScale + ctx->m_dfContiOrigin[crd][i];
     }
-    *axis_num = n;
+    *axis_num = got.n;
     return kCardOk;
 }
 

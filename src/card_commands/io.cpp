@@ -1,6 +1,8 @@
 #include "card_commands/io.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cfloat>
 #include <cmath>
 
@@ -119,46 +121,60 @@ uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountP
 uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list,
                               uint32_t capacity, uint16_t* n) {
     constexpr size_t kEnd = 164;  // the reply's last field ends here
+    constexpr size_t kListAt = 16;
     if (p == nullptr || n == nullptr || (list == nullptr && capacity != 0)) return kCardBadArgument;
     card::Request<> request(kCmdGetIoCountProfile, 8);
     request.u16(6, channel);
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(0, kEnd)) return card::kCardBadReplyLength;
-    const uint16_t count = r.u16(14);
-    const size_t take = r.clamp_count(count, 16, sizeof(uint16_t), capacity, kIoCountProfileReplyListMax);
-    for (size_t i = 0; i < take; ++i) list[i] = r.u16(16 + 2 * i);
-    *n = count;
-    p->word_param = r.u16(144);
-    p->long_param = static_cast<double>(r.i64(148));
-    p->flag_param = r.u8(156);
-    p->byte_param = r.u8(157);
-    p->int_param = static_cast<double>(r.u32(160));
-    return take < count ? card::kCardBufferTooSmall : kCardOk;
+    struct Got {
+        uint16_t count;
+        std::array<uint16_t, kIoCountProfileReplyListMax> list;
+        IoCountProfile profile;
+    };
+    const auto [status, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        r.require(r.has(0, kEnd));
+        g.count = r.u16(14);
+        const size_t carried = r.count(std::min<size_t>(g.count, kIoCountProfileReplyListMax), kListAt, 2);
+        for (size_t i = 0; i < carried; ++i) g.list[i] = r.u16(kListAt + 2 * i);
+        g.profile = {r.u16(144), r.u8(157), static_cast<double>(r.u32(160)), static_cast<double>(r.i64(148)),
+                     r.u8(156)};
+        return g;
+    });
+    if (status != kCardOk) return status;
+    const size_t take = std::min<size_t>({v.count, capacity, kIoCountProfileReplyListMax});
+    std::copy_n(v.list.begin(), take, list);
+    *n = v.count;
+    *p = v.profile;
+    return take < v.count ? card::kCardBufferTooSmall : kCardOk;
 }
 
 namespace {
-// One exchange of command 69; on success the record gets the axis at 0 and `fill` the rest.
-template <class Fill>
-uint16_t read_io_status(CardContext* ctx, uint8_t axis, uint8_t* record, Fill fill) {
-    if (record == nullptr) return kCardBadArgument;
+// One exchange of command 69 for `axis`.
+uint16_t exchange_io_status(CardContext* ctx, uint8_t axis, card::Reply<>& reply) {
     card::Request<> request(kCmdReadIoStatus, 8);
     request.u8(6, axis);
-    card::Reply<> reply;
-    const uint16_t s = card::card_transact(ctx, request, reply);
-    if (s != kCardOk) return s;
-    record[0] = axis;
-    fill(reply.reader());
-    return kCardOk;
+    return card::card_transact(ctx, request, reply);
 }
 }  // namespace
 
 uint16_t Axis_ReadIoStatus(CardContext* ctx, uint8_t axis, uint8_t* record) {
-    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
-        for (uint32_t i = 1; i < kIoStatusRecordBytes; ++i) record[i] = r.u8(card::kReplyDataOffset + i - 1);
+    if (record == nullptr) return kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t s = exchange_io_status(ctx, axis, reply);
+    if (s != kCardOk) return s;
+    // Every signal byte must be there: a byte the reply leaves out is no signal state.
+    const auto [status, bytes] = card::decode(reply, [](const card::Fields& r) {
+        std::array<uint8_t, kIoStatusRecordBytes - 1> b{};
+        r.copy(card::kReplyDataOffset, b.data(), b.size());
+        return b;
     });
+    if (status != kCardOk) return status;
+    record[0] = axis;
+    std::copy(bytes.begin(), bytes.end(), record + 1);
+    return kCardOk;
 }
 
 uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record) {
@@ -167,10 +183,30 @@ uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record
         uint8_t at, from;
     } kMap[] = {{1, 12}, {2, 13}, {3, 14}, {4, 15}, {5, 16}, {6, 17}, {7, 22},
                 {8, 24}, {9, 23}, {10, 25}, {11, 26}, {13, 28}};
-    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
-        for (const auto& m : kMap) record[m.at] = r.u8(m.from);
-        if (r.length_word() == kSelectReplyWithRdy) record[14] = r.u8(29);
+    constexpr uint8_t kRdyAt = 14;
+    constexpr size_t kRdyFrom = 29;
+    if (record == nullptr) return kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t s = exchange_io_status(ctx, axis, reply);
+    if (s != kCardOk) return s;
+    struct Got {
+        std::array<uint8_t, std::size(kMap)> bytes;
+        bool with_rdy;
+        uint8_t rdy;
+    };
+    const auto [status, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        for (size_t i = 0; i < std::size(kMap); ++i) g.bytes[i] = r.u8(kMap[i].from);
+        // The RDY byte comes only with the longer form of the record.
+        g.with_rdy = r.size() == kSelectReplyWithRdy;
+        if (g.with_rdy) g.rdy = r.u8(kRdyFrom);
+        return g;
     });
+    if (status != kCardOk) return status;
+    record[0] = axis;
+    for (size_t i = 0; i < std::size(kMap); ++i) record[kMap[i].at] = v.bytes[i];
+    if (v.with_rdy) record[kRdyAt] = v.rdy;
+    return kCardOk;
 }
 
 uint16_t Io_GetAdInputAll(CardContext* ctx, uint16_t* raw) {
@@ -179,9 +215,13 @@ uint16_t Io_GetAdInputAll(CardContext* ctx, uint16_t* raw) {
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, kAdInputs * sizeof(uint16_t))) return card::kCardBadReplyLength;
-    for (uint32_t i = 0; i < kAdInputs; ++i) raw[i] = r.u16(card::kReplyDataOffset + 2 * i);
+    const auto [status, v] = card::decode(reply, [](const card::Fields& r) {
+        std::array<uint16_t, kAdInputs> w{};
+        for (uint32_t i = 0; i < kAdInputs; ++i) w[i] = r.u16(card::kReplyDataOffset + 2 * i);
+        return w;
+    });
+    if (status != kCardOk) return status;
+    std::copy(v.begin(), v.end(), raw);
     return kCardOk;
 }
 
@@ -249,17 +289,16 @@ uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, 20)) return card::kCardBadReplyLength;
-    PwmFollowSpeed v{r.u8(24), 0, 0, 0};
-    const double scaled20 = r.u32(20) / 1000.0;
-    if (v.mode == kPwmFollowMaxFloat) {
-        v = {v.mode, r.u32(28) / 1000.0, r.f32(16), scaled20};
-    } else if (v.mode == kPwmFollowOutFloat) {
-        v = {v.mode, r.u32(28) / 1000.0, scaled20, r.f32(16)};
-    } else {
-        v.out_value = scaled20;
-    }
+    const auto [status, v] = card::decode(reply, [](const card::Fields& r) {
+        const uint8_t mode = r.u8(24);
+        const double as_float = r.f32(16);
+        const double scaled20 = r.u32(20) / 1000.0;
+        const double scaled28 = r.u32(28) / 1000.0;
+        if (mode == kPwmFollowMaxFloat) return PwmFollowSpeed{mode, scaled28, as_float, scaled20};
+        if (mode == kPwmFollowOutFloat) return PwmFollowSpeed{mode, scaled28, scaled20, as_float};
+        return PwmFollowSpeed{mode, 0, 0, scaled20};
+    });
+    if (status != kCardOk) return status;
     *f = v;
     return kCardOk;
 }

@@ -1,6 +1,7 @@
 #include "card_commands/latch.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
@@ -60,15 +61,16 @@ uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values
     if (values == nullptr || count == 0 || count > kLatchAllAxesMax) return card::kCardBadArgument;
     card::Request<> request(kCmdLatchValue, 8);
     request.u8(6, axis);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
     const size_t n = axis == kLatchAllAxes ? count : 1;
     // A reply without a value for every axis asked for is refused whole: a missing position
     // must not read as 0.
-    if (!r.has(kValuesAt, 8 * n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) values[i] = r.i64(kValuesAt + 8 * i);
+    const auto [status, got] = card::card_transact_read(ctx, request, [n](const card::Fields& r) {
+        std::vector<int64_t> v;
+        for (size_t i = 0; i < n; ++i) v.push_back(r.i64(kValuesAt + 8 * i));
+        return v;
+    });
+    if (status != kCardOk) return status;
+    std::copy(got.begin(), got.end(), values);
     return kCardOk;
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
@@ -52,36 +55,58 @@ uint16_t write_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, 
     return status;
 }
 
-// One 919 / 920 transfer.
+// One 919 / 920 block as its reply carries it.
+struct TableBlock {
+    uint16_t total = 0;
+    uint16_t index = 0;
+    uint16_t count = 0;
+    double startpos = 0;
+    double lenpos = 0;
+    std::vector<double> values;
+};
+
+// One 919 / 920 transfer. The blocks are gathered apart and reach the caller only when the
+// whole table was read.
 uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
                      double* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr) return kCardBadArgument;
     uint32_t total = 0;
+    std::vector<TableBlock> blocks;
     for (uint32_t block = 0;; ++block) {
         card::Request<> request(id, 10);
         request.u16(6, axis).u16(8, static_cast<uint16_t>(block));
-        card::Reply<> reply;
-        const uint16_t status = exchange(ctx, request, reply);
+        const auto [status, b] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+            TableBlock t;
+            t.total = r.u16(14);
+            t.index = r.u16(16);
+            t.count = r.u16(18);
+            t.startpos = r.f64(20);
+            t.lenpos = r.f64(28);
+            if (t.count > kLeadscrewBlock) return t;  // refused below
+            r.count(t.count, 36, 4);
+            for (uint32_t k = 0; k < t.count; ++k) t.values.push_back(static_cast<double>(r.f32(36 + 4 * k)));
+            return t;
+        });
         if (status != kCardOk) return status;
-        const card::ReplyReader r = reply.reader();
-        if (!r.has(20, 16)) return kCardBadReplyLength;
-        const uint32_t reply_total = r.u16(14);
         if (block == 0) {
-            total = reply_total;
-        } else if (reply_total != total) {
+            total = b.total;
+        } else if (b.total != total) {
             return kCardBadReplyLength;
         }
-        if (r.u16(16) != block) return kCardBadReplyLength;
+        if (b.index != block) return kCardBadReplyLength;
         const uint32_t first = block * kLeadscrewBlock;
         const uint32_t left = total > first ? total - first : 0;
-        const uint32_t c = r.u16(18);
-        if (c > kLeadscrewBlock || c > left || !r.has(36, 4 * static_cast<size_t>(c))) return kCardBadReplyLength;
-        if (c != 0 && values == nullptr) return kCardBadArgument;
+        if (b.count > kLeadscrewBlock || b.count > left) return kCardBadReplyLength;
+        if (b.count != 0 && values == nullptr) return kCardBadArgument;
+        const bool last = first + kLeadscrewBlock >= total;
+        blocks.push_back(std::move(b));
+        if (!last) continue;
         *n = static_cast<uint16_t>(total);
-        *startpos = r.f64(20);
-        *lenpos = r.f64(28);
-        for (uint32_t k = 0; k < c; ++k) values[first + k] = static_cast<double>(r.f32(36 + 4 * k));
-        if (first + kLeadscrewBlock >= total) return kCardOk;
+        *startpos = blocks.back().startpos;
+        *lenpos = blocks.back().lenpos;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            std::copy(blocks[i].values.begin(), blocks[i].values.end(), values + i * kLeadscrewBlock);
+        return kCardOk;
     }
 }
 
@@ -132,22 +157,47 @@ uint16_t Comp_WriteLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint1
 namespace {
 
 // One single-request table read: the reply's count at +14, the head up to `values_at`, then the
-// values (`width` bytes each, at most `most`); `unpack` reads them. A reply that stops before the
+// values (f32 or i32 of 4 bytes each, min(count, `most`) of them); a reply that stops before the
 // values its count promises gives 18 and writes nothing.
-template <class Unpack>
-uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, size_t values_at, size_t width,
-                           uint32_t most, Unpack&& unpack) {
+template <class Head, class Value>
+struct SingleTable {
+    uint16_t count = 0;
+    Head startpos{};
+    Head lenpos{};
+    std::vector<Value> values;
+};
+
+template <class Head, class Value>
+uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, Head* startpos, Head* lenpos,
+                           Value* values, size_t values_at, uint32_t most) {
     card::Request<> request(id, 8);
     request.u16(6, axis);
-    card::Reply<> reply;
-    const uint16_t status = exchange(ctx, request, reply);
+    const auto [status, t] = card::card_transact_read(ctx, request, [&](const card::Fields& r) {
+        SingleTable<Head, Value> t;
+        t.count = r.u16(14);
+        if constexpr (std::is_same_v<Head, double>) {
+            t.startpos = r.f64(16);
+            t.lenpos = r.f64(24);
+        } else {
+            t.startpos = r.i32(16);
+            t.lenpos = r.i32(20);
+        }
+        const uint32_t copied = std::min<uint32_t>(t.count, most);
+        r.count(copied, values_at, 4);
+        if (copied > r.room(values_at) / 4) return t;
+        for (size_t i = 0; i < copied; ++i) {
+            if constexpr (std::is_same_v<Value, double>)
+                t.values.push_back(static_cast<double>(r.f32(values_at + 4 * i)));
+            else
+                t.values.push_back(r.i32(values_at + 4 * i));
+        }
+        return t;
+    });
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(14, 2)) return kCardBadReplyLength;
-    const uint32_t count = std::min<uint32_t>(r.u16(14), most);
-    if (!r.has(16, values_at - 16 + width * count)) return kCardBadReplyLength;
-    *n = r.u16(14);
-    unpack(r, count);
+    *n = t.count;
+    *startpos = t.startpos;
+    *lenpos = t.lenpos;
+    std::copy(t.values.begin(), t.values.end(), values);
     return status;
 }
 
@@ -156,22 +206,13 @@ uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_
 uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
                                  int32_t* lenpos, int32_t* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
-    return read_single_table(ctx, id, axis, n, 24, 4, kLeadscrewReadMax, [&](const card::ReplyReader& r, uint32_t copy) {
-        *startpos = r.i32(16);
-        *lenpos = r.i32(20);
-        for (size_t i = 0; i < copy; ++i) values[i] = r.i32(24 + 4 * i);
-    });
+    return read_single_table(ctx, id, axis, n, startpos, lenpos, values, 24, kLeadscrewReadMax);
 }
 
 uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
                                      double* lenpos, double* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
-    return read_single_table(ctx, id, axis, n, 32, 4, kLeadscrewUnitReadMax,
-                             [&](const card::ReplyReader& r, uint32_t copy) {
-        *startpos = r.f64(16);
-        *lenpos = r.f64(24);
-        for (size_t i = 0; i < copy; ++i) values[i] = static_cast<double>(r.f32(32 + 4 * i));
-    });
+    return read_single_table(ctx, id, axis, n, startpos, lenpos, values, 32, kLeadscrewUnitReadMax);
 }
 
 uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
@@ -199,16 +240,24 @@ uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_
                                           int32_t* words, uint32_t* carried) {
     if (words == nullptr || carried == nullptr) return kCardBadArgument;
     constexpr size_t kWordsAt = 16;
-    constexpr uint32_t kWords = kDatasheetHeadWords + kDatasheetReadBlock;
+    constexpr size_t kCountWord = 3;
     card::Request<> request(id, 16);
     request.i32(8, axis).i32(12, block);
-    card::Reply<> reply;
-    const uint16_t status = exchange(ctx, request, reply);
+    const auto [status, got] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+        std::vector<int32_t> w;
+        for (size_t i = 0; i < kDatasheetHeadWords; ++i) w.push_back(r.i32(kWordsAt + 4 * i));
+        // The block's own count names the values that follow the head; one out of the block's
+        // range is left to the caller to refuse.
+        const int32_t c = w[kCountWord];
+        if (c < 0 || c > static_cast<int32_t>(kDatasheetReadBlock)) return w;
+        const size_t values_at = kWordsAt + 4 * kDatasheetHeadWords;
+        r.count(static_cast<size_t>(c), values_at, 4);
+        for (size_t i = 0; i < static_cast<size_t>(c); ++i) w.push_back(r.i32(values_at + 4 * i));
+        return w;
+    });
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    const size_t n = r.clamp_count(kWords, kWordsAt, 4, kWords, kWords);
-    for (size_t i = 0; i < n; ++i) words[i] = r.i32(kWordsAt + 4 * i);
-    *carried = static_cast<uint32_t>(n);
+    std::copy(got.begin(), got.end(), words);
+    *carried = static_cast<uint32_t>(got.size());
     return status;
 }
 
@@ -301,12 +350,13 @@ uint16_t get_grid_block(CardContext* ctx, uint16_t id, uint16_t key, uint32_t co
     if (count > grid_read_max<V>() || (count != 0 && values == nullptr)) return kCardBadArgument;
     card::Request<V> request(id, 16);
     request.u16(6, key).u32(8, first).u32(12, last);
-    card::Reply<V> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
+    const auto [status, got] = card::card_transact_read(ctx, request, [count](const card::Fields& r) {
+        std::vector<double> v(r.has(card::kReplyDataOffset, 8 * static_cast<size_t>(count)) ? count : 0);
+        r.copy(card::kReplyDataOffset, v.data(), 8 * static_cast<size_t>(count));
+        return v;
+    });
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, 8 * static_cast<size_t>(count))) return kCardBadReplyLength;
-    r.copy(card::kReplyDataOffset, values, 8 * static_cast<size_t>(count));
+    std::copy(got.begin(), got.end(), values);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "card_commands/motion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -77,21 +78,31 @@ uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint32
 
 uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
                                      uint32_t capacity) {
+    constexpr size_t kAxesAt = 13;
     if (count == nullptr || (capacity != 0 && axes == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdGetHandwheelAxisList, 8);
     request.u8(6, selection);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(12, 1)) return card::kCardBadReplyLength;
-    // The axes the count names (as far as the caller's array holds them) or none.
-    const size_t n = std::min<size_t>(r.u8(12), capacity);
-    if (!r.has(13, n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) axes[i] = r.u8(13 + i);
-    *count = static_cast<uint16_t>(n);
-    link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(n));
-    return static_cast<uint16_t>(r.card_status());
+    struct Got {
+        uint8_t n;
+        std::array<uint8_t, kListCountMax> axes;
+    };
+    // The axes the count names must all be there.
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        g.n = r.u8(12);
+        r.count(g.n, kAxesAt, 1);
+        for (size_t i = 0; i < g.n; ++i) g.axes[i] = r.u8(kAxesAt + i);
+        return g;
+    });
+    if (read != kCardOk) return read;
+    const size_t take = std::min<size_t>(v.n, capacity);
+    std::copy_n(v.axes.begin(), take, axes);
+    *count = v.n;
+    link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(v.n));
+    return take < v.n ? card::kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
@@ -115,10 +126,14 @@ uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t s
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(16, 4 * size_t{n})) return card::kCardBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) ratios[i] = static_cast<double>(r.i32(16 + 4 * i)) / 100.0;
-    return static_cast<uint16_t>(r.card_status());
+    const auto [read, v] = card::decode(reply, [n](const card::Fields& r) {
+        std::array<double, kListCountMax> d{};
+        for (size_t i = 0; i < n; ++i) d[i] = static_cast<double>(r.i32(16 + 4 * i)) / 100.0;
+        return d;
+    });
+    if (read != kCardOk) return read;
+    std::copy_n(v.begin(), n, ratios);
+    return kCardOk;
 }
 
 }  // namespace mh::cardcmd

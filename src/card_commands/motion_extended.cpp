@@ -1,6 +1,8 @@
 #include "card_commands/motion_extended.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 
 #include "card_access/card_status.h"
@@ -65,17 +67,31 @@ uint16_t get_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t* axis_num
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(f.get_axes + 5, 1)) return card::kCardBadReplyLength;
-    for (uint32_t i = 0; i < kArcZoneAxesMax; ++i) {
-        if (values != nullptr)
-            values[i] = f.wide ? r.f64(kArcReplyValuesAt + 8 * i) : static_cast<double>(r.i32(kArcReplyValuesAt + 4 * i));
-        if (axis_list != nullptr) axis_list[i] = r.u8(f.get_axes + i);
-    }
-    if (radius != nullptr) *radius = f.wide ? r.f64(f.get_radius) : static_cast<double>(r.u32(f.get_radius));
-    if (axis_num != nullptr) *axis_num = r.u8(f.get_axes + 3);
-    if (source != nullptr) *source = r.u8(f.get_axes + 4);
-    if (stop_mode != nullptr) *stop_mode = r.u8(f.get_axes + 5);
+    struct Got {
+        std::array<double, kArcZoneAxesMax> values;
+        std::array<uint16_t, kArcZoneAxesMax> axes;
+        double radius;
+        uint16_t axis_num, source, stop_mode;
+    };
+    const auto [read, v] = card::decode(reply, [&f](const card::Fields& r) {
+        Got g{};
+        for (uint32_t i = 0; i < kArcZoneAxesMax; ++i) {
+            g.values[i] = f.wide ? r.f64(kArcReplyValuesAt + 8 * i) : static_cast<double>(r.i32(kArcReplyValuesAt + 4 * i));
+            g.axes[i] = r.u8(f.get_axes + i);
+        }
+        g.radius = f.wide ? r.f64(f.get_radius) : static_cast<double>(r.u32(f.get_radius));
+        g.axis_num = r.u8(f.get_axes + 3);
+        g.source = r.u8(f.get_axes + 4);
+        g.stop_mode = r.u8(f.get_axes + 5);
+        return g;
+    });
+    if (read != kCardOk) return read;
+    if (values != nullptr) std::copy(v.values.begin(), v.values.end(), values);
+    if (axis_list != nullptr) std::copy(v.axes.begin(), v.axes.end(), axis_list);
+    if (radius != nullptr) *radius = v.radius;
+    if (axis_num != nullptr) *axis_num = v.axis_num;
+    if (source != nullptr) *source = v.source;
+    if (stop_mode != nullptr) *stop_mode = v.stop_mode;
     return kCardOk;
 }
 
@@ -118,16 +134,16 @@ uint16_t Axis_GetEncoderSpeed(CardContext* ctx, uint16_t axis, double* speed) {
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (axis != kAllAxesWord) {
-        if (!r.has(card::kReplyDataOffset, 8)) return card::kCardBadReplyLength;
-        *speed = r.f64(card::kReplyDataOffset);
-        return kCardOk;
-    }
-    // One speed per axis or none: a reply short of the card's axes leaves every entry as it was.
-    const size_t n = std::min<size_t>(ctx->m_byAxisNum, kEncoderSpeedAxesMax);
-    if (!r.has(card::kReplyDataOffset, 8 * n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) speed[i] = r.f64(card::kReplyDataOffset + 8 * i);
+    // One speed, or one per axis for all axes: a reply short of the card's axes leaves every
+    // entry as it was.
+    const size_t n = axis != kAllAxesWord ? 1 : std::min<size_t>(ctx->m_byAxisNum, kEncoderSpeedAxesMax);
+    const auto [read, v] = card::decode(reply, [n](const card::Fields& r) {
+        std::array<double, kEncoderSpeedAxesMax> d{};
+        for (size_t i = 0; i < n; ++i) d[i] = r.f64(card::kReplyDataOffset + 8 * i);
+        return d;
+    });
+    if (read != kCardOk) return read;
+    std::copy_n(v.begin(), n, speed);
     return kCardOk;
 }
 
@@ -199,7 +215,14 @@ uint16_t Motion_ReadVectorLength(CardContext* ctx, uint16_t crd, double* total_l
 }
 
 uint16_t Motion_GetCrdStateValues(CardContext* ctx, uint16_t crd, int32_t* values) {
-    return card::card_query_id_u16_i32s(ctx, kCmdGetCrdState, crd, values, kCrdStateValues, nullptr);
+    int32_t got[kCrdStateValues] = {};
+    uint32_t count = 0;
+    const uint16_t s = card::card_query_id_u16_i32s(ctx, kCmdGetCrdState, crd, got, kCrdStateValues, &count);
+    if (s != kCardOk) return s;
+    // All the values or none: a reply that counts fewer is refused.
+    if (count < kCrdStateValues) return card::kCardBadReplyLength;
+    std::copy(std::begin(got), std::end(got), values);
+    return kCardOk;
 }
 
 uint16_t Io_ReadAllAxisIoStatus(CardContext* ctx, int32_t* words, uint32_t* count) {

@@ -1,6 +1,7 @@
 #include "card_commands/multi_axis.h"
 
 #include <algorithm>
+#include <array>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -52,25 +53,39 @@ uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(14, 4)) return card::kCardBadReplyLength;
-    // The entries the count names (at most the form's slots) must all be there: a reply that
-    // stops before them is short, and nothing is handed over.
-    const size_t count = std::min<size_t>(r.u16(14), form.slots);
-    if (count != 0) {
-        if (!r.has(form.axes + kReplyShift, 2 * count)) return card::kCardBadReplyLength;
-        for (uint16_t off : form.values)
-            if (!r.has(off + kReplyShift, 8 * count)) return card::kCardBadReplyLength;
-    }
-    *n = static_cast<uint16_t>(count);
-    *mode = r.u16(16);
+    struct Entry {
+        uint16_t axis;
+        std::array<double, 3> values;
+    };
+    struct Got {
+        uint16_t count, mode;
+        size_t take;
+        std::array<Entry, kMMoveAxesWide> entries;
+    };
+    const auto [read, v] = card::decode(reply, [&form](const card::Fields& r) {
+        Got g{};
+        g.count = r.u16(14);
+        g.mode = r.u16(16);
+        // The entries the count names, as far as the form's slots go, must all be there.
+        g.take = std::min<size_t>(g.count, form.slots);
+        r.count(g.take, form.axes + kReplyShift, 2);
+        for (uint16_t off : form.values) r.count(g.take, off + kReplyShift, 8);
+        for (size_t i = 0; i < g.take; ++i) {
+            g.entries[i].axis = r.u16(form.axes + kReplyShift + 2 * i);
+            for (int k = 0; k < 3; ++k)
+                g.entries[i].values[k] = static_cast<double>(r.i64(form.values[k] + kReplyShift + 8 * i)) / 1000.0;
+        }
+        return g;
+    });
+    if (read != kCardOk) return read;
+    *n = v.count;
+    *mode = v.mode;
     double* arrays[3] = {first, second, third};
-    for (size_t i = 0; i < count; ++i) {
-        axes[i] = r.u16(form.axes + kReplyShift + 2 * i);
-        for (int k = 0; k < 3; ++k)
-            arrays[k][i] = static_cast<double>(r.i64(form.values[k] + kReplyShift + 8 * i)) / 1000.0;
+    for (size_t i = 0; i < v.take; ++i) {
+        axes[i] = v.entries[i].axis;
+        for (int k = 0; k < 3; ++k) arrays[k][i] = v.entries[i].values[k];
     }
-    return kCardOk;
+    return v.take < v.count ? card::kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint8_t crd, uint8_t n, const uint8_t* axes,
@@ -127,6 +142,7 @@ uint16_t Motion_MMoveSetCoordinate(CardContext* ctx, uint16_t crd, uint16_t n, c
 
 uint16_t Motion_MMoveGetCoordinatePara(CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* list, int32_t* value,
                                        uint8_t* flag, uint8_t* setting) {
+    constexpr size_t kListAt = 18;
     if (n == nullptr || list == nullptr || value == nullptr || flag == nullptr || setting == nullptr)
         return kCardBadArgument;
     card::Request<> request(2008, 8);
@@ -134,15 +150,30 @@ uint16_t Motion_MMoveGetCoordinatePara(CardContext* ctx, uint16_t crd, uint16_t*
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(44, 5)) return card::kCardBadReplyLength;
-    const size_t count = r.clamp_count(r.u16(14), 18, 2, kMMoveCoordinateSlots);
-    *n = static_cast<uint16_t>(count);
-    *setting = r.u8(16);
-    for (size_t i = 0; i < count; ++i) list[i] = r.u16(18 + 2 * i);
-    *value = r.i32(44);
-    *flag = r.u8(48);
-    return static_cast<uint16_t>(r.card_status());
+    struct Got {
+        uint16_t count;
+        uint8_t setting, flag;
+        int32_t value;
+        std::array<uint16_t, kMMoveCoordinateSlots> list;
+    };
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        g.count = r.u16(14);
+        g.setting = r.u8(16);
+        // The list has its twelve slots in the reply, whatever the count.
+        for (size_t i = 0; i < kMMoveCoordinateSlots; ++i) g.list[i] = r.u16(kListAt + 2 * i);
+        g.value = r.i32(44);
+        g.flag = r.u8(48);
+        return g;
+    });
+    if (read != kCardOk) return read;
+    const size_t take = std::min<size_t>(v.count, kMMoveCoordinateSlots);
+    std::copy_n(v.list.begin(), take, list);
+    *n = v.count;
+    *setting = v.setting;
+    *value = v.value;
+    *flag = v.flag;
+    return take < v.count ? card::kCardBufferTooSmall : kCardOk;
 }
 
 uint16_t Motion_MMoveSetXyPara(CardContext* ctx, uint16_t crd, double first, double second, double third,
@@ -163,12 +194,16 @@ uint16_t Motion_MMoveGetXyPara(CardContext* ctx, uint16_t crd, double* first, do
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(16, 24 + 8 * kMMoveXyTableSlots)) return card::kCardBadReplyLength;
-    *first = r.f64(16);
-    *second = r.f64(24);
-    *third = r.f64(32);
-    for (uint32_t i = 0; i < kMMoveXyTableSlots; ++i) table[i] = r.f64(40 + 8 * i);
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        std::array<double, 3 + kMMoveXyTableSlots> d{};
+        for (size_t i = 0; i < d.size(); ++i) d[i] = r.f64(16 + 8 * i);
+        return d;
+    });
+    if (read != kCardOk) return read;
+    *first = v[0];
+    *second = v[1];
+    *third = v[2];
+    std::copy(v.begin() + 3, v.end(), table);
     return kCardOk;
 }
 

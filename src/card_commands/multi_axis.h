@@ -31,9 +31,10 @@ uint16_t Motion_MMoveUnitLegacy(card::CardContext* ctx, uint16_t crd, uint16_t n
 
 // 2006: the configuration back. The reply mirrors the set request 6 bytes further on (its
 // header is 12 bytes, the request's 6): count at +14, mode at +16, axes from +18 and the three
-// value arrays where the set form has them, plus 6. The count is clamped to the form's slots;
-// a reply that stops before the entries of that count gives 18 and leaves every output as it
-// was. The arrays must hold that many entries (32 or 8).
+// value arrays where the set form has them, plus 6. `n` gets the card's count; the entries are
+// copied as far as the form's slots go (32 or 8, what the arrays must hold), and a count above
+// them gives 100 with the slots filled. A reply that stops before the entries it names gives 18
+// and leaves every output as it was.
 uint16_t Motion_GetMMoveConfig(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
                                double* first, double* second, double* third);
 uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode,
@@ -42,7 +43,9 @@ uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint1
 // 2007: n above 12 gives 18 (as the card would).
 uint16_t Motion_MMoveSetCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* list,
                                    int32_t value, uint8_t flag, uint8_t setting);
-// 2008: at most 12 list entries copied whatever count the card reports; `list` holds 12.
+// 2008: at most 12 list entries copied; `list` holds 12 and `n` gets the card's count (a count
+// above 12 gives 100 with the 12 filled). A reply short of its fields (to +48) gives 18, nothing
+// written.
 uint16_t Motion_MMoveGetCoordinatePara(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* list,
                                        int32_t* value, uint8_t* flag, uint8_t* setting);
 

@@ -1,5 +1,8 @@
 #include "card_commands/planned_move.h"
 
+#include <algorithm>
+#include <array>
+
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 
@@ -23,12 +26,14 @@ uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, 
     request.u8(6, static_cast<uint8_t>(axis)).f64(8, pos).u8(16, static_cast<uint8_t>(pos_mode));
     request.u8(18, static_cast<uint8_t>(plan_mode));
     for (size_t i = 0; i < n; ++i) request.f64(20 + 8 * i, vel_param[i]);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != card::kCardOk || plan_result == nullptr) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, 8 * kPmoveProResultCount)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < kPmoveProResultCount; ++i) plan_result[i] = r.f64(card::kReplyDataOffset + 8 * i);
+    const bool wanted = plan_result != nullptr;
+    const auto [status, got] = card::card_transact_read(ctx, request, [wanted](const card::Fields& r) {
+        std::array<double, kPmoveProResultCount> v{};
+        for (size_t i = 0; wanted && i < v.size(); ++i) v[i] = r.f64(card::kReplyDataOffset + 8 * i);
+        return v;
+    });
+    if (status != card::kCardOk || !wanted) return status;
+    std::copy(got.begin(), got.end(), plan_result);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "card_commands/profile_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "card_access/card_status.h"
@@ -59,13 +60,18 @@ uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, doub
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(32, 4)) return card::kCardBadReplyLength;
-    if (rmdas != nullptr) *rmdas = r.f64(8);
-    if (wait_flag != nullptr) *wait_flag = r.f64(16);
-    if (rmdnte != nullptr) *rmdnte = r.i32(24);
-    if (rmdntm != nullptr) *rmdntm = r.i32(28);
-    if (rmdnts != nullptr) *rmdnts = r.i32(32);
+    struct Got {
+        double rmdas, wait_flag;
+        int32_t rmdnte, rmdntm, rmdnts;
+    };
+    const auto [read, v] = card::decode(
+        reply, [](const card::Fields& r) { return Got{r.f64(8), r.f64(16), r.i32(24), r.i32(28), r.i32(32)}; });
+    if (read != kCardOk) return read;
+    if (rmdas != nullptr) *rmdas = v.rmdas;
+    if (wait_flag != nullptr) *wait_flag = v.wait_flag;
+    if (rmdnte != nullptr) *rmdnte = v.rmdnte;
+    if (rmdntm != nullptr) *rmdntm = v.rmdntm;
+    if (rmdnts != nullptr) *rmdnts = v.rmdnts;
     return kCardOk;
 }
 
@@ -105,36 +111,39 @@ uint16_t Safety_GetSpaceCollisionZone(CardContext* ctx, uint16_t* axis_num, uint
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(18, 2)) return card::kCardBadReplyLength;
-    const uint16_t axes = r.u16(12);
-    const uint16_t zones = r.u16(14);
-    // A reply that stops before the axes or values its counts name (as far as the request's slots
-    // go) is short: nothing is written.
-    const size_t axes_named = std::min<size_t>(axes, kCollisionAxesMax);
-    const size_t values_named = std::min<size_t>(size_t{axes} * zones, kCollisionValuesMax);
-    if ((axes_named != 0 && !r.has(kCollisionReplyAxesAt, 2 * axes_named)) ||
-        (values_named != 0 && !r.has(kCollisionReplySecondAt, 8 * values_named)))
-        return card::kCardBadReplyLength;
-    if (axis_num != nullptr) *axis_num = axes;
-    if (zone_num != nullptr) *zone_num = zones;
-    if (stop_mode != nullptr) *stop_mode = r.u16(16);
-    if (pos_source != nullptr) *pos_source = r.u16(18);
-    if (axis_list != nullptr) {
-        const size_t n = r.clamp_count(axes, kCollisionReplyAxesAt, 2, axis_capacity, kCollisionAxesMax);
-        for (size_t i = 0; i < n; ++i) axis_list[i] = r.u16(kCollisionReplyAxesAt + 2 * i);
-    }
-    const size_t announced = size_t{axes} * zones;
-    if (pos_a != nullptr) {
-        const size_t n =
-            r.clamp_count(announced, kCollisionReplyFirstAt, 8, value_capacity, kCollisionValuesMax);
-        for (size_t i = 0; i < n; ++i) pos_a[i] = r.f64(kCollisionReplyFirstAt + 8 * i);
-    }
-    if (pos_b != nullptr) {
-        const size_t n =
-            r.clamp_count(announced, kCollisionReplySecondAt, 8, value_capacity, kCollisionValuesMax);
-        for (size_t i = 0; i < n; ++i) pos_b[i] = r.f64(kCollisionReplySecondAt + 8 * i);
-    }
+    struct Got {
+        uint16_t axes, zones, stop_mode, pos_source;
+        size_t axes_named, values_named;
+        std::array<uint16_t, kCollisionAxesMax> list;
+        std::array<double, kCollisionValuesMax> a, b;
+    };
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        Got g{};
+        g.axes = r.u16(12);
+        g.zones = r.u16(14);
+        g.stop_mode = r.u16(16);
+        g.pos_source = r.u16(18);
+        // The axes and values the counts name (as far as the request's slots go) must be there.
+        g.axes_named = std::min<size_t>(g.axes, kCollisionAxesMax);
+        g.values_named = std::min<size_t>(size_t{g.axes} * g.zones, kCollisionValuesMax);
+        r.count(g.axes_named, kCollisionReplyAxesAt, 2);
+        r.count(g.values_named, kCollisionReplySecondAt, 8);
+        for (size_t i = 0; i < g.axes_named; ++i) g.list[i] = r.u16(kCollisionReplyAxesAt + 2 * i);
+        for (size_t i = 0; i < g.values_named; ++i) {
+            g.a[i] = r.f64(kCollisionReplyFirstAt + 8 * i);
+            g.b[i] = r.f64(kCollisionReplySecondAt + 8 * i);
+        }
+        return g;
+    });
+    if (read != kCardOk) return read;
+    if (axis_num != nullptr) *axis_num = v.axes;
+    if (zone_num != nullptr) *zone_num = v.zones;
+    if (stop_mode != nullptr) *stop_mode = v.stop_mode;
+    if (pos_source != nullptr) *pos_source = v.pos_source;
+    if (axis_list != nullptr) std::copy_n(v.list.begin(), std::min<size_t>(v.axes_named, axis_capacity), axis_list);
+    const size_t values = std::min<size_t>(v.values_named, value_capacity);
+    if (pos_a != nullptr) std::copy_n(v.a.begin(), values, pos_a);
+    if (pos_b != nullptr) std::copy_n(v.b.begin(), values, pos_b);
     return kCardOk;
 }
 

@@ -100,9 +100,8 @@ uint16_t Conti_GetEncoderDaFollow(card::CardContext* ctx, uint8_t index, int16_t
 uint16_t Safety_SetSpaceCollisionZone(card::CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
                                       uint16_t zone_num, const double* pos_a, const double* pos_b,
                                       uint16_t stop_mode, uint16_t pos_source);
-// 603: the counts, modes, axes and arrays back. The axes copied are min(axis_num, 3, what the
-// reply carries, axis_capacity); the values min(axis_num x zone_num, 30, the reply,
-// value_capacity). `axis_num` and `zone_num` report what the card announced. A reply that stops
+// 603: the counts, modes, axes and arrays back. The axes copied are min(axis_num, 3,
+// axis_capacity); the values min(axis_num x zone_num, 30, value_capacity). `axis_num` and `zone_num` report what the card announced. A reply that stops
 // before the axes or values its counts name (up to 3 and 30) gives 18 and writes nothing.
 uint16_t Safety_GetSpaceCollisionZone(card::CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list,
                                       uint32_t axis_capacity, uint16_t* zone_num, double* pos_a, double* pos_b,

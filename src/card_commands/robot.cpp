@@ -1,6 +1,9 @@
 #include "card_commands/robot.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "card_commands/array_fields.h"
 
@@ -66,17 +69,23 @@ uint16_t query_blocks(CardContext* ctx, uint16_t id, size_t length, std::initial
         request.u16(off, w);
         off += 2;
     }
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
+    struct Read {
+        std::vector<uint16_t> words;
+        std::vector<double> values;
+    };
+    const auto [status, got] = card::card_transact_read(ctx, request, [&](const card::Fields& r) {
+        Read g;
+        for (const WordOut& w : word_outs) g.words.push_back(r.u16(w.off));
+        for (const OutBlock& b : blocks)
+            for (uint32_t i = 0; i < b.n; ++i) g.values.push_back(r.f64(b.off + 8 * i));
+        return g;
+    });
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    for (const WordOut& w : word_outs)
-        if (!r.has(w.off, 2)) return card::kCardBadReplyLength;
+    size_t k = 0;
+    for (const WordOut& w : word_outs) *w.v = got.words[k++];
+    k = 0;
     for (const OutBlock& b : blocks)
-        if (!r.has(b.off, 8 * size_t{b.n})) return card::kCardBadReplyLength;
-    for (const WordOut& w : word_outs) *w.v = r.u16(w.off);
-    for (const OutBlock& b : blocks)
-        for (uint32_t i = 0; i < b.n; ++i) b.v[i] = r.f64(b.off + 8 * i);
+        for (uint32_t i = 0; i < b.n; ++i) b.v[i] = got.values[k++];
     return kCardOk;
 }
 
@@ -107,21 +116,33 @@ uint16_t Robot_GetConfig(CardContext* ctx, uint16_t crd, uint16_t* robot_type, u
         return kCardBadArgument;
     card::Request<> request(kCmdRobotGetConfig, 8);
     request.u16(6, crd);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
+    struct Config {
+        uint16_t robot_type = 0;
+        uint16_t elbow = 0;
+        uint16_t joint_num = 0;
+        std::array<uint16_t, kRobotConfigJointsMax> joints{};
+        std::array<std::array<double, kRobotSetValues>, 4> sets{};
+    };
+    static constexpr size_t kSetsAt[] = {32, 80, 128, 176};
     // The reply's fields end with the fourth set (176 + 48); the joint list lies inside them.
-    if (!r.has(176, 8 * size_t{kRobotSetValues})) return card::kCardBadReplyLength;
-    *robot_type = r.u16(12);
-    *elbow = r.u16(14);
-    *joint_num = r.u16(16);
-    const uint16_t copied = *joint_num < kRobotConfigJointsMax ? *joint_num : kRobotConfigJointsMax;
-    for (uint16_t i = 0; i < copied; ++i) joint_axes[i] = r.u16(18 + 2 * i);
-    const OutBlock blocks[] = {{32, sets.a, kRobotSetValues}, {80, sets.b, kRobotSetValues},
-                               {128, sets.c, kRobotSetValues}, {176, sets.d, kRobotSetValues}};
-    for (const OutBlock& b : blocks)
-        for (uint32_t i = 0; i < b.n; ++i) b.v[i] = r.f64(b.off + 8 * i);
+    const auto [status, got] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
+        Config g;
+        g.robot_type = r.u16(12);
+        g.elbow = r.u16(14);
+        g.joint_num = r.u16(16);
+        for (size_t i = 0; i < g.joints.size(); ++i) g.joints[i] = r.u16(18 + 2 * i);
+        for (size_t s = 0; s < 4; ++s)
+            for (size_t i = 0; i < kRobotSetValues; ++i) g.sets[s][i] = r.f64(kSetsAt[s] + 8 * i);
+        return g;
+    });
+    if (status != kCardOk) return status;
+    *robot_type = got.robot_type;
+    *elbow = got.elbow;
+    *joint_num = got.joint_num;
+    const uint16_t copied = got.joint_num < kRobotConfigJointsMax ? got.joint_num : kRobotConfigJointsMax;
+    std::copy(got.joints.begin(), got.joints.begin() + copied, joint_axes);
+    double* const outs[] = {sets.a, sets.b, sets.c, sets.d};
+    for (size_t s = 0; s < 4; ++s) std::copy(got.sets[s].begin(), got.sets[s].end(), outs[s]);
     return kCardOk;
 }
 

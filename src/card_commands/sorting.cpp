@@ -1,6 +1,7 @@
 #include "card_commands/sorting.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -40,12 +41,15 @@ uint16_t read_counts(CardContext* ctx, card::PacketWriter& request, uint32_t cou
                      uint32_t* copied) {
     if (count != 0 && values == nullptr) return kCardBadArgument;
     card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
     const size_t n = std::min(count, limit);
-    if (!r.has(card::kReplyDataOffset, 4 * n)) return card::kCardBadReplyLength;
-    for (size_t i = 0; i < n; ++i) values[i] = r.i32(card::kReplyDataOffset + 4 * i);
+    const auto [status, got] = card::card_transact_read(ctx, request, reply, [n](const card::Fields& r) {
+        r.count(n, card::kReplyDataOffset, 4);
+        std::vector<int32_t> v;
+        for (size_t i = 0; i < n; ++i) v.push_back(r.i32(card::kReplyDataOffset + 4 * i));
+        return v;
+    });
+    if (status != kCardOk) return status;
+    std::copy(got.begin(), got.end(), values);
     if (copied != nullptr) *copied = static_cast<uint32_t>(n);
     return status;
 }

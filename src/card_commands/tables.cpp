@@ -256,30 +256,40 @@ constexpr size_t kCalcValuesAt = 16;
 
 uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
                                  uint32_t* received) {
-    if (received != nullptr) *received = 0;
     if (values == nullptr) return card::kCardBadArgument;
-    uint32_t got = 0;
+    // The values are gathered apart and reach the caller when the card has sent them all, or with
+    // 100 once the table is full; any other failure leaves the table as it was.
+    std::vector<double> got;
+    uint16_t result = card::kCardOk;
     for (;;) {
         card::Request<> request(kCmdPvtContinuousCalc, kCalcRequestLength);
-        request.u8(6, axis).u16(8, static_cast<uint16_t>(std::min<uint32_t>(got, 0xFFFF)))
+        request.u8(6, axis).u16(8, static_cast<uint16_t>(std::min<size_t>(got.size(), 0xFFFF)))
             .u16(10, kPvtContinuousValuesPerRequest);
-        card::Reply<> reply;
-        const uint16_t status = card::card_transact(ctx, request, reply);
+        const size_t room = capacity - got.size();
+        struct Calc {
+            uint16_t announced = 0;
+            std::vector<double> values;
+        };
+        const auto [status, c] = card::card_transact_read(ctx, request, [room](const card::Fields& r) {
+            Calc c;
+            // Every value the reply announces must be in it, also those past the table's end.
+            c.announced = static_cast<uint16_t>(r.count(r.u16(kCalcCountAt), kCalcValuesAt, sizeof(double)));
+            const size_t take = std::min<size_t>(c.announced, room);
+            if (take > r.room(kCalcValuesAt) / sizeof(double)) return c;
+            for (size_t i = 0; i < take; ++i) c.values.push_back(r.f64(kCalcValuesAt + 8 * i));
+            return c;
+        });
         if (status != card::kCardOk) return status;
-        const card::ReplyReader r = reply.reader();
-        // A reply without its count, or without the values it announces (as many as are taken
-        // from it), is a short reply: nothing of it is copied.
-        if (!r.has(kCalcCountAt, sizeof(uint16_t))) return card::kCardBadReplyLength;
-        const uint16_t announced = r.u16(kCalcCountAt);
-        const size_t room = capacity - got;
-        const size_t take = std::min<size_t>({announced, room, kPvtContinuousValuesPerRequest});
-        if (!r.has(kCalcValuesAt, sizeof(double) * take)) return card::kCardBadReplyLength;
-        for (size_t i = 0; i < take; ++i) values[got + i] = r.f64(kCalcValuesAt + 8 * i);
-        got += static_cast<uint32_t>(take);
-        if (received != nullptr) *received = got;
-        if (announced > room) return card::kCardBufferTooSmall;
-        if (announced <= kPvtContinuousValuesPerRequest || take == 0) return card::kCardOk;
+        got.insert(got.end(), c.values.begin(), c.values.end());
+        if (c.announced > room) {
+            result = card::kCardBufferTooSmall;
+            break;
+        }
+        if (c.announced <= kPvtContinuousValuesPerRequest) break;
     }
+    std::copy(got.begin(), got.end(), values);
+    if (received != nullptr) *received = static_cast<uint32_t>(got.size());
+    return result;
 }
 
 // ---- starting tables ----

@@ -140,11 +140,11 @@ uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, ui
                                         const double* acc, const double* dec);
 
 // 560: the values the card computed for the axis's continuous table, into values[0 ..
-// capacity). Each reply gives min(its count, 150, the room left) values; a reply without its
-// count or without those values gives 18 and nothing of it is copied. The card is asked again
-// (from the count received) only while a reply reports more than 150 values and brought some. A
-// reply announcing more than the room left gives 100 after the values that fit. `received`
-// (optional) gets the number of values copied.
+// capacity). Each reply gives every value it announces (up to the room left); one that does not
+// carry its count or all the values it announces gives 18. The card is asked again, from the
+// number received, while a reply announces more than 150 values. A reply announcing more than
+// the room left gives 100 with the table filled. The values reach `values` (and their number
+// `received`, optional) only on 0 or 100: any other failure leaves both as they were.
 uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
                                  uint32_t* received = nullptr);
 

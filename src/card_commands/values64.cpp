@@ -1,6 +1,8 @@
 #include "card_commands/values64.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -30,12 +32,14 @@ uint16_t Axis_ReadValues64(card::CardContext* ctx, uint16_t id, uint16_t index, 
     const size_t count = std::min<size_t>(n, kValues64Max);
     card::Request<> request(id, kValuesOffset);
     request.u16(kIndexOffset, index);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
+    const size_t bytes = kValueBytes * count;
+    const auto [status, got] = card::card_transact_read(ctx, request, [bytes](const card::Fields& r) {
+        std::vector<uint8_t> v(r.has(card::kReplyDataOffset, bytes) ? bytes : 0);
+        r.copy(card::kReplyDataOffset, v.data(), bytes);
+        return v;
+    });
     if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(card::kReplyDataOffset, kValueBytes * count)) return card::kCardBadReplyLength;
-    r.copy(card::kReplyDataOffset, out, kValueBytes * count);
+    if (bytes != 0) std::memcpy(out, got.data(), bytes);
     return kCardOk;
 }
 

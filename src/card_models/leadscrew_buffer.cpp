@@ -3,6 +3,8 @@
 // The values travel as the caller's pulses. The caller holds the card mutex around a transfer, so
 // that no other process interleaves requests between blocks.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
@@ -29,14 +31,20 @@ uint16_t write_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t n, int
     }
 }
 
+// One table as read: the total, startpos and lenpos of block 0 and the values counted.
+struct Table {
+    uint16_t total = 0;
+    int32_t startpos = 0;
+    int32_t lenpos = 0;
+    std::vector<int32_t> values;
+};
+
 // Reads one table: block 0 gives the total, startpos and lenpos; blocks follow until the total is
-// counted or a block is empty. A block that claims more values than its slots, its reply or the
-// total leaves, states another total, or answers another block index gives 18.
-uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_out, int32_t* startpos,
-                    int32_t* lenpos, int32_t* values) {
+// counted or a block is empty. A block that claims more values than its slots or the total leaves,
+// states another total, or answers another block index gives 18.
+uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, Table* table) {
     int32_t words[cmd::kDatasheetHeadWords + cmd::kDatasheetReadBlock] = {};
-    uint32_t total = 0;
-    uint32_t counted = 0;
+    Table t;
     for (uint16_t block = 0;; ++block) {
         uint32_t carried = 0;
         const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, id, axis, block, words, &carried);
@@ -44,25 +52,23 @@ uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_
         if (carried < cmd::kDatasheetHeadWords) return card::kCardBadReplyLength;
         const uint32_t stated = static_cast<uint16_t>(words[1]);
         if (block == 0) {
-            total = stated;
-        } else if (stated != total) {
+            t.total = static_cast<uint16_t>(stated);
+            t.startpos = words[4];
+            t.lenpos = words[5];
+        } else if (stated != t.total) {
             return card::kCardBadReplyLength;
         }
         const uint32_t first = static_cast<uint32_t>(block) * cmd::kDatasheetReadBlock;
         const int64_t count = words[3];
-        if (words[2] != block || count < 0 ||
-            count > cmd::kDatasheetReadBlock || count > carried - cmd::kDatasheetHeadWords || count > total - first)
+        if (words[2] != block || count < 0 || count > cmd::kDatasheetReadBlock ||
+            count > carried - cmd::kDatasheetHeadWords || count > int64_t{t.total} - first)
             return card::kCardBadReplyLength;
-        if (count != 0 && values == nullptr) return card::kCardBadArgument;
-        // The scalars come from block 0, once it has passed its checks.
-        if (block == 0) {
-            if (total_out != nullptr) *total_out = static_cast<uint16_t>(total);
-            if (startpos != nullptr) *startpos = words[4];
-            if (lenpos != nullptr) *lenpos = words[5];
+        t.values.insert(t.values.end(), words + cmd::kDatasheetHeadWords, words + cmd::kDatasheetHeadWords + count);
+        const uint32_t counted = first + static_cast<uint32_t>(count);
+        if (count == 0 || counted >= t.total || first + cmd::kDatasheetReadBlock >= t.total) {
+            *table = std::move(t);
+            return card::kCardOk;
         }
-        std::copy(words + cmd::kDatasheetHeadWords, words + cmd::kDatasheetHeadWords + count, values + first);
-        counted = first + static_cast<uint32_t>(count);
-        if (count == 0 || counted >= total || first + cmd::kDatasheetReadBlock >= total) return card::kCardOk;
     }
 }
 
@@ -103,10 +109,21 @@ uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis,
     if (n != nullptr) *n = 0;
     if (startpos != nullptr) *startpos = 0;
     if (lenpos != nullptr) *lenpos = 0;
-    const uint16_t status =
-        read_table(c, cmd::kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive);
+    // Both tables are read before anything reaches the caller: a failure of either leaves the
+    // tables (and the scalars past their preset) as they were.
+    Table pos;
+    Table neg;
+    uint16_t status = read_table(c, cmd::kCmdLeadscrewReadPositive, axis, &pos);
+    if (status == card::kCardOk) status = read_table(c, cmd::kCmdLeadscrewReadNegative, axis, &neg);
     if (status != card::kCardOk) return status;
-    return read_table(c, cmd::kCmdLeadscrewReadNegative, axis, nullptr, nullptr, nullptr, negative);
+    if ((!pos.values.empty() && positive == nullptr) || (!neg.values.empty() && negative == nullptr))
+        return card::kCardBadArgument;
+    if (n != nullptr) *n = pos.total;
+    if (startpos != nullptr) *startpos = pos.startpos;
+    if (lenpos != nullptr) *lenpos = pos.lenpos;
+    std::copy(pos.values.begin(), pos.values.end(), positive);
+    std::copy(neg.values.begin(), neg.values.end(), negative);
+    return status;
 }
 
 }  // namespace mh::models

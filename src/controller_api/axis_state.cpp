@@ -259,13 +259,14 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
         // Room for the largest reply, so no capacity can be passed.
         uint8_t modes[kMaxReplyData] = {};
         const int32_t status = QXTOB_Motion_GetRunModes(ConnectNo, modes, total);
-        if (status != kOk) std::memset(modes, 0, sizeof modes);
-        for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
+        // A failed read leaves the caller's entries as they were.
+        if (status == kOk)
+            for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
         return to_status(status);
     }
     uint8_t mode = 0;
     const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, static_cast<uint8_t>(axis), &mode);
-    run_mode[0] = status == kOk ? mode : 0;
+    if (status == kOk) run_mode[0] = mode;
     return to_status(status);
 }
 

@@ -94,6 +94,8 @@ uint16_t get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uin
 uint16_t set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
                          double Filter);
 uint16_t read_sevon_pin(uint16_t ConnectNo, uint16_t axis);
+// The servo-on pin byte into `level` on success; the command status.
+uint16_t read_sevon_level(uint16_t ConnectNo, uint16_t axis, uint16_t* level);
 uint16_t write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
 
 // io/axis_signal_modes.cpp

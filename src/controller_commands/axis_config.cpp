@@ -1,6 +1,7 @@
 #include "controller_commands/axis_config.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/motion.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
@@ -25,18 +27,26 @@ constexpr size_t kLeadscrewStartAt = 4;
 constexpr size_t kLeadscrewLenAt = 12;
 constexpr size_t kLeadscrewValuesAt = 20;
 
-// A u32 count at data byte 0, then that many 32-bit words into `words` (zeroed, `bound` - 1
-// at most); a count of `bound` or more gives 2, words beyond the reply 18.
-int32_t counted_words(uint16_t connect_no, NetRequest& request, uint32_t bound, uint32_t* words) {
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+// A u32 count at data byte 0, then that many 32-bit words into `words` (`bound` - 1 at most).
+// A count of `bound` or more gives 2; a count below the `need` words the caller reads, or words
+// beyond the reply, give 18 with nothing stored.
+int32_t counted_words(uint16_t connect_no, NetRequest& request, uint32_t bound, uint32_t need, uint32_t* words) {
+    struct Words {
+        uint32_t n;
+        std::array<uint32_t, kLimitWordsBound> w;
+    };
+    const auto [status, v] = ask(connect_no, request, [bound, need](const Fields& r) {
+        Words got{};
+        got.n = r.u32(0);
+        if (got.n >= bound) return got;
+        r.require(got.n >= need);
+        const size_t n = std::min<size_t>(r.count(got.n, 4, 4), got.w.size());
+        for (size_t i = 0; i < n; ++i) got.w[i] = r.u32(4 + 4 * i);
+        return got;
+    });
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 4)) return kBadReplyLength;
-    const uint32_t n = data.u32(0);
-    if (n >= bound) return kBadArgument;
-    if (!data.has(4, static_cast<size_t>(n) * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) words[i] = data.u32(4 + 4 * static_cast<size_t>(i));
+    if (v.n >= bound) return kBadArgument;
+    std::copy_n(v.w.begin(), v.n, words);
     return kOk;
 }
 
@@ -58,16 +68,15 @@ int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (axis != kAllAxesByte) {
-        if (!data.has(0, 4)) return kBadReplyLength;
-        values[0] = data.u32(0);
-        return kOk;
-    }
     // One value per axis the link counted (at most 64); a reply without them all is short.
-    const size_t count = link_axis_count(connect_no);
-    if (!data.has(0, 4 * count)) return kBadReplyLength;
-    for (size_t i = 0; i < count; ++i) values[i] = data.u32(4 * i);
+    const size_t count = axis != kAllAxesByte ? 1 : link_axis_count(connect_no);
+    const auto [read, v] = decode(reply, [count](const Fields& r) {
+        std::array<uint32_t, kMaxAxisValues> got{};
+        for (size_t i = 0; i < count; ++i) got[i] = r.u32(4 * i);
+        return got;
+    });
+    if (read != kOk) return read;
+    std::copy_n(v.begin(), count, values);
     return kOk;
 }
 
@@ -114,7 +123,7 @@ int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_
     NetRequest request(command);
     request.args().u8(index);
     uint32_t words[kLimitWordsBound - 1] = {};
-    const int32_t status = counted_words(connect_no, request, kLimitWordsBound, words);
+    const int32_t status = counted_words(connect_no, request, kLimitWordsBound, 6, words);
     if (status != kOk) return status;
     for (size_t i = 0; i < 3; ++i) values[i] = f64_of_words(&words[2 * i]);
     return kOk;
@@ -128,7 +137,7 @@ int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* 
     NetRequest request(cmd::kGetModuloProfile);
     request.args().i32(axis);
     uint32_t words[kModuloWordsBound - 1] = {};
-    const int32_t status = counted_words(connect_no, request, kModuloWordsBound, words);
+    const int32_t status = counted_words(connect_no, request, kModuloWordsBound, 3, words);
     if (status != kOk) return status;
     if (enable != nullptr) *enable = static_cast<int32_t>(words[0]);
     if (Modulo_Vel != nullptr) *Modulo_Vel = f64_of_words(&words[1]);
@@ -155,12 +164,19 @@ int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType,
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
     // Data bytes 0 to 2 precede the map: the map code is byte 3, then the index and the filter.
-    if (!data.has(0, wide ? 10 : 9)) return kBadReplyLength;
-    if (map_code != nullptr) *map_code = data.u8(3);
-    if (map_index != nullptr) *map_index = wide ? data.u16(4) : data.u8(4);
-    if (filter != nullptr) *filter = data.i32(wide ? 6 : 5);
+    struct Map {
+        uint8_t code;
+        uint16_t index;
+        int32_t filter;
+    };
+    const auto [read, v] = decode(reply, [wide](const Fields& r) {
+        return Map{r.u8(3), wide ? r.u16(4) : uint16_t{r.u8(4)}, r.i32(wide ? 6 : 5)};
+    });
+    if (read != kOk) return read;
+    if (map_code != nullptr) *map_code = v.code;
+    if (map_index != nullptr) *map_index = v.index;
+    if (filter != nullptr) *filter = v.filter;
     return kOk;
 }
 
@@ -234,16 +250,30 @@ int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint1
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, kLeadscrewValuesAt)) return kBadReplyLength;
-    const uint16_t count = data.u16(kLeadscrewCountAt);
-    if (count > capacity) return kReplyTooLong;
-    if (!data.has(kLeadscrewValuesAt, 4 * static_cast<size_t>(count))) return kBadReplyLength;
-    for (uint16_t i = 0; i < count; ++i) values[i] = data.f32(kLeadscrewValuesAt + 4 * static_cast<size_t>(i));
-    *n = count;
-    *startpos = data.f64(kLeadscrewStartAt);
-    *lenpos = data.f64(kLeadscrewLenAt);
-    return kOk;
+    static constexpr size_t kMaxLeadscrewValues = (kMaxReplyData - kLeadscrewValuesAt) / 4;
+    struct Table {
+        uint16_t count;
+        double start;
+        double length;
+        std::array<float, kMaxLeadscrewValues> values;
+    };
+    const auto [read, v] = decode(reply, [](const Fields& r) {
+        Table got{};
+        got.count = r.u16(kLeadscrewCountAt);
+        got.start = r.f64(kLeadscrewStartAt);
+        got.length = r.f64(kLeadscrewLenAt);
+        const size_t n = std::min<size_t>(r.count(got.count, kLeadscrewValuesAt, 4), kMaxLeadscrewValues);
+        for (size_t i = 0; i < n; ++i) got.values[i] = r.f32(kLeadscrewValuesAt + 4 * i);
+        return got;
+    });
+    if (read != kOk) return read;
+    // More values than the caller holds: its places filled, the controller's count handed back.
+    const size_t stored = std::min<size_t>(v.count, capacity);
+    std::copy_n(v.values.begin(), stored, values);
+    *n = v.count;
+    *startpos = v.start;
+    *lenpos = v.length;
+    return v.count > capacity ? kReplyTooLong : kOk;
 }
 
 // --- settings of single commands -----------------------------------------------------------------

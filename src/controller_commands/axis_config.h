@@ -115,7 +115,7 @@ extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_ac
 extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_acc, double even_time)>
     QXTOB_Axis_SetVectorProfileLimit;
 // Commands 801 and 803: u32 count (below 7, else 2), then that many words into speed,
-// acceleration and even time; what the reply does not carry reads 0.
+// acceleration and even time; a count below 6 or words the reply does not carry give 18.
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]);
 int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint8_t axis, double (&values)[3]);
 int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, double (&values)[3]);
@@ -126,7 +126,8 @@ inline constexpr size_t kHomeProfileValues = 4;
 // Stored on success only.
 int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]);
 extern const RowCommand<int32_t(int32_t axis, int32_t enable, double Modulo_Vel)> QXTOB_Axis_SetModuloProfile;
-// Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed.
+// Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed; a count below 3 or
+// words the reply does not carry give 18.
 int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* enable, double* Modulo_Vel);
 
 // --- axis IO map, exact stop and pins ------------------------------------------------------------
@@ -174,8 +175,9 @@ extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetEnc
 // Command 457 (positive) or 458 (negative): n values (at most 504, else 2), each narrowed to f32.
 int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n,
                                     double startpos, double lenpos, const double* values);
-// Command 459 or 460: the table into `values`, which holds `capacity` entries. More values than
-// that give 100, a count beyond the reply's bytes 18; nothing is stored then.
+// Command 459 or 460: the table into `values`, which holds `capacity` entries. A count beyond
+// the reply's bytes gives 18 with nothing stored; more values than `capacity` give 100 with the
+// `capacity` places, the count, start and length stored.
 int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n,
                                     double* startpos, double* lenpos, double* values, uint32_t capacity);
 // Those by table: the positive direction's (457, 459) and the negative direction's (458, 460);

@@ -1,8 +1,12 @@
 #include "controller_commands/basic.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 #include "link/modbus_master.h"
 
 namespace mh::ctrlcmd {
@@ -13,6 +17,9 @@ constexpr uint16_t kLastChunk = 0xFFFF;
 constexpr uint32_t kMaxBreakLines = 255;
 // ReadMessage asks again only while a whole reply buffer still fits behind the text.
 constexpr size_t kMessageReserve = 2048;
+// ReadMessage asks again after a reply that says more text waits but brings none, at most this
+// many times in a row; then the text ends where it stands.
+constexpr uint32_t kMessageEmptyRepeats = 16;
 
 // Names are read up to one character past the longest a request can carry, never further: a
 // caller's text need not be terminated within any longer span.
@@ -25,16 +32,31 @@ bool name_passes_link(size_t fixed, size_t name_len) {
     return fixed <= kNetBufferSize && fixed + name_len > kMaxNetPayload;
 }
 
-// i32 count at data byte 0, then that many 8-byte values: the reply of 335 and 339.
+// The most 8-byte values a reply carries behind its count.
+constexpr size_t kMaxReplyValues = (kMaxReplyData - 4) / 8;
+
+// i32 count at data byte 0, then that many 8-byte values: the reply of 335 and 339. A negative
+// count, or one the reply does not carry, is short (18); one beyond `capacity` gives 100 with
+// the `capacity` places filled and the count stored.
 int32_t unpack_values(const NetReplyBuffer& reply, int64_t* values, uint32_t capacity, int32_t* count) {
-    const WireReader data = reply.data();
-    if (!data.has(0, 4)) return kBadReplyLength;
-    const int32_t n = data.i32(0);
-    if (n < 0 || !data.has(4, static_cast<size_t>(n) * 8)) return kBadReplyLength;
-    if (static_cast<uint32_t>(n) > capacity) return kReplyTooLong;
-    for (int32_t i = 0; i < n; ++i) values[i] = data.i64(4 + 8 * static_cast<size_t>(i));
-    *count = n;
-    return kOk;
+    struct Values {
+        int32_t n;
+        std::array<int64_t, kMaxReplyValues> v;
+    };
+    const auto [status, got] = decode(reply, [](const Fields& r) {
+        Values out{};
+        out.n = r.i32(0);
+        r.require(out.n >= 0);
+        if (out.n < 0) return out;
+        const size_t n = r.count(static_cast<size_t>(out.n), 4, 8);
+        for (size_t i = 0; i < n && i < out.v.size(); ++i) out.v[i] = r.i64(4 + 8 * i);
+        return out;
+    });
+    if (status != kOk) return status;
+    const size_t n = static_cast<size_t>(got.n);
+    std::copy_n(got.v.begin(), std::min<size_t>(n, capacity), values);
+    *count = got.n;
+    return n > capacity ? kReplyTooLong : kOk;
 }
 
 }  // namespace
@@ -43,41 +65,52 @@ int32_t QXTOB_System_GetMaxSpecs(uint16_t connect_no, SysMaxInfo* info) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (info == nullptr) return kBadArgument;
     NetRequest request(kCmdMaxSpecs);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        SysMaxInfo got{};
+        for (size_t i = 0; i < 4; ++i) got.words_a[i] = r.u16(2 * i);
+        got.value_8 = r.u32(8);
+        for (size_t i = 0; i < 6; ++i) got.words_b[i] = r.u16(12 + 2 * i);
+        got.value_24 = r.u32(24);
+        got.value_28 = r.u32(28);
+        return got;
+    });
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, sizeof(SysMaxInfo))) return kBadReplyLength;
-    for (size_t i = 0; i < 4; ++i) info->words_a[i] = d.u16(2 * i);
-    info->value_8 = d.u32(8);
-    for (size_t i = 0; i < 6; ++i) info->words_b[i] = d.u16(12 + 2 * i);
-    info->value_24 = d.u32(24);
-    info->value_28 = d.u32(28);
+    *info = v;
     return kOk;
 }
 
 int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capacity, uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (buffer == nullptr) return kBadArgument;
-    size_t pos = 0;
+    // The text is gathered here and reaches the caller's buffer only when the whole read succeeded.
+    std::vector<char> text;
+    uint32_t empty = 0;
+    struct Piece {
+        bool more;
+        size_t length;
+        std::array<char, kMaxReplyData> text;
+    };
     for (;;) {
         NetRequest request(kCmdBasicMessage);
-        NetReplyBuffer reply;
-        const int32_t status = transact(connect_no, request, reply);
+        // The end flag (0 while more text waits), then the text to the end of the reply.
+        const auto [status, piece] = ask(connect_no, request, [](const Fields& r) {
+            Piece got{};
+            got.more = r.u8(0) == 0;
+            got.length = std::min(r.room(1), got.text.size());
+            r.copy(1, got.text.data(), got.length);
+            return got;
+        });
         if (status != kOk) return status;
-        const size_t n = reply.data_size();  // at most kMaxReplyData: the buffer always holds it
-        // A reply without even the end flag ends the text.
-        if (n == 0) break;
-        const size_t text = n - 1;
-        if (pos + text > capacity) return kNoRoom;
-        reply.data().copy(1, buffer + pos, text);
-        pos += text;
-        const bool more = reply.data().u8(0) == 0;
-        // A reply that brings no text cannot be followed by more: a controller that keeps
-        // saying otherwise would be asked forever.
-        if (!more || text == 0 || pos + kMessageReserve > capacity) break;
+        const size_t n = piece.length;
+        if (text.size() + n > capacity) return kNoRoom;
+        text.insert(text.end(), piece.text.begin(), piece.text.begin() + static_cast<std::ptrdiff_t>(n));
+        // A controller that keeps saying more text waits but sends none is asked a bounded
+        // number of times in a row.
+        empty = n == 0 ? empty + 1 : 0;
+        if (!piece.more || empty > kMessageEmptyRepeats || text.size() + kMessageReserve > capacity) break;
     }
-    if (count != nullptr) *count = static_cast<uint32_t>(pos);
+    if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+    if (count != nullptr) *count = static_cast<uint32_t>(text.size());
     return kOk;
 }
 
@@ -95,19 +128,28 @@ int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_
     if (line == nullptr || text == nullptr) return kBadArgument;
     NetRequest request(kCmdCurrentLine);
     request.args().u8(selector);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, 2)) return kBadReplyLength;
+    struct Line {
+        uint16_t number;
+        size_t length;
+        std::array<char, kMaxReplyData> text;
+    };
     // The text runs to its terminator, or to the end of the reply when the controller sent none.
-    const size_t avail = d.size() - 2;
-    const void* zero = std::memchr(d.data() + 2, 0, avail);
-    const size_t len = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - (d.data() + 2)) : avail;
-    if (len + 1 > capacity) return kReplyTooLong;
-    *line = d.u16(0);
-    d.copy(2, text, len);
-    text[len] = 0;
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Line got{};
+        got.number = r.u16(0);
+        const size_t avail = r.room(2);
+        while (got.length < avail && got.length < got.text.size()) {
+            const char c = static_cast<char>(r.u8(2 + got.length));
+            if (c == 0) break;
+            got.text[got.length++] = c;
+        }
+        return got;
+    });
+    if (status != kOk) return status;
+    if (v.length + 1 > capacity) return kReplyTooLong;
+    *line = v.number;
+    std::memcpy(text, v.text.data(), v.length);
+    text[v.length] = 0;
     return kOk;
 }
 
@@ -149,13 +191,14 @@ int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t
         return transact_past_link_limit(connect_no, kCmdStringType, kNetHeaderSize + len);
     NetRequest request(kCmdStringType);
     request.args().bytes(name, len);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    // The second value is read only when asked for.
+    const bool both = second != nullptr;
+    const auto [status, v] = ask(connect_no, request, [both](const Fields& r) {
+        return std::pair{r.i32(0), both ? r.i32(4) : 0};
+    });
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, second != nullptr ? 8 : 4)) return kBadReplyLength;
-    *type = d.i32(0);
-    if (second != nullptr) *second = d.i32(4);
+    *type = v.first;
+    if (both) *second = v.second;
     return kOk;
 }
 
@@ -228,11 +271,19 @@ int32_t QXTOB_Basic_GetSubProgramLine(uint16_t connect_no, const void* block, ui
     if (block == nullptr || out == nullptr || n > kMaxNetPayload) return kBadArgument;
     NetRequest request(kCmdSubProgramLine);
     request.args().bytes(block, n);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    struct Line {
+        size_t length;
+        std::array<uint8_t, kSubProgramLineMax> bytes;
+    };
+    // The line is as long as the reply, up to 200 bytes.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Line got{};
+        got.length = std::min(r.size(), kSubProgramLineMax);
+        r.copy(0, got.bytes.data(), got.length);
+        return got;
+    });
     if (status != kOk) return status;
-    const size_t len = reply.data_size() < kSubProgramLineMax ? reply.data_size() : kSubProgramLineMax;
-    reply.data().copy(0, out, len);
+    std::memcpy(out, v.bytes.data(), v.length);
     return kOk;
 }
 

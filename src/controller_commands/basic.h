@@ -42,9 +42,12 @@ static_assert(sizeof(SysMaxInfo) == 32);
 
 int32_t QXTOB_System_GetMaxSpecs(uint16_t connect_no, SysMaxInfo* info);
 
-// Collects message text until the controller flags its end, a reply brings no text or the buffer
-// could not take another full reply; 15 when a reply does not fit. No terminator is added; `count` (optional) gets the
-// length on success.
+// Collects message text until the controller flags its end or the buffer could not take another
+// full reply. A reply that says more text waits but brings none is asked again, at most 16 times
+// in a row, then the text ends there. A reply without the end flag gives 18; a reply that does
+// not fit the buffer gives 15. Any failure leaves `buffer` and `count` as they were (the text is
+// gathered apart and copied once the read succeeded). No terminator is added; `count`
+// (optional) gets the length on success.
 int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capacity, uint32_t* count);
 
 // At most 255 line numbers, each sent as its low 16 bits.
@@ -57,7 +60,9 @@ int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_
 
 // The name-carrying requests below (335, 336, 337, 339) take a name of any length; one that
 // carries its request past the 2044 bytes the link takes gets the link's 501, nothing sent.
-// Variable values into `values` (room for `capacity` values; more gives 100) and their count.
+// Variable values into `values` (room for `capacity` values) and their count. A count the reply
+// does not carry (or a negative one) gives 18 with nothing stored; more values than `capacity`
+// gives 100 with the `capacity` places filled and the controller's count stored.
 int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity,
                             int32_t* count);
 // Count 0 sends nothing and returns 0.
@@ -71,7 +76,8 @@ int32_t QXTOB_Basic_ModifyArray(uint16_t connect_no, const char* name, int32_t s
 // Header (packet 0 with the name), then chunks of 25 (serial) or 250 values numbered 1, 2, ...
 // and 0xFFFF for the last, each with the 16-bit index of its first value.
 int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int64_t* values, uint32_t count);
-// Up to 200 bytes of reply data into `out` (which holds 200), no terminator added.
+// Up to 200 bytes of reply data into `out` (which holds 200), as many as the reply carries, no
+// terminator added.
 int32_t QXTOB_Basic_GetSubProgramLine(uint16_t connect_no, const void* block, uint16_t n, uint8_t* out);
 
 }  // namespace mh::ctrlcmd

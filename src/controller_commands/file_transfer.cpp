@@ -1,5 +1,7 @@
 #include "controller_commands/file_transfer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -8,6 +10,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/system.h"
+#include "controller_commands/value_readers.h"
 #include "link/modbus_master.h"
 #include "platform/files.h"
 
@@ -96,18 +99,29 @@ int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, u
             set_transfer_progress(connect_no, 0.0f);
             return status;
         }
-        const WireReader d = reply.data();
-        if (!d.has(0, 4)) return upload_failed(connect_no, type, kBadReplyLength);
-        const uint16_t marker = d.u16(0);
-        const uint32_t n = d.u16(2);
-        const bool last = marker == kLastPacket;
-        if (!d.has(4, n) || (n == 0 && !last)) return upload_failed(connect_no, type, kBadReplyLength);
+        struct Chunk {
+            bool last;
+            size_t length;
+            std::array<uint8_t, kMaxReplyData> bytes;
+        };
+        // u16 packet marker, u16 length, then that many bytes; only the last may be empty.
+        const auto [read, chunk] = decode(reply, [](const Fields& r) {
+            Chunk c{};
+            c.last = r.u16(0) == kLastPacket;
+            c.length = std::min(r.count(r.u16(2), 4, 1), c.bytes.size());
+            r.require(c.length != 0 || c.last);
+            r.copy(4, c.bytes.data(), c.length);
+            return c;
+        });
+        if (read != kOk) return upload_failed(connect_no, type, read);
+        const bool last = chunk.last;
+        const uint32_t n = static_cast<uint32_t>(chunk.length);
         if (n > capacity - got) {
-            d.copy(4, buffer + got, capacity - got);
+            std::memcpy(buffer + got, chunk.bytes.data(), capacity - got);
             got = capacity;
             return upload_failed(connect_no, type, kNoRoom);
         }
-        d.copy(4, buffer + got, n);
+        std::memcpy(buffer + got, chunk.bytes.data(), n);
         got += n;
         if (last) {
             marked = true;
@@ -297,11 +311,9 @@ int32_t QXTOB_File_UploadBegin(uint16_t connect_no, uint32_t* size, const char* 
     if (name_len > kMaxControllerName) return kNameTooLong;
     NetRequest request(cmd::kFileUpload);
     request.args().u8(static_cast<uint8_t>(type)).u16(0).bytes(name, name_len).u8(0);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return r.u32(4); });
     if (status != kOk) return status;
-    if (!reply.data().has(4, 4)) return kBadReplyLength;
-    *size = reply.data().u32(4);
+    *size = v;
     return kOk;
 }
 
@@ -347,16 +359,11 @@ int32_t QXTOB_Gcode_CheckFile(uint16_t connect_no, const char* name, uint8_t* ex
     if (exists == nullptr || name == nullptr) return kBadArgument;
     const size_t len = bounded_length(name, kMaxGcodeLookupName);
     if (len > kMaxGcodeLookupName) return kBadArgument;
-    uint8_t answer[4] = {};
-    uint32_t n = 0;
-    const int32_t status = QXTOB_System_QueryBytes(connect_no, cmd::kGcodeCheckFile, name, static_cast<uint32_t>(len),
-                                                   answer, sizeof answer, &n);
+    NetRequest request(cmd::kGcodeCheckFile);
+    request.args().bytes(name, len);
+    // An i32: -1 when there is no such file, else its id.
+    const auto [status, value] = ask(connect_no, request, [](const Fields& r) { return r.i32(0); });
     if (status != kOk) return status;
-    // The answer is an i32 only when all four bytes came; a shorter reply reads as 0.
-    const int32_t value =
-        n == sizeof answer
-            ? static_cast<int32_t>(answer[0] | answer[1] << 8 | answer[2] << 16 | uint32_t{answer[3]} << 24)
-            : 0;
     if (value == -1) {
         *exists = 0;
         return kOk;
@@ -370,19 +377,27 @@ int32_t QXTOB_Gcode_GetFileName(uint16_t connect_no, uint16_t selector, char* na
     if (!connect_no_valid(connect_no)) return kNotOpen;
     NetRequest request(cmd::kGcodeFileName);
     request.args().u16(selector);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    struct Entry {
+        int32_t number;
+        size_t length;
+        std::array<char, kMaxReplyData> name;
+    };
+    // i32 number, then the name to the end of the reply (a reply of 4 bytes carries none).
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Entry got{};
+        got.number = r.i32(0);
+        got.length = r.room(4);
+        r.copy(4, got.name.data(), got.length);
+        return got;
+    });
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    // A reply without room for a name carries none.
-    const size_t n = d.size() > 4 ? d.size() - 4 : 0;
     if (name != nullptr) {
         // A name the buffer cannot take leaves the buffer as it was.
-        if (n >= kGcodeNameSize) return kReplyTooLong;
-        d.copy(4, name, n);
-        name[n] = 0;
+        if (v.length >= kGcodeNameSize) return kReplyTooLong;
+        std::memcpy(name, v.name.data(), v.length);
+        name[v.length] = 0;
     }
-    if (number != nullptr) *number = d.i32(0);
+    if (number != nullptr) *number = v.number;
     return kOk;
 }
 

@@ -107,10 +107,11 @@ int32_t QXTOB_File_UploadChunks(uint16_t connect_no, uint8_t* buffer, uint32_t c
 // exactly the bytes received.
 int32_t QXTOB_File_Upload(uint16_t connect_no, const char* path, const char* name, uint16_t type);
 
-// Command 311: exists 0 when the controller answers -1, else 1 and the id (a reply of fewer than
-// four bytes answers 0).
+// Command 311: exists 0 when the controller answers -1, else 1 and the id; a reply of fewer than
+// four bytes gives 18 with nothing stored, a longer one is read as far as the four.
 int32_t QXTOB_Gcode_CheckFile(uint16_t connect_no, const char* name, uint8_t* exists, int32_t* id /* optional */);
-// Command 312: the name (into kGcodeNameSize bytes, terminated) and the number beside it.
+// Command 312: the name (into kGcodeNameSize bytes, terminated) and the number beside it; a reply
+// without the number gives 18 with nothing stored.
 int32_t QXTOB_Gcode_GetFileName(uint16_t connect_no, uint16_t selector, char* name /* optional */,
                                 int32_t* number /* optional */);
 

@@ -9,12 +9,13 @@ namespace mh::ctrlcmd {
 
 namespace {
 
-// A mode record of exactly `size` data bytes into `bytes` (zeroed by the caller).
-int32_t get_mode_record(uint16_t connect_no, uint16_t command, uint8_t latch, uint8_t* bytes, uint32_t size) {
-    uint32_t count = 0;
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, command, latch, bytes, size, &count);
-    if (status != kOk) return status;
-    return count == size ? kOk : kBadReplyLength;
+// A mode record read by `read` from the reply of `command` {u8 latch}; a longer reply is read as
+// far as the record.
+template <class Read>
+auto get_mode_record(uint16_t connect_no, uint16_t command, uint8_t latch, Read read) {
+    NetRequest request(command);
+    request.args().u8(latch);
+    return ask(connect_no, request, read);
 }
 
 }  // namespace
@@ -53,11 +54,10 @@ MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in
             in(8, Wire::kU8, 2), in(9, Wire::kF32, 3));
 
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode) {
-    uint8_t b[kLtcModeBytes] = {};
-    const int32_t status = get_mode_record(connect_no, cmd::kLtcGetMode, latch, b, kLtcModeBytes);
+    const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch,
+                                             [](const Fields& r) { return LtcMode{r.u8(0), r.u8(1), r.f32(2)}; });
     if (status != kOk) return status;
-    const WireReader r(b, sizeof b);
-    if (mode != nullptr) *mode = LtcMode{r.u8(0), r.u8(1), r.f32(2)};
+    if (mode != nullptr) *mode = v;
     return kOk;
 }
 
@@ -65,11 +65,11 @@ MH_CTRL_ROW(QXTOB_Latch_SetSoftMode, cmd::kSoftLtcSetMode, 16, in(6, Wire::kU8, 
             in(8, Wire::kU8, 2), in(9, Wire::kU16, 3), in(11, Wire::kU8, 4), in(12, Wire::kF32, 5));
 
 int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint8_t latch, SoftLtcMode* mode) {
-    uint8_t b[kSoftLtcModeBytes] = {};
-    const int32_t status = get_mode_record(connect_no, cmd::kSoftLtcGetMode, latch, b, kSoftLtcModeBytes);
+    const auto [status, v] = get_mode_record(connect_no, cmd::kSoftLtcGetMode, latch, [](const Fields& r) {
+        return SoftLtcMode{r.u8(0), r.u8(1), r.u16(2), r.u8(4), r.f32(5)};
+    });
     if (status != kOk) return status;
-    const WireReader r(b, sizeof b);
-    if (mode != nullptr) *mode = SoftLtcMode{r.u8(0), r.u8(1), r.u16(2), r.u8(4), r.f32(5)};
+    if (mode != nullptr) *mode = v;
     return kOk;
 }
 

@@ -42,9 +42,6 @@ inline constexpr uint16_t kSoftLtcGetValue = 416;
 // Axes a stop-axis list carries in a request, and in a reply.
 inline constexpr uint32_t kMaxLatchStopAxes = 63;
 inline constexpr uint32_t kLatchStopAxesCapacity = 64;
-// Data bytes of the mode replies of a hardware latch (401) and a soft latch (411).
-inline constexpr uint32_t kLtcModeBytes = 6;
-inline constexpr uint32_t kSoftLtcModeBytes = 9;
 
 // --- axis, home and EZ latches -------------------------------------------------------------------
 
@@ -68,7 +65,7 @@ struct LtcMode {
     uint8_t logic = 0;
     double filter = 0;
 };
-// Command 401: six bytes; a longer reply gives 100, a shorter one 18.
+// Command 401: six bytes; a shorter reply gives 18, a longer one is read as far as them.
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode);
 extern const RowCommand<int32_t(uint8_t latch, uint8_t ltc_enable, uint8_t ltc_mode, uint16_t ltc_inbit,
                                 uint8_t ltc_logic, double filter)>
@@ -80,7 +77,7 @@ struct SoftLtcMode {
     uint8_t logic = 0;
     double filter = 0;
 };
-// Command 411: nine bytes; a longer reply gives 100, a shorter one 18.
+// Command 411: nine bytes; a shorter reply gives 18, a longer one is read as far as them.
 int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint8_t latch, SoftLtcMode* mode);
 // Commands 402 and 412 (`.as`).
 extern const RowCommand<int32_t(uint32_t latch, uint32_t axis, uint32_t ltc_source)> QXTOB_Latch_SetSource;

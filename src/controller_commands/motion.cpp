@@ -1,10 +1,12 @@
 #include "controller_commands/motion.h"
 
 #include <algorithm>
+#include <array>
 
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 #include "link/connect.h"
 #include "link/log.h"
 
@@ -15,10 +17,10 @@ namespace {
 // The source path the encoders name in the diagnostic log.
 constexpr char kCommandSource[] = "src\\Command";
 
-// One position value of `data` at value slot `index`, in user units.
-double position_at(const WireReader& data, size_t index, bool f64) {
+// One position value of the reply at value slot `index`, in user units.
+double position_at(const Fields& r, size_t index, bool f64) {
     const size_t off = 8 * index;
-    return f64 ? data.f64(off) : static_cast<double>(data.i64(off)) / 1000.0;
+    return f64 ? r.f64(off) : static_cast<double>(r.i64(off)) / 1000.0;
 }
 
 // The reader shared by every position query. One axis: one value; every axis: `all_count`
@@ -28,19 +30,15 @@ int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_
     if (values == nullptr) return kBadArgument;
     NetRequest request(command);
     request.args().u8(axis);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader data = reply.data();
     const bool f64 = position_is_f64(command);
-    if (axis != kAllAxesByte) {
-        if (!data.has(0, 8)) return kBadReplyLength;
-        values[0] = position_at(data, 0, f64);
-        return kOk;
-    }
-    const size_t count = std::min<size_t>(all_count, kMaxAxisValues);
-    if (!data.has(0, 8 * count)) return kBadReplyLength;
-    for (size_t i = 0; i < count; ++i) values[i] = position_at(data, i, f64);
+    const size_t count = axis != kAllAxesByte ? 1 : std::min<size_t>(all_count, kMaxAxisValues);
+    const auto [status, v] = ask(connect_no, request, [f64, count](const Fields& r) {
+        std::array<double, kMaxAxisValues> got{};
+        for (size_t i = 0; i < count; ++i) got[i] = position_at(r, i, f64);
+        return got;
+    });
+    if (status != kOk) return status;
+    std::copy_n(v.begin(), count, values);
     return kOk;
 }
 
@@ -69,15 +67,13 @@ size_t form_index(PositionForm form) { return form == PositionForm::kF64 ? 1 : 0
 uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis) {
     NetRequest request(cmd::kCheckDone);
     request.args().u8(axis);
-    NetReplyBuffer reply;
-    int32_t status = transact(connect_no, request, reply);
-    if (status == kOk && !reply.data().has(0, 1)) status = kBadReplyLength;
+    const auto [status, done] = ask(connect_no, request, [](const Fields& r) { return r.u8(0); });
     if (status != kOk) {
         link::write_diag_log("%s,L:%u,%s:ConnectNo:%d,axis:%d,return:%d\r\n", kCommandSource,
                              static_cast<unsigned>(__LINE__), "QXTOB_Motion_CheckDown", connect_no, axis, status);
         return 0;
     }
-    return reply.data().u8(0);
+    return done;
 }
 
 int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* done) {
@@ -92,9 +88,9 @@ int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* don
 int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis) {
     NetRequest request(cmd::kStopReason);
     request.args().u8(axis);
-    NetReplyBuffer reply;
-    if (transact(connect_no, request, reply) != kOk) return 0;
-    return reply.data().i32(0);
+    // 0 for any failure, a reply short of the i32 included.
+    const auto [status, reason] = ask(connect_no, request, [](const Fields& r) { return r.i32(0); });
+    return status == kOk ? reason : 0;
 }
 
 int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]) {
@@ -102,20 +98,22 @@ int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, u
     if (record == nullptr) return kBadArgument;
     NetRequest request(cmd::kAxisIoStatus);
     request.args().u8(axis_byte);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    // The 17 data bytes of the reply, of which the record takes some.
+    const auto [status, d] = ask(connect_no, request, [](const Fields& r) {
+        std::array<uint8_t, 17> got{};
+        r.copy(0, got.data(), got.size());
+        return got;
+    });
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 17)) return kBadReplyLength;
     // Record byte <- reply data byte; byte 12 has no source.
     record[0] = axis_byte;
-    for (size_t k = 0; k < 6; ++k) record[1 + k] = data.u8(k);
-    record[7] = data.u8(10);
-    record[8] = data.u8(12);
-    record[9] = data.u8(11);
-    record[10] = data.u8(13);
-    record[11] = data.u8(14);
-    record[13] = data.u8(16);
+    for (size_t k = 0; k < 6; ++k) record[1 + k] = d[k];
+    record[7] = d[10];
+    record[8] = d[12];
+    record[9] = d[11];
+    record[10] = d[13];
+    record[11] = d[14];
+    record[13] = d[16];
     return kOk;
 }
 
@@ -127,11 +125,20 @@ MH_CTRL_ROW(QXTOB_Io_GetAxisIoStatusWord, cmd::kAxisIoStatus, 7, in(6, Wire::kU8
 MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
-    uint32_t n = 0;
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, &n);
-    // A mode for every axis asked for, or the reply is short.
-    if (status == kOk && n < capacity) return kBadReplyLength;
-    return status;
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (modes == nullptr) return kBadArgument;
+    NetRequest request(cmd::kAxisRunMode);
+    request.args().u8(kAllAxesByte);
+    // A mode for every axis asked for, one byte each; a longer reply is read as far as them.
+    const size_t n = std::min<size_t>(capacity, kMaxReplyData);
+    const auto [status, v] = ask(connect_no, request, [n](const Fields& r) {
+        std::array<uint8_t, kMaxReplyData> got{};
+        r.copy(0, got.data(), n);
+        return got;
+    });
+    if (status != kOk) return status;
+    std::copy_n(v.begin(), n, modes);
+    return kOk;
 }
 
 // --- positions ---------------------------------------------------------------------------------
@@ -187,14 +194,11 @@ int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, doubl
     if (first == nullptr || second == nullptr) return kBadArgument;
     NetRequest request(cmd::kDistanceToStart);
     request.args().skip(4).u8(axis).u32(mode).skip(8);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
     // Reply bytes 15 and 19 are data bytes 5 and 9.
-    const WireReader data = reply.data();
-    if (!data.has(5, 8)) return kBadReplyLength;
-    *first = data.i32(5) / 1000.0;
-    *second = data.i32(9) / 1000.0;
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.i32(5), r.i32(9)}; });
+    if (status != kOk) return status;
+    *first = v.first / 1000.0;
+    *second = v.second / 1000.0;
     return kOk;
 }
 
@@ -281,17 +285,14 @@ int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, 
                                             double* trig_pos) {
     NetRequest request(cmd::kGetChangePosSpeedState);
     request.args().u16(axis);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    // Five u16 words: the trigger count, then the f64 trigger position.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        r.require(r.size() >= 2 * kChangePosSpeedStateWords);
+        return std::pair{r.u16(0), r.f64(2)};
+    });
     if (status != kOk) return status;
-    // The reply is taken as whole u16 words; the first five are used, and a reply without them
-    // carries no trigger position.
-    const size_t words = reply.data_size() / 2;
-    if (words > kMaxReplyData / 2) return kReplyTooLong;
-    if (words < kChangePosSpeedStateWords) return kBadReplyLength;
-    const WireReader data = reply.data();
-    *trig_num = data.u16(0);
-    *trig_pos = data.f64(2);
+    *trig_num = v.first;
+    *trig_pos = v.second;
     return kOk;
 }
 

@@ -109,8 +109,8 @@ extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ClearStopReason;
 // The axis's signal word as the controllers that keep one answer command 69.
 extern const RowCommand<int32_t(uint8_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
 extern const RowCommand<int32_t(uint8_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
-// The run mode of every axis, one byte each, into `modes` (which holds kMaxReplyData bytes);
-// more than `capacity` bytes give 100, fewer 18; capacity 0 takes any reply.
+// The run mode of the first `capacity` axes, one byte each, into `modes`; a reply with fewer
+// gives 18 with nothing stored, a longer one is read as far as them.
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity);
 
 // --- positions ---------------------------------------------------------------------------------

@@ -1,8 +1,13 @@
 #include "controller_commands/param.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "controller_commands/convert.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/param_ids.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
@@ -11,10 +16,15 @@ namespace {
 int32_t read_param(uint16_t connect_no, uint16_t id, uint16_t index, void* out, size_t width) {
     NetRequest request(kCmdParamRead);
     request.args().u16(id).u16(index);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
+    // The value's bytes unchanged, `width` of them (at most 8).
+    const auto [status, bytes] = ask(connect_no, request, [width](const Fields& r) {
+        std::array<uint8_t, 8> got{};
+        r.copy(0, got.data(), std::min(width, got.size()));
+        return got;
+    });
     if (status != kOk) return status;
-    return reply.data().copy(0, out, width) ? kOk : kBadReplyLength;
+    std::memcpy(out, bytes.data(), std::min(width, bytes.size()));
+    return kOk;
 }
 
 int32_t write_param(uint16_t connect_no, uint16_t id, uint16_t index, const void* value, size_t width) {
@@ -36,7 +46,7 @@ int32_t QXTOB_Param_Get32(uint16_t connect_no, uint16_t id, uint16_t index, void
 uint64_t QXTOB_Param_Get64(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint8_t bytes[8] = {};
     if (read_param(connect_no, id, index, bytes, sizeof bytes) != kOk) return kParam64Failure;
-    return WireReader(bytes, sizeof bytes).u64(0);
+    return wire::load<uint64_t>(bytes);
 }
 
 int32_t QXTOB_Param_Set32(uint16_t connect_no, uint16_t id, uint16_t index, const void* value4) {

@@ -4,6 +4,7 @@
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
@@ -11,29 +12,28 @@ MH_CTRL_ROW(QXTOB_Conti_SetFairing, cmd::kSetFairing, 18, in(6, Wire::kU16, 0), 
             in(10, Wire::kF64, 2));
 
 int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     if (enable == nullptr || length == nullptr) return kBadArgument;
-    uint8_t data[10] = {};
-    uint32_t n = 0;
-    const int32_t status =
-        QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kGetFairing, &crd, 1, data, sizeof data, &n);
+    NetRequest request(cmd::kGetFairing);
+    request.args().u16(crd);
+    // u16 enable, f64 length; a longer reply is read as far as these.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.u16(0), r.f64(2)}; });
     if (status != kOk) return status;
-    if (n < sizeof data) return kBadReplyLength;
-    const WireReader r(data, sizeof data);
-    *enable = r.u16(0);
-    *length = r.f64(2);
+    *enable = v.first;
+    *length = v.second;
     return kOk;
 }
 
 int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* total, double* left) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     if (total == nullptr || left == nullptr) return kBadArgument;
-    uint8_t data[16] = {};
-    uint32_t n = 0;
-    const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kReadVectorLength, crd, data, sizeof data, &n);
+    NetRequest request(cmd::kReadVectorLength);
+    request.args().u16(crd);
+    // f64 total, f64 left; a longer reply is read as far as these.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.f64(0), r.f64(8)}; });
     if (status != kOk) return status;
-    if (n < sizeof data) return kBadReplyLength;
-    const WireReader r(data, sizeof data);
-    *total = r.f64(0);
-    *left = r.f64(8);
+    *total = v.first;
+    *left = v.second;
     return kOk;
 }
 

@@ -1,25 +1,26 @@
 #include "controller_commands/plc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 namespace {
 
-// A fixed reply of N bytes: more gives 100, fewer 18 (nothing is stored from either).
-template <size_t N>
-struct Fixed {
-    uint8_t bytes[N] = {};
-    int32_t read(uint16_t connect_no, uint16_t command) {
-        uint32_t got = 0;
-        const int32_t status = QXTOB_System_GetBytes(connect_no, command, bytes, N, &got);
-        return status == kOk && got < N ? kBadReplyLength : status;
-    }
-    WireReader reader() const { return WireReader(bytes, N); }
-};
+// A fixed reply of N bytes read by `read`: more gives 100, fewer 18 (nothing is stored from
+// either).
+template <size_t N, class Read>
+auto read_fixed(uint16_t connect_no, uint16_t command, Read read) {
+    NetRequest request(command);
+    auto answer = ask(connect_no, request, [&read](const Fields& r) { return std::pair{r.size(), read(r)}; });
+    if (answer.status == kOk && answer.value.first > N) answer.status = kReplyTooLong;
+    return Answer<decltype(read(std::declval<const Fields&>()))>{answer.status, answer.value.second};
+}
 
 template <class T>
 void store(T* out, T value) {
@@ -27,29 +28,41 @@ void store(T* out, T value) {
 }
 
 int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
-    Fixed<2> r;
-    const int32_t status = r.read(connect_no, command);
-    if (status == kOk) store(value, r.reader().u16(0));
+    const auto [status, v] = read_fixed<2>(connect_no, command, [](const Fields& r) { return r.u16(0); });
+    if (status == kOk) store(value, v);
     return status;
 }
 
-// The watch and memory reads.
+// The watch and memory reads: i32 count, then the bytes to the end of the reply.
 int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* args, uint32_t n, int32_t* num,
                        uint8_t* var) {
-    uint8_t data[kPlcVarReply] = {};
-    uint32_t got = 0;
-    const int32_t status = QXTOB_System_QueryBytesByI32Array(connect_no, command, args, n, data, kPlcVarReply, &got);
     if (num != nullptr) *num = 0;
-    if (status != kOk || got < 4) return status;
-    if (num != nullptr) *num = WireReader(data, got).i32(0);
-    if (var != nullptr) std::memcpy(var, data + 4, got - 4);
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n != 0 && args == nullptr) return kBadArgument;
+    NetRequest request(command);
+    request.args().list<int32_t>(args, n);
+    struct Block {
+        int32_t count;
+        size_t size;
+        std::array<uint8_t, kPlcVarBlock> bytes;
+    };
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Block got{};
+        got.count = r.i32(0);
+        got.size = std::min<size_t>(r.room(4), kPlcVarBlock);
+        r.copy(4, got.bytes.data(), got.size);
+        r.require(r.size() <= kPlcVarReply);
+        return got;
+    });
+    if (status != kOk) return status;
+    if (num != nullptr) *num = v.count;
+    if (var != nullptr) std::memcpy(var, v.bytes.data(), v.size);
     return kOk;
 }
 
 int32_t get_i32(uint16_t connect_no, uint16_t command, int32_t* value) {
-    Fixed<4> r;
-    const int32_t status = r.read(connect_no, command);
-    if (status == kOk) store(value, r.reader().i32(0));
+    const auto [status, v] = read_fixed<4>(connect_no, command, [](const Fields& r) { return r.i32(0); });
+    if (status == kOk) store(value, v);
     return status;
 }
 
@@ -82,11 +95,11 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
 }
 
 int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
-    Fixed<6> r;
-    const int32_t status = r.read(connect_no, cmd::kPlcRunState);
+    const auto [status, v] =
+        read_fixed<6>(connect_no, cmd::kPlcRunState, [](const Fields& r) { return std::pair{r.u16(0), r.i32(2)}; });
     if (status != kOk) return status;
-    store(state, r.reader().u16(0));
-    store(run_time, r.reader().i32(2));
+    store(state, v.first);
+    store(run_time, v.second);
     return kOk;
 }
 
@@ -105,21 +118,21 @@ int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
 }
 
 int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
-    Fixed<4> r;
-    const int32_t status = r.read(connect_no, cmd::kPlcCurrentIds);
+    const auto [status, v] =
+        read_fixed<4>(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) { return std::pair{r.i16(0), r.i16(2)}; });
     if (status != kOk) return status;
-    store(program_id, int32_t{r.reader().i16(0)});
-    store(network_id, int32_t{r.reader().i16(2)});
+    store(program_id, int32_t{v.first});
+    store(network_id, int32_t{v.second});
     return kOk;
 }
 
 int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force) {
-    uint8_t data[2] = {};
-    uint32_t got = 0;
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kPlcGetForceVar, index, data, 2, &got);
+    NetRequest request(cmd::kPlcGetForceVar);
+    request.args().u8(index);
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.u16(0)}; });
     if (status != kOk) return status;
-    if (got < sizeof data) return kBadReplyLength;
-    store(force, WireReader(data, sizeof data).u16(0));
+    if (v.first > 2) return kReplyTooLong;
+    store(force, v.second);
     return kOk;
 }
 
@@ -134,18 +147,28 @@ int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* n
 
 int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum) {
     if (var == nullptr || varnum == nullptr) return kBadArgument;
-    uint8_t data[kPlcVarReply] = {};
-    uint32_t got = 0;
-    const int32_t status =
-        QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPlcGetForceInfo, &offset, 1, data, kPlcVarReply, &got);
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(cmd::kPlcGetForceInfo);
+    request.args().i32(offset);
+    struct Block {
+        size_t size;
+        uint32_t count;
+        std::array<uint8_t, kPlcVarBlock> bytes;
+    };
+    // u32 count, then that many bytes; a count the reply does not carry is short.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Block got{};
+        got.size = r.size();
+        got.count = r.u32(0);
+        const size_t n = r.count(got.count, 4, 1);
+        if (n <= kPlcVarBlock) r.copy(4, got.bytes.data(), n);
+        return got;
+    });
     if (status != kOk) return status;
-    // A reply without the count is short; a count past the block or past what the reply carries
-    // copies nothing.
-    if (got < 4) return kBadReplyLength;
-    const uint32_t n = WireReader(data, got).u32(0);
-    if (n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
-    *varnum = n;
-    std::memcpy(var, data + 4, n);
+    // A reply past the block, or a count past it, copies nothing.
+    if (v.size > kPlcVarReply || v.count > kPlcVarBlock) return kReplyTooLong;
+    *varnum = v.count;
+    std::memcpy(var, v.bytes.data(), v.count);
     return kOk;
 }
 
@@ -156,10 +179,13 @@ int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* 
     const int32_t status =
         QXTOB_System_GetDwordList(connect_no, cmd::kPlcGetBreakLines, values, kPlcMaxBreakLines + 1, &n);
     if (status != kOk) return status;
-    // The announced number is kept; only lines the reply carries are copied.
-    *linenum = n != 0 ? values[0] : 0;
-    const uint32_t copied = std::min({*linenum, kPlcMaxBreakLines, n != 0 ? n - 1 : 0});
-    std::memcpy(lines, values + 1, copied * sizeof(uint32_t));
+    // The announced number of lines, then the lines: as many as announced (at most
+    // kPlcMaxBreakLines are kept), or the reply is short.
+    const uint32_t announced = n != 0 ? values[0] : 0;
+    const uint32_t kept = std::min(announced, kPlcMaxBreakLines);
+    if (n != 0 && n - 1 < kept) return kBadReplyLength;
+    *linenum = announced;
+    std::memcpy(lines, values + 1, kept * sizeof(uint32_t));
     return kOk;
 }
 

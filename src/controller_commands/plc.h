@@ -84,12 +84,12 @@ int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* forc
 // failure or a reply without a count, `var` then untouched.
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
 int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
-// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock or past what the reply
-// carries gives 100, a reply without the count 18, both with nothing stored.
+// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100; a reply
+// without the count, or carrying fewer bytes than it counts, 18; both with nothing stored.
 int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum);
 // 5620 {}: u32 words, the announced number of break lines, then the lines. The announced number
-// goes to `linenum` (0 for an empty reply); only the lines the reply carries, at most
-// kPlcMaxBreakLines, are copied into `lines` (which holds that many).
+// goes to `linenum` (0 for an empty reply) and its lines, at most kPlcMaxBreakLines, into
+// `lines` (which holds that many); a reply carrying fewer lines gives 18 with nothing stored.
 int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* linenum);
 // 5619 {u32 n, n u32 lines}: the break lines.
 int32_t QXTOB_Plc_SetBreakLines(uint16_t connect_no, const uint32_t* lines, uint32_t n);

@@ -4,6 +4,7 @@
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 namespace {
@@ -61,27 +62,30 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
     if (name == nullptr) return kBadArgument;
     const size_t len = strnlen(name, kGcodeNameMax);
     if (len + 1 > kGcodeNameMax) return kBadArgument;
-    uint8_t data[12] = {};
-    const int32_t status = QXTOB_System_QueryBytes(connect_no, cmd::kGcodeFileByName, name,
-                                                   static_cast<uint32_t>(len + 1), data, sizeof data, nullptr);
-    if (status != kOk) std::memset(data, 0, sizeof data);
-    const WireReader d(data, sizeof data);
-    if (file_id != nullptr) *file_id = static_cast<int16_t>(d.u16(0));
-    if (size != nullptr) *size = d.i32(4);
-    if (lines != nullptr) *lines = d.i32(8);
-    return status;
+    NetRequest request(cmd::kGcodeFileByName);
+    request.args().bytes(name, len).u8(0);
+    struct File {
+        int16_t id;
+        int32_t size;
+        int32_t lines;
+    };
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        return File{static_cast<int16_t>(r.u16(0)), r.i32(4), r.i32(8)};
+    });
+    if (status != kOk) return status;
+    if (file_id != nullptr) *file_id = v.id;
+    if (size != nullptr) *size = v.size;
+    if (lines != nullptr) *lines = v.lines;
+    return kOk;
 }
 
 int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used) {
-    uint8_t data[8] = {};
-    uint32_t count = 0;
-    const int32_t status = QXTOB_System_GetBytes(connect_no, cmd::kCpuMemState, data, sizeof data, &count);
-    if (status != kOk) return status;
+    NetRequest request(cmd::kCpuMemState);
     // Both values or neither: a reply short of the eight bytes stores nothing.
-    if (count < sizeof data) return kBadReplyLength;
-    const WireReader d(data, sizeof data);
-    if (cpu_used != nullptr) *cpu_used = d.f32(0);
-    if (mem_used != nullptr) *mem_used = d.i32(4);
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.f32(0), r.i32(4)}; });
+    if (status != kOk) return status;
+    if (cpu_used != nullptr) *cpu_used = v.first;
+    if (mem_used != nullptr) *mem_used = v.second;
     return kOk;
 }
 

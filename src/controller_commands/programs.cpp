@@ -1,5 +1,9 @@
 #include "controller_commands/programs.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "controller_commands/net_frame.h"
 
 namespace mh::ctrlcmd {
@@ -28,15 +32,24 @@ MH_CTRL_ROW(QXTOB_Sys_SetJogProfile, cmd::kSysSetJogProfile, 62, in(6, Wire::kU3
 
 namespace {
 
-// u32 count at data byte 0, then that many words into `values`.
+// u32 count at data byte 0, then that many words into `values`: a count above `capacity` gives 2,
+// one the reply does not carry 18, both with nothing stored.
 int32_t read_word_list(const NetReplyBuffer& reply, uint32_t* values, uint32_t capacity, uint32_t* count) {
-    const WireReader d = reply.data();
-    if (!d.has(0, 4)) return kBadReplyLength;
-    const uint32_t n = d.u32(0);
-    if (n > capacity) return kBadArgument;
-    if (!d.has(4, size_t{n} * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) values[i] = d.u32(4 + 4 * size_t{i});
-    if (count != nullptr) *count = n;
+    struct Words {
+        uint32_t n;
+        std::array<uint32_t, kMaxReplyData / 4> w;
+    };
+    const auto [status, v] = decode(reply, [](const Fields& r) {
+        Words got{};
+        got.n = r.u32(0);
+        const size_t n = std::min<size_t>(r.count(got.n, 4, 4), got.w.size());
+        for (size_t i = 0; i < n; ++i) got.w[i] = r.u32(4 + 4 * i);
+        return got;
+    });
+    if (status != kOk) return status;
+    if (v.n > capacity) return kBadArgument;
+    std::copy_n(v.w.begin(), v.n, values);
+    if (count != nullptr) *count = v.n;
     return kOk;
 }
 
@@ -69,13 +82,16 @@ int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (d.size() > kind.width) return kReplyTooLong;
-    // A reply short of the register's width leaves the value as it was.
-    if (d.size() < kind.width) return kBadReplyLength;
-    uint64_t v = 0;
-    for (size_t i = 0; i < d.size(); ++i) v |= uint64_t{d.u8(i)} << (8 * i);
-    if (raw != nullptr) *raw = v;
+    // The register's width in bytes, low first; a longer reply gives 100, a shorter one 18.
+    const uint8_t width = kind.width;
+    const auto [read, v] = decode(reply, [width](const Fields& r) {
+        uint64_t value = 0;
+        for (size_t i = 0; i < width; ++i) value |= uint64_t{r.u8(i)} << (8 * i);
+        return std::pair{r.size(), value};
+    });
+    if (read != kOk) return read;
+    if (v.first > width) return kReplyTooLong;
+    if (raw != nullptr) *raw = v.second;
     return kOk;
 }
 

@@ -1,5 +1,7 @@
 #include "controller_commands/services.h"
 
+#include <array>
+
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 
@@ -26,17 +28,33 @@ int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 4)) return kBadReplyLength;
-    const int32_t n = data.i32(0);
-    const int32_t stored = n < asked ? n : asked;
-    if (stored > 0 && !data.has(4, static_cast<size_t>(stored) * kTraceRecordSize)) return kBadReplyLength;
-    for (int32_t i = 0; i < stored; ++i) {
-        const size_t at = 4 + static_cast<size_t>(i) * kTraceRecordSize;
-        time[i] = static_cast<double>(data.u32(at));
-        value1[i] = data.f32(at + 4);
-        value2[i] = data.f32(at + 8);
-        value3[i] = data.f32(at + 12);
+    static constexpr size_t kMaxRecords = kMaxReplyData / kTraceRecordSize;
+    struct Records {
+        int32_t n;
+        size_t stored;
+        std::array<uint32_t, kMaxRecords> time;
+        std::array<std::array<float, 3>, kMaxRecords> values;
+    };
+    // i32 count, then records of u32 time and three f32 values; as many are stored as asked for.
+    const auto [read, v] = decode(reply, [asked](const Fields& r) {
+        Records got{};
+        got.n = r.i32(0);
+        const int32_t stored = got.n < asked ? got.n : asked;
+        got.stored = stored > 0 ? r.count(static_cast<size_t>(stored), 4, kTraceRecordSize) : 0;
+        for (size_t i = 0; i < got.stored && i < kMaxRecords; ++i) {
+            const size_t at = 4 + i * kTraceRecordSize;
+            got.time[i] = r.u32(at);
+            got.values[i] = {r.f32(at + 4), r.f32(at + 8), r.f32(at + 12)};
+        }
+        return got;
+    });
+    if (read != kOk) return read;
+    const int32_t n = v.n;
+    for (size_t i = 0; i < v.stored; ++i) {
+        time[i] = static_cast<double>(v.time[i]);
+        value1[i] = v.values[i][0];
+        value2[i] = v.values[i][1];
+        value3[i] = v.values[i][2];
     }
     if (count != nullptr) *count = n;
     return kOk;

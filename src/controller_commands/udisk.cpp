@@ -1,9 +1,12 @@
 #include "controller_commands/udisk.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 namespace {
@@ -15,24 +18,39 @@ constexpr size_t kNameAt = 8;
 // Names are read up to one character past their limit, never further.
 size_t bounded(const char* text, size_t longest) { return strnlen(text, longest + 1); }
 
+// The reply of 5401 and 5402: i32 first value, i32 second value, then the name, zero-terminated
+// or to the end of the reply. More than 100 data bytes give 100; fewer than 8 give 18.
 int32_t listing(uint16_t connect_no, uint16_t command, uint16_t kind, char* filename, int32_t* first, int32_t* second) {
-    uint8_t data[kListing] = {};
-    uint32_t n = 0;
-    const uint8_t arg = static_cast<uint8_t>(kind);
-    int32_t status = QXTOB_System_QueryBytes(connect_no, command, &arg, 1, data, kListing, &n);
-    // A reply short of the two values is a failure like any other.
-    if (status == kOk && n < kNameAt) status = kBadReplyLength;
-    if (status != kOk) n = 0;
-    const WireReader d(data, n);
-    if (first != nullptr) *first = d.i32(0);
-    if (second != nullptr) *second = d.i32(4);
+    NetRequest request(command);
+    request.args().u8(static_cast<uint8_t>(kind));
+    struct Entry {
+        size_t size;
+        int32_t first;
+        int32_t second;
+        size_t name_length;
+        std::array<char, kListing> name;
+    };
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        Entry got{};
+        got.size = r.size();
+        got.first = r.i32(0);
+        got.second = r.i32(4);
+        const size_t avail = std::min(r.room(kNameAt), kListing - kNameAt);
+        while (got.name_length < avail && r.u8(kNameAt + got.name_length) != 0) {
+            got.name[got.name_length] = static_cast<char>(r.u8(kNameAt + got.name_length));
+            ++got.name_length;
+        }
+        return got;
+    });
+    if (status != kOk) return status;
+    if (v.size > kListing) return kReplyTooLong;
+    if (first != nullptr) *first = v.first;
+    if (second != nullptr) *second = v.second;
     if (filename != nullptr) {
-        size_t len = 0;
-        while (kNameAt + len < n && data[kNameAt + len] != 0) ++len;
-        std::memcpy(filename, data + kNameAt, len);
-        filename[len] = 0;
+        std::memcpy(filename, v.name.data(), v.name_length);
+        filename[v.name_length] = 0;
     }
-    return status;
+    return kOk;
 }
 
 }  // namespace
@@ -44,11 +62,15 @@ int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_
     uint8_t block[kBlock] = {};
     block[0] = static_cast<uint8_t>(filetype);
     std::memcpy(block + 1, filename, len);
-    uint8_t answer[4] = {};
-    const int32_t status = QXTOB_System_QueryBytes(connect_no, cmd::kUdiskCheckFile, block,
-                                                   static_cast<uint32_t>(len + 2), answer, 4, nullptr);
-    if (filesize != nullptr) *filesize = status == kOk ? WireReader(answer, sizeof answer).i32(0) : 0;
-    return status;
+    NetRequest request(cmd::kUdiskCheckFile);
+    request.args().bytes(block, len + 2);
+    // An i32; more than 4 data bytes give 100.
+    const auto [status, v] =
+        ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.i32(0)}; });
+    if (status != kOk) return status;
+    if (v.first > 4) return kReplyTooLong;
+    if (filesize != nullptr) *filesize = v.second;
+    return kOk;
 }
 
 int32_t QXTOB_Udisk_GetFirstFile(uint16_t connect_no, uint16_t filetype, char* filename, int32_t* filesize,

@@ -23,13 +23,13 @@ inline constexpr size_t kUdiskMaxText = 98;
 // 5404 {}: the state of the USB storage device (u8; optional).
 int32_t QXTOB_Udisk_GetState(uint16_t connect_no, uint8_t* state);
 
-// 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; 0 after a
-// failure). A null name or one longer than 98 bytes gives 2 before anything is sent.
+// 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; left as it was
+// after a failure: fewer than 4 data bytes give 18, more than 4 give 100). A null name or one longer than 98 bytes gives 2 before anything is sent.
 int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_t filetype, int32_t* filesize);
 
 // 5401 and 5402 {u8 kind}: two i32 values and, from byte 8, a name up to its terminator or the end
-// of the reply (at most 100 bytes; fewer than 8: 18). The outputs (each optional) are written
-// whatever the status: cleared after a failure. `filename` holds 93 bytes.
+// of the reply (at most 100 bytes, more: 100; fewer than 8: 18). The outputs (each optional)
+// are written only on success; a failure leaves them as they were. `filename` holds 93 bytes.
 int32_t QXTOB_Udisk_GetFirstFile(uint16_t connect_no, uint16_t filetype, char* filename, int32_t* filesize,
                                  int32_t* fileid);
 int32_t QXTOB_Udisk_GetNextFile(uint16_t connect_no, uint16_t filetype, char* filename, int32_t* filesize,

@@ -1,5 +1,8 @@
 #include "controller_commands/wafer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "controller_commands/net_frame.h"
 
 namespace mh::ctrlcmd {
@@ -26,17 +29,31 @@ int32_t QXTOB_Wafer_GetValue(uint16_t connect_no, uint16_t* batch, uint16_t* n, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    const uint16_t count = data.u16(kBatchCountAt);
-    if (!data.has(kBatchAt, 4) || count > kWaferMaxEntries || !data.has(kPositionsAt, 8 * size_t{count}) ||
-        !data.has(kValuesAt, 4 * size_t{count}))
-        return kBadReplyLength;
-    if (batch != nullptr) *batch = data.u16(kBatchAt);
-    if (n != nullptr) *n = count;
-    for (size_t i = 0; i < count; ++i) {
-        positions[i] = data.i64(kPositionsAt + 8 * i);
-        values[i] = data.i32(kValuesAt + 4 * i);
-    }
+    struct Batch {
+        uint16_t batch;
+        uint16_t count;
+        std::array<int64_t, kWaferMaxEntries> positions;
+        std::array<int32_t, kWaferMaxEntries> values;
+    };
+    // Two fixed tables of 100 entries, of which the count's first are read.
+    const auto [read, v] = decode(reply, [](const Fields& r) {
+        Batch got{};
+        got.batch = r.u16(kBatchAt);
+        got.count = r.u16(kBatchCountAt);
+        r.require(got.count <= kWaferMaxEntries);
+        r.count(got.count, kPositionsAt, 8);
+        r.count(got.count, kValuesAt, 4);
+        for (size_t i = 0; i < got.count && i < kWaferMaxEntries; ++i) {
+            got.positions[i] = r.i64(kPositionsAt + 8 * i);
+            got.values[i] = r.i32(kValuesAt + 4 * i);
+        }
+        return got;
+    });
+    if (read != kOk) return read;
+    if (batch != nullptr) *batch = v.batch;
+    if (n != nullptr) *n = v.count;
+    std::copy_n(v.positions.begin(), v.count, positions);
+    std::copy_n(v.values.begin(), v.count, values);
     return kOk;
 }
 

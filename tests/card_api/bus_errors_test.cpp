@@ -187,7 +187,7 @@ TEST_F(BusErrors, CurrentAndDetailedState) {
     EXPECT_EQ(fex_get_current_fieldbus_state_info(kCard, 2, &axis, nullptr, &slave, &code), 2);
     EXPECT_TRUE(requests().empty());
 
-    // A count beyond what the reply carries is cut to the entries present.
+    // A count beyond what the reply carries is a short reply: 18, nothing written.
     bus_.set_detail(100, 500);
     int32_t value = 0;
     uint32_t count = 0;
@@ -195,13 +195,11 @@ TEST_F(BusErrors, CurrentAndDetailedState) {
     std::vector<int32_t> f3(103, -1);
     ASSERT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 3, &value, &count, f0.data(), f1.data(), f2.data(),
                                                  f3.data()),
-              0);
-    EXPECT_EQ(value, 103);
-    ASSERT_GT(count, 0u);
-    EXPECT_LE(count, 102u);
-    EXPECT_EQ(f1[count - 1], -static_cast<int32_t>(count - 1));
-    EXPECT_EQ(f3[count - 1], static_cast<int32_t>(1000 + count - 1));
-    EXPECT_EQ(f3[count], -1);
+              18);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(f0[0], 0x5555);
+    EXPECT_EQ(f3[0], -1);
     bus_.set_detail(0, 5);
     std::fill(f3.begin(), f3.end(), -1);
     ASSERT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 0, &value, &count, f0.data(), f1.data(), f2.data(),
@@ -350,16 +348,20 @@ TEST_F(BusErrors, NodeListsLogAndUdp) {
     EXPECT_EQ(got, 3);
     EXPECT_EQ(in[2], 0x3333);
     EXPECT_EQ(in[3], 0xEEEE);
-    // A count the reply does not carry, or above 99, is cut.
+    // A count the reply does not carry is a short reply (18, nothing written); a count above the
+    // 99 words the caller's array holds fills them, hands the count back and gives 100.
     firmware().script_once(1094, CardAnswer{0, {50, 0, 1, 0, 2, 0}});
-    ASSERT_EQ(fex_udp_send_data(kCard, 1, 0, nullptr, &got, in), 0);
-    EXPECT_EQ(got, 2);
+    ASSERT_EQ(fex_udp_send_data(kCard, 1, 0, nullptr, &got, in), 18);
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(in[0], 0x1111);
     std::vector<uint8_t> long_reply(2 + 2 * 120, 1);
     long_reply[0] = 120;
     long_reply[1] = 0;
     firmware().script_once(1094, CardAnswer{0, long_reply});
-    ASSERT_EQ(fex_udp_send_data(kCard, 1, 0, nullptr, &got, in), 0);
-    EXPECT_EQ(got, 99);
+    ASSERT_EQ(fex_udp_send_data(kCard, 1, 0, nullptr, &got, in), 100);
+    EXPECT_EQ(got, 120);
+    EXPECT_EQ(in[98], 0x0101);
+    EXPECT_EQ(in[99], 0xEEEE);
     firmware().clear_requests();
     std::vector<uint16_t> many(1000, 1);
     EXPECT_EQ(fex_udp_send_data(kCard, 1, 1000, many.data(), &got, in), 2);

@@ -532,15 +532,15 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     ASSERT_EQ(fex_write_rxpdo_extra(0, 1, 0x50, 2, -3), 0);
     ASSERT_EQ(fex_read_txpdo_extra(0, 1, 0x50, 2, &v), 0);
     EXPECT_EQ(v, -3);
-    // A failed read delivers zeros.
+    // A failed read leaves the caller's value as it was.
     firmware().script_once(1035, CardAnswer{5, {}});
     EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 5);
-    EXPECT_EQ(v, 0);
+    EXPECT_EQ(v, -3);
 }
 
 // The _uint reader takes any DataLen a request carries and copies the words' bytes unchanged;
-// a reply without every word asked for is a failure (18) that delivers zeros, and a mapped
-// object reply shorter than its bytes is 18 with the caller's data untouched.
+// a reply without every word asked for, or a mapped object reply shorter than its bytes, is a
+// failure (18) that leaves the caller's data untouched.
 TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
     const Bytes words3 = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
     uint8_t raw[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -567,12 +567,12 @@ TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
              firmware().script_once(1035, CardAnswer{0, {0xFE, 0xFF}});
              return fex_read_rxpdo_extra(0, 1, 0x40, 2, &v);
          },
-         [&] { return bytes_of(&v, 4); }, {0, 0, 0, 0}},
+         [&] { return bytes_of(&v, 4); }, {4, 3, 2, 1}},
         {"_short reader, 3 words asked, 2 sent", [&] {
              firmware().script_once(1036, CardAnswer{0, {1, 0, 2, 0}});
              return fex_read_txpdo_extra_short(0, 1, 0x40, 3, shorts);
          },
-         [&] { return bytes_of(shorts, 6); }, {0, 0, 0, 0, 0, 0}},
+         [&] { return bytes_of(shorts, 6); }, {9, 0, 9, 0, 9, 0}},
         {"mapped object, 3 bytes asked, 2 sent", [&] {
              firmware().script_once(1100, CardAnswer{0, {0x31, 0x32}});
              return fex_read_txpdo(0, 1, 1001, 0x6041, 0, 24, obj);

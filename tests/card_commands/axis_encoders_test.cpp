@@ -302,9 +302,10 @@ TEST_F(AxisEncoders, HandwheelAxisListByItsCountAndTheCallersCapacity) {
     answer(355, Data().u8(5).u8(10).u8(11).u8(12).u8(13).u8(14));
     uint16_t count = 0;
     uint16_t axes[4] = {0, 0, 0, 0xBEEF};
-    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 2, &count, axes, 3), 0);
+    // A count above the caller's capacity: the places filled, the card's count back, 100.
+    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 2, &count, axes, 3), 100);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 355).u8(6, 2)));
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 5);
     EXPECT_EQ(axes[0], 10);
     EXPECT_EQ(axes[2], 12);
     EXPECT_EQ(axes[3], 0xBEEF);
@@ -325,8 +326,8 @@ TEST_F(AxisEncoders, HandwheelAxisListByItsCountAndTheCallersCapacity) {
     EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 0);
     EXPECT_EQ(count, 0);
     mh::platform::set_debug_output_capture({});
-    // The diagnostic line of every successful read, with the count the caller got.
-    EXPECT_NE(seen.find("getaxisnum3\r\n"), std::string::npos);
+    // The diagnostic line of every read that carried its axes, with the card's count.
+    EXPECT_NE(seen.find("getaxisnum5\r\n"), std::string::npos);
     EXPECT_NE(seen.find("getaxisnum2\r\n"), std::string::npos);
     EXPECT_NE(seen.find("getaxisnum0\r\n"), std::string::npos);
     EXPECT_EQ(seen.find("getaxisnum9"), std::string::npos);
@@ -446,7 +447,7 @@ TEST_F(AxisEncoders, MultiAxisMoveConfigAndCoordinateReadBack) {
     EXPECT_DOUBLE_EQ(second[0], 0.001);
     EXPECT_DOUBLE_EQ(third[1], -0.002);
 
-    // 2008: a count of 40 copies 12 entries at most.
+    // 2008: a count of 40 fills the 12 places and hands the card's count back with 100.
     Data coord;
     coord.zeros(2).u16(40).u8(9).zeros(1);
     for (uint16_t i = 0; i < 13; ++i) coord.u16(static_cast<uint16_t>(100 + i));
@@ -455,8 +456,8 @@ TEST_F(AxisEncoders, MultiAxisMoveConfigAndCoordinateReadBack) {
     uint16_t list[13] = {};
     int32_t value = 0;
     uint8_t flag = 0, setting = 0;
-    EXPECT_EQ(Motion_MMoveGetCoordinatePara(card(), 2, &n, list, &value, &flag, &setting), 0);
-    EXPECT_EQ(n, 12);
+    EXPECT_EQ(Motion_MMoveGetCoordinatePara(card(), 2, &n, list, &value, &flag, &setting), 100);
+    EXPECT_EQ(n, 40);
     EXPECT_EQ(list[11], 111);
     EXPECT_EQ(list[12], 0);
     EXPECT_EQ(value, -7);

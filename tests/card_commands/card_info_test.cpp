@@ -232,8 +232,8 @@ TEST_F(CardInfo, SecondHardwareReadFailureClearsTheRecord) {
     EXPECT_EQ(out[51], 0);
 }
 
-// A reply too short for what its form carries is a failed read: 18, and the record cleared as
-// after any failed read (byte 11 never written), never half filled.
+// A reply too short for what its form carries is a failed read: 18, and the record left as it
+// was, never half filled nor cleared.
 TEST_F(CardInfo, ShortHardwareInformationRepliesFail) {
     std::vector<uint8_t> asks_second(52, 0x5A);
     asks_second[8] = 1;  // reply byte 20: the second read follows
@@ -257,7 +257,7 @@ TEST_F(CardInfo, ShortHardwareInformationRepliesFail) {
         firmware().clear_requests();
         EXPECT_EQ(System_GetCardHardwareInfo(card(), out), mh::card::kCardBadReplyLength);
         EXPECT_EQ(firmware().request_count(), c.replies.size());
-        for (size_t i = 0; i < 52; ++i) EXPECT_EQ(out[i], i == 11 ? 0x11 : 0) << "byte " << i;
+        for (size_t i = 0; i < 52; ++i) EXPECT_EQ(out[i], 0x11) << "byte " << i;
     }
 }
 

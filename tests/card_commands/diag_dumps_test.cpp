@@ -305,13 +305,24 @@ TEST_F(DiagDumps, ListAndCamRecordsPrintedWhateverTheStatus) {
         EXPECT_EQ(le16(request_bytes(), 2), kCmdDiagnoseData);
         EXPECT_EQ(text(), c.expected);
     }
-    printed_.clear();
-    firmware().script_once(kCmdDiagnoseData, {5, {}});
-    EXPECT_EQ(Diag_ReadCamDiagnoseData(card()), 5);
-    EXPECT_EQ(text(),
-              "\r\n  m_camp_finished=0;\r\n m_cam_action=0;\r\n m_cam_rev=0;\r\n m_cam_pos_1=0;\r\n"
-              " m_cam_pos_2=0;\r\n m_cam_pos_3=0;\r\n m_cam_pos_4=0;\r\n m_cam_pos_5=0;\r\n"
-              "COMMAND_ID_Get_diagnoseData id: 208,  return err:5");
+    // A reply without the record prints no record (nothing to print), only the error line; a
+    // status-0 reply short of it fails with 18.
+    struct Short {
+        bool list;
+        uint16_t card_status;
+        size_t data_bytes;
+        uint16_t status;
+    };
+    const Short shorts[] = {
+        {false, 5, 0, 5}, {false, 0, 0, 18}, {false, 0, 31, 18}, {true, 0, 45, 18}, {true, 7, 0, 7},
+    };
+    for (const Short& c : shorts) {
+        SCOPED_TRACE(c.data_bytes);
+        printed_.clear();
+        firmware().script_once(kCmdDiagnoseData, {c.card_status, std::vector<uint8_t>(c.data_bytes, 0x11)});
+        EXPECT_EQ(c.list ? Diag_ReadListDiagnoseData(card()) : Diag_ReadCamDiagnoseData(card()), c.status);
+        EXPECT_EQ(text(), "COMMAND_ID_Get_diagnoseData id: 208,  return err:" + std::to_string(c.status));
+    }
 }
 
 TEST_F(DiagDumps, PlannedMoveRecordToTheDiagnosisLog) {

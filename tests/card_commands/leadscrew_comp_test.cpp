@@ -250,9 +250,14 @@ TEST_F(LeadscrewEncoders, MisbehavingBlockRepliesEndTheRead) {
                                                                                                : 200);
         firmware().script_once(919, CardAnswer{0, block_reply(total, 0, full)});
         firmware().script_once(919, CardAnswer{0, f.second});
+        n = 77;
+        start = len = -3.0;
         EXPECT_EQ(Comp_ReadLeadscrewTablePositive(card(), 0, &n, &start, &len, out.data()), kBadReply);
-        EXPECT_EQ(out[127], 5.0);
-        for (size_t i = 128; i < out.size(); ++i) ASSERT_EQ(out[i], -1) << i;
+        // Nothing is written, not even the block read before the faulty one.
+        EXPECT_EQ(n, 77);
+        EXPECT_EQ(start, -3.0);
+        EXPECT_EQ(len, -3.0);
+        for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], -1) << i;
     }
 }
 

@@ -3,6 +3,8 @@
 // headers per layout, PT deltas, the velocity limit, paged replies and misbehaving ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -332,7 +334,8 @@ TEST_F(TableEncoders, BulkCamTable) {
     EXPECT_EQ(at<float>(sent[1].bytes, 12), static_cast<float>(a[30]));
 }
 
-// 560: one request for 150 values; paged while a reply reports more than 150 and brings some.
+// 560: one request for 150 values; every value a reply carries is taken (up to the table), and
+// the card is asked again from the number received while a reply announces more than 150.
 TEST_F(TableEncoders, ContinuousCalculation) {
     auto reply = [](uint16_t announced, size_t carried, double base) {
         Data d;
@@ -340,7 +343,7 @@ TEST_F(TableEncoders, ContinuousCalculation) {
         for (size_t i = 0; i < carried; ++i) d.f64(base + static_cast<double>(i));
         return CardAnswer{0, d};
     };
-    plug_window(0x4000, false);  // a mailbox with room for 150 values in one reply
+    plug_window(0x4000, false);  // a mailbox with room for 154 values in one reply
     std::vector<double> values(1000, -1.0);
     uint32_t got = 0;
     firmware().script(560, reply(150, 150, 0));
@@ -352,37 +355,56 @@ TEST_F(TableEncoders, ContinuousCalculation) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, Bytes(Packet(12, 560).u8(6, 2).u16(8, 0).u16(10, 150)));
 
-    // A card announcing 400 a reply: 150 taken each time, asked again from the count received,
-    // and 100 once the room left is smaller than the announcement (what fits is kept).
+    // A card sending 154 a reply: all 154 taken each time (no cut at 150), asked again from the
+    // number received, and 100 with the table filled once the room left is smaller.
     firmware().clear_requests();
-    firmware().script(560, reply(400, 154, 0));
+    firmware().script(560, reply(154, 154, 0));
     std::fill(values.begin(), values.end(), -1.0);
     EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 500, &got), 100);
-    EXPECT_EQ(got, 300u);
+    EXPECT_EQ(got, 500u);
     sent = of(560);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(le16(sent[1].bytes, 8), 150);
-    EXPECT_EQ(values[299], 149.0);
-    EXPECT_EQ(values[300], -1.0);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(le16(sent[1].bytes, 8), 154);
+    EXPECT_EQ(le16(sent[2].bytes, 8), 308);
+    EXPECT_EQ(le16(sent[3].bytes, 8), 462);
+    EXPECT_EQ(values[153], 153.0);
+    EXPECT_EQ(values[154], 0.0);
+    EXPECT_EQ(values[499], 37.0);
+    EXPECT_EQ(values[500], -1.0);
     firmware().clear_requests();
     std::vector<double> big(2000);
     EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, big.data(), 2000, &got), 100);  // ends at the capacity
-    EXPECT_EQ(got, 1800u);
-    EXPECT_EQ(of(560).size(), 12u);
+    EXPECT_EQ(got, 2000u);
+    EXPECT_EQ(of(560).size(), 13u);
 
-    // A reply that announces many but carries none (or fewer than are taken) is a short reply: 18,
-    // and nothing of it is copied.
-    firmware().clear_requests();
-    firmware().script(560, reply(300, 0, 0));
-    std::fill(values.begin(), values.end(), -1.0);
-    EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 18);
-    EXPECT_EQ(got, 0u);
-    EXPECT_EQ(of(560).size(), 1u);
-    firmware().clear_requests();
-    firmware().script(560, reply(120, 119, 0.5));
-    EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 18);
-    EXPECT_EQ(got, 0u);
-    EXPECT_EQ(values[0], -1.0);
+    // A reply that announces more values than it carries is a short reply: 18, and nothing is
+    // written, also of the replies before it.
+    const auto untouched = [&] {
+        return std::all_of(values.begin(), values.end(), [](double v) { return v == -1.0; });
+    };
+    struct Case {
+        const char* what;
+        std::vector<CardAnswer> first;  // answered before the standing reply
+        CardAnswer standing;
+    };
+    const Case cases[] = {
+        {"announces 300, carries none", {}, reply(300, 0, 0)},
+        {"announces 120, carries 119", {}, reply(120, 119, 0.5)},
+        {"announces 400, carries 154", {}, reply(400, 154, 0)},
+        {"a full reply, then one short", {reply(154, 154, 0)}, reply(10, 9, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        for (const CardAnswer& a : c.first) firmware().script_once(560, a);
+        firmware().script(560, c.standing);
+        std::fill(values.begin(), values.end(), -1.0);
+        got = 77;
+        EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, values.data(), 1000, &got), 18);
+        EXPECT_EQ(got, 77u);
+        EXPECT_TRUE(untouched());
+        EXPECT_EQ(of(560).size(), c.first.size() + 1);
+    }
     EXPECT_EQ(Table_CalcPvtContinuous(card(), 2, nullptr, 10, &got), 2);
 }
 

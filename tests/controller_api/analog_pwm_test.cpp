@@ -228,6 +228,7 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
         {"no count", Reply::ok(), 18, 9, 9},
         {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 9, 9},
         {"refused", Reply::status(17), 17, 9, 9},
+        {"count cut", Reply::ok(Bytes{2, 0}), 18, 9, 9},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -273,8 +273,9 @@ TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
         double vel;
     } modulo[] = {
         {"three words", cat({le(3, 4), le(0x00030102, 4), f64le(-720.5)}), 0, 0x0102, -720.5},
-        {"enable only", cat({le(1, 4), le(7, 4)}), 0, 7, 0.0},
-        {"no words", le(0, 4), 0, 0, 0.0},
+        {"enable only", cat({le(1, 4), le(7, 4)}), 18, 99, 99.0},
+        {"no words", le(0, 4), 18, 99, 99.0},
+        {"a longer reply", cat({le(3, 4), le(0x00030102, 4), f64le(-720.5), Bytes{0xEE}}), 0, 0x0102, -720.5},
         {"four words", cat({le(4, 4), le(1, 4), f64le(1.0), le(1, 4)}), 2, 99, 99.0},
         {"fewer words than counted", cat({le(3, 4), le(1, 4)}), 18, 99, 99.0},
         {"no count", Bytes{1, 0}, 18, 99, 99.0},

@@ -148,26 +148,27 @@ TEST_F(FilesTest, UsbStorage) {
     EXPECT_EQ(last_args(ctl.sim, 5401), (Bytes{0x02}));
     ASSERT_EQ(tob_udisk_get_next_file(kConn, name, &first, &second, 2), 0);
     EXPECT_STREQ(name, "b.txt");
-    // Past the end the controller refuses: everything cleared.
+    // Past the end the controller refuses: everything left as it was.
+    const int32_t first_before = first;
     EXPECT_NE(tob_udisk_get_next_file(kConn, name, &first, &second, 2), 0);
-    EXPECT_STREQ(name, "");
-    EXPECT_EQ(first, 0);
-    // More than 100 bytes of listing: 100, cleared.
+    EXPECT_STREQ(name, "b.txt");
+    EXPECT_EQ(first, first_before);
+    // More than 100 bytes of listing: 100, left as it was.
     ctl.sim.script(5401, Reply::ok(Bytes(101, 'x')));
     EXPECT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 100);
-    EXPECT_STREQ(name, "");
+    EXPECT_STREQ(name, "b.txt");
     // A name without a terminator is cut at the reply's end.
     ctl.sim.script(5401, Reply::ok(cat({le(1, 4), le(2, 4), Bytes(92, 'n')})));
     ASSERT_EQ(tob_udisk_get_first_file(kConn, name, nullptr, nullptr, 2), 0);
     EXPECT_EQ(std::string(name), std::string(92, 'n'));
-    // A reply short of the two values: 18, everything cleared.
+    // A reply short of the two values: 18, everything left as it was.
     first = 9;
     second = 9;
     ctl.sim.script(5401, Reply::ok({1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 18);
-    EXPECT_STREQ(name, "");
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 0);
+    EXPECT_EQ(std::string(name), std::string(92, 'n'));
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(second, 9);
 
     ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 0x101, 2), 0);
     const auto copy = ctl.sim.requests_for(5403).back();
@@ -175,13 +176,17 @@ TEST_F(FilesTest, UsbStorage) {
     EXPECT_EQ(last_args(ctl.sim, 5403), cat({{0x01, 0x02}, Bytes{'a', '.', 't', 'x', 't', '>', 'b', '.', 't', 'x', 't', 0}}));
 
     int32_t result = -1;
-    ctl.sim.script(5400, Reply::ok({0x34, 0x12}));
+    ctl.sim.script(5400, Reply::ok({0x34, 0x12, 0x56, 0x78}));
     ASSERT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 0);
-    EXPECT_EQ(result, 0x1234);
+    EXPECT_EQ(result, 0x78561234);
     EXPECT_EQ(last_args(ctl.sim, 5400), (Bytes{4, 'a', '.', 't', 'x', 't', 0}));
+    // Fewer than four bytes: 18; more: 100; the result untouched by both.
+    ctl.sim.script(5400, Reply::ok({0x34, 0x12}));
+    EXPECT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 18);
+    EXPECT_EQ(result, 0x78561234);
     ctl.sim.script(5400, Reply::ok(Bytes(5, 1)));
     EXPECT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 100);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, 0x78561234);
 
     ctl.sim.clear_requests();
     const std::string n98(98, 'q'), n99(99, 'q');

@@ -175,7 +175,13 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
     EXPECT_EQ(filter, 0.125);
     ctl.sim.script(411, Reply::status(35));
     EXPECT_EQ(tob_softltc_get_mode(kConn, 0, &v[0], &v[1], &v[2], &v[3], &filter), 35);
-    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{1, 2, 300, 1}));
+    EXPECT_EQ(filter, 0.125);
+    // A reply one byte short of the nine: 18, outputs untouched.
+    ctl.sim.script(411, Reply::ok(Bytes{4, 5, 0x2C, 0x01, 6, 0, 0, 0x80}));
+    EXPECT_EQ(tob_softltc_get_mode(kConn, 0, &v[0], &v[1], &v[2], &v[3], &filter), 18);
+    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{1, 2, 300, 1}));
+    EXPECT_EQ(filter, 0.125);
 
     using SetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t);
     using GetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t*);

@@ -394,18 +394,19 @@ TEST_F(ProfileTest, RepliesLaidByHand) {
     EXPECT_EQ(tob_get_vector_profile_unit_acc(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 18);
     EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
 
-    // 801: u32 count (below 7), then that many words; the doubles the reply does not reach read 0.
+    // 801: u32 count (below 7), then that many words; a count short of the six words read is a
+    // short reply (18, outputs untouched).
     double lim[3] = {7, 7, 7};
     ctl.sim.script(801, Reply::ok(cat({le(6, 4), f64le(100.5), f64le(2000.25), f64le(0.003)})));
     ASSERT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 0);
     EXPECT_EQ(last_args(ctl.sim, 801), (Bytes{3}));
     EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
     ctl.sim.script(803, Reply::ok(cat({le(2, 4), f64le(-4.5)})));
-    ASSERT_EQ(tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]), 0);
-    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{-4.5, 0, 0}));
+    EXPECT_EQ(tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]), 18);
+    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
     ctl.sim.script(801, Reply::ok(cat({le(7, 4), f64le(1), f64le(2), f64le(3), le(4, 4)})));
     EXPECT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 2);
-    EXPECT_EQ(lim[0], -4.5);
+    EXPECT_EQ(lim[0], 100.5);
 
     // 56: the f64 vector speed.
     double speed = 0;

@@ -547,8 +547,8 @@ TEST_F(ProgramsTest, GcodeGoldenBytesAndDecodes) {
     int32_t size = 5;
     ctl.sim.script(5026, Reply::status(36));
     EXPECT_EQ(tob_gcode_check_file_name(kConn, "x", &fid, &size, nullptr), 36);
-    EXPECT_EQ(fid, 0);
-    EXPECT_EQ(size, 0);
+    EXPECT_EQ(fid, 5);
+    EXPECT_EQ(size, 5);
 }
 
 TEST_F(ProgramsTest, GcodeLogLines) {

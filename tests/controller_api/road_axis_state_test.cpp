@@ -182,8 +182,8 @@ TEST_F(AxisStateTest, RunModes) {
         int16_t first, last;
     } all_cases[] = {
         {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
-        {"one axis missing", Bytes{7, 8, 9}, 18, 0, 0},
-        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, 0, 0},
+        {"one axis missing", Bytes{7, 8, 9}, 18, -1, -1},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 0, 7, 10},
     };
     for (const auto& c : all_cases) {
         SCOPED_TRACE(c.name);

@@ -150,12 +150,13 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     ASSERT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 0);
     EXPECT_EQ(varnum, 1000u);
     EXPECT_EQ(var[999], static_cast<uint8_t>(999));
-    // A count above 1000 or beyond the reply: 100, nothing copied.
+    // A count above 1000: 100; a count beyond the reply: 18; nothing copied.
     std::memset(var, 0, sizeof var);
-    ctl.sim.script(5611, Reply::ok(cat({le(1001, 4), Bytes(1000, 1)})));
+    ctl.sim.script(5611, Reply::ok(cat({le(1001, 4), Bytes(1001, 1)})));
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
     ctl.sim.script(5611, Reply::ok(cat({le(10, 4), Bytes(5, 1)})));
-    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 18);
+    EXPECT_EQ(varnum, 1000u);
     EXPECT_EQ(var[0], 0);
     // A reply short of the count itself: 18, varnum kept.
     ctl.sim.script(5611, Reply::ok({1, 2, 3}));
@@ -169,9 +170,10 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     EXPECT_EQ(last_args(ctl.sim, 5612), cat({le(9, 4), Bytes(12, 0)}));
     EXPECT_EQ(num, 4);
     EXPECT_EQ(watch[0], 1);
+    // A reply without the count: 18; num is 0 before the exchange, watch untouched.
     ctl.runtime.set_watch_reply({1, 2, 3});
     std::memset(watch, 0xEE, sizeof watch);
-    ASSERT_EQ(tob_plc_get_watch_var(kConn, 9, &num, watch), 0);
+    EXPECT_EQ(tob_plc_get_watch_var(kConn, 9, &num, watch), 18);
     EXPECT_EQ(num, 0);
     EXPECT_EQ(watch[0], 0xEE);
     ctl.runtime.set_watch_reply(cat({le(1000, 4), Bytes(1000, 7)}));
@@ -202,15 +204,14 @@ TEST_F(RuntimeTest, PlcBreakLines) {
     ASSERT_EQ(tob_plc_get_break_info(kConn, got, &n), 0);
     EXPECT_EQ(n, 100u);
     EXPECT_EQ(got[99], 100u);
-    // An announced count above what came keeps its value; only the lines received are copied.
+    // An announced count above the lines that came is a short reply: 18, nothing stored.
     const uint32_t three[3] = {5, 6, 7};
     ASSERT_EQ(tob_plc_set_break_info(kConn, three, 3), 0);
     ctl.runtime.set_break_count(120);
     std::memset(got, 0, sizeof got);
-    ASSERT_EQ(tob_plc_get_break_info(kConn, got, &n), 0);
-    EXPECT_EQ(n, 120u);
-    EXPECT_EQ(got[2], 7u);
-    EXPECT_EQ(got[3], 0u);
+    EXPECT_EQ(tob_plc_get_break_info(kConn, got, &n), 18);
+    EXPECT_EQ(n, 100u);
+    EXPECT_EQ(got[2], 0u);
     ASSERT_EQ(tob_plc_set_breakpoint(kConn, 1, 2, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 5618), cat({le(1, 4), le(2, 4), le(1, 2)}));
     ASSERT_EQ(tob_plc_clear_all_breakpoint(kConn), 0);
@@ -288,10 +289,15 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
     // Break lines: a word list whose first value is the announced number, then the lines.
     uint32_t lines[100] = {};
     uint32_t linenum = 0;
-    ctl.sim.script(5620, Reply::ok(cat({le(3, 4), le(0x80000001, 4), le(0xFFFFFFFF, 4), le(7, 4)})));
+    ctl.sim.script(5620, Reply::ok(cat({le(4, 4), le(3, 4), le(0xFFFFFFFF, 4), le(7, 4), le(0x12345678, 4)})));
     ASSERT_EQ(tob_plc_get_break_info(kConn, lines, &linenum), 0);
-    EXPECT_EQ(linenum, 0x80000001u);
-    EXPECT_EQ(std::vector<uint32_t>(lines, lines + 3), (std::vector<uint32_t>{0xFFFFFFFF, 7, 0}));
+    EXPECT_EQ(linenum, 3u);
+    EXPECT_EQ(std::vector<uint32_t>(lines, lines + 4), (std::vector<uint32_t>{0xFFFFFFFF, 7, 0x12345678, 0}));
+    // An announced number above the lines that came: 18, nothing stored.
+    ctl.sim.script(5620, Reply::ok(cat({le(3, 4), le(0x80000001, 4), le(0xFFFFFFFE, 4), le(9, 4)})));
+    EXPECT_EQ(tob_plc_get_break_info(kConn, lines, &linenum), 18);
+    EXPECT_EQ(linenum, 3u);
+    EXPECT_EQ(lines[0], 0xFFFFFFFFu);
 
     // The load: an f32 and an i32.
     float cpu = 0;
@@ -393,8 +399,11 @@ TEST_F(RuntimeTest, UserLibraryAndLoad) {
     ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
     EXPECT_EQ(cpu, 42.0f);
     EXPECT_EQ(mem, 1234);
-    ctl.sim.script(5420, Reply::ok(Bytes(12, 0)));
-    EXPECT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 100);
+    // A longer reply is read as far as the two values.
+    ctl.sim.script(5420, Reply::ok(cat({le(std::bit_cast<uint32_t>(0.5f), 4), le(77, 4), Bytes(4, 0xEE)})));
+    ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
+    EXPECT_EQ(cpu, 0.5f);
+    EXPECT_EQ(mem, 77);
 }
 
 TEST_F(RuntimeTest, ArgumentLimits) {
@@ -645,8 +654,8 @@ TEST_F(RuntimeTest, ProcessProfileRepliesLaidOutByHand) {
     EXPECT_EQ(pos[1], 0xFFFFFFFFu);
 }
 
-// The load read: exactly eight data bytes; a shorter reply is 18 and stores nothing, a longer one
-// 100. Outputs are optional.
+// The load read: eight data bytes; a shorter reply is 18 and stores nothing, a longer one is read
+// as far as them. Outputs are optional.
 TEST_F(RuntimeTest, CpuMemStateReplies) {
     open();
     struct Case {
@@ -658,7 +667,7 @@ TEST_F(RuntimeTest, CpuMemStateReplies) {
         {"none", {}, 18},
         {"the load alone", f32le(33.0f), 18},
         {"seven bytes", Bytes{1, 2, 3, 4, 5, 6, 7}, 18},
-        {"nine bytes", Bytes(9, 1), 100},
+        {"nine bytes", cat({f32le(-99.5f), i32le(-2), Bytes{0xEE}}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

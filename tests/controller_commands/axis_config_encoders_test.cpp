@@ -134,10 +134,14 @@ TEST_F(AxisConfigEncoderTest, LeadscrewTableRoundTripAndReplyChecks) {
     // The positive table of that axis is another table.
     ASSERT_EQ(QXTOB_Axis_GetLeadscrewComp(kConn, 459, 2, &n, &start, &len, out, 4), 18);
 
-    // More values than the caller holds: 100, nothing stored.
+    // More values than the caller holds: 100, its places filled and the controller's count stored.
     n = 77;
+    out[2] = 9;
     EXPECT_EQ(QXTOB_Axis_GetLeadscrewComp(kConn, 460, 2, &n, &start, &len, out, 2), 100);
-    EXPECT_EQ(n, 77);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(out[1], static_cast<double>(static_cast<float>(table[1])));
+    EXPECT_EQ(out[2], 9);
+    n = 77;
     // A count beyond the reply's bytes: 18, nothing stored.
     sim.script(459, Reply::ok(cat({u16(0), u16(4), f64(1), f64(2), f32(1), f32(2)})));
     EXPECT_EQ(QXTOB_Axis_GetLeadscrewComp(kConn, 459, 0, &n, &start, &len, out, 4), 18);
@@ -193,15 +197,15 @@ TEST_F(AxisConfigEncoderTest, ProfileAndLimitReplies) {
     EXPECT_EQ(limits[0], 100.0);
     EXPECT_EQ(limits[1], 2000.0);
     EXPECT_EQ(limits[2], 0.5);
-    // Count 7 or more: 2, outputs untouched; a shorter list leaves the rest 0.
+    // Count 7 or more: 2, outputs untouched; a count short of the six words read: 18, untouched.
     sim.script(801, Reply::ok(cat({le32(7), Bytes(28, 0)})));
     EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 801, 1, limits), 2);
     EXPECT_EQ(limits[0], 100.0);
     sim.script(803, Reply::ok(cat({le32(2), f64(4.0)})));
-    ASSERT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 0);
-    EXPECT_EQ(limits[0], 4.0);
-    EXPECT_EQ(limits[1], 0.0);
-    EXPECT_EQ(limits[2], 0.0);
+    EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 18);
+    EXPECT_EQ(limits[0], 100.0);
+    EXPECT_EQ(limits[1], 2000.0);
+    EXPECT_EQ(limits[2], 0.5);
     // A count the reply does not carry: 18.
     sim.script(803, Reply::ok(cat({le32(6), f64(4.0)})));
     EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 18);

@@ -193,12 +193,16 @@ TEST_F(BasicTest, ReadArrayAndItsCapacity) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(payload_without_seq(sent[0]), cat({{14, 0, 0x53, 0x01, 0, 0}, le32(7), {'t', 'b', 'l', 0}}));
 
-    // More values than the caller has room for: 100, nothing stored.
+    // More values than the caller has room for: 100, its places filled and the count stored.
+    count = -5;
+    v[9] = 42;
+    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 0, v, 9, &count), 100);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[8], 8LL << 32);
+    EXPECT_EQ(v[9], 42);
     count = -5;
     v[0] = 42;
-    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 0, v, 9, &count), 100);
-    EXPECT_EQ(count, -5);
-    EXPECT_EQ(v[0], 42);
     // A count that claims more values than the reply carries: 18, nothing stored.
     sim.script(kCmdReadArray, Reply::ok(cat({le32(3), le64(1)})));
     EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 0, v, 10, &count), 18);
@@ -288,24 +292,36 @@ TEST_F(BasicTest, MessageStopsWhenAnotherReplyMightNotFit) {
     EXPECT_EQ(count, 99u);
     EXPECT_EQ(buf[0], 0);
 
-    // An empty reply (no end flag) ends the text.
+    // A reply without the end flag is short: 18, nothing stored.
     sim.script(kCmdBasicMessage, Reply::ok());
-    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 100, &count), 0);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 100, &count), 18);
+    EXPECT_EQ(count, 99u);
 }
 
-TEST_F(BasicTest, MessageEndsAtAReplyWithoutTextThatClaimsMore) {
-    // A controller that keeps saying "more" without sending any text would be asked forever.
-    sim.on_command(kCmdBasicMessage, [](const mh::sim::Request&) { return Reply::ok({0}); });
-    std::vector<char> buf(8192, 0);
+TEST_F(BasicTest, MessageAsksAgainAfterAReplyWithoutTextThatClaimsMore) {
+    // More text waits but none came: asked again, and the text that follows is collected.
+    std::vector<char> buf(8192, '#');
     uint32_t count = 99;
+    sim.script(kCmdBasicMessage, Reply::ok({0}));
+    sim.script(kCmdBasicMessage, Reply::ok({0}));
+    sim.script(kCmdBasicMessage, Reply::ok({1, 'o', 'k'}));
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 0);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(std::string(buf.data(), 3), "ok#");
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 3u);
+
+    // A controller that keeps saying "more" without sending any text is asked 16 times more
+    // after the first such reply, then the text ends where it stands.
+    sim.clear_requests();
+    sim.on_command(kCmdBasicMessage, [](const mh::sim::Request&) { return Reply::ok({0}); });
+    count = 99;
     ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 0);
     EXPECT_EQ(count, 0u);
-    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 1u);
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 17u);
 }
 
 // Message replies laid out by hand: an end flag other than 0 ends the text; a failing request
-// after text came keeps that text in the buffer, returns its status and stores no count.
+// after text came returns its status and leaves the buffer and the count as they were.
 TEST_F(BasicTest, MessageRepliesLaidOutByHand) {
     std::vector<char> buf(8192, '#');
     uint32_t count = 77;
@@ -325,7 +341,7 @@ TEST_F(BasicTest, MessageRepliesLaidOutByHand) {
     sim.script(kCmdBasicMessage, Reply::status(1234, {0x01, 'z'}));
     EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 1234);
     EXPECT_EQ(count, 77u);
-    EXPECT_EQ(std::string(buf.data(), 3), "xy#");
+    EXPECT_EQ(std::string(buf.data(), 3), "###");
     EXPECT_EQ(sim.count_for(kCmdBasicMessage), 2u);
 
     // The type of a name: i32 type at 10 and the second value at 14; a reply that stops

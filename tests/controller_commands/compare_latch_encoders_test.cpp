@@ -299,8 +299,13 @@ TEST_F(CompareLatchEncoderTest, LatchModeRecordsAndLists) {
     EXPECT_EQ(m.mode, 1);
     EXPECT_EQ(m.logic, 2);
     EXPECT_EQ(m.filter, 0.5);
-    sim.script(401, Reply::ok(Bytes(7, 0)));
-    EXPECT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 100);
+    // A longer reply is read as far as the record.
+    sim.script(401, Reply::ok(cat({Bytes{4, 5}, f32(0.25f), Bytes{0xEE}})));
+    ASSERT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 0);
+    EXPECT_EQ(m.mode, 4);
+    EXPECT_EQ(m.logic, 5);
+    EXPECT_EQ(m.filter, 0.25);
+    m.mode = 1;
     sim.script(401, Reply::ok(Bytes(5, 0)));
     EXPECT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 18);
     EXPECT_EQ(m.mode, 1);

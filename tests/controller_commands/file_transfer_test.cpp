@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -492,8 +493,10 @@ TEST_F(FileTransferTest, GcodeLookupAndListing) {
     ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), 0);
     EXPECT_EQ(exists, 1);
     EXPECT_EQ(id, 12);
-    sim.script(311, mh::sim::Reply::ok(Bytes(5, 0)));
-    EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), kReplyTooLong);
+    // A longer reply is read as far as the four bytes.
+    sim.script(311, mh::sim::Reply::ok(cat({le32(0x01020304), Bytes{0xEE}})));
+    ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), 0);
+    EXPECT_EQ(id, 0x01020304);
     EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", nullptr, &id), kBadArgument);
     const std::string long_name(2041, 'g');
     EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, long_name.c_str(), &exists, &id), kBadArgument);
@@ -513,14 +516,22 @@ TEST_F(FileTransferTest, GcodeLookupAndListing) {
     sim.script(312, mh::sim::Reply::ok(cat({le32(4), Bytes(255, 'x')})));
     EXPECT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), 0);
     EXPECT_EQ(std::string(name).size(), 255u);
-    sim.script(312, mh::sim::Reply::ok({1, 0}));
-    EXPECT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), 0);
+    // A reply of the number alone carries an empty name.
+    sim.script(312, mh::sim::Reply::ok(le32(0x0A0B0C0D)));
+    ASSERT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), 0);
     EXPECT_STREQ(name, "");
+    EXPECT_EQ(number, 0x0A0B0C0D);
+    // A reply short of the number: 18, neither the name nor the number touched.
+    std::memset(name, 'q', sizeof name);
+    sim.script(312, mh::sim::Reply::ok({1, 0}));
+    EXPECT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), 18);
+    EXPECT_EQ(name[0], 'q');
+    EXPECT_EQ(number, 0x0A0B0C0D);
 }
 
-// The lookup's answer is an i32 only when the reply carries all four bytes: a shorter reply
-// reads as 0, so the file exists with id 0 whatever bytes came.
-TEST_F(FileTransferTest, GcodeLookupShortAnswerReadsAsZero) {
+// The lookup's answer is an i32 only when the reply carries all four bytes: a shorter reply is
+// short (18) and touches neither output.
+TEST_F(FileTransferTest, GcodeLookupShortAnswerIsShort) {
     const struct {
         const char* what;
         Bytes data;
@@ -535,9 +546,9 @@ TEST_F(FileTransferTest, GcodeLookupShortAnswerReadsAsZero) {
         uint8_t exists = 9;
         int32_t id = -5;
         sim.script(311, mh::sim::Reply::ok(c.data));
-        ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "b.nc", &exists, &id), 0);
-        EXPECT_EQ(exists, 1);
-        EXPECT_EQ(id, 0);
+        ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "b.nc", &exists, &id), 18);
+        EXPECT_EQ(exists, 9);
+        EXPECT_EQ(id, -5);
     }
     // Four bytes are the answer itself, whatever their sign.
     uint8_t exists = 9;

@@ -2,6 +2,7 @@
 // card keeps (read in pages), the error codes per port, card and bus axis (some of them straight
 // from card memory), the CANopen heartbeat, emergency and NMT services, the bus log, the UDP
 // pass-through and the capability questions about the card model.
+#include <array>
 #include <cstring>
 
 #include "card_access/card_registers.h"
@@ -43,7 +44,7 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     if (newer_set(c)) {
         if (Errcode == nullptr) return kOk;
         const uint16_t status = models::q9623_get_errcode_fieldbus(CardNo, port, &code);
-        *Errcode = static_cast<int16_t>(code);
+        if (status == kOk) *Errcode = static_cast<int16_t>(code);
         return status;
     }
     const uint16_t status = models::q7216_get_errcode(CardNo, port, &code);
@@ -249,9 +250,8 @@ MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* E
     if (c == nullptr) return kBadCard;
     if (ErrType != nullptr) *ErrType = 0;
     if (ErrCode != nullptr) *ErrCode = 0;
-    int32_t values[2] = {};
-    uint32_t n = 0;
-    const uint16_t status = cardcmd::Bus_GetErrcodeEx(c, Channel, values, 2, &n);
+    std::array<int32_t, 2> values{};
+    const uint16_t status = cardcmd::Bus_GetErrcodeEx(c, Channel, values);
     if (status == kOk) {
         if (ErrType != nullptr) *ErrType = values[0];
         if (ErrCode != nullptr) *ErrCode = values[1];

@@ -1,6 +1,7 @@
 // Master, manager and controller settings of a card's fieldbus, the bus timing figures, the
 // settings kept in card parameters, the system time, hot connect, cable redundancy, the master
 // state and its diagnosis counters.
+#include <array>
 #include <cstring>
 
 #include "card_api/export_prelude.h"
@@ -14,14 +15,13 @@ namespace {
 // The low 32 bits of a 64-bit counter as the signed number a "%d" line shows.
 int32_t low_32_signed(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-// A counted i32 list into separate outputs, any of which may be null.
-using I32ListQuery = uint16_t (*)(CardContext*, int32_t*, uint32_t, uint32_t*);
-
+// A counted i32 record into separate outputs, any of which may be null; written only once the
+// whole record came.
 template <size_t N>
-uint16_t query_i32_values(CardContext& c, I32ListQuery query, int32_t* const (&outs)[N]) {
-    int32_t values[N] = {};
-    uint32_t count = 0;
-    const uint16_t status = query(&c, values, N, &count);
+uint16_t query_i32_values(CardContext& c, uint16_t (*query)(CardContext*, std::array<int32_t, N>&),
+                          int32_t* const (&outs)[N]) {
+    std::array<int32_t, N> values{};
+    const uint16_t status = query(&c, values);
     if (status != kOk) return status;
     for (size_t i = 0; i < N; ++i)
         if (outs[i] != nullptr) *outs[i] = values[i];

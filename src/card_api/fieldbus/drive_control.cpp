@@ -254,6 +254,8 @@ uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque) {
     } else {
         uint32_t count = 0;
         status = cardcmd::Bus_GetTorques(c, kAllAxes, values, static_cast<uint32_t>(mh::card::kMaxAxes), &count);
+        // A list shorter than the bus axes read from it is a short reply.
+        if (status == kOk && count < all_axes_count(*c)) status = kShortReply;
     }
     if (status == kOk && Torque != nullptr) {
         const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;

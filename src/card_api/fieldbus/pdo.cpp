@@ -2,6 +2,7 @@
 // mapped PDO objects of a slave, the per-axis PDO buffers (single axis and by axis mask) and the
 // PDO trace of a slave, read back piece by piece.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "card_commands/bus_control.h"
@@ -22,15 +23,15 @@ uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, u
 
 using ExtraReader = uint16_t (*)(CardContext*, uint8_t, int32_t, uint16_t, uint16_t*, uint32_t*);
 
-// Reads DataLen words through a zeroed local block (a failed read delivers zeros) and hands the
-// words over as `deliver` wants them.
+// Reads DataLen words into a local block and hands them over as `deliver` wants them, only when
+// the read succeeded: a failed read leaves the caller's value as it was.
 template <class Deliver>
 uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t address, uint16_t DataLen,
                     Deliver deliver) {
     if (DataLen > cardcmd::kPdoExtraWordsMax) return kBadArgument;
     uint16_t words[cardcmd::kPdoExtraWordsMax] = {};
     const uint16_t status = read(&c, static_cast<uint8_t>(PortNum), address, DataLen, words, nullptr);
-    deliver(words);
+    if (status == kOk) deliver(words);
     return status;
 }
 
@@ -216,9 +217,8 @@ uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis) {
 uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
                                   int32_t* NotRunned, int32_t* Runned) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        int32_t values[4] = {};
-        uint32_t count = 0;
-        const uint16_t s = cardcmd::Bus_PdoBufferRunState(&c, axis, values, 4, &count);
+        std::array<int32_t, 4> values{};
+        const uint16_t s = cardcmd::Bus_PdoBufferRunState(&c, axis, values);
         if (s != kOk) return s;
         int32_t* const outs[4] = {RunState, Remain, NotRunned, Runned};
         for (int i = 0; i < 4; ++i)

@@ -207,14 +207,22 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     if (inmode == nullptr || AxisNum == nullptr || AxisList == nullptr || ratio == nullptr) return kBadArgument;
     if (legacy_record(*c)) return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     uint8_t mode = 0, second = 0;
-    if (cc::Motion_GetHandwheelMode(c, &mode, &second) == kOk) *inmode = mode;
+    const uint16_t mode_read = cc::Motion_GetHandwheelMode(c, &mode, &second);
+    // The list and its ratios are read whole before anything is handed over; a list longer than
+    // the caller's arrays fills them and gives 100.
     uint16_t n = 0;
-    cc::Motion_GetHandwheelAxisList(c, kList0, &n, AxisList, kListAxesMax);
-    *AxisNum = n;
+    uint16_t axes[kListAxesMax] = {};
+    const uint16_t listed = cc::Motion_GetHandwheelAxisList(c, kList0, &n, axes, kListAxesMax);
+    if (listed != kOk && listed != mh::card::kCardBufferTooSmall) return listed;
+    const uint32_t take = std::min<uint32_t>(n, kListAxesMax);
     double buffer[kListAxesMax] = {};
-    const uint16_t status = cc::Motion_GetHandwheelRatioList(c, kList0, kWholeList, n, buffer);
-    if (status == kOk) std::copy(buffer, buffer + n, ratio);
-    return status;
+    const uint16_t status = cc::Motion_GetHandwheelRatioList(c, kList0, kWholeList, take, buffer);
+    if (status != kOk) return status;
+    if (mode_read == kOk) *inmode = mode;
+    *AxisNum = n;
+    std::copy(axes, axes + take, AxisList);
+    std::copy(buffer, buffer + take, ratio);
+    return listed;
 }
 
 MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,

@@ -6,7 +6,11 @@
 // enable, the in-position calibration, the older correction (LSC) settings and the interpolation
 // compensation parameters. A card number above 15 is answered with 9 at once, without a line
 // (the grid calls take the card mutex first and release it on that path too).
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
@@ -75,6 +79,27 @@ uint16_t blocks_or_single(BlockPositive&& block_positive, BlockNegative&& block_
     return both_tables([status] { return status; }, block_negative);
 }
 
+// One table read into buffers of its own: the outputs are written only once both tables were read.
+template <class Head, class Value>
+struct TableRead {
+    uint16_t n = 0;
+    Head startpos{};
+    Head lenpos{};
+    std::vector<Value> values = std::vector<Value>(65535);
+    uint32_t filled = 0;  // the values the reader wrote
+};
+
+// The outputs of a read of both tables: n, startpos and lenpos as the negative table gave them.
+template <class Head, class Value>
+void copy_tables(const TableRead<Head, Value>& pos, const TableRead<Head, Value>& neg, uint16_t* n, Head* startpos,
+                 Head* lenpos, Value* positive, Value* negative) {
+    *n = neg.n;
+    *startpos = neg.startpos;
+    *lenpos = neg.lenpos;
+    std::copy(pos.values.begin(), pos.values.begin() + pos.filled, positive);
+    std::copy(neg.values.begin(), neg.values.begin() + neg.filled, negative);
+}
+
 // Cards that keep their pulse tables in the table store.
 bool reads_from_store(const CardContext& c) {
     return mh::card::card_type_host_pulse_family(c.m_dwCardType);
@@ -91,6 +116,8 @@ uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t st
 
 // Values of a grid: the product of its two counts.
 uint64_t grid_total(const uint16_t* counts) { return uint64_t{counts[0]} * counts[1]; }
+// A grid read is gathered in a buffer of its own; 6 when none can be had.
+constexpr uint16_t kOutOfMemory = 6;
 
 // Sends a grid's values in blocks: full blocks while more than one block remains, then the rest;
 // a grid without values goes as one empty block with last index 0xFFFFFFFF.
@@ -187,9 +214,17 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         const auto hold = hold_card_mutex();
         return models::q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
     }
-    return both_tables(
-        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
+    TableRead<int32_t, int32_t> pos;
+    TableRead<int32_t, int32_t> neg;
+    auto read = [&](LeadscrewSide side, TableRead<int32_t, int32_t>& t) {
+        const uint16_t s = Comp_GetLeadscrewPulses(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewReadMax);
+        return s;
+    };
+    const uint16_t status = both_tables([&] { return read(LeadscrewSide::kPositive, pos); },
+                                        [&] { return read(LeadscrewSide::kNegative, neg); });
+    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return status;
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -209,11 +244,25 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
-    return blocks_or_single(
-        [&] { return Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
-        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
+    TableRead<double, double> pos;
+    TableRead<double, double> neg;
+    auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
+        const uint16_t s = positive_side
+                               ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
+                               : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = t.n;
+        return s;
+    };
+    auto single = [&](TableRead<double, double>& t, LeadscrewSide side) {
+        const uint16_t s = Comp_GetLeadscrewUnits(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewUnitReadMax);
+        return s;
+    };
+    const uint16_t status = blocks_or_single(
+        [&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
+        [&] { return single(pos, LeadscrewSide::kPositive); }, [&] { return single(neg, LeadscrewSide::kNegative); });
+    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return status;
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
@@ -276,12 +325,19 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         Grid2dConfig g{};
         const uint16_t s = Comp_Get2dConfig(&c, axis, &g);
         if (s != 0) return s;
-        copy_grid_config(g, two, starts, lens, counts);
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        return read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-            return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
-        });
+        // The grid is read apart: a failed block leaves the caller's description and grid as they were.
+        const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
+        if (read == nullptr) return kOutOfMemory;
+        const uint16_t r = read_grid(total, kGridReadBlock, read.get(),
+                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                                         return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
+                                     });
+        if (r != 0) return r;
+        copy_grid_config(g, two, starts, lens, counts);
+        std::copy(read.get(), read.get() + total, grid);
+        return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit:CardNo:%d,axis:%d", CardNo, axis);
     return status;
@@ -316,14 +372,23 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(axis, two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
-        const uint16_t s = Comp_Get2dConfigEx(&c, table_index, axis, &g);
+        uint16_t grid_axis = 0;
+        const uint16_t s = Comp_Get2dConfigEx(&c, table_index, &grid_axis, &g);
         if (s != 0) return s;
-        copy_grid_config(g, two, starts, lens, counts);
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        return read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-            return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
-        });
+        // The grid is read apart: a failed block leaves the caller's description and grid as they were.
+        const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
+        if (read == nullptr) return kOutOfMemory;
+        const uint16_t r = read_grid(total, kGrid2dBlockEx, read.get(),
+                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                                         return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
+                                     });
+        if (r != 0) return r;
+        *axis = grid_axis;
+        copy_grid_config(g, two, starts, lens, counts);
+        std::copy(read.get(), read.get() + total, grid);
+        return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:%d,table_index:%d,axis:%d", CardNo, table_index,
             log_out(axis));

@@ -428,12 +428,14 @@ MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
-        if (status != kOk) m = ctrlcmd::SoftLtcMode{};  // a failed read gives zeros
-        if (ltc_enable != nullptr) *ltc_enable = m.enable;
-        if (ltc_mode != nullptr) *ltc_mode = m.mode;
-        if (ltc_inbit != nullptr) *ltc_inbit = m.inbit;
-        if (ltc_logic != nullptr) *ltc_logic = m.logic;
-        if (filter != nullptr) *filter = m.filter;
+        // A failed read leaves the outputs as they were.
+        if (status == kOk) {
+            if (ltc_enable != nullptr) *ltc_enable = m.enable;
+            if (ltc_mode != nullptr) *ltc_mode = m.mode;
+            if (ltc_inbit != nullptr) *ltc_inbit = m.inbit;
+            if (ltc_logic != nullptr) *ltc_logic = m.logic;
+            if (filter != nullptr) *filter = m.filter;
+        }
     }
     TOB_CALL_LOG(status,
                  "tob_softltc_get_mode:ConnectNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,"

@@ -181,7 +181,10 @@ MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
     if (!connect_no_valid(ConnectNo)) return kOk;
-    const uint16_t level = read_sevon_pin(ConnectNo, axis);
+    // A pin read that fails reports its status and leaves the flag as it was.
+    uint16_t level = 0;
+    const uint16_t status = read_sevon_level(ConnectNo, axis, &level);
+    if (status != kOk) return status;
     if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
     return kOk;
 }

@@ -169,6 +169,10 @@ uint16_t mh::ctrlapi::read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
     return read_pin(ConnectNo, kPinSevon, axis);
 }
 
+uint16_t mh::ctrlapi::read_sevon_level(uint16_t ConnectNo, uint16_t axis, uint16_t* level) {
+    return read_pin_ex(ConnectNo, kPinSevon, axis, level);
+}
+
 MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_sevon_pin(ConnectNo, axis); }
 MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) {
     return read_pin(ConnectNo, kPinErc, axis);

@@ -214,10 +214,8 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
-    }
-    if (status == kOk) {
-        if (Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
-        if (on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
+        if (status == kOk && Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        if (status == kOk && on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
                  static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
@@ -242,10 +240,8 @@ MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetOnOffDuty(ConnectNo, PwmNo, values));
-    }
-    if (status == kOk) {
-        if (fOnDuty != nullptr) *fOnDuty = std::bit_cast<float>(values[0]);
-        if (fOffDuty != nullptr) *fOffDuty = std::bit_cast<float>(values[1]);
+        if (status == kOk && fOnDuty != nullptr) *fOnDuty = std::bit_cast<float>(values[0]);
+        if (status == kOk && fOffDuty != nullptr) *fOffDuty = std::bit_cast<float>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
                  static_cast<double>(std::bit_cast<float>(values[0])),
