@@ -49,6 +49,19 @@ wire::Decoded<CountedBytes> counted_bytes(const NetReplyBuffer& reply, size_t re
     });
 }
 
+// `n` bytes from data byte `off` into `out`, once the reply carried them all (18 otherwise).
+int32_t copy_exact(const NetReplyBuffer& reply, size_t off, uint8_t* out, size_t n) {
+    const auto [short_reply, got] = decode(reply, [off, n](const Fields& r) {
+        std::array<uint8_t, kMaxReplyData> b{};
+        r.require(n <= b.size());
+        if (n <= b.size()) r.copy(off, b.data(), n);
+        return b;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(got.begin(), n, out);
+    return kOk;
+}
+
 }  // namespace
 
 int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
@@ -71,14 +84,7 @@ int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t nod
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     if (reply.data_size() > kBusNodeOdBytesMax) return kReplyTooLong;
-    const auto [short_reply, object] = decode(reply, [bytes](const Fields& r) {
-        std::array<uint8_t, kBusNodeOdBytesMax> b{};
-        r.copy(0, b.data(), bytes);
-        return b;
-    });
-    if (short_reply != kOk) return short_reply;
-    std::copy_n(object.begin(), bytes, data);
-    return kOk;
+    return copy_exact(reply, 0, data, bytes);
 }
 
 // --- master, node IO and analog channels ----------------------------------------------------------
@@ -503,16 +509,8 @@ int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const size_t bytes = static_cast<size_t>(n) * record_size;
-    const auto [short_reply, chunk] = decode(reply, [bytes](const Fields& r) {
-        std::array<uint8_t, kMaxReplyData> b{};
-        r.require(bytes <= b.size());
-        if (bytes <= b.size()) r.copy(4, b.data(), bytes);
-        return b;
-    });
-    if (short_reply != kOk) return short_reply;
-    std::copy_n(chunk.begin(), bytes, out);
-    return kOk;
+    // The records from data byte 4, behind the byte count.
+    return copy_exact(reply, 4, out, static_cast<size_t>(n) * record_size);
 }
 
 // --- EtherCAT ------------------------------------------------------------------------------------------
@@ -529,14 +527,7 @@ int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const auto [short_reply, got] = decode(reply, [len](const Fields& r) {
-        std::array<uint8_t, kBusRegisterReadMax> b{};
-        r.copy(0, b.data(), len);
-        return b;
-    });
-    if (short_reply != kOk) return short_reply;
-    std::copy_n(got.begin(), len, data);
-    return kOk;
+    return copy_exact(reply, 0, data, len);
 }
 
 int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,

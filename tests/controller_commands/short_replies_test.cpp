@@ -81,10 +81,12 @@ protected:
 std::vector<Case> cases() {
     std::vector<Case> v;
     // --- the generic shapes ---
-    v.push_back({"u8", 900, {0xA7}, [](Arena& a) { return QXTOB_System_GetU8(kConnNo, 900, a.at<uint8_t>(0)); },
+    v.push_back({"u8",
+                 900,
+                 {0xA7},
+                 [](Arena& a) { return QXTOB_System_GetU8(kConnNo, 900, a.at<uint8_t>(0)); },
                  [](Arena& a) { EXPECT_EQ(*a.at<uint8_t>(0), 0xA7); }});
-    v.push_back({"i16", 901, b16(0x8123),
-                 [](Arena& a) { return QXTOB_System_GetI16(kConnNo, 901, a.at<int16_t>(0)); },
+    v.push_back({"i16", 901, b16(0x8123), [](Arena& a) { return QXTOB_System_GetI16(kConnNo, 901, a.at<int16_t>(0)); },
                  [](Arena& a) { EXPECT_EQ(*a.at<int16_t>(0), static_cast<int16_t>(0x8123)); }});
     v.push_back({"u16 by u8", 902, b16(0xBEEF),
                  [](Arena& a) { return QXTOB_System_GetU16ByU8(kConnNo, 902, 5, a.at<uint16_t>(0)); },
@@ -98,44 +100,45 @@ std::vector<Case> cases() {
     v.push_back({"double by u16", 905, bf64(-1234.5625),
                  [](Arena& a) { return QXTOB_System_GetDoubleByU16(kConnNo, 905, 7, a.at<double>(0)); },
                  [](Arena& a) { EXPECT_EQ(*a.at<double>(0), -1234.5625); }});
-    v.push_back({"word list", 906, cat({b32(3), b32(0xA1B2C3D4), b32(0x0BADF00D), b32(0x7FFFFFFE)}),
-                 [](Arena& a) {
-                     return QXTOB_System_GetDwordList(kConnNo, 906, a.at<uint32_t>(0), 4, a.at<uint32_t>(1));
-                 },
-                 [](Arena& a) {
-                     EXPECT_EQ(*a.at<uint32_t>(1), 3u);
-                     EXPECT_EQ(a.at<uint32_t>(0)[0], 0xA1B2C3D4u);
-                     EXPECT_EQ(a.at<uint32_t>(0)[1], 0x0BADF00Du);
-                     EXPECT_EQ(a.at<uint32_t>(0)[2], 0x7FFFFFFEu);
-                 },
-                 0, 0, 0, 4});
+    v.push_back(
+        {"word list", 906, cat({b32(3), b32(0xA1B2C3D4), b32(0x0BADF00D), b32(0x7FFFFFFE)}),
+         [](Arena& a) { return QXTOB_System_GetDwordList(kConnNo, 906, a.at<uint32_t>(0), 4, a.at<uint32_t>(1)); },
+         [](Arena& a) {
+             EXPECT_EQ(*a.at<uint32_t>(1), 3u);
+             EXPECT_EQ(a.at<uint32_t>(0)[0], 0xA1B2C3D4u);
+             EXPECT_EQ(a.at<uint32_t>(0)[1], 0x0BADF00Du);
+             EXPECT_EQ(a.at<uint32_t>(0)[2], 0x7FFFFFFEu);
+         },
+         0, 0, 0, 4});
     {
         Bytes info;
         for (uint32_t w = 0; w < 11; ++w) info = cat({info, b32(0x1000 + 17 * w)});
         v.push_back({"controller information", 1043, info,
                      [](Arena& a) { return QXTOB_System_GetControllerInfo(kConnNo, a.at<int32_t>(0)); },
                      [](Arena& a) {
-                         for (uint32_t w = 0; w < 11; ++w) EXPECT_EQ(a.at<int32_t>(0)[w], static_cast<int32_t>(0x1000 + 17 * w));
+                         for (uint32_t w = 0; w < 11; ++w)
+                             EXPECT_EQ(a.at<int32_t>(0)[w], static_cast<int32_t>(0x1000 + 17 * w));
                          // The short form carries no feature levels.
                          for (uint32_t w = 11; w < kControllerInfoWords; ++w) EXPECT_EQ(a.at<int32_t>(0)[w], 0);
                      }});
     }
-    v.push_back({"change-speed inputs", 568, cat({b32(2), b32(static_cast<uint32_t>(-5)), b32(77)}),
-                 [](Arena& a) {
-                     return QXTOB_Motion_GetChangePosSpeedInbit(kConnNo, 2, a.at<int32_t>(0), a.at<uint32_t>(1));
-                 },
-                 [](Arena& a) {
-                     EXPECT_EQ(a.at<int32_t>(0)[0], -5);
-                     EXPECT_EQ(a.at<int32_t>(0)[1], 77);
-                     EXPECT_EQ(*a.at<uint32_t>(1), 2u);
-                 },
-                 0, 0, 0, 4});
+    v.push_back(
+        {"change-speed inputs", 568, cat({b32(2), b32(static_cast<uint32_t>(-5)), b32(77)}),
+         [](Arena& a) { return QXTOB_Motion_GetChangePosSpeedInbit(kConnNo, 2, a.at<int32_t>(0), a.at<uint32_t>(1)); },
+         [](Arena& a) {
+             EXPECT_EQ(a.at<int32_t>(0)[0], -5);
+             EXPECT_EQ(a.at<int32_t>(0)[1], 77);
+             EXPECT_EQ(*a.at<uint32_t>(1), 2u);
+         },
+         0, 0, 0, 4});
     // --- fieldbus master ---
-    v.push_back({"node object bytes", 1076, {0x31, 0x32, 0x33, 0x34, 0x35},
+    v.push_back({"node object bytes",
+                 1076,
+                 {0x31, 0x32, 0x33, 0x34, 0x35},
+                 [](Arena& a) { return QXTOB_Bus_GetNodeOdBytes(kConnNo, 1, 1001, 0x2000, 1, a.at<uint8_t>(0), 5); },
                  [](Arena& a) {
-                     return QXTOB_Bus_GetNodeOdBytes(kConnNo, 1, 1001, 0x2000, 1, a.at<uint8_t>(0), 5);
-                 },
-                 [](Arena& a) { EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 5), (Bytes{0x31, 0x32, 0x33, 0x34, 0x35})); }});
+                     EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 5), (Bytes{0x31, 0x32, 0x33, 0x34, 0x35}));
+                 }});
     v.push_back({"PDO extra words", 1035, cat({b16(0x1A2B), b16(0x3C4D), b16(0x5E6F)}),
                  [](Arena& a) { return QXTOB_Bus_ReadRxPdoExtra(kConnNo, 1, 0x40, 3, a.at<uint16_t>(0)); },
                  [](Arena& a) {
@@ -192,7 +195,8 @@ std::vector<Case> cases() {
                      EXPECT_EQ(a.at<int32_t>(5)[1], -2);
                  },
                  0, 0, 4, 4});
-    v.push_back({"PDO trace items", 1062, cat({b16(2), b32(0x5566), b16(0x6064), b16(0x0020), b16(0x606C), b16(0x0120)}),
+    v.push_back({"PDO trace items", 1062,
+                 cat({b16(2), b32(0x5566), b16(0x6064), b16(0x0020), b16(0x606C), b16(0x0120)}),
                  [](Arena& a) {
                      return QXTOB_Bus_GetPdoTrace(kConnNo, 1, 1001, a.at<uint16_t>(0), a.at<int32_t>(1),
                                                   a.at<uint16_t>(2), a.at<uint16_t>(3), 4);
@@ -204,15 +208,22 @@ std::vector<Case> cases() {
                      EXPECT_EQ(a.at<uint16_t>(3)[0], 0x0020);
                  },
                  0, 0, 0, 2});
-    v.push_back({"PDO trace chunk", 1067, cat({b32(6), {0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}}),
-                 [](Arena& a) { return QXTOB_Bus_ReadPdoTraceChunk(kConnNo, 1, 1001, 0, 2, 3, a.at<uint8_t>(0)); },
-                 [](Arena& a) {
-                     EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 6), (Bytes{0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}));
-                 }});
-    v.push_back({"slave register", 1096, {0xE1, 0xE2, 0xE3, 0xE4, 0xE5},
+    v.push_back(
+        {"PDO trace chunk", 1067, cat({b32(6), {0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}}),
+         [](Arena& a) { return QXTOB_Bus_ReadPdoTraceChunk(kConnNo, 1, 1001, 0, 2, 3, a.at<uint8_t>(0)); },
+         [](Arena& a) {
+             EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 6), (Bytes{0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}));
+         }});
+    v.push_back({"slave register",
+                 1096,
+                 {0xE1, 0xE2, 0xE3, 0xE4, 0xE5},
                  [](Arena& a) { return QXTOB_Bus_ReadSlaveRegister(kConnNo, 1001, 0x0130, 5, a.at<uint8_t>(0)); },
-                 [](Arena& a) { EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 5), (Bytes{0xE1, 0xE2, 0xE3, 0xE4, 0xE5})); }});
-    v.push_back({"analog counts", 228, {6, 9},
+                 [](Arena& a) {
+                     EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 5), (Bytes{0xE1, 0xE2, 0xE3, 0xE4, 0xE5}));
+                 }});
+    v.push_back({"analog counts",
+                 228,
+                 {6, 9},
                  [](Arena& a) { return QXTOB_Bus_GetAnalogCounts(kConnNo, 255, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
                  [](Arena& a) {
                      EXPECT_EQ(*a.at<uint16_t>(0), 6);
@@ -235,40 +246,51 @@ std::vector<Case> cases() {
                  },
                  0, 0, 0, 4});
     // --- handwheel ---
-    v.push_back({"handwheel axis list", 355, {3, 7, 8, 9},
+    v.push_back({"handwheel axis list",
+                 355,
+                 {3, 7, 8, 9},
                  [](Arena& a) { return QXTOB_Handwheel_GetAxisList(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
                  [](Arena& a) {
                      EXPECT_EQ(*a.at<uint16_t>(0), 3);
                      EXPECT_EQ(a.at<uint16_t>(1)[0], 7);
                      EXPECT_EQ(a.at<uint16_t>(1)[2], 9);
                  },
-                 0, 0, 0, 1});
+                 0,
+                 0,
+                 0,
+                 1});
     v.push_back({"handwheel ratios", 357, cat({{0xEE, 0xEE, 0xEE, 0xEE}, b32(150), b32(static_cast<uint32_t>(-275))}),
                  [](Arena& a) { return QXTOB_Handwheel_GetRatioList(kConnNo, 1, 0, 2, a.at<double>(0)); },
                  [](Arena& a) {
                      EXPECT_EQ(a.at<double>(0)[0], 1.5);
                      EXPECT_EQ(a.at<double>(0)[1], -2.75);
                  }});
-    v.push_back({"handwheel input", 368, {0x0B, 0x0C, 0x0D},
+    v.push_back({"handwheel input",
+                 368,
+                 {0x0B, 0x0C, 0x0D},
                  [](Arena& a) { return QXTOB_Handwheel_GetInput(kConnNo, a.at<uint8_t>(0)); },
-                 [](Arena& a) { EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 3), (Bytes{0x0B, 0x0C, 0x0D})); }});
-    // --- path compensation ---
-    v.push_back({"follow trajectory", 591, cat({b16(3), b16(4), b16(5), b16(6)}),
-                 [](Arena& a) { return QXTOB_Path_GetFollowTrajectory(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
                  [](Arena& a) {
-                     EXPECT_EQ(*a.at<uint16_t>(0), 3);
-                     EXPECT_EQ(a.at<uint16_t>(1)[2], 6);
-                 },
-                 0, 0, 0, 2});
-    v.push_back({"normal direction", 595, cat({b16(0x0102), b16(0x0304)}),
-                 [](Arena& a) { return QXTOB_Path_GetNormalDirection(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
-                 [](Arena& a) {
-                     EXPECT_EQ(*a.at<uint16_t>(0), 0x0102);
-                     EXPECT_EQ(*a.at<uint16_t>(1), 0x0304);
+                     EXPECT_EQ(Bytes(a.at<uint8_t>(0), a.at<uint8_t>(0) + 3), (Bytes{0x0B, 0x0C, 0x0D}));
                  }});
+    // --- path compensation ---
+    v.push_back(
+        {"follow trajectory", 591, cat({b16(3), b16(4), b16(5), b16(6)}),
+         [](Arena& a) { return QXTOB_Path_GetFollowTrajectory(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
+         [](Arena& a) {
+             EXPECT_EQ(*a.at<uint16_t>(0), 3);
+             EXPECT_EQ(a.at<uint16_t>(1)[2], 6);
+         },
+         0, 0, 0, 2});
+    v.push_back(
+        {"normal direction", 595, cat({b16(0x0102), b16(0x0304)}),
+         [](Arena& a) { return QXTOB_Path_GetNormalDirection(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1)); },
+         [](Arena& a) {
+             EXPECT_EQ(*a.at<uint16_t>(0), 0x0102);
+             EXPECT_EQ(*a.at<uint16_t>(1), 0x0304);
+         }});
     v.push_back({"gap compensation", 597,
-                 cat({b16(11), b16(12), b16(13), b16(14), b16(15), b32(static_cast<uint32_t>(-16)), bf64(0.5), bf64(-1.25),
-                      bf64(2.0625)}),
+                 cat({b16(11), b16(12), b16(13), b16(14), b16(15), b32(static_cast<uint32_t>(-16)), bf64(0.5),
+                      bf64(-1.25), bf64(2.0625)}),
                  [](Arena& a) { return QXTOB_Path_GetGapComp(kConnNo, 1, a.at<GapCompRecord>(0)); },
                  [](Arena& a) {
                      const GapCompRecord& g = *a.at<GapCompRecord>(0);
@@ -280,8 +302,13 @@ std::vector<Case> cases() {
                  }});
     // --- list features ---
     v.push_back({"DA follow speed", 525,
-                 cat({{0xEE, 0xEE}, b16(static_cast<uint16_t>(-1500)), b32(2500), b32(static_cast<uint32_t>(-3250)), b32(4125),
-                      b32(500), b32(750)}),
+                 cat({{0xEE, 0xEE},
+                      b16(static_cast<uint16_t>(-1500)),
+                      b32(2500),
+                      b32(static_cast<uint32_t>(-3250)),
+                      b32(4125),
+                      b32(500),
+                      b32(750)}),
                  [](Arena& a) { return QXTOB_Conti_GetDaFollowSpeed(kConnNo, 1, 2, a.at<DaFollowSpeed>(0)); },
                  [](Arena& a) {
                      const DaFollowSpeed& d = *a.at<DaFollowSpeed>(0);
@@ -292,8 +319,7 @@ std::vector<Case> cases() {
                      EXPECT_EQ(d.acc_time, 0.5);
                      EXPECT_EQ(d.dec_time, 0.75);
                  }});
-    v.push_back({"arc zone limit", 283,
-                 cat({bf64(1.25), bf64(-2.5), bf64(3.75), bf64(10.5), {4, 5, 6, 3, 2, 1}}),
+    v.push_back({"arc zone limit", 283, cat({bf64(1.25), bf64(-2.5), bf64(3.75), bf64(10.5), {4, 5, 6, 3, 2, 1}}),
                  [](Arena& a) { return QXTOB_Motion_GetArcZoneLimit(kConnNo, a.at<ArcZoneLimit>(0)); },
                  [](Arena& a) {
                      const ArcZoneLimit& z = *a.at<ArcZoneLimit>(0);
@@ -307,8 +333,8 @@ std::vector<Case> cases() {
     // --- outputs ---
     v.push_back({"PWM follow speed", 179, cat({{0xEE, 0xEE}, bf32(12.5f), b32(2500), {kFollowModeOutInA}, b32(7000)}),
                  [](Arena& a) {
-                     return QXTOB_Pwm_GetFollowSpeed(kConnNo, 0, 1, a.at<uint16_t>(0), a.at<double>(1),
-                                                     a.at<double>(2), a.at<double>(3));
+                     return QXTOB_Pwm_GetFollowSpeed(kConnNo, 0, 1, a.at<uint16_t>(0), a.at<double>(1), a.at<double>(2),
+                                                     a.at<double>(3));
                  },
                  [](Arena& a) {
                      EXPECT_EQ(*a.at<uint16_t>(0), kFollowModeOutInA);
@@ -357,8 +383,7 @@ std::vector<Case> cases() {
                  },
                  0, 0, 0, 4});
     // --- comparators ---
-    v.push_back({"2-D compare state", 529,
-                 cat({b32(6), b32(17), bf32(1.5f), bf32(-2.25f), b32(9), b32(2), b32(5)}),
+    v.push_back({"2-D compare state", 529, cat({b32(6), b32(17), bf32(1.5f), bf32(-2.25f), b32(9), b32(2), b32(5)}),
                  [](Arena& a) { return QXTOB_Compare_GetHcmp2dState(kConnNo, 1, a.at<Hcmp2dState>(0)); },
                  [](Arena& a) {
                      const Hcmp2dState& s = *a.at<Hcmp2dState>(0);
@@ -382,19 +407,19 @@ std::vector<Case> cases() {
                  0, 0, 0, 4});
     v.push_back({"2-D FIFO state", 572, cat({b32(1), b32(42)}),
                  [](Arena& a) { return QXTOB_Compare_GetHcmpFifoRemainedOf2d(kConnNo, 1, a.at<uint32_t>(0)); },
-                 [](Arena& a) { EXPECT_EQ(*a.at<uint32_t>(0), 42u); },
-                 0, 0, 0, 4});
-    v.push_back({"2-D FIFO mode", 571, {3},
+                 [](Arena& a) { EXPECT_EQ(*a.at<uint32_t>(0), 42u); }, 0, 0, 0, 4});
+    v.push_back({"2-D FIFO mode",
+                 571,
+                 {3},
                  [](Arena& a) { return QXTOB_Compare_GetHcmpFifoModeOf2d(kConnNo, 1, a.at<uint8_t>(0)); },
                  [](Arena& a) { EXPECT_EQ(*a.at<uint8_t>(0), 3); }});
-    v.push_back({"2-D position ratios", 631, cat({bf64(0.5), bf64(-1.75)}),
-                 [](Arena& a) {
-                     return QXTOB_Compare_GetHcmp2dPosRatio(kConnNo, 1, 2, a.at<double>(0), a.at<double>(1));
-                 },
-                 [](Arena& a) {
-                     EXPECT_EQ(*a.at<double>(0), 0.5);
-                     EXPECT_EQ(*a.at<double>(1), -1.75);
-                 }});
+    v.push_back(
+        {"2-D position ratios", 631, cat({bf64(0.5), bf64(-1.75)}),
+         [](Arena& a) { return QXTOB_Compare_GetHcmp2dPosRatio(kConnNo, 1, 2, a.at<double>(0), a.at<double>(1)); },
+         [](Arena& a) {
+             EXPECT_EQ(*a.at<double>(0), 0.5);
+             EXPECT_EQ(*a.at<double>(1), -1.75);
+         }});
     return v;
 }
 
@@ -418,7 +443,8 @@ TEST_F(ShortReplies, EveryTruncationGives18WithOutputsUntouched) {
         for (size_t n = c.from; n < below; ++n) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " data bytes");
             Arena a;
-            EXPECT_EQ(run(c, Bytes(c.golden.begin(), c.golden.begin() + static_cast<ptrdiff_t>(n)), a), kBadReplyLength);
+            EXPECT_EQ(run(c, Bytes(c.golden.begin(), c.golden.begin() + static_cast<ptrdiff_t>(n)), a),
+                      kBadReplyLength);
             EXPECT_TRUE(a.untouched());
         }
     }
@@ -442,8 +468,10 @@ TEST_F(ShortReplies, ACountOneAboveWhatTheReplyCarriesGives18WithOutputsUntouche
 TEST_F(ShortReplies, ALongerReplyIsReadAsFarAsItNeeds) {
     // A fixed record with bytes behind it (padding, or fields of a later firmware).
     GapCompRecord g{};
-    sim.script(597, Reply::ok(cat({b16(11), b16(12), b16(13), b16(14), b16(15), b32(16), bf64(0.5), bf64(1.5),
-                                   bf64(2.5), {0x77, 0x77}})));
+    sim.script(
+        597,
+        Reply::ok(cat(
+            {b16(11), b16(12), b16(13), b16(14), b16(15), b32(16), bf64(0.5), bf64(1.5), bf64(2.5), {0x77, 0x77}})));
     ASSERT_EQ(QXTOB_Path_GetGapComp(kConn, 1, &g), kOk);
     EXPECT_EQ(g.gap[2], 2.5);
     double x = 0, y = 0;
