@@ -1267,6 +1267,7 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
    finite or does not fit its field gives 2 and sends nothing. tob_get_ain returns volts (0 when the
    read fails), tob_get_ain_state the state (0 when it fails). */
 MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel);
+/* Value is written only when the read succeeded. */
 MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value);
 MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
                                    uint16_t action, double actpara);
@@ -1884,8 +1885,8 @@ MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
 MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double* A, double* B, double* C);
 /* dir holds 5 entries. */
 MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, const int32_t* dir);
-/* Stores all five directions, zeros for those the reply does not carry (all zeros on failure; a
-   reply of more than five gives 2). dir holds 5 entries. */
+/* Stores all five directions on success only: a reply of fewer than five gives 18 and one of more
+   than five 2, with dir as it was. dir holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir);
 MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool);
 MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool);

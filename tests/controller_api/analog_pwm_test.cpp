@@ -109,7 +109,7 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(value, -1.234);
     ctl.sim.script(349, Reply::status(24));
     EXPECT_EQ(tob_get_ain_extern(kConn, 3, &value), 24);
-    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(value, -1.234);  // a failed read leaves the value
 
     ASSERT_EQ(tob_set_ain_action(kConn, 2, 1, 4.5, 3, 0.25), 0);
     EXPECT_EQ(last_args(ctl.sim, 350), cat({Bytes(4, 0), {2, 1}, f32(4.5f), {3}, f32(0.25f)}));

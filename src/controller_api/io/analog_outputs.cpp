@@ -68,7 +68,7 @@ MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double*
         status = kBadArgument;
     else
         status = read_ain(ConnectNo, channel, &v);
-    if (Value != nullptr && status != kNotOpen) *Value = v;
+    if (status == kOk) *Value = v;
     TOB_CALL_LOG(status, "tob_get_ain_extern:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, v);
     return status;
 }
