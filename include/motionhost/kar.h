@@ -1033,8 +1033,8 @@ MH_API uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis
 MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos,
                                                        double aim_pos, double vel, uint16_t posi_mode);
 /* A change of position and speed armed for a trigger (a relative position reached, or an input
- * bit). The config reader writes trig_mode and source even when the card fails (0 then); the
- * enable reader returns 0 always (enable 255 when the card does not answer). */
+ * bit). The config reader writes its outputs only when the card answered in full; the enable
+ * reader returns 0 always (enable 255 when the card does not answer). */
 MH_API uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double tar_vel, double tar_rel_pos,
                                                   uint16_t trig_mode, uint16_t source);
 MH_API uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double* tar_vel,
@@ -2173,8 +2173,8 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
 /* The card's mailbox time-out in ms; 0 waits without a time limit. */
 MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
 /* The persistent (power-fail safe) register space by byte address: at most 1024 bytes per call
- * (else 2); a read of 0 bytes gives 2 and never copies more than length bytes (100 when the card
- * answers more). data holds length bytes. */
+ * (else 2); a read of 0 bytes gives 2; a read takes exactly length bytes (100 when the card
+ * answers more, 18 with data untouched when it answers fewer). data holds length bytes. */
 MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
 /* data holds length bytes. */
 MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
@@ -2821,7 +2821,8 @@ MH_API uint16_t kar_set_peak_config(uint16_t CardNo, uint16_t axis, uint16_t ena
 MH_API uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* u_time);
 MH_API uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function);
 MH_API uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function);
-/* The getters clear the mode first; it reads 0 after a failure. */
+/* kar_get_axis_abnormal_mode clears the mode first (it reads 0 after a failure); the coordinate
+ * getter leaves it as it was after a failure. */
 MH_API uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
 MH_API uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
 /* The card takes the low 16 bits of count. */
@@ -2954,6 +2955,7 @@ MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode)
  * (0 or less: the default). Returns 0. */
 MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout);
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item);
+/* A reply whose block holds no item gives 18 and leaves item as it was. */
 MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item);
 /* Set to 0 first, then the card's answer. */
 MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);

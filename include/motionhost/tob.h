@@ -759,7 +759,8 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
 /* ---- PLC runtime ----
  * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
  * register gives 100. The fixed reads (run state, cycle time, CRC, forced-variable count and value,
- * program and network ids, registers) give 18 for a reply short of their values and store nothing.
+ * program and network ids, registers) give 18 for a reply short of their values and store nothing;
+ * apart from the registers, a longer reply is read as far as the values.
  * Out-parameters may be NULL unless named required. */
 MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
 MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
@@ -782,11 +783,11 @@ MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
 MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
 /* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
-/* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
- * copies nothing, a reply without the count 18. var holds 1000 bytes. */
+/* varnum (required) receives the count; a count above 1000 gives 100, a reply without the count or
+ * carrying fewer bytes than it counts 18, and both copy nothing. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
-/* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
- * after it. var holds 1000 bytes. */
+/* num receives the reply's count (num is set to 0 before the read, so a failure, 18 for a reply
+ * without the count, leaves it 0) and var the bytes after it. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var);
 /* var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var);
@@ -795,8 +796,9 @@ MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_
 MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo);
 /* At most 100 lines are sent (a larger linenum sends the first 100). lines holds linenum entries. */
 MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum);
-/* linenum (required) receives the controller's count, even above 100; at most 100 lines, and only
- * those the reply carries, are copied. lines holds 100 entries. */
+/* linenum (required) receives the controller's count, even above 100, and at most 100 of its lines
+ * are copied; a reply carrying fewer lines than it counts (up to 100) gives 18 and stores nothing.
+ * lines holds 100 entries. */
 MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint32_t* linenum);
 MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value);
 MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value);

@@ -156,7 +156,8 @@ struct FileStore::State {
         a.u8();
         const std::string name = a.text();
         const bool found = std::any_of(usb.begin(), usb.end(), [&](const UsbEntry& e) { return e.name == name; });
-        return Reply::ok({static_cast<uint8_t>(found ? 1 : 0)});
+        // The answer is an i32.
+        return Reply::ok({static_cast<uint8_t>(found ? 1 : 0), 0, 0, 0});
     }
 
     Reply usb_entry(size_t index) {

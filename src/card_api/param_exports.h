@@ -6,7 +6,8 @@
 //   param_value<T>                  the value itself, the accessor's failure value on a failure
 //   param_set_pair / _read_pair / param_read2 / param_set_raw / param_read_raw
 //                                   two values, two indexes, the raw 32-bit word
-//   param_get<Raw>                  a parameter of width Raw into a caller's value, cleared first
+//   param_get<Raw>                  a parameter of width Raw into a caller's value, written on success
+//   param_get_cleared<Raw>          the same, the value cleared before the exchange
 //   read_param_into                 the same over any accessor (pairs, two-index parameters)
 //   with_bit7                       the second item an index names
 //   param_set_export / _get_export  a whole export: with_card (a bad card logged), the accessor,
@@ -37,11 +38,11 @@ struct lambda_arg<R (C::*)(A) const> {
     using type = A;
 };
 
-// Clears *out, reads through read(&raw) and stores raw on success; a null out gives 2.
+// Reads through read(&raw) and stores raw in *out on success only (a failed read leaves *out as
+// it was); a null out gives 2.
 template <class T, class Read>
 uint16_t read_param_into(T* out, Read read) {
     if (out == nullptr) return kBadArgument;
-    *out = T{};
     using Raw = std::remove_pointer_t<typename lambda_arg<Read>::type>;  // the accessor's value type
     Raw raw{};
     const uint16_t status = read(&raw);
@@ -112,10 +113,17 @@ T param_value(card::CardContext& c, uint16_t id, uint16_t index) {
 // counter, a coordinate system's stop time on the older command set).
 constexpr uint16_t with_bit7(uint16_t index) { return static_cast<uint16_t>((index | 0x80U) & 0xFFU); }
 
-// A parameter of width Raw into a caller's value that is cleared first.
+// A parameter of width Raw into a caller's value, written only when the read succeeded.
 template <class Raw, class T>
 uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out) {
     return read_param_into(out, [&](Raw* v) { return param_read(c, id, index, v); });
+}
+// The same for the getters that clear the caller's value before the exchange (it reads 0 after a
+// failure); a null value gives 2.
+template <class Raw, class T>
+uint16_t param_get_cleared(card::CardContext& c, uint16_t id, uint16_t index, T* out) {
+    if (out != nullptr) *out = T{};
+    return param_get<Raw>(c, id, index, out);
 }
 
 // ---- whole exports ----
@@ -176,12 +184,14 @@ uint16_t param_set_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, 
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, value);
     return status;
 }
-// A parameter of width Raw read into the caller's value (cleared first; a null value gives 2);
-// the line logs the value the caller holds after the call.
+// A parameter of width Raw read into the caller's value (written on success only, or cleared
+// first with `cleared`; a null value gives 2); the line logs the value the caller holds after the call.
 template <class Raw, class T>
-uint16_t param_get_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, uint16_t index, T* value) {
-    const uint16_t status =
-        with_card(CardNo, [&](card::CardContext& c) { return param_get<Raw>(c, id, index, value); });
+uint16_t param_get_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, uint16_t index, T* value,
+                          bool cleared = false) {
+    const uint16_t status = with_card(CardNo, [&](card::CardContext& c) {
+        return cleared ? param_get_cleared<Raw>(c, id, index, value) : param_get<Raw>(c, id, index, value);
+    });
     if constexpr (std::is_floating_point_v<T>)
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%f", n.name, CardNo, n.index, index, n.value, log_out(value));
     else

@@ -38,8 +38,9 @@ uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32
 uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* first, uint32_t* second) {
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
-    const auto [status, v] =
-        card_transact_read(ctx, request, [](const Fields& r) { return std::pair{r.u32(16), r.u32(20)}; });
+    const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) {
+        return std::pair{r.u32(16), r.u32(20)};
+    });
     if (status != kCardOk) return status;
     if (first != nullptr) *first = v.first;
     if (second != nullptr) *second = v.second;

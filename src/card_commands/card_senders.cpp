@@ -20,7 +20,6 @@ constexpr size_t kWideArgOffset = 8;
 constexpr size_t kCountOffset = 12;
 constexpr size_t kValuesOffset = 16;
 
-
 // One field of type T at `off`.
 template <class T>
 T field_as(const Fields& r, size_t off) {
@@ -106,6 +105,8 @@ uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t over
         Block b;
         b.available = r.size() > overhead ? r.size() - overhead : 0;
         size_t take = b.available;
+        // Without a capacity the buffer takes a whole mailbox reply, and no more.
+        if (capacity == 0) b.too_small = take > kCardReplyDataMax;
         if (capacity != 0) {
             if (rule == CapacityRule::kAtMostAvailable) {
                 b.too_small = capacity > b.available;

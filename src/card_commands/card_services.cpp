@@ -1,6 +1,7 @@
 #include "card_commands/card_services.h"
 
 #include <cstring>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
@@ -38,8 +39,16 @@ uint16_t Card_PersistentWrite(CardContext* ctx, int32_t start, int32_t length, c
 uint16_t Card_PersistentRead(CardContext* ctx, int32_t start, int32_t length, void* data) {
     if (length <= 0 || length > kPersistentTransferMax || data == nullptr) return kCardBadArgument;
     const int32_t slots[] = {start, length};
+    // The block is read apart: one shorter than the length asked is a short reply (18), and the
+    // caller's buffer is written only with the whole block.
+    std::vector<uint8_t> block(static_cast<size_t>(length));
     uint32_t available = 0;
-    return card_query_id_i32s_block(ctx, kCmdPersistentGet, slots, 2, data, static_cast<uint32_t>(length), &available);
+    const uint16_t s = card_query_id_i32s_block(ctx, kCmdPersistentGet, slots, 2, block.data(),
+                                                static_cast<uint32_t>(length), &available);
+    if (s != kCardOk) return s;
+    if (available < static_cast<uint32_t>(length)) return card::kCardBadReplyLength;
+    std::memcpy(data, block.data(), block.size());
+    return kCardOk;
 }
 
 uint16_t Card_GetReleaseVersion(CardContext* ctx, char* out) { return version_text(ctx, kCmdReleaseVersion, out); }
@@ -61,7 +70,9 @@ uint16_t Card_GetPersistentParamConfig(CardContext* ctx, uint16_t axis, int32_t*
     uint32_t available = 0;
     const uint16_t s =
         card_query_id_i32s_block19(ctx, kCmdPersistentParamGet, values, 1, &value, sizeof value, &available);
-    if (s == kCardOk) *item = value;
+    if (s != kCardOk) return s;
+    if (available < sizeof value) return card::kCardBadReplyLength;  // no item in the block
+    *item = value;
     return s;
 }
 uint16_t UserLib_Load(CardContext* ctx, const char* name, uint32_t bytes) {

@@ -53,8 +53,9 @@ inline constexpr uint32_t kServiceI32BytesMax = 1248;
 // 380: i32 start and length from 8, then the data padded to length / 4 + 1 words. A length
 // outside 0 .. 1024 or missing data gives 2.
 uint16_t Card_PersistentWrite(card::CardContext* ctx, int32_t start, int32_t length, const void* data);
-// 381: start and length; at most `length` bytes are copied, a card answering more gives 100. A
-// length outside 1 .. 1024 or a null buffer gives 2.
+// 381: start and length; the `length` bytes of the reply's block, a card answering more gives 100
+// and one answering fewer 18 (the buffer is then left as it was). A length outside 1 .. 1024 or a
+// null buffer gives 2.
 uint16_t Card_PersistentRead(card::CardContext* ctx, int32_t start, int32_t length, void* data);
 // A version text into `out` (kVersionTextBytes, terminated); `out` null gives 2.
 uint16_t Card_GetReleaseVersion(card::CardContext* ctx, char* out);
@@ -67,7 +68,8 @@ uint16_t Card_GetIpAddr(card::CardContext* ctx, char* text);
 
 MH_CARD_SETTER(Card_SetPersistentParamConfig, kCmdPersistentParamSet, 16, kStandard, (uint16_t, int32_t),
                in(8, Wire::kI32, 0), in(12, Wire::kI32, 1));
-// The i32 axis from 8; one i32 of the reply's block.
+// The i32 axis from 8; one i32 of the reply's block (18, the item untouched, when the block holds
+// none; 100 when it holds more).
 uint16_t Card_GetPersistentParamConfig(card::CardContext* ctx, uint16_t axis, int32_t* item);
 MH_CARD_QUERY(Card_GetEngineerVersion, kCmdEngineerVersion, 6, kStandard, (), (uint32_t*), out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Card_GetBootType, kCmdBootType, 6, kStandard, (), (uint16_t*), out(12, Wire::kU16, 0));

@@ -89,7 +89,8 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         if (got < expected && (pk.k == 0 || pk.k > kCamPacketPoints || pk.k > expected - got))
             return card::kCardBadReplyLength;
         if (got < expected) {
-            for (size_t a = 0; a < 5; ++a) columns[a].insert(columns[a].end(), pk.columns[a].begin(), pk.columns[a].end());
+            for (size_t a = 0; a < 5; ++a)
+                columns[a].insert(columns[a].end(), pk.columns[a].begin(), pk.columns[a].end());
             types.insert(types.end(), pk.types.begin(), pk.types.end());
         }
         if (types.size() >= expected) break;

@@ -185,12 +185,10 @@ uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_
         const uint32_t copied = std::min<uint32_t>(t.count, most);
         r.count(copied, values_at, 4);
         if (copied > r.room(values_at) / 4) return t;
-        for (size_t i = 0; i < copied; ++i) {
-            if constexpr (std::is_same_v<Value, double>)
-                t.values.push_back(static_cast<double>(r.f32(values_at + 4 * i)));
-            else
-                t.values.push_back(r.i32(values_at + 4 * i));
-        }
+        constexpr bool kUnits = std::is_same_v<Value, double>;  // f32 on the wire, widened
+        for (size_t i = 0; i < copied; ++i)
+            t.values.push_back(kUnits ? static_cast<Value>(r.f32(values_at + 4 * i))
+                                      : static_cast<Value>(r.i32(values_at + 4 * i)));
         return t;
     });
     if (status != kCardOk) return status;

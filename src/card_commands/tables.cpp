@@ -263,7 +263,8 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
     uint16_t result = card::kCardOk;
     for (;;) {
         card::Request<> request(kCmdPvtContinuousCalc, kCalcRequestLength);
-        request.u8(6, axis).u16(8, static_cast<uint16_t>(std::min<size_t>(got.size(), 0xFFFF)))
+        request.u8(6, axis)
+            .u16(8, static_cast<uint16_t>(std::min<size_t>(got.size(), 0xFFFF)))
             .u16(10, kPvtContinuousValuesPerRequest);
         const size_t room = capacity - got.size();
         struct Calc {

@@ -54,8 +54,9 @@ MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in
             in(8, Wire::kU8, 2), in(9, Wire::kF32, 3));
 
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode) {
-    const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch,
-                                             [](const Fields& r) { return LtcMode{r.u8(0), r.u8(1), r.f32(2)}; });
+    const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch, [](const Fields& r) {
+        return LtcMode{r.u8(0), r.u8(1), r.f32(2)};
+    });
     if (status != kOk) return status;
     if (mode != nullptr) *mode = v;
     return kOk;

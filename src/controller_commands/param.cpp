@@ -44,9 +44,10 @@ int32_t QXTOB_Param_Get32(uint16_t connect_no, uint16_t id, uint16_t index, void
 }
 
 uint64_t QXTOB_Param_Get64(uint16_t connect_no, uint16_t id, uint16_t index) {
-    uint8_t bytes[8] = {};
-    if (read_param(connect_no, id, index, bytes, sizeof bytes) != kOk) return kParam64Failure;
-    return wire::load<uint64_t>(bytes);
+    NetRequest request(kCmdParamRead);
+    request.args().u16(id).u16(index);
+    const auto [status, value] = ask(connect_no, request, [](const Fields& r) { return r.u64(0); });
+    return status == kOk ? value : kParam64Failure;
 }
 
 int32_t QXTOB_Param_Set32(uint16_t connect_no, uint16_t id, uint16_t index, const void* value4) {

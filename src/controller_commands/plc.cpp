@@ -12,14 +12,12 @@
 namespace mh::ctrlcmd {
 namespace {
 
-// A fixed reply of N bytes read by `read`: more gives 100, fewer 18 (nothing is stored from
-// either).
-template <size_t N, class Read>
+// A fixed reply read by `read`: a reply short of what it reads gives 18, a longer one is read as
+// far as it reads (nothing is stored from a failure).
+template <class Read>
 auto read_fixed(uint16_t connect_no, uint16_t command, Read read) {
     NetRequest request(command);
-    auto answer = ask(connect_no, request, [&read](const Fields& r) { return std::pair{r.size(), read(r)}; });
-    if (answer.status == kOk && answer.value.first > N) answer.status = kReplyTooLong;
-    return Answer<decltype(read(std::declval<const Fields&>()))>{answer.status, answer.value.second};
+    return ask(connect_no, request, read);
 }
 
 template <class T>
@@ -28,7 +26,7 @@ void store(T* out, T value) {
 }
 
 int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
-    const auto [status, v] = read_fixed<2>(connect_no, command, [](const Fields& r) { return r.u16(0); });
+    const auto [status, v] = read_fixed(connect_no, command, [](const Fields& r) { return r.u16(0); });
     if (status == kOk) store(value, v);
     return status;
 }
@@ -51,17 +49,19 @@ int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* arg
         got.count = r.i32(0);
         got.size = std::min<size_t>(r.room(4), kPlcVarBlock);
         r.copy(4, got.bytes.data(), got.size);
-        r.require(r.size() <= kPlcVarReply);
+        got.size = r.size() > kPlcVarReply ? SIZE_MAX : got.size;
         return got;
     });
     if (status != kOk) return status;
+    // A reply past the block copies nothing.
+    if (v.size == SIZE_MAX) return kReplyTooLong;
     if (num != nullptr) *num = v.count;
     if (var != nullptr) std::memcpy(var, v.bytes.data(), v.size);
     return kOk;
 }
 
 int32_t get_i32(uint16_t connect_no, uint16_t command, int32_t* value) {
-    const auto [status, v] = read_fixed<4>(connect_no, command, [](const Fields& r) { return r.i32(0); });
+    const auto [status, v] = read_fixed(connect_no, command, [](const Fields& r) { return r.i32(0); });
     if (status == kOk) store(value, v);
     return status;
 }
@@ -95,8 +95,9 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
 }
 
 int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
-    const auto [status, v] =
-        read_fixed<6>(connect_no, cmd::kPlcRunState, [](const Fields& r) { return std::pair{r.u16(0), r.i32(2)}; });
+    const auto [status, v] = read_fixed(connect_no, cmd::kPlcRunState, [](const Fields& r) {
+        return std::pair{r.u16(0), r.i32(2)};
+    });
     if (status != kOk) return status;
     store(state, v.first);
     store(run_time, v.second);
@@ -118,8 +119,9 @@ int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
 }
 
 int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
-    const auto [status, v] =
-        read_fixed<4>(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) { return std::pair{r.i16(0), r.i16(2)}; });
+    const auto [status, v] = read_fixed(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) {
+        return std::pair{r.i16(0), r.i16(2)};
+    });
     if (status != kOk) return status;
     store(program_id, int32_t{v.first});
     store(network_id, int32_t{v.second});
@@ -129,10 +131,9 @@ int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_
 int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force) {
     NetRequest request(cmd::kPlcGetForceVar);
     request.args().u8(index);
-    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.u16(0)}; });
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return r.u16(0); });
     if (status != kOk) return status;
-    if (v.first > 2) return kReplyTooLong;
-    store(force, v.second);
+    store(force, v);
     return kOk;
 }
 

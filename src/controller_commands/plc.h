@@ -64,8 +64,8 @@ int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time);
 // 5610 {i32 offset, u32 n, n bytes}; n at most kPlcVarBlock (more: 2).
 int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_t* bytes, uint32_t n);
 
-// The fixed reads: a reply longer than the values gives 100, a shorter one 18. The values (each
-// optional) are stored only on success.
+// The fixed reads: a reply shorter than the values gives 18, a longer one is read as far as them.
+// The values (each optional) are stored only on success.
 // 5600 {}: u16 state, i32 run time.
 int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time);
 // 5624 {} and 5623 {}: a u16.

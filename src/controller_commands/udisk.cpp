@@ -65,8 +65,7 @@ int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_
     NetRequest request(cmd::kUdiskCheckFile);
     request.args().bytes(block, len + 2);
     // An i32; more than 4 data bytes give 100.
-    const auto [status, v] =
-        ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.i32(0)}; });
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.i32(0)}; });
     if (status != kOk) return status;
     if (v.first > 4) return kReplyTooLong;
     if (filesize != nullptr) *filesize = v.second;

@@ -24,7 +24,8 @@ inline constexpr size_t kUdiskMaxText = 98;
 int32_t QXTOB_Udisk_GetState(uint16_t connect_no, uint8_t* state);
 
 // 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; left as it was
-// after a failure: fewer than 4 data bytes give 18, more than 4 give 100). A null name or one longer than 98 bytes gives 2 before anything is sent.
+// after a failure: fewer than 4 data bytes give 18, more than 4 give 100). A null name or one longer than 98 bytes
+// gives 2 before anything is sent.
 int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_t filetype, int32_t* filesize);
 
 // 5401 and 5402 {u8 kind}: two i32 values and, from byte 8, a name up to its terminator or the end

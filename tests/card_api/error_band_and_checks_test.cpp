@@ -166,13 +166,14 @@ TEST_F(ErrorChecks, UnreadableCard) {
     double error = 0;
     EXPECT_EQ(kar_get_pulse_encoder_count_error_unit(kCard, 1, &error), 0);
     EXPECT_EQ(error, 4294967296.0);
-    // The others pass the card's status on; the modes are cleared first.
+    // The others pass the card's status on; the axis mode is cleared first, the remaining-space
+    // mode keeps its value.
     v = 1;
     EXPECT_EQ(kar_get_axis_abnormal_mode(kCard, &v), 5);
     EXPECT_EQ(v, 0);
     v = 1;
     EXPECT_EQ(kar_get_coordinate_remainspace_mode(kCard, 1, &v), 5);
-    EXPECT_EQ(v, 0);
+    EXPECT_EQ(v, 1);
     EXPECT_EQ(kar_get_alm_control_function(kCard, 1, &v), 5);
     EXPECT_EQ(kar_set_arc_zone_limit_enable(kCard, 1), 5);
 }

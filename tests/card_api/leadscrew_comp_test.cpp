@@ -164,11 +164,20 @@ TEST_F(LeadscrewComp, GridsInBlocksAndBack) {
     EXPECT_EQ(s2[1], 1.5);
     EXPECT_EQ(l2[0], 100);
 
-    // A short block reply ends the read with 18.
+    // A short block reply ends the read with 18, and nothing is written: neither the grid nor its
+    // description.
     sim::CompensationFaults short_grid;
     short_grid.short_grid = true;
     comp_->set_faults(short_grid);
-    EXPECT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 4, t2, s2, l2, c2, back.data()), 18);
+    std::fill(back.begin(), back.end(), -1.0);
+    uint16_t t3[2] = {7, 7}, c3[2] = {7, 7};
+    double s3[2] = {7, 7}, l3[2] = {7, 7};
+    EXPECT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 4, t3, s3, l3, c3, back.data()), 18);
+    EXPECT_EQ(std::count(back.begin(), back.end(), -1.0), 300);
+    EXPECT_EQ(t3[0], 7);
+    EXPECT_EQ(c3[1], 7);
+    EXPECT_EQ(s3[1], 7.0);
+    EXPECT_EQ(l3[0], 7.0);
 }
 
 TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {

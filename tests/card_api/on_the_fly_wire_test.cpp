@@ -240,15 +240,15 @@ TEST_F(OnTheFlyWire, TriggerConfigReplyByHand) {
     EXPECT_EQ(vel, 4567.5);
     EXPECT_EQ(mode, 7);
     EXPECT_EQ(source, 9);
-    // A reply that stops inside tar_vel: 18, the doubles untouched, mode and source 0.
+    // A reply that stops inside tar_vel: 18, every output untouched.
     answer(296, Data().u8(0x5A).u8(7).u8(9).u8(0x5A).f64(-321.125).u32(1));
     vel = 11;
     pos = 12;
     EXPECT_EQ(kar_get_pmove_change_pos_speed_config(kCard, kAxis, &vel, &pos, &mode, &source), 18);
     EXPECT_EQ(vel, 11);
     EXPECT_EQ(pos, 12);
-    EXPECT_EQ(mode, 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(source, 9);
 }
 
 TEST_F(OnTheFlyWire, TriggerInputReplyByHand) {

@@ -95,13 +95,13 @@ TEST_F(SpeedChange, TriggerRequests) {
     ASSERT_EQ(kar_pmove_change_pos_speed_config(0, 2, 800, 25.5, 1, 4), 0);
     EXPECT_EQ(request_of(295), Bytes(Packet(28, 295).u8(6, 2).u8(7, 4).u8(8, 1).f64(12, 25.5).f64(20, 800)));
 
-    // 296 failing: trig_mode and source read 0, the doubles keep their values.
+    // 296 failing: every output keeps its value.
     firmware().script(296, mh::sim::CardAnswer{31, {}});
     double vel = 7, pos = 8;
     uint16_t mode = 9, source = 9;
     EXPECT_EQ(kar_get_pmove_change_pos_speed_config(0, 2, &vel, &pos, &mode, &source), 31);
-    EXPECT_EQ(mode, 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(mode, 9);
+    EXPECT_EQ(source, 9);
     EXPECT_EQ(vel, 7);
 
     // The enable reader: 255 and status 0 when the card does not answer.

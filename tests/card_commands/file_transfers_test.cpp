@@ -293,6 +293,35 @@ TEST_F(FileTransferTest, UploadHeaderWithoutItsSizeIsAShortReply) {
     uint32_t got = 77;
     EXPECT_EQ(cc::card_upload_memfile(card(), buffer, sizeof buffer, "ab", &got, 9), card::kCardBadReplyLength);
     EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(got, 77u);
+}
+
+// A chunk that stops short after good ones: 18 after the end request, and the caller's buffer and
+// received count stay as they were (the chunks read before it included).
+TEST_F(FileTransferTest, ShortChunkAfterGoodOnesWritesNothing) {
+    const std::vector<uint8_t> header = {0xA1, 0xA2, 0xA3, 0xA4, 8, 0, 0, 0};
+    const std::vector<uint8_t> chunk1 = {1, 0, 4, 0, 0xB1, 0xB2, 0xB3, 0xB4};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> second;
+    } cases[] = {
+        {"count one above what it carries", {2, 0, 4, 0, 0xC1, 0xC2, 0xC3}},
+        {"no count", {2, 0, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        firmware().script_once(cc::kCmdFileUpload, {0, header});
+        firmware().script_once(cc::kCmdFileUpload, {0, chunk1});
+        firmware().script_once(cc::kCmdFileUpload, {0, c.second});
+        uint8_t buffer[8];
+        std::fill(std::begin(buffer), std::end(buffer), 0x5A);
+        uint32_t got = 77;
+        EXPECT_EQ(cc::card_upload_memfile(card(), buffer, sizeof buffer, "ab", &got, 9), card::kCardBadReplyLength);
+        EXPECT_EQ(got, 77u);
+        for (uint8_t b : buffer) EXPECT_EQ(b, 0x5A);
+        EXPECT_EQ(le16(last_request().bytes, 8), kLast);
+    }
 }
 
 struct LyingCase {

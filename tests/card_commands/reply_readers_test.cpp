@@ -15,8 +15,8 @@
 #include "card_commands/card_info.h"
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
+#include "card_commands/card_services.h"
 #include "card_commands/cmd_buf.h"
-#include "card_commands/conti_extension.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/latch.h"
@@ -196,6 +196,19 @@ std::vector<ReaderCase> reader_cases() {
                          EXPECT_EQ(o.v<uint32_t>(64), 2u);
                      }});
 
+    // ---- blocks whose amount the reply's length names: the persistent registers (reply length
+    // less 15) and the persistent item (less 19) ----
+    cases.push_back({"Card_PersistentRead", kCmdPersistentGet, {0x11, 0x22, 0x33, 0x44, 0xE1, 0xE2, 0xE3}, {},
+                     [](CardContext* c, Out& o) { return Card_PersistentRead(c, 100, 4, o.p<uint8_t>(0)); },
+                     [](const Out& o) {
+                         EXPECT_EQ(o.v<uint32_t>(0), 0x44332211u);
+                         EXPECT_EQ(o.v<uint8_t>(4), kSentinel);
+                     }});
+    cases.push_back({"Card_GetPersistentParamConfig", kCmdPersistentParamGet,
+                     {0xFE, 0xFF, 0xFF, 0x7F, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7}, {},
+                     [](CardContext* c, Out& o) { return Card_GetPersistentParamConfig(c, 2, o.p<int32_t>(0)); },
+                     [](const Out& o) { EXPECT_EQ(o.v<int32_t>(0), 0x7FFFFFFE); }});
+
     // ---- card information: the short record form (reply length 56) ----
     {
         Bytes words;
@@ -320,12 +333,6 @@ std::vector<ReaderCase> reader_cases() {
                          EXPECT_EQ(o.v<int64_t>(0), -5000000000LL);
                          EXPECT_EQ(o.v<int64_t>(8), 123456789012LL);
                      }});
-    cases.push_back({"Io_GetAdInputAppend", 800, {0x00, 0x00, 0x20, 0xC1}, {},
-                     [](CardContext* c, Out& o) {
-                         const uint16_t ch[1] = {3};
-                         return Io_GetAdInputAppend(c, 800, ch, 1, o.p<double>(0));
-                     },
-                     [](const Out& o) { EXPECT_EQ(o.v<double>(0), -10.0); }});
     cases.push_back({"Sorting_GetCameraTrigCount", kCmdSortingGetCameraCount,
                      cat({le32(101), le32(0xFFFFFF9B), le32(303)}), {},
                      [](CardContext* c, Out& o) { return Sorting_GetCameraTrigCount(c, 1, 3, o.p<int32_t>(0)); },

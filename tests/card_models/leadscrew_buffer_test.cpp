@@ -196,6 +196,22 @@ TEST_F(LeadscrewBuffer, ShortFirstBlockWritesNothing) {
     EXPECT_TRUE(request_of(456).empty());
 }
 
+// A negative table that stops short after a good positive one: 18, and neither table is written
+// (the count, start and length keep the 0 they were set to).
+TEST_F(LeadscrewBuffer, ShortNegativeTableWritesNeitherTable) {
+    firmware().script_once(455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 2, 0, 2, 11, 12, 31, 32})});
+    firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 2, 0, 2, 11, 12, 41})});
+    std::vector<int32_t> p(4, 99), q(4, 99);
+    uint16_t n = 77;
+    int32_t start = 77, len = 77;
+    EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 2, &n, &start, &len, p.data(), q.data()), 18);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(p, std::vector<int32_t>(4, 99));
+    EXPECT_EQ(q, std::vector<int32_t>(4, 99));
+}
+
 TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
     sim::LeadscrewTable t{150, 0, 0, std::vector<double>(150, 5)};
     comp_->put_table(1, false, t);
@@ -216,7 +232,8 @@ TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
         uint16_t n = 0;
         int32_t start = 0, len = 0;
         EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 1, &n, &start, &len, p.data(), q.data()), 18);
-        for (size_t i = 150; i < p.size(); ++i) ASSERT_EQ(p[i], -1) << i;
+        for (size_t i = 0; i < p.size(); ++i) ASSERT_EQ(p[i], -1) << i;
+        for (size_t i = 0; i < q.size(); ++i) ASSERT_EQ(q[i], -1) << i;
     }
     EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(16, 1, nullptr, nullptr, nullptr, nullptr, nullptr), 9);
 }

@@ -251,6 +251,15 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
     ctl.sim.script(155, Reply::status(17));
     EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 17);
     EXPECT_EQ(on, 0.25);
+    // A failed read leaves both duties as they were.
+    for (const Reply& failed : {Reply::status(17), Reply::ok(Bytes{2, 0})}) {
+        ctl.sim.script(155, failed);
+        on = 3.5;
+        off = 4.5;
+        EXPECT_NE(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
+        EXPECT_EQ(on, 3.5);
+        EXPECT_EQ(off, 4.5);
+    }
 }
 
 TEST_F(AnalogPwmTest, ListPwmElementsNarrowWideAndPacked) {

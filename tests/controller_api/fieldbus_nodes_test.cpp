@@ -549,6 +549,22 @@ TEST_F(RoadTest, ServoOnByBusKind) {
     EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
 }
 
+// A pin read that fails is no servo state: its status comes back and the flag stays as it was
+// (a reply without the pin byte is short, never "servo on").
+TEST_F(RoadTest, ServoOnReadThatFailsLeavesTheFlag) {
+    open(mh::sim::personas::standalone());
+    uint16_t flag = 9;
+    ctl.sim.script(506, mh::sim::Reply::ok({}));
+    EXPECT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 18);
+    EXPECT_EQ(flag, 9);
+    ctl.sim.script(506, mh::sim::Reply::status(17));
+    EXPECT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 17);
+    EXPECT_EQ(flag, 9);
+    ctl.sim.script(506, mh::sim::Reply::ok({0}));
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, 1);
+}
+
 // Every call checks the connection record before anything of its own: a connection never opened
 // gives 9, a record opened for a card relay 19, and neither sends a request.
 TEST_F(RoadTest, NodeCallsCheckTheConnectionFirst) {

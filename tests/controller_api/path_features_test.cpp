@@ -143,6 +143,13 @@ TEST_F(PathFeatureTest, CommandsAndReplies) {
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, nullptr, &length), 2);
     ctl.sim.script(811, Reply::ok(Bytes{1, 0, 0}));
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 18);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(length, 0.5);
+    // A 12-byte reply is read as far as the ten bytes the call reads.
+    ctl.sim.script(811, Reply::ok(cat({le(0x0304, 2), f64le(-12.125), Bytes{0xEE, 0xEF}})));
+    ASSERT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 0);
+    EXPECT_EQ(enable, 0x0304);
+    EXPECT_EQ(length, -12.125);
 
     ctl.sim.script(119, Reply::ok(cat({f64le(100), f64le(40)})));
     double total = 0, left = 0;
@@ -151,6 +158,15 @@ TEST_F(PathFeatureTest, CommandsAndReplies) {
     EXPECT_EQ(left, 40);
     EXPECT_EQ(last_args(ctl.sim, 119), (Bytes{2, 0}));
     EXPECT_EQ(tob_read_vector_length_unit(kConn, 2, &total, nullptr), 2);
+    // A 24-byte reply is read as far as the two values; 15 bytes are short, nothing stored.
+    ctl.sim.script(119, Reply::ok(cat({f64le(2.5e6), f64le(-0.0625), f64le(99.0)})));
+    ASSERT_EQ(tob_read_vector_length_unit(kConn, 2, &total, &left), 0);
+    EXPECT_EQ(total, 2.5e6);
+    EXPECT_EQ(left, -0.0625);
+    ctl.sim.script(119, Reply::ok(cat({f64le(1.0), Bytes(7, 0x11)})));
+    EXPECT_EQ(tob_read_vector_length_unit(kConn, 2, &total, &left), 18);
+    EXPECT_EQ(total, 2.5e6);
+    EXPECT_EQ(left, -0.0625);
 
     // The acute-angle getter clears enable first; the doubles only on success.
     ctl.sim.script(285, Reply::status(35));

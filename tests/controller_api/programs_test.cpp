@@ -3,6 +3,7 @@
 // end over TCP and the pty.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "road_fixture.h"
@@ -178,6 +179,18 @@ TEST_F(ProgramsTest, NamesAndControl) {
     uint32_t got = 0;
     ASSERT_EQ(tob_basic_message(kConn, text, sizeof text, &got), 0);
     EXPECT_EQ(std::string(text, got), "hello");
+    // A reply without its end flag is short: 18, the text and its count left as they were.
+    ctl.sim.script(325, Reply::ok());
+    std::memset(text, '#', 8);
+    got = 77;
+    EXPECT_EQ(tob_basic_message(kConn, text, sizeof text, &got), 18);
+    EXPECT_EQ(got, 77u);
+    EXPECT_EQ(text[0], '#');
+    // A reply that says more waits but carries nothing is followed by another request.
+    ctl.sim.script(325, Reply::ok({0}));
+    ctl.sim.script(325, Reply::ok({1, 'h', 'i'}));
+    ASSERT_EQ(tob_basic_message(kConn, text, sizeof text, &got), 0);
+    EXPECT_EQ(std::string(text, got), "hi");
 
     std::array<uint8_t, 32> record{};
     for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(i + 1);

@@ -170,7 +170,7 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(modes[0], 4);
     ctl.sim.script(190, Reply::status(17));
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, modes), 17);
-    EXPECT_EQ(modes[0], 0);
+    EXPECT_EQ(modes[0], 4);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
 
     // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the

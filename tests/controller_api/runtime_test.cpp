@@ -76,8 +76,11 @@ TEST_F(RuntimeTest, PlcRunControlAndState) {
     ASSERT_EQ(tob_plc_get_current_pronetid(kConn, &pro, &net), 0);
     EXPECT_EQ(pro, 2);
     EXPECT_EQ(net, -1);
-    ctl.sim.script(5600, Reply::ok(Bytes(7, 0)));
-    EXPECT_EQ(tob_plc_get_runstate(kConn, &state, &cycle), 100);
+    // A longer reply is read as far as the two values.
+    ctl.sim.script(5600, Reply::ok(cat({le(0x0102, 2), le(0x03040506, 4), Bytes{0xEE}})));
+    ASSERT_EQ(tob_plc_get_runstate(kConn, &state, &cycle), 0);
+    EXPECT_EQ(state, 0x0102);
+    EXPECT_EQ(cycle, 0x03040506);
 }
 
 TEST_F(RuntimeTest, PlcRegistersByKind) {

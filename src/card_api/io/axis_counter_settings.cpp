@@ -118,7 +118,7 @@ uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_
 }
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
     return param_get_export<uint8_t>({"kar_get_pulse_fractional_number", "axis", "number"},
-                                     cardcmd::param::kPulseFraction, CardNo, axis, number);
+                                     cardcmd::param::kPulseFraction, CardNo, axis, number, true);
 }
 
 uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {

@@ -152,7 +152,7 @@ uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t
 }
 uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
     return param_get_export<uint8_t>({"kar_get_pwm_first_pulse_mode", "pwm_no", "enable"},
-                                     cardcmd::param::kPwmFirstPulseMode, CardNo, pwm_no, enable);
+                                     cardcmd::param::kPwmFirstPulseMode, CardNo, pwm_no, enable, true);
 }
 uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -164,7 +164,7 @@ uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double d
 }
 uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty) {
     return param_get_export<double>({"kar_get_pwm_first_pulse_duty", "pwm_no", "duty"},
-                                    cardcmd::param::kPwmFirstPulseDuty, CardNo, pwm_no, duty);
+                                    cardcmd::param::kPwmFirstPulseDuty, CardNo, pwm_no, duty, true);
 }
 
 uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time) {

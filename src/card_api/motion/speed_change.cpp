@@ -202,7 +202,8 @@ uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t mode = 0, src = 0;
         const uint16_t s = cardcmd::Motion_GetPmoveChangePosSpeed(&c, axis, tar_rel_pos, tar_vel, &mode, &src);
-        // The trigger mode and source are written whatever the card said (0 after a failure).
+        // The trigger mode and source are written only when the read succeeded.
+        if (s != 0) return s;
         if (trig_mode != nullptr) *trig_mode = mode;
         if (source != nullptr) *source = src;
         return s;

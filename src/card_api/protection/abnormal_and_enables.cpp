@@ -16,6 +16,7 @@
 #include "card_commands/rotary_sync.h"
 
 using mh::cardapi::param_get;
+using mh::cardapi::param_get_cleared;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::param_value;
@@ -34,9 +35,12 @@ uint16_t set_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t v
     });
 }
 
-// A byte setting read into a word that is cleared first and keeps 0 after a failure.
-uint16_t read_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t* out) {
-    return with_card(CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, id, index, out); });
+// A byte setting read into a word, written only when the read succeeded; `cleared` clears it
+// before the exchange (it then reads 0 after a failure).
+uint16_t read_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t* out, bool cleared = false) {
+    return with_card(CardNo, [&](CardContext& c) {
+        return cleared ? param_get_cleared<uint8_t>(c, id, index, out) : param_get<uint8_t>(c, id, index, out);
+    });
 }
 
 // The reader without a status: 0 once the card number passed, 255 left in `out` when the card
@@ -107,7 +111,7 @@ uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
 
 uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = read_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode);
+    const uint16_t status = read_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode, true);
     KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, log_out(abnormal_mode));
     return status;
 }

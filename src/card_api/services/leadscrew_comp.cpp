@@ -7,6 +7,7 @@
 // compensation parameters. A card number above 15 is answered with 9 at once, without a line
 // (the grid calls take the card mutex first and release it on that path too).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -59,6 +60,8 @@ using mh::cardcmd::LeadscrewSide;
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
+// A grid read is gathered in a buffer of its own; 6 when none can be had.
+constexpr uint16_t kOutOfMemory = 6;
 constexpr double kThousand = 1000.0;
 
 // The positive table, then, when it went through, the negative one: its failure plus 10000.
@@ -116,8 +119,6 @@ uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t st
 
 // Values of a grid: the product of its two counts.
 uint64_t grid_total(const uint16_t* counts) { return uint64_t{counts[0]} * counts[1]; }
-// A grid read is gathered in a buffer of its own; 6 when none can be had.
-constexpr uint16_t kOutOfMemory = 6;
 
 // Sends a grid's values in blocks: full blocks while more than one block remains, then the rest;
 // a grid without values goes as one empty block with last index 0xFFFFFFFF.
@@ -133,14 +134,20 @@ uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlo
     return 0;
 }
 
+// Reads a grid of `total` values in blocks into a buffer of its own and copies it to `values` only
+// once every block was read (6 when no buffer can be had): a failed block leaves `values` as it was.
 template <class ReadBlock>
 uint16_t read_grid(uint64_t total, uint32_t block, double* values, ReadBlock&& read_block) {
+    if (total > SIZE_MAX / sizeof(double)) return kOutOfMemory;
+    const std::unique_ptr<double[]> read(new (std::nothrow) double[static_cast<size_t>(total)]);
+    if (read == nullptr) return kOutOfMemory;
     for (uint64_t first = 0; first < total; first += block) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
-        const uint16_t status =
-            read_block(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1), values + first);
+        const uint16_t status = read_block(count, static_cast<uint32_t>(first),
+                                           static_cast<uint32_t>(first + count - 1), read.get() + first);
         if (status != 0) return status;
     }
+    std::copy(read.get(), read.get() + total, values);
     return 0;
 }
 
@@ -247,9 +254,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     TableRead<double, double> pos;
     TableRead<double, double> neg;
     auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
-        const uint16_t s = positive_side
-                               ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
-                               : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
+        const uint16_t s =
+            positive_side ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
+                          : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
         t.filled = t.n;
         return s;
     };
@@ -258,9 +265,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
         t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewUnitReadMax);
         return s;
     };
-    const uint16_t status = blocks_or_single(
-        [&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
-        [&] { return single(pos, LeadscrewSide::kPositive); }, [&] { return single(neg, LeadscrewSide::kNegative); });
+    const uint16_t status = blocks_or_single([&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
+                                             [&] { return single(pos, LeadscrewSide::kPositive); },
+                                             [&] { return single(neg, LeadscrewSide::kNegative); });
     if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
     return status;
 }
@@ -327,16 +334,12 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         if (s != 0) return s;
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        // The grid is read apart: a failed block leaves the caller's description and grid as they were.
-        const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
-        if (read == nullptr) return kOutOfMemory;
-        const uint16_t r = read_grid(total, kGridReadBlock, read.get(),
-                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-                                         return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
-                                     });
-        if (r != 0) return r;
-        copy_grid_config(g, two, starts, lens, counts);
-        std::copy(read.get(), read.get() + total, grid);
+        // The description follows the grid: a failed block leaves both as they were.
+        const uint16_t r =
+            read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
+            });
+        if (r == 0) copy_grid_config(g, two, starts, lens, counts);
         return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit:CardNo:%d,axis:%d", CardNo, axis);
@@ -377,17 +380,14 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
         if (s != 0) return s;
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
-        // The grid is read apart: a failed block leaves the caller's description and grid as they were.
-        const std::unique_ptr<double[]> read(new (std::nothrow) double[total]);
-        if (read == nullptr) return kOutOfMemory;
-        const uint16_t r = read_grid(total, kGrid2dBlockEx, read.get(),
-                                     [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
-                                         return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
-                                     });
+        // The description follows the grid: a failed block leaves both as they were.
+        const uint16_t r =
+            read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+                return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
+            });
         if (r != 0) return r;
         *axis = grid_axis;
         copy_grid_config(g, two, starts, lens, counts);
-        std::copy(read.get(), read.get() + total, grid);
         return r;
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:%d,table_index:%d,axis:%d", CardNo, table_index,
