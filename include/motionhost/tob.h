@@ -41,7 +41,8 @@ MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
  * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
  * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
-/* pdata holds inum entries. Those the reply does not carry are 0. */
+/* pdata holds inum entries. A reply whose byte count does not cover every register asked gives
+ * 18 with pdata untouched. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
  * larger count gives 2 with nothing sent. values holds count entries. */
@@ -1398,11 +1399,13 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             int32_t* time);
 MH_API uint16_t tob_hcmp_2d_set_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
                                           double freq, uint16_t pwm_number);
+/* A list of four words (fewer give 18, more 2); the outputs are written on success only. */
 MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
                                           double* freq, uint16_t* pwm_number);
 MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit);
-/* remained_points holds 1 entries. runned_points holds 1 entries. */
+/* A list of six words (fewer give 18, more 2); the outputs are written on success only.
+ * remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
@@ -1418,7 +1421,9 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* A list of one word (an empty one gives 18, more 2); stored on success only. A connection
+ * number above 254 gives 9 with its log line, here and in the other compare FIFO calls.
+ * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
@@ -1440,7 +1445,8 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* A list of one word (an empty one gives 18, more 2); stored on success only.
+ * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* cmp_pos holds num entries. */
 MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
