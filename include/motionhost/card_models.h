@@ -1214,14 +1214,15 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
 /* ==== axis IO status words, stop reasons and link state ====
  * The status words have one bit per axis signal, set while the signal is active: the plain word
  * (bits 0 alarm, 1 and 2 limits, 3 card status, 4 home, 5 emergency, 6 to 9 further signals, 10
- * a card flag) and the select word (13 bits). They are 0 for a bad card or axis and when the
- * card cannot be read. q7216_axis_io_status_select gives the plain word on the cards that keep
+ * a card flag) and the select word (13 bits). They are 0 for a bad card or axis; a read of the
+ * card that fails gives its status in place of the word (18 for a reply short of the status
+ * record), never a word built from bytes the card did not send. q7216_axis_io_status_select gives the plain word on the cards that keep
  * that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
  * composes the select word where the firmware does not know the request. */
 MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
 /* The short word (bits 11 alarm, 12 and 13 limits, 14 home, 15 emergency) and the rsts word
- * (bit 7 card status, 9, 11, 12, 14, 15, 17, 18 further signals), 0 as the plain word. */
+ * (bit 7 card status, 9, 11, 12, 14, 15, 17, 18 further signals), failing as the plain word. */
 MH_API uint32_t q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_get_rsts(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);

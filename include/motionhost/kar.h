@@ -890,7 +890,8 @@ MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo);
 /* Stops a coordinate system: stop_mode 0 decelerates, 1 stops at once. */
 MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
 /* The state of a coordinate system: its state word, stop reason and a record of eight 8-byte
- * values; the outputs are written also after a failure (zeros then).
+ * values, written only on success (a reply that counts or carries fewer than its eighteen values
+ * gives 18).
  * record holds 8 entries. */
 MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t* crd_state,
                                                 int32_t* crd_stop_reason, double* record);
@@ -916,11 +917,13 @@ MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPo
 /* Why the axis stopped (0 when the card does not answer), and clearing it. */
 MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis);
-/* The axis's IO status word itself; a bad card number returns 9 (a word can be 9 as well). */
+/* The axis's IO status word itself; a bad card number returns 9, and a read of the card that
+ * fails returns its status in place of the word (18 for a reply short of the status record; a
+ * word can be 9 or 18 as well). */
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
 /* The word into status[0], or with axis 255 one word per axis of the card (bus-axis numbers in
- * bus-axis mode). A single axis of the newer command set gives the status of its read, the word
- * written only when it was read.
+ * bus-axis mode). A single axis gives the status of its read, the word written only when it was
+ * read (18, status untouched, for a reply short of the status record).
  * status holds 128 entries. */
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status);
 /* The planner state, busy flag and pulse error count of an axis; written also after a failure

@@ -152,8 +152,9 @@ MH_CARD_QUERY(Io_GetDaOutputMv, kCmdGetDaOutputMv, 8, kStandard, (uint16_t), (in
 // 349 on the newer set: signed millivolts.
 MH_CARD_QUERY(Io_GetAdInputMv, kCmdGetAdInputMv, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kI32, 0));
-// 905: volts as f32.
-MH_CARD_QUERY(Io_GetAdInputAppend, kCmdGetAdInputAppend, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU16, 0),
+// 905 for one channel: volts as f32 (the list form of any id is conti_extension.h's
+// Io_GetAdInputAppend).
+MH_CARD_QUERY(Io_GetAdInputAppendOne, kCmdGetAdInputAppend, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU16, 0),
               out(12, Wire::kF32, 0));
 
 // ---- AD monitor of a coordinate system ----

@@ -103,7 +103,8 @@ uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint8_t axis, uint32_t*
         return kCardOk;
     }
     const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
-        return std::array<uint32_t, kSpeedWordsOneAxis>{r.u32(card::kReplyDataOffset), r.u32(card::kReplyDataOffset + 4)};
+        return std::array<uint32_t, kSpeedWordsOneAxis>{r.u32(card::kReplyDataOffset),
+                                                        r.u32(card::kReplyDataOffset + 4)};
     });
     if (read != kCardOk) return read;
     std::copy(v.begin(), v.end(), words);
@@ -170,7 +171,8 @@ uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacit
     mh::wire::Decoded<AxisValues> got{};
     if (const uint16_t s = read_positions_all(ctx, ctx->m_byAxisMapCount, capacity, false, &got); s != kCardOk)
         return s;
-    for (size_t i = 0; i < got.value.n; ++i) out[i] = static_cast<double>(static_cast<int64_t>(got.value.raw[i])) / 1000.0;
+    for (size_t i = 0; i < got.value.n; ++i)
+        out[i] = static_cast<double>(static_cast<int64_t>(got.value.raw[i])) / 1000.0;
     if (count != nullptr) *count = static_cast<uint32_t>(got.value.n);
     return kCardOk;
 }
@@ -192,7 +194,8 @@ uint16_t Axis_GetEncoderWide(CardContext* ctx, uint8_t axis, int64_t* out, uint3
 int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint8_t axis) {
     card::Reply<> reply;
     if (query_axis(ctx, kCmdGetTargetPosition, axis, reply) != kCardOk) return 0;
-    const auto [read, target] = card::decode(reply, [](const card::Fields& r) { return r.i32(card::kReplyDataOffset); });
+    const auto [read, target] =
+        card::decode(reply, [](const card::Fields& r) { return r.i32(card::kReplyDataOffset); });
     return read == kCardOk ? target : 0;
 }
 
@@ -241,7 +244,7 @@ int64_t Axis_ReadPositionRegister(CardContext* ctx, uint8_t axis) {
             return 0;
     }
     // Bytes 2..9 of the slot: bits 0..47 from the first 8-byte word, 48..63 from the second.
-    return card::wire::load<int64_t>(bytes + 2);
+    return mh::wire::decode(bytes, sizeof bytes, [](const card::Fields& r) { return r.i64(2); }).value;
 }
 
 int64_t Axis_ReadPositionRegisterBar2(CardContext* ctx, uint8_t axis) {

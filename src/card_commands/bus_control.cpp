@@ -138,8 +138,9 @@ uint16_t pdo_multi_axis(CardContext* ctx, uint16_t id, uint16_t n, const uint16_
         uint64_t mask;
         size_t length;
     };
-    const auto [s, v] =
-        card::decode(reply, [](const card::Fields& r) { return Answer{r.u64(kReplyWordsAt), r.size()}; });
+    const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
+        return Answer{r.u64(kReplyWordsAt), r.size()};
+    });
     if (s != kCardOk) return s;
     if (v.length > kPdoMaskReplyMax) return kCardBufferTooSmall;
     for (uint32_t i = 0; results != nullptr && i < n; ++i)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <utility>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -15,9 +17,9 @@ using card::kCardOk;
 
 namespace {
 
+// Where the records of a detail or state-record reply start.
 constexpr size_t kDetailRecordsAt = 20;
 constexpr size_t kDetailRecordBytes = 12;
-constexpr size_t kStateRecordsAt = 20;
 constexpr size_t kUdpCountAt = 12;
 constexpr size_t kUdpWordsAt = 14;
 // Detail entries one ordinary reply can carry.
@@ -46,6 +48,19 @@ struct StatePage {
     std::array<StateRecord, kStateRecordsPerRead> records;
 };
 
+// The i32 at 12 and the u32 count at 16 of a record reply; `read_one(at, i)` reads each record the
+// count names from 20 (`bytes` each), as far as `room` takes them. Records the reply does not
+// carry mark it short.
+template <class ReadOne>
+std::pair<int32_t, uint32_t> read_counted_records(const card::Fields& r, size_t bytes, size_t room,
+                                                  ReadOne&& read_one) {
+    const int32_t head = r.i32(12);
+    const uint32_t count = r.u32(16);
+    const size_t n = std::min<size_t>(r.count(count, kDetailRecordsAt, bytes), room);
+    for (size_t i = 0; i < n; ++i) read_one(kDetailRecordsAt + bytes * i, i);
+    return {head, count};
+}
+
 struct UdpWords {
     uint16_t count;
     std::array<uint16_t, kUdpRecvWordsMax> words;
@@ -63,16 +78,13 @@ uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selec
     if (status != kCardOk) return status;
     const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
         DetailRecords d{};
-        d.value = r.i32(12);
-        d.count = r.u32(16);
-        const size_t n = std::min<size_t>(r.count(d.count, kDetailRecordsAt, kDetailRecordBytes), kDetailRecordsMax);
-        for (size_t i = 0; i < n; ++i) {
-            const size_t at = kDetailRecordsAt + kDetailRecordBytes * i;
-            d.f0[i] = r.i16(at);
-            d.f1[i] = r.i16(at + 2);
-            d.f2[i] = r.i16(at + 4);
-            d.f3[i] = r.i32(at + 8);
-        }
+        std::tie(d.value, d.count) =
+            read_counted_records(r, kDetailRecordBytes, kDetailRecordsMax, [&](size_t at, size_t i) {
+                d.f0[i] = r.i16(at);
+                d.f1[i] = r.i16(at + 2);
+                d.f2[i] = r.i16(at + 4);
+                d.f3[i] = r.i32(at + 8);
+            });
         return d;
     });
     if (s != kCardOk) return s;
@@ -106,11 +118,7 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         // failure like a failed exchange.
         const auto [s, v] = card::decode(reply, [ask](const card::Fields& r) {
             StatePage p{};
-            p.total = r.i32(12);
-            p.count = r.u32(16);
-            const size_t n = std::min<size_t>(r.count(p.count, kStateRecordsAt, kStateRecordBytes), ask);
-            for (size_t i = 0; i < n; ++i) {
-                const size_t at = kStateRecordsAt + kStateRecordBytes * i;
+            std::tie(p.total, p.count) = read_counted_records(r, kStateRecordBytes, ask, [&](size_t at, size_t i) {
                 StateRecord& e = p.records[i];
                 e.time_stamp = r.u64(at);
                 e.err_index = r.i32(at + 8);
@@ -118,7 +126,7 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
                 e.err_type = r.i32(at + 16);
                 e.err_code = r.i32(at + 20);
                 for (size_t j = 0; j < 4; ++j) e.info[j] = r.i32(at + 24 + 4 * j);
-            }
+            });
             return p;
         });
         if (s != kCardOk) return s;

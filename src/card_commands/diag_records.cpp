@@ -89,9 +89,9 @@ uint16_t Diag_ReadTraceDataFloat(CardContext* ctx, uint8_t index, uint32_t capac
         // The card sends the records of its count as far as the capacity asked for.
         const size_t n = g.announced > 0 ? std::min<size_t>(static_cast<size_t>(g.announced), capacity) : 0;
         r.count(n, kTraceRecordsAt, kTraceRecordBytes);
-        if (r.ran_short()) return g;
-        g.records.resize(n);
-        for (size_t i = 0; i < n; ++i) {
+        // As many as the reply has room for: a count it does not carry has marked it short.
+        g.records.resize(std::min(n, r.room(kTraceRecordsAt) / kTraceRecordBytes));
+        for (size_t i = 0; i < g.records.size(); ++i) {
             const size_t at = kTraceRecordsAt + kTraceRecordBytes * i;
             g.records[i] = {static_cast<double>(r.u32(at)), static_cast<double>(r.f32(at + 4)),
                             static_cast<double>(r.f32(at + 8)), static_cast<double>(r.f32(at + 12))};
@@ -127,13 +127,17 @@ constexpr size_t kSegmentRecordEnd = 168;
 
 namespace {
 
-// A record copied whole out of a reply; its fields are read from the copy.
+// A record copied whole out of a reply; `print` reads its fields from the copy (which is whole,
+// so no field passes its end).
 template <size_t N>
 struct RecordCopy {
     std::array<uint8_t, N> bytes;
-    template <class T>
-    T at(size_t off) const {
-        return card::wire::load<T>(bytes.data() + off);
+    template <class Print>
+    void print(Print&& p) const {
+        mh::wire::decode(bytes.data(), N, [&](const card::Fields& r) {
+            p(r);
+            return true;
+        });
     }
 };
 
@@ -157,26 +161,25 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record)
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     // A reply short of the record is a failure: nothing printed, the caller's record untouched.
-    const auto [read, r] = copy_record<kAxisDebugRecordBytes>(reply);
+    const auto [read, record_copy] = copy_record<kAxisDebugRecordBytes>(reply);
     if (read != kCardOk) return read;
-    link::write_diag_log(
-        "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
-        "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"
-        " vp_init=%d;\r\n change_done=%d;\r\n pos_change_flag=%d;\r\n vel_latch=%d;\r\n pos=%d;\r\n vel=%d;\r\n"
-        " param1_32=%d;\r\n param2_32=%d;\r\n param3_32=%d;\r\n param4_32=%d;\r\n param5_32=%d;\r\n"
-        " param1_u32=%d;\r\n param2_u32=%d;\r\n param3_u32=%d;\r\n param4_u32=%d;\r\n param5_u32=%d;\r\n"
-        " param1_16=%d;\r\n param2_16=%d;\r\n param3_16=%d;\r\n param4_16=%d;\r\n param5_16=%d;\r\n"
-        " param1_u16=%d;\r\n param2_u16=%d;\r\n param3_u16=%d;\r\n param4_u16=%d;\r\n param5_u16=%d;\r\n"
-        " param1_8=%d;\r\n param2_8=%d;\r\n param1_u8=%d;\r\n param2_u8=%d;\r\n",
-        r.at<uint16_t>(12), r.at<uint16_t>(14), r.at<uint16_t>(16), r.at<uint16_t>(18), r.at<uint16_t>(20),
-        r.at<uint16_t>(22), r.at<uint16_t>(24), r.at<uint16_t>(26), r.at<uint16_t>(28), r.at<int32_t>(32),
-        r.at<uint16_t>(36), r.at<uint16_t>(38), r.at<uint16_t>(40), r.at<int32_t>(44), r.at<int32_t>(48),
-        r.at<int32_t>(52), r.at<int32_t>(56), r.at<int32_t>(60), r.at<int32_t>(64), r.at<int32_t>(68),
-        r.at<int32_t>(72), r.at<int32_t>(76), r.at<int32_t>(80), r.at<int32_t>(84), r.at<int32_t>(88),
-        r.at<int32_t>(92), r.at<int16_t>(96), r.at<int16_t>(98), r.at<int16_t>(100), r.at<int16_t>(102),
-        r.at<int16_t>(104), r.at<uint16_t>(106), r.at<uint16_t>(108), r.at<uint16_t>(110), r.at<uint16_t>(112),
-        r.at<uint16_t>(114), r.at<int8_t>(118), r.at<int8_t>(119), r.at<uint8_t>(116), r.at<uint8_t>(117));
-    std::memcpy(record, r.bytes.data(), kAxisDebugRecordBytes);
+    record_copy.print([](const card::Fields& r) {
+        link::write_diag_log(
+            "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
+            "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"
+            " vp_init=%d;\r\n change_done=%d;\r\n pos_change_flag=%d;\r\n vel_latch=%d;\r\n pos=%d;\r\n vel=%d;\r\n"
+            " param1_32=%d;\r\n param2_32=%d;\r\n param3_32=%d;\r\n param4_32=%d;\r\n param5_32=%d;\r\n"
+            " param1_u32=%d;\r\n param2_u32=%d;\r\n param3_u32=%d;\r\n param4_u32=%d;\r\n param5_u32=%d;\r\n"
+            " param1_16=%d;\r\n param2_16=%d;\r\n param3_16=%d;\r\n param4_16=%d;\r\n param5_16=%d;\r\n"
+            " param1_u16=%d;\r\n param2_u16=%d;\r\n param3_u16=%d;\r\n param4_u16=%d;\r\n param5_u16=%d;\r\n"
+            " param1_8=%d;\r\n param2_8=%d;\r\n param1_u8=%d;\r\n param2_u8=%d;\r\n",
+            r.u16(12), r.u16(14), r.u16(16), r.u16(18), r.u16(20), r.u16(22), r.u16(24), r.u16(26), r.u16(28),
+            r.i32(32), r.u16(36), r.u16(38), r.u16(40), r.i32(44), r.i32(48), r.i32(52), r.i32(56), r.i32(60),
+            r.i32(64), r.i32(68), r.i32(72), r.i32(76), r.i32(80), r.i32(84), r.i32(88), r.i32(92), r.i16(96),
+            r.i16(98), r.i16(100), r.i16(102), r.i16(104), r.u16(106), r.u16(108), r.u16(110), r.u16(112), r.u16(114),
+            r.i8(118), r.i8(119), r.u8(116), r.u8(117));
+    });
+    std::memcpy(record, record_copy.bytes.data(), kAxisDebugRecordBytes);
     return kCardOk;
 }
 
@@ -192,7 +195,7 @@ uint16_t read_diagnose(CardContext* ctx, uint16_t length, Print&& print) {
     uint16_t status = card::card_transact(ctx, request, reply);
     const auto [read, record] = copy_record<End>(reply);
     if (read == kCardOk) {
-        print(record);
+        record.print(print);
     } else if (status == kCardOk) {
         status = read;
     }
@@ -204,29 +207,23 @@ uint16_t read_diagnose(CardContext* ctx, uint16_t length, Print&& print) {
 }  // namespace
 
 uint16_t Diag_ReadListDiagnoseData(CardContext* ctx) {
-    return read_diagnose<kListDiagnoseEnd>(ctx, kListDiagnoseLength, [](const auto& r) {
+    return read_diagnose<kListDiagnoseEnd>(ctx, kListDiagnoseLength, [](const card::Fields& r) {
         link::write_diag_log(
             "\r\n after m_start=%d;\r\n m_done=%d;\r\n m_runcycle=%d;\r\n m_active_index=%d;\r\n m_seg_state=%d;\r\n"
             " m_type=%d;\r\n m_reqvel=%d;\r\n m_tartet=%d;\r\n aborting=%d;\r\n progress=%d;\r\n stopreason=%d;\r\n"
             " list_state=%d;\r\n has_paused=%d;\r\n pausing=%d;\r\n list_speed=%d;\r\n Dvalid_flag=%d;\r\n"
             " Dcount=%d;\r\n Dtype=%d;\r\n",
-            r.template at<int16_t>(6), r.template at<int16_t>(8), r.template at<int32_t>(12),
-            r.template at<int16_t>(16), r.template at<int16_t>(18), r.template at<int16_t>(20),
-            r.template at<int32_t>(24), r.template at<int32_t>(28), r.template at<int16_t>(32),
-            r.template at<int32_t>(36), r.template at<int16_t>(40), r.template at<int16_t>(42),
-            r.template at<int16_t>(44), r.template at<int16_t>(46), r.template at<int32_t>(48),
-            r.template at<int16_t>(52), r.template at<int16_t>(54), r.template at<int16_t>(56));
+            r.i16(6), r.i16(8), r.i32(12), r.i16(16), r.i16(18), r.i16(20), r.i32(24), r.i32(28), r.i16(32), r.i32(36),
+            r.i16(40), r.i16(42), r.i16(44), r.i16(46), r.i32(48), r.i16(52), r.i16(54), r.i16(56));
     });
 }
 
 uint16_t Diag_ReadCamDiagnoseData(CardContext* ctx) {
-    return read_diagnose<kCamDiagnoseEnd>(ctx, kCamDiagnoseLength, [](const auto& r) {
+    return read_diagnose<kCamDiagnoseEnd>(ctx, kCamDiagnoseLength, [](const card::Fields& r) {
         link::write_diag_log(
             "\r\n  m_camp_finished=%d;\r\n m_cam_action=%d;\r\n m_cam_rev=%d;\r\n m_cam_pos_1=%d;\r\n"
             " m_cam_pos_2=%d;\r\n m_cam_pos_3=%d;\r\n m_cam_pos_4=%d;\r\n m_cam_pos_5=%d;\r\n",
-            r.template at<int32_t>(12), r.template at<int32_t>(16), r.template at<int32_t>(20),
-            r.template at<int32_t>(24), r.template at<int32_t>(28), r.template at<int32_t>(32),
-            r.template at<int32_t>(36), r.template at<int32_t>(40));
+            r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36), r.i32(40));
     });
 }
 
@@ -237,46 +234,45 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id
     uint16_t status = card::card_transact(ctx, request, reply);
     // A reply short of the record fails like a failed exchange.
     const auto copied = copy_record<kDiagnosisRecordEnd>(reply);
-    const auto& r = copied.value;
     if (status == kCardOk) status = copied.status;
     if (status != kCardOk) {
         link::write_diag_log("MSetting_Get_Diagnosis_Record_Data, para id: %d, return err:%d\r\n", record_id, status);
         return status;
     }
-    auto f64s = [&r](size_t off) {
-        std::array<double, kPlanAxes> v{};
-        for (size_t i = 0; i < kPlanAxes; ++i) v[i] = r.at<double>(off + 8 * i);
-        return v;
-    };
-    const auto aim = f64s(48);
-    const auto start = f64s(144);
-    int32_t map[kPlanAxes]{};
-    for (size_t i = 0; i < kPlanAxes; ++i) map[i] = r.at<uint16_t>(356 + 2 * i);
-    link::write_diagnosis_log(" data     %d\r\n ", record_id);
-    link::write_diagnosis_log(" InpolMode=%d ,Mark=%d\r\n", r.at<uint16_t>(12), r.at<int32_t>(20));
-    link::write_diagnosis_log(" command_set_params:\r\n");
-    link::write_diagnosis_log(" Crd_ID=%d ,axis_num=%d,axisnum_map=%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d\r\n",
-                              r.at<uint16_t>(16), r.at<uint16_t>(18), map[0], map[1], map[2], map[3], map[4], map[5],
-                              map[6], map[7], map[8], map[9], map[10], map[11]);
-    link::write_diagnosis_log(" Aim_position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", aim[0], aim[1],
-                              aim[2], aim[3], aim[4], aim[5], aim[6], aim[7], aim[8], aim[9], aim[10], aim[11]);
-    link::write_diagnosis_log(" Start_Position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", start[0],
-                              start[1], start[2], start[3], start[4], start[5], start[6], start[7], start[8], start[9],
-                              start[10], start[11]);
-    link::write_diagnosis_log(" Start_Vel=%f, Steady_Vel=%f, End_Vel=%f, Acc_Time=%d, Dec_Time=%d\r\n",
-                              r.at<double>(240), r.at<double>(248), r.at<double>(256), r.at<int32_t>(28),
-                              r.at<int32_t>(32));
-    link::write_diagnosis_log(" plan_params:\r\n");
-    link::write_diagnosis_log(" real_acc=%f, real_dec=%f, acc_num=%d, dec_num=%d, con_num=%d\r\n", r.at<double>(264),
-                              r.at<double>(272), r.at<int32_t>(36), r.at<int32_t>(40), r.at<int32_t>(44));
-    link::write_diagnosis_log(
-        " start_vel=%f, end_vel=%f, target_vel=%f, length_acc=%f, length_dec=%f, length_total=%f\r\n",
-        r.at<double>(280), r.at<double>(288), r.at<double>(296), r.at<double>(304), r.at<double>(312),
-        r.at<double>(320));
-    link::write_diagnosis_log(" cur_run_params:\r\n");
-    link::write_diagnosis_log(" CurAcc=%f, CurVel=%f, CurCnt=%d, Runing_Mark=%d, CurLength=%f, planState=%d\r\n",
-                              r.at<double>(328), r.at<double>(336), r.at<int32_t>(352), r.at<int32_t>(24),
-                              r.at<double>(344), r.at<uint16_t>(14));
+    copied.value.print([record_id](const card::Fields& r) {
+        auto f64s = [&r](size_t off) {
+            std::array<double, kPlanAxes> v{};
+            for (size_t i = 0; i < kPlanAxes; ++i) v[i] = r.f64(off + 8 * i);
+            return v;
+        };
+        const auto aim = f64s(48);
+        const auto start = f64s(144);
+        int32_t map[kPlanAxes]{};
+        for (size_t i = 0; i < kPlanAxes; ++i) map[i] = r.u16(356 + 2 * i);
+        link::write_diagnosis_log(" data     %d\r\n ", record_id);
+        link::write_diagnosis_log(" InpolMode=%d ,Mark=%d\r\n", r.u16(12), r.i32(20));
+        link::write_diagnosis_log(" command_set_params:\r\n");
+        link::write_diagnosis_log(
+            " Crd_ID=%d ,axis_num=%d,axisnum_map=%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d\r\n", r.u16(16),
+            r.u16(18), map[0], map[1], map[2], map[3], map[4], map[5], map[6], map[7], map[8], map[9], map[10],
+            map[11]);
+        link::write_diagnosis_log(" Aim_position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", aim[0], aim[1],
+                                  aim[2], aim[3], aim[4], aim[5], aim[6], aim[7], aim[8], aim[9], aim[10], aim[11]);
+        link::write_diagnosis_log(" Start_Position=%f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f\r\n", start[0],
+                                  start[1], start[2], start[3], start[4], start[5], start[6], start[7], start[8],
+                                  start[9], start[10], start[11]);
+        link::write_diagnosis_log(" Start_Vel=%f, Steady_Vel=%f, End_Vel=%f, Acc_Time=%d, Dec_Time=%d\r\n", r.f64(240),
+                                  r.f64(248), r.f64(256), r.i32(28), r.i32(32));
+        link::write_diagnosis_log(" plan_params:\r\n");
+        link::write_diagnosis_log(" real_acc=%f, real_dec=%f, acc_num=%d, dec_num=%d, con_num=%d\r\n", r.f64(264),
+                                  r.f64(272), r.i32(36), r.i32(40), r.i32(44));
+        link::write_diagnosis_log(
+            " start_vel=%f, end_vel=%f, target_vel=%f, length_acc=%f, length_dec=%f, length_total=%f\r\n", r.f64(280),
+            r.f64(288), r.f64(296), r.f64(304), r.f64(312), r.f64(320));
+        link::write_diagnosis_log(" cur_run_params:\r\n");
+        link::write_diagnosis_log(" CurAcc=%f, CurVel=%f, CurCnt=%d, Runing_Mark=%d, CurLength=%f, planState=%d\r\n",
+                                  r.f64(328), r.f64(336), r.i32(352), r.i32(24), r.f64(344), r.u16(14));
+    });
     return kCardOk;
 }
 
@@ -305,23 +301,20 @@ uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint8_
     card::Reply<> reply;
     const uint16_t status = exchange_log_entry(ctx, command, crd, data_id, reply);
     if (status != kCardOk) return status;
-    const auto [read, r] = copy_record<kSegmentRecordEnd>(reply);
+    const auto [read, record] = copy_record<kSegmentRecordEnd>(reply);
     if (read != kCardOk) return read;  // nothing printed
-    link::write_diagnosis_log(" crd = %d\r\n ", crd);
-    link::write_diagnosis_log(" dataId = %d, line_type = %d\r\n ", data_id, r.at<int32_t>(12));
-    link::write_diagnosis_log(" vs=%f, feedrate=%f, ve=%f, acc_time=%f, dec_time=%f, length=%f\r\n",
-                              r.at<double>(16), r.at<double>(24), r.at<double>(32), r.at<double>(40),
-                              r.at<double>(48), r.at<double>(56));
-    link::write_diagnosis_log(" act_vs=%f, act_feedrate=%f, act_ve=%f\r\n", r.at<double>(64), r.at<double>(72),
-                              r.at<double>(80));
-    link::write_diagnosis_log(" act_acc=%f, act_dec=%f, act_length=%f\r\n", r.at<double>(88), r.at<double>(96),
-                              r.at<double>(104));
-    link::write_diagnosis_log(" remain_length=%f, cut_length=%f\r\n", r.at<double>(112), r.at<double>(120));
-    link::write_diagnosis_log(" t1=%d, t2=%d, t3=%d, sum=%d\r\n", r.at<int32_t>(128), r.at<int32_t>(132),
-                              r.at<int32_t>(136), r.at<int32_t>(140));
-    link::write_diagnosis_log(" io_mode=%d, io_val=%f, out_port=%d, out_level=%d, reverse_time=%d\r\n",
-                              r.at<int16_t>(144), r.at<double>(148), r.at<int32_t>(156), r.at<int16_t>(160),
-                              r.at<int32_t>(164));
+    record.print([crd, data_id](const card::Fields& r) {
+        link::write_diagnosis_log(" crd = %d\r\n ", crd);
+        link::write_diagnosis_log(" dataId = %d, line_type = %d\r\n ", data_id, r.i32(12));
+        link::write_diagnosis_log(" vs=%f, feedrate=%f, ve=%f, acc_time=%f, dec_time=%f, length=%f\r\n", r.f64(16),
+                                  r.f64(24), r.f64(32), r.f64(40), r.f64(48), r.f64(56));
+        link::write_diagnosis_log(" act_vs=%f, act_feedrate=%f, act_ve=%f\r\n", r.f64(64), r.f64(72), r.f64(80));
+        link::write_diagnosis_log(" act_acc=%f, act_dec=%f, act_length=%f\r\n", r.f64(88), r.f64(96), r.f64(104));
+        link::write_diagnosis_log(" remain_length=%f, cut_length=%f\r\n", r.f64(112), r.f64(120));
+        link::write_diagnosis_log(" t1=%d, t2=%d, t3=%d, sum=%d\r\n", r.i32(128), r.i32(132), r.i32(136), r.i32(140));
+        link::write_diagnosis_log(" io_mode=%d, io_val=%f, out_port=%d, out_level=%d, reverse_time=%d\r\n", r.i16(144),
+                                  r.f64(148), r.i32(156), r.i16(160), r.i32(164));
+    });
     return kCardOk;
 }
 

@@ -81,8 +81,8 @@ CountedList<N> read_counted_list(const card::Fields& r, size_t count_at, size_t 
 template <class Reply, size_t N>
 uint16_t take_counted_list(const Reply& reply, const std::integral_constant<size_t, N>&, uint16_t* count,
                            uint16_t* list) {
-    const auto [status, v] = card::decode(
-        reply, [](const card::Fields& r) { return read_counted_list<N>(r, kListCount, kListEntries, N); });
+    const auto [status, v] =
+        card::decode(reply, [](const card::Fields& r) { return read_counted_list<N>(r, kListCount, kListEntries, N); });
     if (status != kCardOk) return status;
     const size_t n = std::min<size_t>(v.count, N);
     std::copy_n(v.entries.begin(), n, list);
@@ -99,7 +99,8 @@ uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint1
 }
 
 // ---- identity tables: u16 count at 12, bytes from 14 to the reply's end ----
-constexpr size_t kInfoTableBytesMax = card::exchange_limits(card::ExchangeVariant::kStandard).reply_bytes - kListEntries;
+constexpr size_t kInfoTableBytesMax =
+    card::exchange_limits(card::ExchangeVariant::kStandard).reply_bytes - kListEntries;
 
 struct InfoTable {
     uint16_t count;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"

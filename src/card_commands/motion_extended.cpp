@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -76,7 +76,8 @@ uint16_t get_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t* axis_num
     const auto [read, v] = card::decode(reply, [&f](const card::Fields& r) {
         Got g{};
         for (uint32_t i = 0; i < kArcZoneAxesMax; ++i) {
-            g.values[i] = f.wide ? r.f64(kArcReplyValuesAt + 8 * i) : static_cast<double>(r.i32(kArcReplyValuesAt + 4 * i));
+            g.values[i] =
+                f.wide ? r.f64(kArcReplyValuesAt + 8 * i) : static_cast<double>(r.i32(kArcReplyValuesAt + 4 * i));
             g.axes[i] = r.u8(f.get_axes + i);
         }
         g.radius = f.wide ? r.f64(f.get_radius) : static_cast<double>(r.u32(f.get_radius));

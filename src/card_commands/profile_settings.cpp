@@ -64,8 +64,9 @@ uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, doub
         double rmdas, wait_flag;
         int32_t rmdnte, rmdntm, rmdnts;
     };
-    const auto [read, v] = card::decode(
-        reply, [](const card::Fields& r) { return Got{r.f64(8), r.f64(16), r.i32(24), r.i32(28), r.i32(32)}; });
+    const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
+        return Got{r.f64(8), r.f64(16), r.i32(24), r.i32(28), r.i32(32)};
+    });
     if (read != kCardOk) return read;
     if (rmdas != nullptr) *rmdas = v.rmdas;
     if (wait_flag != nullptr) *wait_flag = v.wait_flag;

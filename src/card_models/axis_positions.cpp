@@ -457,11 +457,12 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     const bool all = axis == models::kAllAxes;
     const uint32_t outputs = all ? models::all_axes(*c, c->m_byAxisNum) : 1;
-    std::fill_n(speed, outputs, 0.0);
     uint32_t words[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
     const uint16_t s = read_speed_words(c, cardcmd::kCmdReadCurrentSpeed, axis, words, &n);
+    // A failed read leaves the speeds as they were; a read that succeeded clears them first.
     if (s != kStatusOk) return s;
+    std::fill_n(speed, outputs, 0.0);
     if (all) {
         n = std::min(n, outputs);
         for (uint32_t i = 0; i < n; ++i) speed[i] = std::bit_cast<float>(words[i]);
@@ -474,12 +475,12 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
 uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
-    *speed = 0;
     uint32_t words[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
     const uint16_t s = read_speed_words(c, cardcmd::kCmdReadCurrentSpeedNew, axis, words, &n);
-    if (s == kStatusOk && axis != models::kAllAxes && axis < c->m_byAxisNum) *speed = std::bit_cast<float>(words[0]);
-    return s;
+    if (s != kStatusOk) return s;
+    *speed = axis != models::kAllAxes && axis < c->m_byAxisNum ? std::bit_cast<float>(words[0]) : 0.0;
+    return kStatusOk;
 }
 
 uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {

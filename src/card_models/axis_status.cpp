@@ -1,9 +1,9 @@
 // The IO status words of an axis, its stop reason and the card's link state.
 //
 // The words are built from the axis status records of command 69: a signal is active when its
-// record byte is 0, and each bit of a word stands for one byte. Bytes the reply leaves out count
-// as inactive, and a record that cannot be read gives the word 0, so a word is never built from
-// undefined data.
+// record byte is 0, and each bit of a word stands for one byte. A record read that fails (a reply
+// short of the record included) gives its status in place of the word, so a word is never built
+// from bytes the card did not send; a bad card or axis gives 0.
 #include <cstring>
 
 #include "card_commands/axis_state.h"
@@ -53,67 +53,96 @@ bool plain_status_card(const CardContext& c) {
     return !card::card_on_platform_7339(c) && card::card_type_in_group_k(c.m_dwCardType);
 }
 
-uint32_t select_word(CardContext* c, uint16_t axis) {
+uint16_t read_select_word(CardContext* c, uint16_t axis, uint32_t* word) {
     uint8_t s[cardcmd::kIoStatusSelectBytes];
     std::memset(s, kInactive, sizeof s);
-    if (cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), s) != kStatusOk) return 0;
-    return active_bits(s, kSelectBits);
+    if (const uint16_t read = cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), s); read != kStatusOk)
+        return read;
+    *word = active_bits(s, kSelectBits);
+    return kStatusOk;
 }
 
 // The word of `bits` from the axis status record, with the card status byte (command 70) at
-// `status_bit` when it is 0; a bit whose source could not be read is 0.
+// `status_bit` when it is 0; written to `word` only when every read succeeded.
 template <size_t M>
-uint32_t record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M], uint8_t status_bit,
-                     uint8_t flag_bit = kNoBit) {
+uint16_t read_record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M], uint8_t status_bit, uint32_t* word,
+                          uint8_t flag_bit = kNoBit) {
     uint8_t r[cardcmd::kIoStatusRecordBytes];
     std::memset(r, kInactive, sizeof r);
-    if (cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r) != kStatusOk) return 0;
-    uint32_t word = active_bits(r, bits);
+    if (const uint16_t read = cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r); read != kStatusOk)
+        return read;
+    uint32_t w = active_bits(r, bits);
     if (status_bit != kNoBit) {
         uint8_t status_byte = kInactive;
-        if (cardcmd::card_query_card_status_byte(c, &status_byte) == kStatusOk && status_byte == 0)
-            word |= 1u << status_bit;
+        if (const uint16_t read = cardcmd::card_query_card_status_byte(c, &status_byte); read != kStatusOk) return read;
+        if (status_byte == 0) w |= 1u << status_bit;
     }
-    if (flag_bit != kNoBit && r[kPlainFlagByte] == 1) word |= 1u << flag_bit;
-    return word;
+    if (flag_bit != kNoBit && r[kPlainFlagByte] == 1) w |= 1u << flag_bit;
+    *word = w;
+    return kStatusOk;
 }
 
-uint32_t plain_word(CardContext* c, uint16_t axis) {
-    return record_word(c, axis, kPlainBits, kPlainStatusBit, kPlainFlagBit);
+uint16_t read_plain_word(CardContext* c, uint16_t axis, uint32_t* word) {
+    return read_record_word(c, axis, kPlainBits, kPlainStatusBit, word, kPlainFlagBit);
+}
+
+// A word export's answer: 0 for a bad card or axis, the word, or the status of the read that
+// failed.
+template <class Read>
+uint32_t word_or_status(uint16_t card_no, uint16_t axis, Read&& read) {
+    CardContext* c = axis_card(card_no, axis);
+    if (c == nullptr) return 0;
+    uint32_t word = 0;
+    const uint16_t s = read(c, &word);
+    return s == kStatusOk ? word : s;
 }
 
 }  // namespace
 }  // namespace mh::models
 
 uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
-    card::CardContext* c = models::axis_card(card_no, axis);
-    return c != nullptr ? models::plain_word(c, axis) : 0;
+    return models::word_or_status(
+        card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_plain_word(c, axis, w); });
 }
 
 uint32_t mh::models::q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
-    card::CardContext* c = models::axis_card(card_no, axis);
-    return c != nullptr ? models::record_word(c, axis, models::kShortBits, models::kNoBit) : 0;
+    return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
+        return models::read_record_word(c, axis, models::kShortBits, models::kNoBit, w);
+    });
 }
 
 uint32_t mh::models::q7216_get_rsts(uint16_t card_no, uint16_t axis) {
-    card::CardContext* c = models::axis_card(card_no, axis);
-    return c != nullptr ? models::record_word(c, axis, models::kRstsBits, models::kRstsStatusBit) : 0;
+    return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
+        return models::read_record_word(c, axis, models::kRstsBits, models::kRstsStatusBit, w);
+    });
 }
 
 uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
-    card::CardContext* c = models::axis_card(card_no, axis);
-    return c != nullptr ? models::select_word(c, axis) : 0;
+    return models::word_or_status(
+        card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_select_word(c, axis, w); });
 }
 
 uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
     return q7216_axis_io_status_6929(card_no, axis);
 }
 
-uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::read_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
     card::CardContext* c = models::card_of(card_no);
-    if (c == nullptr) return 0;
-    return models::plain_status_card(*c) ? q7216_axis_io_status(card_no, axis)
-                                         : q7216_axis_io_status_6929(card_no, axis);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (word == nullptr) return models::kStatusBadArgument;
+    // An axis the card does not have reads as the word 0, as the word exports give it.
+    if (!models::axis_in(*c, axis)) {
+        *word = 0;
+        return models::kStatusOk;
+    }
+    return models::plain_status_card(*c) ? models::read_plain_word(c, axis, word)
+                                         : models::read_select_word(c, axis, word);
+}
+
+uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+    return models::word_or_status(card_no, axis, [card_no, axis](card::CardContext*, uint32_t* w) {
+        return read_axis_io_status_select(card_no, axis, w);
+    });
 }
 
 uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
@@ -124,11 +153,7 @@ uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis
     if (s != models::kNotSupported) return s;
     // Firmware without the word: compose it from the select record.
     *word = 0;
-    uint8_t record[cardcmd::kIoStatusSelectBytes];
-    std::memset(record, models::kInactive, sizeof record);
-    const uint16_t read = cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), record);
-    if (read == models::kStatusOk) *word = models::active_bits(record, models::kSelectBits);
-    return read;
+    return models::read_select_word(c, axis, word);
 }
 
 uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {

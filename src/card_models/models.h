@@ -515,6 +515,10 @@ uint32_t q7216_get_rsts(uint16_t card_no, uint16_t axis);
 uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);
 uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis);
 uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
+// q7216_axis_io_status_select with the status of its reads: the word is written only when every
+// read it is built from succeeded (9 for a bad card; an axis the card does not have gives the
+// word 0 and status 0, as the word export does).
+uint16_t read_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
 uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason);
 uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
 uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);

@@ -100,7 +100,13 @@ TEST_F(AxisStatus, IoStatusWordByKindOfCard) {
     firmware().script_once(69, CardAnswer{0, io_record(20, {1})});
     EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x0001u);
     firmware().script_once(69, CardAnswer{5, {}});
-    EXPECT_EQ(kar_axis_io_status(kCard, 1), 0u);  // nothing read, nothing set
+    EXPECT_EQ(kar_axis_io_status(kCard, 1), 5u);  // nothing read: the read's status
+    // A status-0 reply of 12 or 20 bytes carries no signal record: 18, never "every signal on".
+    for (const size_t carried : {0u, 8u, 16u}) {
+        SCOPED_TRACE(carried);
+        firmware().script_once(69, CardAnswer{0, std::vector<uint8_t>(carried, 0)});
+        EXPECT_EQ(kar_axis_io_status(kCard, 1), 18u);
+    }
 
     // Older cards: the select word, or the plain word on the cards that keep that layout (bit 3
     // the card status byte, bit 10 when byte 16 is 1).
@@ -117,11 +123,21 @@ TEST_F(AxisStatus, IoStatusWordByKindOfCard) {
 
 TEST_F(AxisStatus, IoStatusWordsOfEveryAxis) {
     std::vector<uint32_t> words(128, 0xEEEE);
+    firmware().script_once(69, CardAnswer{0, io_record(28, {1})});
     ASSERT_EQ(kar_axis_io_status_ex(kCard, 1, words.data()), 0);
+    EXPECT_EQ(words[0], 0x0001u);
     EXPECT_EQ(words[1], 0xEEEEu);  // one word, into element 0
     // Axis 255: command 69 (8 bytes, 255 at +6) answers a u32 count at +12, then one word per
     // axis from +16. The card maps 4 axes: every one of them must be carried, else 18 with the
     // array as it was; a count above the 128 the request holds gives 2.
+    // A status-0 reply of 12 or 20 bytes to the one-axis read: 18, the word untouched.
+    words[0] = 0xEEEE;
+    for (const size_t carried : {0u, 8u, 16u}) {
+        SCOPED_TRACE(carried);
+        firmware().script_once(69, CardAnswer{0, std::vector<uint8_t>(carried, 0)});
+        EXPECT_EQ(kar_axis_io_status_ex(kCard, 1, words.data()), 18);
+        EXPECT_EQ(words[0], 0xEEEEu);
+    }
     const auto counted = [](uint32_t count, std::initializer_list<uint32_t> values) {
         std::vector<uint8_t> d;
         for (int k = 0; k < 4; ++k) d.push_back(static_cast<uint8_t>(count >> (8 * k)));
@@ -241,12 +257,20 @@ TEST_F(AxisStatus, CoordinateSystemStateRecord) {
     EXPECT_EQ(state, 3);
     EXPECT_EQ(reason, -2);
     EXPECT_EQ(firmware().requests().back().command, 682);
-    firmware().script_once(682, CardAnswer{5, {}});
+    // A failure, or a reply that counts (or carries) fewer than its eighteen values, leaves
+    // every output as it was.
     record[0] = 1.0;
-    EXPECT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), 5);
-    EXPECT_EQ(state, 0);  // zeros after a failure
-    EXPECT_EQ(reason, 0);
-    EXPECT_EQ(record[0], 0.0);
+    std::vector<uint8_t> two = {2, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};
+    std::vector<uint8_t> carried17 = {18, 0, 0, 0};
+    carried17.resize(4 + 17 * 4, 0x11);
+    for (const CardAnswer& a : {CardAnswer{5, {}}, CardAnswer{0, two}, CardAnswer{0, carried17}}) {
+        SCOPED_TRACE(a.data.size());
+        firmware().script_once(682, a);
+        EXPECT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), a.status == 0 ? 18 : 5);
+        EXPECT_EQ(state, 3);
+        EXPECT_EQ(reason, -2);
+        EXPECT_EQ(record[0], 1.0);
+    }
     // More values than the record holds are refused.
     std::vector<uint8_t> many = {19, 0, 0, 0};
     many.resize(4 + 19 * 4, 0);

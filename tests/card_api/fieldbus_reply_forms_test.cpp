@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "card_api/reply_golden.h"
+#include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 
@@ -34,6 +35,7 @@ constexpr uint16_t kUnset = 0xDEAD;
 constexpr int32_t kUnset32 = 0x5EED5EED;
 
 // ---- golden replies (data from byte 12) ----
+// clang-format off
 
 // 973: six words, year to second.
 constexpr uint8_t kSystemTime[] = {0xEA, 0x07, 0x0C, 0x00, 0x1F, 0x00, 0x17, 0x00, 0x3B, 0x00, 0x39, 0x00};
@@ -97,6 +99,31 @@ constexpr uint8_t kPdoMask[] = {0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // 1072 for every bus axis: u32 count 3, then -100, 200, 0x40000000.
 constexpr uint8_t kTorques[] = {0x03, 0x00, 0x00, 0x00, 0x9C, 0xFF, 0xFF, 0xFF,
                                 0xC8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40};
+// The readers of one fixed record (by offset from 12):
+// 102, 104, 1045: i32 -123456789.
+constexpr uint8_t kOdValue[] = {0xEB, 0x32, 0xA4, 0xF8};
+// 106: u16 0x1234, bytes 0x56 and 0x9A, two u64 the card keeps.
+constexpr uint8_t kCanErrcode[] = {0x34, 0x12, 0x56, 0x9A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
+                                   0x07, 0x08, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
+// 221: a spare byte at 12, u8 0x81 at 13, u16 0xBEEF at 14, u8 0x7E at 16.
+constexpr uint8_t kMasterPara[] = {0x55, 0x81, 0xEF, 0xBE, 0x7E};
+// 1018, 1030: i32 -20, i32 3000, u64 0x0000000100000002.
+constexpr uint8_t kTimes[] = {0xEC, 0xFF, 0xFF, 0xFF, 0xB8, 0x0B, 0x00, 0x00,
+                              0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+// One u16, 0xC3A5; two u16, 0x0102 and 0xFEDC; one u32, 0x89ABCDEF.
+constexpr uint8_t kWord[] = {0xA5, 0xC3};
+constexpr uint8_t kTwoWords[] = {0x02, 0x01, 0xDC, 0xFE};
+constexpr uint8_t kDword[] = {0xEF, 0xCD, 0xAB, 0x89};
+// 1201: four spare bytes at 12, then i32 11, -12, 13, -14 from 16.
+constexpr uint8_t kRedundancyCounts[] = {0x66, 0x66, 0x66, 0x66, 0x0B, 0x00, 0x00, 0x00, 0xF4, 0xFF, 0xFF, 0xFF,
+                                         0x0D, 0x00, 0x00, 0x00, 0xF2, 0xFF, 0xFF, 0xFF};
+// 1057: i64 -1234567 thousandths.
+constexpr uint8_t kOffsetPos[] = {0x79, 0x29, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// 1064: u16 0x0A0B, u16 0x0C0D, i32 -77, u8 0xE1.
+constexpr uint8_t kTraceTrig[] = {0x0B, 0x0A, 0x0D, 0x0C, 0xB3, 0xFF, 0xFF, 0xFF, 0xE1};
+// 1059: u16 axis 5, type 0x0707, slave 0x1001, a spare word, i32 -0x7000.
+constexpr uint8_t kCurrentState[] = {0x05, 0x00, 0x07, 0x07, 0x01, 0x10, 0x99, 0x99, 0x00, 0x90, 0xFF, 0xFF};
+// clang-format on
 
 template <size_t N>
 std::vector<uint8_t> bytes(const uint8_t (&a)[N]) {
@@ -133,10 +160,8 @@ struct Reader {
 class FieldbusReplyForms : public mh::test::golden::GoldenCardTest {
 protected:
     uint16_t run_once(const Reader& k, const std::vector<uint8_t>& reply, std::string& out) {
-        if (k.set == Set::kNewer)
-            make_newer();
-        else
-            make_older();
+        if (k.set == Set::kNewer) make_newer();
+        else make_older();
         firmware().clear_scripts();
         firmware().clear_requests();
         for (const auto& [id, data] : k.before) firmware().script(id, mh::sim::CardAnswer{0, data});
@@ -198,8 +223,7 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "2026,12,31,23,59,57", "57005,57005,57005,57005,57005,57005"},
-        {"fex_get_alias_address_enable", kNewer, 1102, bytes(kAliasEnable), sizeof kAliasEnable, kNoCount,
-         Req(8, 1102),
+        {"fex_get_alias_address_enable", kNewer, 1102, bytes(kAliasEnable), sizeof kAliasEnable, kNoCount, Req(8, 1102),
          [](std::string& o) {
              uint16_t e = kUnset, st = kUnset;
              const uint16_t s = fex_get_alias_address_enable(0, &e, &st);
@@ -244,13 +268,13 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "287454020,-2", "1592614637,1592614637"},
-        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis,
-         u32_count(0), Req(8, 1111),
+        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis, u32_count(0),
+         Req(8, 1111),
          [](std::string& o) {
              std::array<int32_t, 11> v;
              v.fill(kUnset32);
-             const uint16_t s = fex_get_master_diagnosis_info(0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                                                              &v[7], &v[8], &v[9], &v[10]);
+             const uint16_t s = fex_get_master_diagnosis_info(0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                                                              &v[8], &v[9], &v[10]);
              o = list(v.data(), v.size());
              return s;
          },
@@ -260,8 +284,8 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
         {"fex_get_same_alias_address_slaves", kOlder, 1104, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
          Req(8, 1104), list_reader([](uint16_t* n, uint16_t* e) { return fex_get_same_alias_address_slaves(0, n, e); }),
          "3|2571 3085 61681 57005", kListUntouched},
-        {"fex_get_exclude_slave_list", kNewer, 1115, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
-         Req(12, 1115), list_reader([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }),
+        {"fex_get_exclude_slave_list", kNewer, 1115, bytes(kSlaveList), sizeof kSlaveList, u16_count(0), Req(12, 1115),
+         list_reader([](uint16_t* n, uint16_t* e) { return fex_get_exclude_slave_list(0, n, e); }),
          "3|2571 3085 61681 57005", kListUntouched},
         {"fex_hot_connect_get_group_slaves", kOlder, 1122, bytes(kSlaveList), sizeof kSlaveList, u16_count(0),
          Req(12, 1122).i32(8, 0x01020304),
@@ -335,11 +359,10 @@ TEST_F(FieldbusReplyForms, ErrorStateAndLogReaders) {
              int32_t idx[2] = {-1, -1}, type[2] = {-1, -1}, code[2] = {-1, -1}, i0[2] = {-1, -1}, i1[2] = {-1, -1},
                      i2[2] = {-1, -1}, i3[2] = {-1, -1};
              uint16_t slave[2] = {kUnset, kUnset};
-             const uint16_t s =
-                 fex_fieldbus_state_get_record_info(0, 4, 2, 30, &total, &n, ts, idx, slave, type, code, i0, i1, i2, i3);
-             o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" +
-                 list(type, 2) + "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) +
-                 "|" + list(i3, 2);
+             const uint16_t s = fex_fieldbus_state_get_record_info(0, 4, 2, 30, &total, &n, ts, idx, slave, type, code,
+                                                                   i0, i1, i2, i3);
+             o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" + list(type, 2) +
+                 "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) + "|" + list(i3, 2);
              return s;
          },
          "77,1|72623859790382856 1|17 -1|4130 57005|-32 -1|33 -1|10 -1|11 -1|12 -1|13 -1",
@@ -437,7 +460,12 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
              return s;
          },
          "2,-5|24676 24684 -9|32 -32736 -9", "57005,1592614637|-9 -9 -9|-9 -9 -9"},
-        {"fex_read_pdo_trace_data", kNewer, 1067, bytes(kPdoTraceData), sizeof kPdoTraceData, u32_count(0),
+        {"fex_read_pdo_trace_data",
+         kNewer,
+         1067,
+         bytes(kPdoTraceData),
+         sizeof kPdoTraceData,
+         u32_count(0),
          Req(20, 1067).u8(6, 2).u16(8, 0x0102).i32(12, 0).i32(16, 2),
          [](std::string& o) {
              int32_t n = kUnset32;
@@ -446,7 +474,8 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
              o = show(n) + "|" + list(d, 7);
              return s;
          },
-         "6|193 194 195 209 210 211 238", "1592614637|238 238 238 238 238 238 238",
+         "6|193 194 195 209 210 211 238",
+         "1592614637|238 238 238 238 238 238 238",
          {{1068, bytes(kPdoTraceNum)}}},
         {"fex_get_torque, every bus axis", kOlder, 1072, bytes(kTorques), sizeof kTorques, u32_count(0),
          Req(8, 1072).u16(6, 255),
@@ -459,6 +488,205 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
          "-100 200 1073741824 1592614637", "1592614637 1592614637 1592614637 1592614637"},
     };
     check(readers);
+}
+
+// A reader of one output of type T: the output starts as `sentinel` and is shown after the call.
+template <class T, class Call>
+std::function<uint16_t(std::string&)> one(T sentinel, Call call) {
+    return [sentinel, call](std::string& o) {
+        T v = sentinel;
+        const uint16_t s = call(&v);
+        o = show(v);
+        return s;
+    };
+}
+template <class T, class Call>
+std::function<uint16_t(std::string&)> two(T sentinel, Call call) {
+    return [sentinel, call](std::string& o) {
+        T a = sentinel, b = sentinel;
+        const uint16_t s = call(&a, &b);
+        o = show(a, b);
+        return s;
+    };
+}
+
+TEST_F(FieldbusReplyForms, FixedRecordReaders) {
+    ctx().m_byAxisNum = 8;
+    const std::string u16_unset = "57005";
+    const std::string i32_unset = "1592614637";
+    const std::vector<Reader> readers = {
+        {"fex_get_manager_od", kOlder, 102, bytes(kOdValue), 4, kNoCount,
+         Req(12, 102).u8(6, 2).u16(8, 0x6041).u8(10, 3).u8(11, 32),
+         one(kUnset32, [](int32_t* v) { return fex_get_manager_od(0, 2, 0x6041, 3, 32, v); }), "-123456789",
+         i32_unset},
+        {"fex_get_node_od, newer", kNewer, 104, bytes(kOdValue), 4, kNoCount,
+         Req(14, 104).u8(6, 1).u16(8, 0x0102).u16(10, 0x6064).u8(12, 4).u8(13, 32),
+         one(kUnset32, [](int32_t* v) { return fex_get_node_od(0, 1, 0x0102, 0x6064, 4, 32, v); }), "-123456789",
+         i32_unset},
+        {"fex_get_node_od, older", kOlder, 104, bytes(kOdValue), 4, kNoCount,
+         Req(12, 104).u8(6, 1).u8(7, 9).u16(8, 0x6064).u8(10, 4).u8(11, 16),
+         one(kUnset32, [](int32_t* v) { return fex_get_node_od(0, 1, 9, 0x6064, 4, 16, v); }), "-123456789",
+         i32_unset},
+        {"fex_read_parameter", kNewer, 1045, bytes(kOdValue), 4, kNoCount,
+         Req(12, 1045).u16(6, 1).u16(8, 2).u16(10, 3),
+         one(kUnset32, [](int32_t* v) { return fex_read_parameter(0, 1, 2, 3, v); }), "-123456789", i32_unset},
+        {"fex_read_parameter_attributes", kNewer, 1046, bytes(kOdValue), 4, kNoCount,
+         Req(12, 1046).u16(6, 4).u16(8, 5).u16(10, 6),
+         one(kUnset32, [](int32_t* v) { return fex_read_parameter_attributes(0, 4, 5, 6, v); }), "-123456789",
+         i32_unset},
+        {"q7216_get_can_errcode_extern", kOlder, 106, bytes(kCanErrcode), sizeof kCanErrcode, kNoCount, Req(8, 106),
+         [](std::string& o) {
+             uint16_t a = kUnset, b = kUnset, c = kUnset;
+             const uint16_t s = q7216_get_can_errcode_extern(0, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "4660,86,154", "57005,57005,57005"},
+        {"fex_get_master_para", kOlder, 221, bytes(kMasterPara), sizeof kMasterPara, kNoCount, Req(8, 221).u8(6, 3),
+         [](std::string& o) {
+             uint8_t a = 0xEE, c = 0xEE;
+             int16_t b = -3;
+             const uint16_t s = fex_get_master_para(0, 3, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "129,-16657,126", "238,-3,238"},
+        {"fex_get_consume_time_fieldbus", kNewer, 1018, bytes(kTimes), sizeof kTimes, kNoCount, Req(6, 1018),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32;
+             uint64_t c = 1;
+             const uint16_t s = fex_get_consume_time_fieldbus(0, 2, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "-20,3000,4294967298", "1592614637,1592614637,1"},
+        {"kar_get_perline_time", kNewer, 1030, bytes(kTimes), sizeof kTimes, kNoCount, Req(8, 1030).u16(6, 7),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32;
+             uint64_t c = 1;
+             const uint16_t s = kar_get_perline_time(0, 7, &a, &b, &c);
+             o = show(a, b, c);
+             return s;
+         },
+         "-20,3000,4294967298", "1592614637,1592614637,1"},
+        {"fex_get_slave_alias", kOlder, 1087, bytes(kWord), 2, kNoCount, Req(12, 1087).u16(6, 1).u16(8, 0x1003),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_alias(0, 1, 0x1003, v); }), "50085", u16_unset},
+        {"fex_get_cable_redundancy_enable", kNewer, 1200, bytes(kTwoWords), 4, kNoCount, Req(6, 1200),
+         two(kUnset, [](uint16_t* a, uint16_t* b) { return fex_get_cable_redundancy_enable(0, a, b); }),
+         "258,65244", "57005,57005"},
+        {"fex_get_num_connected_slaves_red", kNewer, 1201, bytes(kRedundancyCounts), sizeof kRedundancyCounts,
+         kNoCount, Req(6, 1201),
+         [](std::string& o) {
+             int32_t a = kUnset32, b = kUnset32, c = kUnset32, d = kUnset32;
+             const uint16_t s = fex_get_num_connected_slaves_red(0, &a, &b, &c, &d);
+             o = show(a, b, c, d);
+             return s;
+         },
+         "11,-12,13,-14", "1592614637,1592614637,1592614637,1592614637"},
+        // The offset is set to 0.0 before the exchange, and stays so after a failure.
+        {"fex_get_offset_pos", kNewer, 1057, bytes(kOffsetPos), sizeof kOffsetPos, kNoCount, Req(8, 1057).u16(6, 3),
+         one(2.5, [](double* v) { return fex_get_offset_pos(0, 3, v); }), "-1234.567", "0"},
+        {"fex_get_pdo_trace_trig_para", kOlder, 1064, bytes(kTraceTrig), sizeof kTraceTrig, kNoCount,
+         Req(10, 1064).u8(6, 2).u16(8, 0x0304),
+         [](std::string& o) {
+             int16_t a = -3, b = -3;
+             int32_t c = kUnset32;
+             uint8_t d = 0xEE;
+             const uint16_t s = fex_get_pdo_trace_trig_para(0, 2, 0x0304, &a, &b, &c, &d);
+             o = show(a, b, c, d);
+             return s;
+         },
+         "2571,3085,-77,225", "-3,-3,1592614637,238"},
+        {"fex_get_pdo_trace_num", kOlder, 1068, bytes(kPdoTraceNum), sizeof kPdoTraceNum, kNoCount,
+         Req(10, 1068).u8(6, 2).u16(8, 0x0304),
+         [](std::string& o) {
+             int32_t n = kUnset32;
+             uint32_t size = kUnset;
+             const uint16_t s = fex_get_pdo_trace_num(0, 2, 0x0304, &n, &size);
+             o = show(n, size);
+             return s;
+         },
+         "2,3", "1592614637,57005"},
+        {"fex_get_pdo_trace_state", kNewer, 1069, bytes(kWord), 2, kNoCount, Req(10, 1069).u8(6, 1).u16(8, 2),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_pdo_trace_state(0, 1, 2, v); }), "-15451", "-3"},
+        {"fex_get_io_count_mode", kOlder, 980, bytes(kTwoWords), 4, kNoCount,
+         Req(14, 980).u16(6, 1).u16(8, 2).u16(10, 3),
+         two(kUnset, [](uint16_t* a, uint16_t* b) { return fex_get_io_count_mode(0, 1, 2, 3, a, b); }), "258,65244",
+         "57005,57005"},
+        {"fex_get_io_count_value", kOlder, 982, bytes(kWord), 2, kNoCount, Req(14, 982).u16(6, 1).u16(8, 2).u16(10, 3),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_io_count_value(0, 1, 2, 3, v); }), "-15451", "-3"},
+        {"fex_get_controller_workmode", kNewer, 1019, bytes(kWord), 2, kNoCount, Req(6, 1019),
+         one(kUnset, [](uint16_t* v) { return fex_get_controller_workmode(0, v); }), "50085", u16_unset},
+        {"fex_get_cycletime", kNewer, 1006, bytes(kDword), 4, kNoCount, Req(6, 1006),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_cycletime(0, 0, v); }), "2309737967", u16_unset},
+        {"fex_get_cmdcycletime", kNewer, 1052, bytes(kDword), 4, kNoCount, Req(6, 1052),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_cmdcycletime(0, 0, v); }), "2309737967", u16_unset},
+        {"fex_hot_connect_get_group_num", kOlder, 1118, bytes(kDword), 4, kNoCount, Req(6, 1118),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_hot_connect_get_group_num(0, v); }), "2309737967",
+         u16_unset},
+        // Present and GroupIndex are cleared before the exchange.
+        {"fex_hot_connect_get_group_present", kOlder, 1119, bytes(kWord), 2, kNoCount, Req(12, 1119).i32(8, -2),
+         one(kUnset, [](uint16_t* v) { return fex_hot_connect_get_group_present(0, -2, v); }), "50085", "0"},
+        {"fex_hot_connect_get_slave_group", kOlder, 1121, bytes(kDword), 4, kNoCount, Req(8, 1121).u16(6, 0x0506),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_hot_connect_get_slave_group(0, 0x0506, v); }),
+         "2309737967", "0"},
+        {"fex_get_master_state", kNewer, 1033, bytes(kDword), 4, kNoCount, Req(8, 1033).u8(6, 2),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_master_state(0, v); }), "2309737967", u16_unset},
+        {"fex_stop_etc", kOlder, 1008, bytes(kWord), 2, kNoCount, Req(6, 1008),
+         one(kUnset, [](uint16_t* v) { return fex_stop_etc(0, v); }), "50085", u16_unset},
+        {"fex_get_total_slaves", kOlder, 1021, bytes(kWord), 2, kNoCount, Req(8, 1021).u16(6, 2),
+         one(kUnset, [](uint16_t* v) { return fex_get_total_slaves(0, 2, v); }), "50085", u16_unset},
+        {"fex_get_axis_type, one axis", kNewer, 1009, bytes(kWord), 2, kNoCount, Req(8, 1009).u16(6, 4),
+         one(int16_t{-3}, [](int16_t* v) { return fex_get_axis_type(0, 4, v); }), "-15451", "-3"},
+        {"fex_get_slave_state", kNewer, 1091, bytes(kWord), 2, kNoCount, Req(8, 1091).u16(6, 0x1001),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_state(0, 0x1001, v); }), "50085", u16_unset},
+        {"fex_get_slave_port_state", kNewer, 1113, bytes(kWord), 2, kNoCount, Req(8, 1113).u16(6, 0x1002),
+         one(kUnset, [](uint16_t* v) { return fex_get_slave_port_state(0, 0x1002, v); }), "50085", u16_unset},
+        {"fex_get_exclude_slave_enable", kNewer, 1124, bytes(kWord), 2, kNoCount, Req(6, 1124),
+         one(kUnset, [](uint16_t* v) { return fex_get_exclude_slave_enable(0, v); }), "50085", u16_unset},
+        {"fex_get_log_state", kOlder, 1053, bytes(kDword), 4, kNoCount, Req(8, 1053).u8(6, 4),
+         one(uint32_t{kUnset}, [](uint32_t* v) { return fex_get_log_state(0, 4, v); }), "2309737967", u16_unset},
+        {"fex_get_axis_statusword", kNewer, 1013, bytes(kWord), 2, kNoCount, Req(8, 1013).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_statusword(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_setting_contrlmode", kNewer, 1014, bytes(kWord), 2, kNoCount, Req(8, 1014).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_setting_contrlmode(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_state_machine, one axis", kNewer, 1007, bytes(kWord), 2, kNoCount, Req(8, 1007).u16(6, 3),
+         one(kUnset, [](uint16_t* v) { return fex_get_axis_state_machine(0, 3, v); }), "50085", u16_unset},
+        {"fex_get_axis_contrlword, newer", kNewer, 1012, bytes(kWord), 2, kNoCount, Req(8, 1012).u16(6, 3),
+         one(kUnset32, [](int32_t* v) { return fex_get_axis_contrlword(0, 3, v); }), "50085", i32_unset},
+        {"fex_get_torque, one axis", kOlder, 1072, bytes(kDword), 4, kNoCount, Req(8, 1072).u16(6, 3),
+         one(kUnset32, [](int32_t* v) { return fex_get_torque(0, 3, v); }), "-1985229329", i32_unset},
+        {"fex_get_current_fieldbus_state_info", kNewer, 1059, bytes(kCurrentState), sizeof kCurrentState, kNoCount,
+         Req(8, 1059).u8(6, 2),
+         [](std::string& o) {
+             uint16_t a = kUnset, t = kUnset, sl = kUnset;
+             int32_t c = kUnset32;
+             const uint16_t s = fex_get_current_fieldbus_state_info(0, 2, &a, &t, &sl, &c);
+             o = show(a, t, sl, c);
+             return s;
+         },
+         "5,1799,4097,-28672", "57005,57005,57005,1592614637"},
+    };
+    check(readers);
+}
+
+// The cases that read as success with zeros before: each gives 18 and leaves the outputs.
+TEST_F(FieldbusReplyForms, RepliesCarryingFewerWordsThanRead) {
+    make_older();
+    firmware().script(973, mh::sim::CardAnswer{0, {0xEA, 0x07, 0x0C, 0x00}});  // two words of six
+    uint16_t y = kUnset, mo = kUnset, d = kUnset, h = kUnset, mi = kUnset, se = kUnset;
+    EXPECT_EQ(fex_get_system_time(0, &y, &mo, &d, &h, &mi, &se), 18);
+    EXPECT_EQ(show(y, mo, d, h, mi, se), "57005,57005,57005,57005,57005,57005");
+
+    firmware().script(1102, mh::sim::CardAnswer{0, {0x01, 0x00}});  // one word of two
+    uint16_t e = kUnset, st = kUnset;
+    EXPECT_EQ(fex_get_alias_address_enable(0, &e, &st), 18);
+    EXPECT_EQ(show(e, st), "57005,57005");
+
+    firmware().script(1001, mh::sim::CardAnswer{0, {0x03, 0x02, 0x5A, 0x5A}});  // older: one count and the tail
+    int16_t a = -3, b = -3;
+    EXPECT_EQ(fex_get_total_adcnum(0, &a, &b), 18);
+    EXPECT_EQ(show(a, b), "-3,-3");
 }
 
 // A counted record whose count is below what the export reads gives 18: the reply carries what
@@ -539,16 +767,31 @@ TEST_F(FieldbusReplyForms, PagedScanPages) {
         size_t requests;
     };
     const std::vector<Case> cases = {
-        {"33 slaves in a page of 32 and a page of 1", {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 1)}, 0,
-         "33|256 287 512 57005", 3},
-        {"a page carrying 10 entries of its count 32", {{33, 0}, page(32, 0x0100, 10)}, 18,
-         "57005|57005 57005 57005 57005", 2},
-        {"the last page carrying none of its one entry", {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 0)}, 18,
-         "57005|256 287 57005 57005", 3},
-        {"pages that end before the total is delivered", {{33, 0}, page(32, 0x0100, 32), page(0, 0x0200, 0)}, 18,
-         "57005|256 287 57005 57005", 3},
-        {"a page longer than its count: the count's entries", {{3, 0}, page(3, 0x0300, 5)}, 0,
-         "3|768 57005 57005 57005", 2},
+        {"33 slaves in a page of 32 and a page of 1",
+         {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 1)},
+         0,
+         "33|256 287 512 57005",
+         3},
+        {"a page carrying 10 entries of its count 32",
+         {{33, 0}, page(32, 0x0100, 10)},
+         18,
+         "57005|57005 57005 57005 57005",
+         2},
+        {"the last page carrying none of its one entry",
+         {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 0)},
+         18,
+         "57005|256 287 57005 57005",
+         3},
+        {"pages that end before the total is delivered",
+         {{33, 0}, page(32, 0x0100, 32), page(0, 0x0200, 0)},
+         18,
+         "57005|256 287 57005 57005",
+         3},
+        {"a page longer than its count: the count's entries",
+         {{3, 0}, page(3, 0x0300, 5)},
+         0,
+         "3|768 57005 57005 57005",
+         2},
         {"page 0 one byte short of its total", {{33}}, 18, "57005|57005 57005 57005 57005", 1},
     };
     for (const Case& k : cases) {
@@ -580,8 +823,7 @@ TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
     EXPECT_EQ(fex_get_same_alias_address_slaves(0, &n, e), 18);
     auto lines = output_.normalised();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:57005,return:18\r\n");
+    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:57005,return:18\r\n");
 
     // Logging on: the call's line, then one line per entry.
     mh::test::set_output_enable(mh::test::OutputEnable::kOne);
@@ -593,6 +835,114 @@ TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
     EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:3,return:0\r\n");
     EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,SlaveList:2571\r\n");
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,SlaveList:61681\r\n");
+}
+
+// ---- readers that leave their outputs on a failed read ----
+
+TEST_F(FieldbusReplyForms, NodeReadersLeaveOutputsOnAFailedRead) {
+    make_newer();
+    struct Case {
+        const char* name;
+        uint16_t command;
+        std::function<uint16_t(std::string&)> call;
+        std::string untouched;
+    };
+    const std::vector<Case> cases = {
+        {"fex_get_da_output", 226,
+         [](std::string& o) {
+             double v = 2.5;
+             const uint16_t s = fex_get_da_output(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "2.5"},
+        {"fex_get_ad_input", 227,
+         [](std::string& o) {
+             double v = 2.5;
+             const uint16_t s = fex_get_ad_input(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "2.5"},
+        {"fex_get_ad_mode", 104,
+         [](std::string& o) {
+             int16_t m = -3;
+             const uint16_t s = fex_get_ad_mode(0, 1, 2, &m);
+             o = show(m);
+             return s;
+         },
+         "-3"},
+        {"fex_get_da_mode", 104,
+         [](std::string& o) {
+             int16_t m = -3;
+             const uint16_t s = fex_get_da_mode(0, 1, 1, &m);
+             o = show(m);
+             return s;
+         },
+         "-3"},
+        {"fex_hcmp_get_mode", 104,
+         [](std::string& o) {
+             uint16_t m = kUnset;
+             const uint16_t s = fex_hcmp_get_mode(0, 1, 2, 0, &m);
+             o = show(m);
+             return s;
+         },
+         "57005"},
+        {"fex_read_inport", 272,
+         [](std::string& o) {
+             int32_t v = kUnset32;
+             const uint16_t s = fex_read_inport(0, 1, 0, &v);
+             o = show(v);
+             return s;
+         },
+         "1592614637"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_scripts();
+        firmware().script(k.command, mh::sim::CardAnswer{5, {}});
+        std::string out;
+        EXPECT_EQ(k.call(out), 5);
+        EXPECT_EQ(out, k.untouched);
+    }
+}
+
+// The compare unit's readers send every read; a failed one gives its status and no output is
+// written, though the reads after it succeed.
+TEST_F(FieldbusReplyForms, CompareReadersReportTheFirstFailedRead) {
+    make_newer();
+    const std::vector<uint8_t> value = {0x21, 0x43, 0x65, 0x07};
+    firmware().script_once(104, mh::sim::CardAnswer{5, {}});
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    uint16_t channel = kUnset, source = kUnset, logic = kUnset;
+    int32_t time = kUnset32;
+    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 5);
+    EXPECT_EQ(show(channel, source, logic, time), "57005,57005,57005,1592614637");
+    EXPECT_EQ(sent(104).size(), 3u);
+
+    firmware().clear_scripts();
+    firmware().clear_requests();
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{0, value});
+    firmware().script_once(104, mh::sim::CardAnswer{7, {}});
+    int32_t remained = kUnset32, current = kUnset32, runned = kUnset32;
+    EXPECT_EQ(fex_hcmp_get_current_state(0, 1, 2, 0, &remained, &current, &runned), 7);
+    EXPECT_EQ(show(remained, current, runned), "1592614637,1592614637,1592614637");
+
+    firmware().clear_scripts();
+    firmware().script(104, mh::sim::CardAnswer{0, value});
+    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 0);
+    EXPECT_EQ(show(channel, source, logic, time), "17185,1,17185,124076833");
+}
+
+// The error word of a port on the newer command set: a failed read leaves it.
+TEST_F(FieldbusReplyForms, PortErrorWordLeftOnAFailedRead) {
+    make_newer();
+    firmware().script(1010, mh::sim::CardAnswer{5, {}});
+    int16_t code = -3;
+    EXPECT_EQ(fex_get_errcode(0, 1, &code), 5);
+    EXPECT_EQ(code, -3);
 }
 
 }  // namespace MH_TEST_UNIT

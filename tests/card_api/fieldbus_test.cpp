@@ -345,15 +345,15 @@ TEST_F(FieldbusFront, NodeLevelsPerFormAndCommandSet) {
         ASSERT_EQ(fex_read_outport_extern(0, 1, 3, 5, &port), 0);
         EXPECT_EQ(port, 0x0000FFFF) << set;
     }
-    // A failed plain port read: 0 on the newer set, all ones on the older.
+    // A failed plain port read leaves the caller's value as it was, on either set.
     firmware().script_once(271, CardAnswer{5, {}});
     int32_t port = 7;
     EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
-    EXPECT_EQ(port, 0);
+    EXPECT_EQ(port, 7);
     make_older();
     firmware().script_once(271, CardAnswer{5, {}});
     EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
-    EXPECT_EQ(port, -1);
+    EXPECT_EQ(port, 7);
 }
 
 TEST_F(FieldbusFront, DaAndAdInThousandths) {

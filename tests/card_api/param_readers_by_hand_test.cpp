@@ -148,13 +148,13 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
          {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}}, manager, 0, "-1,1"},
         {"manager mode unreadable", Set::kNewer,
          {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}}, manager, 0, "2147483646,255"},
-        // DC mode of a port: parameter 511 as a byte, 255 with the card's status when unreadable.
+        // DC mode of a port: parameter 511 as a byte; unreadable, the card's status and the mode as it was.
         {"DC mode", Set::kNewer, {{{511, 2}, value(0x123456C3u)}}, dc_mode, 0, "195"},
-        {"DC mode unreadable", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "255"},
+        {"DC mode unreadable: the mode as it was", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "99"},
         // Data offset: parameter 512, index 0, a signed 32-bit word.
         {"data offset negative", Set::kNewer, {{{512, 0}, value(0xFFFFFFF6u)}}, offset, 0, "-10"},
         {"data offset above i16", Set::kOlder, {{{512, 0}, value(0x7FFF8001u)}}, offset, 0, "2147450881"},
-        {"data offset unreadable", Set::kNewer, {{{512, 0}, refused(3)}}, offset, 3, "-1"},
+        {"data offset unreadable: the offset as it was", Set::kNewer, {{{512, 0}, refused(3)}}, offset, 3, "99"},
         // Output retain: parameter 500 as a byte into an i16 (129 stays 129), 255 when unreadable.
         {"output retain", Set::kNewer, {{{500, 0}, value(0x7F7F7F81u)}}, retain, 0, "129"},
         {"output retain unreadable", Set::kNewer, {{{500, 0}, refused(3)}}, retain, 0, "255"},

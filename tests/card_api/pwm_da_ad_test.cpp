@@ -283,7 +283,8 @@ TEST_F(PwmDaAd, CurvesOfAtMost28Points) {
     EXPECT_EQ(n, 5);
     EXPECT_EQ(got[4].vol_value, 4.0f);
 
-    // A failing read leaves the caller's points; a count above 28 gives 100 and copies nothing.
+    // A failing read leaves the caller's points; a count above 28 fills the 28 places and gives
+    // 100 with the card's count.
     got[0] = KarCtrlPoint{-7, -7};
     c.firmware().script_once(841, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_pwm_curve(0, 1, 2, nullptr, &pmode, nullptr, &n, got), 3);
@@ -292,7 +293,8 @@ TEST_F(PwmDaAd, CurvesOfAtMost28Points) {
     reply[8] = 29;  // count at reply byte 20
     c.firmware().script_once(841, CardAnswer{0, reply});
     EXPECT_EQ(kar_get_pwm_curve(0, 1, 2, nullptr, &pmode, nullptr, &n, got), 100);
-    EXPECT_EQ(got[0].vol_value, -7.0f);
+    EXPECT_EQ(n, 29);
+    EXPECT_EQ(got[0].vol_value, 0.0f);
 }
 
 TEST_F(PwmDaAd, AdMonitor) {

@@ -601,9 +601,9 @@ TEST_F(SpecialMotions, PortalMoveOlderFormFillsItsEightSlots) {
     EXPECT_EQ(last(2005), Bytes(want));
 }
 
-// The coordinate read hands over at most the twelve entries of its list whatever count the card
-// reports; a reply that stops before its last field (the flag at +48) gives 18 and leaves every
-// output as it was.
+// The coordinate read hands over at most the twelve entries of its list, with the card's count
+// and 100 when it reports more; a reply that stops before its last field (the flag at +48) gives
+// 18 and leaves every output as it was.
 TEST_F(SpecialMotions, PortalCoordinateReadTakesAtMostTwelveEntries) {
     Data full;
     full.u16(0x7777).u16(20).u8(0xC3).u8(0x77);  // +12 not read, +14 count, +16 setting byte
@@ -614,9 +614,9 @@ TEST_F(SpecialMotions, PortalCoordinateReadTakesAtMostTwelveEntries) {
     for (uint16_t& e : list) e = 0xEEEE;
     int32_t value = 0;
     uint8_t byte = 0, flag = 0;
-    ASSERT_EQ(kar_m_move_get_coodinate_para(0, 3, &n, list, &value, &byte, &flag), 0);
+    ASSERT_EQ(kar_m_move_get_coodinate_para(0, 3, &n, list, &value, &byte, &flag), 100);
     EXPECT_EQ(last(2008), Bytes(Packet(8, 2008).u16(6, 3)));
-    EXPECT_EQ(n, 12);
+    EXPECT_EQ(n, 20);
     for (uint16_t i = 0; i < 12; ++i) EXPECT_EQ(list[i], 0x1100 + i) << i;
     EXPECT_EQ(list[12], 0xEEEE);
     EXPECT_EQ(value, -123456789);

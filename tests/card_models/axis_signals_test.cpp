@@ -316,26 +316,36 @@ TEST_F(AxisSignals, EachRecordByteSetsItsBitInEachWord) {
         EXPECT_EQ(q7216_axis_io_status_ex(0, 1), k.shortw);
         EXPECT_EQ(q7216_get_rsts(0, 1), k.rsts);
     }
-    // The card status byte: plain bit 3, rsts bit 7; a failed status read leaves them 0.
+    // The card status byte: plain bit 3, rsts bit 7; a failed status read gives its status in
+    // place of the word.
     c.firmware().script(69, CardAnswer{0, io_record(16, -1)});
     status_byte(c, 0);
     EXPECT_EQ(q7216_axis_io_status(0, 1), 0x8u);
     EXPECT_EQ(q7216_get_rsts(0, 1), 0x80u);
     fail(c, 70, 5, 2);
-    EXPECT_EQ(q7216_axis_io_status(0, 1), 0u);
-    EXPECT_EQ(q7216_get_rsts(0, 1), 0u);
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 5u);
+    EXPECT_EQ(q7216_get_rsts(0, 1), 5u);
     status_byte(c, 1);
     // Byte 16 equal to 1 sets plain bit 10.
     Bytes flag = io_record(16, -1);
     flag[15] = 1;
     c.firmware().script(69, CardAnswer{0, flag});
     EXPECT_EQ(q7216_axis_io_status(0, 1), 0x400u);
-    // A failed record read: every word 0, even with the status byte active.
+    // A failed record read: every word is the read's status, even with the status byte active;
+    // a status-0 reply short of the sixteen signal bytes (none, eight, fifteen) is 18, never a
+    // word of "active" signals made from the bytes it left out.
     status_byte(c, 0);
     c.firmware().script(69, CardAnswer{3, {}});
-    EXPECT_EQ(q7216_axis_io_status(0, 1), 0u);
-    EXPECT_EQ(q7216_axis_io_status_ex(0, 1), 0u);
-    EXPECT_EQ(q7216_get_rsts(0, 1), 0u);
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 3u);
+    EXPECT_EQ(q7216_axis_io_status_ex(0, 1), 3u);
+    EXPECT_EQ(q7216_get_rsts(0, 1), 3u);
+    for (const size_t carried : {0u, 8u, 15u}) {
+        SCOPED_TRACE(carried);
+        c.firmware().script(69, CardAnswer{0, Bytes(carried, 0)});
+        EXPECT_EQ(q7216_axis_io_status(0, 1), 18u);
+        EXPECT_EQ(q7216_axis_io_status_ex(0, 1), 18u);
+        EXPECT_EQ(q7216_get_rsts(0, 1), 18u);
+    }
     EXPECT_EQ(q7216_get_rsts(16, 1), 0u);
     EXPECT_EQ(q7216_axis_io_status_ex(0, 4), 0u);
 }

@@ -136,8 +136,11 @@ uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us) {
 }
 
 uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kDataOffsetTime, 0, offset_us);
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t v = 0;
+        const uint16_t s = mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kDataOffsetTime, 0, &v);
+        if (s == kOk && offset_us != nullptr) *offset_us = v;
+        return s;
     });
     KAR_LOG(status, "fex_get_data_offset_time:CardNo:%d,offset_us:%d", CardNo, log_out(offset_us));
     return status;
@@ -155,7 +158,7 @@ uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDcMode, PortNo, &v);
-        if (mode != nullptr) *mode = v;
+        if (s == kOk && mode != nullptr) *mode = v;
         return s;
     });
     KAR_LOG(status, "fex_get_dc_mode:CardNo:%d,PortNo:%d,mode:%d", CardNo, PortNo, log_out(mode));

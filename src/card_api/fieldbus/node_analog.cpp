@@ -48,6 +48,24 @@ uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint1
     return node_od_get(CardNo, PortNum, nodenum, object, sub, bits, value);
 }
 
+// Several values of a compare object: every read is sent, each into a local; the status is that
+// of the first read that failed, and the values reach the caller only when none failed.
+template <size_t N>
+uint16_t read_compare_values(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object,
+                             const uint16_t (&subs)[N], const uint16_t (&bits)[N], int32_t (&values)[N]) {
+    uint16_t status = kOk;
+    for (size_t i = 0; i < N; ++i) {
+        const uint16_t s = read_compare(CardNo, PortNum, nodenum, object, subs[i], bits[i], &values[i]);
+        if (status == kOk) status = s;
+    }
+    return status;
+}
+
+template <class T>
+void put_value(T* out, int32_t v) {
+    if (out != nullptr) *out = static_cast<T>(v);
+}
+
 }  // namespace
 
 // ---- DA and AD ----
@@ -65,7 +83,7 @@ uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t thousandths = 0;
     const uint16_t status = read(CardNo, NoteID, Channel, &thousandths);
-    if (Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
+    if (status == kOk && Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
     return status;
 }
 
@@ -88,7 +106,7 @@ uint16_t get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kAdChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -103,7 +121,7 @@ uint16_t get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kDaChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -254,7 +272,7 @@ uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t v = 0;
     const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
-    if (cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
+    if (status == kOk && cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
     KAR_LOG(status, "fex_hcmp_get_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
             hcmp, log_out(cmp_mode));
     return status;
@@ -276,14 +294,15 @@ uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* channel,
                              uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t object = kObjCompare + hcmp;
-    int32_t v = 0;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, &v);
-    if (channel != nullptr) *channel = static_cast<uint16_t>(v);
-    if (cmp_source != nullptr) *cmp_source = kCompareSource;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, &v);
-    if (cmp_logic != nullptr) *cmp_logic = static_cast<uint16_t>(v);
-    const uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    int32_t v[3] = {};
+    const uint16_t status = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
+                                                {kSubChannel, kSubLogic, kSubTime}, {kBits8, kBits8, kBits32}, v);
+    if (status == kOk) {
+        put_value(channel, v[0]);
+        put_value(cmp_source, kCompareSource);
+        put_value(cmp_logic, v[1]);
+        put_value(time, v[2]);
+    }
     KAR_LOG(status, "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, log_out(channel), log_out(cmp_source), log_out(cmp_logic), log_out(time));
     return status;
@@ -320,9 +339,13 @@ uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t* Increment,
                             int32_t* Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t object = kObjCompare + hcmp;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
-    const uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
+    int32_t v[2] = {};
+    const uint16_t status = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
+                                                {kSubLinerIncrement, kSubLinerCount}, {kBits32, kBits32}, v);
+    if (status == kOk) {
+        put_value(Increment, v[0]);
+        put_value(Count, v[1]);
+    }
     KAR_LOG(status, "fex_hcmp_get_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
             nodenum, hcmp, log_out(Increment), log_out(Count));
     return status;
@@ -331,8 +354,14 @@ uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                     int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t object = kObjCompareState + hcmp;
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubRemained, kBits32, remained_points);
-    (void)read_compare(CardNo, PortNum, nodenum, object, kSubCurrent, kBits32, current_point);
-    return read_compare(CardNo, PortNum, nodenum, object, kSubRunned, kBits32, runned_points);
+    int32_t v[3] = {};
+    const uint16_t status =
+        read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp, {kSubRemained, kSubCurrent, kSubRunned},
+                            {kBits32, kBits32, kBits32}, v);
+    if (status == kOk) {
+        put_value(remained_points, v[0]);
+        put_value(current_point, v[1]);
+        put_value(runned_points, v[2]);
+    }
+    return status;
 }

@@ -18,13 +18,12 @@ uint32_t port_to_wire(const CardContext& c, int32_t value) {
     return newer_set(c) ? v : ~v;
 }
 
-// A plain port read: after a failure the value is 0 before complementing.
+// A plain port read: the value reaches the caller only when the read succeeded.
 template <class Read>
 uint16_t read_plain_port(CardContext& c, uint16_t NoteID, uint16_t portno, int32_t* outport_val, Read read) {
     uint32_t v = 0;
     const uint16_t status = read(&c, static_cast<uint8_t>(NoteID), portno, &v);
-    if (status != kOk) v = 0;
-    if (outport_val != nullptr) *outport_val = static_cast<int32_t>(newer_set(c) ? v : ~v);
+    if (status == kOk && outport_val != nullptr) *outport_val = static_cast<int32_t>(newer_set(c) ? v : ~v);
     return status;
 }
 

@@ -329,7 +329,7 @@ uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout
     if (c == nullptr) return kBadCard;
     if (Vout == nullptr) return kBadArgument;
     *Vout = 0.0;
-    return io::Io_GetAdInputAppend(c, channel, Vout);
+    return io::Io_GetAdInputAppendOne(c, channel, Vout);
 }
 
 uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel, uint16_t ADEn,

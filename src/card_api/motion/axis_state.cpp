@@ -108,11 +108,13 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
     if (c == nullptr) return kBadCard;
     int32_t values[cardcmd::kCrdStateValues] = {};
     const uint16_t status = cardcmd::Motion_GetCrdStateValues(c, Crd, values);
-    // Written also after a failure (zeros then); the record is the last sixteen values taken as
-    // eight 8-byte values.
-    if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
-    if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
-    if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
+    // Written only when the card sent all eighteen values; the record is the last sixteen taken
+    // as eight 8-byte values.
+    if (status == kOk) {
+        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
+        if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
+        if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
+    }
     KAR_LOG(status, "kar_check_done_multicoor_extern:CardNo:%d,Crd:%d,crd_state:%d,crd_stop_reason:%d", CardNo, Crd,
             log_out(crd_state), log_out(crd_stop_reason));
     return status;
@@ -135,14 +137,19 @@ MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis) {
 
 namespace {
 
-// The IO status word of one axis by the card's kind.
-uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
-    if (c.m_byBar2AxisIoStatus == 1) return models::q9647_axis_io_status_bar2(CardNo, axis);
-    if (mh::card::card_type_register_reader(c.m_dwCardType)) return models::q8153_axis_io_status(CardNo, axis);
-    if (!newer_set(c)) return models::q7216_axis_io_status_select(CardNo, axis);
-    uint32_t word = 0;
-    models::q7339_axis_io_status_select(CardNo, axis, &word);
-    return word;
+// The IO status word of one axis by the card's kind, written only when the card was read; a read
+// that fails gives its status (18 for a reply short of the status record).
+uint16_t read_io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis, uint32_t* word) {
+    if (c.m_byBar2AxisIoStatus == 1) {
+        *word = models::q9647_axis_io_status_bar2(CardNo, axis);
+        return kOk;
+    }
+    if (mh::card::card_type_register_reader(c.m_dwCardType)) {
+        *word = models::q8153_axis_io_status(CardNo, axis);
+        return kOk;
+    }
+    if (!newer_set(c)) return models::read_axis_io_status_select(CardNo, axis, word);
+    return models::q7339_axis_io_status_select(CardNo, axis, word);
 }
 
 }  // namespace
@@ -151,9 +158,11 @@ uint32_t mh::cardapi::axis_io_status(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kAxisIoStatus);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint32_t word = io_status_word(*c, CardNo, axis);
+    uint32_t word = 0;
+    const uint16_t status = read_io_status_word(*c, CardNo, axis, &word);
     timer.record();
-    return word;
+    // The word, or the status of the read that failed.
+    return status == kOk ? word : status;
 }
 
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) {
@@ -169,7 +178,9 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
         // it has one.
         if (c->m_byBar2AxisIoStatus != 1 && !mh::card::card_type_register_reader(c->m_dwCardType) && newer_set(*c))
             return models::q7339_axis_io_status_select(CardNo, axis, status);
-        status[0] = io_status_word(*c, CardNo, axis);
+        uint32_t word = 0;
+        if (const uint16_t s = read_io_status_word(*c, CardNo, axis, &word); s != kOk) return s;
+        status[0] = word;
         return 0;
     }
     if (c->m_byBar2AxisIoStatus == 1) {

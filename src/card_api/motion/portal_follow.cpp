@@ -97,7 +97,8 @@ uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num
             ? cardcmd::Motion_GetMMoveConfig(c, Crd, axis_num, &m, axis_list, value_list1, value_list2, value_list3)
             : cardcmd::Motion_GetMMoveConfigLegacy(c, Crd, axis_num, &m, axis_list, value_list1, value_list2,
                                                    value_list3);
-    if (status == kOk) *mode = static_cast<int16_t>(m);
+    // A count above the arrays' slots fills them and gives 100, the mode with them.
+    if (status == kOk || status == mh::card::kCardBufferTooSmall) *mode = static_cast<int16_t>(m);
     return status;
 }
 
