@@ -64,10 +64,10 @@ MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint1
 /* pData holds 8 bytes. */
 MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData);
 MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value);
-/* value gets 0 on failure. */
+/* value is written only when the read succeeded (no 0 is written after a failure). */
 MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
-/* value gets 0 on failure. */
+/* value is written only when the read succeeded (no 0 is written after a failure). */
 MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 /* An axis beyond the controller's gives 2, once the connection is known to be an open
  * controller link (9 or 19 before that). */
@@ -83,7 +83,8 @@ MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_
 MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);
 MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo);
 MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
-/* Each count is optional and written whatever the status (0 after a failure). */
+/* Each count is optional and written only when the read succeeded; a reply without both count
+ * bytes gives 18. */
 MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count);
 /* More than 16 nodes gives 100.
@@ -109,8 +110,8 @@ MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t
 MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value);
-/* Value is written whatever the status of the exchange; a Channel above 255 gives 2 with
- * nothing sent or written. */
+/* Value is written only when the read succeeded (a reply short of the value gives 18); a Channel
+ * above 255 gives 2 with nothing sent or written. The same for fexs_get_ad_input. */
 MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t* Value);
 MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
@@ -261,7 +262,7 @@ MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int3
 MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState);
 MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState);
 MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us);
-/* offset_us gets -1 on failure. */
+/* A failed read gives its status and leaves offset_us as it was (no -1 is written). */
 MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us);
 MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable);
 /* enable gets -1 on failure; always returns 0. */
@@ -293,13 +294,15 @@ MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int3
 /* The offset goes in thousandths, rounded half away from zero. A connection number above 254,
  * an axis beyond the controller's or above 254, or an offset that is not finite gives 2. */
 MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
-/* offset_pos gets 0.0 on failure; a connection number or axis the setter refuses returns 0
- * without writing. */
+/* offset_pos is written only when the read succeeded (no 0.0 after a failure); a connection
+ * number or axis the setter refuses returns 0 without writing. */
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
 /* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
  * pData holds 2036 bytes. */
 MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
-/* The scan in packets of 32 records; at most 1024 records (more gives 100).
+/* The scan in packets of 32 records; at most 1024 records (more gives 100). A packet carrying
+ * fewer records than its count, or packets that end before the total came, give 18 with pData
+ * and count untouched.
  * pData holds 24576 bytes. */
 MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint32_t* count);
 /* count is required.
@@ -339,7 +342,8 @@ MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t
  * Item1 holds Num entries. Item2 holds Num entries. */
 MH_API uint16_t fexs_start_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Num,
                                      uint32_t Option, const uint16_t* Item1, const uint16_t* Item2);
-/* Any NULL gives 2; more than 508 items gives 100.
+/* Any NULL gives 2; a reply carrying fewer pairs than Num gives 18 with nothing written; more
+ * than 508 items fills the arrays, hands back Num and gives 100.
  * Item1 holds 508 entries. Item2 holds 508 entries. */
 MH_API uint16_t fexs_get_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Num,
                                    int32_t* Option, uint16_t* Item1, uint16_t* Item2);
@@ -356,7 +360,8 @@ MH_API uint16_t fexs_get_pdo_trace_num(uint16_t ConnectNo, uint16_t PortNum, uin
 MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* state);
 /* The first Num records (at most those held) in chunks of 19; Bytes gets their byte count.
  * Num below 0, or Num x record size above 2147483647, gives 2; a record size above 107 bytes,
- * or a chunk shorter than it should be, gives 18. Reserved is not read.
+ * or a chunk shorter than it should be, gives 18; pData and Bytes are written only once every
+ * chunk came whole. Reserved is not read.
  * pData takes Num records of the size fexs_get_pdo_trace_num gives.
  * Bytes holds 1 entries.
  * pData holds Num * 107 bytes. */
@@ -366,7 +371,8 @@ MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, u
 MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint16_t* Axis,
                                                      uint16_t* ErrorType, uint16_t* SlaveAddr,
                                                      int32_t* ErrorFieldbusCode);
-/* Any NULL gives 2; more than 203 records gives 100.
+/* Any NULL gives 2; a reply carrying fewer records than its count gives 18 with nothing
+ * written; more than 203 records fills the arrays, hands back Total and Num and gives 100.
  * Axis holds 203 entries. ErrorType holds 203 entries. SlaveAddr holds 203 entries.
  * ErrorFieldbusCode holds 203 entries. */
 MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,

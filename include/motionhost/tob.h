@@ -62,7 +62,8 @@ MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
  * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
  * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
-/* pdata holds inum entries. Those the reply does not carry are 0. */
+/* pdata holds inum entries. A reply whose byte count does not cover every register asked gives
+ * 18 with pdata untouched. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
  * larger count gives 2 with nothing sent. values holds count entries. */
@@ -200,6 +201,8 @@ MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
 MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
 MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
                             uint16_t stop_bits);
+/* The four settings are written only when the read succeeded: a list of fewer than four gives 18
+ * and more than four 2, with the outputs as they were. */
 MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
                             uint16_t* parity, uint16_t* stop_bits);
 MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
@@ -246,7 +249,10 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
  * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
- * others store nothing); setters give 2 for a value that is not finite. pos holds 64 entries. */
+ * others store nothing); setters give 2 for a value that is not finite. An extension axis reads
+ * its registers: a register reply short of the registers asked gives 18 with pos untouched, and
+ * for axis 255 the extension's axes (when it is there) must all be read for anything to be
+ * stored. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -572,7 +578,9 @@ MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inm
 /* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* multi);
-/* AxisList holds 64 entries. multi holds 64 entries. */
+/* A list or ratios that cannot be read end the call with their status and every output as it
+ * was; the mode is delivered only with a successful call.
+ * AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
 /* ---- Files and firmware on the controller ----
@@ -1293,6 +1301,7 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
    finite or does not fit its field gives 2 and sends nothing. tob_get_ain returns volts (0 when the
    read fails), tob_get_ain_state the state (0 when it fails). */
 MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel);
+/* Value is written only when the read succeeded. */
 MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value);
 MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
                                    uint16_t action, double actpara);
@@ -1301,7 +1310,8 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
 MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
-/* Vout is 0 when the read fails; a reply of fewer than two words gives 18. */
+/* A failed read (a reply of fewer than two words gives 18) leaves Vout as it was: the 0 the
+ * older form wrote after a failure is not written. */
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
 /* A reply without both values gives 18 with nothing stored. */
@@ -1330,8 +1340,8 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
                                          double MaxValue, double OutValue);
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue);
-/* Reading back, values the controller did not send are 0; a failed read leaves the outputs as
- * they were (both getters below). */
+/* Reading back, a list of fewer than both values gives 18 and a failed read its status; the
+ * outputs are then left as they were (no 0 is written). */
 MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
 MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
 MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
@@ -1420,11 +1430,13 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             int32_t* time);
 MH_API uint16_t tob_hcmp_2d_set_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
                                           double freq, uint16_t pwm_number);
+/* A list of four words (fewer give 18, more 2); the outputs are written on success only. */
 MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
                                           double* freq, uint16_t* pwm_number);
 MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit);
-/* remained_points holds 1 entries. runned_points holds 1 entries. */
+/* A list of six words (fewer give 18, more 2); the outputs are written on success only.
+ * remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
@@ -1440,7 +1452,9 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* A list of one word (an empty one gives 18, more 2); stored on success only. A connection
+ * number above 254 gives 9 with its log line, here and in the other compare FIFO calls.
+ * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
@@ -1462,7 +1476,8 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* A list of one word (an empty one gives 18, more 2); stored on success only.
+ * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* cmp_pos holds num entries. */
 MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
@@ -1491,8 +1506,8 @@ MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions,
  * Input and output counts of the controller: each optional, 0xFFFF when its read fails; always
  * returns 0. */
 MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* Analog input and output counts of the controller itself; each optional and written whatever the
- * status (0 after a failure). */
+/* Analog input and output counts of the controller itself; each optional and written only when the
+ * read succeeded (a reply without both count bytes gives 18). */
 MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 /* PDO buffers: an axis in PDO buffer mode plays out the 32-bit words put into its buffer on the
  * controller. The multi-axis calls address the axes of AxisList by (axis & 63); AxisState[i] gets
@@ -1909,8 +1924,8 @@ MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
 MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double* A, double* B, double* C);
 /* dir holds 5 entries. */
 MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, const int32_t* dir);
-/* Stores all five directions, zeros for those the reply does not carry (all zeros on failure; a
-   reply of more than five gives 2). dir holds 5 entries. */
+/* Stores all five directions on success only: a reply of fewer than five gives 18 and one of more
+   than five 2, with dir as it was. dir holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir);
 MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool);
 MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool);

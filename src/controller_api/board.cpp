@@ -653,7 +653,9 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
         uint32_t values[4] = {};
         uint32_t n = 0;
         status = to_status(QXTOB_System_GetCom(ConnectNo, static_cast<uint8_t>(com), values, &n));
-        if (status == kOk) {  // a failed read leaves the caller's values as they were
+        // All four settings or none: a list that carries fewer is short.
+        if (status == kOk && n < 4) status = to_status(mh::ctrlcmd::kBadReplyLength);
+        if (status == kOk) {
             *baudrate = static_cast<int32_t>(values[0]);
             *data_bits = static_cast<uint16_t>(values[1]);
             *parity = static_cast<uint16_t>(values[2]);

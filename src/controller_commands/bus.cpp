@@ -1,9 +1,11 @@
 #include "controller_commands/bus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "controller_commands/generic.h"
 #include "wire/bytes.h"
@@ -29,14 +31,34 @@ void node_od_header(NetRequest& request, uint8_t port, uint32_t node, uint16_t i
     request.args().u8(port).u32(node).u16(index).u8(sub_index).skip(3).u32(bytes);
 }
 
-// Reply data bytes from `skip` on into `out`: more than `capacity` gives 100, a reply shorter
-// than `skip` 18. Returns the number of bytes copied through `copied`.
-int32_t copy_tail(const NetReplyBuffer& reply, size_t skip, uint8_t* out, size_t capacity, size_t* copied) {
-    const size_t n = reply.data_size();
-    if (n < skip) return kBadReplyLength;
-    if (n - skip > capacity) return kReplyTooLong;
-    if (out != nullptr) reply.data().copy(skip, out, n - skip);
-    *copied = n - skip;
+// A u16 count at data 0 and the bytes behind it, as one reply carries them. With `record` not
+// 0 the bytes must hold `count` records of that size (18 otherwise).
+struct CountedBytes {
+    uint16_t count = 0;
+    size_t size = 0;
+    std::array<uint8_t, kMaxReplyData> bytes{};
+};
+wire::Decoded<CountedBytes> counted_bytes(const NetReplyBuffer& reply, size_t record) {
+    return decode(reply, [record](const Fields& r) {
+        CountedBytes c;
+        c.count = r.u16(0);
+        if (record != 0) r.count(c.count, 2, record);
+        c.size = r.room(2);
+        r.copy(2, c.bytes.data(), c.size);
+        return c;
+    });
+}
+
+// `n` bytes from data byte `off` into `out`, once the reply carried them all (18 otherwise).
+int32_t copy_exact(const NetReplyBuffer& reply, size_t off, uint8_t* out, size_t n) {
+    const auto [short_reply, got] = decode(reply, [off, n](const Fields& r) {
+        std::array<uint8_t, kMaxReplyData> b{};
+        r.require(n <= b.size());
+        if (n <= b.size()) r.copy(off, b.data(), n);
+        return b;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(got.begin(), n, out);
     return kOk;
 }
 
@@ -62,8 +84,7 @@ int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t nod
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     if (reply.data_size() > kBusNodeOdBytesMax) return kReplyTooLong;
-    if (bytes != 0) reply.data().copy_some(0, data, bytes);
-    return kOk;
+    return copy_exact(reply, 0, data, bytes);
 }
 
 // --- master, node IO and analog channels ----------------------------------------------------------
@@ -156,8 +177,13 @@ int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t a
     if (status != kOk) return status;
     const size_t n = reply.data_size() / 2;
     if (n > kBusAxisWordsMax) return kReplyTooLong;
-    const WireReader data = reply.data();
-    for (uint32_t i = 0; i < capacity; ++i) words[i] = i < n ? data.u16(size_t{i} * 2) : 0;
+    const auto [short_reply, got] = decode(reply, [n](const Fields& r) {
+        std::array<uint16_t, kBusAxisWordsMax> w{};
+        for (size_t i = 0; i < n; ++i) w[i] = r.u16(2 * i);
+        return w;
+    });
+    if (short_reply != kOk) return short_reply;
+    for (uint32_t i = 0; i < capacity; ++i) words[i] = i < n ? got[i] : 0;
     if (count != nullptr) *count = static_cast<uint32_t>(n);
     return kOk;
 }
@@ -186,10 +212,13 @@ int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint8_t port, uint
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, size_t{words} * 2)) return kBadReplyLength;
-    if (data != nullptr)
-        for (uint32_t i = 0; i < words; ++i) data[i] = d.u16(size_t{i} * 2);
+    const auto [short_reply, got] = decode(reply, [words](const Fields& r) {
+        std::array<uint16_t, kBusPdoExtraWordsMax> w{};
+        for (size_t i = 0; i < words; ++i) w[i] = r.u16(2 * i);
+        return w;
+    });
+    if (short_reply != kOk) return short_reply;
+    if (data != nullptr) std::copy_n(got.begin(), words, data);
     return kOk;
 }
 
@@ -209,9 +238,10 @@ int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t add
 
 namespace {
 
-// A u16 count at data 0 and the bytes behind it, for the scan and the information commands.
+// A u16 count at data 0 and the bytes behind it, for the scan and the information commands
+// (`record` as in counted_bytes).
 int32_t counted_block(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t* buffer, uint16_t* count,
-                      size_t capacity, bool empty_is_none, uint32_t* bytes = nullptr) {
+                      size_t capacity, bool empty_is_none, size_t record, uint32_t* bytes = nullptr) {
     NetRequest request(command);
     request.args().u16(port);
     NetReplyBuffer reply;
@@ -223,11 +253,12 @@ int32_t counted_block(uint16_t connect_no, uint16_t command, uint16_t port, uint
         if (bytes != nullptr) *bytes = 0;
         return kOk;
     }
-    size_t copied = 0;
-    const int32_t s = copy_tail(reply, 2, buffer, capacity, &copied);
-    if (s != kOk) return s;
-    if (count != nullptr) *count = reply.data().u16(0);
-    if (bytes != nullptr) *bytes = static_cast<uint32_t>(copied);
+    const auto [short_reply, block] = counted_bytes(reply, record);
+    if (short_reply != kOk) return short_reply;
+    if (block.size > capacity) return kReplyTooLong;
+    if (buffer != nullptr) std::copy_n(block.bytes.begin(), block.size, buffer);
+    if (count != nullptr) *count = block.count;
+    if (bytes != nullptr) *bytes = static_cast<uint32_t>(block.size);
     return kOk;
 }
 
@@ -248,10 +279,11 @@ int32_t slave_text(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t
         *count = 0;
         return kOk;
     }
-    size_t copied = 0;
-    const int32_t s = copy_tail(reply, 2, buffer, kBusSlaveTextBytesMax, &copied);
-    if (s != kOk) return s;
-    *count = reply.data().u16(0);
+    const auto [short_reply, block] = counted_bytes(reply, 0);
+    if (short_reply != kOk) return short_reply;
+    if (block.size > kBusSlaveTextBytesMax) return kReplyTooLong;
+    std::copy_n(block.bytes.begin(), block.size, buffer);
+    *count = block.count;
     return kOk;
 }
 
@@ -259,13 +291,14 @@ int32_t slave_text(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t
 
 int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
                                uint32_t* bytes) {
-    return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true, bytes);
+    return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true,
+                         kBusScanRecordBytes, bytes);
 }
 
 int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count == nullptr) return kBadArgument;
-    return counted_block(connect_no, cmd::kBusVendorInfo, port, buffer, count, kBusInfoBytesMax, false);
+    return counted_block(connect_no, cmd::kBusVendorInfo, port, buffer, count, kBusInfoBytesMax, false, 0);
 }
 
 int32_t QXTOB_Bus_GetSlaveTypeInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
@@ -287,12 +320,15 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;
-        if (!reply.data().has(0, 2)) return kBadReplyLength;
-        total = reply.data().u16(0);
+        const auto [short_reply, t] = decode(reply, [](const Fields& r) { return r.u16(0); });
+        if (short_reply != kOk) return short_reply;
+        total = t;
     }
     if (total > kBusScanExRecordsMax) return kReplyTooLong;
     if (total != 0 && buffer == nullptr) return kBadArgument;
+    // The records are gathered here and reach the caller only once every packet came whole.
     const size_t limit = size_t{total} * kBusScanRecordBytes;
+    std::vector<uint8_t> records(limit);
     const uint32_t packets = (total + kBusScanExPacketRecords - 1) / kBusScanExPacketRecords;
     size_t copied = 0;
     int64_t remaining = total;
@@ -302,13 +338,23 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;
-        // Records from reply byte 14 (data byte 4).
-        const size_t n = reply.data_size() >= 4 ? reply.data_size() - 4 : 0;
-        if (!reply.data().has(0, 2) || copied + n > limit) return kBadReplyLength;
-        reply.data().copy(4, buffer + copied, n);
-        copied += n;
-        remaining -= reply.data().u16(0);
+        // The packet's record count at data 0, its records from data byte 4 (reply byte 14).
+        const auto [short_reply, page] = decode(reply, [&](const Fields& r) {
+            CountedBytes c;
+            c.count = r.u16(0);
+            r.count(c.count, 4, kBusScanRecordBytes);
+            c.size = r.room(4);
+            r.require(copied + c.size <= limit);
+            if (copied + c.size <= limit) r.copy(4, records.data() + copied, c.size);
+            return c;
+        });
+        if (short_reply != kOk) return short_reply;
+        copied += page.size;
+        remaining -= page.count;
     }
+    // Packets that together carry fewer records than the total announced are short.
+    if (remaining > 0) return kBadReplyLength;
+    std::copy_n(records.begin(), copied, buffer);
     if (count != nullptr) *count = total;
     return kOk;
 }
@@ -361,22 +407,39 @@ int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint3
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, 8)) return kBadReplyLength;
-    const uint32_t records = d.u32(4);
-    if (records > capacity) return kReplyTooLong;
-    constexpr size_t kRecord = 10;
-    if (!d.has(8, size_t{records} * kRecord)) return kBadReplyLength;
-    for (uint32_t i = 0; i < records; ++i) {
-        const size_t at = 8 + size_t{i} * kRecord;
-        axis[i] = d.u16(at);
-        type[i] = d.u16(at + 2);
-        slave[i] = d.u16(at + 4);
-        code[i] = d.i32(at + 6);
+    struct Record {
+        uint16_t axis, type, slave;
+        int32_t code;
+    };
+    struct State {
+        int32_t total = 0;
+        uint32_t n = 0;
+        std::array<Record, kMaxReplyData / 10> records{};
+    };
+    const auto [short_reply, got] = decode(reply, [](const Fields& r) {
+        constexpr size_t kRecord = 10;
+        State st;
+        st.total = r.i32(0);
+        st.n = r.u32(4);
+        const size_t carried = r.count(st.n, 8, kRecord);
+        for (size_t i = 0; i < carried && i < st.records.size(); ++i) {
+            const size_t at = 8 + i * kRecord;
+            st.records[i] = {r.u16(at), r.u16(at + 2), r.u16(at + 4), r.i32(at + 6)};
+        }
+        return st;
+    });
+    if (short_reply != kOk) return short_reply;
+    // More records than the arrays hold: the arrays are filled and the count handed back (100).
+    const uint32_t stored = std::min(got.n, capacity);
+    for (uint32_t i = 0; i < stored; ++i) {
+        axis[i] = got.records[i].axis;
+        type[i] = got.records[i].type;
+        slave[i] = got.records[i].slave;
+        code[i] = got.records[i].code;
     }
-    *total = d.i32(0);
-    *n = records;
-    return kOk;
+    *total = got.total;
+    *n = got.n;
+    return got.n > capacity ? kReplyTooLong : kOk;
 }
 
 // --- PDO trace -------------------------------------------------------------------------------------
@@ -400,18 +463,30 @@ int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, 6)) return kBadReplyLength;
-    const uint16_t items = d.u16(0);
-    if (items > capacity) return kReplyTooLong;
-    if (!d.has(6, size_t{items} * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < items; ++i) {
-        item1[i] = d.u16(6 + size_t{i} * 4);
-        item2[i] = d.u16(8 + size_t{i} * 4);
-    }
-    *n = items;
-    *option = d.i32(2);
-    return kOk;
+    struct Trace {
+        uint16_t n = 0;
+        int32_t option = 0;
+        std::array<uint16_t, kMaxReplyData / 4> item1{}, item2{};
+    };
+    const auto [short_reply, got] = decode(reply, [](const Fields& r) {
+        Trace t;
+        t.n = r.u16(0);
+        t.option = r.i32(2);
+        const size_t carried = r.count(t.n, 6, 4);
+        for (size_t i = 0; i < carried && i < t.item1.size(); ++i) {
+            t.item1[i] = r.u16(6 + 4 * i);
+            t.item2[i] = r.u16(8 + 4 * i);
+        }
+        return t;
+    });
+    if (short_reply != kOk) return short_reply;
+    // More pairs than the arrays hold: the arrays are filled and the count handed back (100).
+    const uint32_t stored = std::min<uint32_t>(got.n, capacity);
+    std::copy_n(got.item1.begin(), stored, item1);
+    std::copy_n(got.item2.begin(), stored, item2);
+    *n = got.n;
+    *option = got.option;
+    return got.n > capacity ? kReplyTooLong : kOk;
 }
 
 MH_CTRL_ROW(QXTOB_Bus_SetPdoTraceTrigPara, cmd::kBusSetPdoTraceTrig, 18, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
@@ -434,9 +509,8 @@ int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const size_t bytes = static_cast<size_t>(n) * record_size;
-    if (!reply.data().copy(4, out, bytes)) return kBadReplyLength;
-    return kOk;
+    // The records from data byte 4, behind the byte count.
+    return copy_exact(reply, 4, out, static_cast<size_t>(n) * record_size);
 }
 
 // --- EtherCAT ------------------------------------------------------------------------------------------
@@ -453,8 +527,7 @@ int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    if (!reply.data().copy(0, data, len)) return kBadReplyLength;
-    return kOk;
+    return copy_exact(reply, 0, data, len);
 }
 
 int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
@@ -480,8 +553,10 @@ int32_t QXTOB_Bus_GetAxisIoIn(uint16_t connect_no, uint16_t axis, uint32_t* valu
 
 int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac) {
     uint8_t counts[2] = {};
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusAnalogCounts, node, counts, 2, nullptr);
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusAnalogCounts, node, counts, 2, &n);
     if (status != kOk) return status;
+    if (n < 2) return kBadReplyLength;
     if (adc != nullptr) *adc = counts[0];
     if (dac != nullptr) *dac = counts[1];
     return kOk;
@@ -578,13 +653,20 @@ int32_t QXTOB_Bus_ScanSlaves(uint16_t connect_no, uint16_t port, BusScanSlave* s
     uint32_t bytes = 0;
     const int32_t status = QXTOB_Bus_StartConnect(connect_no, port, records, &count, &bytes);
     if (status != kOk) return status;
+    // The scan carried every record it counts (StartConnect held it to that).
+    const uint32_t stored = std::min(uint32_t{count}, capacity);
+    const auto [short_reply, got] = decode(records, bytes, [stored](const Fields& r) {
+        std::array<BusScanSlave, kBusInfoBytesMax / kBusScanRecordBytes> v{};
+        const size_t want = r.count(stored, 0, kBusScanRecordBytes);
+        for (size_t i = 0; i < want && i < v.size(); ++i) {
+            const size_t at = i * kBusScanRecordBytes;
+            v[i] = {r.u32(at + 4), r.u32(at + 8), r.u32(at + 12), r.u16(at + 20)};
+        }
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(got.begin(), stored, slaves);
     *announced = count;
-    const uint32_t stored = std::min({uint32_t{count}, capacity, bytes / kBusScanRecordBytes});
-    const wire::ByteReader r(records, bytes);
-    for (uint32_t i = 0; i < stored; ++i) {
-        const size_t at = i * kBusScanRecordBytes;
-        slaves[i] = {r.u32(at + 4), r.u32(at + 8), r.u32(at + 12), r.u16(at + 20)};
-    }
     *n = stored;
     return kOk;
 }

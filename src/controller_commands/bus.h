@@ -140,8 +140,8 @@ extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t index, uin
 // bytes, u32 byte count) and the bytes; more than 200 bytes gives 2.
 int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
                                  const uint8_t* data, uint32_t bytes);
-// Command 1076 with the header alone. Reply data above 200 bytes gives 100; otherwise `bytes`
-// bytes go to `data`: what the reply carries, the rest zero-filled.
+// Command 1076 with the header alone. Reply data above 200 bytes gives 100, fewer than `bytes`
+// bytes 18; otherwise the first `bytes` bytes go to `data`.
 int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
                                  uint8_t* data, uint32_t bytes);
 
@@ -251,8 +251,9 @@ int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t add
 
 // --- scans and slave information ------------------------------------------------------------------
 // Command 1037: an empty reply gives count 0 and a zero first word in `buffer`; otherwise the
-// u16 count and the bytes behind it. `buffer` holds kBusInfoBytesMax bytes; all outputs optional
-// (`bytes`: how many bytes of records the reply carried).
+// u16 count and the bytes behind it, which must hold that many 24-byte records (18 with nothing
+// stored otherwise). `buffer` holds kBusInfoBytesMax bytes; all outputs optional (`bytes`: how
+// many bytes of records the reply carried).
 int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
                                uint32_t* bytes = nullptr);
 // One slave of a scan as its 24-byte record gives it: vendor (u32 at 4), product (8), revision
@@ -275,7 +276,9 @@ int32_t QXTOB_Bus_GetSlaveTypeInfo(uint16_t connect_no, uint16_t port, uint8_t* 
 int32_t QXTOB_Bus_GetSlaveNameInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 int32_t QXTOB_Bus_GetSlaveVersionInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 // Command 1089 in packets: packet 0 gives the total T (at most 1024, else 100), packets 1 to
-// ceil(T / 32) the records, never more than T x 24 bytes (18). `buffer` holds
+// ceil(T / 32) the records, never more than T x 24 bytes (18). A packet that carries fewer
+// records than its own count, or packets that end before T records came, give 18; `buffer` and
+// `count` are written only once every packet came whole. `buffer` holds
 // kBusScanExRecordsMax x 24 bytes.
 int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint32_t* count);
 
@@ -311,8 +314,9 @@ extern const RowCommand<int32_t(uint16_t axis, double* offset)> QXTOB_Bus_GetOff
 // --- bus error state --------------------------------------------------------------------------------
 extern const RowCommand<int32_t(uint8_t channel, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code)>
     QXTOB_Bus_GetCurrentStateInfo;
-// Command 1060: i32 total, u32 count n, n records of 10 bytes. n above `capacity` gives 100,
-// records past the reply 18. Arrays hold `capacity` entries.
+// Command 1060: i32 total, u32 count n, n records of 10 bytes. A reply carrying fewer than n
+// records gives 18 with nothing stored; n above `capacity` fills the arrays, stores n and the
+// total and gives 100. Arrays hold `capacity` entries.
 int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total,
                                      uint32_t* n, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
                                      uint32_t capacity);
@@ -321,7 +325,8 @@ int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint3
 // `n` above kBusPdoTraceItemsMax, or null items with n above 0, gives 2.
 int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t n, uint32_t option,
                                 const uint16_t* item1, const uint16_t* item2);
-// u16 n, i32 option, n item pairs. n above `capacity` gives 100, pairs past the reply 18.
+// u16 n, i32 option, n item pairs. A reply carrying fewer than n pairs gives 18 with nothing
+// stored; n above `capacity` fills the arrays, stores n and the option and gives 100.
 int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t* n, int32_t* option,
                               uint16_t* item1, uint16_t* item2, uint32_t capacity);
 extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t t1, uint16_t t2, uint32_t t3, uint8_t t4)>

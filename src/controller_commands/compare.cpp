@@ -1,12 +1,12 @@
 #include "controller_commands/compare.h"
 
 #include <bit>
+#include <utility>
 
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/value_readers.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -62,9 +62,12 @@ int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uin
 
 int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained) {
     uint32_t word = 0;
-    const int32_t status = QXTOB_System_GetDwordListByU8(connect_no, command, hcmp, &word, 1, nullptr);
-    if (status == kOk && remained != nullptr) *remained = word;
-    return status;
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetDwordListByU8(connect_no, command, hcmp, &word, 1, &n);
+    if (status != kOk) return status;
+    if (n != 1) return kBadReplyLength;  // an empty list carries no count
+    if (remained != nullptr) *remained = word;
+    return kOk;
 }
 
 int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* positions) {
@@ -90,9 +93,11 @@ MH_CTRL_ROW(QXTOB_Compare_AddHcmp2dPoint, cmd::kHcmp2dAddPoint, 17, in(6, Wire::
 
 int32_t QXTOB_Compare_GetHcmp2dState(uint16_t connect_no, uint32_t hcmp, Hcmp2dState* state) {
     uint32_t w[kHcmp2dStateWords] = {};
-    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, cmd::kHcmp2dGetState, hcmp, w,
-                                                          kHcmp2dStateWords, nullptr);
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetDwordListByU32(connect_no, cmd::kHcmp2dGetState, hcmp, w, kHcmp2dStateWords, &n);
     if (status != kOk) return status;
+    if (n < kHcmp2dStateWords) return kBadReplyLength;
     if (state != nullptr) {
         state->remained = static_cast<int32_t>(w[0]);
         state->x = std::bit_cast<float>(w[1]);
@@ -109,9 +114,10 @@ MH_CTRL_ROW(QXTOB_Compare_SetHcmp2dPwm, cmd::kHcmp2dSetPwm, 26, in(6, Wire::kU32
 
 int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm* pwm) {
     uint32_t w[kHcmp2dPwmWords] = {};
-    const int32_t status =
-        QXTOB_System_GetDwordListByU32(connect_no, cmd::kHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords, nullptr);
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, cmd::kHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords, &n);
     if (status != kOk) return status;
+    if (n < kHcmp2dPwmWords) return kBadReplyLength;
     if (pwm != nullptr) {
         pwm->enable = static_cast<uint16_t>(w[0]);
         pwm->duty = std::bit_cast<float>(w[1]);
@@ -162,9 +168,10 @@ int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_
                                                              kHcmp2dPosRatioBytes, &n);
     if (status != kOk) return status;
     // A reply without both ratios is a short reply.
-    if (n != kHcmp2dPosRatioBytes) return kBadReplyLength;
-    *xpos_ratio = wire::load<double>(data);
-    *ypos_ratio = wire::load<double>(data + 8);
+    const auto [short_reply, ratios] = decode(data, n, [](const Fields& r) { return std::pair{r.f64(0), r.f64(8)}; });
+    if (short_reply != kOk) return short_reply;
+    *xpos_ratio = ratios.first;
+    *ypos_ratio = ratios.second;
     return kOk;
 }
 }  // namespace mh::ctrlcmd

@@ -99,7 +99,7 @@ extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_
 extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmp2dFifoMode;
 // Commands 291 and 571: the mode byte; a reply with more than one byte gives 100, an empty one 18.
 int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode);
-// Commands 292 and 572: the remained points (a list of more than one word gives 2).
+// Commands 292 and 572: the remained points (a list of more than one word gives 2, an empty one 18).
 int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained);
 // Those reads by comparator kind: 291 and 292 of a 1-D comparator, 571 and 572 of a 2-D one.
 int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
@@ -132,7 +132,7 @@ struct Hcmp2dState {
     uint16_t state = 0;
     uint16_t outbit = 0;
 };
-// Command 529: a list of at most 6 words (more gives 2); words the reply does not carry read 0.
+// Command 529: a list of 6 words (more gives 2, fewer 18); stored on success only.
 int32_t QXTOB_Compare_GetHcmp2dState(uint16_t connect_no, uint32_t hcmp, Hcmp2dState* state);
 
 extern const RowCommand<int32_t(uint32_t hcmp, uint32_t pwm_enable, double duty, double freq, uint32_t pwm_number)>
@@ -143,7 +143,7 @@ struct Hcmp2dPwm {
     double freq = 0;
     uint16_t number = 0;
 };
-// Command 533: a list of at most 4 words (more gives 2); words the reply does not carry read 0.
+// Command 533: a list of 4 words (more gives 2, fewer 18); stored on success only.
 int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm* pwm);
 
 // Command 573: `num` points (at most 50, else 2 before anything is built), each f64 x, f64 y and

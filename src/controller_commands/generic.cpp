@@ -1,5 +1,7 @@
 #include "controller_commands/generic.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "controller_commands/system.h"
@@ -13,15 +15,34 @@ bool list_fits(size_t fixed, size_t each, uint32_t n) {
     return n <= (kMaxNetPayload - fixed) / each;
 }
 
+// All reply data, read through the one reply path (never short: it takes what came).
+struct ReplyData {
+    std::array<uint8_t, kMaxReplyData> bytes{};
+    size_t size = 0;
+};
+ReplyData whole_data(const NetReplyBuffer& reply) {
+    return decode(reply,
+                  [](const Fields& r) {
+                      ReplyData d;
+                      d.size = std::min(r.size(), d.bytes.size());
+                      r.copy(0, d.bytes.data(), d.size);
+                      return d;
+                  })
+        .value;
+}
+void copy_out(const ReplyData& d, uint8_t* out) {
+    if (d.size != 0) std::memcpy(out, d.bytes.data(), d.size);
+}
+
 // One scalar at reply data byte 0; stored only when the reply carries it.
 template <class T, class Read>
 int32_t get_scalar(uint16_t connect_no, NetRequest& request, T* out, Read read) {
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, sizeof(T))) return kBadReplyLength;
-    if (out != nullptr) *out = read(data);
+    const auto [short_reply, value] = decode(reply, read);
+    if (short_reply != kOk) return short_reply;
+    if (out != nullptr) *out = value;
     return kOk;
 }
 
@@ -35,24 +56,30 @@ int32_t get_block(uint16_t connect_no, NetRequest& request, uint8_t* out, uint32
     const size_t limit = (capacity == 0 && zero_is_unlimited) ? kMaxReplyData : capacity;
     if (n > limit) return kReplyTooLong;
     if (n != 0 && out == nullptr) return kBadArgument;
-    reply.data().copy(0, out, n);
+    copy_out(whole_data(reply), out);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
     return kOk;
 }
 
-// u32 count at data byte 0, then that many 32-bit values.
+// u32 count at data byte 0, then that many 32-bit values. A reply that carries fewer values
+// than its count is short (18) whatever the capacity; a count above the capacity then gives 2
+// with nothing stored.
 int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* values, uint32_t capacity,
                        uint32_t* count) {
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 4)) return kBadReplyLength;
-    const uint32_t n = data.u32(0);
+    const auto [short_reply, n] = decode(reply, [](const Fields& r) { return r.count(r.u32(0), 4, 4); });
+    if (short_reply != kOk) return short_reply;
     if (n > capacity) return kBadArgument;
-    if (!data.has(4, static_cast<size_t>(n) * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) values[i] = data.u32(4 + 4 * static_cast<size_t>(i));
-    if (count != nullptr) *count = n;
+    const auto [again, list] = decode(reply, [n](const Fields& r) {
+        std::array<uint32_t, kMaxReplyData / 4> v{};
+        for (size_t i = 0; i < n && i < v.size(); ++i) v[i] = r.u32(4 + 4 * i);
+        return v;
+    });
+    if (again != kOk) return again;
+    std::copy_n(list.begin(), n, values);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
     return kOk;
 }
 
@@ -158,24 +185,24 @@ int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16
 
 int32_t QXTOB_System_GetU8(uint16_t connect_no, uint16_t cmd, uint8_t* value) {
     NetRequest request(cmd);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u8(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u8(0); });
 }
 
 int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u8(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u8(0); });
 }
 
 int32_t QXTOB_System_GetI16(uint16_t connect_no, uint16_t cmd, int16_t* value) {
     NetRequest request(cmd);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i16(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i16(0); });
 }
 
 int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint16_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u16(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u16(0); });
 }
 
 int32_t QXTOB_System_GetU16ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value) {
@@ -183,18 +210,18 @@ int32_t QXTOB_System_GetU16ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg
     if (value == nullptr) return kBadArgument;
     NetRequest request(cmd);
     request.args().u16(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u16(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u16(0); });
 }
 
 int32_t QXTOB_System_GetI32(uint16_t connect_no, uint16_t cmd, int32_t* value) {
     NetRequest request(cmd);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i32(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i32(0); });
 }
 
 int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, int32_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i32(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i32(0); });
 }
 
 int32_t QXTOB_System_GetU32ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* value) {
@@ -202,7 +229,7 @@ int32_t QXTOB_System_GetU32ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg
     if (value == nullptr) return kBadArgument;
     NetRequest request(cmd);
     request.args().u16(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u32(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u32(0); });
 }
 
 int32_t QXTOB_System_GetDoubleByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, double* value) {
@@ -210,7 +237,7 @@ int32_t QXTOB_System_GetDoubleByU16(uint16_t connect_no, uint16_t cmd, uint16_t 
     if (value == nullptr) return kBadArgument;
     NetRequest request(cmd);
     request.args().u16(arg);
-    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.f64(0); });
+    return get_scalar(connect_no, request, value, [](const Fields& r) { return r.f64(0); });
 }
 
 // --- lists and byte blocks ---------------------------------------------------------------------
@@ -226,8 +253,13 @@ int32_t QXTOB_System_GetU16ArrayByU16(uint16_t connect_no, uint16_t cmd, uint16_
     if (status != kOk) return status;
     const size_t n = reply.data_size() / 2;
     if (n > capacity) return kReplyTooLong;
-    const WireReader data = reply.data();
-    for (size_t i = 0; i < n; ++i) values[i] = data.u16(2 * i);
+    const auto [short_reply, words] = decode(reply, [n](const Fields& r) {
+        std::array<uint16_t, kMaxReplyData / 2> v{};
+        for (size_t i = 0; i < n && i < v.size(); ++i) v[i] = r.u16(2 * i);
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(words.begin(), n, values);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
     return kOk;
 }
@@ -305,7 +337,7 @@ int32_t QXTOB_System_QueryBytes(uint16_t connect_no, uint16_t cmd, const void* i
     const size_t data = reply.data_size();
     if (capacity != 0) {
         if (data > capacity) return kReplyTooLong;
-        reply.data().copy(0, out, data);
+        copy_out(whole_data(reply), out);
     }
     if (count != nullptr) *count = static_cast<uint32_t>(data);
     return kOk;
@@ -388,7 +420,8 @@ VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no) {
     if (transact(connect_no, request, reply) != kOk) return {};
     const size_t n = reply.data_size();
     if (n > kVersionTextSize) return {};
-    return parse_version_triple(reinterpret_cast<const char*>(reply.bytes() + kNetReplyHeaderSize), n);
+    const ReplyData text = whole_data(reply);
+    return parse_version_triple(reinterpret_cast<const char*>(text.bytes.data()), text.size);
 }
 
 int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kControllerInfoWords]) {
@@ -404,13 +437,18 @@ int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kCont
         return status;
     }
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 11 * 4)) return kBadReplyLength;
-    for (size_t w = 0; w < 11; ++w) record[w] = data.i32(4 * w);
-    // Record words 11-18 are the feature levels in the host's field order.
+    // Record words 11-18 are the feature levels in the host's field order, carried only by the
+    // long form of the reply.
     static constexpr size_t kLevelWord[8] = {11, 15, 16, 12, 13, 14, 17, 18};
     const bool long_form = reply.length() == kInfoLongReplyLength;
-    for (size_t k = 0; k < 8; ++k) record[11 + k] = long_form ? data.i32(4 * kLevelWord[k]) : 0;
+    const auto [short_reply, words] = decode(reply, [long_form](const Fields& r) {
+        std::array<int32_t, kControllerInfoWords> v{};
+        for (size_t w = 0; w < 11; ++w) v[w] = r.i32(4 * w);
+        for (size_t k = 0; k < 8 && long_form; ++k) v[11 + k] = r.i32(4 * kLevelWord[k]);
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy(words.begin(), words.end(), record);
     return kOk;
 }
 

@@ -1,5 +1,9 @@
 #include "controller_commands/handwheel.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "platform/numeric.h"
@@ -32,12 +36,15 @@ int32_t QXTOB_Handwheel_GetAxisList(uint16_t connect_no, uint16_t axis_sel_index
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 1)) return kBadReplyLength;
-    const uint8_t n = data.u8(0);
-    if (!data.has(1, n)) return kBadReplyLength;
-    for (uint16_t i = 0; i < n; ++i) axis_list[i] = data.u8(1 + i);
-    *axis_num = n;
+    const auto [short_reply, list] = decode(reply, [](const Fields& r) {
+        std::pair<uint8_t, std::array<uint8_t, kHandwheelListMax>> l{};
+        l.first = r.u8(0);
+        r.copy(1, l.second.data(), r.count(l.first, 1, 1));
+        return l;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(list.second.begin(), list.first, axis_list);
+    *axis_num = list.first;
     return kOk;
 }
 
@@ -68,9 +75,13 @@ int32_t QXTOB_Handwheel_GetRatioList(uint16_t connect_no, uint16_t axis_sel_inde
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(kRatioDataAt, 4u * ratio_num)) return kBadReplyLength;
-    for (uint16_t i = 0; i < ratio_num; ++i) ratio_list[i] = data.i32(kRatioDataAt + 4u * i) / kRatioScale;
+    const auto [short_reply, ratios] = decode(reply, [ratio_num](const Fields& r) {
+        std::array<double, kHandwheelListMax> v{};
+        for (size_t i = 0; i < ratio_num; ++i) v[i] = r.i32(kRatioDataAt + 4 * i) / kRatioScale;
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    std::copy_n(ratios.begin(), ratio_num, ratio_list);
     return kOk;
 }
 

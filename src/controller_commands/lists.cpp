@@ -246,14 +246,18 @@ int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t d
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(2, 22)) return kBadReplyLength;
-    out->MaxValue = d.i16(2) / 1000.0;
-    out->MaxVel = d.u32(4) / 1000.0;
-    out->acc_offset = d.i32(8) / 1000.0;
-    out->dec_offset = d.i32(12) / 1000.0;
-    out->acc_time = d.u32(16) / 1000.0;
-    out->dec_time = d.u32(20) / 1000.0;
+    const auto [short_reply, got] = decode(reply, [](const Fields& r) {
+        DaFollowSpeed v{};
+        v.MaxValue = r.i16(2) / 1000.0;
+        v.MaxVel = r.u32(4) / 1000.0;
+        v.acc_offset = r.i32(8) / 1000.0;
+        v.dec_offset = r.i32(12) / 1000.0;
+        v.acc_time = r.u32(16) / 1000.0;
+        v.dec_time = r.u32(20) / 1000.0;
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    *out = got;
     return kOk;
 }
 
@@ -280,19 +284,23 @@ int32_t QXTOB_Motion_GetArcZoneLimit(uint16_t connect_no, ArcZoneLimit* out) {
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, 38)) return kBadReplyLength;
-    // The controller's count may exceed the three slots it sends; only what it sends is copied.
-    const uint16_t n = std::min<uint16_t>(d.u8(35), kArcZoneSlots);
-    *out = ArcZoneLimit{};
-    for (uint16_t i = 0; i < n; ++i) {
-        out->Center[i] = d.f64(8 * i);
-        out->AxisList[i] = d.u8(32 + i);
-    }
-    out->Radius = d.f64(24);
-    out->AxisNum = n;
-    out->Source = d.u8(36);
-    out->StopMode = d.u8(37);
+    const auto [short_reply, got] = decode(reply, [](const Fields& r) {
+        // The controller's count may exceed the three slots it sends; the slots are filled.
+        const uint16_t n = std::min<uint16_t>(r.u8(35), kArcZoneSlots);
+        ArcZoneLimit v{};
+        for (uint16_t i = 0; i < n; ++i) {
+            v.Center[i] = r.f64(8 * i);
+            v.AxisList[i] = r.u8(32 + i);
+        }
+        v.Radius = r.f64(24);
+        v.AxisNum = n;
+        v.Source = r.u8(36);
+        v.StopMode = r.u8(37);
+        r.require(r.has(0, 38));
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
+    *out = got;
     return kOk;
 }
 

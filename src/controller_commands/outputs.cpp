@@ -1,6 +1,8 @@
 #include "controller_commands/outputs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
@@ -70,17 +72,21 @@ int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     // The record sits at payload 12, reply data byte 2.
-    const WireReader data = reply.data();
-    if (!data.has(2, 13)) return kBadReplyLength;
-    const double a = data.f32(2);
-    const double b = static_cast<double>(data.u32(6)) / 1000.0;
-    const uint16_t m = data.u8(10);
-    if (mode != nullptr) *mode = m;
-    if (m != kFollowModeMaxInA && m != kFollowModeOutInA) return kOk;
-    const bool out_in_a = m == kFollowModeOutInA;
-    if (MaxValue != nullptr) *MaxValue = out_in_a ? b : a;
-    if (OutValue != nullptr) *OutValue = out_in_a ? a : b;
-    if (MaxVel != nullptr) *MaxVel = static_cast<double>(data.u32(11)) / 1000.0;
+    struct Follow {
+        double a = 0, b = 0, vel = 0;
+        uint16_t mode = 0;
+    };
+    const auto [short_reply, f] = decode(reply, [](const Fields& r) {
+        return Follow{r.f32(2), static_cast<double>(r.u32(6)) / 1000.0, static_cast<double>(r.u32(11)) / 1000.0,
+                      r.u8(10)};
+    });
+    if (short_reply != kOk) return short_reply;
+    if (mode != nullptr) *mode = f.mode;
+    if (f.mode != kFollowModeMaxInA && f.mode != kFollowModeOutInA) return kOk;
+    const bool out_in_a = f.mode == kFollowModeOutInA;
+    if (MaxValue != nullptr) *MaxValue = out_in_a ? f.b : f.a;
+    if (OutValue != nullptr) *OutValue = out_in_a ? f.a : f.b;
+    if (MaxVel != nullptr) *MaxVel = f.vel;
     return kOk;
 }
 
@@ -129,12 +135,15 @@ int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
 
 namespace {
 
+// Both values or nothing: a list that carries fewer than two is short (18).
 int32_t read_pwm_pair(uint16_t connect_no, uint16_t command, uint32_t pwm, uint32_t values[kPwmPairValues]) {
+    uint32_t got[kPwmPairValues] = {};
     uint32_t n = 0;
-    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, pwm, values, kPwmPairValues, &n);
-    if (status != kOk) n = 0;
-    for (uint32_t i = n; i < kPwmPairValues; ++i) values[i] = 0;
-    return status;
+    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, pwm, got, kPwmPairValues, &n);
+    if (status != kOk) return status;
+    if (n < kPwmPairValues) return kBadReplyLength;
+    std::copy_n(got, kPwmPairValues, values);
+    return kOk;
 }
 
 }  // namespace
@@ -165,11 +174,14 @@ int32_t QXTOB_Pwm_GetFixHighWidth(uint16_t connect_no, uint8_t pwm, uint8_t* ena
     if (enable == nullptr || width == nullptr) return kBadArgument;
     uint8_t block[9] = {};
     uint32_t n = 0;
-    int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kGetPwmFixHighWidth, pwm, block, sizeof block, &n);
-    if (status == kOk && n != sizeof block) status = kBadReplyLength;
-    *enable = block[0];
-    *width = wire::load<double>(block + 1);
-    return status;
+    const int32_t status =
+        QXTOB_System_GetBytesByU8(connect_no, cmd::kGetPwmFixHighWidth, pwm, block, sizeof block, &n);
+    if (status != kOk) return status;
+    const auto [short_reply, v] = decode(block, n, [](const Fields& r) { return std::pair{r.u8(0), r.f64(1)}; });
+    if (short_reply != kOk) return short_reply;
+    *enable = v.first;
+    *width = v.second;
+    return kOk;
 }
 
 int32_t QXTOB_Da_GetOutput(uint16_t connect_no, uint16_t channel, int32_t* millivolts) {

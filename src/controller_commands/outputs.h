@@ -66,8 +66,8 @@ int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint8_t crd, 
 int32_t QXTOB_Pwm_SetOutputNow(uint16_t connect_no, uint8_t pwm, double duty, double frequency);
 int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint8_t crd, uint8_t pwm, double duty, double frequency);
 // Commands 153 (the follow coordinate system and on/off) and 155 (the on and off duties as f32
-// bits) {u32 pwm}: u32 count, then up to kPwmPairValues values. What the reply does not carry,
-// or a failed read, gives 0: both values are always written.
+// bits) {u32 pwm}: u32 count, then up to kPwmPairValues values (a count above it gives 2). A
+// list that carries fewer than both values gives 18; `values` is written on success only.
 int32_t QXTOB_Pwm_GetFollowOnOff(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]);
 int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]);
 // Command 218 {u16 pwm}: u16 words, word 0 the state (high byte) and the level (low byte), word 1
@@ -75,8 +75,8 @@ int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, uint32_t value
 // success only.
 int32_t QXTOB_Pwm_GetOutputState(uint16_t connect_no, uint16_t pwm, uint16_t* state, uint16_t* level, uint16_t* num);
 // Command 641 {u8 pwm}: 9 bytes, u8 enable and the high width in seconds (f64). A reply of
-// another length gives 18 (more than 9 bytes: 100). `enable` and `width` always get the bytes
-// the reply carried, zero-filled (zeros when none were read).
+// another length gives 18 (more than 9 bytes: 100). `enable` and `width` are written on success
+// only.
 int32_t QXTOB_Pwm_GetFixHighWidth(uint16_t connect_no, uint8_t pwm, uint8_t* enable, double* width);
 // Command 516 {u16 channel}: the DA output in thousandths of a volt. Two words: an unsigned 16-bit
 // value and the channel; more: an i32 first, low word first. Fewer than two words gives 18.

@@ -2,7 +2,6 @@
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -64,15 +63,19 @@ int32_t QXTOB_Path_GetGapComp(uint16_t connect_no, uint16_t crd, GapCompRecord* 
     uint32_t count = 0;
     const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kGetGapComp, crd, data, 0, &count);
     if (status != kOk) return status;
-    if (count < kGapCompReplyBytes) return kBadReplyLength;
-    const wire::ByteReader r(data, count);
-    record->pin = r.u16(0);
-    record->logic = r.u16(2);
-    record->mode = r.u16(4);
-    record->auxi_axis = r.u16(6);
-    record->source = r.u16(8);
-    record->rev_time = r.i32(10);
-    for (size_t g = 0; g < 3; ++g) record->gap[g] = r.f64(14 + 8 * g);
+    const auto [short_reply, got] = decode(data, count, [](const Fields& r) {
+        GapCompRecord g{};
+        g.pin = r.u16(0);
+        g.logic = r.u16(2);
+        g.mode = r.u16(4);
+        g.auxi_axis = r.u16(6);
+        g.source = r.u16(8);
+        g.rev_time = r.i32(10);
+        for (size_t k = 0; k < 3; ++k) g.gap[k] = r.f64(14 + 8 * k);
+        return g;
+    });
+    if (short_reply != kOk) return short_reply;
+    *record = got;
     return kOk;
 }
 }  // namespace mh::ctrlcmd

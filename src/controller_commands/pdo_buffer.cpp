@@ -34,9 +34,13 @@ int32_t QXTOB_PdoBuffer_Control(uint16_t connect_no, uint16_t command, uint64_t 
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     if (reply.data_size() > 8) return kReplyTooLong;
-    uint64_t value = 0;
-    const WireReader d = reply.data();
-    for (size_t i = 0; i < reply.data_size(); ++i) value |= uint64_t{d.u8(i)} << (8 * i);
+    // The mask the controller answers with, in as many bytes as it sends (fewer high bytes are 0).
+    const auto [short_reply, value] = decode(reply, [](const Fields& r) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < r.size(); ++i) v |= uint64_t{r.u8(i)} << (8 * i);
+        return v;
+    });
+    if (short_reply != kOk) return short_reply;
     *result = value;
     return kOk;
 }

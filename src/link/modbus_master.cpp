@@ -496,11 +496,12 @@ uint16_t ModbusM_ReadRegisters(ModbusMContext& ctx, uint16_t start, uint16_t qua
     const uint16_t result = exchange(ctx, timeout_ms);
     if (result != status::kOk)
         return result;
-    const uint32_t carried = std::min<uint32_t>(ctx.m_abyRxFrame[2] / 2u, quantity);
+    // A reply whose byte count does not cover every register asked for is short: the caller's
+    // registers stay as they were. Registers past the quantity are not read.
+    if (ctx.m_abyRxFrame[2] < 2u * quantity) return status::kBadReplyLength;
     const uint8_t* data = ctx.m_abyRxFrame + 3;
-    for (uint32_t i = 0; i < carried; ++i)
+    for (uint32_t i = 0; i < quantity; ++i)
         registers_out[i] = static_cast<int16_t>((data[2 * i] << 8) | data[2 * i + 1]);
-    std::fill(registers_out + carried, registers_out + quantity, int16_t{0});
     return status::kOk;
 }
 

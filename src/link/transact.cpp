@@ -147,13 +147,11 @@ uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_
     if (result != status::kOk)
         return result;
 
+    // A reply longer than the caller's buffer is refused before anything is copied.
     const size_t reply_length = answer.m_wNetReplyLength;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&answer);
-    const size_t copied = reply_length < reply.size() ? reply_length : reply.size();
-    if (copied > 0)
-        std::memcpy(reply.data(), bytes, copied);
     if (reply_length > reply.size())
         return status::kBadReplyLength;
+    if (reply_length > 0) std::memcpy(reply.data(), &answer, reply_length);
     return status::kOk;
 }
 

@@ -55,7 +55,7 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     EXPECT_EQ(v, 63.036);
     ctl.sim.script(516, Reply::status(17));
     EXPECT_EQ(tob_get_da_output(kConn, 1, &v), 17);
-    EXPECT_EQ(v, 63.036);  // untouched
+    EXPECT_EQ(v, 63.036);  // a failed read leaves the value
     // Laid out by hand: two words read the first unsigned; more read an i32, low word first.
     ctl.sim.script(516, Reply::ok(cat({u16(0xFFFF), u16(0x0102)})));
     ASSERT_EQ(tob_get_da_output(kConn, 1, &v), 0);
@@ -67,7 +67,7 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
 
 TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
     // Replies laid out by hand for the DA read (516), the PWM state (218) and the laser (249):
-    // one that does not carry both values gives 18 with nothing stored (the DA value reads 0); one
+    // one that does not carry both values gives 18 with nothing stored; one
     // longer than the call reads is taken by its first words.
     const ReplyCase cases[] = {
         {"DA: no word", 516, {}, 18},
@@ -109,7 +109,7 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(value, -1.234);
     ctl.sim.script(349, Reply::status(24));
     EXPECT_EQ(tob_get_ain_extern(kConn, 3, &value), 24);
-    EXPECT_EQ(value, -1.234);  // untouched
+    EXPECT_EQ(value, -1.234);  // a failed read leaves the value
 
     ASSERT_EQ(tob_set_ain_action(kConn, 2, 1, 4.5, 3, 0.25), 0);
     EXPECT_EQ(last_args(ctl.sim, 350), cat({Bytes(4, 0), {2, 1}, f32(4.5f), {3}, f32(0.25f)}));
@@ -213,7 +213,9 @@ TEST_F(AnalogPwmTest, PwmSettingsAndReaders) {
     EXPECT_EQ(tob_get_pwm_fix_high_width(kConn, 1, &on, &width), 100);
 }
 
-TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
+// Both values or nothing: a list short of either, a count it does not carry, too many values or
+// a refused read leave the outputs as they were.
+TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
     struct Case {
         const char* name;
         Reply reply;
@@ -221,10 +223,12 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
         uint16_t crd, on_off;
     } cases[] = {
         {"two values", Reply::ok(cat({le(2, 4), le(3, 4), le(1, 4)})), 0, 3, 1},
-        {"one value", Reply::ok(cat({le(1, 4), le(3, 4)})), 0, 3, 0},
+        {"one value", Reply::ok(cat({le(1, 4), le(3, 4)})), 18, 9, 9},
+        {"a count of two, one value", Reply::ok(cat({le(2, 4), le(3, 4)})), 18, 9, 9},
+        {"no count", Reply::ok(), 18, 9, 9},
         {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 9, 9},
         {"refused", Reply::status(17), 17, 9, 9},
-        {"no count", Reply::ok(Bytes{2, 0}), 18, 9, 9},
+        {"count cut", Reply::ok(Bytes{2, 0}), 18, 9, 9},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +244,13 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatIsMissingWithZero) {
     ASSERT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
     EXPECT_EQ(on, 0.25);
     EXPECT_EQ(off, 0.75);
+    ctl.sim.script(155, Reply::ok(cat({le(1, 4), f32(0.5f)})));
+    EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 18);
+    EXPECT_EQ(on, 0.25);
+    EXPECT_EQ(off, 0.75);
+    ctl.sim.script(155, Reply::status(17));
+    EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 17);
+    EXPECT_EQ(on, 0.25);
     // A failed read leaves both duties as they were.
     for (const Reply& failed : {Reply::status(17), Reply::ok(Bytes{2, 0})}) {
         ctl.sim.script(155, failed);

@@ -252,6 +252,45 @@ TEST_F(CompareTest, GettersThatReturnZeroDoSoForABadConnectionNumber) {
                                                "tob_hcmp_2d_get_enable:ConnectNo:255,hcmp:1,cmp_enable:255,return:0\r\n"}));
 }
 
+// The compare FIFO calls refuse a connection number above 254 with 9 and log it like every call
+// that does not return directly; nothing is sent and no output written.
+TEST_F(CompareTest, FifoCallsLogARefusedConnectionNumber) {
+    uint16_t mode = 9;
+    int32_t left = 9;
+    double x = 9, y = 9;
+    ctl.sim.clear_requests();
+    DebugCapture log;
+    EXPECT_EQ(tob_hcmp_2d_fifo_set_mode(255, 1, 2), 9);
+    EXPECT_EQ(tob_hcmp_2d_fifo_get_mode(255, 1, &mode), 9);
+    EXPECT_EQ(tob_hcmp_2d_fifo_get_state(255, 1, &left), 9);
+    EXPECT_EQ(tob_hcmp_2d_fifo_clear_points(255, 1), 9);
+    EXPECT_EQ(tob_hcmp_fifo_set_mode(300, 1, 2), 9);
+    EXPECT_EQ(tob_hcmp_fifo_get_mode(255, 1, &mode), 9);
+    EXPECT_EQ(tob_hcmp_fifo_get_state(255, 1, &left), 9);
+    EXPECT_EQ(tob_hcmp_fifo_clear_points(255, 1), 9);
+    EXPECT_EQ(tob_cmp_fifo_set_hcmp2d_pos_ratio(255, 1, 2, 0.5, 0.25), 9);
+    EXPECT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(255, 1, 2, &x, &y), 9);
+    EXPECT_EQ(mode, 9);
+    EXPECT_EQ(left, 9);
+    EXPECT_EQ(x, 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_hcmp_2d_fifo_set_mode:ConnectNo:255,hcmp:1,fifo_mode:2,return:9\r\n",
+                  "tob_hcmp_2d_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
+                  "tob_hcmp_2d_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                  "tob_hcmp_2d_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
+                  "tob_hcmp_fifo_set_mode:ConnectNo:300,hcmp:1,fifo_mode:2,return:9\r\n",
+                  "tob_hcmp_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
+                  "tob_hcmp_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                  "tob_hcmp_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
+                  "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.500000,"
+                  "ypos_ratio:0.250000,return:9\r\n",
+                  "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.000000,"
+                  "ypos_ratio:0.000000,return:9\r\n",
+              }));
+}
+
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
     ASSERT_EQ(tob_compare_set_config(kConn, 0, 1, 0), 0);
     uint16_t enable = 0, source = 9;

@@ -161,12 +161,10 @@ TEST_F(EthercatFilesTest, EniFailures) {
     ctl.sim.script(1037, Reply::status(5));
     EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 5);
     EXPECT_FALSE(std::filesystem::exists(eni));
-    // More slaves announced than records carried: only the records.
+    // More slaves announced than records carried: a short scan, no file.
     ctl.sim.script(1037, Reply::ok(cat({le(5, 2), Bytes(24, 0)})));
-    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 0);
-    const std::string text = read_text(eni);
-    EXPECT_NE(text.find("Slave_1000 [UnKnown]"), std::string::npos);
-    EXPECT_EQ(text.find("Slave_1001"), std::string::npos);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 18);
+    EXPECT_FALSE(std::filesystem::exists(eni));
 }
 
 TEST_F(EthercatFilesTest, MappingFile) {
@@ -312,10 +310,10 @@ TEST_F(EthercatMapGolden, WholeFileByteForByte) {
 
 // The ENI file from a hand-laid scan: a vendor id above the signed range is written as its signed
 // value ("%d"), product code and revision in lower-case hexadecimal, raw addresses 1000 and 1001
-// as 2000 and 1001, and a count above the records the scan carried.
+// as 2000 and 1001.
 TEST_F(EthercatMapGolden, EniFromHandLaidScan) {
     const std::string device_file = write_devices();
-    ctl.sim.script(1037, Reply::ok(cat({le(4, 2), record(0x80000001u, 0xABCDEF12u, 1000, 0x11),
+    ctl.sim.script(1037, Reply::ok(cat({le(3, 2), record(0x80000001u, 0xABCDEF12u, 1000, 0x11),
                                         record(1234, 27, 1001, 0x22), record(1234, 26, 0xFFFF, 0x33)})));
     const auto eni = dir / "eni.xml";
     ASSERT_EQ(fexs_generate_eni_config_file(kConn, device_file.c_str(), eni.string().c_str()), 0);

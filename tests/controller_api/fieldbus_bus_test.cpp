@@ -134,7 +134,7 @@ TEST_F(FieldbusBusTest, OffsetsInThousandths) {
     EXPECT_TRUE(trace(ctl.sim).empty());
     ctl.sim.script(1057, Reply::status(4));
     EXPECT_EQ(fexs_get_offset_pos(kConn, 1, &unchanged), 4);
-    EXPECT_EQ(unchanged, 5.5);  // a failed read writes nothing
+    EXPECT_EQ(unchanged, 5.5);  // a failed read leaves the value
 }
 
 // Bus control and diagnostic replies laid out by hand, each field at a width or sign edge, as

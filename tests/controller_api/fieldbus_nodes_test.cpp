@@ -140,7 +140,7 @@ TEST_F(FieldbusNodesTest, DriveEnableAndStatusWord) {
     ctl.sim.script(1014, Reply::status(7));
     int32_t mode = 5;
     EXPECT_EQ(fexs_get_axis_contrlmode(kConn, 1, &mode), 7);
-    EXPECT_EQ(mode, 5);  // untouched
+    EXPECT_EQ(mode, 5);  // a failed read leaves the value
 }
 
 TEST_F(FieldbusNodesTest, ErrorCodesWithTheOlderCommand) {
@@ -206,7 +206,10 @@ TEST_F(FieldbusNodesTest, NodeListsAndCounts) {
     EXPECT_EQ(adc * 10 + dac, 43);
     ctl.sim.script(228, Reply::status(5, {7, 7}));
     EXPECT_EQ(qxfex_get_total_adcnum(kConn, &adc, &dac), 5);
-    EXPECT_EQ(adc * 10 + dac, 43);  // untouched
+    EXPECT_EQ(adc * 10 + dac, 43);  // a failed read leaves the counts
+    ctl.sim.script(228, Reply::ok({7}));
+    EXPECT_EQ(fexs_get_total_adcnum(kConn, &adc, &dac), 18);
+    EXPECT_EQ(adc * 10 + dac, 43);
     // Parameter counts: -1 as a 16-bit value when a read fails; always 0.
     uint16_t in = 0, out = 0;
     ctl.sim.script(1, Reply::status(5));

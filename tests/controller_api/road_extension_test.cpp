@@ -320,6 +320,76 @@ TEST_F(ExtensionTest, AllAxesPositionIncludesTheExtensionAxes) {
     EXPECT_EQ(pos[6], 99.0);
 }
 
+// A register reply laid out by hand: id 8, function 3, the byte count and the bytes, then the
+// CRC-16/MODBUS (reflected polynomial 0xA001 from 0xFFFF, low byte first).
+std::vector<uint8_t> register_reply(std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> f{8, 3, static_cast<uint8_t>(bytes.size())};
+    f.insert(f.end(), bytes.begin(), bytes.end());
+    uint16_t crc = 0xFFFF;
+    for (const uint8_t x : f) {
+        crc ^= x;
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    f.push_back(static_cast<uint8_t>(crc));
+    f.push_back(static_cast<uint8_t>(crc >> 8));
+    return f;
+}
+
+// An extension whose register replies carry fewer registers than asked: each exported read
+// gives 18 and leaves its output as it was (the missing registers are never read as 0).
+TEST_F(ExtensionTest, RegisterRepliesShortOfTheRegistersAskedGive18WithOutputsUntouched) {
+    open_with_extension();
+    const auto answer = [&](std::vector<uint8_t> bytes) {
+        mh::sim::Fault raw;
+        raw.raw = register_reply(std::move(bytes));
+        ctl.sim.script_modbus(3, raw);
+    };
+    // Golden: extension axis 1 (axis 5), position -2.5f (0xC0200000, low register first).
+    answer({0x00, 0x00, 0xC0, 0x20});
+    double pos = 7.0;
+    ASSERT_EQ(tob_get_position_unit(kConn, 5, &pos), 0);
+    EXPECT_EQ(pos, -2.5);
+    // One register of the two, then none at all.
+    for (std::vector<uint8_t> short_reply : {std::vector<uint8_t>{0x00, 0x00}, std::vector<uint8_t>{0x00, 0x00, 0xC0},
+                                             std::vector<uint8_t>{}}) {
+        SCOPED_TRACE(short_reply.size());
+        answer(short_reply);
+        pos = 7.0;
+        EXPECT_EQ(tob_get_position_unit(kConn, 5, &pos), 18);
+        EXPECT_EQ(pos, 7.0);
+        answer(short_reply);
+        int32_t status = 0x5A5A5A5A;
+        EXPECT_EQ(tob_axis_io_status_ex(kConn, 5, &status), 18);
+        EXPECT_EQ(status, 0x5A5A5A5A);
+        // The mailbox read: the code register reads 0 (taken), then the results fall short.
+        answer({0x00, 0x00});
+        answer(short_reply);
+        double equiv = 7.0;
+        EXPECT_EQ(tob_get_equiv(kConn, 5, &equiv), 18);
+        EXPECT_EQ(equiv, 7.0);
+    }
+}
+
+TEST_F(ExtensionTest, AllAxesPositionWithAnExtensionAxisShortStoresNothing) {
+    mh::sim::ControllerProfile profile = mh::sim::personas::standalone();
+    profile.net_axes = 2;
+    ext.set_present(true);
+    open(profile);
+    ASSERT_EQ(info().m_wNetAxes, 2);
+    const auto answer = [&](std::vector<uint8_t> bytes) {
+        mh::sim::Fault raw;
+        raw.raw = register_reply(std::move(bytes));
+        ctl.sim.script_modbus(3, raw);
+    };
+    // The controller's four read, extension axis 0 whole, extension axis 1 one register short.
+    answer({0x00, 0x00, 0x40, 0x20});
+    answer({0x00, 0x00});
+    double all[64];
+    std::fill(std::begin(all), std::end(all), 99.0);
+    EXPECT_EQ(tob_get_position_unit(kConn, 255, all), 18);
+    for (double p : all) EXPECT_EQ(p, 99.0);
+}
+
 // The mailbox writes are the raw register writes an application could make, and the call log
 // shows them under that export's name, element by element.
 TEST_F(ExtensionTest, MailboxWritesAreLoggedAsRawRegisterWrites) {

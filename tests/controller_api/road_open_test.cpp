@@ -552,9 +552,17 @@ TEST_F(OpenTest, NetworkAndSerialSettings) {
     EXPECT_EQ(bits, 7);
     EXPECT_EQ(parity, 1);
     EXPECT_EQ(stop, 2);
-    ctl.sim.script(504, Reply::ok(le(5, 4)));  // more values than there are outputs
+    ctl.sim.script(504, Reply::ok(cat({le(5, 4), Bytes(20, 1)})));  // more values than there are outputs
     EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 2);
-    EXPECT_EQ(baud, 38400);  // untouched
+    EXPECT_EQ(baud, 38400);
+    EXPECT_EQ(stop, 2);
+    // A count the reply does not carry, and a list of fewer than four: 18, nothing written.
+    ctl.sim.script(504, Reply::ok(le(5, 4)));
+    EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 18);
+    ctl.sim.script(504, Reply::ok(cat({le(3, 4), le(9600, 4), le(8, 4), le(0, 4)})));
+    EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 18);
+    EXPECT_EQ(baud, 38400);
+    EXPECT_EQ(bits, 7);
     EXPECT_EQ(stop, 2);
 
     ASSERT_EQ(tob_format_flash(kConn), 0);

@@ -642,10 +642,19 @@ TEST_F(TablesTest, HandwheelInMode) {
     EXPECT_EQ(got_int[1], 1);
     EXPECT_EQ(got_int[64], -7);
 
-    // A failed list read delivers no axes; the ratio read decides the status.
+    // A failed list read ends the call with its status and every output as it was.
     ctl.sim.script(kCmdHwGetAxes, Reply::status(31));
-    ASSERT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 0);
-    EXPECT_EQ(count, 0);
+    inmode = 0x5A5A;
+    EXPECT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 31);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(inmode, 0x5A5A);
+    EXPECT_EQ(got_ratios[63], 63.5);
+    // A list that counts more axes than it carries: 18, nothing written.
+    ctl.sim.script(kCmdHwGetAxes, Reply::ok({3, 1, 2}));
+    EXPECT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 18);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(got_axes[1], 1);
+    EXPECT_EQ(inmode, 0x5A5A);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

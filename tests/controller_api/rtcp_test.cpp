@@ -128,9 +128,9 @@ TEST_F(RtcpTest, RepliesLaidOutByHand) {
     EXPECT_EQ(a, 123.0625);
     EXPECT_EQ(b, -7.5);
     int32_t dir[5] = {9, 9, 9, 9, 9};
-    ctl.sim.script(2113, Reply::ok(cat({i32(3), i32(-1), i32(INT32_MIN), i32(0x7FFFFFFF)})));
+    ctl.sim.script(2113, Reply::ok(cat({i32(5), i32(-1), i32(INT32_MIN), i32(0x7FFFFFFF), i32(2), i32(-3)})));
     ASSERT_EQ(tob_rtcp_get_joints_direction(kConn, 1, dir), 0);
-    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 0, 0}));
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 2, -3}));
     const double joints[5] = {1.5, -2.25, 3.125, -4.0625, 5e10};
     double pos[5] = {};
     ctl.sim.script(2121, Reply::ok(f64s({-9.5, 8.25, -7.125, 6.0625, -5e-10})));
@@ -151,17 +151,17 @@ TEST_F(RtcpTest, JointDirections) {
     EXPECT_EQ(last_args(ctl.sim, 2113), Bytes{3});
     EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(dir, dir + 5));
 
+    // Fewer than five, more than five, or a refused read: nothing stored.
     ctl.rtcp.set_direction_count(2);
-    ASSERT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 0);
-    EXPECT_EQ(std::vector<int32_t>(got, got + 5), (std::vector<int32_t>{1, -1, 0, 0, 0}));
+    std::fill(got, got + 5, 9);
+    EXPECT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 18);
+    EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 9));
     ctl.rtcp.set_direction_count(6);
-    std::fill(got, got + 5, 9);
     EXPECT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 2);
-    EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 0));
+    EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 9));
     ctl.sim.script(2113, Reply::status(17));
-    std::fill(got, got + 5, 9);
     EXPECT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 17);
-    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[0], 9);
 }
 
 TEST_F(RtcpTest, ConversionsByTheControllersRules) {
@@ -310,14 +310,14 @@ TEST_F(RtcpTest, PositionReadersLogTheCallsTheyAreBuiltOn) {
               }));
 }
 
-// A direction list shorter than its count is a failure: 18, and the five stored are zeros.
+// A direction list shorter than its count is a failure: 18, and nothing is stored.
 TEST_F(RtcpTest, ShortDirectionList) {
     const Bytes replies[] = {cat({i32(3), i32(1), i32(2)}), u16(1)};
     for (const Bytes& r : replies) {
         int32_t got[5] = {9, 9, 9, 9, 9};
         ctl.sim.script(2113, Reply::ok(r));
         EXPECT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 18);
-        EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 0));
+        EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 9));
     }
 }
 }  // namespace MH_TEST_UNIT

@@ -217,19 +217,22 @@ TEST_F(BusEncoderTest, RepliesUnpackedAndHeldToWhatTheyCarry) {
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 0},
         {"axis codes past the reply", 1031, cat({le32(3), le32(0x10), le32(0x20)}),
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 18},
-        {"axis codes past the capacity", 1031, cat({le32(509)}),
-         [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 100},
+        // A count no reply can carry is short before it is too many.
+        {"axis codes past the capacity and the reply", 1031, cat({le32(509)}),
+         [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 18},
+        {"axis codes past a smaller capacity", 1031, cat({le32(2), le32(0x10), le32(0x20)}),
+         [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, 1, &n32); }, 100},
         {"pdo extra answered short", 1035, le16(1),
          [&] { return QXTOB_Bus_ReadRxPdoExtra(kConn, 2, 0, 2, w); }, 18},
         {"register answered short", 1096, {1, 2}, [&] { return QXTOB_Bus_ReadSlaveRegister(kConn, 1, 0, 3, buf); }, 18},
-        {"error records past the capacity", 1060, cat({le32(1), le32(204)}),
+        {"error records past the capacity and the reply", 1060, cat({le32(1), le32(204)}),
          [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); },
-         100},
+         18},
         {"error records past the reply", 1060, cat({le32(1), le32(2), Bytes(10, 1)}),
          [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); },
          18},
-        {"trace items past the capacity", 1062, cat({le16(509), le32(0)}),
-         [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 100},
+        {"trace items past the capacity and the reply", 1062, cat({le16(509), le32(0)}),
+         [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 18},
         {"trace items past the reply", 1062, cat({le16(2), le32(0), le32(1)}),
          [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 18},
         {"trace chunk short", 1067, cat({le32(24), Bytes(23, 1)}),
@@ -314,12 +317,17 @@ TEST_F(BusEncoderTest, ExtendedScanInPacketsOf32) {
     EXPECT_EQ(commands(sim).size(), 1u);
 }
 
-TEST_F(BusEncoderTest, ByteArrayReadFillsUpToTheAskedLength) {
+TEST_F(BusEncoderTest, ByteArrayReadTakesTheAskedLength) {
     uint8_t buf[8];
     std::fill(std::begin(buf), std::end(buf), uint8_t{0xEE});
-    sim.script(1076, Reply::ok({1, 2, 3}));
+    sim.script(1076, Reply::ok({1, 2, 3, 4, 5, 6, 7}));
     ASSERT_EQ(QXTOB_Bus_GetNodeOdBytes(kConn, 2, 1, 0x2000, 0, buf, 6), 0);
-    EXPECT_EQ(Bytes(buf, buf + 8), (Bytes{1, 2, 3, 0, 0, 0, 0xEE, 0xEE}));
+    EXPECT_EQ(Bytes(buf, buf + 8), (Bytes{1, 2, 3, 4, 5, 6, 0xEE, 0xEE}));
+    // Fewer bytes than asked: 18, nothing written.
+    std::fill(std::begin(buf), std::end(buf), uint8_t{0xEE});
+    sim.script(1076, Reply::ok({1, 2, 3}));
+    EXPECT_EQ(QXTOB_Bus_GetNodeOdBytes(kConn, 2, 1, 0x2000, 0, buf, 6), 18);
+    EXPECT_EQ(buf[0], 0xEE);
     std::fill(std::begin(buf), std::end(buf), uint8_t{0xEE});
     sim.script(1076, Reply::ok(Bytes(201, 1)));
     EXPECT_EQ(QXTOB_Bus_GetNodeOdBytes(kConn, 2, 1, 0x2000, 0, buf, 6), 100);

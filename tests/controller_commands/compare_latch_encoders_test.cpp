@@ -177,8 +177,8 @@ TEST_F(CompareLatchEncoderTest, RepliesUnpacked) {
     EXPECT_EQ(ye, 0.25);
     EXPECT_EQ(time, 40);
 
-    // The 2-D state: at most 6 words, missing ones 0; 7 words give 2 and store nothing.
-    sim.script(529, Reply::ok(cat({le32(4), le32(10), f32(1.5f), f32(-2.5f), le32(6)})));
+    // The 2-D state: 6 words; fewer give 18 and 7 words 2, both storing nothing.
+    sim.script(529, Reply::ok(cat({le32(6), le32(10), f32(1.5f), f32(-2.5f), le32(6), le32(3), le32(9)})));
     Hcmp2dState st;
     st.state = 99;
     ASSERT_EQ(QXTOB_Compare_GetHcmp2dState(kConn, 1, &st), 0);
@@ -187,20 +187,29 @@ TEST_F(CompareLatchEncoderTest, RepliesUnpacked) {
     EXPECT_EQ(st.x, 1.5);
     EXPECT_EQ(st.y, -2.5);
     EXPECT_EQ(st.runned, 6);
-    EXPECT_EQ(st.state, 0);
+    EXPECT_EQ(st.state, 3);
+    EXPECT_EQ(st.outbit, 9);
+    sim.script(529, Reply::ok(cat({le32(4), le32(11), f32(1.5f), f32(-2.5f), le32(6)})));
+    EXPECT_EQ(QXTOB_Compare_GetHcmp2dState(kConn, 1, &st), 18);
+    EXPECT_EQ(st.remained, 10);
     sim.script(529, Reply::ok(cat({le32(7), Bytes(28, 0)})));
     st.remained = 42;
     EXPECT_EQ(QXTOB_Compare_GetHcmp2dState(kConn, 1, &st), 2);
     EXPECT_EQ(st.remained, 42);
 
-    sim.script(533, Reply::ok(cat({le32(3), le32(0x10001), f32(0.5f), f32(200.0f)})));
+    sim.script(533, Reply::ok(cat({le32(4), le32(0x10001), f32(0.5f), f32(200.0f), le32(3)})));
     Hcmp2dPwm pwm;
     pwm.number = 5;
     ASSERT_EQ(QXTOB_Compare_GetHcmp2dPwm(kConn, 1, &pwm), 0);
     EXPECT_EQ(pwm.enable, 1);
     EXPECT_EQ(pwm.duty, 0.5);
     EXPECT_EQ(pwm.freq, 200.0);
-    EXPECT_EQ(pwm.number, 0);
+    EXPECT_EQ(pwm.number, 3);
+    // Three words of four: 18, nothing stored.
+    sim.script(533, Reply::ok(cat({le32(3), le32(2), f32(0.75f), f32(300.0f)})));
+    EXPECT_EQ(QXTOB_Compare_GetHcmp2dPwm(kConn, 1, &pwm), 18);
+    EXPECT_EQ(pwm.enable, 1);
+    EXPECT_EQ(pwm.number, 3);
     sim.script(533, Reply::ok(cat({le32(5), Bytes(20, 0)})));
     EXPECT_EQ(QXTOB_Compare_GetHcmp2dPwm(kConn, 1, &pwm), 2);
 

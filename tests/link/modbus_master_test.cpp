@@ -362,8 +362,8 @@ std::vector<RxCase> rx_cases() {
          regs_ok},
         {"reply of another function, then the reply", Request::ReadRegisters2,
          with_crc({8, 6, 0, 1, 0, 3}) + with_crc({8, 2, 1, 0x00}) + regs_reply, regs_ok},
-        {"registers: a short reply fills what it carries", Request::ReadRegisters2, with_crc({8, 3, 2, 0x12, 0x34}),
-         {status::kOk, {0x1234, 0}}},
+        {"registers: a reply short of a register gives 18 and stores nothing", Request::ReadRegisters2,
+         with_crc({8, 3, 2, 0x12, 0x34}), {status::kBadReplyLength, {-1, -1}}},
         {"exception to a register read", Request::ReadRegisters2, with_crc({8, 0x83, 0x02}),
          {status::kExceptionBase + 2, {-1, -1}}},
         {"long frame with FF FF", Request::Command31, long_ffff, {status::kOk, payload_of(long_ffff)}},
@@ -687,11 +687,42 @@ TEST(ModbusWait, RegisterReplyIsConvertedFromBigEndian) {
     FakeLink link;
     link.answer(with_crc({8, 3, 6, 0x80, 0x00, 0x7F, 0xFF, 0x00, 0x10}));
     int16_t regs[4] = {9, 9, 9, 9};
-    EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 4, regs, kGenerous), status::kOk);
+    EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 3, regs, kGenerous), status::kOk);
     EXPECT_EQ(regs[0], -32768);
     EXPECT_EQ(regs[1], 32767);
     EXPECT_EQ(regs[2], 16);
-    EXPECT_EQ(regs[3], 0);  // not carried by the reply
+    EXPECT_EQ(regs[3], 9);  // not asked for
+}
+
+TEST(ModbusWait, ARegisterReplyWhoseByteCountMissesARegisterGives18AndStoresNothing) {
+    // Three registers asked for: golden byte count 6 with distinct values, then each byte count
+    // that leaves a register out (an odd count leaves the last one half there), and a count of 0.
+    const Bytes golden = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
+    {
+        FakeLink link;
+        link.answer(with_crc(Bytes{8, 3, 6} + golden));
+        int16_t regs[3] = {};
+        ASSERT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 3, regs, kGenerous), status::kOk);
+        EXPECT_EQ(static_cast<uint16_t>(regs[0]), 0x1234);
+        EXPECT_EQ(static_cast<uint16_t>(regs[1]), 0x5678);
+        EXPECT_EQ(static_cast<uint16_t>(regs[2]), 0x9ABC);
+    }
+    for (uint8_t count = 0; count < 6; ++count) {
+        SCOPED_TRACE(count);
+        FakeLink link;
+        link.answer(with_crc(Bytes{8, 3, count} + Bytes(golden.begin(), golden.begin() + count)));
+        int16_t regs[3] = {0x5A5A, 0x5A5A, 0x5A5A};
+        EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 3, regs, kGenerous), status::kBadReplyLength);
+        EXPECT_EQ(regs[0], 0x5A5A);
+        EXPECT_EQ(regs[1], 0x5A5A);
+        EXPECT_EQ(regs[2], 0x5A5A);
+    }
+    // A byte count above what was asked is read as far as the registers asked.
+    FakeLink link;
+    link.answer(with_crc(Bytes{8, 3, 8} + golden + Bytes{0xDE, 0xF0}));
+    int16_t regs[3] = {};
+    ASSERT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 3, regs, kGenerous), status::kOk);
+    EXPECT_EQ(static_cast<uint16_t>(regs[2]), 0x9ABC);
 }
 
 }  // namespace

@@ -453,13 +453,15 @@ TEST_F(CardRelay, PacketGoesOutAsThePayloadAndTheReplyPacketComesBack) {
     EXPECT_EQ(Bytes(reply + 8, reply + 12), (Bytes{24, 0, 0, 0}));
 }
 
-TEST_F(CardRelay, ReplyLongerThanTheBufferGives18AndCopiesOnlyWhatFits) {
+TEST_F(CardRelay, ReplyLongerThanTheBufferGives18AndCopiesNothing) {
     uint8_t reply[20];
     std::memset(reply, 0x55, sizeof reply);
     EXPECT_EQ(ModbusMConnect_CardTransact(kCard, packet, std::span<uint8_t>(reply, 10)), st::kBadReplyLength);
+    for (uint8_t b : reply) EXPECT_EQ(b, 0x55);
+    // A buffer of exactly the reply's length takes it whole.
+    EXPECT_EQ(ModbusMConnect_CardTransact(kCard, packet, std::span<uint8_t>(reply, 16)), st::kOk);
     EXPECT_EQ(reply[0], 16);
-    EXPECT_EQ(reply[9], 0);
-    EXPECT_EQ(reply[10], 0x55);
+    EXPECT_EQ(reply[16], 0x55);
 }
 
 TEST_F(CardRelay, RefusedRequests) {

@@ -69,26 +69,30 @@ namespace ctrlcmd = mh::ctrlcmd;
 // --- hcmp FIFO -----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)));
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)))
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
 
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
     const uint16_t status =
-        read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode);
+        connect_no_valid(ConnectNo)
+            ? read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode)
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
 
 uint16_t mh::ctrlapi::hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
     const uint16_t status =
-        read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n);
+        connect_no_valid(ConnectNo)
+            ? read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n)
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
@@ -115,8 +119,8 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
 }
 
 MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low8(hcmp)));
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low8(hcmp))) : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -135,11 +139,11 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
 
 MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
                                                   double ypos_ratio) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status =
-        mh::platform::all_finite({xpos_ratio, ypos_ratio})
-            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio))
-            : kBadArgument;
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : mh::platform::all_finite({xpos_ratio, ypos_ratio})
+                                ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d),
+                                                                                     xpos_ratio, ypos_ratio))
+                                : kBadArgument;
     TOB_CALL_LOG(status, "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f",
                  ConnectNo, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     return status;
@@ -147,10 +151,11 @@ MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
 
 MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
                                                   double* ypos_ratio) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
     double x = 0, y = 0;
-    if (xpos_ratio == nullptr || ypos_ratio == nullptr) {
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (xpos_ratio == nullptr || ypos_ratio == nullptr) {
         status = kBadArgument;
     } else {
         // A reply without both ratios is a short reply: the outputs stay as they were.

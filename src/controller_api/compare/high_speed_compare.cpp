@@ -323,26 +323,30 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 // --- 2-D compare FIFO ----------------------------------------------------------------------------
 
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)));
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)))
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
     const uint16_t status =
-        read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode);
+        connect_no_valid(ConnectNo)
+            ? read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode)
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
 
 uint16_t mh::ctrlapi::hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
     const uint16_t status =
-        read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n);
+        connect_no_valid(ConnectNo)
+            ? read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n)
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
@@ -382,8 +386,9 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low8(hcmp)));
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low8(hcmp)))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }

@@ -136,6 +136,7 @@ MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us
     int32_t value = kUnreadable;
     if (connect_no_valid(ConnectNo)) {
         value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
+        // A failed read is told by its status; the caller's value stays.
         if (status == kOk && offset_us != nullptr) *offset_us = value;
     }
     TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);

@@ -1,6 +1,7 @@
 // What the fieldbus reports: the bus scan and the slaves' information, the PDO extra words, the
 // PDO trace the controller records for a slave, the bus error state and EtherCAT slave registers.
 #include <algorithm>
+#include <vector>
 
 #include "controller_api/call_template.h"
 #include "controller_api/out_values.h"
@@ -115,14 +116,17 @@ MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, u
     const uint32_t record = static_cast<uint32_t>(size);
     const uint32_t records = std::min(static_cast<uint32_t>(Num), static_cast<uint32_t>(held));
     if (uint64_t{records} * record > uint64_t{INT32_MAX}) return kBadArgument;
+    // The chunks are gathered first: a chunk that fails leaves the caller's buffer as it was.
+    std::vector<uint8_t> gathered(size_t{records} * record);
     for (uint32_t start = 0; start < records;) {
         const uint32_t n = std::min(records - start, ctrlcmd::kBusPdoTraceChunkRecords);
         const uint16_t s = to_status(ctrlcmd::QXTOB_Bus_ReadPdoTraceChunk(
             ConnectNo, port, NodeNum, static_cast<int32_t>(start), static_cast<int32_t>(n), record,
-            pData + size_t{start} * record));
+            gathered.data() + size_t{start} * record));
         if (s != kOk) return s;
         start += n;
     }
+    std::copy(gathered.begin(), gathered.end(), pData);
     *Bytes = static_cast<int32_t>(records * record);
     return kOk;
 }

@@ -48,7 +48,7 @@ struct Slave {
     int32_t station;  // the address both files name the slave by
 };
 
-// The scan of port 2: at most 128 slaves, and no more than its reply carried.
+// The scan of port 2: at most 128 slaves (a scan short of the slaves it counts gives 18).
 uint16_t scan(uint16_t ConnectNo, std::vector<Slave>& slaves, uint16_t* announced) {
     ctrlcmd::BusScanSlave records[kScanSlavesMax] = {};
     uint32_t n = 0;

@@ -26,7 +26,7 @@ bool bus_io_port_fits(uint16_t port) { return port <= kMaxBusIoPort; }
 // A refused IO number: 9 for a bad connection number as the encoders give it, else 2.
 uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? kBadArgument : kNotOpen; }
 
-// The analog input and output counts of command 228, written only when the read succeeded.
+// The analog input and output counts of command 228; written only when the read succeeded.
 uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
     uint16_t adc = 0;
     uint16_t dac = 0;
@@ -36,7 +36,7 @@ uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint1
     if (status != kOk) return status;
     if (adcnum != nullptr) *adcnum = adc;
     if (dacnum != nullptr) *dacnum = dac;
-    return status;
+    return kOk;
 }
 
 // A one-byte setting of parameter `id`, or 255 on any failure; always 0.
@@ -60,7 +60,7 @@ uint16_t axis_io(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint32_
     return static_cast<uint16_t>(value);
 }
 
-// An analog channel of a node; Value written only when the exchange succeeded.
+// An analog channel of a node; Value written only when the read succeeded.
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {

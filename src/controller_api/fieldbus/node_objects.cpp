@@ -32,7 +32,7 @@ constexpr int32_t kNoBus = 3;
 // Port byte meaning the controller itself.
 constexpr uint8_t kControllerPort = 255;
 
-// The 16-bit word a drive-word read answers, widened; 0 on failure.
+// The 16-bit word a drive-word read answers, widened; written only when the read succeeded.
 uint16_t drive_word(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint16_t*), uint16_t axis, int32_t* value) {
     uint16_t word = 0;
     const uint16_t status = to_status(read(ConnectNo, axis, &word));

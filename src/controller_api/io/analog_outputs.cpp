@@ -68,7 +68,7 @@ MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double*
         status = kBadArgument;
     else
         status = read_ain(ConnectNo, channel, &v);
-    if (Value != nullptr && status == kOk) *Value = v;
+    if (status == kOk) *Value = v;
     TOB_CALL_LOG(status, "tob_get_ain_extern:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, v);
     return status;
 }
@@ -142,6 +142,7 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
     if (Vout == nullptr) return kBadArgument;
     int32_t mv = 0;
     const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
+    // A failed read leaves Vout as it was.
     if (status == kOk) *Vout = static_cast<double>(mv) / 1000.0;
     return status;
 }

@@ -241,12 +241,13 @@ MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (dir == nullptr) status = kBadArgument;
     else {
-        // What the reply carries, the rest zeros; all five are stored whatever the status.
+        // All five directions or none: a list that carries fewer is short.
         uint32_t values[kJoints] = {};
         uint32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Rtcp_GetJointsDirection(ConnectNo, static_cast<uint8_t>(Crd), values, &n));
-        for (size_t i = 0; i < kJoints; ++i)
-            dir[i] = status == kOk && i < n ? static_cast<int32_t>(values[i]) : 0;
+        if (status == kOk && n < kJoints) status = to_status(ctrlcmd::kBadReplyLength);
+        if (status == kOk)
+            for (size_t i = 0; i < kJoints; ++i) dir[i] = static_cast<int32_t>(values[i]);
     }
     TOB_CALL_LOG(status, "tob_rtcp_get_joints_direction:ConnectNo:%d,Crd:%d,dir[0]:%d", ConnectNo, Crd,
                  dir ? dir[0] : 0);

@@ -43,34 +43,43 @@ uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const
     return to_status(ctrlcmd::QXTOB_Handwheel_SetRatioList(ConnectNo, kInModeList, kInModeRatioStart, AxisNum, multi));
 }
 
-// Mode and axis list 0 are read for the caller without their status; the ratio read decides.
+// Mode and axis list 0 are read for the caller without their status; the ratio read decides,
+// and the mode reaches the caller only with it.
 uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, double* vh) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (vh != nullptr) *vh = 0.0;
-    ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
+    uint16_t mode = 0;
+    const bool have_mode = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr) == ctrlcmd::kOk;
     uint16_t count = 0;
     std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
     ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
-    return to_status(ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio));
+    const int32_t status = ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio);
+    if (status == ctrlcmd::kOk && have_mode && inmode != nullptr) *inmode = mode;
+    return to_status(status);
 }
 
-// The axis list 0 (at most 64 entries delivered; none when it cannot be read) and its ratios.
+// The axis list 0 (at most 64 entries delivered) and its ratios. A list that cannot be read ends
+// the call with its status; every output is written only once the ratios came.
 uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum, uint16_t* AxisList,
                            double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum == nullptr || AxisList == nullptr || multi == nullptr) return kBadArgument;
-    ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, inmode, nullptr);
+    uint16_t mode = 0;
+    const bool have_mode = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr) == ctrlcmd::kOk;
     uint16_t count = 0;
     std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
-    if (ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data()) != ctrlcmd::kOk) count = 0;
+    const int32_t listed = ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
+    if (listed != ctrlcmd::kOk) return to_status(listed);
     count = std::min(count, kInModeMaxAxes);
-    *AxisNum = count;
-    std::copy_n(list.begin(), count, AxisList);
     std::array<double, kInModeMaxAxes> ratios{};
     const int32_t status =
         ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, count, ratios.data());
-    if (status == ctrlcmd::kOk) std::copy_n(ratios.begin(), count, multi);
-    return to_status(status);
+    if (status != ctrlcmd::kOk) return to_status(status);
+    if (have_mode && inmode != nullptr) *inmode = mode;
+    *AxisNum = count;
+    std::copy_n(list.begin(), count, AxisList);
+    std::copy_n(ratios.begin(), count, multi);
+    return kOk;
 }
 
 }  // namespace
