@@ -229,7 +229,7 @@ MH_API uint16_t fex_driver_reset(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t fex_clear_abs_driver_multi_cycle(uint16_t CardNo, uint16_t axis);
 /* Offsets in units, sent in thousandths; the older command set gives 24 and sends nothing. */
 MH_API uint16_t fex_set_offset_pos(uint16_t CardNo, uint16_t axis, double OffsetPos);
-/* 0.0 whenever the status is not 0; the older command set gives 24. */
+/* A failed read leaves `OffsetPos` as it was; the older command set gives 24. */
 MH_API uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos);
 MH_API uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
     int32_t el_option);

@@ -3017,14 +3017,14 @@ MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* 
 MH_API uint16_t kar_set_crd(uint16_t CardNo, uint16_t Crd, uint16_t count, const uint16_t* axes);
 /* axes holds 9 entries. */
 MH_API uint16_t kar_get_crd(uint16_t CardNo, uint16_t Crd, uint16_t* count, uint16_t* axes);
-/* The card's function switches by mode; a failed read gives 65535. */
+/* The card's function switches by mode; a failed read gives its status and leaves `enable` as it was. */
 MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t enable);
 MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable);
 /* Resets the card's settings. On a bus card the call then waits until the bus reports no error
  * and clears the axis errors that the reset leaves (it may clear them more than once); a failed
  * reset of a bus card returns at once. */
 MH_API uint16_t kar_soft_reset(uint16_t CardNo);
-/* The encoder speed the card keeps for an axis (-1 when it cannot be read). */
+/* The encoder speed the card keeps for an axis; a failed read gives its status and leaves `speed` as it was. */
 MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* speed);
 /* One speed, or with axis 255 one per axis of the card; a reply short of them gives 18 with
  * nothing written.

@@ -1,5 +1,6 @@
 // Card packets on the wire: a bounds-checked little-endian request writer over a zeroed buffer
-// sized for its exchange variant, and a reply reader that reads zero past the reply's length.
+// sized for its exchange variant, and the one way a reply is read (decode: 18 for a reply that
+// carries less than its reader reads).
 //
 // Request: u16 length (header included) at 0, u16 command id at 2, u16 chunk number at 4,
 // parameters from byte 6. Reply: u16 length at 0, u32 card status at 8, data from byte 12.
@@ -122,48 +123,6 @@ public:
 // The packet under a writer of a Request.
 inline const CardPacket* packet_of(const PacketWriter& w) { return reinterpret_cast<const CardPacket*>(w.data()); }
 
-// Reads a reply held in a buffer of `capacity` bytes. The reply's length is its u16 at byte 0,
-// clamped to the buffer; every read past it gives zero.
-class ReplyReader {
-public:
-    ReplyReader(const uint8_t* buf, size_t capacity) : buf_(buf), capacity_(capacity) {}
-
-    size_t length() const { return std::min<size_t>(length_word(), capacity_); }
-    // The length word as the card sent it (may exceed what the buffer holds).
-    uint16_t length_word() const { return capacity_ < 2 ? 0 : wire::load<uint16_t>(buf_); }
-    uint32_t card_status() const { return u32(kReplyStatusOffset); }
-
-    // The reply as the shared byte reader sees it: its own length, no further.
-    wire::ByteReader bytes() const { return wire::ByteReader(buf_, length()); }
-
-    bool has(size_t off, size_t n) const { return bytes().has(off, n); }
-    uint8_t u8(size_t off) const { return bytes().u8(off); }
-    uint16_t u16(size_t off) const { return bytes().u16(off); }
-    int16_t i16(size_t off) const { return bytes().i16(off); }
-    uint32_t u32(size_t off) const { return bytes().u32(off); }
-    int32_t i32(size_t off) const { return bytes().i32(off); }
-    uint64_t u64(size_t off) const { return bytes().u64(off); }
-    int64_t i64(size_t off) const { return bytes().i64(off); }
-    float f32(size_t off) const { return bytes().f32(off); }
-    double f64(size_t off) const { return bytes().f64(off); }
-
-    // Bytes of the reply from `off` on (0 when the reply ends before it).
-    size_t room(size_t off) const { return bytes().room(off); }
-    // Clamps a count of elements of `elem` bytes at `off` to what the reply carries, the
-    // caller's capacity and the documented maximum.
-    size_t clamp_count(size_t count, size_t off, size_t elem, size_t capacity, size_t maximum = SIZE_MAX) const {
-        return bytes().clamp_count(count, off, elem, capacity, maximum);
-    }
-    // Copies up to n bytes from `off`; bytes the reply does not carry are written as zero.
-    // Returns the number of bytes taken from the reply.
-    size_t copy(size_t off, void* dst, size_t n) const { return bytes().copy_some(off, dst, n); }
-    const uint8_t* data() const { return buf_; }
-
-private:
-    const uint8_t* buf_;
-    size_t capacity_;
-};
-
 // A zeroed reply packet; clear() zeroes it again before a resend. The variant V only names the
 // exchange it is meant for: the buffer takes any reply the channel or the link can deliver.
 template <ExchangeVariant V = ExchangeVariant::kStandard>
@@ -182,7 +141,6 @@ public:
     size_t length() const { return std::min<size_t>(wire::load<uint16_t>(bytes()), kCapacity); }
     CardReply* get() { return &reply_; }
     size_t capacity() const { return kCapacity; }
-    ReplyReader reader() const { return ReplyReader(reinterpret_cast<const uint8_t*>(&reply_), kCapacity); }
 
 private:
     CardReply reply_{};

@@ -50,7 +50,7 @@ wire::Decoded<CountedBytes> counted_bytes(const NetReplyBuffer& reply, size_t re
 }
 
 // `n` bytes from data byte `off` into `out`, once the reply carried them all (18 otherwise).
-int32_t copy_exact(const NetReplyBuffer& reply, size_t off, uint8_t* out, size_t n) {
+int32_t copy_bytes(const NetReplyBuffer& reply, size_t off, uint8_t* out, size_t n) {
     const auto [short_reply, got] = decode(reply, [off, n](const Fields& r) {
         std::array<uint8_t, kMaxReplyData> b{};
         r.require(n <= b.size());
@@ -84,7 +84,7 @@ int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t nod
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     if (reply.data_size() > kBusNodeOdBytesMax) return kReplyTooLong;
-    return copy_exact(reply, 0, data, bytes);
+    return copy_bytes(reply, 0, data, bytes);
 }
 
 // --- master, node IO and analog channels ----------------------------------------------------------
@@ -510,7 +510,7 @@ int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t 
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     // The records from data byte 4, behind the byte count.
-    return copy_exact(reply, 4, out, static_cast<size_t>(n) * record_size);
+    return copy_bytes(reply, 4, out, static_cast<size_t>(n) * record_size);
 }
 
 // --- EtherCAT ------------------------------------------------------------------------------------------
@@ -527,7 +527,7 @@ int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    return copy_exact(reply, 0, data, len);
+    return copy_bytes(reply, 0, data, len);
 }
 
 int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,

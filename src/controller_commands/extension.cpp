@@ -390,8 +390,10 @@ uint16_t read_coils(uint16_t c, uint16_t first_coil, uint32_t at, uint16_t count
     if (!connect_no_valid(c)) return kNotOpen;
     uint8_t bits[kPortCoils / 8] = {};
     const uint16_t status = link::ModbusMConnect_ReadCoils(record_of(c), offset(first_coil, at), count, bits);
-    if (status == kOk && value != nullptr) *value = wire::load<uint32_t>(bits);
-    return status;
+    if (status != kOk || value == nullptr) return status;
+    const auto [read, v] = decode(bits, sizeof bits, [](const Fields& r) { return r.u32(0); });
+    if (read == kOk) *value = v;
+    return read;
 }
 
 uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* value) {

@@ -23,19 +23,11 @@ const uint8_t* NetRequest::seal() {
 void NetReplyBuffer::clear() { std::memset(buf_, 0, sizeof buf_); }
 
 size_t NetReplyBuffer::length() const {
-    const size_t n = wire::ByteReader(buf_, sizeof buf_).u16(0);
+    const size_t n = wire::load<uint16_t>(buf_);
     return n < sizeof buf_ ? n : sizeof buf_;
 }
 
-int32_t NetReplyBuffer::result() const { return wire::ByteReader(buf_, sizeof buf_).i32(6); }
-
-wire::ByteReader NetReplyBuffer::reader() const { return wire::ByteReader(buf_, length()); }
-
-WireReader NetReplyBuffer::data() const {
-    const size_t n = length();
-    return n > kNetReplyHeaderSize ? WireReader(buf_ + kNetReplyHeaderSize, n - kNetReplyHeaderSize)
-                                   : WireReader(buf_ + kNetReplyHeaderSize, 0);
-}
+int32_t NetReplyBuffer::result() const { return wire::load<int32_t>(buf_ + 6); }
 
 int32_t record_checks(uint16_t connect_no) {
     if (!connect_no_valid(connect_no)) return kNotOpen;

@@ -65,10 +65,6 @@ public:
     // The reply's own length word, clamped to the buffer.
     size_t length() const;
     int32_t result() const;
-    // The reply data (bytes 10 to the reply's length); reads past it give zero.
-    WireReader data() const;
-    // The whole reply (header included, to its length), for fields placed by a row.
-    wire::ByteReader reader() const;
     size_t data_size() const { return length() > kNetReplyHeaderSize ? length() - kNetReplyHeaderSize : 0; }
 
 private:

@@ -3,8 +3,7 @@
 //
 // The writer appends over a zeroed buffer and refuses any field that would pass the end: it
 // writes nothing of that field and remembers the overflow, so an encoder can return 2 before
-// anything is sent. The reader returns zero past the end and remembers that it ran short, so
-// an unpacker can refuse a reply whose fields lie beyond what the controller sent.
+// anything is sent. Replies are read through decode (net_frame.h), never here.
 #pragma once
 
 #include <cstddef>
@@ -88,11 +87,5 @@ private:
     wire::Appender next_;
 };
 
-class WireReader : public wire::ByteReader {
-public:
-    using wire::ByteReader::ByteReader;
-    // Copies n bytes from off; refuses (copies nothing, returns false) when they lie beyond the span.
-    bool copy(size_t off, void* dst, size_t n) const { return copy_exact(off, dst, n); }
-};
 
 }  // namespace mh::ctrlcmd

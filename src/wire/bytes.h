@@ -1,14 +1,11 @@
-// One bounds-checked little-endian byte writer and one reader, shared by the link frame, the
-// card packet and the controller payload.
+// One bounds-checked little-endian byte writer and one reply reader, shared by the link frame,
+// the card packet and the controller payload.
 //
 // ByteWriter writes at absolute offsets into a caller-owned buffer of `limit` bytes (zeroed by
 // its owner). A field that would pass the limit writes nothing and marks the writer failed;
 // the encoder then returns 2 before anything is sent. Appender lays fields one after another
 // over a ByteWriter (for payloads and frames that read like a sequence); once it failed it writes nothing
 // more, so no later field lands at a shifted place.
-//
-// ByteReader reads at absolute offsets of a span of `length` bytes. A read past the end gives
-// zero and marks the reader short (the unpacker's 18); counts are clamped with clamp_count.
 //
 // A reply is read in one way only: `decode(bytes, length, read)` hands a `FieldReader` over
 // the reply to `read`, which returns what it read as a value; the reader remembers any field
@@ -171,71 +168,6 @@ private:
 
     ByteWriter& w_;
     size_t pos_;
-};
-
-class ByteReader {
-public:
-    ByteReader(const uint8_t* data, size_t length) : data_(data), len_(length) {}
-
-    uint8_t u8(size_t off) const { return get<uint8_t>(off); }
-    int8_t i8(size_t off) const { return get<int8_t>(off); }
-    uint16_t u16(size_t off) const { return get<uint16_t>(off); }
-    int16_t i16(size_t off) const { return get<int16_t>(off); }
-    uint32_t u32(size_t off) const { return get<uint32_t>(off); }
-    int32_t i32(size_t off) const { return get<int32_t>(off); }
-    uint64_t u64(size_t off) const { return get<uint64_t>(off); }
-    int64_t i64(size_t off) const { return get<int64_t>(off); }
-    float f32(size_t off) const { return get<float>(off); }
-    double f64(size_t off) const { return get<double>(off); }
-    uint16_t u16be(size_t off) const {
-        const uint16_t le = u16(off);
-        return static_cast<uint16_t>((le >> 8) | (le << 8));
-    }
-
-    bool has(size_t off, size_t n) const { return inside(off, n, len_); }
-    // Bytes from `off` to the end (0 when the span ends before it).
-    size_t room(size_t off) const { return off < len_ ? len_ - off : 0; }
-    // A count of elements of `elem` bytes at `off` clamped to what the span carries, the
-    // caller's capacity and the documented maximum.
-    size_t clamp_count(size_t count, size_t off, size_t elem, size_t capacity, size_t maximum = SIZE_MAX) const {
-        return std::min({count, room(off) / elem, capacity, maximum});
-    }
-    // Copies exactly n bytes from `off`, or nothing (false, and short) when they pass the end.
-    bool copy_exact(size_t off, void* dst, size_t n) const {
-        if (!has(off, n)) {
-            short_ = true;
-            return false;
-        }
-        if (n != 0) std::memcpy(dst, data_ + off, n);
-        return true;
-    }
-    // Copies up to n bytes from `off`; bytes past the end are written as zero. Returns the
-    // number of bytes taken from the span.
-    size_t copy_some(size_t off, void* dst, size_t n) const {
-        const size_t take = std::min(n, room(off));
-        if (take != 0) std::memcpy(dst, data_ + off, take);
-        if (n > take) std::memset(static_cast<uint8_t*>(dst) + take, 0, n - take);
-        return take;
-    }
-
-    const uint8_t* data() const { return data_; }
-    size_t size() const { return len_; }
-    // True once any read went past the end.
-    bool ran_short() const { return short_; }
-
-private:
-    template <class T>
-    T get(size_t off) const {
-        if (!has(off, sizeof(T))) {
-            short_ = true;
-            return T{};
-        }
-        return load<T>(data_ + off);
-    }
-
-    const uint8_t* data_;
-    size_t len_;
-    mutable bool short_ = false;
 };
 
 // The status of a reply that carries less than its reader reads, or fewer entries than it

@@ -583,9 +583,9 @@ TEST_F(FieldbusReplyForms, FixedRecordReaders) {
              return s;
          },
          "11,-12,13,-14", "1592614637,1592614637,1592614637,1592614637"},
-        // The offset is set to 0.0 before the exchange, and stays so after a failure.
+        // A failed read leaves the caller's offset as it was.
         {"fex_get_offset_pos", kNewer, 1057, bytes(kOffsetPos), sizeof kOffsetPos, kNoCount, Req(8, 1057).u16(6, 3),
-         one(2.5, [](double* v) { return fex_get_offset_pos(0, 3, v); }), "-1234.567", "0"},
+         one(2.5, [](double* v) { return fex_get_offset_pos(0, 3, v); }), "-1234.567", "2.5"},
         {"fex_get_pdo_trace_trig_para", kOlder, 1064, bytes(kTraceTrig), sizeof kTraceTrig, kNoCount,
          Req(10, 1064).u8(6, 2).u16(8, 0x0304),
          [](std::string& o) {

@@ -164,19 +164,19 @@ TEST_F(FieldbusFront, OffsetPositionInThousandths) {
     double off = 7.0;
     firmware().script_once(1057, CardAnswer{5, {}});
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 5);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, 7.0);
     firmware().script_once(1057, CardAnswer{0, mh::test::data_of<int64_t>({-1500})});
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 0);
     EXPECT_EQ(off, -1.5);
-    // Every status but 0 leaves 0.0, the refusals included.
+    // Every status but 0 leaves the caller's value, the refusals included.
     EXPECT_EQ(fex_get_offset_pos(0, 8, &off), 2);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, -1.5);
     make_older();
     firmware().clear_requests();
     EXPECT_EQ(fex_set_offset_pos(0, 3, 1.0), 24);
     off = 7.0;
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 24);
-    EXPECT_EQ(off, 0.0);
+    EXPECT_EQ(off, 7.0);
     EXPECT_TRUE(requests().empty());
 }
 

@@ -222,18 +222,20 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         // Camera/blow error code: parameter 226, index 0, the low byte; 255 and 0 unreadable.
         {"camera/blow code", Set::kOlder, {{{226, 0}, value(0x11223344u)}}, blow_code, 0, "68"},
         {"camera/blow code unreadable", Set::kOlder, {{{226, 0}, refused(8)}}, blow_code, 0, "255"},
-        // Function switch of a mode: parameter 521, the low 16 bits, 65535 with the status.
+        // Function switch of a mode: parameter 521, the low 16 bits; unreadable: the status, the
+        // caller's value left as it was.
         {"function switch", Set::kNewer, {{{521, 6}, value(0x0001FFFEu)}}, func, 0, "65534"},
-        {"function switch unreadable", Set::kNewer, {{{521, 6}, refused(11)}}, func, 11, "65535"},
+        {"function switch unreadable", Set::kNewer, {{{521, 6}, refused(11)}}, func, 11, "99"},
         // Interrupt slot enable: parameter 260 of the slot, the low 16 bits, 65535 unreadable.
         {"interrupt slot 31", Set::kNewer, {{{260, 31}, value(0xFEDC1234u)}}, intmode, 0, "4660"},
         {"interrupt slot unreadable", Set::kNewer, {{{260, 31}, refused(11)}}, intmode, 0, "65535"},
         {"interrupt slot 32 refused", Set::kNewer, {},
          u16_out([](uint16_t* v) { return kar_get_intmode_enable(kCard, 32, v); }), 2, "99"},
-        // Encoder speed: parameter 230 of the axis, a signed word as a double; -1 with the status.
+        // Encoder speed: parameter 230 of the axis, a signed word as a double; unreadable: the
+        // status, the caller's value left as it was.
         {"encoder speed negative", Set::kNewer, {{{230, 7}, value(0x80000000u)}}, speed, 0, "-2147483648"},
         {"encoder speed", Set::kOlder, {{{230, 7}, value(0x7FFFFFFFu)}}, speed, 0, "2147483647"},
-        {"encoder speed unreadable", Set::kNewer, {{{230, 7}, refused(12)}}, speed, 12, "-1"},
+        {"encoder speed unreadable", Set::kNewer, {{{230, 7}, refused(12)}}, speed, 12, "99"},
     });
 }
 

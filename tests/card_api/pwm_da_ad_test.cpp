@@ -136,11 +136,11 @@ TEST_F(PwmDaAd, OnOffDutyRepliesAreCounted) {
     const Case cases[] = {
         {"narrow", false, Data().u32(2).f32(0.25f).f32(0.75f), 0, 0.25, 0.75},
         {"narrow, rounding of f32 widened", false, Data().u32(2).f32(0.1f).f32(-0.3f), 0, double{0.1f}, double{-0.3f}},
-        {"narrow, one word counted", false, Data().u32(1).f32(0.375f).f32(0.875f), 0, 0.375, 0.0},
+        {"narrow, one word counted", false, Data().u32(1).f32(0.375f).f32(0.875f), 18, -9, -9},
         {"narrow, count above the room", false, Data().u32(3).f32(0.25f).f32(0.75f).f32(0.5f), 2, -9, -9},
         {"narrow, count far above", false, Data().u32(0x80000002u).f32(0.25f).f32(0.75f), 2, -9, -9},
         {"wide", true, Data().u32(4).f64(0.1).f64(0.7), 0, 0.1, 0.7},
-        {"wide, two words counted", true, Data().u32(2).f64(0.625).f64(0.125), 0, 0.625, 0.0},
+        {"wide, two words counted", true, Data().u32(2).f64(0.625).f64(0.125), 18, -9, -9},
         {"wide, count above the room", true, Data().u32(5).f64(0.1).f64(0.7).u32(7), 2, -9, -9},
     };
     for (const Case& k : cases) {

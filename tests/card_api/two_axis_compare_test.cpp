@@ -110,8 +110,8 @@ TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
     const StateCase states[] = {
         {"six words", Data().u32(6).i32(70000).i32(-2147483647 - 1).i32(2147483647).i32(-5).i32(0x00120034).i32(-2),
          0, 70000, -2147483648.0, 2147483647.0, -5, 0x0034, 0xFFFE},
-        {"four words counted", Data().u32(4).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66), 0, 11, -22, 33, 44, 0,
-         0},
+        {"four words counted", Data().u32(4).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66), 18, -9, -9, -9, -9, 9,
+         9},
         {"count above six", Data().u32(7).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66).i32(77), 2, -9, -9, -9, -9,
          9, 9},
     };

@@ -105,42 +105,30 @@ TEST(RequestWriter, ReplyIsZeroedBeforeEveryExchange) {
     Reply<> reply;
     Request<> r(7, 6);
     EXPECT_EQ(transact_with(fake, r, reply), 0);
-    EXPECT_EQ(reply.reader().u8(12), 0x55);
+    EXPECT_EQ(decode(reply, [](const Fields& f) { return f.u8(12); }).value, 0x55);
     fake.reply.clear();
     EXPECT_EQ(transact_with(fake, r, reply), 0);
     EXPECT_TRUE(fake.reply_was_zeroed);
-    EXPECT_EQ(reply.reader().u8(12), 0);
+    EXPECT_EQ(decode(reply, [](const Fields& f) { return f.u8(12); }).status, wire::kShortReply);
 }
 
-TEST(ReplyReader, ReadsZeroPastTheReplyAndClampsCounts) {
-    std::vector<uint8_t> buf(64, 0xEE);
-    wire::store<uint16_t>(buf.data(), 18);
-    wire::store<uint32_t>(buf.data() + 8, 24);
-    wire::store<uint32_t>(buf.data() + 12, 0xA1B2C3D4);
-    ReplyReader r(buf.data(), buf.size());
-    EXPECT_EQ(r.length(), 18u);
-    EXPECT_EQ(r.card_status(), 24u);
-    EXPECT_EQ(r.u32(12), 0xA1B2C3D4u);
-    EXPECT_EQ(r.u16(16), 0xEEEE);  // bytes 16-17 are inside the reply
-    EXPECT_EQ(r.u16(17), 0);       // straddles the end
-    EXPECT_EQ(r.u32(40), 0u);
-    EXPECT_EQ(r.room(12), 6u);
-    EXPECT_EQ(r.room(30), 0u);
-    // count, offset, element size, capacity, maximum
-    EXPECT_EQ(r.clamp_count(10, 12, 2, 100), 3u);
-    EXPECT_EQ(r.clamp_count(10, 12, 2, 2), 2u);
-    EXPECT_EQ(r.clamp_count(10, 12, 1, 100, 4), 4u);
-    uint8_t dst[8];
-    std::memset(dst, 0x77, sizeof dst);
-    EXPECT_EQ(r.copy(14, dst, sizeof dst), 4u);
-    const uint8_t want[8] = {0xB2, 0xA1, 0xEE, 0xEE, 0, 0, 0, 0};
-    EXPECT_EQ(0, std::memcmp(dst, want, 8));
-
-    wire::store<uint16_t>(buf.data(), 0xFFFF);  // a length word beyond the buffer
-    EXPECT_EQ(r.length(), buf.size());
-    EXPECT_EQ(r.length_word(), 0xFFFF);
+// The card's decode reads within the reply's own length word (clamped to the buffer), absolute
+// offsets from the length at 0.
+TEST(CardDecode, ReadsWithinTheReplysLengthWord) {
+    FakeExchange fake;
+    fake.reply = reply_with(18, {{12, 0xD4}, {13, 0xC3}, {14, 0xB2}, {15, 0xA1}, {16, 0xEE}, {17, 0xEE}});
+    Reply<> reply;
+    Request<> r(7, 6);
+    ASSERT_EQ(transact_with(fake, r, reply), 0);
+    EXPECT_EQ(reply.length(), 18u);
+    const auto whole = decode(reply, [](const Fields& f) { return std::pair{f.u32(12), f.u16(16)}; });
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.value.first, 0xA1B2C3D4u);
+    EXPECT_EQ(whole.value.second, 0xEEEE);
+    EXPECT_EQ(decode(reply, [](const Fields& f) { return f.u16(17); }).status, wire::kShortReply);  // straddles
+    EXPECT_EQ(decode(reply, [](const Fields& f) { return f.count(4, 12, 2); }).status, wire::kShortReply);
+    EXPECT_EQ(decode(reply, [](const Fields& f) { return f.count(3, 12, 2); }).status, 0);
 }
-
 }  // namespace MH_TEST_UNIT
 }  // namespace
 namespace {

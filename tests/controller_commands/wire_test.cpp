@@ -3,12 +3,12 @@
 #include <array>
 #include <cstring>
 
+#include "controller_commands/net_frame.h"
 #include "controller_commands/wire.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-using mh::ctrlcmd::WireReader;
 using mh::ctrlcmd::WireWriter;
 
 TEST(WireWriter, LaysFieldsLittleEndianInOrder) {
@@ -48,25 +48,23 @@ TEST(WireWriter, ExactFitAndSkip) {
     EXPECT_FALSE(w.ok());
 }
 
-TEST(WireReader, ZeroPastTheEndAndRemembersIt) {
-    const uint8_t data[] = {0x01, 0x02, 0x03};
-    WireReader r(data, sizeof data);
-    EXPECT_EQ(r.u16(0), 0x0201);
-    EXPECT_FALSE(r.ran_short());
-    EXPECT_EQ(r.u16(2), 0);
-    EXPECT_TRUE(r.ran_short());
-    EXPECT_EQ(r.u32(SIZE_MAX - 1), 0u);  // no offset arithmetic wraps
-}
-
-TEST(WireReader, CopyRefusesBeyondTheSpan) {
-    const uint8_t data[] = {1, 2, 3, 4};
-    WireReader r(data, sizeof data);
-    uint8_t out[4] = {9, 9, 9, 9};
-    EXPECT_FALSE(r.copy(2, out, 3));
-    EXPECT_EQ(out[0], 9);
-    EXPECT_TRUE(r.copy(2, out, 2));
-    EXPECT_EQ(out[0], 3);
-    EXPECT_EQ(out[1], 4);
+// The controller's decode reads the reply data from byte 10 to the reply's own length word.
+TEST(ControllerDecode, ReadsTheDataWithinTheReplysLength) {
+    mh::ctrlcmd::NetReplyBuffer reply;
+    uint8_t* b = reply.bytes();
+    b[0] = 14;  // length word: header and four data bytes
+    b[10] = 0x01;
+    b[11] = 0x02;
+    b[12] = 0x03;
+    b[13] = 0x04;
+    b[14] = 0x05;  // past the length word
+    const auto whole = mh::ctrlcmd::decode(reply, [](const mh::ctrlcmd::Fields& r) { return r.u32(0); });
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.value, 0x04030201u);
+    const auto past = mh::ctrlcmd::decode(reply, [](const mh::ctrlcmd::Fields& r) { return r.u8(4); });
+    EXPECT_EQ(past.status, 18);
+    b[0] = 9;  // a length word shorter than the header: no data at all
+    EXPECT_EQ(mh::ctrlcmd::decode(reply, [](const mh::ctrlcmd::Fields& r) { return r.u8(0); }).status, 18);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

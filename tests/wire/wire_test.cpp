@@ -50,7 +50,7 @@ TEST(ByteWriter, AppenderLaysFieldsInOrderAndStopsAtTheFirstOverflow) {
     const uint8_t expected[] = {0x11, 0x33, 0x22, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F,
                                 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x0A, 0x0B};
     EXPECT_EQ(0, std::memcmp(buf.data(), expected, sizeof expected));
-    EXPECT_EQ(ByteReader(buf.data(), 21).u16be(19), 0x0A0B);
+    EXPECT_EQ(decode(buf.data(), 21, [](const FieldReader& r) { return r.u16be(19); }).value, 0x0A0B);
 
     std::array<uint8_t, 8> small{};
     ByteWriter sw(small.data(), 6);
@@ -63,84 +63,6 @@ TEST(ByteWriter, AppenderLaysFieldsInOrderAndStopsAtTheFirstOverflow) {
     ByteWriter bad_start(small.data(), 4);
     Appender b(bad_start, 5);
     EXPECT_FALSE(b.ok());
-}
-
-TEST(ByteReader, ZeroPastTheEndMarksShortAndClampsCounts) {
-    const uint8_t data[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
-    ByteReader r(data, sizeof data);
-    EXPECT_EQ(r.u16(0), 0x0201);
-    EXPECT_EQ(r.u32(2), 0x06050403u);
-    EXPECT_FALSE(r.ran_short());
-    EXPECT_EQ(r.u16(5), 0);
-    EXPECT_TRUE(r.ran_short());
-    EXPECT_EQ(r.u64(SIZE_MAX - 1), 0u);  // no offset arithmetic wraps
-    EXPECT_EQ(r.room(4), 2u);
-    EXPECT_EQ(r.room(9), 0u);
-    EXPECT_EQ(r.clamp_count(10, 2, 2, 100), 2u);
-    EXPECT_EQ(r.clamp_count(10, 0, 1, 3), 3u);
-    EXPECT_EQ(r.clamp_count(10, 0, 1, 100, 4), 4u);
-
-    uint8_t out[4] = {9, 9, 9, 9};
-    ByteReader fresh(data, sizeof data);
-    EXPECT_FALSE(fresh.copy_exact(4, out, 3));
-    EXPECT_TRUE(fresh.ran_short());
-    EXPECT_EQ(out[0], 9);
-    EXPECT_EQ(fresh.copy_some(4, out, 4), 2u);
-    const uint8_t want[] = {5, 6, 0, 0};
-    EXPECT_EQ(0, std::memcmp(out, want, 4));
-}
-
-// The one reply path: a field or a count past the reply marks it short for good, and decode
-// then gives 18 with the value read discarded.
-TEST(Decode, ShortFieldOrCountGives18AndNoValue) {
-    const uint8_t data[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
-    struct Case {
-        const char* what;
-        size_t length;
-        uint16_t status;
-    };
-    for (const Case& c : {Case{"whole", 6, 0}, Case{"one short", 5, kShortReply}, Case{"empty", 0, kShortReply}}) {
-        const auto [status, v] = decode(data, c.length, [](const FieldReader& r) {
-            const uint16_t a = r.u16(0);
-            const uint32_t b = r.u32(2);
-            return std::pair{a, b};
-        });
-        EXPECT_EQ(status, c.status) << c.what;
-        if (status == 0) {
-            EXPECT_EQ(v.first, 0x0201);
-            EXPECT_EQ(v.second, 0x06050403u);
-        } else {
-            EXPECT_EQ(v.first, 0) << c.what;
-        }
-    }
-    // A read past the end is remembered although later reads fit.
-    const auto sticky = decode(data, 6, [](const FieldReader& r) {
-        const uint8_t past = r.u8(6);
-        return static_cast<uint8_t>(past + r.u8(0));
-    });
-    EXPECT_EQ(sticky.status, kShortReply);
-    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.u64(SIZE_MAX - 1); }).status, kShortReply);
-
-    // count: an announced count the reply does not carry is short; capacity is the reader's own.
-    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(2, 2, 2); }).status, 0);
-    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(3, 2, 2); }).status, kShortReply);
-    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.count(0, 6, 4); }).status, 0);
-    // has, size and room read nothing: asking about an optional part is not short.
-    EXPECT_EQ(decode(data, 6, [](const FieldReader& r) { return r.has(4, 4) ? 1 : r.room(4); }).value, 2u);
-
-    uint8_t out[4] = {9, 9, 9, 9};
-    const auto copied = decode(data, 6, [](const FieldReader& r) {
-        std::array<uint8_t, 3> b{};
-        r.copy(4, b.data(), b.size());
-        return b;
-    });
-    EXPECT_EQ(copied.status, kShortReply);
-    EXPECT_EQ(out[0], 9);
-    const auto required = decode(data, 6, [](const FieldReader& r) {
-        r.require(r.u8(0) == 2);
-        return 0;
-    });
-    EXPECT_EQ(required.status, kShortReply);
 }
 
 }  // namespace MH_TEST_UNIT
