@@ -51,7 +51,7 @@ MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uin
 MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                        uint16_t SubIndex, uint16_t Bytes, const uint8_t* pData);
 /* Bytes above 200 gives 2; a reply above 200 bytes gives 100. A node answering fewer than
- * Bytes bytes gets the rest of pData zero-filled.
+ * Bytes bytes gives 18 with pData untouched.
  * pData holds Bytes bytes. */
 MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                        uint16_t SubIndex, uint16_t Bytes, uint8_t* pData);

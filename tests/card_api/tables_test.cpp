@@ -425,7 +425,7 @@ TEST_F(TableExports, ContinuousTables) {
     std::vector<std::vector<double>> a(6, std::vector<double>(26, 1.0));
     for (size_t i = 0; i < 26; ++i) a[0][i] = static_cast<double>(i);
     std::vector<double> times(26, -1.0);
-    EXPECT_EQ(kar_pvt_continuous_calculate(kCard, 2, times.data()), 2);  // no table known yet
+    EXPECT_EQ(kar_pvt_continuous_calculate(kCard, 5, times.data()), 2);  // no table known for the axis
     ASSERT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
                                        a[4].data(), a[5].data()),
               0);
