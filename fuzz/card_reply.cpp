@@ -1,7 +1,7 @@
-// Card replies as the card (or the link relaying it) delivers them, read through the reply
-// reader and unpacked by every fixed-layout row of the card command table.
+// Card replies as the card (or the link relaying it) delivers them, read through decode and
+// unpacked by every fixed-layout row of the card command table.
 //
-// Input: byte 0 picks the row, byte 1 a capacity for the reader's clamped copies, the rest is
+// Input: byte 0 picks the row, byte 1 a count of 32-bit values a reader asks for, the rest is
 // the reply packet as it lands in the reply buffer (length word first). Out-values are typed
 // like their wire fields, each in its own exactly sized object, so a store of the wrong width
 // is caught.
@@ -52,15 +52,22 @@ struct OutSlot {
     }
 };
 
-void read_with_reader(const card::ReplyReader& r, size_t capacity) {
-    check(r.length() <= sizeof(card::CardReply));
-    const size_t count = r.clamp_count(SIZE_MAX, card::kReplyDataOffset, 4, capacity / 4);
-    check(count <= capacity / 4 && count * 4 <= r.room(card::kReplyDataOffset));
-    std::vector<uint8_t> out(capacity);
-    const size_t taken = r.copy(card::kReplyDataOffset, out.data(), out.size());
-    check(taken == std::min(capacity, r.room(card::kReplyDataOffset)));
-    (void)r.card_status();
-    (void)r.f64(r.length() >= 8 ? r.length() - 8 : 0);
+// A counted read of `wanted` values from byte 12: decode gives 0 exactly when the reply
+// carries them all, and then hands back every one of them.
+void read_counted(const card::Reply<>& reply, size_t wanted) {
+    check(reply.length() <= sizeof(card::CardReply));
+    const auto [status, values] = card::decode(reply, [wanted](const card::Fields& r) {
+        std::vector<uint32_t> v;
+        const size_t n = r.count(wanted, card::kReplyDataOffset, 4);
+        for (size_t i = 0; i < n && !r.ran_short(); ++i) v.push_back(r.u32(card::kReplyDataOffset + 4 * i));
+        (void)r.u32(card::kReplyStatusOffset);
+        return v;
+    });
+    const bool carried = reply.length() >= card::kReplyDataOffset &&
+                         wanted <= (reply.length() - card::kReplyDataOffset) / 4;
+    check((status == 0) == carried);
+    check(status != 0 || values.size() == wanted);
+    check(status == 0 || values.empty());
 }
 
 }  // namespace
@@ -70,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const auto rows = cardcmd::card_layouts();
     const cardcmd::Layout& layout = *rows[data[0] % rows.size()];
-    const size_t capacity = data[1] * 8u;
     const uint8_t* packet = data + 2;
     const size_t packet_size = size - 2;
 
@@ -78,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto reply = std::make_unique<card::CardReply>();
     std::memset(reply.get(), 0, sizeof *reply);
     std::memcpy(reply.get(), packet, std::min(packet_size, sizeof *reply));
-    const card::ReplyReader reader(reinterpret_cast<const uint8_t*>(reply.get()), sizeof *reply);
-    read_with_reader(reader, capacity);
+    card::Reply<> whole;
+    std::memcpy(whole.data(), reply.get(), sizeof *reply);
+    read_counted(whole, data[1]);
 
     // The row's out-values through the same path its named function takes.
     std::vector<std::unique_ptr<OutSlot>> slots;
@@ -96,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<cardcmd::Value> args(cardcmd::count_slots(layout, cardcmd::Dir::kIn), cardcmd::Value(0));
     const auto exchange = [&](const uint8_t*, uint8_t* reply_bytes) {
         std::memcpy(reply_bytes, reply.get(), sizeof *reply);
-        return reader.card_status();
+        uint32_t status = 0;
+        std::memcpy(&status, reinterpret_cast<const uint8_t*>(reply.get()) + card::kReplyStatusOffset, sizeof status);
+        return static_cast<uint16_t>(status);
     };
     cardcmd::run_layout_any(exchange, layout, args, outs);
     return 0;

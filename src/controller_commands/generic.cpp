@@ -69,8 +69,9 @@ int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* value
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const auto [short_reply, n] = decode(reply, [](const Fields& r) { return r.count(r.u32(0), 4, 4); });
-    if (short_reply != kOk) return short_reply;
+    const auto counted = decode(reply, [](const Fields& r) { return r.count(r.u32(0), 4, 4); });
+    if (counted.status != kOk) return counted.status;
+    const size_t n = counted.value;
     if (n > capacity) return kBadArgument;
     const auto [again, list] = decode(reply, [n](const Fields& r) {
         std::array<uint32_t, kMaxReplyData / 4> v{};
