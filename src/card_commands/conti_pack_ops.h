@@ -1,6 +1,8 @@
 // Opcodes and record layouts of the records a continuous list appends in pack mode
 // (card_models/conti_pack.h): the list actions, settings and moves the card interface packs into
 // the host buffer. Each record is the opcode, then its fields, as the row of its opcode lists them.
+// The opcodes are named here and in conti_pack_records.cpp only: everyone else builds a record
+// through its named function (conti_pack_records.h).
 #pragma once
 
 #include <cstdint>
@@ -80,10 +82,16 @@ enum class PackField : uint8_t {
     kPerAxis, // n f64
 };
 
+// When a record goes to a buffer that already holds `fill` bytes: most flush first only when it
+// would not fit; the timed PWM records flush above a fill of 992 and the three-point section arc
+// when fill + 18 n passes 978, even where they would fit.
+enum class PackFlush : uint8_t { kWhenFull, kPwmTimed, kPointsSection };
+
 struct PackRow {
     uint16_t opcode;
     std::string_view name;  // the packer's name
     std::span<const PackField> fields;
+    PackFlush flush = PackFlush::kWhenFull;
 };
 
 // The field lists of the rows, several shared by more than one opcode, and the rows.
@@ -164,8 +172,8 @@ inline constexpr PackRow kPackRows[] = {
     {kOpPmoveUnit, "conti_pack_pmove_unit", kPmove},
     {kOpSetPwmOutput, "conti_pack_set_pwm_output", kPwmOutput},
     {kOpSetPwmFollowSpeed, "conti_pack_set_pwm_follow_speed", kPwmFollow},
-    {kOpDelayPwmToStart, "conti_pack_delay_pwm_to_start", kBitOnDelayModeRev},
-    {kOpAheadPwmToStop, "conti_pack_ahead_pwm_to_stop", kBitOnDelayModeRev},
+    {kOpDelayPwmToStart, "conti_pack_delay_pwm_to_start", kBitOnDelayModeRev, PackFlush::kPwmTimed},
+    {kOpAheadPwmToStop, "conti_pack_ahead_pwm_to_stop", kBitOnDelayModeRev, PackFlush::kPwmTimed},
     {kOpWritePwm, "conti_pack_write_pwm", kBitOnRev},
     {kOpSetDaOutput, "conti_pack_set_da_output", kDaOutput},
     {kOpSetDaEnable, "conti_pack_set_da_enable", kDaEnable},
@@ -183,7 +191,8 @@ inline constexpr PackRow kPackRows[] = {
     {kPackLineSectionUnit, "conti_pack_line_section_unit", kLineSection},
     {kPackArcCenterSectionUnit, "conti_pack_arc_move_center_section_unit", kCentreArcSection},
     {kPackArcRadiusSectionUnit, "conti_pack_arc_move_radius_section_unit", kRadiusArcSection},
-    {kPackArc3PointsSectionUnit, "conti_pack_arc_move_3points_section_unit", kPointsArcSection},
+    {kPackArc3PointsSectionUnit, "conti_pack_arc_move_3points_section_unit", kPointsArcSection,
+     PackFlush::kPointsSection},
     {kOpWaitNodeInputDelayToStart, "conti_pack_wait_node_input_delay_to_start", kNodeBitOnValueModeF64},
     {kOpWaitNodeInputAheadToStop, "conti_pack_wait_node_input_ahead_to_stop", kNodeBitOnValueModeF64},
     {kOpDelayNodeOutbitToStart, "conti_pack_delay_node_outbit_to_start", kNodeBitOnValueModeF64},

@@ -24,7 +24,7 @@ inline constexpr uint16_t kCmdPackStream = 799;         // flag, u16 length, the
 inline constexpr uint32_t kGetCrdReplyBytes = 10;
 inline constexpr uint16_t kGetCrdAxesMax = 9;
 // Stream bytes of one 799 request.
-inline constexpr uint32_t kPackStreamBytesMax = 1200;
+inline constexpr uint32_t kContiStreamBytesMax = 1200;
 
 uint16_t Crd_SetAxes(card::CardContext* ctx, const uint8_t* block, uint32_t n);
 uint16_t Crd_GetAxes(card::CardContext* ctx, uint8_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available);

@@ -31,20 +31,23 @@ constexpr size_t field_bytes(F f) {
 constexpr size_t per_axis_bytes(F f) { return f == F::kAxes ? 2 : f == F::kPerAxis ? 8 : 0; }
 
 struct PackBuffer {
-    std::array<uint8_t, kPackBufferBytes> data{};
+    std::array<uint8_t, kContiBufferBytes> data{};
     uint16_t fill = 0;
 };
 
 PackBuffer g_packBuffers[card::kCardCount];
 platform::CriticalSection g_packLocks[card::kCardCount];
 
-// The early flushes of three opcodes, else the plain fit test.
-bool needs_flush(uint16_t opcode, size_t fill, size_t bytes, uint16_t n) {
+// The early flushes the row asks for, else the plain fit test.
+bool needs_flush(const PackRow& row, size_t fill, size_t bytes, uint16_t n) {
     constexpr size_t kPwmFlushFill = 992;
     constexpr size_t kPointsSectionLimit = 978;
-    if (opcode == cardcmd::kOpDelayPwmToStart || opcode == cardcmd::kOpAheadPwmToStop) return fill > kPwmFlushFill;
-    if (opcode == cardcmd::kPackArc3PointsSectionUnit) return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
-    return fill + bytes > kPackBufferBytes;
+    switch (row.flush) {
+        case cardcmd::PackFlush::kPwmTimed: return fill > kPwmFlushFill;
+        case cardcmd::PackFlush::kPointsSection: return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
+        case cardcmd::PackFlush::kWhenFull: break;
+    }
+    return fill + bytes > kContiBufferBytes;
 }
 
 uint16_t flush_locked(uint16_t card_no) {
@@ -63,8 +66,16 @@ void put(PackBuffer& b, T v) {
     b.fill = static_cast<uint16_t>(b.fill + sizeof v);
 }
 
+// A record's values as the append takes them, whichever way the caller gave them.
+struct RecordArgs {
+    std::span<const double> scalars;
+    uint16_t n = 0;
+    const uint16_t* axes = nullptr;
+    std::span<const double* const> per_axis;
+};
+
 // The argument checks of a record: scalars and arrays as the row needs them.
-bool args_fit(const PackRow& row, const PackArgs& a) {
+bool args_fit(const PackRow& row, const RecordArgs& a) {
     size_t scalars = 0, arrays = 0;
     bool axes = false;
     for (F f : row.fields) {
@@ -79,32 +90,16 @@ bool args_fit(const PackRow& row, const PackArgs& a) {
     return true;
 }
 
-}  // namespace
-
-std::span<const PackRow> pack_rows() { return cardcmd::kPackRows; }
-
-const PackRow* pack_row(uint16_t opcode) {
-    for (const PackRow& r : cardcmd::kPackRows)
-        if (r.opcode == opcode) return &r;
-    return nullptr;
-}
-
-size_t pack_record_bytes(const PackRow& row, uint16_t n) {
-    size_t bytes = 2;
-    for (F f : row.fields) bytes += field_bytes(f) + per_axis_bytes(f) * n;
-    return bytes;
-}
-
-uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args) {
+uint16_t append_record(uint16_t card_no, uint16_t opcode, const RecordArgs& args) {
     if (!card::card_no_valid(card_no)) return kStatusNotOpen;
     const PackRow* row = pack_row(opcode);
     if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
     const size_t bytes = pack_record_bytes(*row, args.n);
     // A record that could never fit is refused whole rather than sent cut.
-    if (bytes > kPackBufferBytes) return kStatusBadArgument;
+    if (bytes > kContiBufferBytes) return kStatusBadArgument;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
     PackBuffer& b = g_packBuffers[card_no];
-    if (needs_flush(opcode, b.fill, bytes, args.n) || b.fill + bytes > kPackBufferBytes)
+    if (needs_flush(*row, b.fill, bytes, args.n) || b.fill + bytes > kContiBufferBytes)
         if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
     put<uint16_t>(b, opcode);
     auto scalar = args.scalars.begin();
@@ -128,6 +123,26 @@ uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& ar
     return kStatusOk;
 }
 
+}  // namespace
+
+size_t pack_record_bytes(const PackRow& row, uint16_t n) {
+    size_t bytes = 2;
+    for (F f : row.fields) bytes += field_bytes(f) + per_axis_bytes(f) * n;
+    return bytes;
+}
+
+uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args) {
+    return append_record(card_no, opcode,
+                         {{args.scalars.begin(), args.scalars.size()},
+                          args.n,
+                          args.axes,
+                          {args.per_axis.begin(), args.per_axis.size()}});
+}
+
+uint16_t conti_pack_append(uint16_t card_no, const cardcmd::PackRecord& record) {
+    return append_record(card_no, record.opcode, {record.scalar_list(), record.n, record.axes, record.array_list()});
+}
+
 uint16_t conti_pack_reset(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return kStatusNotOpen;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
@@ -140,9 +155,9 @@ uint16_t conti_pack_send(uint16_t card_no, uint8_t flag, uint32_t length, const 
     constexpr uint16_t kStatusTooLong = 18;
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (length > kPackSendMax) return kStatusTooLong;
+    if (length > kContiSendMax) return kStatusTooLong;
     if (length > 0 && data == nullptr) return kStatusBadArgument;
-    uint8_t block[3 + kPackSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
+    uint8_t block[3 + kContiSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
     if (length > 0) std::memcpy(block + 3, data, length);
     return cardcmd::Conti_SendPackStream(c, block, 3 + length);
 }

@@ -3,9 +3,10 @@
 // little-endian, unaligned) and the buffer goes to the card as one command 799 when a record no
 // longer fits, when the application flushes, or when pack mode is switched off.
 //
-// Record layouts are one table of opcode rows (`pack_rows`): fixed fields, and for the segments
-// an axis count, the axis list and one or two f64 per axis. One lock per card covers the append,
-// the flush and the pack flag, so records of two threads never interleave.
+// Record layouts are one table of opcode rows (card_commands/conti_pack_ops.h): fixed fields, and
+// for the segments an axis count, the axis list and one or two f64 per axis; the interface builds
+// each record through its named function (card_commands/conti_pack_records.h). One lock per card
+// covers the append, the flush and the pack flag, so records of two threads never interleave.
 #pragma once
 
 #include <cstddef>
@@ -15,19 +16,20 @@
 #include <string_view>
 
 #include "card_commands/conti_pack_ops.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/model_lists.h"
 
 namespace mh::models {
 
-inline constexpr size_t kPackBufferBytes = 1024;
-inline constexpr uint32_t kPackSendMax = cardcmd::kPackStreamBytesMax;
+inline constexpr size_t kContiBufferBytes = 1024;
+inline constexpr uint32_t kContiSendMax = cardcmd::kContiStreamBytesMax;
 
 using PackField = cardcmd::PackField;
 using PackRow = cardcmd::PackRow;
 
 // Every opcode row; an opcode absent from it is not used.
-std::span<const PackRow> pack_rows();
-const PackRow* pack_row(uint16_t opcode);
+using cardcmd::pack_row;
+using cardcmd::pack_rows;
 // Record bytes (opcode included) for n axes.
 size_t pack_record_bytes(const PackRow& row, uint16_t n);
 
@@ -48,6 +50,8 @@ inline double pack_arg(int64_t v) { return static_cast<double>(v); }
 // flush that failed (nothing appended). A record longer than the whole buffer, a missing array,
 // a scalar count that does not match the row, or an unknown opcode gives 2 and changes nothing.
 uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args);
+// The same for a record built by its named function.
+uint16_t conti_pack_append(uint16_t card_no, const cardcmd::PackRecord& record);
 
 // Fill 0 and the data zeroed; 0.
 uint16_t conti_pack_reset(uint16_t card_no);

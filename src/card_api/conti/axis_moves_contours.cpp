@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/conti_extension.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/smooth_contour.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
@@ -17,13 +17,6 @@
 namespace {
 
 using mh::models::conti_pack_append;
-using mh::models::pack_arg;
-
-using cardcmd::kOpPmoveUnit;
-using cardcmd::kOpVmoveUnit;
-using cardcmd::kOpVmoveStop;
-using cardcmd::kOpPmoveExternUnit;
-
 
 bool fits_u8(uint16_t v) { return v <= UINT8_MAX; }
 
@@ -36,9 +29,7 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpPmoveUnit,
-                                     {{pack_arg(Crd), pack_arg(axis), dist, pack_arg(posi_mode), pack_arg(mode),
-                                       pack_arg(imark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_pmove_unit(Crd, axis, dist, posi_mode, mode, imark));
         return models::q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
     }();
     KAR_LOG(status, "kar_conti_pmove_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d", CardNo, Crd,
@@ -54,10 +45,9 @@ MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint1
     CardContext& c = *found;
     const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpPmoveExternUnit,
-                                     {{pack_arg(Crd), pack_arg(axis), dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel,
-                                       pack_arg(posi_mode),
-                                       pack_arg(mode), pack_arg(mark)}});
+            return conti_pack_append(
+                CardNo, cardcmd::conti_pack_pmove_extern_unit(Crd, axis, dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel,
+                                                              posi_mode, mode, mark));
         if (!mh::platform::all_finite({dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
         return cardcmd::Conti_PmoveExternUnit(&c, Crd, axis, dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel, posi_mode,
                                               mode, mark);
@@ -77,8 +67,7 @@ MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
     CardContext& c = *found;
     const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpVmoveUnit,
-                                     {{pack_arg(Crd), pack_arg(axis), vel, acc, pack_arg(dir), pack_arg(imark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_vmove_unit(Crd, axis, vel, acc, dir, imark));
         if (!fits_u8(Crd) || !fits_u8(axis) || !fits_u8(dir) || !mh::platform::all_finite({vel, acc}))
             return kBadArgument;
         return cardcmd::Conti_VmoveUnit(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), vel, acc,
@@ -97,7 +86,7 @@ MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axi
     CardContext& c = *found;
     const uint16_t status = [&]() -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpVmoveStop, {{pack_arg(Crd), pack_arg(axis), dec, pack_arg(imark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_vmove_stop(Crd, axis, dec, imark));
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
         return cardcmd::Conti_VmoveStop(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
     }();

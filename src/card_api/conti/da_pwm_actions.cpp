@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/io.h"
 #include "card_commands/io_extended.h"
@@ -19,21 +19,12 @@
 namespace {
 
 using mh::models::conti_pack_append;
-using mh::models::pack_arg;
-
-using cardcmd::kOpSetPwmOutput;
-using cardcmd::kOpSetPwmFollowSpeed;
-using cardcmd::kOpSetDaOutput;
-using cardcmd::kOpSetDaEnable;
-using cardcmd::kOpSetDaFollowSpeed;
-using cardcmd::kOpSetEncoderDaFollowEnable;
 
 // The curve modes of the stop forms: ahead of the segment's end by time (2) or by distance (3).
 constexpr uint16_t kCurveAheadByTime = 2;
 constexpr uint16_t kCurveAheadByDistance = 3;
 // The one failure code of the encoder-following DA read.
 constexpr uint16_t kEncoderDaFollowReadFailed = 0xFFFF;
-
 
 uint16_t curve_stop_mode(uint16_t ahead_mode) { return ahead_mode != 0 ? kCurveAheadByDistance : kCurveAheadByTime; }
 
@@ -66,7 +57,7 @@ MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetDaOutput, {{pack_arg(Crd), pack_arg(channel), Vout}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_set_da_output(Crd, channel, Vout));
         if (!feature_newer(c, mh::card::kFeatureWordWideValues))
             return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
         uint16_t word = 0;
@@ -82,8 +73,7 @@ MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetDaEnable,
-                                     {{pack_arg(Crd), pack_arg(enable), pack_arg(channel), pack_arg(mark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_set_da_enable(Crd, enable, channel, mark));
         return models::q7216_conti_set_da_enable(CardNo, Crd, enable, channel, mark);
     });
     KAR_LOG(status, "kar_conti_set_da_enable:CardNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", CardNo, Crd, enable,
@@ -97,9 +87,9 @@ MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetDaFollowSpeed,
-                                     {{pack_arg(Crd), pack_arg(da_no), MaxVel, MaxValue, acc_offset, dec_offset,
-                                       acc_time, dec_time}});
+            return conti_pack_append(
+                CardNo, cardcmd::conti_pack_set_da_follow_speed(Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset,
+                                                                acc_time, dec_time));
         return models::q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
                                                dec_time);
     });
@@ -131,8 +121,8 @@ MH_API uint16_t kar_conti_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t
                                                        uint16_t follow_source) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetEncoderDaFollowEnable,
-                                     {{pack_arg(Crd), pack_arg(enable), pack_arg(follow_source)}});
+            return conti_pack_append(CardNo,
+                                     cardcmd::conti_pack_set_encoder_da_follow_enable(Crd, enable, follow_source));
         return cardcmd::Conti_SetEncoderDaFollow(&c, static_cast<uint8_t>(Crd), enable,
                                                  static_cast<uint8_t>(follow_source));
     });
@@ -183,7 +173,7 @@ MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetPwmOutput, {{pack_arg(Crd), pack_arg(PwmNo), fDuty, fFre}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_set_pwm_output(Crd, PwmNo, fDuty, fFre));
         return models::q7216_conti_set_pwm_output(CardNo, Crd, PwmNo, fDuty, fFre);
     });
     KAR_LOG(status, "kar_conti_set_pwm_output:CardNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", CardNo, Crd, PwmNo, fDuty,
@@ -196,8 +186,8 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetPwmFollowSpeed,
-                                     {{pack_arg(Crd), pack_arg(pwm_no), pack_arg(mode), MaxVel, MaxValue, OutValue}});
+            return conti_pack_append(
+                CardNo, cardcmd::conti_pack_set_pwm_follow_speed(Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
         return models::q7216_conti_set_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
     KAR_LOG(status, "kar_conti_set_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",

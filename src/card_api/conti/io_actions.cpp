@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
@@ -23,26 +23,11 @@ namespace {
 
 using mh::cardcmd::ContiIoAction;
 using mh::models::conti_pack_append;
-using mh::models::pack_arg;
 
-// Pack-stream opcodes of these records.
-using cardcmd::kOpWaitInput;
-using cardcmd::kOpDelayOutbitToStart;
-using cardcmd::kOpDelayOutbitToStop;
-using cardcmd::kOpAheadOutbitToStop;
-using cardcmd::kOpAccurateOutbitUnit;
-using cardcmd::kOpWriteOutbit;
-using cardcmd::kOpClearIoAction;
-using cardcmd::kOpDelay;
-using cardcmd::kOpReverseOutbit;
-using cardcmd::kOpDelayOutbit;
-using cardcmd::kOpDelayPwmToStart;
-using cardcmd::kOpAheadPwmToStop;
-using cardcmd::kOpWritePwm;
-using cardcmd::kOpSetDaAction;
-using cardcmd::kOpDelayOutbitToStartPath;
-using cardcmd::kOpDelayOutbitToStopPath;
-using cardcmd::kOpAheadOutbitToStopPath;
+// The pack records of the forms that share a body: (crd, output, on_off, value, mode, reverse
+// time) and (crd, output, on_off, reverse time).
+using ModedRecord = cardcmd::PackRecord (*)(uint16_t, uint16_t, uint16_t, double, uint16_t, double);
+using AtOnceRecord = cardcmd::PackRecord (*)(uint16_t, uint16_t, uint16_t, double);
 
 // The action byte of the record.
 namespace action = cardcmd::action_type;
@@ -102,13 +87,11 @@ using LegacyModed = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double,
 
 // The forms with a delay or ahead mode (types base + mode): the pack stream, the older back-end,
 // or the mode check and the record.
-uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint8_t base, LegacyModed legacy,
+uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, ModedRecord record, uint8_t base, LegacyModed legacy,
                       uint16_t no, uint16_t on_off, double value, uint16_t mode, double reverse_time) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode,
-                                     {{pack_arg(crd), pack_arg(no), pack_arg(on_off), value, pack_arg(mode),
-                                       reverse_time}});
+            return conti_pack_append(card_no, record(crd, no, on_off, value, mode, reverse_time));
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
@@ -119,25 +102,23 @@ uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, uint16_t opco
     });
 }
 
-uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
+uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, ModedRecord record, uint16_t no, uint16_t on_off,
                         double delay_value, uint16_t delay_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, action::kDelayFromStart, models::q7216_conti_delay_outbit_start,
-                        no, on_off,
-                        delay_value, delay_mode, reverse_time);
+    return moded_action(card_no, crd, kind, record, action::kDelayFromStart, models::q7216_conti_delay_outbit_start, no,
+                        on_off, delay_value, delay_mode, reverse_time);
 }
 
-uint16_t ahead_to_stop(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
+uint16_t ahead_to_stop(uint16_t card_no, uint16_t crd, Output kind, ModedRecord record, uint16_t no, uint16_t on_off,
                        double ahead_value, uint16_t ahead_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, action::kAheadOfEnd, models::q7216_conti_ahead_outbit_stop, no,
-                        on_off,
-                        ahead_value, ahead_mode, reverse_time);
+    return moded_action(card_no, crd, kind, record, action::kAheadOfEnd, models::q7216_conti_ahead_outbit_stop, no,
+                        on_off, ahead_value, ahead_mode, reverse_time);
 }
 
-uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
+uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, AtOnceRecord record, uint16_t no, uint16_t on_off,
                        double reverse_time) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode, {{pack_arg(crd), pack_arg(no), pack_arg(on_off), reverse_time}});
+            return conti_pack_append(card_no, record(crd, no, on_off, reverse_time));
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
@@ -150,19 +131,18 @@ uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, uint16_t opc
 // The path forms: the coordinate-system check comes first, then the pack stream or the record
 // (there is no older back-end for them).
 template <class Send>
-uint16_t path_action(uint16_t card_no, uint16_t crd, uint16_t opcode, mh::models::PackArgs args, Send&& send) {
+uint16_t path_action(uint16_t card_no, uint16_t crd, const cardcmd::PackRecord& record, Send&& send) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (!mh::models::crd_masked_ok(c, crd)) return kBadArgument;
-        if (mh::card::conti_pack_mode_on(card_no)) return conti_pack_append(card_no, opcode, args);
+        if (mh::card::conti_pack_mode_on(card_no)) return conti_pack_append(card_no, record);
         return send(c);
     });
 }
 
 // The path forms with a delay or ahead mode (types base + mode).
-uint16_t path_moded(uint16_t card_no, uint16_t crd, uint16_t opcode, uint8_t base, uint16_t bitno, uint16_t on_off,
+uint16_t path_moded(uint16_t card_no, uint16_t crd, ModedRecord record, uint8_t base, uint16_t bitno, uint16_t on_off,
                     double value, uint16_t mode, double reverse_time) {
-    return path_action(card_no, crd, opcode,
-                       {{pack_arg(crd), pack_arg(bitno), pack_arg(on_off), value, pack_arg(mode), reverse_time}},
+    return path_action(card_no, crd, record(crd, bitno, on_off, value, mode, reverse_time),
                        [&](CardContext& c) -> uint16_t {
                            if (!action::mode_valid(mode)) return kBadArgument;
                            return timed_action(c, Output::kDigital, path_crd(c, crd),
@@ -178,8 +158,8 @@ uint16_t path_moded(uint16_t card_no, uint16_t crd, uint16_t opcode, uint8_t bas
 MH_API uint16_t kar_conti_delay_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                 double delay_value, uint16_t delay_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = delay_to_start(CardNo, Crd, Output::kDigital, kOpDelayOutbitToStart, bitno, on_off,
-                                           delay_value, delay_mode, ReverseTime);
+    const uint16_t status = delay_to_start(CardNo, Crd, Output::kDigital, cardcmd::conti_pack_delay_outbit_to_start,
+                                           bitno, on_off, delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_outbit_to_start:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
             "ReverseTime:%f",
@@ -192,8 +172,8 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelayOutbitToStop,
-                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time, ReverseTime}});
+            return conti_pack_append(
+                CardNo, cardcmd::conti_pack_delay_outbit_to_stop(Crd, bitno, on_off, delay_time, ReverseTime));
         if (io_action_legacy_route(c))
             return models::q7216_conti_delay_outbit_stop(CardNo, Crd, bitno, on_off, delay_time, ReverseTime);
         return timed_action(c, Output::kDigital, Crd, action::kDelayAfterEnd, bitno, on_off, delay_time, ReverseTime);
@@ -206,8 +186,8 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_conti_ahead_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                double ahead_value, uint16_t ahead_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kDigital, kOpAheadOutbitToStop, bitno, on_off,
-                                          ahead_value, ahead_mode, ReverseTime);
+    const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kDigital, cardcmd::conti_pack_ahead_outbit_to_stop,
+                                          bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_outbit_to_stop:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
             "ReverseTime:%f",
@@ -218,7 +198,8 @@ MH_API uint16_t kar_conti_ahead_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_conti_write_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = write_at_once(CardNo, Crd, Output::kDigital, kOpWriteOutbit, bitno, on_off, ReverseTime);
+    const uint16_t status =
+        write_at_once(CardNo, Crd, Output::kDigital, cardcmd::conti_pack_write_outbit, bitno, on_off, ReverseTime);
     KAR_LOG(status, "kar_conti_write_outbit:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", CardNo, Crd, bitno,
             on_off, ReverseTime);
     return status;
@@ -230,8 +211,7 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelayOutbit,
-                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_delay_outbit(Crd, bitno, on_off, delay_time));
         const double delay_ms = delay_time * kMsPerSecond;
         if (io_action_legacy_route(c)) return models::q7216_conti_delay_outbit(CardNo, Crd, bitno, on_off, delay_ms);
         return send_action(c, Output::kDigital, Crd,
@@ -250,9 +230,8 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpAccurateOutbitUnit,
-                                     {{pack_arg(Crd), pack_arg(cmp_no), pack_arg(on_off), pack_arg(axis), delay_dist,
-                                       pack_arg(pos_source), ReverseTime}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_accurate_outbit_unit(
+                                                 Crd, cmp_no, on_off, axis, delay_dist, pos_source, ReverseTime));
         if (!io_action_wide(c))
             return models::q7216_conti_accurate_outbit_unit(CardNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source,
                                                     ReverseTime);
@@ -275,9 +254,9 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = path_moded(CardNo, Crd, kOpDelayOutbitToStartPath, action::kPathDelayFromStart, bitno,
-                                       on_off,
-                                       delay_value, delay_mode, ReverseTime);
+    const uint16_t status =
+        path_moded(CardNo, Crd, cardcmd::conti_pack_delay_outbit_to_start_path, action::kPathDelayFromStart, bitno,
+                   on_off, delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_outbit_to_start_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
             "ReverseTime:%f",
@@ -289,8 +268,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
                                                     double delay_time, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_action(
-        CardNo, Crd, kOpDelayOutbitToStopPath, {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time,
-                                                 ReverseTime}},
+        CardNo, Crd, cardcmd::conti_pack_delay_outbit_to_stop_path(Crd, bitno, on_off, delay_time, ReverseTime),
         [&](CardContext& c) {
             return timed_action(c, Output::kDigital, path_crd(c, Crd), action::kPathDelayAfterEnd, bitno, on_off,
                                 delay_time,
@@ -305,8 +283,8 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double ahead_value, uint16_t ahead_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = path_moded(CardNo, Crd, kOpAheadOutbitToStopPath, action::kPathAheadOfEnd, bitno, on_off,
-                                       ahead_value, ahead_mode, ReverseTime);
+    const uint16_t status = path_moded(CardNo, Crd, cardcmd::conti_pack_ahead_outbit_to_stop_path,
+                                       action::kPathAheadOfEnd, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_outbit_to_stop_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
             "ReverseTime:%f",
@@ -319,8 +297,8 @@ MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                              double delay_value, uint16_t delay_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = delay_to_start(CardNo, Crd, Output::kPwm, kOpDelayPwmToStart, pwmno, on_off, delay_value,
-                                           delay_mode, ReverseTime);
+    const uint16_t status = delay_to_start(CardNo, Crd, Output::kPwm, cardcmd::conti_pack_delay_pwm_to_start, pwmno,
+                                           on_off, delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_pwm_to_start:CardNo:%d,Crd:%d,pwmno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
             "ReverseTime:%f",
@@ -331,8 +309,8 @@ MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint
 MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                             double ahead_value, uint16_t ahead_mode, double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kPwm, kOpAheadPwmToStop, pwmno, on_off, ahead_value,
-                                          ahead_mode, ReverseTime);
+    const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kPwm, cardcmd::conti_pack_ahead_pwm_to_stop, pwmno,
+                                          on_off, ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_pwm_to_stop:CardNo:%d,Crd:%d,pwmno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
             "ReverseTime:%f",
@@ -343,7 +321,8 @@ MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                     double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = write_at_once(CardNo, Crd, Output::kPwm, kOpWritePwm, pwmno, on_off, ReverseTime);
+    const uint16_t status =
+        write_at_once(CardNo, Crd, Output::kPwm, cardcmd::conti_pack_write_pwm, pwmno, on_off, ReverseTime);
     KAR_LOG(status, "kar_conti_write_pwm:CardNo:%d,Crd:%d,pwmno:%d,on_off:%d,ReverseTime:%f", CardNo, Crd, pwmno,
             on_off, ReverseTime);
     return status;
@@ -355,7 +334,7 @@ MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpReverseOutbit, {{pack_arg(Crd), pack_arg(bitno), reverse_time}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_reverse_outbit(Crd, bitno, reverse_time));
         return models::q7216_conti_reverse_outbit(CardNo, Crd, bitno, 0, reverse_time * kMsPerSecond);
     });
     KAR_LOG(status, "kar_conti_reverse_outbit:CardNo:%d,Crd:%d,bitno:%d,reverse_time:%f", CardNo, Crd, bitno,
@@ -367,7 +346,7 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpClearIoAction, {{pack_arg(Crd), pack_arg(Io_Mask)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_clear_io_action(Crd, Io_Mask));
         return models::q7216_conti_clear_io_action(CardNo, Crd, Io_Mask);
     });
     KAR_LOG(status, "kar_conti_clear_io_action:CardNo:%d,Crd:%d,Io_Mask:%d", CardNo, Crd, Io_Mask);
@@ -378,8 +357,7 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
 MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_action(
-        CardNo, Crd, kOpSetDaAction, {{pack_arg(Crd), pack_arg(mode), pack_arg(portno),
-                                       dvalue}}, [&](CardContext& c) -> uint16_t {
+        CardNo, Crd, cardcmd::conti_pack_set_da_action(Crd, mode, portno, dvalue), [&](CardContext& c) -> uint16_t {
             if (!action::mode_valid(mode)) return kBadArgument;
             return send_action(c, Output::kDigital, path_crd(c, Crd),
                                {0, action::kDaValue, portno, 0, 0, 0, 0, dvalue});
@@ -396,8 +374,7 @@ MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bit
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpWaitInput,
-                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), TimeOut, pack_arg(mark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_wait_input(Crd, bitno, on_off, TimeOut, mark));
         if (!io_action_wide(c)) return models::q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
         int32_t ms = 0;
         if (Crd > UINT8_MAX || !to_ms(TimeOut, &ms)) return kBadArgument;
@@ -426,7 +403,7 @@ MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelay, {{pack_arg(Crd), delay_time, pack_arg(mark)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_delay(Crd, delay_time, mark));
         return models::q7216_conti_delay(CardNo, Crd, delay_time * kMsPerSecond, mark);
     });
     KAR_LOG(status, "kar_conti_delay:CardNo:%d,Crd:%d,delay_time:%f,mark:%d", CardNo, Crd, delay_time, mark);

@@ -3,8 +3,8 @@
 // speed ratios, the unit profile and the follow parameters give 9 for a bad card number at once,
 // without a line; the others log the failed call.
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-using cardcmd::kOpSetWaitMode;
-using cardcmd::kOpSetProfileUnit;
 constexpr uint16_t kMaxListCrd = 15;
 constexpr uint8_t kMaxCrdCount = 16;
 
@@ -59,8 +57,8 @@ MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double
         return packed_or_sent(
             CardNo,
             [&] {
-                return mh::models::conti_pack_append(CardNo, kOpSetProfileUnit,
-                                                     {{double(Crd), Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel}});
+                return mh::models::conti_pack_append(
+                    CardNo, cardcmd::conti_pack_set_profile_unit(Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel));
             },
             [&] { return cardcmd::Conti_SetProfileUnit(&c, Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel); });
     });
@@ -73,7 +71,7 @@ MH_API uint16_t kar_conti_set_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return packed_or_sent(
             CardNo,
-            [&] { return mh::models::conti_pack_append(CardNo, kOpSetWaitMode, {{double(Crd), double(wait_mode)}}); },
+            [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_set_wait_mode(Crd, wait_mode)); },
             [&] { return cardcmd::Conti_SetWaitMode(&c, Crd, static_cast<uint8_t>(wait_mode)); });
     });
     KAR_LOG(status, "kar_conti_set_wait_mode:CardNo:%d,Crd:%d,wait_mode:%d", CardNo, Crd, wait_mode);

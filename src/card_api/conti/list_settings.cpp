@@ -10,16 +10,12 @@
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
-#include "card_commands/conti_pack_ops.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
 
 namespace {
-
-using cardcmd::kOpSetLookaheadPathError;
-using cardcmd::kOpSetOverride;
-using cardcmd::kOpSetPauseOutput;
 
 using mh::card::MSetting_ReadParamF32;
 using mh::card::MSetting_ReadParamU16;
@@ -125,7 +121,11 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
         // The card keeps it as f32.
         if (!(std::fabs(patherr) <= FLT_MAX)) return kBadArgument;
         return packed_or_sent(
-            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetLookaheadPathError, {{double(Crd), patherr}}); },
+            CardNo,
+            [&] {
+                return mh::models::conti_pack_append(CardNo,
+                                                     cardcmd::conti_pack_set_lookahead_path_error(Crd, patherr));
+            },
             [&] { return MSetting_SetParamF32(&c, cardcmd::param::kPathError, Crd, static_cast<float>(patherr)); });
     });
     KAR_LOG(status, "kar_conti_set_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, patherr);
@@ -148,7 +148,8 @@ MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Per
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!mh::platform::all_finite({Percent})) return kBadArgument;
         return packed_or_sent(
-            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetOverride, {{double(Crd), Percent}}); },
+            CardNo,
+            [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_set_override(Crd, Percent)); },
             [&] { return models::q7216_conti_override(CardNo, Crd, Percent); });
     });
     KAR_LOG(status, "kar_conti_set_override:CardNo:%d,Crd:%d,Percent:%f", CardNo, Crd, Percent);
@@ -202,8 +203,8 @@ MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16
         return packed_or_sent(
             CardNo,
             [&] {
-                return mh::models::conti_pack_append(CardNo, kOpSetPauseOutput,
-                                                     {{double(Crd), double(action), double(mask), double(state)}});
+                return mh::models::conti_pack_append(CardNo,
+                                                     cardcmd::conti_pack_set_pause_output(Crd, action, mask, state));
             },
             [&] { return models::q7216_conti_set_pause_output(CardNo, Crd, action, mask, state); });
     });

@@ -2,8 +2,8 @@
 // the end-of-commands flag, the wait flag, the interpolation map and remaining-distance record,
 // the safe pause and forced positions, and the empty export kept under its five names.
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_pause.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/conti_state.h"
@@ -11,18 +11,18 @@
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 
-namespace {
-
-using cardcmd::kOpSetClearMarkMode;
-using cardcmd::kOpClearCurrentMark;
-
-}  // namespace
-
 MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return packed_or_sent(
-            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetClearMarkMode, {{double(Crd), double(mode)}}); },
-            [&] { return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearMarkMode, Crd, static_cast<uint8_t>(mode)); });
+            CardNo,
+            [&] {
+                return mh::models::conti_pack_append(CardNo,
+                                                     cardcmd::conti_pack_set_clear_current_mark_mode(Crd, mode));
+            },
+            [&] {
+                return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearMarkMode, Crd,
+                                                     static_cast<uint8_t>(mode));
+            });
     });
     KAR_LOG(status, "kar_conti_set_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
@@ -45,7 +45,7 @@ MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return packed_or_sent(
-            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpClearCurrentMark, {{double(Crd)}}); },
+            CardNo, [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_clear_current_mark(Crd)); },
             [&] { return cardcmd::Conti_ClearCurrentMark(&c, static_cast<uint8_t>(Crd)); });
     });
     KAR_LOG(status, "kar_conti_clear_current_mark:CardNo:%d,Crd:%d", CardNo, Crd);

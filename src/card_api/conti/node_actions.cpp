@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/io.h"
 #include "card_commands/segment_lists.h"
@@ -21,17 +21,10 @@
 namespace {
 
 using mh::models::conti_pack_append;
-using mh::models::pack_arg;
 
-using cardcmd::kOpWaitNodeInputDelayToStart;
-using cardcmd::kOpWaitNodeInputAheadToStop;
-using cardcmd::kOpDelayNodeOutbitToStart;
-using cardcmd::kOpDelayNodeOutbitToStop;
-using cardcmd::kOpAheadNodeOutbitToStop;
-using cardcmd::kOpWriteNodeOutbit;
-using cardcmd::kOpClearNodeIoAction;
-using cardcmd::kOpSetNodeDaEnable;
-using cardcmd::kOpSetNodeDaOutput;
+// The pack record of the node forms with a delay or ahead mode: (crd, node, bit, on_off, value,
+// mode, time).
+using NodeModedRecord = cardcmd::PackRecord (*)(uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t, double);
 
 // The action byte of the node records (the codes of the list's output actions).
 namespace action = cardcmd::action_type;
@@ -48,13 +41,11 @@ uint16_t send_node(CardContext& c, NodeRecord kind, uint16_t crd, uint8_t type, 
 }
 
 // The forms with a delay or ahead mode: the pack stream, else the mode check and the record.
-uint16_t node_moded(uint16_t card_no, uint16_t crd, NodeRecord kind, uint16_t opcode, uint8_t base, uint16_t node,
-                    uint16_t bitno, uint16_t on_off, double value, uint16_t mode, double time_s) {
+uint16_t node_moded(uint16_t card_no, uint16_t crd, NodeRecord kind, NodeModedRecord record, uint8_t base,
+                    uint16_t node, uint16_t bitno, uint16_t on_off, double value, uint16_t mode, double time_s) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode,
-                                     {{pack_arg(crd), pack_arg(node), pack_arg(bitno), pack_arg(on_off), value,
-                                       pack_arg(mode), time_s}});
+            return conti_pack_append(card_no, record(crd, node, bitno, on_off, value, mode, time_s));
         if (!action::mode_valid(mode)) return kBadArgument;
         return send_node(c, kind, crd, static_cast<uint8_t>(base + mode), node, bitno, on_off, time_s, value);
     });
@@ -83,9 +74,9 @@ MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16
                                                          uint16_t bitno, uint16_t on_off, double delay_value,
                                                          uint16_t delay_mode, double TimeOut) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputDelayToStart,
-                                       action::kDelayFromStart,
-                                       node_ID, bitno, on_off, delay_value, delay_mode, TimeOut);
+    const uint16_t status =
+        node_moded(CardNo, Crd, NodeRecord::kWait, cardcmd::conti_pack_wait_node_input_delay_to_start,
+                   action::kDelayFromStart, node_ID, bitno, on_off, delay_value, delay_mode, TimeOut);
     KAR_LOG(status,
             "kar_conti_wait_node_input_delay_to_start:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,delay_value:%f,"
             "delay_mode:%d,TimeOut:%f",
@@ -97,9 +88,9 @@ MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_
                                                         uint16_t bitno, uint16_t on_off, double ahead_value,
                                                         uint16_t ahead_mode, double TimeOut) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputAheadToStop,
-                                       action::kAheadOfEnd,
-                                       node_ID, bitno, on_off, ahead_value, ahead_mode, TimeOut);
+    const uint16_t status =
+        node_moded(CardNo, Crd, NodeRecord::kWait, cardcmd::conti_pack_wait_node_input_ahead_to_stop,
+                   action::kAheadOfEnd, node_ID, bitno, on_off, ahead_value, ahead_mode, TimeOut);
     KAR_LOG(status,
             "kar_conti_wait_node_input_ahead_to_stop:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ahead_value:%f,"
             "ahead_mode:%d,TimeOut:%f",
@@ -111,9 +102,9 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t C
                                                      uint16_t on_off, double delay_value, uint16_t delay_mode,
                                                      double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpDelayNodeOutbitToStart,
-                                       action::kDelayFromStart,
-                                       node_ID, bitno, on_off, delay_value, delay_mode, ReverseTime);
+    const uint16_t status =
+        node_moded(CardNo, Crd, NodeRecord::kAction, cardcmd::conti_pack_delay_node_outbit_to_start,
+                   action::kDelayFromStart, node_ID, bitno, on_off, delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_node_outbit_to_start:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,delay_value:%f,"
             "delay_mode:%d,ReverseTime:%f",
@@ -126,9 +117,8 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelayNodeOutbitToStop,
-                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(bitno), pack_arg(on_off), delay_time,
-                                       ReverseTime}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_delay_node_outbit_to_stop(Crd, node_ID, bitno, on_off,
+                                                                                           delay_time, ReverseTime));
         return send_node(c, NodeRecord::kAction, Crd, action::kDelayAfterEnd, node_ID, bitno, on_off, ReverseTime,
                          delay_time);
     });
@@ -143,9 +133,9 @@ MH_API uint16_t kar_conti_ahead_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
                                                     uint16_t on_off, double ahead_value, uint16_t ahead_mode,
                                                     double ReverseTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpAheadNodeOutbitToStop, action::kAheadOfEnd,
-                                       node_ID,
-                                       bitno, on_off, ahead_value, ahead_mode, ReverseTime);
+    const uint16_t status =
+        node_moded(CardNo, Crd, NodeRecord::kAction, cardcmd::conti_pack_ahead_node_outbit_to_stop, action::kAheadOfEnd,
+                   node_ID, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_node_outbit_to_stop:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ahead_value:%f,"
             "ahead_mode:%d,ReverseTime:%f",
@@ -158,9 +148,8 @@ MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint1
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpWriteNodeOutbit,
-                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(bitno), pack_arg(on_off),
-                                       ReverseTime}});
+            return conti_pack_append(CardNo,
+                                     cardcmd::conti_pack_write_node_outbit(Crd, node_ID, bitno, on_off, ReverseTime));
         return send_node(c, NodeRecord::kAction, Crd, action::kAtOnce, node_ID, bitno, on_off, ReverseTime, 0.0);
     });
     KAR_LOG(status, "kar_conti_write_node_outbit:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ReverseTime:%f",
@@ -173,8 +162,7 @@ MH_API uint16_t kar_conti_clear_node_io_action(uint16_t CardNo, uint16_t Crd, ui
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpClearNodeIoAction,
-                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(Io_Mask)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_clear_node_io_action(Crd, node_ID, Io_Mask));
         return send_node(c, NodeRecord::kAction, Crd, action::kClearPending, node_ID, Io_Mask, 0, 0.0, 0.0);
     });
     KAR_LOG(status, "kar_conti_clear_node_io_action:CardNo:%d,Crd:%d,node_ID:%d,Io_Mask:%d", CardNo, Crd, node_ID,
@@ -188,8 +176,7 @@ MH_API uint16_t kar_conti_set_node_da_enable(uint16_t CardNo, uint16_t Crd, uint
                                              uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetNodeDaEnable,
-                                     {{pack_arg(Crd), pack_arg(node_id), pack_arg(channel), pack_arg(enable)}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_set_node_da_enable(Crd, node_id, channel, enable));
         return cardcmd::Conti_SetNodeDaEnable(&c, Crd, node_id, channel, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_conti_set_node_da_enable:CardNo:%d,Crd:%d,node_id:%d,channel:%d,enable:%d", CardNo, Crd,
@@ -201,8 +188,7 @@ MH_API uint16_t kar_conti_set_node_da_output(uint16_t CardNo, uint16_t Crd, uint
                                              double Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetNodeDaOutput,
-                                     {{pack_arg(Crd), pack_arg(node_id), pack_arg(channel), Vout}});
+            return conti_pack_append(CardNo, cardcmd::conti_pack_set_node_da_output(Crd, node_id, channel, Vout));
         if (!std::isfinite(Vout)) return kBadArgument;
         return cardcmd::Conti_SetNodeDaOutput(&c, Crd, node_id, channel, Vout);
     });

@@ -7,6 +7,7 @@
 
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
 #include "card_models/conti_pack.h"
 
@@ -25,9 +26,6 @@ using mh::cardapi::three_way;
 namespace {
 
 using mh::models::conti_pack_append;
-using mh::models::PackArgs;
-
-inline double real(int64_t v) { return static_cast<double>(v); }
 
 // Crd check of the section segments.
 bool section_crd_ok(const CardContext& c, uint16_t crd) { return crd <= 15 && c.m_byCrdNum <= 16; }
@@ -52,17 +50,18 @@ cardcmd::ContiArcUnit arc_of(uint16_t crd, uint16_t n, const uint16_t* axes, int
 }
 
 // A section arc: pack record or 199, after the crd and section checks.
-uint16_t section_arc(CardContext& c, uint16_t card_no, uint16_t pack_op, const PackArgs& pack,
+uint16_t section_arc(CardContext& c, uint16_t card_no, const cardcmd::PackRecord& pack,
                      const cardcmd::ContiArcUnit& arc, double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode,
                      double time_dist_value, double reverse_time_s) {
     if (!section_crd_ok(c, arc.crd)) return kBadArgument;
-    return packed_or_sent(card_no, [&] { return conti_pack_append(card_no, pack_op, pack); },
-                          [&] {
-                              cardcmd::ContiSection section{};
-                              if (!section_of(dist, bitno, on_off, io_mode, time_dist_value, reverse_time_s, &section))
-                                  return kBadArgument;
-                              return cardcmd::Conti_AddArcSection(&c, arc, section);
-                          });
+    return packed_or_sent(
+        card_no, [&] { return conti_pack_append(card_no, pack); },
+        [&] {
+            cardcmd::ContiSection section{};
+            if (!section_of(dist, bitno, on_off, io_mode, time_dist_value, reverse_time_s, &section))
+                return kBadArgument;
+            return cardcmd::Conti_AddArcSection(&c, arc, section);
+        });
 }
 
 }  // namespace
@@ -76,9 +75,16 @@ MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
         [&](CardContext& c) {
             return three_way(
                 c, CardNo,
-                [&] { return conti_pack_append(CardNo, mh::cardcmd::kPackLineUnit, {{real(Crd), real(posi_mode), real(mark)}, AxisNum, AxisList, {pPosList}}); },
-                [&] { return models::qxtob_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); },
-                [&] { return models::q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); });
+                [&] {
+                    return conti_pack_append(
+                        CardNo, cardcmd::conti_pack_line_unit(Crd, AxisNum, AxisList, pPosList, posi_mode, mark));
+                },
+                [&] {
+                    return models::qxtob_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+                },
+                [&] {
+                    return models::q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+                });
         },
         [&](uint16_t status) {
             log_line_segment("kar_conti_line_unit", "kar_conti_line_unit", status, CardNo, Crd, AxisNum, AxisList,
@@ -88,23 +94,31 @@ MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 
 namespace {
 
+// The record of a centre arc or circle.
+using CentreRecord = cardcmd::PackRecord (*)(uint16_t, uint16_t, const uint16_t*, const double*, const double*,
+                                             uint16_t, int32_t, uint16_t, int32_t);
+
 // The centre arc and the centre circle: one frame, their own pack record, back-ends and name.
 template <class Newer, class Older>
-uint16_t centre_unit(const char* name, BadCardLog bad_card, uint16_t pack_op, Newer newer, Older older, uint16_t CardNo,
-                     uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
-                     const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+uint16_t centre_unit(const char* name, BadCardLog bad_card, CentreRecord record, Newer newer, Older older,
+                     uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                     const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                     uint16_t posi_mode, int32_t mark) {
     return segment_call(
         CardNo, bad_card, SegmentLock::kCardMutex,
         [&](CardContext& c) {
             return three_way(
                 c, CardNo,
                 [&] {
-                    return conti_pack_append(CardNo, pack_op,
-                                             {{real(Crd), real(Arc_Dir), real(Circle), real(posi_mode), real(mark)},
-                                              AxisNum, AxisList, {Target_Pos, Cen_Pos}});
+                    return conti_pack_append(
+                        CardNo, record(Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark));
                 },
-                [&] { return newer(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); },
-                [&] { return older(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); });
+                [&] {
+                    return newer(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+                },
+                [&] {
+                    return older(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+                });
         },
         [&](uint16_t status) {
             log_centre_arc(name, status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
@@ -118,18 +132,19 @@ MH_API uint16_t kar_conti_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, ui
                                                const uint16_t* AxisList, const double* Target_Pos,
                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                uint16_t posi_mode, int32_t mark) {
-    return centre_unit("kar_conti_arc_move_center_unit", BadCardLog::kSilent, mh::cardcmd::kPackArcCenterUnit,
-                       models::qxtob_conti_arc_move_center_unit, models::q7216_conti_arc_move_center_unit, CardNo, Crd, AxisNum,
-                       AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return centre_unit("kar_conti_arc_move_center_unit", BadCardLog::kSilent, cardcmd::conti_pack_arc_move_center_unit,
+                       models::qxtob_conti_arc_move_center_unit, models::q7216_conti_arc_move_center_unit, CardNo, Crd,
+                       AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
 }
 
 MH_API uint16_t kar_conti_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                   const uint16_t* AxisList, const double* Target_Pos,
                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                   uint16_t posi_mode, int32_t mark) {
-    return centre_unit("kar_conti_circle_move_center_unit", BadCardLog::kLogged, mh::cardcmd::kPackCircleCenterUnit,
-                       models::qxtob_conti_circle_move_center_unit, models::q7216_conti_circle_move_center_unit, CardNo, Crd, AxisNum,
-                       AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return centre_unit("kar_conti_circle_move_center_unit", BadCardLog::kLogged,
+                       cardcmd::conti_pack_circle_move_center_unit, models::qxtob_conti_circle_move_center_unit,
+                       models::q7216_conti_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                       Arc_Dir, Circle, posi_mode, mark);
 }
 
 MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
@@ -142,9 +157,8 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
                 c, CardNo,
                 [&] {
                     return conti_pack_append(
-                        CardNo, mh::cardcmd::kPackArcRadiusUnit,
-                        {{real(Crd), Arc_Radius, real(Arc_Dir), real(Circle), real(posi_mode), real(mark)}, AxisNum,
-                         AxisList, {Target_Pos}});
+                        CardNo, cardcmd::conti_pack_arc_move_radius_unit(Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                                                                         Arc_Dir, Circle, posi_mode, mark));
                 },
                 [&] {
                     return models::qxtob_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
@@ -161,19 +175,6 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
         });
 }
 
-namespace {
-
-// The three-point arc and circle records share their fields.
-uint16_t pack_points(uint16_t CardNo, uint16_t opcode, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                     const double* Target_Pos, const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                     int32_t mark) {
-    return conti_pack_append(CardNo, opcode,
-                             {{real(Crd), real(Circle), real(posi_mode), real(mark)}, AxisNum, AxisList,
-                              {Target_Pos, Mid_Pos}});
-}
-
-}  // namespace
-
 MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const double* Target_Pos,
                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
@@ -184,8 +185,9 @@ MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, u
             return three_way(
                 c, CardNo,
                 [&] {
-                    return pack_points(CardNo, mh::cardcmd::kPackArc3PointsUnit, Crd, AxisNum, AxisList, Target_Pos,
-                                       Mid_Pos, Circle, posi_mode, mark);
+                    return conti_pack_append(
+                        CardNo, cardcmd::conti_pack_arc_move_3points_unit(Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                                          Circle, posi_mode, mark));
                 },
                 [&] {
                     return models::qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
@@ -214,8 +216,9 @@ MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd,
             return packed_or_sent(
                 CardNo,
                 [&] {
-                    return pack_points(CardNo, mh::cardcmd::kPackCircle3PointUnit, Crd, AxisNum, AxisList, Target_Pos,
-                                       Mid_Pos, Circle, posi_mode, mark);
+                    return conti_pack_append(
+                        CardNo, cardcmd::conti_pack_circle_move_3point_unit(Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                                            Circle, posi_mode, mark));
                 },
                 [&] {
                     return cardcmd::Conti_AddArcUnitF64(&c, arc_of(Crd, AxisNum, AxisList, mark,
@@ -323,12 +326,11 @@ MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint1
             return packed_or_sent(
                 CardNo,
                 [&] {
-                    return conti_pack_append(CardNo, mh::cardcmd::kPackLineSectionUnit,
-                                             {{real(Crd), Section_Dist, real(Bitno), real(On_Off), real(Io_Mode),
-                                               Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
-                                              AxisNum,
-                                              AxisList,
-                                              {pPosList}});
+                    return conti_pack_append(
+                        CardNo,
+                        cardcmd::conti_pack_line_section_unit(
+                            Crd, AxisNum, AxisList, pPosList,
+                            {Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime}, posi_mode, mark));
                 },
                 [&] {
                     cardcmd::ContiSection section{};
@@ -359,15 +361,14 @@ MH_API uint16_t kar_conti_arc_move_center_section_unit(uint16_t CardNo, uint16_t
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::cardcmd::kPackArcCenterSectionUnit,
-                               {{real(Crd), real(Arc_Dir), real(Circle), Section_Dist, real(Bitno), real(On_Off),
-                                 real(Io_Mode), Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
-                                AxisNum,
-                                AxisList,
-                                {Target_Pos, Cen_Pos}},
-                               arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcByCentre, Arc_Dir, posi_mode, 0.0,
-                                      Circle, Target_Pos, Cen_Pos),
-                               Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
+            return section_arc(
+                c, CardNo,
+                cardcmd::conti_pack_arc_move_center_section_unit(
+                    Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                    {Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime}, posi_mode, mark),
+                arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
+                       Cen_Pos),
+                Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
         },
         [&](uint16_t status) {
             KAR_LOG(status,
@@ -393,15 +394,14 @@ MH_API uint16_t kar_conti_arc_move_radius_section_unit(uint16_t CardNo, uint16_t
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::cardcmd::kPackArcRadiusSectionUnit,
-                               {{real(Crd), Arc_Radius, real(Arc_Dir), real(Circle), Section_Dist, real(Bitno),
-                                 real(On_Off), real(Io_Mode), Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
-                                AxisNum,
-                                AxisList,
-                                {Target_Pos}},
-                               arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcByRadius, Arc_Dir, posi_mode,
-                                      Arc_Radius, Circle, Target_Pos, Target_Pos),
-                               Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
+            return section_arc(
+                c, CardNo,
+                cardcmd::conti_pack_arc_move_radius_section_unit(
+                    Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+                    {Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime}, posi_mode, mark),
+                arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle,
+                       Target_Pos, Target_Pos),
+                Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
         },
         [&](uint16_t status) {
             KAR_LOG(status,
@@ -426,15 +426,14 @@ MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::cardcmd::kPackArc3PointsSectionUnit,
-                               {{real(Crd), real(Circle), Section_Dist, real(Bitno), real(On_Off), real(Io_Mode),
-                                 Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
-                                AxisNum,
-                                AxisList,
-                                {Target_Pos, Mid_Pos}},
-                               arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcThreePoints, 0, posi_mode, 0.0,
-                                      Circle, Target_Pos, Mid_Pos),
-                               Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
+            return section_arc(
+                c, CardNo,
+                cardcmd::conti_pack_arc_move_3points_section_unit(
+                    Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                    {Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime}, posi_mode, mark),
+                arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos,
+                       Mid_Pos),
+                Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
         },
         [&](uint16_t status) {
             KAR_LOG(status,

@@ -4,7 +4,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
-#include "card_commands/conti_pack_ops.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/segment_lists.h"
 #include "card_commands/special_motion.h"
@@ -16,9 +16,6 @@ using mh::cardapi::get_position;
 namespace {
 
 namespace cmd = mh::cardcmd;
-
-using cardcmd::kPackGantryMove;
-using cardcmd::kPackGantryProtect;
 
 // One soft-landing command (start, return, stop, clear error code) under its id and its name.
 template <class Encoder>
@@ -148,12 +145,10 @@ uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_ax
     const uint16_t status = packed_or_sent(
         CardNo,
         [&] {
-            return mh::models::conti_pack_append(CardNo, kPackGantryMove,
-                                                 {{double(Crd), double(master_axis), double(on_off)}, slave_num, axis_list});
+            return mh::models::conti_pack_append(
+                CardNo, cardcmd::conti_pack_gantry_move(Crd, master_axis, slave_num, axis_list, on_off));
         },
-        [&] {
-            return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, static_cast<uint8_t>(on_off), axis_list);
-        });
+        [&] { return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, static_cast<uint8_t>(on_off), axis_list); });
     KAR_LOG(status, "kar_conti_gantry_move:CardNo:%d,Crd:%d,master_axis:%d,slave_num:%d,on_off:%d", CardNo, Crd,
             master_axis, slave_num, on_off);
     if (log_rule_standard(status))
@@ -171,7 +166,7 @@ uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, 
         CardNo,
         [&] {
             return mh::models::conti_pack_append(
-                CardNo, kPackGantryProtect, {{double(Crd), double(master_axis), dstp_err, emg_err, double(on_off)}});
+                CardNo, cardcmd::conti_pack_set_gantry_error_protect_unit(Crd, master_axis, dstp_err, emg_err, on_off));
         },
         [&] {
             return cmd::Conti_SetGantryErrorProtectUnit(c, Crd, master_axis, dstp_err, emg_err,

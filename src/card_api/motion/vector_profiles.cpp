@@ -8,8 +8,8 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
-#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
@@ -24,10 +24,6 @@ using mh::cardapi::set_vector_profile_unit;
 namespace {
 
 using mh::platform::all_finite;
-
-using cardcmd::kOpVectorProfileUnit;
-using cardcmd::kOpVectorSProfile;
-using cardcmd::kOpVectorProfileExtern;
 
 // The older cards whose coordinate systems run on the two list commands take the parameter form
 // of the vector profile.
@@ -100,8 +96,8 @@ uint16_t mh::cardapi::set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, dou
         return packed_or_sent(
             CardNo,
             [&] {
-                return mh::models::conti_pack_append(CardNo, kOpVectorProfileUnit,
-                                                     {{double(Crd), Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}});
+                return mh::models::conti_pack_append(
+                    CardNo, cardcmd::conti_pack_set_vector_profile_unit(Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel));
             },
             [&] {
                 return route_of(*c) == Route::kOlderSet
@@ -222,7 +218,8 @@ uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min
             CardNo,
             [&] {
                 return mh::models::conti_pack_append(
-                    CardNo, kOpVectorProfileExtern, {{double(Crd), Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel}});
+                    CardNo, cardcmd::conti_pack_set_vector_profile_extern(Crd, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk,
+                                                                          Djerk, stop_vel));
             },
             [&] {
                 return cardcmd::Conti_SetVectorProfileExtern(c, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk,
@@ -247,7 +244,8 @@ uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
         status = packed_or_sent(
             CardNo,
             [&] {
-                return mh::models::conti_pack_append(CardNo, kOpVectorSProfile, {{double(Crd), double(s_mode), s_para}});
+                return mh::models::conti_pack_append(CardNo,
+                                                     cardcmd::conti_pack_set_vector_s_profile(Crd, s_mode, s_para));
             },
             [&]() -> uint16_t {
                 if (!newer_set(*c)) return models::q7216_set_smoothtime_multicoor(CardNo, Crd, s_mode, ms);

@@ -3,6 +3,7 @@
 #include "card_api/export_prelude.h"
 #include "card_api/tables/block_call.h"
 #include "card_commands/card_params.h"
+#include "card_commands/conti_pack_records.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/io.h"
 #include "card_commands/param_ids.h"
@@ -165,7 +166,7 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
             CardNo,
             [&] {
                 return mh::models::conti_pack_append(
-                    CardNo, cardcmd::kOpGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
+                    CardNo, cardcmd::conti_pack_gear_unit(Crd, axis, dist, follow_mode, imark));
             },
             [&] {
                 return cardcmd::Conti_AddGearMove(&c, imark, low8(mh::models::map_legacy_crd(c, Crd)),
