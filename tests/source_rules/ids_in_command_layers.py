@@ -29,6 +29,10 @@ RULES = [
     (re.compile(r"\bconstexpr\b[^=;(]*\bkCmd[A-Za-z0-9_]*\s*=\s*\d"), "command id", None),
     (re.compile(r"^\s*namespace\s+cmd\s*\{", re.M), "command id namespace", None),
     (re.compile(r"\bconstexpr\b[^=;(]*\bkParam(?!eter)[A-Za-z0-9_]*\s*=\s*\d+\s*[;,]"), "parameter id", None),
+    # The opcodes of the continuous-list pack stream (card_commands/conti_pack_ops.h: `kOp...`,
+    # `kPack...`) are named only in card_commands; a caller builds a record through its named
+    # function (conti_pack_records.h) and the pack buffer of card_models walks the rows.
+    (re.compile(r"\bk(?:Op|Pack)[A-Z][A-Za-z0-9_]*"), "pack opcode", None),
     (re.compile(r'#include\s+"card_commands/card_senders\.h"'), "shape senders in an interface layer",
      SENDER_RULE_LAYERS),
     (re.compile(r'#include\s+"controller_commands/generic\.h"'), "generic shapes in an interface layer",
