@@ -416,13 +416,59 @@ uint16_t Comp_GetLeadscrewUnits(CardContext* ctx, LeadscrewSide side, uint16_t a
     return Comp_GetLeadscrewConfigUnit(ctx, id, axis, n, startpos, lenpos, values);
 }
 
-uint16_t Comp_GetLeadscrewDatasheetEnable(CardContext* ctx, uint16_t axis, int32_t (&values)[2]) {
+namespace {
+
+// The counted i32 lists of 633 and 635: the i32 axis at 8; the count at 12, the words from 16.
+constexpr size_t kListAxisAt = 8;
+constexpr size_t kListCountAt = 12;
+constexpr size_t kListWordsAt = 16;
+
+// The count and the reader's value; a count above `most` is read no further.
+template <class T>
+struct CompWords {
     uint32_t count = 0;
-    return card::card_query_id_u16_i32_i32s(ctx, kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+    T value{};
+};
+
+template <class T, class F>
+uint16_t read_comp_words(CardContext* ctx, uint16_t id, uint16_t axis, uint32_t most, T* out, F&& words) {
+    if (out == nullptr) return kCardBadArgument;
+    card::Request<> request(id, 12);
+    request.i32(kListAxisAt, axis);
+    const auto [status, got] = card::card_transact_read(ctx, request, [&](const card::Fields& r) {
+        CompWords<T> c;
+        c.count = r.u32(kListCountAt);
+        if (c.count > most) return c;  // refused below
+        r.count(c.count, kListWordsAt, 4);
+        c.value = words(r, c.count);
+        return c;
+    });
+    if (status != kCardOk) return status;
+    if (got.count > most) return kCardBadArgument;
+    *out = got.value;
+    return kCardOk;
 }
 
-uint16_t Comp_GetPosCalibrate(CardContext* ctx, uint16_t axis, int32_t (&words)[4], uint32_t* count) {
-    return card::card_query_id_u16_i32_i32s(ctx, kCmdPosCalibrateGet, axis, words, 4, count);
+}  // namespace
+
+uint16_t Comp_GetLeadscrewDatasheetEnable(CardContext* ctx, uint16_t axis, LeadscrewDatasheetEnable* out) {
+    return read_comp_words(ctx, kCmdLeadscrewDatasheetEnableGet, axis, 2, out,
+                           [](const card::Fields& r, uint32_t count) {
+                               LeadscrewDatasheetEnable v;
+                               if (count >= 1) v.enable = static_cast<uint16_t>(r.i32(kListWordsAt));
+                               if (count >= 2) v.point_num = r.i32(kListWordsAt + 4);
+                               return v;
+                           });
+}
+
+uint16_t Comp_GetPosCalibrate(CardContext* ctx, uint16_t axis, PosCalibrate* out) {
+    return read_comp_words(ctx, kCmdPosCalibrateGet, axis, 4, out, [](const card::Fields& r, uint32_t count) {
+        PosCalibrate v;
+        if (count >= 1) v.settle_time = static_cast<uint16_t>(r.i32(kListWordsAt));
+        if (count >= 2) v.enable = static_cast<uint16_t>(r.i32(kListWordsAt + 4));
+        if (count >= 4) v.err_band = r.f64(kListWordsAt + 8);
+        return v;
+    });
 }
 
 }  // namespace mh::cardcmd

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
@@ -103,16 +104,29 @@ uint16_t Comp_SetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint
 uint16_t Comp_GetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n,
                                 double* startpos, double* lenpos, double* values);
 
-// 632: i32 axis, enable and point count from 8. 633: i32 axis at 8; a counted i32 list (enable,
-// point count).
+// 632: i32 axis, enable and point count from 8. 633: i32 axis at 8; a counted i32 list of at most
+// two words: the enable (its low 16 bits) and the point count, 0 for a word the count leaves out.
+// A count above 2 gives 2, a reply short of its count 18; nothing is written on failure.
 MH_CARD_SETTER(Comp_SetLeadscrewDatasheetEnable, kCmdLeadscrewDatasheetEnableSet, 20, kStandard,
                (int32_t, int32_t, int32_t), in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
-uint16_t Comp_GetLeadscrewDatasheetEnable(card::CardContext* ctx, uint16_t axis, int32_t (&values)[2]);
+struct LeadscrewDatasheetEnable {
+    uint16_t enable = 0;
+    int32_t point_num = 0;
+};
+uint16_t Comp_GetLeadscrewDatasheetEnable(card::CardContext* ctx, uint16_t axis, LeadscrewDatasheetEnable* out);
 // 634: i32 axis, settle time and enable, the f64 error band over two slots, from 8. 635: i32 axis
-// at 8; a counted i32 list (settle time, enable, the error band), `count` gets the values read.
+// at 8; a counted i32 list of at most four words: the settle time and the enable (low 16 bits
+// each), then the error band as an f64 over words 2 and 3. A value is present only when the count
+// reaches its last word (1, 2, 4). A count above 4 gives 2, a reply short of its count 18; nothing
+// is written on failure.
 MH_CARD_SETTER(Comp_SetPosCalibrate, kCmdPosCalibrateSet, 28, kStandard, (int32_t, int32_t, double, int32_t),
                in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(20, Wire::kF64, 2), in(16, Wire::kI32, 3));
-uint16_t Comp_GetPosCalibrate(card::CardContext* ctx, uint16_t axis, int32_t (&words)[4], uint32_t* count);
+struct PosCalibrate {
+    std::optional<uint16_t> settle_time;
+    std::optional<uint16_t> enable;
+    std::optional<double> err_band;
+};
+uint16_t Comp_GetPosCalibrate(card::CardContext* ctx, uint16_t axis, PosCalibrate* out);
 
 // ---- the card's table store (datasheet) ----
 // A block as 32-bit words: axis, n, block index, c, startpos, lenpos, then c values.

@@ -8,7 +8,6 @@
 // (the grid calls take the card mutex first and release it on that path too).
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -289,11 +288,11 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
     if (point_num != nullptr) *point_num = 0;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        int32_t values[2] = {};
-        const uint16_t s = Comp_GetLeadscrewDatasheetEnable(&c, axis, values);
+        mh::cardcmd::LeadscrewDatasheetEnable v;
+        const uint16_t s = Comp_GetLeadscrewDatasheetEnable(&c, axis, &v);
         if (s != 0) return s;
-        if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
-        if (point_num != nullptr) *point_num = values[1];
+        if (enable != nullptr) *enable = v.enable;
+        if (point_num != nullptr) *point_num = v.point_num;
         return s;
     });
     // The read logs under the setter's name.
@@ -531,14 +530,13 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
     if (enable != nullptr) *enable = 0;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        int32_t words[4] = {};
-        uint32_t count = 0;
-        const uint16_t s = Comp_GetPosCalibrate(&c, axis, words, &count);
+        mh::cardcmd::PosCalibrate v;
+        const uint16_t s = Comp_GetPosCalibrate(&c, axis, &v);
         if (s != 0) return s;
         // Only what the reply carries is taken.
-        if (settle_time != nullptr && count >= 1) *settle_time = static_cast<uint16_t>(words[0]);
-        if (enable != nullptr && count >= 2) *enable = static_cast<uint16_t>(words[1]);
-        if (err_band != nullptr && count >= 4) std::memcpy(err_band, &words[2], sizeof *err_band);
+        if (settle_time != nullptr && v.settle_time) *settle_time = *v.settle_time;
+        if (enable != nullptr && v.enable) *enable = *v.enable;
+        if (err_band != nullptr && v.err_band) *err_band = *v.err_band;
         return s;
     });
     KAR_LOG(status, "kar_get_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
