@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,46 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
         EXPECT_EQ(v, k.value) << k.wire;
         EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 188).u8(12, 6).i32(16, 9)));
     }
+}
+
+// The calibration read takes the values its count reaches: settle time (1), enable (2), the band
+// over words 2 and 3 (4); a count above four gives 2 and leaves the caller's value as it was.
+TEST_F(LeadscrewEncoders, CalibrationReadTakesWhatItsCountReaches) {
+    struct CountCase {
+        uint32_t count;
+        std::optional<uint16_t> settle;
+        std::optional<uint16_t> enable;
+        std::optional<double> band;
+    };
+    const auto reply = [](uint32_t count) { return Data().u32(count).i32(0x7FFF0096).i32(-1).f64(-0.03125); };
+    for (const CountCase& k : {CountCase{0, {}, {}, {}}, CountCase{1, 150, {}, {}}, CountCase{2, 150, 0xFFFF, {}},
+                               CountCase{3, 150, 0xFFFF, {}}, CountCase{4, 150, 0xFFFF, -0.03125}}) {
+        SCOPED_TRACE(k.count);
+        firmware().script_once(635, CardAnswer{0, reply(k.count)});
+        PosCalibrate v{9, 9, 9.0};
+        ASSERT_EQ(Comp_GetPosCalibrate(card(), 0x0102, &v), 0);
+        EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 635).i32(8, 0x0102)));
+        EXPECT_EQ(v.settle_time, k.settle);
+        EXPECT_EQ(v.enable, k.enable);
+        EXPECT_EQ(v.err_band, k.band);
+    }
+    firmware().script_once(635, CardAnswer{0, reply(5).i32(0)});
+    PosCalibrate kept{9, 9, 9.0};
+    EXPECT_EQ(Comp_GetPosCalibrate(card(), 1, &kept), kBadArg);
+    EXPECT_EQ(kept.settle_time, uint16_t{9});
+    EXPECT_EQ(kept.err_band, 9.0);
+
+    // The table-store enable: two words at most, a word the count leaves out reads 0.
+    firmware().script_once(633, CardAnswer{0, Data().u32(1).i32(0x00020001).i32(77)});
+    LeadscrewDatasheetEnable e{9, 9};
+    ASSERT_EQ(Comp_GetLeadscrewDatasheetEnable(card(), 4, &e), 0);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 633).i32(8, 4)));
+    EXPECT_EQ(e.enable, 1);
+    EXPECT_EQ(e.point_num, 0);
+    firmware().script_once(633, CardAnswer{0, Data().u32(3).i32(1).i32(2).i32(3)});
+    LeadscrewDatasheetEnable same{9, 9};
+    EXPECT_EQ(Comp_GetLeadscrewDatasheetEnable(card(), 4, &same), kBadArg);
+    EXPECT_EQ(same.enable, 9);
 }
 
 TEST_F(LeadscrewEncoders, GridBlockReadNeedsEveryValueAsked) {

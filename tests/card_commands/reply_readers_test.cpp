@@ -278,6 +278,26 @@ std::vector<ReaderCase> reader_cases() {
                          EXPECT_EQ(o.v<int32_t>(28), -32);
                          EXPECT_EQ(o.v<uint32_t>(512), 8u);
                      }});
+    // The counted lists of the calibration and the table-store enable: u32 count at 12, i32 words.
+    cases.push_back({"Comp_GetPosCalibrate", kCmdPosCalibrateGet,
+                     cat({le32(3), le32(0x00010007), le32(0xFFFE0001), le32(0x44332211)}), CountField{0, 4},
+                     [](CardContext* c, Out& o) { return Comp_GetPosCalibrate(c, 6, o.p<PosCalibrate>(0)); },
+                     [](const Out& o) {
+                         const auto v = o.v<PosCalibrate>(0);
+                         EXPECT_EQ(v.settle_time, uint16_t{7});  // the low 16 bits
+                         EXPECT_EQ(v.enable, uint16_t{1});
+                         EXPECT_FALSE(v.err_band.has_value());  // its second word is not counted
+                     }});
+    cases.push_back({"Comp_GetLeadscrewDatasheetEnable", kCmdLeadscrewDatasheetEnableGet,
+                     cat({le32(1), le32(0x00030005)}), CountField{0, 4},
+                     [](CardContext* c, Out& o) {
+                         return Comp_GetLeadscrewDatasheetEnable(c, 6, o.p<LeadscrewDatasheetEnable>(0));
+                     },
+                     [](const Out& o) {
+                         const auto v = o.v<LeadscrewDatasheetEnable>(0);
+                         EXPECT_EQ(v.enable, 5);     // the low 16 bits
+                         EXPECT_EQ(v.point_num, 0);  // not counted
+                     }});
     cases.push_back({"Comp_Get2dTableBlock", kCmdGrid2dBlockGet, f64s({0.125, -3.0, 1e9}), {},
                      [](CardContext* c, Out& o) { return Comp_Get2dTableBlock(c, 1, 3, 0, 2, o.p<double>(0)); },
                      [](const Out& o) {
