@@ -214,8 +214,7 @@ uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, ui
     if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
     c->m_nCaptureCount = count;
     auto magnitude = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); };
-    const int32_t values[cardcmd::kPidAdjustStartValues] = {value, axis, magnitude(count), fifth, magnitude(fourth)};
-    return cardcmd::Axis_PidAdjustStart(c, values);
+    return cardcmd::Axis_PidAdjustStart(c, value, axis, magnitude(count), magnitude(fourth), fifth);
 }
 
 uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
