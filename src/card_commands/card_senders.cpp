@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
-#include "card_access/card_status.h"
 #include "card_commands/card_services.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/latch.h"
@@ -425,15 +425,20 @@ uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
     return query_scalar(ctx, r, kValuesOffset, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
-uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, cardcmd::kCmdBusClearAxisErrcode, axis); }
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) {
+    return card_send_id_u16(ctx, cardcmd::kCmdBusClearAxisErrcode, axis);
+}
 
 uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis) {
     uint8_t v = 0;
     return card_query_id_u8_u8(ctx, cardcmd::kCmdCounterFlag, axis, &v) == kCardOk ? v : 0;
 }
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, cardcmd::kCmdResetClearFlag, axis); }
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, cardcmd::kCmdResetCounterFlag, axis); }
-
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) {
+    return card_send_id_u8(ctx, cardcmd::kCmdResetClearFlag, axis);
+}
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) {
+    return card_send_id_u8(ctx, cardcmd::kCmdResetCounterFlag, axis);
+}
 
 namespace {
 constexpr size_t kSynMoveBlockSize = 256;

@@ -43,8 +43,8 @@ struct ProfileForm {
 };
 constexpr ProfileForm kProfileTimes{kCmdCmdBufSetAxisProfile, 96, kBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
 constexpr ProfileForm kProfileRates{kCmdCmdBufSetAxisProfileAcc, 96, kBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
-constexpr ProfileForm kProfileExt{kCmdCmdBufSetAxisProfileExt, 972, kBufProfileExtAxes, 42, 76, 204, 332, 460,
-                                  588, 716, 844};
+constexpr ProfileForm kProfileExt{
+    kCmdCmdBufSetAxisProfileExt, 972, kBufProfileExtAxes, 42, 76, 204, 332, 460, 588, 716, 844};
 
 uint16_t set_profile(CardContext* ctx, const ProfileForm& f, const CmdBufProfile& p) {
     if (p.axis_num > f.slots) return kRefused;

@@ -262,8 +262,7 @@ uint16_t card_upload_configfile(CardContext* ctx, const char* host_path, const c
     if (const uint16_t s = card::card_upload_begin(ctx, kCmdConfigUpload, &size, name); s != kCardOk) return s;
     if (size > card::kUploadMaxBytes) return kTransferNoMemory;
     std::vector<uint8_t> buffer(size);
-    if (const uint16_t s = card::card_upload_chunks(ctx, kCmdConfigUpload, buffer.data(), size); s != kCardOk)
-        return s;
+    if (const uint16_t s = card::card_upload_chunks(ctx, kCmdConfigUpload, buffer.data(), size); s != kCardOk) return s;
     return write_host_file(path, buffer.data(), buffer.size());
 }
 

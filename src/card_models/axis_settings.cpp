@@ -505,8 +505,7 @@ uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis,
     if (card::card_on_platform_7339(*c)) {
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;
-        const uint16_t s =
-            cardcmd::Axis_GetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
         if (s != 0) return s;
         models::put(enable, uint16_t{en});
         models::put(source_sel, uint16_t{src});

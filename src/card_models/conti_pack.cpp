@@ -80,9 +80,9 @@ uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& ar
     PackBuffer& b = g_packBuffers[card_no];
     if (needs_flush(opcode, b.fill, bytes, args.n) || b.fill + bytes > kPackBufferBytes)
         if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
-    cardcmd::write_pack_record(b.data.data() + b.fill, *row,
-                               {{args.scalars.begin(), args.scalars.size()}, args.n, args.axes,
-                                {args.per_axis.begin(), args.per_axis.size()}});
+    const std::span<const double> scalars(args.scalars.begin(), args.scalars.size());
+    const std::span<const double* const> per_axis(args.per_axis.begin(), args.per_axis.size());
+    cardcmd::write_pack_record(b.data.data() + b.fill, *row, {scalars, args.n, args.axes, per_axis});
     b.fill = static_cast<uint16_t>(b.fill + bytes);
     return kStatusOk;
 }

@@ -416,8 +416,7 @@ uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
-    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty,
-                                  fFre);
+    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                       double MaxVel, double MaxValue, double OutValue) {

@@ -17,14 +17,14 @@ namespace {
 using card::CardContext;
 namespace cmd = cardcmd;
 
-uint16_t write_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
-                     const int32_t* values) {
+uint16_t write_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, uint16_t n, int32_t startpos,
+                     int32_t lenpos, const int32_t* values) {
     // Full blocks while more than one block remains, then the rest (an empty block for n 0).
     uint32_t sent = 0;
     for (uint16_t block = 0;; ++block) {
         const uint32_t count = std::min<uint32_t>(n - sent, cmd::kDatasheetWriteBlock);
-        const uint16_t status = cmd::Comp_WriteLeadscrewDatasheetBlock(c, side, axis, n, block, count, startpos,
-                                                                       lenpos, values + sent);
+        const uint16_t status =
+            cmd::Comp_WriteLeadscrewDatasheetBlock(c, side, axis, n, block, count, startpos, lenpos, values + sent);
         sent += count;
         if (status != card::kCardOk || sent >= n) return status;
     }

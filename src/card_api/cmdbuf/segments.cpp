@@ -72,8 +72,7 @@ bool fill_axes(AxisFill fill, const Segment& s, AxisPart& p) {
 
 // Every count within what one entry holds: only then are the caller's arrays read.
 bool segment_fits(const Segment& s) {
-    return s.axis_num <= kBufEntryAxes && s.trig_axis_num <= kBufEntryTriggerAxes &&
-           s.in_num <= kBufEntryInputs;
+    return s.axis_num <= kBufEntryAxes && s.trig_axis_num <= kBufEntryTriggerAxes && s.in_num <= kBufEntryInputs;
 }
 
 // Zeros for the trigger arrays a filling does not use: the entry checks every trigger array
