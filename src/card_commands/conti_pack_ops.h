@@ -1,8 +1,8 @@
 // Opcodes and record layouts of the records a continuous list appends in pack mode
 // (card_models/conti_pack.h): the list actions, settings and moves the card interface packs into
 // the host buffer. Each record is the opcode, then its fields, as the row of its opcode lists them.
-// The opcodes are named here and in conti_pack_records.cpp only: everyone else builds a record
-// through its named function (conti_pack_records.h).
+// The opcodes are named here and in pack_records.cpp only: everyone else builds a record
+// through its named function (pack_records.h).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "card_access/card_context.h"
 #include "card_access/conti_pack_mode.h"
@@ -16,19 +15,6 @@ namespace mh::models {
 namespace {
 
 using F = PackField;
-
-constexpr size_t field_bytes(F f) {
-    switch (f) {
-        case F::kU16:
-        case F::kCount: return 2;
-        case F::kI32: return 4;
-        case F::kF64: return 8;
-        case F::kAxes:
-        case F::kPerAxis: return 0;
-    }
-    return 0;
-}
-constexpr size_t per_axis_bytes(F f) { return f == F::kAxes ? 2 : f == F::kPerAxis ? 8 : 0; }
 
 struct PackBuffer {
     std::array<uint8_t, kContiBufferBytes> data{};
@@ -60,22 +46,8 @@ uint16_t flush_locked(uint16_t card_no) {
     return kStatusOk;
 }
 
-template <class T>
-void put(PackBuffer& b, T v) {
-    std::memcpy(b.data.data() + b.fill, &v, sizeof v);
-    b.fill = static_cast<uint16_t>(b.fill + sizeof v);
-}
-
-// A record's values as the append takes them, whichever way the caller gave them.
-struct RecordArgs {
-    std::span<const double> scalars;
-    uint16_t n = 0;
-    const uint16_t* axes = nullptr;
-    std::span<const double* const> per_axis;
-};
-
 // The argument checks of a record: scalars and arrays as the row needs them.
-bool args_fit(const PackRow& row, const RecordArgs& a) {
+bool args_fit(const PackRow& row, const cardcmd::PackRecordValues& a) {
     size_t scalars = 0, arrays = 0;
     bool axes = false;
     for (F f : row.fields) {
@@ -90,46 +62,23 @@ bool args_fit(const PackRow& row, const RecordArgs& a) {
     return true;
 }
 
-uint16_t append_record(uint16_t card_no, uint16_t opcode, const RecordArgs& args) {
+uint16_t append_record(uint16_t card_no, uint16_t opcode, const cardcmd::PackRecordValues& args) {
     if (!card::card_no_valid(card_no)) return kStatusNotOpen;
     const PackRow* row = pack_row(opcode);
     if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
-    const size_t bytes = pack_record_bytes(*row, args.n);
+    const size_t bytes = cardcmd::pack_record_bytes(*row, args.n);
     // A record that could never fit is refused whole rather than sent cut.
     if (bytes > kContiBufferBytes) return kStatusBadArgument;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
     PackBuffer& b = g_packBuffers[card_no];
     if (needs_flush(*row, b.fill, bytes, args.n) || b.fill + bytes > kContiBufferBytes)
         if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
-    put<uint16_t>(b, opcode);
-    auto scalar = args.scalars.begin();
-    auto array = args.per_axis.begin();
-    for (F f : row->fields) {
-        switch (f) {
-            case F::kU16: put(b, static_cast<uint16_t>(static_cast<int64_t>(*scalar++))); break;
-            case F::kI32: put(b, static_cast<int32_t>(static_cast<int64_t>(*scalar++))); break;
-            case F::kF64: put(b, *scalar++); break;
-            case F::kCount: put(b, args.n); break;
-            case F::kAxes:
-                for (uint16_t i = 0; i < args.n; ++i) put(b, args.axes[i]);
-                break;
-            case F::kPerAxis: {
-                const double* v = *array++;
-                for (uint16_t i = 0; i < args.n; ++i) put(b, v[i]);
-                break;
-            }
-        }
-    }
+    cardcmd::write_pack_record(b.data.data() + b.fill, *row, args);
+    b.fill = static_cast<uint16_t>(b.fill + bytes);
     return kStatusOk;
 }
 
 }  // namespace
-
-size_t pack_record_bytes(const PackRow& row, uint16_t n) {
-    size_t bytes = 2;
-    for (F f : row.fields) bytes += field_bytes(f) + per_axis_bytes(f) * n;
-    return bytes;
-}
 
 uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args) {
     return append_record(card_no, opcode,
@@ -157,9 +106,7 @@ uint16_t conti_pack_send(uint16_t card_no, uint8_t flag, uint32_t length, const 
     if (c == nullptr) return kStatusNotOpen;
     if (length > kContiSendMax) return kStatusTooLong;
     if (length > 0 && data == nullptr) return kStatusBadArgument;
-    uint8_t block[3 + kContiSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
-    if (length > 0) std::memcpy(block + 3, data, length);
-    return cardcmd::Conti_SendPackStream(c, block, 3 + length);
+    return cardcmd::Conti_SendPackStream(c, flag, data, length);
 }
 
 uint16_t conti_pack_flush(uint16_t card_no) {

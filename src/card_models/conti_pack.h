@@ -5,7 +5,7 @@
 //
 // Record layouts are one table of opcode rows (card_commands/conti_pack_ops.h): fixed fields, and
 // for the segments an axis count, the axis list and one or two f64 per axis; the interface builds
-// each record through its named function (card_commands/conti_pack_records.h). One lock per card
+// each record through its named function (card_commands/pack_records.h). One lock per card
 // covers the append, the flush and the pack flag, so records of two threads never interleave.
 #pragma once
 
@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "card_commands/conti_pack_ops.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/model_lists.h"
+#include "card_commands/pack_records.h"
 
 namespace mh::models {
 
@@ -31,7 +31,7 @@ using PackRow = cardcmd::PackRow;
 using cardcmd::pack_row;
 using cardcmd::pack_rows;
 // Record bytes (opcode included) for n axes.
-size_t pack_record_bytes(const PackRow& row, uint16_t n);
+using cardcmd::pack_record_bytes;
 
 // What a packer takes: the scalars in table order (kU16, kI32 and kF64 each take the next one),
 // the axis count and list, and the per-axis arrays in table order.

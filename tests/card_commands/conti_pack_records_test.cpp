@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "card_commands/conti_pack_ops.h"
-#include "card_commands/conti_pack_records.h"
+#include "card_commands/pack_records.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

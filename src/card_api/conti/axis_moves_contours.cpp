@@ -8,7 +8,7 @@
 #include "card_api/export_prelude.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/conti_extension.h"
-#include "card_commands/conti_pack_records.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/smooth_contour.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"

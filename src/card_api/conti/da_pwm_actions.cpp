@@ -8,10 +8,10 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_extension.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/io.h"
 #include "card_commands/io_extended.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"

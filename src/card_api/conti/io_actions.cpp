@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
+#include "card_commands/pack_records.h"
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"

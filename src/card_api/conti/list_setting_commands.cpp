@@ -4,9 +4,9 @@
 // without a line; the others log the failed call.
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_extension.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"

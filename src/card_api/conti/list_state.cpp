@@ -3,10 +3,10 @@
 // the safe pause and forced positions, and the empty export kept under its five names.
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_pause.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/conti_state.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"

@@ -11,9 +11,9 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_extension.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/io.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/segment_lists.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"

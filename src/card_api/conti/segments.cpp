@@ -7,8 +7,8 @@
 
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/conti_segments.h"
+#include "card_commands/pack_records.h"
 #include "card_models/conti_pack.h"
 
 using mh::cardapi::axis_lines;

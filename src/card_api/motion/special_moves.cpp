@@ -4,8 +4,8 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
-#include "card_commands/conti_pack_records.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/segment_lists.h"
 #include "card_commands/special_motion.h"
 #include "card_models/conti_pack.h"

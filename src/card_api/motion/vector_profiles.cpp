@@ -9,7 +9,7 @@
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
 #include "card_commands/card_params.h"
-#include "card_commands/conti_pack_records.h"
+#include "card_commands/pack_records.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
