@@ -162,7 +162,8 @@ inline uint16_t param_u16_get_export(const ParamLogNames& n, uint16_t id, uint16
     card::CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (value == nullptr) return null_status;
-    const uint16_t status = store_on_success(value, [&](uint16_t* v) { return card::MSetting_ReadParamU16(c, id, index, v); });
+    const uint16_t status =
+        store_on_success(value, [&](uint16_t* v) { return card::MSetting_ReadParamU16(c, id, index, v); });
     KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, *value);
     return status;
 }

@@ -274,8 +274,7 @@ uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis
     return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
 }
 
-bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out,
-                                     uint16_t* status) {
+bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out, uint16_t* status) {
     if (status != nullptr) *status = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return false;

@@ -272,9 +272,8 @@ uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, 
 uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                               double* High_Vel, double* Tacc, double* Tdec, double* position) {
     double* profile[4] = {Low_Vel, High_Vel, Tacc, Tdec};
-    return get_home_setting(CardNo, axis, home_mode, profile, position, [&](double* v) {
-        return get_home_profile_unit(CardNo, axis, &v[0], &v[1], &v[2], &v[3]);
-    });
+    return get_home_setting(CardNo, axis, home_mode, profile, position,
+                            [&](double* v) { return get_home_profile_unit(CardNo, axis, &v[0], &v[1], &v[2], &v[3]); });
 }
 uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                                   double* High_Vel, double* Tacc, double* Tdec, double* position) {
