@@ -307,6 +307,7 @@ MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no);
 MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel);
 MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel);
 MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter);
+/* A failed read (a reply short of the value gives 18) leaves filter as it was. */
 MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter);
 MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);

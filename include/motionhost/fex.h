@@ -567,6 +567,8 @@ MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t ho
                                      double High_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                          double High_Vel, double Acc, double Unused, double position);
+/* The mode, the profile and the position are read in turn; the first failure ends the call with
+ * its status and leaves every output as it was (fex_get_home_profile_acc likewise). */
 MH_API uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                                      double* High_Vel, double* Tacc, double* Tdec, double* position);
 MH_API uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,

@@ -203,7 +203,8 @@ MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* po
 MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
 /* A pos that is not finite gives 2 and sends nothing (so does kar_set_encoder_unit). */
 MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
-/* One value; axis 255 (like any axis not below the card's axis count) gives 2. */
+/* One value; axis 255 (like any axis not below the card's axis count) gives 2. A failed read
+ * leaves position as it was (kar_get_encoder_ex likewise). */
 MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
 /* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position);
@@ -334,7 +335,7 @@ MH_API uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_
 MH_API uint32_t kar_read_inport_append(uint16_t CardNo, uint16_t portno);
 MH_API uint32_t kar_read_outport_append(uint16_t CardNo, uint16_t portno);
 MH_API uint16_t kar_write_outport_append(uint16_t CardNo, uint16_t portno, uint32_t port_value);
-/* The ex readers return the status; the value is 0 after a failure. */
+/* The ex readers return the status; a failed read leaves the value as it was. */
 MH_API uint16_t kar_read_inbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
 MH_API uint16_t kar_read_outbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
 MH_API uint16_t kar_read_inport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
@@ -470,6 +471,7 @@ MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_
                                           double frequency, int32_t number);
 MH_API uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state);
 MH_API uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode);
+/* A failed read (a reply short of the pair gives 18) leaves both modes as they were. */
 MH_API uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode);
 MH_API uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
 MH_API uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
@@ -551,10 +553,12 @@ MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Ad
 MH_API uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 
+/* Vout is left as it was when the read fails (a reply short of the value gives 18). */
 MH_API uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout);
 /* Vout is left as it was when the read fails.
  * Vout holds 8 entries. */
 MH_API uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout);
+/* Vout is left as it was when the read fails (a reply short of the value gives 18). */
 MH_API uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout);
 MH_API uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel,
                                           uint16_t ADEn, double ADValDown, double ADValUp);
@@ -898,7 +902,8 @@ MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double
 /* 1 when the axis has finished its move, 0 while it moves or for a bad card or axis. */
 MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis);
 /* The done flag of the axis in status[0], or with axis 255 one flag per axis of the card (bus-axis
- * numbers in bus-axis mode).
+ * numbers in bus-axis mode); 0. Where a flag is asked of the card by command, a failed query (a
+ * reply short of the flag gives 18) ends the call with its status and leaves status as it was.
  * status holds 128 entries. */
 MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* status);
 /* 1 when the coordinate system has finished its path. */
@@ -951,8 +956,8 @@ MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
  * read (18, status untouched, for a reply short of the status record).
  * status holds 128 entries. */
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status);
-/* The planner state, busy flag and pulse error count of an axis; written also after a failure
- * (zeros then). */
+/* The planner state, busy flag and pulse error count of an axis; a failed read (a reply short of
+ * the three values gives 18) leaves all three as they were. */
 MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, uint16_t motion_no,
                                             uint16_t* axis_plan_state, int32_t* ErrPlulseCnt, uint16_t* fpga_busy);
 /* The card's link state byte. */
@@ -1154,8 +1159,10 @@ MH_API uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd,
                                                   double Limit_Max_Acc, double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
                                                   double* Limit_Max_Acc, double* EvenTime);
-/* Whether the limits apply per axis (the getters read 0xFFFF when the card does not answer). The
- * vector pair gives 2 for a card number above 15. */
+/* Whether the limits apply per axis. kar_get_profile_limit_by_axis leaves enable as it was after a
+ * failed read (a reply short of the value gives 18); kar_get_vector_profile_limit_by_axis sets Enable
+ * to 0 before its read, which a failed read keeps. The vector pair gives 2 for a card number above
+ * 15. */
 MH_API uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 MH_API uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
@@ -1499,7 +1506,7 @@ MH_API uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, u
 /* mode is 255 when the read fails. */
 MH_API uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
 MH_API uint16_t kar_sine_oscillate_set_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t cycle_num);
-/* cycle_num is -1 when the read fails. */
+/* A failed read (a reply short of the value gives 18) leaves cycle_num as it was. */
 MH_API uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t* cycle_num);
 MH_API uint16_t kar_sine_oscillate(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
 MH_API uint16_t kar_sine_oscillate_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
@@ -1533,6 +1540,7 @@ MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotar
 MH_API uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos);
 MH_API uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondVel, double* SecondPos);
 MH_API uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* A failed read (a reply short of the value gives 18) leaves enable as it was. */
 MH_API uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 /* move_num of at most 6 (else 2); the three move arrays are read whole. move_axis_list holds 6
  * entries. move_pos_list holds 6 entries. move_param_list holds 6 entries. */
@@ -2333,6 +2341,9 @@ MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
  * pos holds 128 entries. */
 MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);
+/* Entry index of the host latch history in units: 0 and pos as it was for an index outside the
+ * history; a failed query of the captures waiting on the card (a reply short of the count gives 18)
+ * answers its status and leaves pos as it was. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                  double filter);
@@ -2412,7 +2423,8 @@ MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis
                                                   double vh);
 /* On the newer command set the first ratio of list 0 is returned whatever the axis. On the newer
  * command set a failed ratio read is reported and leaves the ratio outputs of these readers as
- * they were. */
+ * they were. vh has no card value: it reads 0 after a read that succeeded, and a failed read leaves
+ * it as it was. */
 MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh);
 /* AxisList holds AxisNum entries. multi holds AxisNum entries. */
@@ -2430,8 +2442,10 @@ MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index);
 MH_API uint16_t kar_get_handwheel_channel(uint16_t CardNo, uint16_t* index);
 MH_API uint16_t kar_set_handwheel_filter(uint16_t CardNo, uint16_t axis, double filter);
+/* A failed read (a reply short of the value gives 18) leaves filter as it was. */
 MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double* filter);
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy);
+/* A failed read (a reply short of the value gives 18) leaves frequancy as it was. */
 MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy);
 /* ==== end of handwheel ==== */
 
@@ -3344,15 +3358,16 @@ MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time
 MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist);
-/* dist is -1 when the card does not give it; the status is that of the card's read. */
+/* The status is that of the card's read; a failed read leaves dist as it was. */
 MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist);
 /* ==== end of axis signal settings, servo pins and decelerating stop ==== */
 
 /* ==== further axis settings: alarm reaction, latch output, counters, coordinate-system switches ==== */
-/* alm_action and alm_all are 16-bit card values; the getters give 0xFFFF for one the card did not
- * answer, and both return the status of the last access. */
+/* alm_action and alm_all are 16-bit card values; the setter returns the status of its last access. */
 MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                     uint16_t alm_action, uint16_t alm_all);
+/* The four values are read in turn; the first failed read (a reply short of its value gives 18)
+ * ends the call with its status and leaves every output as it was. */
 MH_API uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                     uint16_t* alm_action, uint16_t* alm_all);
 /* Latch output of the axis's latch group. */
@@ -3563,7 +3578,7 @@ MH_API uint16_t kar_home_move(uint16_t CardNo, uint16_t axis);
  * read gives its status and leaves home_speed as it was. */
 MH_API uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed);
 MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed);
-/* The result of the last home search (0 when the card does not answer). */
+/* The result of the last home search; a failed read gives its status and leaves state as it was. */
 MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state);
 /* Speeds and acceleration times of the search. An axis not below the axis count gives 2. The
  * times read back cut to three decimals; a reply without all four values gives 18 and leaves the

@@ -156,10 +156,17 @@ uint16_t System_CopyBoardConfigBytes(CardContext* ctx, uint8_t* out) {
     return kCardOk;
 }
 
+uint16_t Latch_ReadLatchFlag(CardContext* ctx, uint8_t axis, uint16_t* count) {
+    uint16_t v = 0;
+    const uint16_t status = card::card_query_id_u8_u16(ctx, kCmdLatchFlag, axis, &v);
+    if (status == kCardOk) *count = v > kLatchFlagMax ? 0 : v;
+    return status;
+}
+
 uint16_t Latch_GetLatchFlag(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
-    if (card::card_query_id_u8_u16(ctx, kCmdLatchFlag, axis, &v) != kCardOk) return 0;
-    return v > kLatchFlagMax ? 0 : v;
+    Latch_ReadLatchFlag(ctx, axis, &v);
+    return v;
 }
 
 uint16_t Bus_GetSlaveInfo(CardContext* ctx, uint16_t slave, BusSlaveInfo* out) {

@@ -94,8 +94,11 @@ inline double pulses_to_units(double pulses, double equiv) {
 uint8_t read_run_mode(card::CardContext* ctx, uint16_t axis, uint16_t* status = nullptr);
 
 // Whether the axis is idle: the done register of the PCI window (read until two reads agree)
-// where the card has one for the axis, else the done query.
+// where the card has one for the axis, else the done query (false when that fails).
 bool axis_done(card::CardContext& c, uint16_t axis);
+// The same with the status of the done query: *done is written only when it is 0 (a register read
+// always succeeds; a bus axis without a slot reads not idle).
+uint16_t read_axis_done(card::CardContext& c, uint16_t axis, bool* done);
 
 // The command position: from the window-0 register on newer cards whose firmware version has 6
 // or 7 in its ten-thousands digit (where the register lies inside the window), else command 11.

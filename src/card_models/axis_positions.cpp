@@ -109,20 +109,36 @@ bool rounded_i64(double v, int64_t* out) { return platform::checked_round_half_a
 bool truncated_i32(double v, int32_t* out) { return platform::checked_trunc(v, out); }
 bool truncated_i64(double v, int64_t* out) { return platform::checked_trunc(v, out); }
 
-bool axis_done(CardContext& c, uint16_t axis) {
+uint16_t read_axis_done(CardContext& c, uint16_t axis, bool* done) {
     uint32_t slot = axis;
-    if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) return false;
+    if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) {
+        *done = false;
+        return kStatusOk;
+    }
     if (older_set(c)) {
         // The done register is in the PCI window; a card attached over Ethernet has none and is
         // asked by command, as on the newer set.
-        if (c.m_byConnectType == card::kConnectPci && axis < kOlderRegisterAxes)
-            return stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
+        if (c.m_byConnectType == card::kConnectPci && axis < kOlderRegisterAxes) {
+            *done = stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
+            return kStatusOk;
+        }
     } else {
         const uint32_t register_axes = c.m_byBusAxisMode == 1 ? kAllAxes : kNewerRegisterAxes;
-        if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
-            return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
+        if (c.m_byConnectType == card::kConnectPci && axis < register_axes) {
+            *done = stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
+            return kStatusOk;
+        }
     }
-    return cardcmd::Motion_CheckDone(&c, static_cast<uint8_t>(slot)) == 1;
+    uint8_t flag = 0;
+    const uint16_t s = cardcmd::Motion_QueryCheckDone(&c, static_cast<uint8_t>(slot), &flag);
+    if (s == kStatusOk) *done = flag == 1;
+    return s;
+}
+
+bool axis_done(CardContext& c, uint16_t axis) {
+    bool done = false;
+    read_axis_done(c, axis, &done);
+    return done;
 }
 
 uint8_t read_run_mode(CardContext* ctx, uint16_t axis, uint16_t* status) {
@@ -173,10 +189,22 @@ using models::kStatusOk;
 
 // ---- positions ----
 
-uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::read_check_done(uint16_t card_no, uint16_t axis, uint8_t* done) {
     card::CardContext* c = card_of(card_no);
-    if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return models::axis_done(*c, axis) ? 1 : 0;
+    if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) {
+        *done = 0;
+        return kStatusOk;
+    }
+    bool idle = false;
+    const uint16_t s = models::read_axis_done(*c, axis, &idle);
+    if (s == kStatusOk) *done = idle ? 1 : 0;
+    return s;
+}
+
+uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
+    uint8_t done = 0;
+    models::read_check_done(card_no, axis, &done);
+    return done;
 }
 
 int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {

@@ -257,7 +257,11 @@ uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis,
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || filter == nullptr) return kStatusBadArgument;
-    return card::MSetting_ReadParamF32(c, cardcmd::param::kHandwheelFilter, axis, filter);
+    // Read into a local: a failed read leaves the caller's value as it was.
+    double v = 0;
+    const uint16_t s = card::MSetting_ReadParamF32(c, cardcmd::param::kHandwheelFilter, axis, &v);
+    if (s == kStatusOk) *filter = v;
+    return s;
 }
 
 // ---- newer command set ----

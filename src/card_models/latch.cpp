@@ -274,11 +274,17 @@ uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis
     return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
 }
 
-bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out) {
+bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out, uint16_t* status) {
+    if (status != nullptr) *status = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return false;
     platform::Guard guard(history_lock(*c));
-    const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+    uint16_t count = 0;
+    if (const uint16_t s = cc::Latch_ReadLatchFlag(c, static_cast<uint8_t>(axis), &count); s != kStatusOk) {
+        if (status != nullptr) *status = s;
+        return false;
+    }
+    const int32_t waiting = count;
     if (index >= waiting + c->m_nLatchHistoryCount[axis]) return false;
     for (int32_t i = 0; i < waiting; ++i) latch_value(c, axis);
     // A capture whose read failed is not in the history, so the index may still be beyond it.

@@ -67,6 +67,10 @@ int32_t q8153_get_position(uint16_t card_no, uint16_t axis);
 int32_t q8153_get_encoder(uint16_t card_no, uint16_t axis);
 uint32_t q8153_axis_io_status(uint16_t card_no, uint16_t axis);
 uint8_t q7216_check_done(uint16_t card_no, uint16_t axis);
+// q7216_check_done with the status of its query: *done is 1 idle, 0 moving, written only when
+// the query succeeded; a card number above 15 or an axis the card does not have gives 0 and
+// status 0, as the flag export does.
+uint16_t read_check_done(uint16_t card_no, uint16_t axis, uint8_t* done);
 uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double unused);
 uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis);
 uint16_t q7216_emg_stop(uint16_t card_no);

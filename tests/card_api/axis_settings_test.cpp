@@ -232,10 +232,11 @@ TEST_F(AxisSettings, ByAxisSwitches) {
     EXPECT_EQ(kar_get_vector_profile_limit_by_axis(16, 0, &e), 2);
     EXPECT_EQ(kar_set_profile_limit_by_axis(16, 0, 1), 9);
     EXPECT_TRUE(requests().empty());
-    // The card does not answer: 0xFFFF for the axis switch.
+    // The card does not answer: its status, and the axis switch as the caller held it.
     params_.fail_with(5);
+    e = 0x5A5A;
     EXPECT_EQ(kar_get_profile_limit_by_axis(kCard, 2, &e), 5);
-    EXPECT_EQ(e, 0xFFFF);
+    EXPECT_EQ(e, 0x5A5A);
 }
 
 TEST_F(AxisSettings, BacklashByCardKind) {

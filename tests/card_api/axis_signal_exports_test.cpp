@@ -151,10 +151,13 @@ TEST_F(AxisSignalExports, StopTimesAndDistances) {
     int32_t dist = 0;
     ASSERT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 0);
     EXPECT_EQ(dist, 400);
-    // An unreadable distance reads -1, and the reader gives the card's status for that read.
+    // An unreadable distance gives the card's status for that read and leaves the caller's value.
     firmware().script_once(1, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 3);
-    EXPECT_EQ(dist, -1);
+    EXPECT_EQ(dist, 400);
+    firmware().script_once(1, CardAnswer{0, {0x01, 0x02, 0x03}});  // three bytes of the four
+    EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 18);
+    EXPECT_EQ(dist, 400);
     EXPECT_EQ(kar_get_dec_stop_dist(kCard, ctx().m_byAxisNum, &dist), 2);
     EXPECT_EQ(kar_get_dec_stop_dist(16, 1, &dist), 9);
 
@@ -244,14 +247,16 @@ TEST_F(AxisSignalExports, AlarmReactionWithAction) {
     EXPECT_EQ(logic, 1);
     EXPECT_EQ(action, 0x1234);
     EXPECT_EQ(all, 1);
-    // The status is the last access's: firmware without the all-axes flag refuses it, and the
-    // getter shows the flag as unreadable.
+    // The setter's status is the last access's: firmware without the all-axes flag refuses it.
+    // The getter's first failed read ends it with that status, every output as the caller held it.
     params().remove_id(510);
     EXPECT_NE(kar_set_alm_mode_ex(kCard, 2, 1, 1, 5, 0), 0);
     EXPECT_EQ(value(505, 2), 5u);
     EXPECT_NE(kar_get_alm_mode_ex(kCard, 2, &enable, &logic, &action, &all), 0);
-    EXPECT_EQ(action, 5);
-    EXPECT_EQ(all, 0xFFFF);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(action, 0x1234);
+    EXPECT_EQ(all, 1);
     EXPECT_EQ(kar_set_alm_mode_ex(kBadCardNo, 2, 1, 1, 5, 0), 9);
     EXPECT_EQ(kar_get_alm_mode_ex(kBadCardNo, 2, &enable, &logic, &action, &all), 9);
 }

@@ -259,8 +259,9 @@ TEST_F(AxisStatus, PlannerStateAndLinkState) {
     EXPECT_EQ(firmware().requests().back().bytes[7], 1);  // motion number
     firmware().script_once(488, CardAnswer{5, {}});
     EXPECT_EQ(kar_get_axis_status_advance(kCard, 3, 1, &plan, &pulses, &busy), 5);
-    EXPECT_EQ(plan, 0);  // written also after a failure
-    EXPECT_EQ(pulses, 0);
+    EXPECT_EQ(plan, 2);  // a failed read leaves all three as they were
+    EXPECT_EQ(busy, 1);
+    EXPECT_EQ(pulses, -40);
     EXPECT_EQ(kar_get_axis_status_advance(16, 3, 1, &plan, &pulses, &busy), 9);
     int16_t link = -1;
     ASSERT_EQ(kar_LinkState(kCard, &link), 0);

@@ -74,6 +74,26 @@ protected:
             EXPECT_EQ(sent(k.command), std::vector<Bytes>{k.request});
         }
     }
+    // Each case as above, then every prefix of its reply shorter than `needed` bytes (the bytes
+    // the export reads): 18, and the caller's values as `kept` shows them.
+    struct Truncated {
+        Case whole;
+        size_t needed;
+        std::string kept;
+    };
+    void run_prefixes(const std::vector<Truncated>& cases) {
+        for (const Truncated& t : cases) {
+            run({t.whole});
+            for (size_t n = 0; n < t.needed; ++n) {
+                Case k = t.whole;
+                k.reply.resize(n);
+                k.status = 18;
+                k.shown = t.kept;
+                SCOPED_TRACE(std::to_string(n) + " reply bytes");
+                run({k});
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -1395,6 +1415,143 @@ TEST_F(RepliesByHand, PointCompareLists) {
          0, "b=129 c=130 d=131"},
     };
     run(cases);
+}
+
+// Readers that hand the caller nothing from a reply short of what they read: the whole reply gives
+// its values, each shorter one 18 with the caller's values as they were.
+TEST_F(RepliesByHand, ShortRepliesLeaveTheCallersValues) {
+    const auto param = [](uint16_t id, uint16_t index) { return Bytes(Packet(10, 1).u16(6, id).u16(8, index)); };
+    const auto u16_reader = [](uint16_t (*get)(uint16_t, uint16_t, uint16_t*), uint16_t index) {
+        return [get, index](Shown& s) {
+            uint16_t v = 9;
+            const uint16_t r = get(kCard, index, &v);
+            s("v", v);
+            return r;
+        };
+    };
+    const auto u32_reader = [](uint16_t (*get)(uint16_t, uint16_t, uint32_t*), uint16_t index) {
+        return [get, index](Shown& s) {
+            uint32_t v = 9;
+            const uint16_t r = get(kCard, index, &v);
+            s("v", v);
+            return r;
+        };
+    };
+    const auto f64_reader = [](uint16_t (*get)(uint16_t, uint16_t, double*), uint16_t index) {
+        return [get, index](Shown& s) {
+            double v = 9;
+            const uint16_t r = get(kCard, index, &v);
+            s("v", v);
+            return r;
+        };
+    };
+    const auto i32_reader = [](uint16_t (*get)(uint16_t, uint16_t, int32_t*), uint16_t index) {
+        return [get, index](Shown& s) {
+            int32_t v = 9;
+            const uint16_t r = get(kCard, index, &v);
+            s("v", v);
+            return r;
+        };
+    };
+    const std::vector<Truncated> cases = {
+        {{"input bit, ex form: the byte at 12", Kind::kNewer, 66, Data().u8(0x81).u8(0x77), Packet(8, 66).u16(6, 5),
+          u16_reader(kar_read_inbit_ex, 5), 0, "v=129"},
+         1,
+         "v=9"},
+        {{"output bit, ex form", Kind::kNewer, 64, Data().u8(0x82), Packet(8, 64).u16(6, 6),
+          u16_reader(kar_read_outbit_ex, 6), 0, "v=130"},
+         1,
+         "v=9"},
+        {{"input port, ex form: u32 at 12", Kind::kNewer, 67, Data().u32(0xF1E2D3C4u), Packet(12, 67).u32(8, 2),
+          u32_reader(kar_read_inport_ex, 2), 0, "v=4058174404"},
+         4,
+         "v=9"},
+        {{"output port, ex form", Kind::kNewer, 65, Data().u32(0x80000001u), Packet(12, 65).u32(8, 3),
+          u32_reader(kar_read_outport_ex, 3), 0, "v=2147483649"},
+         4,
+         "v=9"},
+        {{"position, ex form: i32 at 12", Kind::kOlder, 274, Data().i32(-2147483647 - 1), Packet(8, 274).u8(6, 5),
+          f64_reader(kar_get_position_ex, 5), 0, "v=-2147483648"},
+         4,
+         "v=9"},
+        {{"encoder, ex form", Kind::kOlder, 275, Data().i32(2147483647), Packet(8, 275).u8(6, 4),
+          f64_reader(kar_get_encoder_ex, 4), 0, "v=2147483647"},
+         4,
+         "v=9"},
+        {{"AD input in mV, newer", Kind::kNewer, 349, Data().i32(-12345), Packet(8, 349).u8(6, 1),
+          f64_reader(kar_get_ad_input, 1), 0, "v=-12.345"},
+         4,
+         "v=9"},
+        {{"appended AD input: f32 volts", Kind::kNewer, 905, Data().f32(-10.75f), Packet(8, 905).u16(6, 6),
+          f64_reader(kar_get_ad_input_append, 6), 0, "v=-10.75"},
+         4,
+         "v=9"},
+        {{"home result byte", Kind::kNewer, 370, Data().u8(0xC3), Packet(8, 370).u8(6, 1),
+          u16_reader(kar_get_home_result, 1), 0, "v=195"},
+         1,
+         "v=9"},
+        {{"status advance: bytes at 12 and 13, i32 at 16", Kind::kNewer, 488,
+          Data().u8(0x81).u8(0x92).u16(0x7777).i32(-123456), Packet(8, 488).u8(6, 2).u8(7, 3),
+          [](Shown& s) {
+              uint16_t plan = 9, busy = 9;
+              int32_t pulses = 9;
+              const uint16_t r = kar_get_axis_status_advance(kCard, 2, 3, &plan, &pulses, &busy);
+              s("plan", plan), s("busy", busy), s("pulses", pulses);
+              return r;
+          },
+          0, "plan=129 busy=146 pulses=-123456"},
+         8,
+         "plan=9 busy=9 pulses=9"},
+        {{"stop distance: i32", Kind::kNewer, 1, Data().u32(0xFFFFFF85u), param(134, 1),
+          i32_reader(kar_get_dec_stop_dist, 1), 0, "v=-123"},
+         4,
+         "v=9"},
+        {{"handwheel filter: f32", Kind::kOlder, 1, Data().f32(-0.375f), param(228, 3),
+          f64_reader(kar_get_handwheel_filter, 3), 0, "v=-0.375"},
+         4,
+         "v=9"},
+        {{"handwheel encoder filter: f32", Kind::kNewer, 1, Data().f32(2.5e9f), param(474, 6),
+          f64_reader(kar_get_axis_handwheel_encoder_filter_frequancy, 6), 0, "v=2500000000"},
+         4,
+         "v=9"},
+        {{"knife positioned switch: u16", Kind::kNewer, 1, Data().u32(0x0001A1B2u), param(243, 1),
+          u16_reader(kar_get_knife_positioned_enable, 1), 0, "v=41394"},
+         4,
+         "v=9"},
+        {{"sine oscillation cycles: i32", Kind::kNewer, 1, Data().i32(-7000000), param(461, 2),
+          i32_reader(kar_sine_oscillate_get_cycle_num, 2), 0, "v=-7000000"},
+         4,
+         "v=9"},
+        {{"profile limit by axis: u16", Kind::kNewer, 1, Data().u32(0x0002C3D4u), param(523, 2),
+          u16_reader(kar_get_profile_limit_by_axis, 2), 0, "v=50132"},
+         4,
+         "v=9"},
+        {{"PWM start and stop modes: the pair at 16 and 20", Kind::kNewer, 1,
+          Data().u32(0x11111111).u32(0x0003A1A2u).u32(0x0004B3B4u), param(522, 1),
+          [](Shown& s) {
+              uint16_t start = 9, stop = 9;
+              const uint16_t r = kar_get_pwm_mode(kCard, 1, &start, &stop);
+              s("start", start), s("stop", stop);
+              return r;
+          },
+          0, "start=41378 stop=46004"},
+         12,
+         "start=9 stop=9"},
+        {{"done flag by command: an axis beyond the done registers", Kind::kOlder, 3, Data().u8(1),
+          Packet(8, 3).u8(6, 31),
+          [this](Shown& s) {
+              ctx().m_byAxisNum = 32;
+              int16_t done[2] = {9, 9};
+              const uint16_t r = kar_check_done_ex(kCard, 31, done);
+              ctx().m_byAxisNum = 8;
+              s("d0", done[0]), s("d1", done[1]);
+              return r;
+          },
+          0, "d0=1 d1=9"},
+         1,
+         "d0=9 d1=9"},
+    };
+    run_prefixes(cases);
 }
 
 }  // namespace MH_TEST_UNIT

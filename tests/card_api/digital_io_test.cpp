@@ -213,7 +213,7 @@ TEST_F(DigitalIo, ExReadersPortArraysAndMasks) {
     uint16_t state = 5;
     c.firmware().script_once(66, CardAnswer{3, {}});
     EXPECT_EQ(kar_read_inbit_ex(0, 0, &state), 3);
-    EXPECT_EQ(state, 0);
+    EXPECT_EQ(state, 5);  // a failed read leaves the caller's value
     EXPECT_EQ(kar_read_inbit_ex(0, 0, nullptr), 2);
     EXPECT_EQ(kar_read_inbit_ex(16, 0, &state), 9);
 

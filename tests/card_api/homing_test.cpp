@@ -344,6 +344,49 @@ TEST_F(Homing, DriveHomingObjects) {
     EXPECT_EQ(kar_set_home_profile_unit_acc(kBadCardNo, 1, 1, 2, 3), 9);
 }
 
+// The whole-setting readers write nothing unless every read came: a profile, a position or a
+// drive object whose reply stops short gives 18 with every output as the caller held it (the
+// mode, read first, and the values read before the failure included); whole replies give the
+// values.
+TEST_F(Homing, FieldbusReadersWriteNothingAfterAShortReply) {
+    make_newer();
+    homing_.set_node_address(1, 5);
+    ASSERT_EQ(fex_set_home_profile(kCard, 1, 4, 10, 200, 0.1, 0.1, 12.5), 0);
+    ASSERT_EQ(kar_set_home_profile_unit_acc(kCard, 1, 30, 400, 5000), 0);
+    const Bytes drive_low = mh::test::Data().i32(31), drive_high = mh::test::Data().i32(401);
+    struct Case {
+        const char* name;
+        bool acc;
+        std::vector<std::pair<uint16_t, CardAnswer>> answers;  // scripted in order
+    };
+    const Case cases[] = {
+        {"profile without data", false, {{372, CardAnswer{0, {}}}}},
+        {"position without its value", false, {{374, CardAnswer{0, {0x01, 0x00, 0x03}}}}},
+        {"drive acceleration one byte short",
+         true,
+         {{104, CardAnswer{0, drive_low}}, {104, CardAnswer{0, drive_high}}, {104, CardAnswer{0, {0x01, 0x02, 0x03}}}}},
+        {"position without its value, drive form", true, {{374, CardAnswer{0, {}}}}},
+    };
+    const auto read = [](bool acc, uint16_t* mode, double* v) {
+        return acc ? fex_get_home_profile_acc(kCard, 1, mode, &v[0], &v[1], &v[2], &v[3], &v[4])
+                   : fex_get_home_profile(kCard, 1, mode, &v[0], &v[1], &v[2], &v[3], &v[4]);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const auto& [command, answer] : k.answers) firmware().script_once(command, answer);
+        uint16_t mode = 0x5A5A;
+        double v[5] = {-9, -9, -9, -9, -9};
+        EXPECT_EQ(read(k.acc, &mode, v), 18);
+        EXPECT_EQ(mode, 0x5A5A);
+        for (double x : v) EXPECT_EQ(x, -9.0);
+    }
+    uint16_t mode = 0;
+    double v[5] = {};
+    ASSERT_EQ(read(true, &mode, v), 0);
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(std::vector<double>(v, v + 5), (std::vector<double>{30, 400, 5000, 5000, 12.5}));
+}
+
 TEST_F(Homing, FieldbusChainsStopAtTheFirstFailure) {
     make_newer();
     ASSERT_EQ(fex_set_home_profile(kCard, 1, 4, 10, 200, 0.1, 0.1, 12.5), 0);

@@ -52,6 +52,17 @@ TEST_F(LatchPerAxis, CapturesOfAMovingAxisReadBackInOrder) {
     EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 10000, &pos), 0);  // out of range: untouched
     EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 3, &pos), 0);
     EXPECT_EQ(pos, -1);
+    // The count of captures waiting on the card (93) refused, or a reply short of its word: that
+    // status (18 for the short reply), pos as it was, though the history holds entry 0.
+    struct Unanswered {
+        sim::CardAnswer answer;
+        uint16_t status;
+    };
+    for (const Unanswered& u : {Unanswered{{31, {}}, 31}, Unanswered{{0, {}}, 18}, Unanswered{{0, {0x01}}, 18}}) {
+        firmware().script_once(93, u.answer);
+        EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 0, &pos), u.status);
+        EXPECT_EQ(pos, -1);
+    }
     EXPECT_EQ(kar_get_latch_value(kCard, 2), 4000);  // nothing waiting: the newest
     EXPECT_EQ(kar_reset_latch_flag(kCard, 2), 0);
     EXPECT_EQ(kar_get_latch_value(kCard, 2), -1);

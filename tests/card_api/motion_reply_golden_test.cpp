@@ -193,7 +193,7 @@ TEST_F(MotionReplies, PositionReadersOfTheOlderSet) {
         EXPECT_EQ(v, k.want) << k.pulses << "/" << k.equiv;
     }
     ctx().m_dfEquiv[3] = 1.0;
-    // The integer "ex" readers: the i32 as a double, 0.0 after a failure.
+    // The integer "ex" readers: the i32 as a double; a failure leaves the caller's value.
     double ex = 5;
     answer(274, ReplyAt().i32(12, -2000000001).to(20));
     ASSERT_EQ(kar_get_position_ex(0, 3, &ex), 0);
@@ -203,7 +203,7 @@ TEST_F(MotionReplies, PositionReadersOfTheOlderSet) {
     EXPECT_EQ(ex, 2000000003.0);
     answer(274, {}, 31);
     EXPECT_EQ(kar_get_position_ex(0, 3, &ex), 31);
-    EXPECT_EQ(ex, 0.0);
+    EXPECT_EQ(ex, 2000000003.0);
     // The vector speed of coordinate system 0: the 32 bits as unsigned.
     answer(56, ReplyAt().u32(12, 0xFFFFFFF0u).to(20));
     EXPECT_EQ(kar_read_vector_speed(0), 4294967280.0);

@@ -215,7 +215,7 @@ TEST_F(Positions, ExtraEncoderModeBytes) {
 // short replies (18, outputs untouched where the reader does not clear them).
 TEST_F(Positions, HandLaidReplies) {
     make_older();
-    // The i32 at +12 as a double; a short reply gives 18 and 0.0.
+    // The i32 at +12 as a double; a short reply gives 18 and leaves the caller's value.
     answer_once(274, Data().i32(-123456));
     double d = 7.0;
     EXPECT_EQ(kar_get_position_ex(0, 5, &d), 0);
@@ -226,7 +226,7 @@ TEST_F(Positions, HandLaidReplies) {
     answer_once(274, Data().u16(1));
     d = 7.0;
     EXPECT_EQ(kar_get_position_ex(0, 5, &d), 18);
-    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(d, 7.0);
     // Vector speed of system 0, the word taken as unsigned; the unit form's 8-byte double.
     answer_once(56, Data().u32(0xFFFFFFF0u));
     EXPECT_EQ(kar_read_vector_speed(0), 4294967280.0);

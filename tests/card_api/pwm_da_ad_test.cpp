@@ -81,7 +81,7 @@ TEST_F(PwmDaAd, AdVoltsOfBothCommandSets) {
     EXPECT_DOUBLE_EQ(v, -1.25);
     c.firmware().script_once(349, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_ad_input(0, 2, &v), 3);
-    EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(v, -1.25);  // a failed read leaves the caller's value
     c.model().io().set_ad_append(1, 2.5f);
     EXPECT_EQ(kar_get_ad_input_append(0, 1, &v), 0);
     EXPECT_DOUBLE_EQ(v, 2.5);

@@ -516,7 +516,7 @@ TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
     EXPECT_EQ(kar_sine_oscillate_get_mode(0, 2, &mode), 5);
     EXPECT_EQ(mode, 255);
     EXPECT_EQ(kar_sine_oscillate_get_cycle_num(0, 2, &cycles), 5);
-    EXPECT_EQ(cycles, -1);
+    EXPECT_EQ(cycles, -7);  // a failed read leaves the caller's value
     params_.fail_with(0);
     ASSERT_EQ(kar_set_knife_positioned(0, 1, 2.5, 3.5), 0);
     double vel = 0, pos = 0;

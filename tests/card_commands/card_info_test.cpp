@@ -299,20 +299,31 @@ TEST_F(CardInfo, FastPathFlagsFromTheRecords) {
     }
 }
 
+// The value form reads 0 for a failure; the status form hands the count on success only (a
+// count above 10000 reads 0), and a reply short of the word gives 18 with the count untouched.
 TEST_F(CardInfo, LatchFlag) {
     struct Case {
         CardAnswer answer;
-        uint16_t expected;
+        uint16_t expected;  // the value form
+        uint16_t status;    // the status form
+        uint16_t count;     // its count, from 0x5A5A
     };
     const Case cases[] = {
-        {{0, {0x10, 0x27}}, 10000},
-        {{0, {0x11, 0x27}}, 0},  // above 10000
-        {{0, {7, 0}}, 7},
-        {{5, {7, 0}}, 0},
+        {{0, {0x10, 0x27}}, 10000, 0, 10000},
+        {{0, {0x11, 0x27}}, 0, 0, 0},  // above 10000
+        {{0, {7, 0}}, 7, 0, 7},
+        {{5, {7, 0}}, 0, 5, 0x5A5A},
+        {{0, {7}}, 0, 18, 0x5A5A},
+        {{0, {}}, 0, 18, 0x5A5A},
     };
     for (const Case& c : cases) {
         firmware().script_once(kCmdLatchFlag, c.answer);
         EXPECT_EQ(Latch_GetLatchFlag(card(), 3), c.expected);
+        EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 93, 0, 0, 0, 3, 0}));
+        firmware().script_once(kCmdLatchFlag, c.answer);
+        uint16_t count = 0x5A5A;
+        EXPECT_EQ(Latch_ReadLatchFlag(card(), 3, &count), c.status);
+        EXPECT_EQ(count, c.count);
         EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 93, 0, 0, 0, 3, 0}));
     }
 }

@@ -160,9 +160,13 @@ TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
     EXPECT_EQ(filter, static_cast<double>(-0.1f));
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 228);
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 3);
+    // A refused read and a reply short of the value: the status, the caller's value kept.
     firmware().script_once(1, sim::CardAnswer{7, {}});
     EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 7);
-    EXPECT_EQ(filter, 4294967296.0);
+    EXPECT_EQ(filter, static_cast<double>(-0.1f));
+    firmware().script_once(1, sim::CardAnswer{0, {0xCD, 0xCC, 0xCC}});
+    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 18);
+    EXPECT_EQ(filter, static_cast<double>(-0.1f));
 }
 
 TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {

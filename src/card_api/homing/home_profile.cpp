@@ -153,17 +153,16 @@ uint16_t get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_V
     if (axis > kAxisNumberMax || !axis_valid(*c, axis)) return kBadArgument;
     uint16_t node = 0;
     uint16_t s = axis_node(CardNo, axis, &node);
-    int32_t v = 0;
-    if (s == kOk) s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, &v);
+    // The three objects into locals: the caller's values are written only when all three came.
+    int32_t low = 0, high = 0, acc = 0;
+    if (s == kOk) s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, &low);
+    if (s == kOk) s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, &high);
+    if (s == kOk) s = node_od_get(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, &acc);
     if (s != kOk) return s;
-    put(Low_Vel, v);
-    s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, &v);
-    if (s != kOk) return s;
-    put(High_Vel, v);
-    s = node_od_get(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, &v);
-    if (s != kOk) return s;
-    put(Tacc, v);
-    put(Tdec, v);
+    put(Low_Vel, low);
+    put(High_Vel, high);
+    put(Tacc, acc);
+    put(Tdec, acc);
     return kOk;
 }
 }  // namespace
@@ -248,28 +247,38 @@ uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_
 
 namespace {
 
+// The mode, the profile and the position in turn into locals, stopping at the first failure; the
+// caller's values (those given) are written only when all three reads succeeded.
 template <class GetProfile>
-uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, double* position,
-                          GetProfile&& get_profile) {
+uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, double* profile_out[4],
+                          double* position, GetProfile&& get_profile) {
     if (card_ctx(card_no) == nullptr) return kBadCard;
+    uint16_t mode = 0;
+    double profile[4] = {};
+    double pos = 0;
     // The mode and the position alone: the other settings of those readers are not asked for.
-    uint16_t s = get_homemode(card_no, axis, nullptr, nullptr, home_mode, nullptr);
-    if (s == kOk) s = get_profile();
-    if (s == kOk) s = get_home_position_unit(card_no, axis, nullptr, position);
-    return s;
+    uint16_t s = get_homemode(card_no, axis, nullptr, nullptr, &mode, nullptr);
+    if (s == kOk) s = get_profile(profile);
+    if (s == kOk) s = get_home_position_unit(card_no, axis, nullptr, &pos);
+    if (s != kOk) return s;
+    if (home_mode != nullptr) *home_mode = mode;
+    for (size_t i = 0; i < 4; ++i) put(profile_out[i], profile[i]);
+    put(position, pos);
+    return kOk;
 }
 
 }  // namespace
 
 uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                               double* High_Vel, double* Tacc, double* Tdec, double* position) {
-    return get_home_setting(CardNo, axis, home_mode, position, [&] {
-        return get_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
-    });
+    double* profile[4] = {Low_Vel, High_Vel, Tacc, Tdec};
+    return get_home_setting(CardNo, axis, home_mode, profile, position,
+                            [&](double* v) { return get_home_profile_unit(CardNo, axis, &v[0], &v[1], &v[2], &v[3]); });
 }
 uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                                   double* High_Vel, double* Tacc, double* Tdec, double* position) {
-    return get_home_setting(CardNo, axis, home_mode, position, [&] {
-        return get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    double* profile[4] = {Low_Vel, High_Vel, Tacc, Tdec};
+    return get_home_setting(CardNo, axis, home_mode, profile, position, [&](double* v) {
+        return get_home_profile_unit_acc(CardNo, axis, &v[0], &v[1], &v[2], &v[3]);
     });
 }

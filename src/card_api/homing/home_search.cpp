@@ -169,7 +169,7 @@ uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state) {
         if (!axis_in_range(c, axis) || state == nullptr) return kBadArgument;
         uint8_t byte = 0;
         const uint16_t s = cardcmd::Axis_GetHomeResult(&c, static_cast<uint8_t>(axis), &byte);
-        *state = s == kOk ? byte : 0;
+        if (s == kOk) *state = byte;
         return s;
     });
     KAR_LOG(status, "kar_get_home_result:CardNo:%d,axis:%d,state:%d", CardNo, axis, log_out(state));

@@ -46,15 +46,20 @@ uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, ui
 uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                              uint16_t* alm_action, uint16_t* alm_all) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        get_u8(c, cardcmd::param::kAlmEnable, axis, enable);
-        get_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
-        uint16_t action = 0xFFFF, all = 0xFFFF;
-        if (param_read(c, cardcmd::param::kAlmAction, axis, &action) != kOk) action = 0xFFFF;
-        const uint16_t last = param_read(c, cardcmd::param::kAlmAll, axis, &all);
-        if (last != kOk) all = 0xFFFF;
+        // The four values into locals, stopping at the first failed read; the caller's values
+        // are written only when all four came.
+        uint8_t en = 0, logic = 0;
+        uint16_t action = 0, all = 0;
+        uint16_t s = param_read(c, cardcmd::param::kAlmEnable, axis, &en);
+        if (s == kOk) s = param_read(c, cardcmd::param::kAlmLogic, axis, &logic);
+        if (s == kOk) s = param_read(c, cardcmd::param::kAlmAction, axis, &action);
+        if (s == kOk) s = param_read(c, cardcmd::param::kAlmAll, axis, &all);
+        if (s != kOk) return s;
+        if (enable != nullptr) *enable = en;
+        if (alm_logic != nullptr) *alm_logic = logic;
         if (alm_action != nullptr) *alm_action = action;
         if (alm_all != nullptr) *alm_all = all;
-        return last;
+        return kOk;
     });
     KAR_LOG(status, "kar_get_alm_mode_ex:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d,alm_all:%d", CardNo,
             axis, log_out(enable), log_out(alm_logic), log_out(alm_action), log_out(alm_all));

@@ -302,7 +302,7 @@ uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout) {
         if (Vout == nullptr || channel > UINT8_MAX) return kBadArgument;
         int32_t mv = 0;
         const uint16_t s = io::Io_GetAdInputMv(&c, static_cast<uint8_t>(channel), &mv);
-        *Vout = s == kOk ? mv / 1000.0 : 0.0;
+        if (s == kOk) *Vout = mv / 1000.0;
         return s;
     });
     KAR_LOG(status, "kar_get_ad_input:CardNo:%d,channel:%d,Vout:%f", CardNo, channel, log_out(Vout));
@@ -328,7 +328,6 @@ uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (Vout == nullptr) return kBadArgument;
-    *Vout = 0.0;
     return io::Io_GetAdInputAppendOne(c, channel, Vout);
 }
 

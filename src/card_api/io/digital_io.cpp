@@ -49,7 +49,7 @@ uint32_t port_by(CardContext& c, uint16_t (*read)(CardContext*, uint32_t, uint32
     return read(&c, portno, &v) == kOk ? v : 0;
 }
 
-// The ex readers: status, the value through the pointer (0 after a failure).
+// The ex readers: status, the value through the pointer (left as it was after a failure).
 template <class Read>
 uint16_t read_bit_ex(uint16_t card_no, uint16_t bitno, uint16_t* state, Read read) {
     CardContext* c = card_ctx(card_no);
@@ -59,7 +59,7 @@ uint16_t read_bit_ex(uint16_t card_no, uint16_t bitno, uint16_t* state, Read rea
     if (!newer_set(*c) && !older_bit(bitno, &b)) return kBadArgument;
     uint8_t v = 0;
     const uint16_t status = read(c, b, &v);
-    *state = status == kOk ? v : 0;
+    if (status == kOk) *state = v;
     return status;
 }
 uint16_t read_port_ex(uint16_t card_no, uint16_t portno, uint32_t* value,
@@ -69,7 +69,7 @@ uint16_t read_port_ex(uint16_t card_no, uint16_t portno, uint32_t* value,
     if (value == nullptr) return kBadArgument;
     uint32_t v = 0;
     const uint16_t status = read(c, portno, &v);
-    *value = status == kOk ? v : 0;
+    if (status == kOk) *value = v;
     return status;
 }
 

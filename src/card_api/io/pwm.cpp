@@ -19,8 +19,6 @@ namespace {
 namespace io = mh::cardcmd;
 namespace card = mh::card;
 
-constexpr uint16_t kModeUnreadable = 255;
-
 // The two forms of the on/off duty request, and the older set's parameters between them.
 enum class DutyForm : uint8_t { kWide, kParameters, kNarrow };
 DutyForm duty_form(const CardContext& c) {
@@ -136,9 +134,9 @@ uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, 
 uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (startmode == nullptr || stopmode == nullptr) return kBadArgument;
-        *startmode = *stopmode = 0;
-        const uint16_t s = param_read_pair(c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
-        if (s != kOk) *startmode = *stopmode = kModeUnreadable;
+        uint16_t start = 0, stop = 0;
+        const uint16_t s = param_read_pair(c, cardcmd::param::kPwmStartStopMode, pwm_no, &start, &stop);
+        if (s == kOk) *startmode = start, *stopmode = stop;
         return s;
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_pwm_mode:CardNo:%d,pwm_no:%d,startmode:%d,stopmode:%d", CardNo, pwm_no,

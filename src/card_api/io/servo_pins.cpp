@@ -166,13 +166,14 @@ uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
     KAR_LOG(status, "kar_set_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, dist);
     return status;
 }
-// The distance as the card gives it (-1 when unreadable), with the status of that read.
+// The distance as the card gives it, with the status of that read (a failed read leaves dist as
+// it was).
 uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
-        int32_t raw = -1;
+        int32_t raw = 0;
         const uint16_t read = param_read(c, cardcmd::param::kDstpDist, axis, &raw);
-        if (dist != nullptr) *dist = read == kOk ? raw : -1;
+        if (read == kOk && dist != nullptr) *dist = raw;
         return read;
     });
     KAR_LOG(status, "kar_get_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, log_out(dist));

@@ -103,8 +103,10 @@ MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, 
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || pos == nullptr) return kBadArgument;
     int32_t raw = 0;
-    // An index outside the history answers 0 and leaves pos as it was.
-    if (!mh::models::latch_history_entry(CardNo, axis, index, &raw)) return kOk;
+    // An index outside the history answers 0 and leaves pos as it was; a failed query of the
+    // captures waiting on the card answers its status and leaves pos as well.
+    uint16_t status = kOk;
+    if (!mh::models::latch_history_entry(CardNo, axis, index, &raw, &status)) return status;
     *pos = raw / repaired_equiv(*c, axis);
     return kOk;
 }

@@ -8,6 +8,7 @@
 #include "card_commands/profile_settings.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::param_get;
 using mh::cardapi::store_on_success;
 
 namespace {
@@ -120,7 +121,7 @@ uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t*
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kLimitByAxis, axis, enable);
+        return param_get<uint16_t>(c, cardcmd::param::kLimitByAxis, axis, enable);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_profile_limit_by_axis:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                             log_out(enable));

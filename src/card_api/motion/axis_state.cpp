@@ -38,12 +38,15 @@ MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* statu
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (status == nullptr) return 0;
-    if (axis != kAllAxes) {
-        status[0] = models::q7216_check_done(CardNo, axis);
-        return 0;
+    // The flags into locals, stopping at the first failed query: its status is returned and the
+    // caller's array is left as it was.
+    uint8_t done[mh::card::kMaxAxes] = {};
+    const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t number = axis == kAllAxes ? all_axes_number(*c, i) : axis;
+        if (const uint16_t s = models::read_check_done(CardNo, number, &done[i]); s != kOk) return s;
     }
-    const uint32_t n = all_axes_count(*c);
-    for (uint32_t i = 0; i < n; ++i) status[i] = models::q7216_check_done(CardNo, all_axes_number(*c, i));
+    for (uint32_t i = 0; i < n; ++i) status[i] = done[i];
     return 0;
 }
 
@@ -213,10 +216,12 @@ MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, u
     int32_t pulses = 0;
     const uint16_t status = cardcmd::Axis_GetStatusAdvance(c, static_cast<uint8_t>(axis_no),
                                                            static_cast<uint8_t>(motion_no), &plan, &busy, &pulses);
-    // Written also after a failure (zeros then).
-    if (axis_plan_state != nullptr) *axis_plan_state = plan;
-    if (fpga_busy != nullptr) *fpga_busy = busy;
-    if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
+    // A failed read (a reply short of the three values included) leaves the caller's values.
+    if (status == kOk) {
+        if (axis_plan_state != nullptr) *axis_plan_state = plan;
+        if (fpga_busy != nullptr) *fpga_busy = busy;
+        if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
+    }
     KAR_LOG(status, "kar_get_axis_status_advance:CardNo:%d,axis_no:%d,motion_no:%d,axis_plan_state:%d,ErrPlulseCnt:%d,fpga_busy:%d",
             CardNo, axis_no, motion_no, log_out(axis_plan_state), log_out(ErrPlulseCnt), log_out(fpga_busy));
     return status;

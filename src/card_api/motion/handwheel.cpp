@@ -12,6 +12,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/handwheel.h"
 #include "card_commands/motion.h"
@@ -19,6 +20,7 @@
 
 using mh::cardapi::get_handwheel_inmode_decimals;
 using mh::cardapi::get_handwheel_inmode_extern_decimals;
+using mh::cardapi::param_get;
 using mh::cardapi::set_handwheel_inmode_decimals;
 using mh::cardapi::set_handwheel_inmode_extern_decimals;
 
@@ -280,14 +282,19 @@ uint16_t mh::cardapi::get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t ax
                                                     double* vh) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    put(vh, 0.0);
-    if (!newer_set(*c)) return models::q7216_get_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
-    if (multi == nullptr) return kBadArgument;
-    // The card keeps one list: the first ratio stands for every axis.
-    uint16_t n = 0, axes[kListAxesMax] = {};
-    double ratios[kListAxesMax] = {};
-    const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, &n, axes, ratios);
-    if (status == kOk) *multi = ratios[0];
+    // vh has no card value: it reads 0 once the ratio was read.
+    uint16_t status = kOk;
+    if (!newer_set(*c)) {
+        status = models::q7216_get_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
+    } else {
+        if (multi == nullptr) return kBadArgument;
+        // The card keeps one list: the first ratio stands for every axis.
+        uint16_t n = 0, axes[kListAxesMax] = {};
+        double ratios[kListAxesMax] = {};
+        status = get_handwheel_inmode_extern_decimals(CardNo, inmode, &n, axes, ratios);
+        if (status == kOk) *multi = ratios[0];
+    }
+    if (status == kOk) put(vh, 0.0);
     return status;
 }
 
@@ -355,8 +362,7 @@ MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo,
 MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (frequancy == nullptr) return kBadArgument;
-        *frequancy = 0;
-        return mh::card::MSetting_ReadParamF32(&c, cardcmd::param::kEncoderFilter, axis, frequancy);
+        return param_get<double>(c, cardcmd::param::kEncoderFilter, axis, frequancy);
     });
     KAR_LOG(status, "kar_get_axis_handwheel_encoder_filter_frequancy:CardNo:%d,axis:%d,frequancy:%f", CardNo, axis,
             log_out(frequancy));

@@ -75,10 +75,9 @@ uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (cycle_num == nullptr) return kTooManyItems;
-    *cycle_num = 0;
     int32_t v = 0;
     const uint16_t status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kSineOscillateCycles, Axis, &v);
-    *cycle_num = status == kOk ? v : -1;
+    if (status == kOk) *cycle_num = v;
     KAR_LOG(status, "kar_sine_oscillate_get_cycle_num:CardNo:%d,Axis:%d,cycle_num:%d", CardNo, Axis, *cycle_num);
     return status;
 }

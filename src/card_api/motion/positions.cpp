@@ -82,12 +82,13 @@ uint16_t read_extern(CardContext& c, AxisValue id, uint16_t axis, double* out) {
     return status;
 }
 
-// The integer "ex" readers: the i32 the card answers, as a double; 0.0 after a failure.
+// The integer "ex" readers: the i32 the card answers, as a double; a failed read leaves out as it
+// was.
 template <class Reader>
 uint16_t read_ex(CardContext& c, uint16_t axis, const Reader& reader, double* out) {
     int64_t value = 0;
     const uint16_t status = reader(&c, static_cast<uint8_t>(axis), &value);
-    *out = status == kOk ? static_cast<double>(value) : 0.0;
+    if (status == kOk) *out = static_cast<double>(value);
     return status;
 }
 
