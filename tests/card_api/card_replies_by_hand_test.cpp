@@ -1261,6 +1261,17 @@ TEST_F(RepliesByHand, CompareFifos) {
              return r;
          },
          0, "status=165 point=-12345"},
+        // Short of the point: 18, both outputs keep the 0 they were set to before the exchange.
+        {"FPGA clear status, short of the point", Kind::kNewer, 551,
+         Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).u16(0x3039), Packet(8, 551).u16(6, 4),
+         [](Shown& s) {
+             uint16_t st = 9;
+             int32_t point = 9;
+             const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
+             s("status", st), s("point", point);
+             return r;
+         },
+         18, "status=0 point=0"},
         {"two-axis position ratio", Kind::kNewer, 631, Data().f64(-0.5).f64(1e300), Packet(9, 631).u8(6, 1).u8(7, 2),
          [](Shown& s) {
              double x = 9, y = 9;
@@ -1307,7 +1318,8 @@ TEST_F(RepliesByHand, CompareFifos) {
 
 TEST_F(RepliesByHand, PointCompareLists) {
     const std::vector<Case> cases = {
-        {"current point, older: i32 at 12", Kind::kOlder, 88, Data().i32(-2147483647 - 1).i32(77), Packet(8, 88).u8(6, 3),
+        {"current point, older: i32 at 12", Kind::kOlder, 88, Data().i32(-2147483647 - 1).i32(77),
+         Packet(8, 88).u8(6, 3),
          [](Shown& s) {
              int32_t p[2] = {9, 9};
              const uint16_t r = kar_compare_get_current_point(kCard, 3, p);
@@ -1324,6 +1336,25 @@ TEST_F(RepliesByHand, PointCompareLists) {
              return r;
          },
          0, "p0=-5 p1=2147483647"},
+        // Short of the second point: 18, both outputs as they were.
+        {"current points of the list, older: short of the second", Kind::kOlder, 88, Data().i32(-5).u16(0x7777),
+         Packet(8, 88).u8(6, 255),
+         [](Shown& s) {
+             int32_t p[2] = {9, 9};
+             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
+             s("p0", p[0]), s("p1", p[1]);
+             return r;
+         },
+         18, "p0=9 p1=9"},
+        {"current points, newer: short of the second", Kind::kNewer, 88, Data().i64(-2999).i32(1),
+         Packet(8, 88).u8(6, 255),
+         [](Shown& s) {
+             int32_t p[2] = {9, 9};
+             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
+             s("p0", p[0]), s("p1", p[1]);
+             return r;
+         },
+         18, "p0=9 p1=9"},
         {"current points, newer: i64 thousandths at 12 and 20, truncated", Kind::kNewer, 88,
          Data().i64(-2999).i64(5'000'000'000'999LL), Packet(8, 88).u8(6, 255),
          [](Shown& s) {
