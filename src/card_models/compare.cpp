@@ -342,8 +342,7 @@ uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t 
         if (!compare_bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
         const bool both = axis == kAllAxes;
-        // The points are handed back only when the card answered them; a failed read gives its
-        // status and leaves the caller's values.
+        // A point that cannot be read is the read's status, the outputs as they were.
         int32_t p[2] = {};
         if (!older_set(*c)) {
             int64_t wide[2] = {};

@@ -247,7 +247,7 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     ASSERT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 3);
-    // A point that cannot be read gives the read's status and leaves both outputs as they were.
+    // A point that cannot be read gives the read's status and leaves the outputs as they were.
     firmware().script_once(88, sim::CardAnswer{5, {}});
     out[0] = out[1] = 42;
     EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 5);
