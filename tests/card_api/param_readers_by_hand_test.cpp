@@ -27,6 +27,19 @@ sim::CardAnswer refused(int32_t status) { return {status, {}}; }
 // Status 0 with three of the value's four bytes: short of what every reader reads.
 sim::CardAnswer short_value() { return {0, Image().u16(12, 0x8001).u8(14, 0xA5).data()}; }
 
+// A reader of one value, called with 99 in it: its status, and the value afterwards as text.
+template <class T, class Read>
+std::function<uint16_t(std::string&)> one_value(Read read) {
+    return [read](std::string& o) {
+        T v = 99;
+        const uint16_t r = read(&v);
+        o = show(v);
+        return r;
+    };
+}
+const auto u16_out = [](auto read) { return one_value<uint16_t>(read); };
+const auto f64_out = [](auto read) { return one_value<double>(read); };
+
 struct ParamCase {
     const char* name;
     Set set;
@@ -177,14 +190,6 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
 // The recorder switches, the trace and diagnosis switches, the rotation-axis transform, the
 // camera/blow error code, the function switches, the encoder speed and the interrupt slots.
 TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
-    const auto u16_out = [](auto fn) {
-        return [fn](std::string& o) {
-            uint16_t v = 99;
-            const uint16_t r = fn(&v);
-            o = show(v);
-            return r;
-        };
-    };
     const auto record_stop = u16_out([](uint16_t* v) { return fex_fieldbus_state_get_record_stop(kCard, v); });
     const auto record_mode = u16_out([](uint16_t* v) { return fex_fieldbus_state_get_record_mode(kCard, v); });
     const auto diag_log = u16_out([](uint16_t* v) { return kar_get_diagnosis_log_enable(kCard, 3, v); });
@@ -252,22 +257,6 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
 // (an f32). A refused or short read gives its status and leaves the caller's value as it was;
 // the splicing error is set to 0 before the exchange and keeps it.
 TEST_F(ParamReadersByHand, PathSettingWords) {
-    const auto u16_out = [](auto fn) {
-        return [fn](std::string& o) {
-            uint16_t v = 99;
-            const uint16_t r = fn(&v);
-            o = show(v);
-            return r;
-        };
-    };
-    const auto f64_out = [](auto fn) {
-        return [fn](std::string& o) {
-            double v = 99;
-            const uint16_t r = fn(&v);
-            o = show(v);
-            return r;
-        };
-    };
     const auto link = u16_out([](uint16_t* v) { return kar_get_axes_link_params(kCard, 5, v); });
     const auto shaper = u16_out([](uint16_t* v) { return kar_get_input_shaper_compesation_enable(kCard, 6, v); });
     const auto sync = u16_out([](uint16_t* v) { return kar_syncmotion_get_enable(kCard, 7, v); });
