@@ -1317,6 +1317,13 @@ TEST_F(RepliesByHand, CompareFifos) {
 }
 
 TEST_F(RepliesByHand, PointCompareLists) {
+    // Both current points of the two-axis list (axis 255), 9 in each before the call.
+    const auto both_points = [](Shown& s) {
+        int32_t p[2] = {9, 9};
+        const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
+        s("p0", p[0]), s("p1", p[1]);
+        return r;
+    };
     const std::vector<Case> cases = {
         {"current point, older: i32 at 12", Kind::kOlder, 88, Data().i32(-2147483647 - 1).i32(77),
          Packet(8, 88).u8(6, 3),
@@ -1328,42 +1335,14 @@ TEST_F(RepliesByHand, PointCompareLists) {
          },
          0, "p0=-2147483648 p1=9"},
         {"current points of the list, older: i32 at 12 and 16", Kind::kOlder, 88, Data().i32(-5).i32(2147483647),
-         Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         0, "p0=-5 p1=2147483647"},
+         Packet(8, 88).u8(6, 255), both_points, 0, "p0=-5 p1=2147483647"},
         // Short of the second point: 18, both outputs as they were.
         {"current points of the list, older: short of the second", Kind::kOlder, 88, Data().i32(-5).u16(0x7777),
-         Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         18, "p0=9 p1=9"},
+         Packet(8, 88).u8(6, 255), both_points, 18, "p0=9 p1=9"},
         {"current points, newer: short of the second", Kind::kNewer, 88, Data().i64(-2999).i32(1),
-         Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         18, "p0=9 p1=9"},
+         Packet(8, 88).u8(6, 255), both_points, 18, "p0=9 p1=9"},
         {"current points, newer: i64 thousandths at 12 and 20, truncated", Kind::kNewer, 88,
-         Data().i64(-2999).i64(5'000'000'000'999LL), Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         0, "p0=-2 p1=2147483647"},
+         Data().i64(-2999).i64(5'000'000'000'999LL), Packet(8, 88).u8(6, 255), both_points, 0, "p0=-2 p1=2147483647"},
         {"current points of the list in units, newer", Kind::kNewer, 88, Data().i64(-2999).i64(4'294'967'296'500LL),
          Packet(8, 88).u8(6, 255),
          [](Shown& s) {
