@@ -1208,6 +1208,14 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
 }
 
 TEST_F(RepliesByHand, CompareFifos) {
+    // The FPGA clear status of comparator 4, 9 in both outputs before the call.
+    const auto clear_status = [](Shown& s) {
+        uint16_t st = 9;
+        int32_t point = 9;
+        const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
+        s("status", st), s("point", point);
+        return r;
+    };
     const std::vector<Case> cases = {
         {"free space: the value at 16", Kind::kNewer, 575, Data().u32(1).i32(-2147483647 - 1), Packet(8, 575).u8(6, 2),
          [](Shown& s) {
@@ -1252,26 +1260,11 @@ TEST_F(RepliesByHand, CompareFifos) {
          },
          0, "v=4294967280"},
         {"FPGA clear status", Kind::kNewer, 551, Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).i32(-12345),
-         Packet(8, 551).u16(6, 4),
-         [](Shown& s) {
-             uint16_t st = 9;
-             int32_t point = 9;
-             const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
-             s("status", st), s("point", point);
-             return r;
-         },
-         0, "status=165 point=-12345"},
+         Packet(8, 551).u16(6, 4), clear_status, 0, "status=165 point=-12345"},
         // Short of the point: 18, both outputs keep the 0 they were set to before the exchange.
         {"FPGA clear status, short of the point", Kind::kNewer, 551,
-         Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).u16(0x3039), Packet(8, 551).u16(6, 4),
-         [](Shown& s) {
-             uint16_t st = 9;
-             int32_t point = 9;
-             const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
-             s("status", st), s("point", point);
-             return r;
-         },
-         18, "status=0 point=0"},
+         Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).u16(0x3039), Packet(8, 551).u16(6, 4), clear_status, 18,
+         "status=0 point=0"},
         {"two-axis position ratio", Kind::kNewer, 631, Data().f64(-0.5).f64(1e300), Packet(9, 631).u8(6, 1).u8(7, 2),
          [](Shown& s) {
              double x = 9, y = 9;
