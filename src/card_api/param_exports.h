@@ -155,14 +155,15 @@ inline uint16_t param_u16_set_export(const ParamLogNames& n, uint16_t id, uint16
     return status;
 }
 
-// The reader's value is the card's, written on success only (a failed read leaves it as it was);
-// a null out-value gives `null_status` and sends nothing.
+// The reader's value is the card's on success; a failed read (a reply short of the value
+// included) leaves it as it was. A null out-value gives `null_status` and sends nothing.
 inline uint16_t param_u16_get_export(const ParamLogNames& n, uint16_t id, uint16_t null_status, uint16_t CardNo,
                                      uint16_t index, uint16_t* value) {
     card::CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (value == nullptr) return null_status;
-    const uint16_t status = param_get<uint16_t>(*c, id, index, value);
+    const uint16_t status =
+        store_on_success(value, [&](uint16_t* v) { return card::MSetting_ReadParamU16(c, id, index, v); });
     KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, *value);
     return status;
 }
