@@ -515,9 +515,12 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
-    uint16_t status = 0;
-    *mode = models::read_run_mode(c, axis, &status);
-    return status;
+    return models::read_then_put(mode, [&](int16_t* v) {
+        uint8_t byte = 0;
+        const uint16_t s = cardcmd::Axis_GetRunMode(c, static_cast<uint8_t>(axis), &byte);
+        *v = byte;
+        return s;
+    });
 }
 
 // ---- pulse equivalent ----

@@ -247,12 +247,12 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     ASSERT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 3);
-    // The read's own status is not reported: a point that cannot be read reads 0.
+    // A point that cannot be read gives the read's status and leaves the outputs as they were.
     firmware().script_once(88, sim::CardAnswer{5, {}});
     out[0] = out[1] = 42;
-    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 5);
+    EXPECT_EQ(out[0], 42);
+    EXPECT_EQ(out[1], 42);
     EXPECT_EQ(q7216_compare_get_current_point(kCard, 64, out), 2);
 
     // The increment held as f32 on newer cards, the count 0xFFFF after a failed read.
