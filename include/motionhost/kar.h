@@ -1838,8 +1838,8 @@ MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis,
 MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
                                            int32_t actpara);
 /* The current point (axis 255: both of the two-axis list) in pulses, or whole units on the newer
- * command set; 0 once the axis passes, a point the card does not answer reading 0. pos holds 2
- * entries. */
+ * command set; a point the card does not answer gives the read's status with pos untouched. pos
+ * holds 2 entries. */
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos);
 MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos);
 MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count);

@@ -177,9 +177,13 @@ TEST_F(Homing, MoveResultAndStopReason) {
     int16_t result = -1;
     ASSERT_EQ(q7216_get_home_result(kCard, 2, &result), 0);
     EXPECT_EQ(result, 5);
-    firmware().script_once(370, CardAnswer{3, {}});
-    EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), 3);
-    EXPECT_EQ(result, 0);
+    // A failed read, or a reply without its byte at +12: the status, the result untouched.
+    for (const CardAnswer& failure : {CardAnswer{3, {}}, CardAnswer{0, {}}}) {
+        firmware().script_once(370, failure);
+        result = -7;
+        EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), failure.status == 0 ? 18 : 3);
+        EXPECT_EQ(result, -7);
+    }
     EXPECT_EQ(q7216_get_home_result(kCard, 2, nullptr), 2);
 }
 
