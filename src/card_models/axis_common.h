@@ -43,13 +43,13 @@ void put(T* out, T v) {
     if (out != nullptr) *out = v;
 }
 
-// read(&local) and, only when it gives 0, the local into *out: a failed read leaves the
-// caller's output as it was. The read's status.
+// read(&local) and, only when it gives 0, the local where the caller asked for it (a null
+// output is skipped): a failed read leaves the caller's output as it was. The read's status.
 template <class T, class Read>
 uint16_t read_then_put(T* out, Read&& read) {
     T v{};
     const uint16_t s = read(&v);
-    if (s == kStatusOk) *out = v;
+    if (s == kStatusOk) put(out, v);
     return s;
 }
 

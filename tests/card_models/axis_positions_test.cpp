@@ -342,12 +342,8 @@ TEST_F(AxisPositions, RunMode) {
     EXPECT_EQ(request_of(190), Bytes(Packet(8, 190).u8(6, 2)));
     EXPECT_EQ(q7216_get_run_mode(kCard, 2, nullptr), 2);
     // A failed query, or a reply without its byte at +12: the status, mode untouched.
-    for (const CardAnswer& failure : {CardAnswer{5, {}}, CardAnswer{0, {}}}) {
-        firmware().script_once(190, failure);
-        mode = -3;
-        EXPECT_EQ(q7216_get_run_mode(kCard, 2, &mode), failure.status == 0 ? 18 : 5);
-        EXPECT_EQ(mode, -3);
-    }
+    expect_failures_keep(190, {{5, {}}, {0, {}}}, int16_t{-3},
+                         [](int16_t* out) { return q7216_get_run_mode(kCard, 2, out); });
 }
 
 TEST_F(AxisPositions, PulseEquivalentStore) {
@@ -382,13 +378,9 @@ TEST_F(AxisPositions, PulseEquivalentStore) {
     EXPECT_EQ(q9623_get_equiv(kCard, 1, &equiv), 24);
     params_.fail_with(0);
     // A reply short of the f32 at +12, or hollow, is 18 the same way.
-    for (const size_t carried : {size_t{3}, size_t{0}}) {
-        firmware().script_once(1, CardAnswer{0, std::vector<uint8_t>(carried, 0x40)});
-        equiv = -3.0;
-        EXPECT_EQ(q7216_get_equiv(kCard, 1, &equiv), 18);
-        EXPECT_EQ(equiv, -3.0);
-        EXPECT_EQ(ctx().m_dfEquiv[1], 6.0);
-    }
+    expect_failures_keep(1, {{0, {0x40, 0x40, 0x40}}, {0, {}}}, -3.0,
+                         [](double* out) { return q7216_get_equiv(kCard, 1, out); });
+    EXPECT_EQ(ctx().m_dfEquiv[1], 6.0);
 
     // q9623: parameter 106 only, refused while the axis moves.
     plug(CardKind::kNewer);

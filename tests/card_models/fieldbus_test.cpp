@@ -137,14 +137,8 @@ TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
     EXPECT_EQ(code, 0xA53C);
     EXPECT_EQ(request_of(1010), (Bytes{8, 0, 0xF2, 0x03, 0, 0, 3, 0}));
     // A failed read, or a reply short of the u16 at +12: the status, code untouched.
-    const CardAnswer failures[] = {{31, {}}, {0, {0x3C}}, {0, {}}};
-    const uint16_t want[] = {31, 18, 18};
-    for (size_t i = 0; i < std::size(failures); ++i) {
-        firmware().script_once(1010, failures[i]);
-        code = 0x5A5A;
-        EXPECT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), want[i]);
-        EXPECT_EQ(code, 0x5A5A);
-    }
+    expect_failures_keep(1010, {{31, {}}, {0, {0x3C}}, {0, {}}}, uint16_t{0x5A5A},
+                         [](uint16_t* out) { return q9623_get_errcode_fieldbus(kCard, 3, out); });
 
     firmware().script_once(226, CardAnswer{0, {0x00, 0x80, 0x7F, 0x7F}});
     int32_t da = 0;

@@ -183,14 +183,8 @@ TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 228);
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 3);
     // A failed read, or a reply short of the f32 (or hollow), leaves the filter alone.
-    const sim::CardAnswer failures[] = {{7, {}}, {0, {0xCD, 0xCC, 0xCC}}, {0, {}}};
-    const uint16_t want[] = {7, 18, 18};
-    for (size_t i = 0; i < std::size(failures); ++i) {
-        firmware().script_once(1, failures[i]);
-        filter = 2.5;
-        EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), want[i]);
-        EXPECT_EQ(filter, 2.5);
-    }
+    expect_failures_keep(1, {{7, {}}, {0, {0xCD, 0xCC, 0xCC}}, {0, {}}}, 2.5,
+                         [](double* out) { return q7216_get_handwheel_filter(kCard, 3, out); });
 }
 
 TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {

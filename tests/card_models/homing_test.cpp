@@ -178,12 +178,8 @@ TEST_F(Homing, MoveResultAndStopReason) {
     ASSERT_EQ(q7216_get_home_result(kCard, 2, &result), 0);
     EXPECT_EQ(result, 5);
     // A failed read, or a reply without its byte at +12: the status, the result untouched.
-    for (const CardAnswer& failure : {CardAnswer{3, {}}, CardAnswer{0, {}}}) {
-        firmware().script_once(370, failure);
-        result = -7;
-        EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), failure.status == 0 ? 18 : 3);
-        EXPECT_EQ(result, -7);
-    }
+    expect_failures_keep(370, {{3, {}}, {0, {}}}, int16_t{-7},
+                         [](int16_t* out) { return q7216_get_home_result(kCard, 2, out); });
     EXPECT_EQ(q7216_get_home_result(kCard, 2, nullptr), 2);
 }
 
