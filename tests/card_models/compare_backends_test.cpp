@@ -329,6 +329,18 @@ TEST_F(CompareBackends, CurrentPointFromHandLaidReplies) {
         EXPECT_EQ(field_at<uint16_t>(req, 0), 8);
         EXPECT_EQ(req[6], k.axis);
     }
+    // A reply one byte short of the second point (or hollow) gives 18 with the outputs untouched.
+    for (const Case& k : cases) {
+        for (const size_t carried : {k.data.size() - 1, size_t{0}}) {
+            SCOPED_TRACE(carried);
+            use(k.kind);
+            firmware().script_once(88, sim::CardAnswer{0, {k.data.begin(), k.data.begin() + carried}});
+            int32_t out[2] = {-7, -7};
+            EXPECT_EQ(q7216_compare_get_current_point(kCard, k.axis, out), 18);
+            EXPECT_EQ(out[0], -7);
+            EXPECT_EQ(out[1], -7);
+        }
+    }
     int32_t out[2] = {};
     EXPECT_EQ(q7216_compare_get_current_point(16, 1, out), 9);
     EXPECT_EQ(q7216_compare_get_current_point(kCard, 1, nullptr), 2);
