@@ -31,8 +31,8 @@ int32_t QXTOB_PdoBuffer_RunState(uint16_t connect_no, uint32_t axis, uint32_t st
                                  uint32_t* count /* optional */);
 // Command 721: word 0 = (n << 16) | axis, then the n words; n above 256 gives 2.
 int32_t QXTOB_PdoBuffer_AddData(uint16_t connect_no, uint16_t axis, uint32_t n, const int32_t* words);
-// Commands 718-720 {u64 mask}: the reply data (at most 8 bytes, else 100) as a little-endian
-// result mask, 0 when the exchange fails.
+// Commands 718-720 {u64 mask}: the reply data, the little-endian result mask of 8 bytes (fewer:
+// 18, more: 100); `result` is written only on success.
 int32_t QXTOB_PdoBuffer_Control(uint16_t connect_no, uint16_t command, uint64_t mask, uint64_t* result);
 // The three of that shape: 718 starts, 719 pauses, 720 stops the buffers of the masked axes.
 int32_t QXTOB_PdoBuffer_StartMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);

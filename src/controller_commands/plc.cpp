@@ -34,7 +34,6 @@ int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
 // The watch and memory reads: i32 count, then the bytes to the end of the reply.
 int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* args, uint32_t n, int32_t* num,
                        uint8_t* var) {
-    if (num != nullptr) *num = 0;
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n != 0 && args == nullptr) return kBadArgument;
     NetRequest request(command);

@@ -80,8 +80,8 @@ int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_
 int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force);
 
 // 5612 {i32 selector, i32 0, i32 0, i32 0} and 5613 {i32 mempos}: i32 count, then at most
-// kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). `num` (optional) is 0 after a
-// failure or a reply without a count, `var` then untouched.
+// kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). A reply without the count gives
+// 18, one past kPlcVarReply bytes 100; `num` and `var` (each optional) are written only on success.
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
 int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
 // 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100; a reply

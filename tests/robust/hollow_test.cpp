@@ -399,9 +399,6 @@ constexpr Row kWrittenAfterHollowReply[] = {
 const char* const kStillToMend[] = {
     "fex_get_home_profile",
     "fex_get_home_profile_acc",
-    "fexs_get_pdo_bitoffset",
-    "fexs_get_total_axes",
-    "fexs_get_total_ionum",
     "kar_check_done_ex",
     "kar_cmp_fifo_check_fpga_clear_status",
     "kar_compare_get_current_point",
@@ -458,21 +455,6 @@ const char* const kStillToMend[] = {
     "q9623_get_errcode_fieldbus",
     "q9623_get_gear_follow_profile",
     "q9862_get_encoder_unit",
-    "qxfex_get_total_axes",
-    "qxfex_get_total_ionum",
-    "tob_get_encoder_unit",
-    "tob_get_gear_follow_profile",
-    "tob_get_handwheel_inmode",
-    "tob_get_handwheel_inmode_decimals",
-    "tob_get_homemode",
-    "tob_handwheel_get_emg_logic",
-    "tob_pdo_buffer_pause_multi",
-    "tob_pdo_buffer_start_multi",
-    "tob_pdo_buffer_stop_multi",
-    "tob_plc_get_var_by_mempos",
-    "tob_plc_get_watch_var",
-    "tob_read_array_ex",
-    "tob_read_var_ex",
 };
 
 bool still_to_mend(const char* name) {
