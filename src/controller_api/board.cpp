@@ -10,6 +10,7 @@
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_api/log_text.h"
+#include "controller_commands/identity.h"
 #include "link/connect.h"
 #include "link/settings.h"
 #include "motionhost/tob.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr uint32_t kQuickOpen = 0x8000;
 constexpr uint32_t kLibraryVersion = 20221117;
 constexpr int32_t kFormatFlashTimeoutMs = 20000;
-// The firmware that knows the net-count variables.
-constexpr int32_t kNetVariablesVersion = 20160811;
 // Parameter index of the local IO counts, and of the IO beyond them.
 constexpr uint16_t kLocalIndex = 0;
 constexpr uint16_t kExtraIndex = 255;
@@ -147,7 +146,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
             info.m_wTotalInputs = static_cast<uint16_t>(info.m_wTotalInputs + extra_in);
             info.m_wTotalOutputs = static_cast<uint16_t>(info.m_wTotalOutputs + extra_out);
         }
-        if (info.m_nVarVersion > kNetVariablesVersion) {
+        if (ctrlcmd::firmware_has_net_io(info.m_nVarVersion)) {
             double v = 0;
             if (read_first_var(connect_no, "g_AxisNumNet", &v)) info.m_wNetAxes = to_u16_count(v);
             info.m_wNetInputs = 0;
@@ -473,11 +472,7 @@ MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, i
         QXTOB_System_GetFirmwareDate(ConnectNo, SubFirmID);
         int32_t t = 0;
         status = to_status(QXTOB_System_GetTypeWord(ConnectNo, &t));
-        if (status == kOk) {
-            const auto word = static_cast<uint32_t>(t);
-            *FirmID = (t < 0 && (word & 0xF0000u) == 0x10000u) ? static_cast<int32_t>((word & 0xFFFFu) * 16u + 14u)
-                                                               : static_cast<int32_t>(word & 0xFFFu);
-        }
+        if (status == kOk) *FirmID = mh::ctrlcmd::firmware_id_of(t);
     }
     TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d", ConnectNo,
                  FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0);
