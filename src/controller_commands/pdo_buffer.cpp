@@ -59,15 +59,9 @@ int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* 
     return QXTOB_PdoBuffer_Control(connect_no, cmd::kPdoBufferStopMulti, mask, result);
 }
 
-int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferEnter, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Enter, cmd::kPdoBufferEnter, 8, in(6, Wire::kU16, 0));
 
-int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferStop, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Stop, cmd::kPdoBufferStop, 8, in(6, Wire::kU16, 0));
 
-int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferClear, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Clear, cmd::kPdoBufferClear, 8, in(6, Wire::kU16, 0));
 }  // namespace mh::ctrlcmd

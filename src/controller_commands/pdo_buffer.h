@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -39,9 +41,9 @@ int32_t QXTOB_PdoBuffer_StartMulti(uint16_t connect_no, uint64_t mask, uint64_t*
 int32_t QXTOB_PdoBuffer_PauseMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
 int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
 // Commands 714, 715, 716 {u16 axis}: an axis's buffer mode entered, stopped, cleared.
-int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis);
-int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis);
-int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis);
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Enter;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Stop;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Clear;
 // Command 722 {u64 mask, u32 n, n words}; n above 506 gives 2.
 int32_t QXTOB_PdoBuffer_AddDataMulti(uint16_t connect_no, uint64_t mask, uint32_t n, const int32_t* words);
 

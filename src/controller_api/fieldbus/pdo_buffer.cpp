@@ -8,7 +8,8 @@
 namespace mh::ctrlapi {
 namespace {
 
-uint16_t single_axis(const char* name, uint16_t ConnectNo, int32_t (*send)(uint16_t, uint16_t), uint16_t axis) {
+uint16_t single_axis(const char* name, uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis)>& send,
+                     uint16_t axis) {
     const uint16_t status = to_status(send(ConnectNo, axis));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,axis:%d", name, ConnectNo, axis);
     return status;

@@ -22,7 +22,7 @@ using ctrlcmd::basic_fixed_to_double;
 
 using ctrlcmd::kProgramBasic;
 
-using ProgramOp = int32_t (*)(uint16_t connect_no, uint8_t program);
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;
@@ -52,12 +52,13 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
 
 uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
 
-uint16_t basic_program_op(uint16_t connect_no, ProgramOp op) {
+uint16_t basic_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(op(connect_no, kProgramBasic));
 }
 
-uint16_t no_args(uint16_t connect_no, int32_t (*send)(uint16_t connect_no)) {
+template <class Send>
+uint16_t no_args(uint16_t connect_no, const Send& send) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(send(connect_no));
 }
