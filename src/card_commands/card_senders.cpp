@@ -7,9 +7,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
-#include "card_access/card_status.h"
+#include "card_commands/card_services.h"
+#include "card_commands/fieldbus.h"
+#include "card_commands/latch.h"
 #include "link/log.h"
 
 namespace mh::card {
@@ -403,34 +406,39 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
-    return card_query_id_u8_u16(ctx, 106, axis, &v) == kCardOk ? v : kErrcodeUnknown;
+    return card_query_id_u8_u16(ctx, cardcmd::kCmdBusCanErrcode, axis, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
 
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
     uint16_t v = 0;
-    const uint16_t status = card_query_id_u8_u16(ctx, 1010, port, &v);
+    const uint16_t status = card_query_id_u8_u16(ctx, cardcmd::kCmdBusErrcode, port, &v);
     if (out != nullptr) *out = status == kCardOk ? v : 0;
     return status;
 }
 
 
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
-    Request<> r(1031, 8);
+    Request<> r(cardcmd::kCmdBusAxisErrcode, 8);
     r.u16(kArgOffset, axis);
     uint16_t v = 0;
     return query_scalar(ctx, r, kValuesOffset, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
-uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, 1032, axis); }
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) {
+    return card_send_id_u16(ctx, cardcmd::kCmdBusClearAxisErrcode, axis);
+}
 
 uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis) {
     uint8_t v = 0;
-    return card_query_id_u8_u8(ctx, 97, axis, &v) == kCardOk ? v : 0;
+    return card_query_id_u8_u8(ctx, cardcmd::kCmdCounterFlag, axis, &v) == kCardOk ? v : 0;
 }
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 96, axis); }
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 98, axis); }
-
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) {
+    return card_send_id_u8(ctx, cardcmd::kCmdResetClearFlag, axis);
+}
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) {
+    return card_send_id_u8(ctx, cardcmd::kCmdResetCounterFlag, axis);
+}
 
 namespace {
 constexpr size_t kSynMoveBlockSize = 256;
@@ -452,7 +460,7 @@ uint16_t send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, co
         entry[1] = modes[i];
         wire::store(entry + 2, distances[i]);
     }
-    return card_send_id_bytes(ctx, 113, block, static_cast<uint32_t>(1 + kSynMoveEntry * count));
+    return card_send_id_bytes(ctx, cardcmd::kCmdSynMove, block, static_cast<uint32_t>(1 + kSynMoveEntry * count));
 }
 }  // namespace
 
@@ -471,7 +479,7 @@ int32_t card_release_has_p_tag(CardContext* ctx) {
     constexpr size_t kTagWindow = 98;
     char text[kTextSize] = {};
     uint32_t available = 0;
-    if (card_query_id_text(ctx, 210, text, kTextSize, &available) != kCardOk) return -1;
+    if (card_query_id_text(ctx, cardcmd::kCmdReleaseVersion, text, kTextSize, &available) != kCardOk) return -1;
     const std::string_view release(text, strnlen(text, kTextSize));
     const size_t at = release.find("_P_");
     return at != std::string_view::npos && at < kTagWindow ? 2 : -1;

@@ -107,8 +107,9 @@ uint16_t card_query_id_u16_bytes(CardContext* ctx, uint16_t id, uint16_t arg, vo
 // capacity below it gives 100 and the available bytes are copied.
 uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t capacity, uint32_t* available);
 
-
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
+// Their ids are named in the topic files: fieldbus.h (106, 113, 1010, 1031, 1032), latch.h (96,
+// 97, 98) and card_services.h (210).
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16

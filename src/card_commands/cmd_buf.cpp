@@ -41,10 +41,10 @@ struct ProfileForm {
     uint32_t slots;
     size_t plan_mode, acc, dec, ja, jd, max_vel, start_vel, stop_vel;  // 0: not in the form
 };
-constexpr ProfileForm kProfileTimes{kCmdCmdBufSetAxisProfile, 96, kCmdBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
-constexpr ProfileForm kProfileRates{kCmdCmdBufSetAxisProfileAcc, 96, kCmdBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
-constexpr ProfileForm kProfileExt{kCmdCmdBufSetAxisProfileExt, 972, kCmdBufProfileExtAxes, 42, 76, 204, 332, 460,
-                                  588, 716, 844};
+constexpr ProfileForm kProfileTimes{kCmdCmdBufSetAxisProfile, 96, kBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
+constexpr ProfileForm kProfileRates{kCmdCmdBufSetAxisProfileAcc, 96, kBufProfileAxes, 0, 16, 32, 0, 0, 48, 64, 80};
+constexpr ProfileForm kProfileExt{
+    kCmdCmdBufSetAxisProfileExt, 972, kBufProfileExtAxes, 42, 76, 204, 332, 460, 588, 716, 844};
 
 uint16_t set_profile(CardContext* ctx, const ProfileForm& f, const CmdBufProfile& p) {
     if (p.axis_num > f.slots) return kRefused;
@@ -72,7 +72,7 @@ uint16_t set_profile(CardContext* ctx, const ProfileForm& f, const CmdBufProfile
 }  // namespace
 
 uint16_t CmdBuf_Open(CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
-    if (axis_num == 0 || axis_num > kCmdBufOpenAxesMax || axis_list == nullptr) return kRefused;
+    if (axis_num == 0 || axis_num > kBufOpenAxesMax || axis_list == nullptr) return kRefused;
     card::Request<> request(kCmdCmdBufOpen, 10 + 2 * static_cast<size_t>(axis_num));
     request.u16(6, static_cast<uint8_t>(group)).u16(8, axis_num);
     put_u16s(request, 10, axis_list, axis_num);
@@ -93,7 +93,7 @@ uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint8_t group, uint16_t* first,
         Config g;
         g.first = r.u16(12);
         g.reported = r.u16(14);
-        const size_t n = std::min<size_t>(g.reported, kCmdBufConfigAxesMax);
+        const size_t n = std::min<size_t>(g.reported, kBufConfigAxesMax);
         r.count(n, 16, 2);
         for (size_t i = 0; i < n; ++i) g.values.push_back(r.u16(16 + 2 * i));
         return g;
@@ -121,7 +121,7 @@ uint16_t CmdBuf_GetGroupRunInfo(CardContext* ctx, uint8_t group, uint16_t* state
 }
 
 uint16_t CmdBuf_AddCmd(CardContext* ctx, const CmdBufEntry& e) {
-    if (e.axis_num > kCmdBufEntryAxes) return kRefused;
+    if (e.axis_num > kBufEntryAxes) return kRefused;
     card::Request<> request(kCmdCmdBufAddCmd, kEntryLength);
     request.u16(6, e.group).i32(8, e.mark).u8(12, e.kind).u8(13, e.process_mode).u16(14, e.axis_num);
     if (carries_axes(e.kind)) {
@@ -138,12 +138,12 @@ uint16_t CmdBuf_AddCmd(CardContext* ctx, const CmdBufEntry& e) {
     const auto trig_kind = static_cast<uint8_t>(e.trig_kind);
     request.u8(kTrigKindAt, trig_kind);
     if (trig_kind != 0) {
-        if (!e.trig_in_list || !e.trig_in_state || e.trig_in_num > kCmdBufEntryInputs) return kRefused;
+        if (!e.trig_in_list || !e.trig_in_state || e.trig_in_num > kBufEntryInputs) return kRefused;
         request.u16(kInNumAt, e.trig_in_num);
         put_u16s(request, kInListAt, e.trig_in_list, e.trig_in_num);
         put_low_bytes(request, kInStateAt, e.trig_in_state, e.trig_in_num);
         if (!e.trig_axis_list || !e.trig_pos || !e.trig_mode || !e.trig_pos_type ||
-            e.trig_axis_num > kCmdBufEntryTriggerAxes)
+            e.trig_axis_num > kBufEntryTriggerAxes)
             return kRefused;
         request.u16(kTrigAxisNumAt, e.trig_axis_num);
         put_u16s(request, kTrigAxesAt, e.trig_axis_list, e.trig_axis_num);

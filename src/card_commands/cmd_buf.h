@@ -40,13 +40,13 @@ inline constexpr uint16_t kCmdCmdBufSetWaitFlag = 817;
 inline constexpr uint16_t kCmdCmdBufGetWaitFlag = 818;
 
 // Slots of the requests.
-inline constexpr uint32_t kCmdBufOpenAxesMax = 16;
-inline constexpr uint32_t kCmdBufConfigAxesMax = 12;
-inline constexpr uint32_t kCmdBufEntryAxes = 2;
-inline constexpr uint32_t kCmdBufEntryInputs = 5;
-inline constexpr uint32_t kCmdBufEntryTriggerAxes = 3;
-inline constexpr uint32_t kCmdBufProfileAxes = 2;
-inline constexpr uint32_t kCmdBufProfileExtAxes = 16;
+inline constexpr uint32_t kBufOpenAxesMax = 16;
+inline constexpr uint32_t kBufConfigAxesMax = 12;
+inline constexpr uint32_t kBufEntryAxes = 2;
+inline constexpr uint32_t kBufEntryInputs = 5;
+inline constexpr uint32_t kBufEntryTriggerAxes = 3;
+inline constexpr uint32_t kBufProfileAxes = 2;
+inline constexpr uint32_t kBufProfileExtAxes = 16;
 
 // ---- group life ----
 
@@ -76,18 +76,18 @@ uint16_t CmdBuf_GetWaitFlag(card::CardContext* ctx, uint16_t group, uint16_t fla
 
 // ---- one entry of a group (2018, 172 bytes) ----
 // The kinds of an entry and the trigger types it carries.
-inline constexpr uint8_t kCmdBufKindMove = 0;
-inline constexpr uint8_t kCmdBufKindOutbit = 1;
-inline constexpr uint8_t kCmdBufKindWaitInput = 2;
-inline constexpr uint8_t kCmdBufKindDelay = 3;
-inline constexpr uint8_t kCmdBufKindTorqueMove = 4;
-inline constexpr uint16_t kCmdBufTrigNone = 0;
-inline constexpr uint16_t kCmdBufTrigOneInput = 1;          // one input bit and its level
-inline constexpr uint16_t kCmdBufTrigInputsAndPosition = 2;  // inputs and one trigger axis
-inline constexpr uint16_t kCmdBufTrigPositions = 3;          // trigger axes passing positions
-inline constexpr uint16_t kCmdBufTrigCommandedAxes = 5;      // trigger axes only
-inline constexpr uint16_t kCmdBufTrigMultiPosition = 8;
-inline constexpr uint16_t kCmdBufTrigLowering = 9;
+inline constexpr uint8_t kBufKindMove = 0;
+inline constexpr uint8_t kBufKindOutbit = 1;
+inline constexpr uint8_t kBufKindWaitInput = 2;
+inline constexpr uint8_t kBufKindDelay = 3;
+inline constexpr uint8_t kBufKindTorqueMove = 4;
+inline constexpr uint16_t kBufTrigNone = 0;
+inline constexpr uint16_t kBufTrigOneInput = 1;           // one input bit and its level
+inline constexpr uint16_t kBufTrigInputsAndPosition = 2;  // inputs and one trigger axis
+inline constexpr uint16_t kBufTrigPositions = 3;          // trigger axes passing positions
+inline constexpr uint16_t kBufTrigCommandedAxes = 5;      // trigger axes only
+inline constexpr uint16_t kBufTrigMultiPosition = 8;
+inline constexpr uint16_t kBufTrigLowering = 9;
 // The caller's values in the order of the interface; arrays of the byte fields are u16 whose low
 // byte travels. Kinds 0 and 4 carry the axis part, kinds 1 and 2 the wait fields; a trigger
 // type whose low byte is not 0 carries both trigger parts.

@@ -163,6 +163,15 @@ MH_CARD_QUERY(Compare_GetMultiPointsRemained, kCmdCompareMultiRemained, 8, kStan
               in(6, Wire::kU8, 0), out(12, Wire::kU16, 0));
 // The readers of the multi compare answer the card's status when it is not 0, else the value.
 uint32_t Compare_MultiValue(card::CardContext* ctx, uint16_t command, uint8_t axis);
+inline uint32_t Compare_CurrentMultiPointValue(card::CardContext* ctx, uint8_t axis) {
+    return Compare_MultiValue(ctx, kCmdCompareCurrentMulti, axis);
+}
+inline uint32_t Compare_MultiPointsRunnedValue(card::CardContext* ctx, uint8_t axis) {
+    return Compare_MultiValue(ctx, kCmdCompareMultiRunned, axis);
+}
+inline uint32_t Compare_MultiPointsRemainedValue(card::CardContext* ctx, uint8_t axis) {
+    return Compare_MultiValue(ctx, kCmdCompareMultiRemained, axis);
+}
 
 // ---- high-speed compare units ----
 

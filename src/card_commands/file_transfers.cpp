@@ -254,15 +254,15 @@ uint16_t card_download_configfile(CardContext* ctx, const char* host_path, const
     return card::card_send_config_chunks(ctx, kCmdConfigDownload, f.data(), f.size(), name);
 }
 
-uint16_t card_upload_configfile(CardContext* ctx, uint16_t command, const char* host_path, const char* name) {
+uint16_t card_upload_configfile(CardContext* ctx, const char* host_path, const char* name) {
     if (!ctx) return kCardBadArgument;
     std::string path;
     if (!card_host_path(host_path, &path)) return kCardBadArgument;
     uint32_t size = 0;
-    if (const uint16_t s = card::card_upload_begin(ctx, command, &size, name); s != kCardOk) return s;
+    if (const uint16_t s = card::card_upload_begin(ctx, kCmdConfigUpload, &size, name); s != kCardOk) return s;
     if (size > card::kUploadMaxBytes) return kTransferNoMemory;
     std::vector<uint8_t> buffer(size);
-    if (const uint16_t s = card::card_upload_chunks(ctx, command, buffer.data(), size); s != kCardOk) return s;
+    if (const uint16_t s = card::card_upload_chunks(ctx, kCmdConfigUpload, buffer.data(), size); s != kCardOk) return s;
     return write_host_file(path, buffer.data(), buffer.size());
 }
 

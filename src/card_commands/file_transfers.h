@@ -49,7 +49,7 @@ uint16_t card_download_file(card::CardContext* ctx, const char* host_path, const
 // A firmware package: trailer CRC, package id rules, announcement (10014 refused), image.
 uint16_t card_download_firmware(card::CardContext* ctx, const char* host_path);
 uint16_t card_download_configfile(card::CardContext* ctx, const char* host_path, const char* name);
-uint16_t card_upload_configfile(card::CardContext* ctx, uint16_t command, const char* host_path, const char* name);
+uint16_t card_upload_configfile(card::CardContext* ctx, const char* host_path, const char* name);
 // Card file into a host file (type 202: the slot probe picks the slot; no file in any slot: 0,
 // nothing written).
 uint16_t card_upload_file_by_cmd(card::CardContext* ctx, uint16_t command, const char* host_path, const char* name,

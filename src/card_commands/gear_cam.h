@@ -329,7 +329,7 @@ MH_CARD_SETTER(Motion_SplinePmove, kCmdSplinePmove, 104, kStandard,
 // A gear move inside a list (245): the list's single-axis move layout (Conti_AddAxisMove).
 inline uint16_t Conti_AddGearMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,
                                   int32_t posi_mode, uint8_t follow) {
-    return Conti_AddAxisMove(ctx, kCmdContiGearMove, mark, crd, axis, distance, posi_mode, follow);
+    return Conti_AxisMoveAs(ctx, kCmdContiGearMove, mark, crd, axis, distance, posi_mode, follow);
 }
 
 }  // namespace mh::cardcmd

@@ -247,19 +247,19 @@ double Io_DaWordVolts(uint8_t da_kind, uint16_t word) {
     return std::trunc(static_cast<double>(word & kDaCodeMax) * kDaFullScaleMv / kDaSteps) / 1000.0;
 }
 
-uint16_t Io_SetPwmOutput(CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
-                         double frequency) {
+uint16_t Io_SetPwmOutputAs(CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
+                           double frequency) {
     int32_t freq = 0;
     if (!platform::checked_trunc<int32_t>(std::fabs(frequency) * 1000.0 + 0.5, &freq)) return kCardBadArgument;
     const Value args[] = {crd, channel, static_cast<float>(duty), freq};
     return run_layout_as(ctx, Io_SetPwmOutputRow_layout, command, args, {});
 }
 
-uint16_t Io_GetPwmOutput(CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency) {
+uint16_t Io_GetPwmOutput(CardContext* ctx, uint8_t channel, double* duty, double* frequency) {
     if (duty == nullptr || frequency == nullptr) return kCardBadArgument;
     const Value args[] = {channel};
     const OutRef outs[] = {duty, frequency};
-    return run_layout_as(ctx, Io_GetPwmOutputRow_layout, command, args, outs);
+    return run_layout(ctx, Io_GetPwmOutputRow_layout, args, outs);
 }
 
 namespace {

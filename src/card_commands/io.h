@@ -285,12 +285,19 @@ double Io_DaWordVolts(uint8_t da_kind, uint16_t word);
 // +20 i32 trunc(|frequency| x 1000 + 0.5). A frequency that does not fit gives 2.
 MH_CARD_LAYOUT(Io_SetPwmOutputRow, kCmdSetPwmOutput, 32, kStandard, in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
                in(16, Wire::kF32, 2), in(20, Wire::kI32, 3));
-uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
-                         double frequency);
+uint16_t Io_SetPwmOutputAs(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
+                           double frequency);
+inline uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint8_t channel, double duty, double frequency) {
+    return Io_SetPwmOutputAs(ctx, kCmdSetPwmOutput, 0, channel, duty, frequency);
+}
+inline uint16_t Conti_SetPwmOutput(card::CardContext* ctx, uint8_t crd, uint8_t channel, double duty,
+                                   double frequency) {
+    return Io_SetPwmOutputAs(ctx, kCmdContiPwmOutput, crd, channel, duty, frequency);
+}
 // 181: duty f32 at 16, frequency u32 / 1000 at 20.
 MH_CARD_LAYOUT(Io_GetPwmOutputRow, kCmdGetPwmOutput, 8, kStandard, in(6, Wire::kU8, 0), out(16, Wire::kF32, 0),
                out(20, Wire::kU32, 1, Conv::kDiv1000));
-uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency);
+uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint8_t channel, double* duty, double* frequency);
 
 // 178 / 179: a PWM output that follows the list speed. +12 crd, +13 channel, +24 mode. Mode 3:
 // +16 f32 MaxValue, +20 |OutValue| x 1000, +28 |MaxVel| x 1000; mode 4: +16 f32 OutValue, +20
@@ -311,10 +318,14 @@ uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
 // pulses, or the bit pattern of an f32 distance), +24 i32 posi_mode, +28 u8 follow mode.
 MH_CARD_LAYOUT(Conti_AddAxisMoveRow, kCmdContiAxisMove, 32, kStandard, in(12, Wire::kI32, 0), in(16, Wire::kU8, 1),
                in(17, Wire::kU8, 2), in(20, Wire::kI32, 3), in(24, Wire::kI32, 4), in(28, Wire::kU8, 5));
-inline uint16_t Conti_AddAxisMove(card::CardContext* ctx, uint16_t command, int32_t mark, uint8_t crd, uint8_t axis,
-                                  int32_t distance, int32_t posi_mode, uint8_t follow) {
+inline uint16_t Conti_AxisMoveAs(card::CardContext* ctx, uint16_t command, int32_t mark, uint8_t crd, uint8_t axis,
+                                 int32_t distance, int32_t posi_mode, uint8_t follow) {
     const Value args[] = {mark, crd, axis, distance, posi_mode, follow};
     return run_layout_as(ctx, Conti_AddAxisMoveRow_layout, command, args, {});
+}
+inline uint16_t Conti_AddAxisMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,
+                                  int32_t posi_mode, uint8_t follow) {
+    return Conti_AxisMoveAs(ctx, kCmdContiAxisMove, mark, crd, axis, distance, posi_mode, follow);
 }
 
 // 521: the DA word (Io_DaOutputWord) of one channel.

@@ -20,6 +20,7 @@ inline constexpr uint16_t kCmdLatchValue = 92;
 inline constexpr uint16_t kCmdResetLatchFlag = 94;
 inline constexpr uint16_t kCmdResetClearFlag = 96;
 inline constexpr uint16_t kCmdCounterFlag = 97;
+inline constexpr uint16_t kCmdResetCounterFlag = 98;
 inline constexpr uint16_t kCmdEzLatchFlag = 200;
 inline constexpr uint16_t kCmdEzLatchValue = 201;
 inline constexpr uint16_t kCmdResetEzLatchFlag = 202;

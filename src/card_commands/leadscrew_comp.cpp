@@ -225,8 +225,11 @@ uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16
 
 // ---- table store ----
 
-uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, uint16_t block,
-                                           uint32_t c, int32_t startpos, int32_t lenpos, const int32_t* values) {
+uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n,
+                                           uint16_t block, uint32_t c, int32_t startpos, int32_t lenpos,
+                                           const int32_t* values) {
+    const uint16_t id =
+        side == LeadscrewSide::kPositive ? kCmdLeadscrewDatasheetPositive : kCmdLeadscrewDatasheetNegative;
     if (c > kDatasheetWriteBlock || (c != 0 && values == nullptr)) return kCardBadArgument;
     int32_t words[kDatasheetHeadWords + kDatasheetWriteBlock] = {axis, n, block, static_cast<int32_t>(c), startpos,
                                                                  lenpos};
@@ -234,8 +237,9 @@ uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16
     return card::card_send_id_i32s(ctx, id, words, kDatasheetHeadWords + c);
 }
 
-uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t block,
                                           int32_t* words, uint32_t* carried) {
+    const uint16_t id = side == LeadscrewSide::kPositive ? kCmdLeadscrewReadPositive : kCmdLeadscrewReadNegative;
     if (words == nullptr || carried == nullptr) return kCardBadArgument;
     constexpr size_t kWordsAt = 16;
     constexpr size_t kCountWord = 3;

@@ -119,15 +119,15 @@ uint16_t Comp_GetPosCalibrate(card::CardContext* ctx, uint16_t axis, int32_t (&w
 inline constexpr uint32_t kDatasheetHeadWords = 6;
 inline constexpr uint32_t kDatasheetWriteBlock = 300;
 inline constexpr uint32_t kDatasheetReadBlock = 100;
-// 636 / 637: one block of c values (at most 300, else 2), words from request +8.
-uint16_t Comp_WriteLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
+// 636 / 637 by side: one block of c values (at most 300, else 2), words from request +8.
+uint16_t Comp_WriteLeadscrewDatasheetBlock(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n,
                                            uint16_t block, uint32_t c, int32_t startpos, int32_t lenpos,
                                            const int32_t* values);
-// 455 / 456 with (axis, block) as two words: the six head words from +16 and the c values the head
+// 455 / 456 by side with (axis, block) as two words: the six head words from +16 and the c values the head
 // counts (word 3, 0 to 100) into `words` (at most 106); `carried` gets 6 + c (6 alone for a c out
 // of that range, which the caller refuses). A reply short of the head or of its c values gives 18
 // and writes nothing.
-uint16_t Comp_ReadLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+uint16_t Comp_ReadLeadscrewDatasheetBlock(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t block,
                                           int32_t* words, uint32_t* carried);
 
 // ---- 2-D compensation grids ----

@@ -16,7 +16,9 @@ inline constexpr uint32_t kPidAdjustStartValues = 5;
 inline constexpr uint32_t kPidAdjustModeWords = 3;
 
 uint16_t Axis_GetRunMode(card::CardContext* ctx, uint8_t axis, uint8_t* mode);
-uint16_t Axis_PidAdjustStart(card::CardContext* ctx, const int32_t (&values)[kPidAdjustStartValues]);
+// 146: value, axis, count, fifth, fourth as five i32 (the fourth and fifth values travel swapped).
+uint16_t Axis_PidAdjustStart(card::CardContext* ctx, int32_t value, int32_t axis, int32_t count, int32_t fourth,
+                             int32_t fifth);
 uint16_t Axis_PidAdjustState(card::CardContext* ctx, uint8_t* state);
 uint16_t Axis_PidAdjustMode(card::CardContext* ctx, int32_t (&words)[kPidAdjustModeWords], uint32_t* count);
 

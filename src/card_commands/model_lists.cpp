@@ -1,13 +1,19 @@
 #include "card_commands/model_lists.h"
 
+#include <cstring>
+
+#include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
 using card::CardContext;
 
-uint16_t Crd_SetAxes(CardContext* ctx, const uint8_t* block, uint32_t n) {
-    return card::card_send_id_bytes(ctx, kCmdSetCrd, block, n);
+uint16_t Crd_SetAxes(CardContext* ctx, uint8_t crd, uint16_t count, const uint16_t* axes) {
+    if (count > card::kMaxAxes || (count > 0 && axes == nullptr)) return card::kCardBadArgument;
+    uint8_t block[2 + card::kMaxAxes] = {crd, static_cast<uint8_t>(count)};
+    for (uint16_t i = 0; i < count; ++i) block[2 + i] = static_cast<uint8_t>(axes[i]);
+    return card::card_send_id_bytes(ctx, kCmdSetCrd, block, 2u + count);
 }
 
 uint16_t Crd_GetAxes(CardContext* ctx, uint8_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available) {
@@ -24,8 +30,22 @@ uint16_t Conti_StopListOlder(CardContext* ctx, uint8_t crd, uint16_t stop_mode) 
     return card::card_send_id_u8(ctx, stop_mode == 0 ? kCmdListStopDecel : kCmdListStopImmediate, crd);
 }
 
-uint16_t Conti_SetProfileWords(CardContext* ctx, bool acc, const int32_t* words, uint32_t n) {
+namespace {
+// The crd word, then the values' bits as i32 words.
+template <class T>
+uint16_t send_profile_words(CardContext* ctx, bool acc, uint16_t crd, const T (&values)[5]) {
+    constexpr uint32_t n = 1 + 5 * sizeof(T) / sizeof(int32_t);  // the crd word, then the values
+    int32_t words[n] = {static_cast<int32_t>(crd)};
+    std::memcpy(&words[1], values, sizeof values);
     return card::card_send_id_i32s(ctx, acc ? kCmdContiSetProfileAcc : kCmdContiSetProfile, words, n);
+}
+}  // namespace
+
+uint16_t Conti_SetProfileWide(CardContext* ctx, bool acc, uint16_t crd, const double (&values)[5]) {
+    return send_profile_words(ctx, acc, crd, values);
+}
+uint16_t Conti_SetProfileNarrow(CardContext* ctx, bool acc, uint16_t crd, const float (&values)[5]) {
+    return send_profile_words(ctx, acc, crd, values);
 }
 
 uint16_t Conti_GetProfileWords(CardContext* ctx, bool acc, uint8_t crd, int32_t* words, uint32_t capacity) {
@@ -33,8 +53,12 @@ uint16_t Conti_GetProfileWords(CardContext* ctx, bool acc, uint8_t crd, int32_t*
                                        nullptr);
 }
 
-uint16_t Conti_SendPackStream(CardContext* ctx, const uint8_t* block, uint32_t n) {
-    return card::card_send_id_bytes(ctx, kCmdPackStream, block, n);
+uint16_t Conti_SendPackStream(CardContext* ctx, uint8_t flag, const uint8_t* data, uint32_t length) {
+    if (length > kPackStreamBytesMax || (length > 0 && data == nullptr)) return card::kCardBadArgument;
+    uint8_t block[3 + kPackStreamBytesMax] = {flag, static_cast<uint8_t>(length & 0xFF),
+                                              static_cast<uint8_t>(length >> 8)};
+    if (length > 0) std::memcpy(block + 3, data, length);
+    return card::card_send_id_bytes(ctx, kCmdPackStream, block, 3 + length);
 }
 
 }  // namespace mh::cardcmd

@@ -9,6 +9,7 @@
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
+#include "card_commands/values64.h"
 
 namespace mh::cardcmd {
 
@@ -27,7 +28,7 @@ inline constexpr uint16_t kCmdVmove = 32;
 inline constexpr uint16_t kCmdPmoveAbsoluteUnit = 450;
 inline constexpr uint16_t kCmdPmoveRelativeUnit = 451;
 inline constexpr uint16_t kCmdVmoveNew = 452;
-// Ids the model back-ends send through their own request shapes.
+// Ids the model back-ends send as 8-byte values (the named encoders below).
 inline constexpr uint16_t kCmdResetTargetUnit = 367;
 inline constexpr uint16_t kCmdPmoveNewAbsolute = 702;
 inline constexpr uint16_t kCmdPmoveNewRelative = 703;
@@ -90,6 +91,51 @@ MH_CARD_SETTER(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, (
     in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
 MH_CARD_SETTER(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, (uint8_t, int64_t),
     in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
+
+// ---- the model back-ends' moves on the 0x7339 platform: the 8-byte value layout (values64.h) ----
+// (axis as u16 at 6, the f64 values from 8 as the caller gives them).
+
+// Point moves in units, absolute or relative, in the unit forms (450/451) and the new ones (702/703).
+inline uint16_t Motion_PmoveAbsoluteUnitF64(card::CardContext* ctx, uint16_t axis, double dist) {
+    return Axis_WriteF64(ctx, kCmdPmoveAbsoluteUnit, axis, dist);
+}
+inline uint16_t Motion_PmoveRelativeUnitF64(card::CardContext* ctx, uint16_t axis, double dist) {
+    return Axis_WriteF64(ctx, kCmdPmoveRelativeUnit, axis, dist);
+}
+inline uint16_t Motion_PmoveNewAbsolute(card::CardContext* ctx, uint16_t axis, double dist) {
+    return Axis_WriteF64(ctx, kCmdPmoveNewAbsolute, axis, dist);
+}
+inline uint16_t Motion_PmoveNewRelative(card::CardContext* ctx, uint16_t axis, double dist) {
+    return Axis_WriteF64(ctx, kCmdPmoveNewRelative, axis, dist);
+}
+// Speed changes: the new speed, then the change time (706 in units, 707) or the acceleration
+// (833 in units, 834).
+inline uint16_t Motion_ChangeSpeedUnitNew(card::CardContext* ctx, uint16_t axis, double speed, double time) {
+    return Axis_WriteF64Pair(ctx, kCmdChangeSpeedUnitNew, axis, speed, time);
+}
+inline uint16_t Motion_ChangeSpeedNew(card::CardContext* ctx, uint16_t axis, double speed, double time) {
+    return Axis_WriteF64Pair(ctx, kCmdChangeSpeedNew, axis, speed, time);
+}
+inline uint16_t Motion_ChangeSpeedUnitAcc(card::CardContext* ctx, uint16_t axis, double speed, double acc) {
+    return Axis_WriteF64Pair(ctx, kCmdChangeSpeedUnitAcc, axis, speed, acc);
+}
+inline uint16_t Motion_ChangeSpeedAcc(card::CardContext* ctx, uint16_t axis, double speed, double acc) {
+    return Axis_WriteF64Pair(ctx, kCmdChangeSpeedAcc, axis, speed, acc);
+}
+// Targets: the update (28) and the absolute target (23) as one f64, and the resets in units
+// (367) and the new one (705).
+inline uint16_t Motion_UpdateTargetF64(card::CardContext* ctx, uint16_t axis, double target) {
+    return Axis_WriteF64(ctx, kCmdUpdateTarget, axis, target);
+}
+inline uint16_t Motion_SetAbsoluteTargetF64(card::CardContext* ctx, uint16_t axis, double target) {
+    return Axis_WriteF64(ctx, kCmdSetAbsoluteTarget, axis, target);
+}
+inline uint16_t Motion_ResetTargetUnit(card::CardContext* ctx, uint16_t axis, double target) {
+    return Axis_WriteF64(ctx, kCmdResetTargetUnit, axis, target);
+}
+inline uint16_t Motion_ResetTargetNew(card::CardContext* ctx, uint16_t axis, double target) {
+    return Axis_WriteF64(ctx, kCmdResetTargetNew, axis, target);
+}
 
 // ---- velocity moves: direction 1 positive, 0 negative ----
 

@@ -132,7 +132,7 @@ uint16_t Motion_MMoveSetCoordinate(CardContext* ctx, uint16_t crd, uint16_t n, c
                                    uint8_t flag, uint8_t setting) {
     if (n > kMMoveCoordinateSlots) return card::kCardBadReplyLength;
     if (n != 0 && list == nullptr) return kCardBadArgument;
-    card::Request<> request(2007, 44);
+    card::Request<> request(kCmdMMoveSetCoordinate, 44);
     request.u16(6, crd).u16(8, n).u16(10, setting);
     for (uint32_t i = 0; i < n; ++i) request.u16(12 + 2 * i, list[i]);
     request.i32(36, value).u8(40, flag);
@@ -145,7 +145,7 @@ uint16_t Motion_MMoveGetCoordinatePara(CardContext* ctx, uint16_t crd, uint16_t*
     constexpr size_t kListAt = 18;
     if (n == nullptr || list == nullptr || value == nullptr || flag == nullptr || setting == nullptr)
         return kCardBadArgument;
-    card::Request<> request(2008, 8);
+    card::Request<> request(kCmdMMoveGetCoordinate, 8);
     request.u16(6, crd);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
@@ -179,7 +179,7 @@ uint16_t Motion_MMoveGetCoordinatePara(CardContext* ctx, uint16_t crd, uint16_t*
 uint16_t Motion_MMoveSetXyPara(CardContext* ctx, uint16_t crd, double first, double second, double third,
                                const double* table, uint32_t count) {
     if (count > kMMoveXyTableSlots || (count != 0 && table == nullptr)) return kCardBadArgument;
-    card::Request<> request(2011, 128);
+    card::Request<> request(kCmdMMoveSetXyPara, 128);
     request.u16(6, crd).f64(8, first).f64(16, second).f64(24, third);
     for (uint32_t i = 0; i < count; ++i) request.f64(32 + 8 * i, table[i]);
     card::Reply<> reply;
@@ -189,7 +189,7 @@ uint16_t Motion_MMoveSetXyPara(CardContext* ctx, uint16_t crd, double first, dou
 uint16_t Motion_MMoveGetXyPara(CardContext* ctx, uint16_t crd, double* first, double* second, double* third,
                                double* table) {
     if (first == nullptr || second == nullptr || third == nullptr || table == nullptr) return kCardBadArgument;
-    card::Request<> request(2012, 8);
+    card::Request<> request(kCmdMMoveGetXyPara, 8);
     request.u16(6, crd);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);

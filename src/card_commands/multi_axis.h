@@ -16,6 +16,10 @@ namespace mh::cardcmd {
 
 inline constexpr uint16_t kCmdMMoveUnit = 2005;
 inline constexpr uint16_t kCmdMMoveGetConfig = 2006;
+inline constexpr uint16_t kCmdMMoveSetCoordinate = 2007;
+inline constexpr uint16_t kCmdMMoveGetCoordinate = 2008;
+inline constexpr uint16_t kCmdMMoveSetXyPara = 2011;
+inline constexpr uint16_t kCmdMMoveGetXyPara = 2012;
 inline constexpr uint32_t kMMoveAxesWide = 32;
 inline constexpr uint32_t kMMoveAxesNarrow = 8;
 inline constexpr uint32_t kMMoveCoordinateSlots = 12;
@@ -133,6 +137,15 @@ MH_CARD_LAYOUT(Axis_GetSoftlimitUnit, kCmdSoftlimitUnitGetModel, 8, kStandard, i
 uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable,
                                uint8_t* source_sel, uint8_t* sl_action, double* n_limit, double* p_limit);
 
+// The model back-ends' pair, 477 / 478.
+inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
+                                           uint8_t sl_action, double n_limit, double p_limit) {
+    return Axis_SetSoftlimitUnit(ctx, kCmdSoftlimitUnitSetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
+}
+inline uint16_t Axis_GetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+                                           uint8_t* sl_action, double* n_limit, double* p_limit) {
+    return Axis_GetSoftlimitUnit(ctx, kCmdSoftlimitUnitGetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
+}
 // The card interface's own pair, 479 / 480.
 inline uint16_t Axis_SetSoftlimitUnitDirect(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
                                             uint8_t sl_action, double n_limit, double p_limit) {

@@ -8,15 +8,30 @@
 
 namespace mh::cardcmd {
 
-uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+namespace {
+uint16_t record_set_id(ProfileRecordForm form) {
+    return form == ProfileRecordForm::kTimes   ? kCmdSetProfileTimes
+           : form == ProfileRecordForm::kRates ? kCmdSetProfileRates
+                                               : kCmdSetProfileNew;
+}
+uint16_t record_get_id(ProfileRecordForm form) {
+    return form == ProfileRecordForm::kTimes   ? kCmdGetProfileTimes
+           : form == ProfileRecordForm::kRates ? kCmdGetProfileRates
+                                               : kCmdGetProfileNew;
+}
+}  // namespace
+
+uint16_t Motion_SetProfileRecord(card::CardContext* ctx, ProfileRecordForm form, bool wide, uint16_t axis,
                                  const ProfileValues& v) {
+    const uint16_t command = record_set_id(form);
     const Value values[] = {int32_t{axis}, v.start, v.max, v.acc, v.dec, v.stop};
     return run_layout_as(ctx, wide ? Motion_ProfileRecordWide_layout : Motion_ProfileRecordNarrow_layout, command,
                          values, {});
 }
 
-uint16_t Motion_GetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+uint16_t Motion_GetProfileRecord(card::CardContext* ctx, ProfileRecordForm form, bool wide, uint16_t axis,
                                  ProfileValues* v) {
+    const uint16_t command = record_get_id(form);
     // Five f32 words, or five f64 values of two words each (low word first).
     constexpr uint32_t kNarrowWords = 5;
     constexpr uint32_t kWideWords = 10;

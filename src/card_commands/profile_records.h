@@ -34,13 +34,17 @@ struct ProfileValues {
     double stop;
 };
 
-// Sends a record under `command` in the given width.
-uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+// The three records: ramps as times (390 / 391), as rates (392 / 393), and the 0x7339 platform's
+// times (700 / 701).
+enum class ProfileRecordForm : uint8_t { kTimes, kRates, kNew };
+
+// Sends a record of the form in the given width.
+uint16_t Motion_SetProfileRecord(card::CardContext* ctx, ProfileRecordForm form, bool wide, uint16_t axis,
                                  const ProfileValues& v);
-// Reads a record under `command` in the given width through the counted reader: the words the
+// Reads a record of the form in the given width through the counted reader: the words the
 // card counts at 12 (at most 5 narrow, 10 wide; more gives 2), the values it does not carry 0.
 // `v` is written only on success.
-uint16_t Motion_GetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+uint16_t Motion_GetProfileRecord(card::CardContext* ctx, ProfileRecordForm form, bool wide, uint16_t axis,
                                  ProfileValues* v);
 
 }  // namespace mh::cardcmd

@@ -295,11 +295,24 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
 
 // ---- starting tables ----
 
-uint16_t Table_Move(card::CardContext* ctx, uint16_t n, const uint16_t* axes) {
-    if (n > kTableMoveMaxAxes || (n > 0 && axes == nullptr)) return card::kCardBadArgument;
+namespace {
+// The count, then the low byte of each axis, as a byte block; more than `max` axes gives 2.
+uint16_t send_axis_block(card::CardContext* ctx, uint16_t command, uint16_t n, const uint16_t* axes, uint16_t max) {
+    if (n > max || (n > 0 && axes == nullptr)) return card::kCardBadArgument;
     uint8_t block[1 + kTableMoveMaxAxes] = {static_cast<uint8_t>(n)};
     for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
-    return card::card_send_id_bytes(ctx, kCmdTableMove, block, n + 1u);
+    return card::card_send_id_bytes(ctx, command, block, n + 1u);
+}
+}  // namespace
+
+uint16_t Table_Move(card::CardContext* ctx, uint16_t n, const uint16_t* axes) {
+    return send_axis_block(ctx, kCmdTableMove, n, axes, kTableMoveMaxAxes);
+}
+uint16_t Table_MoveLegacy(card::CardContext* ctx, uint16_t n, const uint16_t* axes) {
+    return send_axis_block(ctx, kCmdTableMove, n, axes, kTableMoveLegacyMaxAxes);
+}
+uint16_t Table_GearMove(card::CardContext* ctx, uint16_t n, const uint16_t* axes) {
+    return send_axis_block(ctx, kCmdGearMove, n, axes, kGearMoveMaxAxes);
 }
 
 uint16_t Table_StartPvtContinuous(card::CardContext* ctx, uint16_t n, const uint16_t* axes, const double* delays) {

@@ -57,6 +57,12 @@ extern PtLastPoints g_PtLastPoint[card::kCardCount];
 // 128: u8 axis count, then one byte per axis, as a byte block; at most 128 axes (else 2).
 inline constexpr uint16_t kTableMoveMaxAxes = 128;
 uint16_t Table_Move(card::CardContext* ctx, uint16_t n, const uint16_t* axes);
+// The same block as the model back-ends send it on the older command set: 128 with at most 9
+// axes, and the gear move 132 with at most 5 (else 2).
+inline constexpr uint16_t kTableMoveLegacyMaxAxes = 9;
+inline constexpr uint16_t kGearMoveMaxAxes = 5;
+uint16_t Table_MoveLegacy(card::CardContext* ctx, uint16_t n, const uint16_t* axes);
+uint16_t Table_GearMove(card::CardContext* ctx, uint16_t n, const uint16_t* axes);
 // 561: u16 axis count, the u16 axes, then the f64 start delays, as a byte block; at most 125
 // axes (else 2).
 inline constexpr uint16_t kContinuousStartMaxAxes = 125;

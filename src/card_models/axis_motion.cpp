@@ -112,25 +112,29 @@ uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_
     return pmove_cached(card_no, axis, pulses, posi_mode, form);
 }
 
-// Point move of the 0x7339 platform: one f64 under the id of its mode.
-uint16_t pmove_f64(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, uint16_t absolute_id,
-                   uint16_t relative_id) {
+// The 8-byte value encoders of the 0x7339 platform: (card, axis, value) and (card, axis, two values).
+using F64Write = uint16_t (*)(card::CardContext*, uint16_t, double);
+using F64PairWrite = uint16_t (*)(card::CardContext*, uint16_t, double, double);
+
+// Point move of the 0x7339 platform: one f64 through the encoder of its mode.
+uint16_t pmove_f64(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, F64Write absolute,
+                   F64Write relative) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({dist})) return kStatusBadArgument;
     if (posi_mode != kRelative && posi_mode != kAbsolute) return kStatusBadPosiMode;
-    return cardcmd::Axis_WriteF64(c, posi_mode == kAbsolute ? absolute_id : relative_id, axis, dist);
+    return (posi_mode == kAbsolute ? absolute : relative)(c, axis, dist);
 }
 
-uint16_t write_f64_pair(uint16_t card_no, uint16_t axis, uint16_t id, double first, double second) {
+uint16_t write_f64_pair(uint16_t card_no, uint16_t axis, F64PairWrite write, double first, double second) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({first, second})) return kStatusBadArgument;
-    return cardcmd::Axis_WriteF64Pair(c, id, axis, first, second);
+    return write(c, axis, first, second);
 }
 
-// A target reset of the 0x7339 platform (f64 under `id`), refused for an idle axis.
-uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, uint16_t id) {
+// A target reset of the 0x7339 platform (one f64 through `reset`), refused for an idle axis.
+uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, F64Write reset) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -139,7 +143,7 @@ uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, uint16_
                              static_cast<int32_t>(q7216_get_position(card_no, axis)));
         return kStatusTargetRefused;
     }
-    return cardcmd::Axis_WriteF64(c, id, axis, value);
+    return reset(c, axis, value);
 }
 
 }  // namespace
@@ -247,13 +251,13 @@ uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double di
 }
 
 uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveAbsoluteUnit,
-                             cardcmd::kCmdPmoveRelativeUnit);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveAbsoluteUnitF64,
+                             cardcmd::Motion_PmoveRelativeUnitF64);
 }
 
 uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveNewAbsolute,
-                             cardcmd::kCmdPmoveNewRelative);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveNewAbsolute,
+                             cardcmd::Motion_PmoveNewRelative);
 }
 
 uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
@@ -311,16 +315,16 @@ uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, do
 }
 
 uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitNew, new_speed, change_time);
 }
 uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedNew, new_speed, change_time);
 }
 uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitAcc, new_speed, acc);
 }
 uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedAcc, new_speed, acc);
 }
 
 uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
@@ -339,7 +343,7 @@ uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
     const double equiv = models::repaired_equiv(*c, axis);
-    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, cardcmd::kCmdUpdateTarget, axis, new_pos);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Motion_UpdateTargetF64(c, axis, new_pos);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
@@ -363,7 +367,7 @@ uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
-        const uint16_t s = cardcmd::Axis_WriteF64(c, cardcmd::kCmdResetTargetUnit, axis, new_pos);
+        const uint16_t s = cardcmd::Motion_ResetTargetUnit(c, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;
         return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
@@ -375,9 +379,9 @@ uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t
 }
 
 uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdResetTargetNew);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_ResetTargetNew);
 }
 
 uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdSetAbsoluteTarget);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_SetAbsoluteTargetF64);
 }

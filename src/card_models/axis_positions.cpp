@@ -443,11 +443,11 @@ uint16_t check_speed_reader(card::CardContext* c, uint16_t axis, const double* o
     return kStatusOk;
 }
 
-uint16_t read_speed_words(card::CardContext* c, uint16_t id, uint16_t axis, uint32_t* words, uint32_t* n) {
-    const uint8_t a = static_cast<uint8_t>(axis);
-    return id == cardcmd::kCmdReadCurrentSpeedNew
-               ? cardcmd::Axis_ReadCurrentSpeedNew(c, a, words, cardcmd::kAxisReadAllMax, n)
-               : cardcmd::Axis_ReadCurrentSpeed(c, a, words, cardcmd::kAxisReadAllMax, n);
+// The speed readers of the card (18, and 710 on the newer cards), (card, axis, words, capacity, count).
+using SpeedRead = uint16_t (*)(card::CardContext*, uint8_t, uint32_t*, uint32_t, uint32_t*);
+
+uint16_t read_speed_words(card::CardContext* c, SpeedRead read, uint16_t axis, uint32_t* words, uint32_t* n) {
+    return read(c, static_cast<uint8_t>(axis), words, cardcmd::kAxisReadAllMax, n);
 }
 
 }  // namespace
@@ -459,7 +459,7 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
     const uint32_t outputs = all ? models::all_axes(*c, c->m_byAxisNum) : 1;
     uint32_t words[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s = read_speed_words(c, cardcmd::kCmdReadCurrentSpeed, axis, words, &n);
+    const uint16_t s = read_speed_words(c, cardcmd::Axis_ReadCurrentSpeed, axis, words, &n);
     // A failed read leaves the speeds as they were; a read that succeeded clears them first.
     if (s != kStatusOk) return s;
     std::fill_n(speed, outputs, 0.0);
@@ -477,7 +477,7 @@ uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axi
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     uint32_t words[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s = read_speed_words(c, cardcmd::kCmdReadCurrentSpeedNew, axis, words, &n);
+    const uint16_t s = read_speed_words(c, cardcmd::Axis_ReadCurrentSpeedNew, axis, words, &n);
     if (s != kStatusOk) return s;
     *speed = axis != models::kAllAxes && axis < c->m_byAxisNum ? std::bit_cast<float>(words[0]) : 0.0;
     return kStatusOk;

@@ -214,8 +214,7 @@ uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, ui
     if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
     c->m_nCaptureCount = count;
     auto magnitude = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); };
-    const int32_t values[cardcmd::kPidAdjustStartValues] = {value, axis, magnitude(count), fifth, magnitude(fourth)};
-    return cardcmd::Axis_PidAdjustStart(c, values);
+    return cardcmd::Axis_PidAdjustStart(c, value, axis, magnitude(count), magnitude(fourth), fifth);
 }
 
 uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
@@ -472,9 +471,9 @@ uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uin
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c))
-        return cardcmd::Axis_SetSoftlimitUnit(c, cardcmd::kCmdSoftlimitUnitSetModel, static_cast<uint8_t>(axis),
-                                              static_cast<uint8_t>(enable), static_cast<uint8_t>(source_sel),
-                                              static_cast<uint8_t>(sl_action), n_limit, p_limit);
+        return cardcmd::Axis_SetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
+                                                   static_cast<uint8_t>(source_sel), static_cast<uint8_t>(sl_action),
+                                                   n_limit, p_limit);
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
@@ -506,8 +505,7 @@ uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis,
     if (card::card_on_platform_7339(*c)) {
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;
-        const uint16_t s = cardcmd::Axis_GetSoftlimitUnit(c, cardcmd::kCmdSoftlimitUnitGetModel,
-                                                          static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
         if (s != 0) return s;
         models::put(enable, uint16_t{en});
         models::put(source_sel, uint16_t{src});

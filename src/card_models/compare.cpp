@@ -123,10 +123,10 @@ bool pair_axes_ok(const CardContext& c, const uint16_t* axis) {
     return axis != nullptr && axis_in(c, axis[0]) && axis_in(c, axis[1]);
 }
 
-uint32_t multi_value(uint16_t card_no, uint16_t command, uint16_t axis) {
+uint32_t multi_value(uint16_t card_no, uint32_t (*read)(CardContext*, uint8_t), uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return cc::Compare_MultiValue(c, command, static_cast<uint8_t>(axis));
+    return read(c, static_cast<uint8_t>(axis));
 }
 
 uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value) {
@@ -416,13 +416,13 @@ uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t ax
     });
 }
 uint32_t mh::models::q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
-    return multi_value(card_no, cc::kCmdCompareCurrentMulti, axis);
+    return multi_value(card_no, cc::Compare_CurrentMultiPointValue, axis);
 }
 uint32_t mh::models::q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
-    return multi_value(card_no, cc::kCmdCompareMultiRunned, axis);
+    return multi_value(card_no, cc::Compare_MultiPointsRunnedValue, axis);
 }
 uint32_t mh::models::q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
-    return multi_value(card_no, cc::kCmdCompareMultiRemained, axis);
+    return multi_value(card_no, cc::Compare_MultiPointsRemainedValue, axis);
 }
 
 // ---- high-speed compare units ----

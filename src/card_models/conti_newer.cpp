@@ -73,12 +73,7 @@ uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, do
                       double t2, double stop_vel, bool wide, bool floors) {
     for (double v : {min_vel, max_vel, t1, t2, stop_vel})
         if (!std::isfinite(v)) return kStatusBadArgument;
-    int32_t words[11] = {static_cast<int32_t>(crd)};
-    if (wide) {
-        const double v[] = {min_vel, max_vel, t1, t2, stop_vel};
-        std::memcpy(&words[1], v, sizeof v);
-        return cardcmd::Conti_SetProfileWords(c, acc, words, 11);
-    }
+    if (wide) return cardcmd::Conti_SetProfileWide(c, acc, crd, {min_vel, max_vel, t1, t2, stop_vel});
     if (acc) max_vel = std::min(max_vel, kProfileAccCeiling);
     const double floor = floors ? kProfileTimeFloor : -HUGE_VAL;
     const float v[] = {static_cast<float>(std::min(min_vel, max_vel)), static_cast<float>(max_vel),
@@ -86,8 +81,7 @@ uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, do
                        static_cast<float>(std::min(stop_vel, max_vel))};
     for (float f : v)
         if (!std::isfinite(f)) return kStatusBadArgument;
-    std::memcpy(&words[1], v, sizeof v);
-    return cardcmd::Conti_SetProfileWords(c, acc, words, 6);
+    return cardcmd::Conti_SetProfileNarrow(c, acc, crd, v);
 }
 
 uint16_t read_profile(uint16_t card_no, uint16_t crd, bool acc, double* out[5]) {

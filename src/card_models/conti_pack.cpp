@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "card_access/card_context.h"
 #include "card_access/conti_pack_mode.h"
@@ -16,19 +15,6 @@ namespace mh::models {
 namespace {
 
 using F = PackField;
-
-constexpr size_t field_bytes(F f) {
-    switch (f) {
-        case F::kU16:
-        case F::kCount: return 2;
-        case F::kI32: return 4;
-        case F::kF64: return 8;
-        case F::kAxes:
-        case F::kPerAxis: return 0;
-    }
-    return 0;
-}
-constexpr size_t per_axis_bytes(F f) { return f == F::kAxes ? 2 : f == F::kPerAxis ? 8 : 0; }
 
 struct PackBuffer {
     std::array<uint8_t, kPackBufferBytes> data{};
@@ -57,12 +43,6 @@ uint16_t flush_locked(uint16_t card_no) {
     return kStatusOk;
 }
 
-template <class T>
-void put(PackBuffer& b, T v) {
-    std::memcpy(b.data.data() + b.fill, &v, sizeof v);
-    b.fill = static_cast<uint16_t>(b.fill + sizeof v);
-}
-
 // The argument checks of a record: scalars and arrays as the row needs them.
 bool args_fit(const PackRow& row, const PackArgs& a) {
     size_t scalars = 0, arrays = 0;
@@ -89,42 +69,21 @@ const PackRow* pack_row(uint16_t opcode) {
     return nullptr;
 }
 
-size_t pack_record_bytes(const PackRow& row, uint16_t n) {
-    size_t bytes = 2;
-    for (F f : row.fields) bytes += field_bytes(f) + per_axis_bytes(f) * n;
-    return bytes;
-}
-
 uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args) {
     if (!card::card_no_valid(card_no)) return kStatusNotOpen;
     const PackRow* row = pack_row(opcode);
     if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
-    const size_t bytes = pack_record_bytes(*row, args.n);
+    const size_t bytes = cardcmd::pack_record_bytes(*row, args.n);
     // A record that could never fit is refused whole rather than sent cut.
     if (bytes > kPackBufferBytes) return kStatusBadArgument;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
     PackBuffer& b = g_packBuffers[card_no];
     if (needs_flush(opcode, b.fill, bytes, args.n) || b.fill + bytes > kPackBufferBytes)
         if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
-    put<uint16_t>(b, opcode);
-    auto scalar = args.scalars.begin();
-    auto array = args.per_axis.begin();
-    for (F f : row->fields) {
-        switch (f) {
-            case F::kU16: put(b, static_cast<uint16_t>(static_cast<int64_t>(*scalar++))); break;
-            case F::kI32: put(b, static_cast<int32_t>(static_cast<int64_t>(*scalar++))); break;
-            case F::kF64: put(b, *scalar++); break;
-            case F::kCount: put(b, args.n); break;
-            case F::kAxes:
-                for (uint16_t i = 0; i < args.n; ++i) put(b, args.axes[i]);
-                break;
-            case F::kPerAxis: {
-                const double* v = *array++;
-                for (uint16_t i = 0; i < args.n; ++i) put(b, v[i]);
-                break;
-            }
-        }
-    }
+    const std::span<const double> scalars(args.scalars.begin(), args.scalars.size());
+    const std::span<const double* const> per_axis(args.per_axis.begin(), args.per_axis.size());
+    cardcmd::write_pack_record(b.data.data() + b.fill, *row, {scalars, args.n, args.axes, per_axis});
+    b.fill = static_cast<uint16_t>(b.fill + bytes);
     return kStatusOk;
 }
 
@@ -142,9 +101,7 @@ uint16_t conti_pack_send(uint16_t card_no, uint8_t flag, uint32_t length, const 
     if (c == nullptr) return kStatusNotOpen;
     if (length > kPackSendMax) return kStatusTooLong;
     if (length > 0 && data == nullptr) return kStatusBadArgument;
-    uint8_t block[3 + kPackSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
-    if (length > 0) std::memcpy(block + 3, data, length);
-    return cardcmd::Conti_SendPackStream(c, block, 3 + length);
+    return cardcmd::Conti_SendPackStream(c, flag, data, length);
 }
 
 uint16_t conti_pack_flush(uint16_t card_no) {

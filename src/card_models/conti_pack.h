@@ -16,6 +16,7 @@
 
 #include "card_commands/conti_pack_ops.h"
 #include "card_commands/model_lists.h"
+#include "card_commands/pack_records.h"
 
 namespace mh::models {
 
@@ -29,7 +30,7 @@ using PackRow = cardcmd::PackRow;
 std::span<const PackRow> pack_rows();
 const PackRow* pack_row(uint16_t opcode);
 // Record bytes (opcode included) for n axes.
-size_t pack_record_bytes(const PackRow& row, uint16_t n);
+using cardcmd::pack_record_bytes;
 
 // What a packer takes: the scalars in table order (kU16, kI32 and kF64 each take the next one),
 // the axis count and list, and the per-axis arrays in table order.

@@ -255,7 +255,7 @@ uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, ui
 
 uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
     MH_LIST_CARD(card_no, crd);
-    return card::MSetting_SetParamU8(c, cardcmd::param::kCmdEnd, k, static_cast<uint8_t>(flag));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kContiCmdEnd, k, static_cast<uint8_t>(flag));
 }
 
 uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {

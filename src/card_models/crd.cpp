@@ -180,9 +180,7 @@ uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t coun
     // The request block and the host list hold 128 axes (a bus card counts up to 255).
     if (!models::crd_plain_ok(*c, crd) || count > c->m_byAxisNum || count > card::kMaxAxes) return kStatusBadArgument;
     if (!models::axes_distinct_on_card(*c, count, axis_list)) return kStatusBadArgument;
-    uint8_t block[2 + card::kMaxAxes] = {static_cast<uint8_t>(crd), static_cast<uint8_t>(count)};
-    for (uint16_t i = 0; i < count; ++i) block[2 + i] = static_cast<uint8_t>(axis_list[i]);
-    const uint16_t s = cardcmd::Crd_SetAxes(c, block, 2u + count);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, static_cast<uint8_t>(crd), count, axis_list);
     if (s != kStatusOk) return s;
     models::store_crd_axes(*c, crd, count, axis_list);
     return kStatusOk;
@@ -209,8 +207,7 @@ uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* cou
 uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
-    const uint8_t block[2] = {static_cast<uint8_t>(crd), 0};
-    const uint16_t s = cardcmd::Crd_SetAxes(c, block, sizeof block);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, static_cast<uint8_t>(crd), 0, nullptr);
     const uint16_t kept = c->m_wCrdAxisList[crd].m_wCount;
     models::store_crd_axes(*c, crd, 0, nullptr);
     if (s != kStatusOk) c->m_wCrdAxisList[crd].m_wCount = kept;

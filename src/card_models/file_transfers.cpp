@@ -43,7 +43,7 @@ uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name) {
 uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return cardcmd::card_upload_configfile(c, cardcmd::kCmdConfigUpload, host_file, config_name(port_type));
+    return cardcmd::card_upload_configfile(c, host_file, config_name(port_type));
 }
 
 uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {

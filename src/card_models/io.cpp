@@ -404,20 +404,19 @@ uint16_t mh::models::q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, doub
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || !(fDuty >= 0.0 && fDuty <= 1.0) || !(fFre >= 0.0) || !std::isfinite(fFre))
         return kStatusBadArgument;
-    return io::Io_SetPwmOutput(c, io::kCmdSetPwmOutput, 0, static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    return io::Io_SetPwmOutput(c, static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
 uint16_t mh::models::q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || fDuty == nullptr || fFre == nullptr) return kStatusBadArgument;
-    return io::Io_GetPwmOutput(c, io::kCmdGetPwmOutput, static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    return io::Io_GetPwmOutput(c, static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty, double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
-    return io::Io_SetPwmOutput(c, io::kCmdContiPwmOutput, static_cast<uint8_t>(list_crd(*c, crd)),
-                               static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                       double MaxVel, double MaxValue, double OutValue) {
@@ -477,8 +476,8 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
         if (!std::isfinite(dist)) return kStatusBadArgument;
         value = std::bit_cast<int32_t>(static_cast<float>(dist));
     }
-    return io::Conti_AddAxisMove(c, io::kCmdContiAxisMove, imark, static_cast<uint8_t>(list_crd(*c, crd)),
-                                 static_cast<uint8_t>(axis), value, posi_mode, static_cast<uint8_t>(mode));
+    return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(axis), value,
+                                 posi_mode, static_cast<uint8_t>(mode));
 }
 
 // ---- DA and AD ----

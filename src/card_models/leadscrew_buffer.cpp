@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_models/axis_common.h"
@@ -18,14 +17,14 @@ namespace {
 using card::CardContext;
 namespace cmd = cardcmd;
 
-uint16_t write_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
-                     const int32_t* values) {
+uint16_t write_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, uint16_t n, int32_t startpos,
+                     int32_t lenpos, const int32_t* values) {
     // Full blocks while more than one block remains, then the rest (an empty block for n 0).
     uint32_t sent = 0;
     for (uint16_t block = 0;; ++block) {
         const uint32_t count = std::min<uint32_t>(n - sent, cmd::kDatasheetWriteBlock);
-        const uint16_t status = cmd::Comp_WriteLeadscrewDatasheetBlock(c, id, axis, n, block, count, startpos,
-                                                                       lenpos, values + sent);
+        const uint16_t status =
+            cmd::Comp_WriteLeadscrewDatasheetBlock(c, side, axis, n, block, count, startpos, lenpos, values + sent);
         sent += count;
         if (status != card::kCardOk || sent >= n) return status;
     }
@@ -42,12 +41,12 @@ struct Table {
 // Reads one table: block 0 gives the total, startpos and lenpos; blocks follow until the total is
 // counted or a block is empty. A block that claims more values than its slots or the total leaves,
 // states another total, or answers another block index gives 18.
-uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, Table* table) {
+uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Table* table) {
     int32_t words[cmd::kDatasheetHeadWords + cmd::kDatasheetReadBlock] = {};
     Table t;
     for (uint16_t block = 0;; ++block) {
         uint32_t carried = 0;
-        const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, id, axis, block, words, &carried);
+        const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, side, axis, block, words, &carried);
         if (status != card::kCardOk) return status;
         if (carried < cmd::kDatasheetHeadWords) return card::kCardBadReplyLength;
         const uint32_t stated = static_cast<uint16_t>(words[1]);
@@ -81,9 +80,7 @@ uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t ax
     if (enable != nullptr) *enable = 0;
     if (capacity != nullptr) *capacity = 0;
     int32_t values[2] = {};
-    uint32_t count = 0;
-    const uint16_t status =
-        card::card_query_id_u16_i32_i32s(c, cmd::kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+    const uint16_t status = cmd::Comp_GetLeadscrewDatasheetEnable(c, axis, values);
     if (status != card::kCardOk) return status;
     if (enable != nullptr) *enable = static_cast<int16_t>(values[0]);
     if (capacity != nullptr) *capacity = values[1];
@@ -96,9 +93,9 @@ uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis,
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (n != 0 && (positive == nullptr || negative == nullptr)) return kStatusBadArgument;
-    const uint16_t status = write_table(c, cmd::kCmdLeadscrewDatasheetPositive, axis, n, startpos, lenpos, positive);
+    const uint16_t status = write_table(c, cmd::LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive);
     if (status != card::kCardOk) return status;
-    return write_table(c, cmd::kCmdLeadscrewDatasheetNegative, axis, n, startpos, lenpos, negative);
+    return write_table(c, cmd::LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative);
 }
 
 uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
@@ -113,8 +110,8 @@ uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis,
     // tables (and the scalars past their preset) as they were.
     Table pos;
     Table neg;
-    uint16_t status = read_table(c, cmd::kCmdLeadscrewReadPositive, axis, &pos);
-    if (status == card::kCardOk) status = read_table(c, cmd::kCmdLeadscrewReadNegative, axis, &neg);
+    uint16_t status = read_table(c, cmd::LeadscrewSide::kPositive, axis, &pos);
+    if (status == card::kCardOk) status = read_table(c, cmd::LeadscrewSide::kNegative, axis, &neg);
     if (status != card::kCardOk) return status;
     if ((!pos.values.empty() && positive == nullptr) || (!neg.values.empty() && negative == nullptr))
         return card::kCardBadArgument;

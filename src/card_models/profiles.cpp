@@ -140,7 +140,7 @@ void put(T* out, T v) {
 }
 
 // The record setters of the newer cards.
-enum class RecordForm : uint8_t { kTimes, kRates, kNew };
+using RecordForm = cardcmd::ProfileRecordForm;
 
 uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm form) {
     CardContext* c = card_of(card_no);
@@ -152,10 +152,7 @@ uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm
         v.start = std::min(v.start, v.max);
         v.stop = std::min(v.stop, v.max);
     }
-    const uint16_t command = form == RecordForm::kTimes   ? cardcmd::kCmdSetProfileTimes
-                             : form == RecordForm::kRates ? cardcmd::kCmdSetProfileRates
-                                                          : cardcmd::kCmdSetProfileNew;
-    return cardcmd::Motion_SetProfileRecord(c, command, wide, axis, v);
+    return cardcmd::Motion_SetProfileRecord(c, form, wide, axis, v);
 }
 
 uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc, double* dec,
@@ -163,11 +160,8 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
     CardContext* c = card_of(card_no);
     if (const uint16_t s = check_axis_call(c, axis, {}); s != kStatusOk) return s;
     const bool wide = form != RecordForm::kNew && wide_records(*c);
-    const uint16_t command = form == RecordForm::kTimes   ? cardcmd::kCmdGetProfileTimes
-                             : form == RecordForm::kRates ? cardcmd::kCmdGetProfileRates
-                                                          : cardcmd::kCmdGetProfileNew;
     ProfileValues v{};
-    const uint16_t status = cardcmd::Motion_GetProfileRecord(c, command, wide, axis, &v);
+    const uint16_t status = cardcmd::Motion_GetProfileRecord(c, form, wide, axis, &v);
     if (status != kStatusOk) return status;
     if (wide || form != RecordForm::kRates) {
         v.acc = three_decimals(v.acc);

@@ -161,8 +161,7 @@ uint16_t mh::models::q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t 
     return models::fill(a, &qxtob_conti_line_unit, true, [&](const models::Fill& f, calc::Point2* S) {
         double start[models::kRectangleAxes] = {};
         for (uint16_t i = 0; i < axis_num; ++i)
-            if (const uint16_t s =
-                    cardcmd::Axis_ReadValues64(f.c, cardcmd::kCmdGetPosition, axis_list[i], &start[i], 1);
+            if (const uint16_t s = cardcmd::Axis_ReadValue(f.c, cardcmd::AxisValue::kPosition, axis_list[i], &start[i]);
                 s != kStatusOk)
                 return s;
         *S = {start[0], start[1]};

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "card_commands/card_senders.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
 #include "card_models/axis_common.h"
@@ -19,8 +18,6 @@ using cardcmd::g_PtLastPoint;
 using cardcmd::PtBase;
 
 constexpr uint32_t kBigChunkWindow = 0x800;
-constexpr uint16_t kTableMoveAxesMax = 9;
-constexpr uint16_t kGearMoveAxesMax = 5;
 constexpr uint16_t kTableCapacity = 1000;
 // Points of one table load: a PVT or PVTS table holds at most 5000 points, a PT or PTS table
 // 20000. A longer count is refused before the begin command, so nothing of it reaches the card
@@ -50,14 +47,6 @@ template <class Begin, class Chunks>
 uint16_t begin_then_chunks(Begin begin, Chunks chunks) {
     const uint16_t status = begin();
     return status != kStatusOk ? status : chunks();
-}
-
-// Table moves: the count, then the low byte of each axis (command 128 or 132).
-uint16_t send_axis_block(CardContext& c, uint16_t command, uint16_t n, const uint16_t* axes, uint16_t max) {
-    if (n > max || (n > 0 && axes == nullptr)) return kStatusBadArgument;
-    uint8_t block[1 + kTableMoveAxesMax] = {static_cast<uint8_t>(n)};
-    for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
-    return card::card_send_id_bytes(&c, command, block, n + 1u);
 }
 
 // The axis test of the gear-follow calls: skipped in bus-axis mode.
@@ -173,7 +162,7 @@ uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t
 uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return send_axis_block(*c, mh::cardcmd::kCmdTableMove, n, axis_list, kTableMoveAxesMax);
+    return mh::cardcmd::Table_MoveLegacy(c, n, axis_list);
 }
 
 uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
@@ -207,7 +196,7 @@ uint16_t mh::models::q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16
 uint16_t mh::models::q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return send_axis_block(*c, mh::cardcmd::kCmdGearMove, n, axis_list, kGearMoveAxesMax);
+    return mh::cardcmd::Table_GearMove(c, n, axis_list);
 }
 
 namespace {

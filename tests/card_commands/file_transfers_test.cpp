@@ -209,7 +209,7 @@ TEST_F(FileTransferTest, RoundTripThroughHostFiles) {
     ASSERT_EQ(cc::card_download_configfile(card(), in.c_str(), "CANBUS_0"), 0);
     EXPECT_EQ(chunks(cc::kCmdConfigDownload, 6).front().second, 100);
     const std::string cfg = scratch_dir() + "/cfg_out.bin";
-    ASSERT_EQ(cc::card_upload_configfile(card(), cc::kCmdConfigUpload, cfg.c_str(), "CANBUS_0"), 0);
+    ASSERT_EQ(cc::card_upload_configfile(card(), cfg.c_str(), "CANBUS_0"), 0);
     EXPECT_EQ(read_scratch(cfg), data);
 }
 

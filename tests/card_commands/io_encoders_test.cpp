@@ -156,19 +156,19 @@ TEST_F(IoEncoders, RequestBytesOfEveryShape) {
              return Io_GetAdInputAll(c, raw);
          },
          Packet(8, 483)},
-        {"pwm_output", false, [](CardContext* c) { return Io_SetPwmOutput(c, kCmdSetPwmOutput, 0, 3, 0.25, -2.5); },
+        {"pwm_output", false, [](CardContext* c) { return Io_SetPwmOutput(c, 3, 0.25, -2.5); },
          Packet(32, 180).u8(13, 3).f32(16, 0.25f).i32(20, 2500)},
         {"pwm_output_in_list", false,
-         [](CardContext* c) { return Io_SetPwmOutput(c, kCmdContiPwmOutput, 1, 3, 0.5, 1000.0); },
+         [](CardContext* c) { return Conti_SetPwmOutput(c, 1, 3, 0.5, 1000.0); },
          Packet(32, 176).u8(12, 1).u8(13, 3).f32(16, 0.5f).i32(20, 1000000)},
         {"get_pwm_output", false,
          [](CardContext* c) {
              double d = 0, f = 0;
-             return Io_GetPwmOutput(c, kCmdGetPwmOutput, 3, &d, &f);
+             return Io_GetPwmOutput(c, 3, &d, &f);
          },
          Packet(8, 181).u8(6, 3)},
         {"axis_move_in_list", false,
-         [](CardContext* c) { return Conti_AddAxisMove(c, kCmdContiAxisMove, 77, 1, 4, -2, 1, 0); },
+         [](CardContext* c) { return Conti_AddAxisMove(c, 77, 1, 4, -2, 1, 0); },
          Packet(32, 182).i32(12, 77).u8(16, 1).u8(17, 4).i32(20, -2).i32(24, 1)},
         {"da_in_list", false, [](CardContext* c) { return Conti_SetDaOutput(c, 1, 2, 0x9800); },
          Packet(16, 521).u8(12, 1).u8(13, 2).u16(14, 0x9800)},
@@ -224,8 +224,8 @@ TEST_F(IoEncoders, NullOutputsAndUnfitValuesSendNothing) {
         [](CardContext* c) { return Io_GetAdInputAll(c, nullptr); },
         // the older form's i32 cannot hold the time
         [](CardContext* c) { return Io_SetTurnOutDelay(c, 0, int64_t{1} << 40); },
-        [](CardContext* c) { return Io_SetPwmOutput(c, kCmdSetPwmOutput, 0, 0, 0.5, NAN); },
-        [](CardContext* c) { return Io_SetPwmOutput(c, kCmdSetPwmOutput, 0, 0, 0.5, 1e12); },
+        [](CardContext* c) { return Io_SetPwmOutput(c, 0, 0.5, NAN); },
+        [](CardContext* c) { return Io_SetPwmOutput(c, 0, 0.5, 1e12); },
         // MaxValue in i16 thousandths: 32.768 V is one step too many
         [](CardContext* c) { return Conti_SetDaFollowSpeed(c, 0, 0, {32.768, 0, 0, 0, 0, 0}); },
         [](CardContext* c) { return Conti_SetDaFollowSpeed(c, 0, 0, {1, NAN, 0, 0, 0, 0}); },
@@ -297,7 +297,7 @@ TEST_F(IoEncoders, RepliesUnpackedAndFailuresLeaveOutputs) {
     // PWM read-back.
     answer(181, Data().zeros(4).f32(0.75f).u32(2500));
     double duty = 0, freq = 0;
-    EXPECT_EQ(Io_GetPwmOutput(card(), kCmdGetPwmOutput, 0, &duty, &freq), 0);
+    EXPECT_EQ(Io_GetPwmOutput(card(), 0, &duty, &freq), 0);
     EXPECT_DOUBLE_EQ(duty, 0.75);
     EXPECT_DOUBLE_EQ(freq, 2.5);
 

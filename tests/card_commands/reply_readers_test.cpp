@@ -269,7 +269,7 @@ std::vector<ReaderCase> reader_cases() {
                           le32(0xFFFFFFE0)}),
                      CountField{16, 4},
                      [](CardContext* c, Out& o) {
-                         return Comp_ReadLeadscrewDatasheetBlock(c, kCmdLeadscrewReadPositive, 1, 0, o.p<int32_t>(0),
+                         return Comp_ReadLeadscrewDatasheetBlock(c, LeadscrewSide::kPositive, 1, 0, o.p<int32_t>(0),
                                                                  o.p<uint32_t>(512));
                      },
                      [](const Out& o) {

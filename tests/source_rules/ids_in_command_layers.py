@@ -8,9 +8,12 @@ commands only through them, and the interface layers never reach the shape sende
 a command id: the card's (card_commands/card_senders.h) nor the controller's generic shapes
 (controller_commands/generic.h). The controller exports call named functions of the command
 layer and spell no command id (`cmd::k...`), not even through an alias of the id namespace, nor
-a fact of the controller's identity (controller_commands/identity.h) of their own. The
-link keeps the one command it sends on its own (the axis-count probe of a new connection), since
-it sits below both command layers. This check fails with the places that break the rule.
+a fact of the controller's identity (controller_commands/identity.h) of their own. No
+code outside the command layers names a card command id (`cardcmd::kCmd...`, or any `kCmd...`
+name): the back-ends and the card interface call named encoders of src/card_commands, which keep
+the id inside. The link keeps the one command it sends on its own (the axis-count probe of a new
+connection), since it sits below both command layers. This check fails with the places that break
+the rule.
 """
 import pathlib
 import re
@@ -25,7 +28,16 @@ EXEMPT = {"link/connect.h": "the link's own connection probe"}
 # interface may reach them; the back-ends pass named ids.
 SENDER_RULE_LAYERS = ("card_api", "controller_api", "calc_api")
 CONTROLLER_INTERFACE = ("controller_api",)
-# (pattern, what it finds, the top folders it applies to; None: every folder outside the command layers)
+
+
+class AllBut(tuple):
+    """Every top folder except the ones listed."""
+
+
+# The link names its own probe id (link/connect.h, link/connect.cpp).
+OUTSIDE_LINK = AllBut(("link",))
+# (pattern, what it finds, the top folders it applies to; None: every folder outside the command
+# layers; AllBut(...): every such folder but those)
 RULES = [
     (re.compile(r"\bconstexpr\b[^=;(]*\bkCmd[A-Za-z0-9_]*\s*=\s*\d"), "command id", None),
     (re.compile(r"^\s*namespace\s+cmd\s*\{", re.M), "command id namespace", None),
@@ -46,11 +58,22 @@ RULES = [
     (re.compile(r"\b20160811\b"), "controller firmware version in an interface layer", CONTROLLER_INTERFACE),
     (re.compile(r"\bm_nVarVersion\s*(?:[<>]=?|[!=]=)"), "controller firmware version compared in an interface layer",
      CONTROLLER_INTERFACE),
+    # A card command id named outside src/card_commands (`cardcmd::kCmd...`, through an alias of
+    # cardcmd, a using-declaration, or any other `kCmd...` name): call the named encoder instead.
+    (re.compile(r"\bkCmd[A-Za-z0-9_]*"), "command id outside the command layers", OUTSIDE_LINK),
     # The profile and encoder selectors a parameter index carries (0x40, 0x70, 0x80, 0xC0) are
     # named in controller_commands/param_ids.h.
     (re.compile(r"\bconstexpr\b[^=;(]*\bk\w*(Selector|Index)\s*=\s*0[xX](40|70|80|[cC]0)\b"),
      "parameter selector", CONTROLLER_INTERFACE),
 ]
+
+
+def applies(layers, top: str) -> bool:
+    if layers is None:
+        return True
+    if isinstance(layers, AllBut):
+        return top not in layers
+    return top in layers
 
 
 def main(src: pathlib.Path) -> int:
@@ -59,7 +82,7 @@ def main(src: pathlib.Path) -> int:
         if rel.split("/")[0] in COMMAND_LAYERS or rel in EXEMPT:
             continue
         for pattern, what, layers in RULES:
-            if layers is not None and rel.split("/")[0] not in layers:
+            if not applies(layers, rel.split("/")[0]):
                 continue
             for m in pattern.finditer(text):
                 line = text.count("\n", 0, m.start()) + 1

@@ -41,7 +41,7 @@ uint16_t profile_ext_export(const char* name, uint16_t CardNo, const CmdBufProfi
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::CmdBuf_SetAxisProfileExt(c, p);
     KAR_LOG(status, "%s:CardNo:%d,group:%d,axis_num:%d", name, CardNo, p.group, p.axis_num);
-    if (!log_rule_standard(status) || p.axis_num > mh::cardcmd::kCmdBufProfileExtAxes) return status;
+    if (!log_rule_standard(status) || p.axis_num > mh::cardcmd::kBufProfileExtAxes) return status;
     for (uint32_t i = 0; i < p.axis_num; ++i)
         KAR_LOG_ITEM_IF(true,
                         "%s:i:%d,axis_list[i]:%d,plan_mode[i]:%d,start_vel[i]:%f,max_vel[i]:%f,stop_vel[i]:%f,"
@@ -120,12 +120,12 @@ uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* 
     if (group_state == nullptr || axis_num == nullptr || axis_list == nullptr) return kTooManyItems;
     uint16_t first = 0;
     uint16_t count = 0;
-    uint16_t values[mh::cardcmd::kCmdBufConfigAxesMax] = {};
+    uint16_t values[mh::cardcmd::kBufConfigAxesMax] = {};
     const uint16_t status = cardcmd::CmdBuf_GetGroupConfig(c, static_cast<uint8_t>(group), &first, &count, values);
     if (status != kOk) return status;
     *group_state = static_cast<int16_t>(first);
     *axis_num = count;
-    for (uint32_t i = 0; i < mh::cardcmd::kCmdBufConfigAxesMax && i < count; ++i)
+    for (uint32_t i = 0; i < mh::cardcmd::kBufConfigAxesMax && i < count; ++i)
         axis_list[i] = static_cast<int16_t>(values[i]);
     return status;
 }

@@ -130,7 +130,7 @@ uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, con
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = cmd_buf_open(CardNo, group, axis_num, axis_list);
     KAR_LOG(status, "kar_m_open_list:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
-    if (log_rule_standard(status) && axis_num <= mh::cardcmd::kCmdBufOpenAxesMax)
+    if (log_rule_standard(status) && axis_num <= mh::cardcmd::kBufOpenAxesMax)
         for (uint32_t i = 0; i < axis_num; ++i)
             KAR_LOG_ITEM_IF(true, "kar_m_open_list:i:%d,axis_list[i]:%d", static_cast<int>(i), log_elem(axis_list, i));
     return status;
@@ -190,7 +190,7 @@ uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t a
     const uint16_t status =
         cmd_buf_set_axis_profile(CardNo, group, axis_num, axis_list, start_vel, max_vel, stop_vel, tacc, tdec);
     KAR_LOG(status, "kar_m_set_muti_profile_unit:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
-    if (log_rule_standard(status) && axis_num <= mh::cardcmd::kCmdBufProfileAxes)
+    if (log_rule_standard(status) && axis_num <= mh::cardcmd::kBufProfileAxes)
         for (uint32_t i = 0; i < axis_num; ++i)
             KAR_LOG_ITEM_IF(true,
                             "kar_m_set_muti_profile_unit:i:%d,axis_list[i]:%d,start_vel[i]:%f,max_vel[i]:%f,"

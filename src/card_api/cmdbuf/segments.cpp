@@ -15,33 +15,33 @@ namespace mh::cardapi {
 namespace {
 
 using cardcmd::CmdBufEntry;
-using cardcmd::kCmdBufEntryAxes;
-using cardcmd::kCmdBufEntryInputs;
-using cardcmd::kCmdBufEntryTriggerAxes;
+using cardcmd::kBufEntryAxes;
+using cardcmd::kBufEntryInputs;
+using cardcmd::kBufEntryTriggerAxes;
 
 uint16_t trig_kind_of(TrigFill t) {
     switch (t) {
-        case TrigFill::kNone: return cardcmd::kCmdBufTrigNone;
-        case TrigFill::kOneInput: return cardcmd::kCmdBufTrigOneInput;
-        case TrigFill::kInputsAndPosition: return cardcmd::kCmdBufTrigInputsAndPosition;
-        case TrigFill::kPositions: return cardcmd::kCmdBufTrigPositions;
-        case TrigFill::kCommandedAxes: return cardcmd::kCmdBufTrigCommandedAxes;
-        case TrigFill::kMultiPosition: return cardcmd::kCmdBufTrigMultiPosition;
-        case TrigFill::kLowering: return cardcmd::kCmdBufTrigLowering;
+        case TrigFill::kNone: return cardcmd::kBufTrigNone;
+        case TrigFill::kOneInput: return cardcmd::kBufTrigOneInput;
+        case TrigFill::kInputsAndPosition: return cardcmd::kBufTrigInputsAndPosition;
+        case TrigFill::kPositions: return cardcmd::kBufTrigPositions;
+        case TrigFill::kCommandedAxes: return cardcmd::kBufTrigCommandedAxes;
+        case TrigFill::kMultiPosition: return cardcmd::kBufTrigMultiPosition;
+        case TrigFill::kLowering: return cardcmd::kBufTrigLowering;
     }
-    return cardcmd::kCmdBufTrigNone;
+    return cardcmd::kBufTrigNone;
 }
 
 // The entry's axis part, two slots.
 struct AxisPart {
-    uint16_t axes[kCmdBufEntryAxes] = {};
-    double target[kCmdBufEntryAxes] = {};
-    double soft_pos[kCmdBufEntryAxes] = {};
-    double soft_vel[kCmdBufEntryAxes] = {};
-    double soft_endvel[kCmdBufEntryAxes] = {};
-    double safe_pos[kCmdBufEntryAxes] = {};
-    uint16_t flag[kCmdBufEntryAxes] = {};
-    uint16_t pos_mode[kCmdBufEntryAxes] = {};
+    uint16_t axes[kBufEntryAxes] = {};
+    double target[kBufEntryAxes] = {};
+    double soft_pos[kBufEntryAxes] = {};
+    double soft_vel[kBufEntryAxes] = {};
+    double soft_endvel[kBufEntryAxes] = {};
+    double safe_pos[kBufEntryAxes] = {};
+    uint16_t flag[kBufEntryAxes] = {};
+    uint16_t pos_mode[kBufEntryAxes] = {};
 };
 
 // Fills the axis part; false when an array the filling needs is missing.
@@ -72,14 +72,13 @@ bool fill_axes(AxisFill fill, const Segment& s, AxisPart& p) {
 
 // Every count within what one entry holds: only then are the caller's arrays read.
 bool segment_fits(const Segment& s) {
-    return s.axis_num <= kCmdBufEntryAxes && s.trig_axis_num <= kCmdBufEntryTriggerAxes &&
-           s.in_num <= kCmdBufEntryInputs;
+    return s.axis_num <= kBufEntryAxes && s.trig_axis_num <= kBufEntryTriggerAxes && s.in_num <= kBufEntryInputs;
 }
 
 // Zeros for the trigger arrays a filling does not use: the entry checks every trigger array
 // whenever a trigger is set, and reads none beyond its count.
-constexpr uint16_t kNoWords[kCmdBufEntryInputs] = {};
-constexpr double kNoValues[kCmdBufEntryTriggerAxes] = {};
+constexpr uint16_t kNoWords[kBufEntryInputs] = {};
+constexpr double kNoValues[kBufEntryTriggerAxes] = {};
 
 }  // namespace
 
@@ -171,11 +170,11 @@ using mh::cardapi::SegmentRow;
 using mh::cardapi::TrigFill;
 
 // ---- how each export fills the entry: (cmd_type, process_mode, axis part, trigger part) ----
-constexpr uint8_t kMoveKind = cardcmd::kCmdBufKindMove;
-constexpr uint8_t kOutbitKind = cardcmd::kCmdBufKindOutbit;
-constexpr uint8_t kWaitKind = cardcmd::kCmdBufKindWaitInput;
-constexpr uint8_t kDelayKind = cardcmd::kCmdBufKindDelay;
-constexpr uint8_t kTorqueKind = cardcmd::kCmdBufKindTorqueMove;
+constexpr uint8_t kMoveKind = cardcmd::kBufKindMove;
+constexpr uint8_t kOutbitKind = cardcmd::kBufKindOutbit;
+constexpr uint8_t kWaitKind = cardcmd::kBufKindWaitInput;
+constexpr uint8_t kDelayKind = cardcmd::kBufKindDelay;
+constexpr uint8_t kTorqueKind = cardcmd::kBufKindTorqueMove;
 constexpr SegmentRow kMove{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kNone};
 constexpr SegmentRow kMoveTwoStage{kMoveKind, kCallersMode, AxisFill::kTwoStage, TrigFill::kNone};
 constexpr SegmentRow kUp{kMoveKind, 0, AxisFill::kPlain, TrigFill::kNone};
