@@ -397,36 +397,6 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_udisk_check_file", Reason::kFailureValue},
 };
 
-// Exports that still write an output after a hollow reply and must not: each is a fault still
-// to be mended (a getter that writes zeros or a made-up value after a reply that carried none of
-// it). Each write is printed as "still to mend" on every run and does not fail it; a listed export
-// that wrote nothing where it was judged is printed too, so that the list is trimmed.
-const char* const kStillToMend[] = {
-    "fexs_get_pdo_bitoffset",
-    "fexs_get_total_axes",
-    "fexs_get_total_ionum",
-    "qxfex_get_total_axes",
-    "qxfex_get_total_ionum",
-    "tob_get_encoder_unit",
-    "tob_get_gear_follow_profile",
-    "tob_get_handwheel_inmode",
-    "tob_get_handwheel_inmode_decimals",
-    "tob_get_homemode",
-    "tob_handwheel_get_emg_logic",
-    "tob_pdo_buffer_pause_multi",
-    "tob_pdo_buffer_start_multi",
-    "tob_pdo_buffer_stop_multi",
-    "tob_plc_get_var_by_mempos",
-    "tob_plc_get_watch_var",
-    "tob_read_array_ex",
-    "tob_read_var_ex",
-};
-
-bool still_to_mend(const char* name) {
-    return std::any_of(std::begin(kStillToMend), std::end(kStillToMend),
-                       [name](const char* n) { return std::strcmp(n, name) == 0; });
-}
-
 const Row* row_for(const char* name) {
     for (const Row& r : kWrittenAfterHollowReply)
         if (std::strcmp(r.name, name) == 0) return &r;
@@ -824,7 +794,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     const std::vector<uint32_t> items = exports_in(sc);
     size_t judged = 0;
     std::string unneeded;             // rows whose export wrote nothing here (a row may hold in one state only)
-    std::vector<std::string> mended;  // listed as still to mend, yet wrote nothing here
     for (size_t i = en.from; i < en.to; ++i) {
         const ExportInfo& e = exports()[items[i]];
         const Outcome& o = outcomes[i];
@@ -840,11 +809,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
         ++judged;
         if (o.changed.empty()) {
             if (row) unneeded += std::string(" ") + e.name;
-            if (still_to_mend(e.name)) mended.push_back(e.name);
-            continue;
-        }
-        if (still_to_mend(e.name)) {
-            std::printf("still to mend: [%s] %s\n", sc.name, describe(e, o).c_str());
             continue;
         }
         if (!row) {
@@ -858,19 +822,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     std::printf("%s exports called, %s judged, in %.1f s, %d children\n", std::to_string(en.to - en.from).c_str(),
                 std::to_string(judged).c_str(), secs, children);
     if (!unneeded.empty()) std::printf("rows not needed here (the export wrote nothing):%s\n", unneeded.c_str());
-    for (const std::string& name : mended)
-        std::printf("listed as still to mend, wrote nothing here: %s\n", name.c_str());
-}
-
-// The still-to-mend list names each export once and none that has a row.
-TEST(HollowTable, StillToMendNamesExportsOnce) {
-    for (const char* n : kStillToMend) {
-        EXPECT_EQ(std::count_if(std::begin(kStillToMend), std::end(kStillToMend),
-                                [&](const char* o) { return std::strcmp(o, n) == 0; }),
-                  1)
-            << n;
-        EXPECT_EQ(row_for(n), nullptr) << n << " has a row and is listed as still to mend";
-    }
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
