@@ -216,7 +216,8 @@ MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis);
 /* Encoder in units. One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
-/* One value; axis 255 gives 2. */
+/* One value; axis 255 gives 2. Off the fast register path a failed read of command 12 gives its
+ * status and leaves pos alone. */
 MH_API uint16_t q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
 /* One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
@@ -247,14 +248,17 @@ MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, d
 MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
 /* One value: the speed of the axis, 0 for axis 255 (that request is sent, its answer not kept). */
 MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed);
-/* The axis's run mode (command 190): the status of the query. One value; axis 255 gives 2. */
+/* The axis's run mode (command 190): the status of the query, mode written only when it is 0.
+ * One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode);
 
 /* Pulse equivalent (pulses per unit). An equivalent of 0 or less met by a unit call is replaced
  * by 1.0 and stored. Setting it on a card that keeps it while the axis runs gives 22; q9623_set_equiv
  * gives 22 for an axis that is not idle (also for a bad card or axis number). A value that is not
  * finite gives 2; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit
- * calls use 1.0 for such a bus axis. */
+ * calls use 1.0 for such a bus axis. q7216_get_equiv reads it from a card that keeps it (parameter
+ * 106) and hands back the host's copy on the others; a failed read gives its status and leaves
+ * equiv and the host's copy alone. */
 MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
 /* One value; axis 255 gives 2. */
 MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
@@ -282,9 +286,10 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * axes), the start, the channel and the filter. Newer command set: one handwheel record with a
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
  * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
- * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the handwheel axes first. The older
- * getters return 0, the ratio 0 when it could not be read. Outside the 0x7339 platform the newer
- * list forms send and read only the first ratio. */
+ * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the
+ * handwheel axes first. The older getters give the status of the first read that fails (the input
+ * mode, the axis mask, a ratio) and then write none of their outputs. Outside the 0x7339 platform
+ * the newer list forms send and read only the first ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
@@ -307,7 +312,7 @@ MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no);
 MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel);
 MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel);
 MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter);
-/* A failed read (a reply short of the value gives 18) leaves filter as it was. */
+/* Parameter 228 as f32; a failed read gives its status and leaves filter alone. */
 MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter);
 MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
@@ -411,7 +416,7 @@ MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* 
 MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash);
 MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash);
 MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash);
-/* The status of the read. */
+/* The status of the read; a failed read leaves backlash alone. */
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
 /* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
  * returned. */
@@ -707,7 +712,7 @@ MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, u
 MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
 MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
 MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);
-/* flag is -1 when the read fails. */
+/* The flag byte sign-extended; a failed read gives its status and leaves flag alone. */
 MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag);
 MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag);
 /* 0 (nothing changes for a crd that fails its check); 2 for a bad card. */
@@ -926,7 +931,7 @@ MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t node
 MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                   uint16_t subindex, uint16_t valuelength, int32_t* value);
 MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
-/* A null code gives 0 and sends nothing. */
+/* A null code gives 0 and sends nothing; a failed read gives its status and leaves code alone. */
 MH_API uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code);
 MH_API uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
 MH_API uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second);
@@ -1012,7 +1017,7 @@ MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* m
 /* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds n entries. */
 MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
 /* Gear follow: an axis not below the card's axis count (or a count above 128) gives 2 unless the
- * card numbers bus axes; the getters set both outputs to 0 first. */
+ * card numbers bus axes; a getter whose read fails gives its status and leaves both outputs alone. */
 MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
 MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
 MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
@@ -1201,8 +1206,9 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
 /* ==== Vector speed profiles and move curves ====
  * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
  * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
- * profile the card took, per coordinate system; the reader falls back on them when the card
- * cannot answer. A speed or time that is not finite gives 2 and nothing is sent. */
+ * profile the card took, per coordinate system. The reader writes its outputs only when every
+ * read succeeded, else it gives the first failing read's status. A speed or time that is not
+ * finite gives 2 and nothing is sent. */
 MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel);
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
@@ -1526,7 +1532,8 @@ MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
                                                        const int32_t* negative);
 /* Both tables in blocks of 100 values. A block that claims more values than it may, states another
  * total or answers out of order ends the read with 18; nothing is written past the card's count.
- * Each table takes the count the card reports for it.
+ * Each table takes the count the card reports for it. n, startpos and lenpos are set to 0 before
+ * the first request; a failed read keeps that preset and leaves both tables as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
@@ -1736,7 +1743,7 @@ MH_API uint16_t q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis
                                                  int16_t* home_mode, int16_t* pos_source);
 /* Starts the home search; the status of the card. */
 MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
-/* The result byte of the last home search (0 when the card does not answer); the card's status. */
+/* The result byte of the last home search; a failed read gives its status and leaves result alone. */
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 

@@ -411,7 +411,8 @@ MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* De
  * characters. */
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
                                                const char* MapFile);
-/* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs. */
+/* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs.
+ * A failure leaves BitOffset as it was. */
 MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
                                        uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset);
 /* ---- end of the EtherCAT configuration files ---- */

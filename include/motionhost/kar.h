@@ -693,10 +693,12 @@ MH_API uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* ax
  * whatever that write answered. */
 MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
     double ratio);
+/* ratio is set to 0 before the exchange and keeps it when its read fails; enable and master_axis
+ * are written only when both the ratio and the profile were read, else the first failure is
+ * returned. */
 MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
     double* ratio);
 MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
-/* ratio is 4294967296.0 when the card cannot be read. */
 MH_API uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio);
 /* Gear engagement blocks, keyed by the slave axis (the third argument). */
 MH_API uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
@@ -1619,10 +1621,12 @@ MH_API uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis
 MH_API uint16_t kar_get_track_config_unit(uint16_t CardNo, uint16_t slave_axis, uint16_t* m_track_state);
 MH_API uint16_t kar_add_move_config_unit(uint16_t CardNo, uint16_t add_axis, uint16_t added_axis, uint16_t enable);
 MH_API uint16_t kar_set_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double min_travel_time);
+/* min_travel_time is set to 0 before the exchange and keeps it when the read fails. */
 MH_API uint16_t kar_get_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double* min_travel_time);
 /* Stored as a float: 0.1 reads back as 0.10000000149011612. The card keeps the float as it is
  * given: error passes NaN and infinities. */
 MH_API uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double error);
+/* error is set to 0 before the exchange and keeps it when the read fails. */
 MH_API uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double* error);
 MH_API uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, double acuate_angle,
                                                    double angle_trans_speed, uint16_t enable);
@@ -1846,8 +1850,8 @@ MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis,
 MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
                                            int32_t actpara);
 /* The current point (axis 255: both of the two-axis list) in pulses, or whole units on the newer
- * command set; 0 once the axis passes, a point the card does not answer reading 0. pos holds 2
- * entries. */
+ * command set; a point the card does not answer gives the read's status with pos untouched. pos
+ * holds 2 entries. */
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos);
 MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos);
 MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count);
@@ -2038,6 +2042,7 @@ MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
 MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
                                                   double* ypos_ratio);
 MH_API uint16_t kar_cmp_fifo_get_fpga_receive_point(uint16_t CardNo, uint16_t cmp_no, uint32_t* receive_point);
+/* clr_status and clr_point are set to 0 before the exchange and keep it when the read fails. */
 MH_API uint16_t kar_cmp_fifo_check_fpga_clear_status(uint16_t CardNo, uint16_t cmp_no, uint16_t* clr_status,
                                                      int32_t* clr_point);
 /* AxisList and Target_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
@@ -2113,7 +2118,6 @@ MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable);
  * TraceValue2 holds 10 entries. */
 MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo);
-/* The run mode of an axis, written also when the read fails. */
 MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* RunMode);
 MH_API uint16_t kar_measure_time_enable(uint16_t CardNo, uint16_t enable);
 /* The three consumed times of the last point move. */

@@ -191,7 +191,9 @@ MH_API uint16_t tob_get_card_lib_version(uint32_t* version);
 MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count);
 /* The controller's own axes. */
 MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
-/* Axes and IO on the controller's fieldbus. */
+/* Axes and IO on the controller's fieldbus. A reply short of the counts gives 18 and leaves
+   them as they were; fexs_get_total_axes returns the status of the net-axes variable read and
+   delivers the bus count also when only that read failed. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
 /* The controller's own network address and serial port settings. ipaddr holds 2037 characters
@@ -258,7 +260,7 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
 /* pos holds 64 entries. */
 MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos);
-/* pos holds 64 entries. */
+/* pos holds 64 entries; a failed read leaves it as it was. */
 MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -522,7 +524,7 @@ MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* s
 MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
 /* The follow profile holds no ratio: ratio is only logged, and read back as 1.0, so ratio passes
-   NaN and infinities. The getter skips null out-pointers. */
+   NaN and infinities. The getter skips null out-pointers and writes nothing when the read fails. */
 MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio);
 MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
@@ -557,11 +559,12 @@ MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo);
 /* The three input bytes of the handwheel; every pointer is required. A reply of fewer than three
    bytes gives 18 and stores nothing. */
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3);
-/* Logic of the handwheel's emergency input (bit 0). The getter returns 0 and stores 1 when the
-   controller cannot be read. */
+/* Logic of the handwheel's emergency input (bit 0). A failed read is the getter's status, with
+   emg_logic left as it was. */
 MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic);
 MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
-/* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. */
+/* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. The getters
+   write nothing when the ratio read fails. */
 MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
 MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode,
                                                   double* multi, double* vh);
@@ -657,8 +660,8 @@ typedef struct TobSysMaxInfo {
 /* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18.
  * name holds 2044 characters. */
 MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
-/* num (optional) receives the number of values converted, also after a failure (then 0).
- * var holds 1024 entries. name holds 2044 characters. */
+/* num (optional) receives the number of values converted; a failure leaves var and num as they
+ * were. var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
 /* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries.
  * varstring holds 2044 characters. */
@@ -668,8 +671,8 @@ MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, con
 /* Values from the start index; num is required (NULL: 2, nothing sent). var holds 254 entries.
  * name holds 2044 characters. */
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
-/* num (optional) receives the number of values converted, also after a failure (then 0).
- * var holds 1024 entries. name holds 2044 characters. */
+/* num (optional) receives the number of values converted; a failure leaves var and num as they
+ * were. var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
 /* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
@@ -814,10 +817,10 @@ MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, co
 /* varnum (required) receives the count; a count above 1000 gives 100, a reply without the count or
  * carrying fewer bytes than it counts 18, and both copy nothing. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
-/* num receives the reply's count (num is set to 0 before the read, so a failure, 18 for a reply
- * without the count, leaves it 0) and var the bytes after it. var holds 1000 bytes. */
+/* num receives the reply's count and var the bytes after it; a failure (18 for a reply without
+ * the count) leaves both as they were. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var);
-/* var holds 1000 bytes. */
+/* num and var as for tob_plc_get_watch_var. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var);
 MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID, int32_t* networkID);
 MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_t networkid, uint16_t bFlag);
@@ -1521,7 +1524,10 @@ MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int3
 /* DataCount outside 0 to 256 gives 2.
  * pData holds DataCount entries. */
 MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32_t DataCount, const int32_t* pData);
-/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+/* AxisState[i] receives bit (AxisList[i] & 63) of the controller's 8-byte result mask; a reply
+   without the whole mask gives 18, one with more than the mask 100, and a failure leaves AxisState
+   as it was (so for the pause and stop forms). AxisList holds AxisNum entries. AxisState holds
+   AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_start_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState);
 /* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
@@ -1552,7 +1558,9 @@ MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
    gives 2); home_mode is stored plus 1. */
 MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
                                  uint16_t home_mode, uint16_t pos_source);
-/* Returns the status of the home-mode read; vel_mode is read in whole units. */
+/* Returns the status of the home-mode read, and a failed home-mode read writes nothing; once it
+   read, the other values that cannot be read are delivered as their failure values (mode 254 from
+   the older parameter, home_dir 1, vel_mode 4294967, pos_source 255). vel_mode is read in whole units. */
 MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
                                  uint16_t* mode, uint16_t* pos_source);
 /* home_speed above 0 and at most 4294967, else 2. */

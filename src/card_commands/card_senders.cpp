@@ -112,6 +112,8 @@ uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t over
         if (capacity == 0) b.too_small = take > kCardReplyDataMax;
         if (capacity != 0) {
             if (rule == CapacityRule::kAtMostAvailable) {
+                // A reply that carries none of the bytes asked for is short, not too small.
+                r.require(b.available != 0);
                 b.too_small = capacity > b.available;
                 take = capacity;
             } else {

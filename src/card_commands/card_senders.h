@@ -90,7 +90,8 @@ uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* v
                                  uint32_t m, uint32_t* out_m);
 // u8 at 6; available = reply length - 12 bytes from 12 (the reply's data ends at its length: a
 // count 4 bytes larger would hand over bytes the card never sent). A non-zero capacity above the
-// available bytes gives 100; `capacity` bytes are copied (all available ones for 0).
+// available bytes gives 100, and 18 when the reply carries none; `capacity` bytes are copied (all
+// available ones for 0).
 uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the
@@ -103,8 +104,8 @@ uint16_t card_query_id_i32s_block19(CardContext* ctx, uint16_t id, const int32_t
 uint16_t card_query_id_u16_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
                                  uint32_t* available);
 // No parameters. Newer cards: available = reply length - 12, a non-zero capacity above it gives
-// 100 and `capacity` bytes are copied; other cards: available = reply length - 14, a non-zero
-// capacity below it gives 100 and the available bytes are copied.
+// 100 (18 for a reply with no data) and `capacity` bytes are copied; other cards: available =
+// reply length - 14, a non-zero capacity below it gives 100 and the available bytes are copied.
 uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t capacity, uint32_t* available);
 
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----

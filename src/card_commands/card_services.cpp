@@ -16,15 +16,18 @@ static_assert(kServiceBytesMax == card::kSendBytesMax && kServiceI32BytesMax == 
 
 namespace {
 
-// A version text: read into a zeroed buffer, then the text and its terminating zero copied.
+// A version text: read into a zeroed buffer, then the text and its terminating zero copied. A
+// failed read, or a reply that carries no text (a short reply, 18), leaves `out` as it was.
 uint16_t version_text(CardContext* ctx, uint16_t id, char* out) {
     if (out == nullptr) return kCardBadArgument;
     char text[kVersionTextBytes] = {};
     uint32_t available = 0;
     const uint16_t s = card_query_id_text(ctx, id, text, kVersionTextBytes, &available);
+    if (s != kCardOk) return s;
+    if (available == 0) return card::kCardBadReplyLength;
     text[kVersionTextBytes - 1] = '\0';
     std::memcpy(out, text, strnlen(text, kVersionTextBytes - 1) + 1);
-    return s;
+    return kCardOk;
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ uint16_t Card_PersistentWrite(card::CardContext* ctx, int32_t start, int32_t len
 // and one answering fewer 18 (the buffer is then left as it was). A length outside 1 .. 1024 or a
 // null buffer gives 2.
 uint16_t Card_PersistentRead(card::CardContext* ctx, int32_t start, int32_t length, void* data);
-// A version text into `out` (kVersionTextBytes, terminated); `out` null gives 2.
+// A version text into `out` (kVersionTextBytes, terminated); `out` null gives 2, a reply with no
+// text 18. A failed read leaves `out` as it was.
 uint16_t Card_GetReleaseVersion(card::CardContext* ctx, char* out);
 uint16_t Card_GetSystemVersion(card::CardContext* ctx, char* out);
 uint16_t Card_GetTrajAlgorithmVersion(card::CardContext* ctx, char* out);

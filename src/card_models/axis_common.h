@@ -43,6 +43,16 @@ void put(T* out, T v) {
     if (out != nullptr) *out = v;
 }
 
+// read(&local) and, only when it gives 0, the local where the caller asked for it (a null
+// output is skipped): a failed read leaves the caller's output as it was. The read's status.
+template <class T, class Read>
+uint16_t read_then_put(T* out, Read&& read) {
+    T v{};
+    const uint16_t s = read(&v);
+    if (s == kStatusOk) put(out, v);
+    return s;
+}
+
 // The card of a number, or null above 15 (nothing is touched then).
 inline card::CardContext* card_of(uint16_t card_no) {
     return card::card_no_valid(card_no) ? &card::g_aCardMain[card_no] : nullptr;

@@ -317,7 +317,13 @@ uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    *pos = models::pulses_to_units(static_cast<double>(q9862_get_encoder(card_no, axis)), equiv);
+    int64_t count = 0;
+    if (models::type_9862_fast(*c)) {
+        count = cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis));
+    } else if (const uint16_t s = cardcmd::Axis_ReadEncoder(c, static_cast<uint8_t>(axis), &count); s != kStatusOk) {
+        return s;
+    }
+    *pos = models::pulses_to_units(static_cast<double>(count), equiv);
     return kStatusOk;
 }
 
@@ -515,9 +521,12 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
-    uint16_t status = 0;
-    *mode = models::read_run_mode(c, axis, &status);
-    return status;
+    return models::read_then_put(mode, [&](int16_t* v) {
+        uint8_t byte = 0;
+        const uint16_t s = cardcmd::Axis_GetRunMode(c, static_cast<uint8_t>(axis), &byte);
+        *v = byte;
+        return s;
+    });
 }
 
 // ---- pulse equivalent ----
@@ -527,9 +536,10 @@ uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* eq
     if (c == nullptr) return kStatusNotOpen;
     if (equiv == nullptr || !equiv_axis(*c, axis)) return kStatusBadArgument;
     if (models::keeps_equiv_on_card(*c)) {
-        // A failed read keeps the cache: its failure value is never taken for an equivalent.
+        // A failed read is its status: the cache and the output stay as they were.
         double on_card = 0;
-        if (card::MSetting_ReadEquiv(c, axis, &on_card) == kStatusOk) c->m_dfEquiv[axis] = on_card;
+        if (const uint16_t s = card::MSetting_ReadEquiv(c, axis, &on_card); s != kStatusOk) return s;
+        c->m_dfEquiv[axis] = on_card;
     }
     *equiv = c->m_dfEquiv[axis];
     return kStatusOk;

@@ -171,7 +171,8 @@ uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t axis, dou
 uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    return card::MSetting_ReadParamF32(c, cardcmd::param::kBacklashNew, axis, backlash);
+    return models::read_then_put(
+        backlash, [&](double* v) { return card::MSetting_ReadParamF32(c, cardcmd::param::kBacklashNew, axis, v); });
 }
 
 // ---- position loop ----

@@ -342,16 +342,17 @@ uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t 
         if (!compare_bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
         const bool both = axis == kAllAxes;
-        // The read's status is not reported: a point that cannot be read reads 0.
-        if (!older_set(*c)) {
-            int64_t p[2] = {};
-            if (cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), p) != kStatusOk) p[0] = p[1] = 0;
-            out[0] = whole_units_i32(p[0]);
-            if (both) out[1] = whole_units_i32(p[1]);
-            return kStatusOk;
-        }
+        // A point that cannot be read is the read's status, the outputs as they were.
         int32_t p[2] = {};
-        if (cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p) != kStatusOk) p[0] = p[1] = 0;
+        if (!older_set(*c)) {
+            int64_t wide[2] = {};
+            const uint16_t s = cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), wide);
+            if (s != kStatusOk) return s;
+            p[0] = whole_units_i32(wide[0]);
+            p[1] = whole_units_i32(wide[1]);
+        } else if (const uint16_t s = cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p); s != kStatusOk) {
+            return s;
+        }
         out[0] = p[0];
         if (both) out[1] = p[1];
         return kStatusOk;

@@ -247,9 +247,10 @@ uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, ui
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (flag == nullptr) return kStatusBadArgument;
+    // A failed read is its status: -1 is also a flag the card may hold (the byte 0xFF).
     uint8_t v = 0;
     const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), &v);
-    *flag = s == kStatusOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
+    if (s == kStatusOk) *flag = static_cast<int16_t>(static_cast<int8_t>(v));
     return s;
 }
 

@@ -203,7 +203,8 @@ uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t
 uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (code == nullptr) return mh::models::kStatusOk;
-        return mh::card::card_query_bus_errcode(&c, static_cast<uint8_t>(port), code);
+        return mh::models::read_then_put(
+            code, [&](uint16_t* v) { return mh::card::card_query_bus_errcode(&c, static_cast<uint8_t>(port), v); });
     });
 }
 

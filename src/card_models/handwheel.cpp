@@ -10,10 +10,10 @@
 // input mode or channel above 255 (they travel in one byte), a missing array. The older setters
 // first stop the axes the handwheel drives (1 ms apart). Kept as the card family has always done
 // it: the older setters stop at the first failing write and leave the earlier ones in place; the
-// older getters report 0 with a ratio of 0 when the ratio read failed; the newer single-axis
-// setter does not check the status of its axis-list write; the newer list forms send only the
-// first ratio outside the 0x7339 platform. The newer getters report a failed ratio read and leave
-// the ratio outputs as they were.
+// newer single-axis setter does not check the status of its axis-list write; the newer list forms
+// send only the first ratio outside the 0x7339 platform. Every getter reads all it hands back
+// before it writes an output: a failed read is its status, the outputs as they were.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -118,20 +118,26 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || ratios == nullptr) return kStatusBadArgument;
+    // Everything is read before anything reaches the caller: the first failing read is the
+    // status and the outputs stay as they were.
     uint8_t mode = 0, mask = 0;
-    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, &mode);
-    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
-    *inmode = mode;
-    *count = 0;
+    uint16_t status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, &mode);
+    if (status == kStatusOk)
+        status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
+    if (status != kStatusOk) return status;
+    uint16_t found_axes[kMaskAxes] = {};
+    Ratio found_ratios[kMaskAxes] = {};
+    uint16_t found = 0;
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
-        Ratio r{};
-        const uint16_t status = read(c, static_cast<uint8_t>(axis), &r);
+        status = read(c, static_cast<uint8_t>(axis), &found_ratios[found]);
         if (status != kStatusOk) return status;
-        axes[*count] = axis;
-        ratios[*count] = r;
-        ++*count;
+        found_axes[found++] = axis;
     }
+    *inmode = mode;
+    *count = found;
+    std::copy(found_axes, found_axes + found, axes);
+    std::copy(found_ratios, found_ratios + found, ratios);
     return kStatusOk;
 }
 
@@ -139,31 +145,36 @@ uint16_t send_integer(CardContext* c, uint8_t axis, int32_t multi) { return cc::
 uint16_t send_thousandths(CardContext* c, uint8_t axis, double multi) {
     return cc::Motion_SetHandwheelInmodeDecimals(c, axis, multi);
 }
+// The signed ratio of one axis, written only when the read succeeded.
 uint16_t read_integer(CardContext* c, uint8_t axis, int32_t* multi) {
     uint16_t magnitude = 0;
     uint8_t reverse = 0;
     const uint16_t status = cc::Motion_GetHandwheelInmode(c, axis, &magnitude, &reverse);
-    *multi = status != kStatusOk ? 0 : reverse != 0 ? -int32_t{magnitude} : int32_t{magnitude};
+    if (status == kStatusOk) *multi = reverse != 0 ? -int32_t{magnitude} : int32_t{magnitude};
     return status;
 }
 uint16_t read_thousandths(CardContext* c, uint8_t axis, double* multi) {
     double magnitude = 0;
     uint8_t reverse = 0;
     const uint16_t status = cc::Motion_GetHandwheelInmodeDecimals(c, axis, &magnitude, &reverse);
-    *multi = status != kStatusOk ? 0.0 : reverse != 0 ? -magnitude : magnitude;
+    if (status == kStatusOk) *multi = reverse != 0 ? -magnitude : magnitude;
     return status;
 }
 
-// The single-axis older getter of both ratio forms; 0 whatever the reads answered.
+// The single-axis older getter of both ratio forms: the input mode and the ratio, both written
+// only when both reads succeeded; else the first failing read's status.
 template <class Ratio, class Read>
 uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio* multi, Read read) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || multi == nullptr) return kStatusBadArgument;
     uint8_t mode = 0;
-    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);
+    Ratio ratio{};
+    uint16_t status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);
+    if (status == kStatusOk) status = read(c, static_cast<uint8_t>(axis), &ratio);
+    if (status != kStatusOk) return status;
     *inmode = mode;
-    read(c, static_cast<uint8_t>(axis), multi);
+    *multi = ratio;
     return kStatusOk;
 }
 
@@ -257,11 +268,8 @@ uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis,
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || filter == nullptr) return kStatusBadArgument;
-    // Read into a local: a failed read leaves the caller's value as it was.
-    double v = 0;
-    const uint16_t s = card::MSetting_ReadParamF32(c, cardcmd::param::kHandwheelFilter, axis, &v);
-    if (s == kStatusOk) *filter = v;
-    return s;
+    return read_then_put(
+        filter, [&](double* v) { return card::MSetting_ReadParamF32(c, cardcmd::param::kHandwheelFilter, axis, v); });
 }
 
 // ---- newer command set ----

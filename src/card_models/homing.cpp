@@ -208,6 +208,6 @@ uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axis, int1
     if (!models::axis_in(*c, axis) || result == nullptr) return models::kStatusBadArgument;
     uint8_t byte = 0;
     const uint16_t s = cardcmd::Axis_GetHomeResult(c, static_cast<uint8_t>(axis), &byte);
-    *result = s == models::kStatusOk ? byte : 0;
+    if (s == models::kStatusOk) *result = byte;
     return s;
 }

@@ -28,6 +28,28 @@ CardContext* main_card(uint16_t card_no) { return &card::g_aCardMain[card_no]; }
 
 bool is_legacy_card(const CardContext& c) { return !card::card_newer_by_type_or_info(c); }
 
+// The identity reads with their status: the value is written only when the card answered it.
+uint16_t read_switch_number(CardContext* c, uint16_t* number) {
+    uint8_t byte = 0;
+    const uint16_t status = cardcmd::card_query_dip_switch(c, &byte);
+    if (status == card::kCardOk) *number = switch_number_legacy(byte);
+    return status;
+}
+
+// A legacy card whose hardware id can be read counts (id / 1000) mod 256 axes; any other card,
+// or a legacy card whose id cannot be read, answers its axis count (command 76).
+uint16_t read_total_axes(CardContext* c, uint32_t* axes) {
+    uint32_t hardware_id = 0;
+    if (is_legacy_card(*c) && cardcmd::TOBGetHardwareId(c, &hardware_id) == card::kCardOk) {
+        *axes = (hardware_id / 1000) % 256;
+        return card::kCardOk;
+    }
+    uint8_t count = 0;
+    const uint16_t status = cardcmd::card_query_axis_count(c, &count);
+    if (status == card::kCardOk) *axes = count;
+    return status;
+}
+
 // 1 unless the card's type is one of `types`; 9 for a bad card number.
 template <size_t N>
 uint16_t capability(uint16_t card_no, const uint32_t (&types)[N]) {
@@ -91,8 +113,10 @@ uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdLi
 uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (switch_number == nullptr) return card::kCardBadArgument;
-    *switch_number = q7216_get_card_ID(card_no);
-    return card::kCardOk;
+    uint16_t number = 0;
+    const uint16_t status = read_switch_number(main_card(card_no), &number);
+    if (status == card::kCardOk) *switch_number = number;
+    return status;
 }
 
 uint16_t mh::models::q7216_get_sw_state(uint16_t card_no) {
@@ -110,8 +134,10 @@ uint32_t mh::models::q7216_get_card_version(uint16_t card_no) {
 uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_id) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (hardware_id == nullptr) return card::kCardBadArgument;
-    *hardware_id = static_cast<int32_t>(q7216_get_card_version(card_no));
-    return card::kCardOk;
+    uint32_t id = 0;
+    const uint16_t status = cardcmd::TOBGetHardwareId(main_card(card_no), &id);
+    if (status == card::kCardOk) *hardware_id = static_cast<int32_t>(id);
+    return status;
 }
 
 uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
@@ -157,20 +183,18 @@ uint16_t mh::models::q7216_get_client_ID(uint16_t card_no) {
 
 uint32_t mh::models::q7216_get_total_axes(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    card::CardContext* c = main_card(card_no);
-    uint32_t hardware_id = 0;
-    if (models::is_legacy_card(*c) && cardcmd::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
-        return (hardware_id / 1000) % 256;
-    uint8_t axes = 0;
-    cardcmd::card_query_axis_count(c, &axes);
+    uint32_t axes = 0;  // 0 when the card does not answer
+    read_total_axes(main_card(card_no), &axes);
     return axes;
 }
 
 uint16_t mh::models::card_axis_total(uint16_t card_no, int32_t* axes) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (axes == nullptr) return card::kCardBadArgument;
-    *axes = static_cast<int32_t>(q7216_get_total_axes(card_no));
-    return card::kCardOk;
+    uint32_t count = 0;
+    const uint16_t status = read_total_axes(main_card(card_no), &count);
+    if (status == card::kCardOk) *axes = static_cast<int32_t>(count);
+    return status;
 }
 
 uint16_t mh::models::q7216_get_total_liners(uint16_t card_no) {

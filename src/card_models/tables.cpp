@@ -214,8 +214,7 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!gear_follow_axis_ok(*c, axis) || enable == nullptr || master_axis == nullptr) return kStatusBadArgument;
-    *enable = 0;
-    *master_axis = 0;
+    // The row writes both outputs only when the reply carries them: a failure leaves them alone.
     return query(c);
 }
 

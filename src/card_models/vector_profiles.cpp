@@ -108,13 +108,8 @@ uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t cr
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
-    const uint16_t s = models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
-    if (s != models::kStatusOk) {
-        // The card could not say: the host copy of the last profile set.
-        if (max_vel != nullptr) *max_vel = c->m_dfVectorMaxVel[row];
-        if (tacc != nullptr) *tacc = c->m_dfVectorAcc[row];
-    }
-    return s;
+    // A failed read is its status: the host's copy of the last profile set is no answer of the card.
+    return models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
 uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {

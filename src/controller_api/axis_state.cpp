@@ -393,12 +393,12 @@ uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double
     } else if (pos == nullptr) {
         status = kBadArgument;
     } else {
-        // The entries are delivered whatever the answer; what the reply does not carry reads 0.
+        // Every axis: the reply holds the axes the link counted when it opened, and the entries
+        // up to the controller's total beyond them read 0. A failed read delivers nothing.
         double values[kMaxAxes] = {};
         status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo),
                                                      static_cast<uint8_t>(axis), values, 0));
-        if (status != kOk) std::fill(std::begin(values), std::end(values), 0.0);
-        std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
+        if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  pos != nullptr ? pos[0] : 0.0);

@@ -1,6 +1,7 @@
 // Opening and closing a controller connection, the probe that learns the controller's identity
 // and counts, and the identity, count, reset and network-setting exports.
 #include <cstring>
+#include <optional>
 
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
@@ -9,6 +10,7 @@
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_api/log_text.h"
+#include "controller_commands/identity.h"
 #include "link/connect.h"
 #include "link/settings.h"
 #include "motionhost/tob.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr uint32_t kQuickOpen = 0x8000;
 constexpr uint32_t kLibraryVersion = 20221117;
 constexpr int32_t kFormatFlashTimeoutMs = 20000;
-// The firmware that knows the net-count variables.
-constexpr int32_t kNetVariablesVersion = 20160811;
 // Parameter index of the local IO counts, and of the IO beyond them.
 constexpr uint16_t kLocalIndex = 0;
 constexpr uint16_t kExtraIndex = 255;
@@ -43,13 +43,25 @@ void open_ctrl_mutex() {
     if (!mutex.is_open()) mutex.open_or_create(kCtrlMutexName);
 }
 
-// The first value of a controller variable, when it reads with between 1 and `max_count` values.
-bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_t max_count = 1024) {
+// A controller variable's read status and its first value, when it read with between 1 and
+// `max_count` values.
+struct FirstVar {
+    uint16_t status;
+    std::optional<double> value;
+};
+FirstVar first_var(uint16_t connect_no, const char* name, int32_t max_count = 1024) {
     double values[kMaxVarValues] = {};
     uint32_t count = 0;
-    if (read_var_ex(connect_no, name, values, &count) != kOk) return false;
-    if (count < 1 || count > static_cast<uint32_t>(max_count)) return false;
-    *value = values[0];
+    const uint16_t status = read_var_ex(connect_no, name, values, &count);
+    if (status != kOk || count < 1 || count > static_cast<uint32_t>(max_count)) return {status, std::nullopt};
+    return {status, values[0]};
+}
+
+// The first value of a controller variable, when it reads with between 1 and `max_count` values.
+bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_t max_count = 1024) {
+    const FirstVar got = first_var(connect_no, name, max_count);
+    if (!got.value) return false;
+    *value = *got.value;
     return true;
 }
 
@@ -134,7 +146,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
             info.m_wTotalInputs = static_cast<uint16_t>(info.m_wTotalInputs + extra_in);
             info.m_wTotalOutputs = static_cast<uint16_t>(info.m_wTotalOutputs + extra_out);
         }
-        if (info.m_nVarVersion > kNetVariablesVersion) {
+        if (ctrlcmd::firmware_has_net_io(info.m_nVarVersion)) {
             double v = 0;
             if (read_first_var(connect_no, "g_AxisNumNet", &v)) info.m_wNetAxes = to_u16_count(v);
             info.m_wNetInputs = 0;
@@ -460,11 +472,7 @@ MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, i
         QXTOB_System_GetFirmwareDate(ConnectNo, SubFirmID);
         int32_t t = 0;
         status = to_status(QXTOB_System_GetTypeWord(ConnectNo, &t));
-        if (status == kOk) {
-            const auto word = static_cast<uint32_t>(t);
-            *FirmID = (t < 0 && (word & 0xF0000u) == 0x10000u) ? static_cast<int32_t>((word & 0xFFFFu) * 16u + 14u)
-                                                               : static_cast<int32_t>(word & 0xFFFu);
-        }
+        if (status == kOk) *FirmID = mh::ctrlcmd::firmware_id_of(t);
     }
     TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d", ConnectNo,
                  FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0);
@@ -528,6 +536,72 @@ uint16_t mh::ctrlapi::get_total_axes(uint16_t ConnectNo, int32_t* count) {
 
 MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) { return get_total_axes(ConnectNo, count); }
 
+namespace mh::ctrlapi {
+namespace {
+
+// The bus axes: command 1000; on older firmware, which does not know it (17), the axes beyond
+// the controller's own (command 76, none when it fails); after any other failure none. The net
+// axes variable is added when it reads with 1 to 31 values, and its read's status is the
+// result: a controller without the variable still gets the command's count. A reply short of
+// what it carries gives 18 with `count` left alone.
+uint16_t bus_axis_count(uint16_t ConnectNo, int32_t* count) {
+    uint16_t bus_axes = 0;
+    const uint16_t bus_status = to_status(QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes));
+    if (bus_status == kShortReply) return bus_status;
+    int32_t axes = 0;
+    if (bus_status == kOk) {
+        axes = bus_axes;
+    } else if (bus_status == kUnknownCommand) {
+        uint8_t extra = 0;
+        const uint16_t older = to_status(QXTOB_System_GetAxisCount(ConnectNo, kExtraAxes, &extra));
+        if (older == kShortReply) return older;
+        if (older == kOk) axes = extra;
+    }
+    const FirstVar net = first_var(ConnectNo, "g_AxisNumNet", 31);
+    if (net.status == kShortReply) return net.status;
+    if (net.value) axes = saturating_trunc<int32_t>(axes + *net.value);
+    *count = axes;
+    return net.status;
+}
+
+// The bus IO counts: command 1002 (both 0 when it fails); on older firmware (17) the count
+// parameters beyond the controller's own IO, which make the call succeed once the output count
+// read. Each given count then gets its net variable added when that reads with 1 to 1023
+// values. A reply short of what it carries gives 18 with both counts left alone.
+uint16_t bus_io_counts(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    uint16_t bus_counts[2] = {};
+    uint16_t status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, &bus_counts[0], &bus_counts[1]));
+    if (status == kShortReply) return status;
+    const bool unknown = status == kUnknownCommand;
+    const struct {
+        uint16_t* out;
+        uint16_t param;
+        const char* variable;
+        uint16_t bus;
+    } sides[2] = {{TotalIn, param::kInputCount, "g_InputNumNet", bus_counts[0]},
+                  {TotalOut, param::kOutputCount, "g_OutputNumNet", bus_counts[1]}};
+    uint16_t counts[2] = {};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& side = sides[i];
+        if (side.out == nullptr) continue;
+        // Older firmware keeps the bus IO counts as the parameters beyond its own IO.
+        uint16_t value = unknown ? read_count_param(ConnectNo, side.param, kExtraIndex) : side.bus;
+        // The fallback's count is an answer: the call succeeds once it is readable.
+        if (unknown && side.out == TotalOut && value != kUnreadCount) status = kOk;
+        if (value == kUnreadCount) value = 0;
+        const FirstVar net = first_var(ConnectNo, side.variable, 1023);
+        if (net.status == kShortReply) return net.status;
+        if (net.value) value = saturating_trunc<uint16_t>(value + *net.value);
+        counts[i] = value;
+    }
+    for (size_t i = 0; i < 2; ++i)
+        if (sides[i].out != nullptr) *sides[i].out = counts[i];
+    return status;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
 uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
@@ -535,22 +609,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     } else if (count == nullptr) {
         status = kBadArgument;
     } else {
-        uint16_t bus_axes = 0;
-        const int32_t bus_status = QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes);
-        int32_t axes = 0;
-        if (bus_status == kOk) {
-            axes = bus_axes;
-        } else if (bus_status == kUnknownCommand) {
-            // Older firmware counts its bus axes as the axes beyond its own.
-            uint8_t extra = 0;
-            QXTOB_System_GetAxisCount(ConnectNo, kExtraAxes, &extra);
-            axes = extra;
-        }
-        double values[kMaxVarValues] = {};
-        uint32_t n = 0;
-        status = read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
-        if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
-        *count = axes;
+        status = bus_axis_count(ConnectNo, count);
     }
     TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
                  count != nullptr ? *count : 0);
@@ -560,32 +619,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) { return bus_get_total_axes(ConnectNo, count); }
 
 uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else {
-        uint16_t bus_counts[2] = {};
-        status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, &bus_counts[0], &bus_counts[1]));
-        const bool unknown = status == kUnknownCommand;
-        const struct {
-            uint16_t* out;
-            uint16_t param;
-            const char* variable;
-            uint16_t bus;
-        } sides[2] = {{TotalIn, param::kInputCount, "g_InputNumNet", bus_counts[0]},
-                      {TotalOut, param::kOutputCount, "g_OutputNumNet", bus_counts[1]}};
-        for (const auto& side : sides) {
-            if (side.out == nullptr) continue;
-            // Older firmware keeps the bus IO counts as the parameters beyond its own IO.
-            uint16_t value = unknown ? read_count_param(ConnectNo, side.param, kExtraIndex) : side.bus;
-            // The fallback's count is an answer: the call succeeds once it is readable.
-            if (unknown && side.out == TotalOut && value != kUnreadCount) status = kOk;
-            if (value == kUnreadCount) value = 0;
-            if (double v = 0; read_first_var(ConnectNo, side.variable, &v, 1023))
-                value = saturating_trunc<uint16_t>(value + v);
-            *side.out = value;
-        }
-    }
+    const uint16_t status = connect_no_valid(ConnectNo) ? bus_io_counts(ConnectNo, TotalIn, TotalOut) : kNotOpen;
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
     return status;

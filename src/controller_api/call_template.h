@@ -36,6 +36,7 @@ inline constexpr uint16_t kOk = 0;
 inline constexpr uint16_t kBadArgument = 2;
 inline constexpr uint16_t kAxisBusy = 4;
 inline constexpr uint16_t kNotOpen = 9;
+inline constexpr uint16_t kShortReply = 18;  // a reply short of what the call reads
 inline constexpr uint16_t kNotControllerLink = 19;
 inline constexpr uint16_t kRefusedWhileMoving = 22;
 inline constexpr uint16_t kNotSupported = 24;

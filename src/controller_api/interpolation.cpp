@@ -15,6 +15,7 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/identity.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -31,8 +32,6 @@ using ctrlcmd::kArcAngle;
 using ctrlcmd::kArcCircle;
 // Parameter 119 of the coordinate system takes this before a one-segment list on 0x9xx types.
 constexpr uint32_t kSingleSegmentLookahead = 2;
-constexpr int32_t kTypeFamilyMask = 0xF00;
-constexpr int32_t kTypeFamily9 = 0x900;
 // Centre entries a log line shows; later ones are logged as 0.
 constexpr uint16_t kLoggedCentres = 4;
 
@@ -51,7 +50,7 @@ uint16_t run_segment(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes,
                      const ListSegment& list_segment, const Command& command) {
     const ControllerInfo& info = controller_info(c);
     if (feature_present(info.m_nSegmentLevel)) return to_status(command());
-    if (prepare_lookahead && (info.m_nTypeId & kTypeFamilyMask) == kTypeFamily9)
+    if (prepare_lookahead && ctrlcmd::type_in_family_9xx(info.m_nTypeId))
         set_param_u32(c, param::kLookaheadEnable, Crd, kSingleSegmentLookahead);
     uint16_t status = conti_open_list(c, Crd, n, axes);
     if (status == kOk) status = conti_start_list(c, Crd);

@@ -543,13 +543,9 @@ int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16
 
 // --- node IO, node lists and drive words -----------------------------------------------------------
 
-int32_t QXTOB_Bus_GetAxisIoOut(uint16_t connect_no, uint16_t axis, uint32_t* value) {
-    return QXTOB_System_GetU32ByU16(connect_no, cmd::kBusGetAxisIoOut, axis, value);
-}
+MH_CTRL_ROW(QXTOB_Bus_GetAxisIoOut, cmd::kBusGetAxisIoOut, 8, in(6, Wire::kU16, 0), out(10, Wire::kU32, 0));
 
-int32_t QXTOB_Bus_GetAxisIoIn(uint16_t connect_no, uint16_t axis, uint32_t* value) {
-    return QXTOB_System_GetU32ByU16(connect_no, cmd::kBusGetAxisIoIn, axis, value);
-}
+MH_CTRL_ROW(QXTOB_Bus_GetAxisIoIn, cmd::kBusGetAxisIoIn, 8, in(6, Wire::kU16, 0), out(10, Wire::kU32, 0));
 
 int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac) {
     uint8_t counts[2] = {};
@@ -615,17 +611,11 @@ int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]) {
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kBusEnableAxisBlock, block, 8);
 }
 
-int32_t QXTOB_Bus_GetControlWord(uint16_t connect_no, uint16_t axis, uint16_t* word) {
-    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetControlWord, axis, word);
-}
+MH_CTRL_ROW(QXTOB_Bus_GetControlWord, cmd::kBusGetControlWord, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
 
-int32_t QXTOB_Bus_GetStatusWord(uint16_t connect_no, uint16_t axis, uint16_t* word) {
-    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetStatusWord, axis, word);
-}
+MH_CTRL_ROW(QXTOB_Bus_GetStatusWord, cmd::kBusGetStatusWord, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
 
-int32_t QXTOB_Bus_GetControlMode(uint16_t connect_no, uint16_t axis, uint16_t* mode) {
-    return QXTOB_System_GetU16ByU16(connect_no, cmd::kBusGetControlMode, axis, mode);
-}
+MH_CTRL_ROW(QXTOB_Bus_GetControlMode, cmd::kBusGetControlMode, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
 
 int32_t QXTOB_Bus_GetAxisErrcodes(uint16_t connect_no, int32_t axis, uint32_t codes[kBusErrcodesMax], uint32_t* count) {
     return QXTOB_Bus_GetAxisErrcode(connect_no, cmd::kBusGetAxisErrcode, axis, codes, kBusErrcodesMax, count);

@@ -162,8 +162,8 @@ extern const RowCommand<int32_t(uint32_t axis, uint32_t value)> QXTOB_Bus_SetAxi
 // Bit 7 of the port byte of commands 222-224 selects a whole port.
 inline constexpr uint8_t kBusWholePort = 0x80;
 // Commands 1023 and 1025 {u16 axis}: a bus axis's output and input word (u32).
-int32_t QXTOB_Bus_GetAxisIoOut(uint16_t connect_no, uint16_t axis, uint32_t* value);
-int32_t QXTOB_Bus_GetAxisIoIn(uint16_t connect_no, uint16_t axis, uint32_t* value);
+extern const RowCommand<int32_t(uint16_t axis, uint32_t* value)> QXTOB_Bus_GetAxisIoOut;
+extern const RowCommand<int32_t(uint16_t axis, uint32_t* value)> QXTOB_Bus_GetAxisIoIn;
 // Command 228 {u8 node}: the analog input and output counts of a node (0: the controller, 255:
 // the bus), one byte each (more than two bytes: 100; a count the reply lacks is 0). Stored on
 // success only.
@@ -186,9 +186,9 @@ int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32
 // Command 105: the 8-byte axis enable block.
 int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]);
 // Commands 1012, 1013, 1014 {u16 axis}: a drive's control word, status word and control mode.
-int32_t QXTOB_Bus_GetControlWord(uint16_t connect_no, uint16_t axis, uint16_t* word);
-int32_t QXTOB_Bus_GetStatusWord(uint16_t connect_no, uint16_t axis, uint16_t* word);
-int32_t QXTOB_Bus_GetControlMode(uint16_t connect_no, uint16_t axis, uint16_t* mode);
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* word)> QXTOB_Bus_GetControlWord;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* word)> QXTOB_Bus_GetStatusWord;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* mode)> QXTOB_Bus_GetControlMode;
 
 // Command 113: u8 n, then per axis {u8 axis, u8 mode, f32 target}. A repeated axis gives 2.
 // axes, targets and modes hold n entries.

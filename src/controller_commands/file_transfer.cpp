@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller_commands/generic.h"
+#include "controller_commands/identity.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/system.h"
 #include "controller_commands/value_readers.h"
@@ -47,13 +48,6 @@ const char* control_program_name(int32_t bus_kind) {
         case 2: return "tob_rtex_control";
         default: return "tob_control";
     }
-}
-
-// The type id the controller's answer to command 73 stands for in a package header.
-int32_t expected_type_id(int32_t id) {
-    const uint32_t u = static_cast<uint32_t>(id);
-    if (id < 0 && (u & 0xF0000u) == 0x10000u) return static_cast<int32_t>(((u & 0xFFFFu) << 4) | 0xEu);
-    return static_cast<int32_t>(u & 0xFFFu);
 }
 
 int32_t read_local(const char* path, std::vector<uint8_t>& data) {
@@ -287,7 +281,7 @@ int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* n
     int32_t id = 0;
     status = QXTOB_System_GetTypeWord(connect_no, &id);
     if (status != kOk) return status;
-    if (leading_number(file.data(), kPackageIdField) != expected_type_id(id)) return kWrongHardware;
+    if (leading_number(file.data(), kPackageIdField) != firmware_id_of(id)) return kWrongHardware;
 
     status = QXTOB_File_SendFile(connect_no, cmd::kFileToStore, file.data() + kPackageHeader, first,
                                  control_program_name(bus_kind), kFileTypePackage);

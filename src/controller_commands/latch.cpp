@@ -130,15 +130,9 @@ int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch) 
     return QXTOB_System_SendCmdU8(connect_no, soft(bank) ? cmd::kSoftLtcReset : cmd::kLtcReset, latch);
 }
 
-int32_t QXTOB_Latch_ResetHomeFlag(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kHomeLatchReset, axis);
-}
+MH_CTRL_ROW(QXTOB_Latch_ResetHomeFlag, cmd::kHomeLatchReset, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Latch_ResetFlag(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kLatchReset, axis);
-}
+MH_CTRL_ROW(QXTOB_Latch_ResetFlag, cmd::kLatchReset, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Latch_ResetEzFlag(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kEzLatchReset, axis);
-}
+MH_CTRL_ROW(QXTOB_Latch_ResetEzFlag, cmd::kEzLatchReset, 7, in(6, Wire::kU8, 0));
 }  // namespace mh::ctrlcmd

@@ -100,9 +100,9 @@ int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t lat
 // 404 / 414 {u8 latch}: clears a latch.
 int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch);
 // {u8 axis}: 42 clears the home latch flag, 94 the latch flag, 202 the EZ latch flag of an axis.
-int32_t QXTOB_Latch_ResetHomeFlag(uint16_t connect_no, uint8_t axis);
-int32_t QXTOB_Latch_ResetFlag(uint16_t connect_no, uint8_t axis);
-int32_t QXTOB_Latch_ResetEzFlag(uint16_t connect_no, uint8_t axis);
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetHomeFlag;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetFlag;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetEzFlag;
 
 // Command 407: {latch, num, axes...} as u16; num above 63 gives 2. axes holds num entries.
 int32_t QXTOB_Latch_SetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t num, const uint16_t* axes);

@@ -322,17 +322,11 @@ MH_CTRL_ROW(QXTOB_Conti_SetAcuteAngleConfig, cmd::kAcuteAngleSet, 25, in(6, Wire
 MH_CTRL_ROW(QXTOB_Conti_GetAcuteAngleConfig, cmd::kAcuteAngleGet, 8, in(6, Wire::kU16, 0), out(10, Wire::kU8, 0),
             out(11, Wire::kF64, 1), out(19, Wire::kF64, 2));
 
-int32_t QXTOB_Conti_StartList(uint16_t connect_no, uint8_t crd) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiStartList, crd);
-}
+MH_CTRL_ROW(QXTOB_Conti_StartList, cmd::kContiStartList, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Conti_PauseList(uint16_t connect_no, uint8_t crd) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiPauseList, crd);
-}
+MH_CTRL_ROW(QXTOB_Conti_PauseList, cmd::kContiPauseList, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Conti_CloseList(uint16_t connect_no, uint8_t crd) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kContiCloseList, crd);
-}
+MH_CTRL_ROW(QXTOB_Conti_CloseList, cmd::kContiCloseList, 7, in(6, Wire::kU8, 0));
 
 int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint32_t n) {
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kContiFifoBatch, records, n);

@@ -77,9 +77,9 @@ bool list_scaled(double value, double factor, int32_t* out);
 // Command 161: crd, n, one byte per axis (n at most 255).
 int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const uint8_t* axes);
 // Commands 162, 163, 166 {u8 crd}: start, pause, close the list.
-int32_t QXTOB_Conti_StartList(uint16_t connect_no, uint8_t crd);
-int32_t QXTOB_Conti_PauseList(uint16_t connect_no, uint8_t crd);
-int32_t QXTOB_Conti_CloseList(uint16_t connect_no, uint8_t crd);
+extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_StartList;
+extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_PauseList;
+extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_CloseList;
 // Command 279: `n` bytes of host FIFO records (host_fifo.h) as one block.
 int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint32_t n);
 // The readers return their value; any failure gives 0.

@@ -339,17 +339,9 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
 MH_CTRL_ROW(QXTOB_Counter_Start, cmd::kCounterStart, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Counter_Reset, cmd::kCounterReset, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (flag == nullptr) return kBadArgument;
-    return QXTOB_System_GetU8ByU8(connect_no, cmd::kCounterGetFlag, channel, flag);
-}
+MH_CTRL_ROW(QXTOB_Counter_GetFlag, cmd::kCounterGetFlag, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
-int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (value == nullptr) return kBadArgument;
-    return QXTOB_System_GetU16ByU8(connect_no, cmd::kCounterGetValue, channel, value);
-}
+MH_CTRL_ROW(QXTOB_Counter_GetValue, cmd::kCounterGetValue, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
 
 namespace {
 

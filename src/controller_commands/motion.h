@@ -228,9 +228,9 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
 // --- circle counter ------------------------------------------------------------------------------
 
 extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Start;
-int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag);
+extern const RowCommand<int32_t(uint8_t channel, uint8_t* flag)> QXTOB_Counter_GetFlag;
 extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Reset;
-int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value);
+extern const RowCommand<int32_t(uint8_t channel, uint16_t* value)> QXTOB_Counter_GetValue;
 
 // Command 568: u32 count (at most 2, else 2) then that many i32 into values[0..1].
 int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2],

@@ -36,13 +36,9 @@ int32_t QXTOB_Path_GetFollowTrajectory(uint16_t connect_no, uint16_t crd, uint16
     return kOk;
 }
 
-int32_t QXTOB_Path_SetToolLength(uint16_t connect_no, uint16_t axis, double length) {
-    return QXTOB_System_SendCmdU16Doubles(connect_no, cmd::kSetToolLength, axis, &length, 1);
-}
+MH_CTRL_ROW(QXTOB_Path_SetToolLength, cmd::kSetToolLength, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
 
-int32_t QXTOB_Path_GetToolLength(uint16_t connect_no, uint16_t axis, double* length) {
-    return QXTOB_System_GetDoubleByU16(connect_no, cmd::kGetToolLength, axis, length);
-}
+MH_CTRL_ROW(QXTOB_Path_GetToolLength, cmd::kGetToolLength, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0));
 
 int32_t QXTOB_Path_GetNormalDirection(uint16_t connect_no, uint16_t crd, uint16_t* axis, uint16_t* mode) {
     if (axis == nullptr || mode == nullptr) return kBadArgument;

@@ -44,8 +44,8 @@ int32_t QXTOB_Path_SetFollowTrajectory(uint16_t connect_no, uint16_t crd, uint16
 // kMaxTrajectoryFollowAxes entries) are written on success only.
 int32_t QXTOB_Path_GetFollowTrajectory(uint16_t connect_no, uint16_t crd, uint16_t* num, uint16_t* axes);
 // Commands 592 {u16 axis, f64 length} and 593 {u16 axis} -> f64: the tool length of an axis.
-int32_t QXTOB_Path_SetToolLength(uint16_t connect_no, uint16_t axis, double length);
-int32_t QXTOB_Path_GetToolLength(uint16_t connect_no, uint16_t axis, double* length);
+extern const RowCommand<int32_t(uint16_t axis, double length)> QXTOB_Path_SetToolLength;
+extern const RowCommand<int32_t(uint16_t axis, double* length)> QXTOB_Path_GetToolLength;
 // Command 595 {u16 crd}: u16 words, the axis and the mode (fewer than two: 18); stored on
 // success only.
 int32_t QXTOB_Path_GetNormalDirection(uint16_t connect_no, uint16_t crd, uint16_t* axis, uint16_t* mode);

@@ -27,20 +27,14 @@ int32_t QXTOB_PdoBuffer_AddData(uint16_t connect_no, uint16_t axis, uint32_t n, 
 }
 
 int32_t QXTOB_PdoBuffer_Control(uint16_t connect_no, uint16_t command, uint64_t mask, uint64_t* result) {
-    *result = 0;
     NetRequest request(command);
     request.args().u64(mask);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     if (reply.data_size() > 8) return kReplyTooLong;
-    // The mask the controller answers with, in as many bytes as it sends (fewer high bytes are 0).
-    const auto [short_reply, value] = decode(reply, [](const Fields& r) {
-        uint64_t v = 0;
-        for (size_t i = 0; i < r.size(); ++i) v |= uint64_t{r.u8(i)} << (8 * i);
-        return v;
-    });
-    if (short_reply != kOk) return short_reply;
+    const auto [read, value] = decode(reply, [](const Fields& r) { return r.u64(0); });
+    if (read != kOk) return read;
     *result = value;
     return kOk;
 }
@@ -65,15 +59,9 @@ int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* 
     return QXTOB_PdoBuffer_Control(connect_no, cmd::kPdoBufferStopMulti, mask, result);
 }
 
-int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferEnter, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Enter, cmd::kPdoBufferEnter, 8, in(6, Wire::kU16, 0));
 
-int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferStop, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Stop, cmd::kPdoBufferStop, 8, in(6, Wire::kU16, 0));
 
-int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis) {
-    return QXTOB_System_SendCmdU16(connect_no, cmd::kPdoBufferClear, axis);
-}
+MH_CTRL_ROW(QXTOB_PdoBuffer_Clear, cmd::kPdoBufferClear, 8, in(6, Wire::kU16, 0));
 }  // namespace mh::ctrlcmd

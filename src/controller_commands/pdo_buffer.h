@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -31,17 +33,17 @@ int32_t QXTOB_PdoBuffer_RunState(uint16_t connect_no, uint32_t axis, uint32_t st
                                  uint32_t* count /* optional */);
 // Command 721: word 0 = (n << 16) | axis, then the n words; n above 256 gives 2.
 int32_t QXTOB_PdoBuffer_AddData(uint16_t connect_no, uint16_t axis, uint32_t n, const int32_t* words);
-// Commands 718-720 {u64 mask}: the reply data (at most 8 bytes, else 100) as a little-endian
-// result mask, 0 when the exchange fails.
+// Commands 718-720 {u64 mask}: the reply data, the little-endian result mask of 8 bytes (fewer:
+// 18, more: 100); `result` is written only on success.
 int32_t QXTOB_PdoBuffer_Control(uint16_t connect_no, uint16_t command, uint64_t mask, uint64_t* result);
 // The three of that shape: 718 starts, 719 pauses, 720 stops the buffers of the masked axes.
 int32_t QXTOB_PdoBuffer_StartMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
 int32_t QXTOB_PdoBuffer_PauseMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
 int32_t QXTOB_PdoBuffer_StopMulti(uint16_t connect_no, uint64_t mask, uint64_t* result);
 // Commands 714, 715, 716 {u16 axis}: an axis's buffer mode entered, stopped, cleared.
-int32_t QXTOB_PdoBuffer_Enter(uint16_t connect_no, uint16_t axis);
-int32_t QXTOB_PdoBuffer_Stop(uint16_t connect_no, uint16_t axis);
-int32_t QXTOB_PdoBuffer_Clear(uint16_t connect_no, uint16_t axis);
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Enter;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Stop;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_PdoBuffer_Clear;
 // Command 722 {u64 mask, u32 n, n words}; n above 506 gives 2.
 int32_t QXTOB_PdoBuffer_AddDataMulti(uint16_t connect_no, uint64_t mask, uint32_t n, const int32_t* words);
 

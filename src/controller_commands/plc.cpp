@@ -12,29 +12,9 @@
 namespace mh::ctrlcmd {
 namespace {
 
-// A fixed reply read by `read`: a reply short of what it reads gives 18, a longer one is read as
-// far as it reads (nothing is stored from a failure).
-template <class Read>
-auto read_fixed(uint16_t connect_no, uint16_t command, Read read) {
-    NetRequest request(command);
-    return ask(connect_no, request, read);
-}
-
-template <class T>
-void store(T* out, T value) {
-    if (out != nullptr) *out = value;
-}
-
-int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
-    const auto [status, v] = read_fixed(connect_no, command, [](const Fields& r) { return r.u16(0); });
-    if (status == kOk) store(value, v);
-    return status;
-}
-
 // The watch and memory reads: i32 count, then the bytes to the end of the reply.
 int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* args, uint32_t n, int32_t* num,
                        uint8_t* var) {
-    if (num != nullptr) *num = 0;
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n != 0 && args == nullptr) return kBadArgument;
     NetRequest request(command);
@@ -60,12 +40,6 @@ int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* arg
     return kOk;
 }
 
-int32_t get_i32(uint16_t connect_no, uint16_t command, int32_t* value) {
-    const auto [status, v] = read_fixed(connect_no, command, [](const Fields& r) { return r.i32(0); });
-    if (status == kOk) store(value, v);
-    return status;
-}
-
 }  // namespace
 
 MH_CTRL_ROW(QXTOB_Plc_SetCircleTime, cmd::kPlcSetCircleTime, 10, in(6, Wire::kI32, 0));
@@ -79,6 +53,14 @@ MH_CTRL_ROW(QXTOB_Plc_SetForceVar, cmd::kPlcSetForceVar, 12, in(6, Wire::kI32, 0
 MH_CTRL_ROW(QXTOB_Plc_ClearBreakpoints, cmd::kPlcClearBreakpoints, 6);
 MH_CTRL_ROW(QXTOB_Plc_SetBreakpoint, cmd::kPlcSetBreakpoint, 16, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
             in(14, Wire::kU16, 2));
+// The fixed reads.
+MH_CTRL_ROW(QXTOB_Plc_GetRunState, cmd::kPlcRunState, 6, out(10, Wire::kU16, 0), out(12, Wire::kI32, 1));
+MH_CTRL_ROW(QXTOB_Plc_GetDebugRunState, cmd::kPlcDebugRunState, 6, out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Plc_GetFileCrc, cmd::kPlcFileCrc, 6, out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Plc_GetCircleTime, cmd::kPlcGetCircleTime, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Plc_GetForceVarCount, cmd::kPlcForceVarCount, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Plc_GetCurrentIds, cmd::kPlcCurrentIds, 6, out(10, Wire::kI16, 0), out(12, Wire::kI16, 1));
+MH_CTRL_ROW(QXTOB_Plc_GetForceVar, cmd::kPlcGetForceVar, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
 
 int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time) {
     NetRequest request(cmd::kPlcRunControl);
@@ -92,49 +74,6 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
     NetRequest request(cmd::kPlcSetForceInfo);
     request.args().i32(offset).u32(n).bytes(bytes, n);
     return transact(connect_no, request);
-}
-
-int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
-    const auto [status, v] = read_fixed(connect_no, cmd::kPlcRunState, [](const Fields& r) {
-        return std::pair{r.u16(0), r.i32(2)};
-    });
-    if (status != kOk) return status;
-    store(state, v.first);
-    store(run_time, v.second);
-    return kOk;
-}
-
-int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state) {
-    return get_u16(connect_no, cmd::kPlcDebugRunState, state);
-}
-
-int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc) { return get_u16(connect_no, cmd::kPlcFileCrc, crc); }
-
-int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time) {
-    return get_i32(connect_no, cmd::kPlcGetCircleTime, circle_time);
-}
-
-int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
-    return get_i32(connect_no, cmd::kPlcForceVarCount, count);
-}
-
-int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
-    const auto [status, v] = read_fixed(connect_no, cmd::kPlcCurrentIds, [](const Fields& r) {
-        return std::pair{r.i16(0), r.i16(2)};
-    });
-    if (status != kOk) return status;
-    store(program_id, int32_t{v.first});
-    store(network_id, int32_t{v.second});
-    return kOk;
-}
-
-int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force) {
-    NetRequest request(cmd::kPlcGetForceVar);
-    request.args().u8(index);
-    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return r.u16(0); });
-    if (status != kOk) return status;
-    store(force, v);
-    return kOk;
 }
 
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var) {

@@ -67,21 +67,21 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
 // The fixed reads: a reply shorter than the values gives 18, a longer one is read as far as them.
 // The values (each optional) are stored only on success.
 // 5600 {}: u16 state, i32 run time.
-int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time);
+extern const RowCommand<int32_t(uint16_t* state, int32_t* run_time)> QXTOB_Plc_GetRunState;
 // 5624 {} and 5623 {}: a u16.
-int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state);
-int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc);
+extern const RowCommand<int32_t(uint16_t* state)> QXTOB_Plc_GetDebugRunState;
+extern const RowCommand<int32_t(uint16_t* crc)> QXTOB_Plc_GetFileCrc;
 // 5602 {} and 5607 {}: an i32.
-int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time);
-int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count);
+extern const RowCommand<int32_t(int32_t* circle_time)> QXTOB_Plc_GetCircleTime;
+extern const RowCommand<int32_t(int32_t* count)> QXTOB_Plc_GetForceVarCount;
 // 5616 {}: the current program and network ids, i16 each.
-int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id);
+extern const RowCommand<int32_t(int32_t* program_id, int32_t* network_id)> QXTOB_Plc_GetCurrentIds;
 // 5609 {u8 index}: a u16.
-int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force);
+extern const RowCommand<int32_t(uint8_t index, uint16_t* force)> QXTOB_Plc_GetForceVar;
 
 // 5612 {i32 selector, i32 0, i32 0, i32 0} and 5613 {i32 mempos}: i32 count, then at most
-// kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). `num` (optional) is 0 after a
-// failure or a reply without a count, `var` then untouched.
+// kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). A reply without the count gives
+// 18, one past kPlcVarReply bytes 100; `num` and `var` (each optional) are written only on success.
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
 int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
 // 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100; a reply

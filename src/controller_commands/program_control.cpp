@@ -89,21 +89,13 @@ int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_
     return kOk;
 }
 
-int32_t QXTOB_Program_Pause(uint16_t connect_no, uint8_t program) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramPause, program);
-}
+MH_CTRL_ROW(QXTOB_Program_Pause, cmd::kProgramPause, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Program_Stop(uint16_t connect_no, uint8_t program) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramStop, program);
-}
+MH_CTRL_ROW(QXTOB_Program_Stop, cmd::kProgramStop, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Program_Continue(uint16_t connect_no, uint8_t program) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kProgramContinue, program);
-}
+MH_CTRL_ROW(QXTOB_Program_Continue, cmd::kProgramContinue, 7, in(6, Wire::kU8, 0));
 
-int32_t QXTOB_Program_GetState(uint16_t connect_no, uint8_t program, uint8_t* state) {
-    return QXTOB_System_GetU8ByU8(connect_no, cmd::kProgramState, program, state);
-}
+MH_CTRL_ROW(QXTOB_Program_GetState, cmd::kProgramState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_Program_Delete(uint16_t connect_no, const char* name, uint32_t n) {
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kProgramDelete, name, n);
@@ -114,9 +106,9 @@ int32_t QXTOB_Basic_Run(uint16_t connect_no) {
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kBasicRun, &zero, 1);
 }
 
-int32_t QXTOB_Basic_StepOver(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kBasicStepOver); }
+MH_CTRL_ROW(QXTOB_Basic_StepOver, cmd::kBasicStepOver, 6);
 
-int32_t QXTOB_Basic_StepRun(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kBasicStepRun); }
+MH_CTRL_ROW(QXTOB_Basic_StepRun, cmd::kBasicStepRun, 6);
 
 int32_t QXTOB_Basic_Command(uint16_t connect_no, const char* command, uint32_t n, char* response, uint16_t capacity) {
     return QXTOB_System_QueryBytes(connect_no, cmd::kBasicCommand, command, n, reinterpret_cast<uint8_t*>(response),
@@ -152,9 +144,7 @@ int32_t QXTOB_Gcode_ModifyLineText(uint16_t connect_no, uint32_t line, const cha
     return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kGcodeModifyLineText, line, text, n);
 }
 
-int32_t QXTOB_Gcode_DeleteLine(uint16_t connect_no, int32_t line) {
-    return QXTOB_System_SendCmdI32(connect_no, cmd::kGcodeDeleteLine, line);
-}
+MH_CTRL_ROW(QXTOB_Gcode_DeleteLine, cmd::kGcodeDeleteLine, 10, in(6, Wire::kI32, 0));
 
 int32_t QXTOB_Gcode_CreateFile(uint16_t connect_no, const char* name, uint32_t n) {
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeCreateFile, name, n);
@@ -164,9 +154,7 @@ int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n) 
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeSaveFile, name, n);
 }
 
-int32_t QXTOB_Gcode_DeleteFileId(uint16_t connect_no, int32_t file_id) {
-    return QXTOB_System_SendCmdI32(connect_no, cmd::kGcodeDeleteFileId, file_id);
-}
+MH_CTRL_ROW(QXTOB_Gcode_DeleteFileId, cmd::kGcodeDeleteFileId, 10, in(6, Wire::kI32, 0));
 
 int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeFileAtIndex, index, reinterpret_cast<uint8_t*>(data),

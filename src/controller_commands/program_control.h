@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -72,19 +74,19 @@ inline constexpr uint32_t kGcodeFileByIdWords = 100;
 inline constexpr uint32_t kGcodeFileProfileValues = 3;
 
 // 307, 308, 310 {u8 program}: pause, stop, continue (a G-code program starts with continue).
-int32_t QXTOB_Program_Pause(uint16_t connect_no, uint8_t program);
-int32_t QXTOB_Program_Stop(uint16_t connect_no, uint8_t program);
-int32_t QXTOB_Program_Continue(uint16_t connect_no, uint8_t program);
+extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Pause;
+extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Stop;
+extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Continue;
 // 300 {u8 program}: u8 state (optional).
-int32_t QXTOB_Program_GetState(uint16_t connect_no, uint8_t program, uint8_t* state);
+extern const RowCommand<int32_t(uint8_t program, uint8_t* state)> QXTOB_Program_GetState;
 // 313 {the n bytes of a name}: deletes the program file of that name (a lone 0: the BASIC file).
 int32_t QXTOB_Program_Delete(uint16_t connect_no, const char* name, uint32_t n);
 
 // 305 {u8 0}: runs the BASIC program.
 int32_t QXTOB_Basic_Run(uint16_t connect_no);
 // 332, 333 {}: a BASIC single step over a call, into it.
-int32_t QXTOB_Basic_StepOver(uint16_t connect_no);
-int32_t QXTOB_Basic_StepRun(uint16_t connect_no);
+extern const RowCommand<int32_t()> QXTOB_Basic_StepOver;
+extern const RowCommand<int32_t()> QXTOB_Basic_StepRun;
 // 316 {the command line, n bytes with its terminator}: the response text into `response` as
 // QXTOB_System_QueryBytes copies it (capacity 0: nothing copied).
 int32_t QXTOB_Basic_Command(uint16_t connect_no, const char* command, uint32_t n, char* response, uint16_t capacity);
@@ -103,12 +105,12 @@ int32_t QXTOB_Gcode_ModifyLineWords(uint16_t connect_no, uint32_t line, const ui
 // 5004 {u32 line, the text, n bytes with its terminator}.
 int32_t QXTOB_Gcode_ModifyLineText(uint16_t connect_no, uint32_t line, const char* text, uint32_t n);
 // 5006 {i32 line}.
-int32_t QXTOB_Gcode_DeleteLine(uint16_t connect_no, int32_t line);
+extern const RowCommand<int32_t(int32_t line)> QXTOB_Gcode_DeleteLine;
 // 5020, 5021 {the name, n bytes with its terminator}: creates, saves the file of that name.
 int32_t QXTOB_Gcode_CreateFile(uint16_t connect_no, const char* name, uint32_t n);
 int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n);
 // 5023 {i32 file id}.
-int32_t QXTOB_Gcode_DeleteFileId(uint16_t connect_no, int32_t file_id);
+extern const RowCommand<int32_t(int32_t file_id)> QXTOB_Gcode_DeleteFileId;
 // 5024 {u16 index}: the store's entry at the index, at most kGcodeRawLineSize bytes (more: 100),
 // into `data`; its length into `count` (optional).
 int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count);

@@ -96,21 +96,15 @@ int32_t QXTOB_ObjTrace_GetState(uint16_t connect_no, uint32_t words[kObjTraceSta
     return QXTOB_System_GetDwordList(connect_no, cmd::kObjTraceGetState, words, kObjTraceStateWords, count);
 }
 
-int32_t QXTOB_ObjTrace_ResetObjects(uint16_t connect_no) {
-    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetObjects);
-}
+MH_CTRL_ROW(QXTOB_ObjTrace_ResetObjects, cmd::kObjTraceResetObjects, 6);
 
-int32_t QXTOB_ObjTrace_Start(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceStart); }
+MH_CTRL_ROW(QXTOB_ObjTrace_Start, cmd::kObjTraceStart, 6);
 
-int32_t QXTOB_ObjTrace_Stop(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceStop); }
+MH_CTRL_ROW(QXTOB_ObjTrace_Stop, cmd::kObjTraceStop, 6);
 
-int32_t QXTOB_ObjTrace_ResetLostFlag(uint16_t connect_no) {
-    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetLostFlag);
-}
+MH_CTRL_ROW(QXTOB_ObjTrace_ResetLostFlag, cmd::kObjTraceResetLostFlag, 6);
 
-int32_t QXTOB_ObjTrace_ResetData(uint16_t connect_no) {
-    return QXTOB_System_SendCmd(connect_no, cmd::kObjTraceResetData);
-}
+MH_CTRL_ROW(QXTOB_ObjTrace_ResetData, cmd::kObjTraceResetData, 6);
 
 int32_t QXTOB_ObjTrace_GetData(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kObjTraceGetData, size, data, size, count);

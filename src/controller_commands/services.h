@@ -58,11 +58,11 @@ int32_t QXTOB_ObjTrace_GetFlags(uint16_t connect_no, uint32_t words[kObjTraceFla
 int32_t QXTOB_ObjTrace_GetState(uint16_t connect_no, uint32_t words[kObjTraceStateWords], uint32_t* count);
 // The object-trace commands without values: 732 drops the configured objects, 735 starts and 736
 // stops the recording, 740 clears the lost flag, 741 drops the recorded data.
-int32_t QXTOB_ObjTrace_ResetObjects(uint16_t connect_no);
-int32_t QXTOB_ObjTrace_Start(uint16_t connect_no);
-int32_t QXTOB_ObjTrace_Stop(uint16_t connect_no);
-int32_t QXTOB_ObjTrace_ResetLostFlag(uint16_t connect_no);
-int32_t QXTOB_ObjTrace_ResetData(uint16_t connect_no);
+extern const RowCommand<int32_t()> QXTOB_ObjTrace_ResetObjects;
+extern const RowCommand<int32_t()> QXTOB_ObjTrace_Start;
+extern const RowCommand<int32_t()> QXTOB_ObjTrace_Stop;
+extern const RowCommand<int32_t()> QXTOB_ObjTrace_ResetLostFlag;
+extern const RowCommand<int32_t()> QXTOB_ObjTrace_ResetData;
 // The byte reads that send the caller's buffer size: 739 the object-trace data, 3000 and 3001 the
 // acquisition data. {u16 size}: at most `size` bytes into `data` (more: 100), their number into
 // `count` (optional). A size of 0 takes any reply up to kMaxReplyData bytes.

@@ -97,7 +97,5 @@ int32_t QXTOB_Udisk_CopyFile(uint16_t connect_no, const char* source, const char
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kUdiskCopy, block, static_cast<uint32_t>(src + dst + 4));
 }
 
-int32_t QXTOB_Udisk_GetState(uint16_t connect_no, uint8_t* state) {
-    return QXTOB_System_GetU8(connect_no, cmd::kUdiskState, state);
-}
+MH_CTRL_ROW(QXTOB_Udisk_GetState, cmd::kUdiskState, 6, out(10, Wire::kU8, 0));
 }  // namespace mh::ctrlcmd

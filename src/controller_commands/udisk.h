@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -21,7 +23,7 @@ inline constexpr uint16_t kUdiskState = 5404;
 inline constexpr size_t kUdiskMaxText = 98;
 
 // 5404 {}: the state of the USB storage device (u8; optional).
-int32_t QXTOB_Udisk_GetState(uint16_t connect_no, uint8_t* state);
+extern const RowCommand<int32_t(uint8_t* state)> QXTOB_Udisk_GetState;
 
 // 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; left as it was
 // after a failure: fewer than 4 data bytes give 18, more than 4 give 100). A null name or one longer than 98 bytes

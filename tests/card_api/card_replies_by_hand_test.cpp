@@ -1228,6 +1228,14 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
 }
 
 TEST_F(RepliesByHand, CompareFifos) {
+    // The FPGA clear status of comparator 4, 9 in both outputs before the call.
+    const auto clear_status = [](Shown& s) {
+        uint16_t st = 9;
+        int32_t point = 9;
+        const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
+        s("status", st), s("point", point);
+        return r;
+    };
     const std::vector<Case> cases = {
         {"free space: the value at 16", Kind::kNewer, 575, Data().u32(1).i32(-2147483647 - 1), Packet(8, 575).u8(6, 2),
          [](Shown& s) {
@@ -1272,15 +1280,11 @@ TEST_F(RepliesByHand, CompareFifos) {
          },
          0, "v=4294967280"},
         {"FPGA clear status", Kind::kNewer, 551, Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).i32(-12345),
-         Packet(8, 551).u16(6, 4),
-         [](Shown& s) {
-             uint16_t st = 9;
-             int32_t point = 9;
-             const uint16_t r = kar_cmp_fifo_check_fpga_clear_status(kCard, 4, &st, &point);
-             s("status", st), s("point", point);
-             return r;
-         },
-         0, "status=165 point=-12345"},
+         Packet(8, 551).u16(6, 4), clear_status, 0, "status=165 point=-12345"},
+        // Short of the point: 18, both outputs keep the 0 they were set to before the exchange.
+        {"FPGA clear status, short of the point", Kind::kNewer, 551,
+         Data().u32(0x11111111).u8(0xA5).u8(0x77).u16(0x7777).u16(0x3039), Packet(8, 551).u16(6, 4), clear_status, 18,
+         "status=0 point=0"},
         {"two-axis position ratio", Kind::kNewer, 631, Data().f64(-0.5).f64(1e300), Packet(9, 631).u8(6, 1).u8(7, 2),
          [](Shown& s) {
              double x = 9, y = 9;
@@ -1326,8 +1330,16 @@ TEST_F(RepliesByHand, CompareFifos) {
 }
 
 TEST_F(RepliesByHand, PointCompareLists) {
+    // Both current points of the two-axis list (axis 255), 9 in each before the call.
+    const auto both_points = [](Shown& s) {
+        int32_t p[2] = {9, 9};
+        const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
+        s("p0", p[0]), s("p1", p[1]);
+        return r;
+    };
     const std::vector<Case> cases = {
-        {"current point, older: i32 at 12", Kind::kOlder, 88, Data().i32(-2147483647 - 1).i32(77), Packet(8, 88).u8(6, 3),
+        {"current point, older: i32 at 12", Kind::kOlder, 88, Data().i32(-2147483647 - 1).i32(77),
+         Packet(8, 88).u8(6, 3),
          [](Shown& s) {
              int32_t p[2] = {9, 9};
              const uint16_t r = kar_compare_get_current_point(kCard, 3, p);
@@ -1336,23 +1348,14 @@ TEST_F(RepliesByHand, PointCompareLists) {
          },
          0, "p0=-2147483648 p1=9"},
         {"current points of the list, older: i32 at 12 and 16", Kind::kOlder, 88, Data().i32(-5).i32(2147483647),
-         Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         0, "p0=-5 p1=2147483647"},
+         Packet(8, 88).u8(6, 255), both_points, 0, "p0=-5 p1=2147483647"},
+        // Short of the second point: 18, both outputs as they were.
+        {"current points of the list, older: short of the second", Kind::kOlder, 88, Data().i32(-5).u16(0x7777),
+         Packet(8, 88).u8(6, 255), both_points, 18, "p0=9 p1=9"},
+        {"current points, newer: short of the second", Kind::kNewer, 88, Data().i64(-2999).i32(1),
+         Packet(8, 88).u8(6, 255), both_points, 18, "p0=9 p1=9"},
         {"current points, newer: i64 thousandths at 12 and 20, truncated", Kind::kNewer, 88,
-         Data().i64(-2999).i64(5'000'000'000'999LL), Packet(8, 88).u8(6, 255),
-         [](Shown& s) {
-             int32_t p[2] = {9, 9};
-             const uint16_t r = kar_compare_get_current_point(kCard, 255, p);
-             s("p0", p[0]), s("p1", p[1]);
-             return r;
-         },
-         0, "p0=-2 p1=2147483647"},
+         Data().i64(-2999).i64(5'000'000'000'999LL), Packet(8, 88).u8(6, 255), both_points, 0, "p0=-2 p1=2147483647"},
         {"current points of the list in units, newer", Kind::kNewer, 88, Data().i64(-2999).i64(4'294'967'296'500LL),
          Packet(8, 88).u8(6, 255),
          [](Shown& s) {

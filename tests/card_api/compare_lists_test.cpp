@@ -197,8 +197,8 @@ TEST_F(CompareLists, ReadersReportTheirStatus) {
 
     int32_t pos[2] = {5, 5};
     firmware().script_once(88, sim::CardAnswer{12, {}});
-    EXPECT_EQ(kar_compare_get_current_point(kCard, 1, pos), 0);  // the read's status is not reported
-    EXPECT_EQ(pos[0], 0);
+    EXPECT_EQ(kar_compare_get_current_point(kCard, 1, pos), 12);  // the read's status, pos untouched
+    EXPECT_EQ(pos[0], 5);
     ASSERT_EQ(kar_compare_get_current_point(kCard, 1, pos), 0);
     EXPECT_EQ(pos[0], 100);
 

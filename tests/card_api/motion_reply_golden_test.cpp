@@ -656,6 +656,53 @@ TEST_F(MotionReplies, CommandBufferReaders) {
     EXPECT_EQ(mh::test::field<uint16_t>(req, 8), 4);
 }
 
+// The interpolation map on replies short of the axes their count names, and the minimum travel
+// time on one short of its value: 18; the map's count and lists as they were, the travel time
+// keeping the 0 it was set to before the exchange.
+TEST_F(MotionReplies, InterpMapAndTravelTimeShortReplies) {
+    make_older();
+    struct MapCase {
+        const char* name;
+        Bytes reply;
+    };
+    const MapCase maps[] = {
+        {"no count", Bytes{0x33}},
+        {"count 3, the second position cut", ReplyAt().u8(12, 0x33).u8(13, 3).i32(16, 12345678).u16(20, 1)},
+        {"count 3, positions of three, axes of two",
+         ReplyAt().u8(12, 0x33).u8(13, 3).i32(16, 1).i32(20, 2).i32(24, 3).u16(48, 7).u16(50, 8)},
+        {"count 3, one byte short of the third axis",
+         ReplyAt().u8(12, 0x33).u8(13, 3).i32(16, 1).i32(20, 2).i32(24, 3).u16(48, 7).u16(50, 8).u8(52, 5)},
+    };
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(c.name);
+        uint16_t n = 77;
+        uint16_t axes[6] = {9, 9, 9, 9, 9, 9};
+        double pos[6] = {-1, -1, -1, -1, -1, -1};
+        answer(213, c.reply);
+        EXPECT_EQ(kar_conti_get_interp_map(0, 1, &n, axes, pos), 18);
+        EXPECT_EQ(n, 77);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(axes[i], 9) << i;
+            EXPECT_EQ(pos[i], -1) << i;
+        }
+    }
+    // The same reply with the third axis whole is read.
+    uint16_t n = 77;
+    uint16_t axes[6] = {};
+    double pos[6] = {};
+    answer(213, ReplyAt().u8(12, 0x33).u8(13, 3).i32(16, 1).i32(20, 2).i32(24, 3).u16(48, 7).u16(50, 8).u16(52, 5));
+    ASSERT_EQ(kar_conti_get_interp_map(0, 1, &n, axes, pos), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(axes[2], 5);
+
+    for (const Bytes& reply : {Bytes{}, Bytes(ReplyAt().u32(12, 0x3FA33333u))}) {
+        double t = 7.5;
+        answer(967, reply);
+        EXPECT_EQ(kar_get_traj_min_travel_time(0, 1, &t), 18);
+        EXPECT_EQ(t, 0.0);
+    }
+}
+
 // Command buffer readers on replies short of what they carry: 18, and every output as it was.
 // The group configuration needs the values it copies (at most 12), not the ones past them.
 TEST_F(MotionReplies, CommandBufferShortReplies) {

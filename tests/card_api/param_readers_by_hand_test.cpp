@@ -24,6 +24,21 @@ constexpr uint16_t kCard = 0;  // the fixture's card
 // The value as the card answers it: a u32 at +12.
 sim::CardAnswer value(uint32_t v) { return {0, Image().u32(12, v).data()}; }
 sim::CardAnswer refused(int32_t status) { return {status, {}}; }
+// Status 0 with three of the value's four bytes: short of what every reader reads.
+sim::CardAnswer short_value() { return {0, Image().u16(12, 0x8001).u8(14, 0xA5).data()}; }
+
+// A reader of one value, called with 99 in it: its status, and the value afterwards as text.
+template <class T, class Read>
+std::function<uint16_t(std::string&)> one_value(Read read) {
+    return [read](std::string& o) {
+        T v = 99;
+        const uint16_t r = read(&v);
+        o = show(v);
+        return r;
+    };
+}
+const auto u16_out = [](auto read) { return one_value<uint16_t>(read); };
+const auto f64_out = [](auto read) { return one_value<double>(read); };
 
 struct ParamCase {
     const char* name;
@@ -175,14 +190,6 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
 // The recorder switches, the trace and diagnosis switches, the rotation-axis transform, the
 // camera/blow error code, the function switches, the encoder speed and the interrupt slots.
 TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
-    const auto u16_out = [](auto fn) {
-        return [fn](std::string& o) {
-            uint16_t v = 99;
-            const uint16_t r = fn(&v);
-            o = show(v);
-            return r;
-        };
-    };
     const auto record_stop = u16_out([](uint16_t* v) { return fex_fieldbus_state_get_record_stop(kCard, v); });
     const auto record_mode = u16_out([](uint16_t* v) { return fex_fieldbus_state_get_record_mode(kCard, v); });
     const auto diag_log = u16_out([](uint16_t* v) { return kar_get_diagnosis_log_enable(kCard, 3, v); });
@@ -216,9 +223,11 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         {"trace switch high bytes", Set::kOlder, {{{123, 2}, value(0xFFFFFF80u)}}, trace, 0, "128"},
         {"trace switch unreadable", Set::kOlder, {{{123, 2}, refused(6)}}, trace, 0, "255"},
         {"trace switch, newer: not supported", Set::kNewer, {}, trace, 24, "99"},
-        // Rotation-axis transform: parameter 515 of the axis, the low 16 bits with the status.
+        // Rotation-axis transform: parameter 515 of the axis, the low 16 bits; unreadable or
+        // short: the status, the caller's value left as it was.
         {"rotation transform", Set::kNewer, {{{515, 4}, value(0xA5A58001u)}}, rotation, 0, "32769"},
-        {"rotation transform unreadable", Set::kNewer, {{{515, 4}, refused(8)}}, rotation, 8, "65535"},
+        {"rotation transform unreadable", Set::kNewer, {{{515, 4}, refused(8)}}, rotation, 8, "99"},
+        {"rotation transform short", Set::kNewer, {{{515, 4}, short_value()}}, rotation, 18, "99"},
         // Camera/blow error code: parameter 226, index 0, the low byte; 255 and 0 unreadable.
         {"camera/blow code", Set::kOlder, {{{226, 0}, value(0x11223344u)}}, blow_code, 0, "68"},
         {"camera/blow code unreadable", Set::kOlder, {{{226, 0}, refused(8)}}, blow_code, 0, "255"},
@@ -229,13 +238,47 @@ TEST_F(ParamReadersByHand, ServiceSwitchesAndWords) {
         // Interrupt slot enable: parameter 260 of the slot, the low 16 bits, 65535 unreadable.
         {"interrupt slot 31", Set::kNewer, {{{260, 31}, value(0xFEDC1234u)}}, intmode, 0, "4660"},
         {"interrupt slot unreadable", Set::kNewer, {{{260, 31}, refused(11)}}, intmode, 0, "65535"},
-        {"interrupt slot 32 refused", Set::kNewer, {},
-         u16_out([](uint16_t* v) { return kar_get_intmode_enable(kCard, 32, v); }), 2, "99"},
+        {"interrupt slot 32 refused",
+         Set::kNewer,
+         {},
+         u16_out([](uint16_t* v) { return kar_get_intmode_enable(kCard, 32, v); }),
+         2,
+         "99"},
         // Encoder speed: parameter 230 of the axis, a signed word as a double; unreadable: the
         // status, the caller's value left as it was.
         {"encoder speed negative", Set::kNewer, {{{230, 7}, value(0x80000000u)}}, speed, 0, "-2147483648"},
         {"encoder speed", Set::kOlder, {{{230, 7}, value(0x7FFFFFFFu)}}, speed, 0, "2147483647"},
         {"encoder speed unreadable", Set::kNewer, {{{230, 7}, refused(12)}}, speed, 12, "99"},
+    });
+}
+
+// Path settings kept in card parameters: the axis link, the input shaper compensation and
+// synchronous motion switches (the low 16 bits), the gear-follow ratio and the splicing error
+// (an f32). A refused or short read gives its status and leaves the caller's value as it was;
+// the splicing error is set to 0 before the exchange and keeps it.
+TEST_F(ParamReadersByHand, PathSettingWords) {
+    const auto link = u16_out([](uint16_t* v) { return kar_get_axes_link_params(kCard, 5, v); });
+    const auto shaper = u16_out([](uint16_t* v) { return kar_get_input_shaper_compesation_enable(kCard, 6, v); });
+    const auto sync = u16_out([](uint16_t* v) { return kar_syncmotion_get_enable(kCard, 7, v); });
+    const auto ratio = f64_out([](double* v) { return kar_get_gear_follow_ratio(kCard, 2, v); });
+    const auto splicing = f64_out([](double* v) { return kar_get_trajectory_splicing_error(kCard, 3, v); });
+    run_params({
+        {"axes link", Set::kNewer, {{{318, 5}, value(0xFFFE0203u)}}, link, 0, "515"},
+        {"axes link unreadable", Set::kNewer, {{{318, 5}, refused(4)}}, link, 4, "99"},
+        {"axes link short", Set::kOlder, {{{318, 5}, short_value()}}, link, 18, "99"},
+        {"shaper compensation", Set::kNewer, {{{530, 6}, value(0x1234FFFEu)}}, shaper, 0, "65534"},
+        {"shaper compensation unreadable", Set::kNewer, {{{530, 6}, refused(24)}}, shaper, 24, "99"},
+        {"shaper compensation short", Set::kNewer, {{{530, 6}, short_value()}}, shaper, 18, "99"},
+        {"synchronous motion", Set::kNewer, {{{517, 7}, value(0x80000001u)}}, sync, 0, "1"},
+        {"synchronous motion unreadable", Set::kOlder, {{{517, 7}, refused(5)}}, sync, 5, "99"},
+        {"synchronous motion short", Set::kNewer, {{{517, 7}, short_value()}}, sync, 18, "99"},
+        // 0x40490FDB is pi as an f32, 0xBDCCCCCD -0.1.
+        {"gear-follow ratio", Set::kNewer, {{{405, 2}, value(0x40490FDBu)}}, ratio, 0, "3.1415927410125732"},
+        {"gear-follow ratio unreadable", Set::kNewer, {{{405, 2}, refused(6)}}, ratio, 6, "99"},
+        {"gear-follow ratio short", Set::kOlder, {{{405, 2}, short_value()}}, ratio, 18, "99"},
+        {"splicing error", Set::kNewer, {{{180, 3}, value(0xBDCCCCCDu)}}, splicing, 0, "-0.10000000149011612"},
+        {"splicing error unreadable: 0", Set::kNewer, {{{180, 3}, refused(6)}}, splicing, 6, "0"},
+        {"splicing error short: 0", Set::kNewer, {{{180, 3}, short_value()}}, splicing, 18, "0"},
     });
 }
 

@@ -139,6 +139,14 @@ TEST_F(ServiceReplies, TraceAndDiagnosisReaders) {
              return s;
          },
          0, "254"},
+        {"run mode of an axis: a reply with no byte is short", kNewer, 190, Image(), Req(8, 190).u8(6, 5),
+         [](std::string& o) {
+             int16_t v = -5;
+             const uint16_t s = kar_get_axis_run_mode(0, 5, &v);
+             o = show(v);
+             return s;
+         },
+         18, "-5"},
     };
     run(cases);
 }
@@ -346,6 +354,20 @@ TEST_F(ServiceReplies, TextsUpToTheirTerminator) {
     const char ip[] = "192.168.5.11";
     Image ip_reply = Image().fill(12, sizeof ip, 0).fill(12 + sizeof ip, 2, 0x7A);
     for (size_t i = 0; i + 1 < sizeof ip; ++i) ip_reply.u8(12 + i, static_cast<uint8_t>(ip[i]));
+    // A version export's buffer, 'x' before the call: the text up to its terminator and the byte
+    // after the block's last character.
+    const auto version_call = [](uint16_t (*fn)(uint16_t, char*)) {
+        return [fn](std::string& o) {
+            char t[101];
+            std::memset(t, 'x', sizeof t);
+            const uint16_t s = fn(0, t);
+            o = std::string(t, strnlen(t, 99)) + "|" + show(static_cast<int>(t[99]));
+            return s;
+        };
+    };
+    const std::string kUntouched = std::string(99, 'x') + "|120";
+    Image algorithm_reply = Image().fill(12, 100, 0).u8(12, 'T').u8(13, 'R').u8(14, 'A').u8(15, 'J').u8(16, '-');
+    algorithm_reply.u8(17, '9').u8(111, 0x39);  // the block's last byte is not part of the text
     const char version[] = "V7.1_P_2026";
     Image version_reply = Image().fill(12, sizeof version, 0).fill(12 + sizeof version, 2, 0x7A);
     for (size_t i = 0; i + 1 < sizeof version; ++i) version_reply.u8(12 + i, static_cast<uint8_t>(version[i]));
@@ -368,6 +390,22 @@ TEST_F(ServiceReplies, TextsUpToTheirTerminator) {
              return s;
          },
          0, "V7.1_P_2026|120"},
+        {"algorithm version, newer: the whole 100-byte block", kNewer, 958, algorithm_reply, Req(6, 958),
+         version_call(kar_get_traj_algorithm_version), 0, "TRAJ-9|120"},
+        // A reply with no text is short: 18, the caller's buffer as it was. A newer card's text
+        // shorter than the block is refused with 100, the buffer as it was too.
+        {"release version, older: no text", kOlder, 210, Image(), Req(6, 210), version_call(kar_get_release_version),
+         18, kUntouched},
+        {"release version, newer: no text", kNewer, 210, Image(), Req(6, 210), version_call(kar_get_release_version),
+         18, kUntouched},
+        {"system version, newer: no text", kNewer, 1103, Image(), Req(6, 1103), version_call(kar_get_system_version),
+         18, kUntouched},
+        {"system version, older: no text", kOlder, 1103, Image().u16(12, 0x5A5A), Req(6, 1103),
+         version_call(kar_get_system_version), 18, kUntouched},
+        {"algorithm version, newer: no text", kNewer, 958, Image(), Req(6, 958),
+         version_call(kar_get_traj_algorithm_version), 18, kUntouched},
+        {"release version, newer: 20 bytes of a 100-byte block", kNewer, 210, Image().fill(12, 20, 0x41), Req(6, 210),
+         version_call(kar_get_release_version), 100, kUntouched},
     });
 }
 

@@ -310,13 +310,14 @@ TEST_F(TablesGearCamWire, CamReadPointFieldsAndFailure) {
     EXPECT_EQ(err, -4);  // not cleared first
 }
 
-// The gear-follow ratio: card parameter 405 as f32; a failed read leaves 2^32 and its status.
+// The gear-follow ratio: card parameter 405 as f32; a failed read gives its status and leaves the
+// ratio as it was.
 TEST_F(TablesGearCamWire, GearFollowRatioReadFailure) {
     make_newer();
-    double ratio = 0;
+    double ratio = -3.5;
     answer_once(1, {}, 6);
     EXPECT_EQ(kar_get_gear_follow_ratio(kCard, 2, &ratio), 6);
-    EXPECT_EQ(ratio, 4294967296.0);
+    EXPECT_EQ(ratio, -3.5);
 }
 
 // The gear-follow calls refused for their arguments log the failure like any other.

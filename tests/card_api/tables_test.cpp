@@ -482,6 +482,40 @@ TEST_F(TableExports, GearFollowWithRatio) {
     EXPECT_EQ(kar_SetGearProfile(16, 0, 0, 0, 0, 0, 0), 9);
 }
 
+// The read of the ratio (parameter 405) and of the profile (193): both are asked for; a failure
+// of either is the call's status (the first one), the ratio keeps the 0 it was set to when its own
+// read failed, and enable and master_axis are written only when both reads succeeded.
+TEST_F(TableExports, GearFollowProfileReadFailures) {
+    ASSERT_EQ(kar_set_gear_follow_ratio(kCard, 2, 0.25), 0);
+    ASSERT_EQ(kar_set_gear_follow_profile(kCard, 2, 1, 1, 0.25), 0);
+    struct Failure {
+        const char* name;
+        uint16_t command;
+        CardAnswer answer;
+        uint16_t status;
+        double ratio;
+    };
+    const Failure failures[] = {
+        {"ratio refused", 1, CardAnswer{6, {}}, 6, 0.0},
+        {"ratio short", 1, CardAnswer{0, {0x00, 0x00, 0x80}}, 18, 0.0},
+        {"profile refused", 193, CardAnswer{3, {}}, 3, 0.25},
+        {"profile with no data", 193, CardAnswer{0, {}}, 18, 0.25},
+        {"profile short of the enable byte", 193, CardAnswer{0, {0x01, 0x00}}, 18, 0.25},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        firmware().clear_requests();
+        firmware().script_once(f.command, f.answer);
+        double ratio = 9;
+        uint16_t enable = 7, master = 8;
+        EXPECT_EQ(kar_get_gear_follow_profile(kCard, 2, &enable, &master, &ratio), f.status);
+        EXPECT_EQ(ratio, f.ratio);
+        EXPECT_EQ(enable, 7);
+        EXPECT_EQ(master, 8);
+        EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 193}));
+    }
+}
+
 TEST_F(TableExports, SyncMovesLimits) {
     uint16_t axes[13] = {};
     uint16_t modes[13] = {};

@@ -354,11 +354,11 @@ TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {
     ASSERT_EQ(kar_get_pmove_consumed_time(kCard, &t1, &t2, &t3), 0);
     EXPECT_EQ(last_request().bytes.size(), 6u);
     EXPECT_EQ((std::vector<int16_t>{t1, t2, t3}), (std::vector<int16_t>{11, -12, 13}));
-    // The run mode is written even when the read fails.
+    // A failed read gives its status and leaves the mode as it was.
     int16_t mode = 99;
     firmware().script_once(190, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_axis_run_mode(kCard, 1, &mode), 3);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, 99);
 }
 
 TEST_F(TraceDiagnosis, PidAdjustStartRangeAndMagnitudes) {

@@ -341,6 +341,9 @@ TEST_F(AxisPositions, RunMode) {
     EXPECT_EQ(mode, 7);
     EXPECT_EQ(request_of(190), Bytes(Packet(8, 190).u8(6, 2)));
     EXPECT_EQ(q7216_get_run_mode(kCard, 2, nullptr), 2);
+    // A failed query, or a reply without its byte at +12: the status, mode untouched.
+    expect_failures_keep(190, {{5, {}}, {0, {}}}, int16_t{-3},
+                         [](int16_t* out) { return q7216_get_run_mode(kCard, 2, out); });
 }
 
 TEST_F(AxisPositions, PulseEquivalentStore) {
@@ -366,12 +369,18 @@ TEST_F(AxisPositions, PulseEquivalentStore) {
     EXPECT_EQ(q7216_get_equiv(kCard, 1, &equiv), 0);
     EXPECT_EQ(equiv, 6.0);
     EXPECT_EQ(ctx().m_dfEquiv[1], 6.0);
-    // A failed read keeps the cache instead of storing the failure value.
+    // A failed read gives its status: the cache and the output stay as they were.
     params_.fail_with(24);
-    EXPECT_EQ(q7216_get_equiv(kCard, 1, &equiv), 0);
-    EXPECT_EQ(equiv, 6.0);
+    equiv = -3.0;
+    EXPECT_EQ(q7216_get_equiv(kCard, 1, &equiv), 24);
+    EXPECT_EQ(equiv, -3.0);
+    EXPECT_EQ(ctx().m_dfEquiv[1], 6.0);
     EXPECT_EQ(q9623_get_equiv(kCard, 1, &equiv), 24);
     params_.fail_with(0);
+    // A reply short of the f32 at +12, or hollow, is 18 the same way.
+    expect_failures_keep(1, {{0, {0x40, 0x40, 0x40}}, {0, {}}}, -3.0,
+                         [](double* out) { return q7216_get_equiv(kCard, 1, out); });
+    EXPECT_EQ(ctx().m_dfEquiv[1], 6.0);
 
     // q9623: parameter 106 only, refused while the axis moves.
     plug(CardKind::kNewer);

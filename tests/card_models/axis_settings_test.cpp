@@ -68,6 +68,14 @@ TEST_F(AxisSettings, BacklashPidAndLimits) {
     ASSERT_EQ(q7216_set_backlash_new(kCard, 2, 1.25), 0);
     ASSERT_EQ(q7216_get_backlash_new(kCard, 2, &t), 0);
     EXPECT_EQ(t, 1.25);
+    // Parameter 400 as f32 at +12; a failed read or a reply short of it leaves the output alone.
+    using mh::sim::CardAnswer;
+    firmware().script_once(1, CardAnswer{0, {0x00, 0x00, 0x20, 0xC1}});  // -10.0f
+    ASSERT_EQ(q7216_get_backlash_new(kCard, 3, &t), 0);
+    EXPECT_EQ(t, -10.0);
+    EXPECT_EQ(firmware().requests().back().bytes, Bytes(Packet(10, 1).u16(6, 400).u16(8, 3)));
+    expect_failures_keep(1, {{5, {}}, {0, {0x00, 0x00, 0x20}}, {0, {}}}, 7.5,
+                         [](double* out) { return q7216_get_backlash_new(kCard, 2, out); });
     EXPECT_EQ(q7216_set_backlash(16, 1, 0), 9);
     EXPECT_EQ(q7216_set_backlash(kCard, 4, 0), 2);
     EXPECT_EQ(q7216_set_backlash_unit(kCard, 1, NAN), 2);

@@ -247,12 +247,12 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     ASSERT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 3);
-    // The read's own status is not reported: a point that cannot be read reads 0.
+    // A point that cannot be read gives the read's status and leaves the outputs as they were.
     firmware().script_once(88, sim::CardAnswer{5, {}});
     out[0] = out[1] = 42;
-    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 5);
+    EXPECT_EQ(out[0], 42);
+    EXPECT_EQ(out[1], 42);
     EXPECT_EQ(q7216_compare_get_current_point(kCard, 64, out), 2);
 
     // The increment held as f32 on newer cards, the count 0xFFFF after a failed read.
@@ -328,6 +328,18 @@ TEST_F(CompareBackends, CurrentPointFromHandLaidReplies) {
         ASSERT_EQ(req.size(), 8u);
         EXPECT_EQ(field_at<uint16_t>(req, 0), 8);
         EXPECT_EQ(req[6], k.axis);
+    }
+    // A reply one byte short of the second point (or hollow) gives 18 with the outputs untouched.
+    for (const Case& k : cases) {
+        for (const size_t carried : {k.data.size() - 1, size_t{0}}) {
+            SCOPED_TRACE(carried);
+            use(k.kind);
+            firmware().script_once(88, sim::CardAnswer{0, {k.data.begin(), k.data.begin() + carried}});
+            int32_t out[2] = {-7, -7};
+            EXPECT_EQ(q7216_compare_get_current_point(kCard, k.axis, out), 18);
+            EXPECT_EQ(out[0], -7);
+            EXPECT_EQ(out[1], -7);
+        }
     }
     int32_t out[2] = {};
     EXPECT_EQ(q7216_compare_get_current_point(16, 1, out), 9);

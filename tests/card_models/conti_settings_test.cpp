@@ -138,8 +138,9 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
         // The crd checks still come first.
         EXPECT_EQ(q7216_conti_get_profile(kCard, 4, &vmin, &vmax, &tacc, &tdec, &vstop), 2);
     }
+    flag = 0x55;
     EXPECT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 7);
-    EXPECT_EQ(flag, -1);
+    EXPECT_EQ(flag, 0x55);
     EXPECT_EQ(q7216_conti_get_crd_errcode(kCard, 1, &errcode), 0);
     EXPECT_EQ(errcode, -1);
 }
@@ -189,6 +190,20 @@ TEST_F(ContiSettings, ReadersFromHandLaidReplies) {
     ASSERT_EQ(q7216_conti_get_s_profile(kCard, 1, nullptr, &s_para), 0);
     EXPECT_DOUBLE_EQ(s_para, 5.001);
     EXPECT_EQ(ids_read(), (Ids{128}));
+
+    // End speed zero: parameter 221, the low byte sign-extended; a reply short of the u32 (or
+    // hollow) gives 18 and leaves the flag alone.
+    script({0xFFFFFF80});
+    int16_t flag = 0x55;
+    ASSERT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 0);
+    EXPECT_EQ(flag, -128);
+    EXPECT_EQ(ids_read(), (Ids{221}));
+    for (const size_t carried : {size_t{3}, size_t{0}}) {
+        firmware().script_once(1, CardAnswer{0, std::vector<uint8_t>(carried, 0x01)});
+        flag = 0x55;
+        EXPECT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 18);
+        EXPECT_EQ(flag, 0x55);
+    }
 }
 
 TEST_F(ContiSettings, ProfileByCardType) {

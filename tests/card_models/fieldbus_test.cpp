@@ -136,9 +136,9 @@ TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
     ASSERT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 0);
     EXPECT_EQ(code, 0xA53C);
     EXPECT_EQ(request_of(1010), (Bytes{8, 0, 0xF2, 0x03, 0, 0, 3, 0}));
-    firmware().script_once(1010, CardAnswer{31, {}});
-    EXPECT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 31);
-    EXPECT_EQ(code, 0);
+    // A failed read, or a reply short of the u16 at +12: the status, code untouched.
+    expect_failures_keep(1010, {{31, {}}, {0, {0x3C}}, {0, {}}}, uint16_t{0x5A5A},
+                         [](uint16_t* out) { return q9623_get_errcode_fieldbus(kCard, 3, out); });
 
     firmware().script_once(226, CardAnswer{0, {0x00, 0x80, 0x7F, 0x7F}});
     int32_t da = 0;

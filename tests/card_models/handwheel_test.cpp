@@ -56,11 +56,33 @@ TEST_F(HandwheelBackends, OlderRatioMagnitudeAndReverseFlag) {
     EXPECT_EQ(inmode, 2);
     EXPECT_DOUBLE_EQ(ratio, -0.5);
 
-    // A failed ratio read still answers 0, with the ratio 0.
-    firmware().script_once(39, sim::CardAnswer{31, {}});
-    multi = 7;
-    EXPECT_EQ(q7216_get_handwheel_inmode(kCard, 2, &inmode, &multi), 0);
-    EXPECT_EQ(multi, 0);
+    // A failed read (the mode or the ratio), or a reply short of what it reads (39: the flag at
+    // +14; 254: the flag at +16; the mode's u32 at +12) gives its status and leaves both outputs
+    // alone.
+    const struct {
+        uint16_t command;
+        sim::CardAnswer answer;
+        uint16_t status;
+    } failures[] = {
+        {39, {31, {}}, 31},           {39, {0, {0x05, 0x00}}, 18}, {39, {0, {}}, 18},
+        {254, {0, {1, 2, 3, 4}}, 18}, {1, {0, {1, 0, 0}}, 18},     {1, {6, {}}, 6},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.command);
+        for (const bool decimals : {false, true}) {
+            if (f.command == (decimals ? 39 : 254)) continue;
+            firmware().script_once(f.command, f.answer);
+            inmode = 0x77;
+            multi = 7;
+            ratio = 7.5;
+            EXPECT_EQ(decimals ? q7216_get_handwheel_inmode_decimals(kCard, 2, &inmode, &ratio)
+                               : q7216_get_handwheel_inmode(kCard, 2, &inmode, &multi),
+                      f.status);
+            EXPECT_EQ(inmode, 0x77);
+            EXPECT_EQ(multi, 7);
+            EXPECT_EQ(ratio, 7.5);
+        }
+    }
 }
 
 // Little-endian reply bytes laid out by hand.
@@ -160,13 +182,9 @@ TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
     EXPECT_EQ(filter, static_cast<double>(-0.1f));
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 228);
     EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 3);
-    // A refused read and a reply short of the value: the status, the caller's value kept.
-    firmware().script_once(1, sim::CardAnswer{7, {}});
-    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 7);
-    EXPECT_EQ(filter, static_cast<double>(-0.1f));
-    firmware().script_once(1, sim::CardAnswer{0, {0xCD, 0xCC, 0xCC}});
-    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 18);
-    EXPECT_EQ(filter, static_cast<double>(-0.1f));
+    // A failed read, or a reply short of the f32 (or hollow), leaves the filter alone.
+    expect_failures_keep(1, {{7, {}}, {0, {0xCD, 0xCC, 0xCC}}, {0, {}}}, 2.5,
+                         [](double* out) { return q7216_get_handwheel_filter(kCard, 3, out); });
 }
 
 TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
@@ -245,6 +263,36 @@ TEST_F(HandwheelBackends, OlderListFormsWriteAndReadTheMaskAxes) {
     int32_t ints[8] = {};
     ASSERT_EQ(q7216_get_handwheel_inmode_extern(kCard, &inmode, &count, back_axes, ints), 0);
     EXPECT_EQ(ints[1], -6);
+
+    // A read that fails or falls short (the mode, the mask, the second axis's ratio: its flag at
+    // +14) ends the read with its status and nothing written.
+    const struct {
+        uint16_t command;
+        std::vector<sim::CardAnswer> answers;  // each one taken by the read
+    } failures[] = {
+        {1, {{0, {3}}}},
+        {1, {{0, {3, 0, 0, 0}}, {0, {}}}},
+        {39, {{0, {4, 0, 0}}, {0, {6, 0}}}},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.command);
+        for (const sim::CardAnswer& a : f.answers) firmware().script_once(f.command, a);
+        inmode = count = 0x77;
+        std::fill(std::begin(back_axes), std::end(back_axes), uint16_t{0x77});
+        std::fill(std::begin(ints), std::end(ints), 0x77);
+        EXPECT_EQ(q7216_get_handwheel_inmode_extern(kCard, &inmode, &count, back_axes, ints), 18);
+        EXPECT_EQ(inmode, 0x77);
+        EXPECT_EQ(count, 0x77);
+        EXPECT_EQ(back_axes[0], 0x77);
+        EXPECT_EQ(ints[0], 0x77);
+    }
+    firmware().script_once(254, sim::CardAnswer{0, {0xDC, 0x05, 0, 0}});
+    inmode = count = 0x77;
+    back[0] = 7.5;
+    EXPECT_EQ(q7216_get_handwheel_inmode_extern_decimals(kCard, &inmode, &count, back_axes, back), 18);
+    EXPECT_EQ(inmode, 0x77);
+    EXPECT_EQ(count, 0x77);
+    EXPECT_EQ(back[0], 7.5);
 
     // The writes stop at the first failure and keep the earlier ones.
     firmware().script_once(40, sim::CardAnswer{0, {}});

@@ -177,9 +177,9 @@ TEST_F(Homing, MoveResultAndStopReason) {
     int16_t result = -1;
     ASSERT_EQ(q7216_get_home_result(kCard, 2, &result), 0);
     EXPECT_EQ(result, 5);
-    firmware().script_once(370, CardAnswer{3, {}});
-    EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), 3);
-    EXPECT_EQ(result, 0);
+    // A failed read, or a reply without its byte at +12: the status, the result untouched.
+    expect_failures_keep(370, {{3, {}}, {0, {}}}, int16_t{-7},
+                         [](int16_t* out) { return q7216_get_home_result(kCard, 2, out); });
     EXPECT_EQ(q7216_get_home_result(kCard, 2, nullptr), 2);
 }
 

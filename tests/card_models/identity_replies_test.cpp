@@ -8,11 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
 #include "motionhost/fex.h"
+#include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -66,6 +67,55 @@ TEST_F(IdentityReplies, ValuesTheCallsReturn) {
         for (const auto& [command, reply] : c.answers) firmware().script_once(command, CardAnswer{0, reply});
         clear_requests();
         EXPECT_EQ(c.call(), c.expected);
+        for (const auto& a : c.answers) EXPECT_EQ(request_of(a.first), Bytes(Packet(6, a.first)));
+    }
+}
+
+// The identity exports hand back the status of their reads: a value only from a reply that
+// carries it whole, else the status (18 for a reply short of the value) and the output as it was.
+TEST_F(IdentityReplies, ExportsGiveTheStatusOfTheirReads) {
+    struct Case {
+        const char* what;
+        CardKind kind;
+        std::vector<std::pair<uint16_t, CardAnswer>> answers;
+        uint16_t (*call)(uint16_t, int32_t*);
+        uint16_t status;
+        int32_t value;
+    };
+    constexpr int32_t kUntouched = -77;
+    const auto ok = [](Bytes b) { return CardAnswer{0, std::move(b)}; };
+    const Case cases[] = {
+        {"switch number", CardKind::kOlder, {{81, ok({0xF5, 0x7E})}}, kar_get_card_ID, 0, 5},
+        {"switch number, no byte", CardKind::kOlder, {{81, ok({})}}, kar_get_card_ID, 18, kUntouched},
+        {"switch number refused", CardKind::kNewer, {{81, CardAnswer{7, {}}}}, kar_get_card_ID, 7, kUntouched},
+        {"hardware id, u16", CardKind::kOlder, {{74, ok(Data().u32(0xFFFF1F40))}}, kar_get_card_version, 0, 0x1F40},
+        {"hardware id, short of the u16", CardKind::kOlder, {{74, ok({0x40})}}, kar_get_card_version, 18, kUntouched},
+        {"hardware id, short of the u32",
+         CardKind::kNewer,
+         {{74, ok({0x40, 0x1F, 0xFF})}},
+         kar_get_card_version,
+         18,
+         kUntouched},
+        {"axes from the hardware id", CardKind::kOlder, {{74, ok(Data().u32(0xFFFF1F40))}}, kar_get_total_axes, 0, 8},
+        {"axes: no hardware id, command 76",
+         CardKind::kOlder,
+         {{74, ok({})}, {76, ok({0x05, 0x7E})}},
+         kar_get_total_axes,
+         0,
+         5},
+        {"axes: neither answered", CardKind::kOlder, {{74, ok({})}, {76, ok({})}}, kar_get_total_axes, 18, kUntouched},
+        {"axes, newer card", CardKind::kNewer, {{76, ok({0x86, 0x7E})}}, kar_get_total_axes, 0, 134},
+        {"axes, newer card, no byte", CardKind::kNewer, {{76, ok({})}}, kar_get_total_axes, 18, kUntouched},
+        {"axes, newer card, refused", CardKind::kNewer, {{76, CardAnswer{3, {}}}}, kar_get_total_axes, 3, kUntouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug(c.kind);
+        for (const auto& [command, answer] : c.answers) firmware().script_once(command, answer);
+        clear_requests();
+        int32_t v = kUntouched;
+        EXPECT_EQ(c.call(kCard, &v), c.status);
+        EXPECT_EQ(v, c.value);
         for (const auto& a : c.answers) EXPECT_EQ(request_of(a.first), Bytes(Packet(6, a.first)));
     }
 }

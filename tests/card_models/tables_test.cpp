@@ -200,12 +200,28 @@ TEST_F(TableBackends, GearReadersFromHandLaidReplies) {
     ASSERT_EQ(wide.size(), 20u);
     EXPECT_EQ(mh::test::field_at<uint16_t>(wide, 14), 0x1F4);
 
-    // A card that does not answer: 3 with both outputs 0.
+    // A card that fails the read: its status with both outputs untouched.
     firmware().script_once(193, CardAnswer{3, {}});
     enable = master = 7;
     EXPECT_EQ(q9623_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
-    EXPECT_EQ(enable, 0);
-    EXPECT_EQ(master, 0);
+    EXPECT_EQ(enable, 7);
+    EXPECT_EQ(master, 7);
+
+    // A reply one byte short of the enable byte (or hollow): 18, both outputs untouched.
+    ctx().m_byBusAxisMode = 0;
+    const struct {
+        uint16_t (*get)(uint16_t, uint16_t, uint16_t*, uint16_t*);
+        size_t whole;  // reply bytes from +12 the read needs
+    } getters[] = {{q7216_get_gear_follow_profile, 3}, {q9623_get_gear_follow_profile, 5}};
+    for (const auto& g : getters) {
+        for (const size_t carried : {g.whole - 1, size_t{0}}) {
+            firmware().script_once(193, CardAnswer{0, std::vector<uint8_t>(carried, 0x21)});
+            enable = master = 7;
+            EXPECT_EQ(g.get(kCard, 2, &enable, &master), 18);
+            EXPECT_EQ(enable, 7);
+            EXPECT_EQ(master, 7);
+        }
+    }
 }
 
 TEST_F(TableBackends, GearProfileAndFollow) {
@@ -236,8 +252,8 @@ TEST_F(TableBackends, GearProfileAndFollow) {
     go_silent(ctx());
     enable = master = 7;
     EXPECT_EQ(q7216_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
-    EXPECT_EQ(enable, 0);
-    EXPECT_EQ(master, 0);
+    EXPECT_EQ(enable, 7);
+    EXPECT_EQ(master, 7);
 }
 
 }  // namespace MH_TEST_UNIT

@@ -71,13 +71,21 @@ TEST_F(VectorProfiles, OlderListProfileCachesAtTheMappedNumber) {
     EXPECT_EQ(v[1], 500);
     EXPECT_EQ(v[2], 0.2);
 
-    // The card cannot answer: the maximum and Tacc come from the host copy, the status is the card's.
+    // The card cannot answer: the card's status, every output as it was (the host copy is no
+    // answer of the card).
     params_.fail_with(5);
     double w[5] = {-1, -1, -1, -1, -1};
     EXPECT_EQ(q7216_get_vector_profile_unit(kCard, 1, &w[0], &w[1], &w[2], &w[3], &w[4]), 5);
-    EXPECT_EQ(w[1], 500);
-    EXPECT_EQ(w[2], 0.2);
-    EXPECT_EQ(w[0], -1);
+    for (const double x : w) EXPECT_EQ(x, -1);
+    params_.fail_with(0);
+    // The same for a reply short of its u32 at +12, or hollow, on any of the five reads.
+    for (int failing = 0; failing < 5; ++failing) {
+        for (int i = 0; i < failing; ++i) firmware().script_once(1, CardAnswer{0, {1, 0, 0, 0}});
+        firmware().script_once(1, CardAnswer{0, std::vector<uint8_t>(failing % 2 == 0 ? 3 : 0, 0x42)});
+        EXPECT_EQ(q7216_get_vector_profile_unit(kCard, 1, &w[0], &w[1], &w[2], &w[3], &w[4]), 18) << failing;
+        for (const double x : w) EXPECT_EQ(x, -1) << failing;
+    }
+    params_.fail_with(5);
 
     // A failed set keeps the copy.
     EXPECT_EQ(q7216_set_vector_profile_unit(kCard, 1, 10, 900, 0.5, 0.3, 20), 5);

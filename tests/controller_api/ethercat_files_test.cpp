@@ -419,6 +419,10 @@ TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
     EXPECT_EQ(offset, 16017);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogNothing;
     EXPECT_EQ(fexs_get_pdo_bitoffset(255, 2, 1001, 0x7000, 1, 1, nullptr), 9);
+    // A reply short of the u32 offset: 18 with the offset as it was.
+    ctl.sim.script(1080, Reply::ok({0x01, 0x02, 0x03}));
+    EXPECT_EQ(fexs_get_pdo_bitoffset(kConn, 2, 1001, 0x7000, 1, 1, &offset), 18);
+    EXPECT_EQ(offset, 16017);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "

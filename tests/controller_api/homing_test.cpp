@@ -166,14 +166,26 @@ TEST_F(HomingTest, HomeModeFailures) {
     EXPECT_EQ(tob_set_homemode(kConn, 0, 0, 1, 1, 0), 35);
     EXPECT_EQ(writes().size(), 1u);
 
-    // Failed reads: the mode read's status, the marks in the values.
+    // A failed mode read: its status, every value as it was.
     ctl.params.forget(154);
     ctl.params.forget(12);
     ctl.params.forget(6);
-    uint16_t dir = 0, mode = 0, source = 0;
-    double vel = 0;
+    uint16_t dir = 7, mode = 7, source = 7;
+    double vel = 7.5;
     EXPECT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), 17);
-    EXPECT_EQ(mode, 0xFFFE);
+    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(dir, 7);
+    EXPECT_EQ(vel, 7.5);
+    EXPECT_EQ(source, 7);
+    ctl.sim.script(1, Reply::ok(Bytes{0x03}));
+    EXPECT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), 18);
+    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(dir, 7);
+
+    // Once the mode read, the other reads that fail give their failure values.
+    ctl.sim.script(1, Reply::ok(le(4, 4)));
+    EXPECT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), 0);
+    EXPECT_EQ(mode, 3);
     EXPECT_EQ(dir, 1);
     EXPECT_EQ(vel, 4294967.0);
 }

@@ -51,13 +51,13 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
     EXPECT_EQ(last_args(ctl.sim, 718), le(0x7, 8));
     // The model acts on axes 0 and 1 (65 lands on bit 1), not on 2.
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{1, 0, 1}));
-    ctl.sim.script(719, Reply::ok(Bytes{0x04}));
+    ctl.sim.script(719, Reply::ok(le(0x04, 8)));
     ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 3, axes, state), 0);
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
-    // A reply of nine data bytes: 100 and every state 0.
+    // A reply of nine data bytes: 100 with the states as they were.
     ctl.sim.script(720, Reply::ok(Bytes(9, 0xFF)));
     EXPECT_EQ(tob_pdo_buffer_stop_multi(kConn, 3, axes, state), 100);
-    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
     // An empty list still sends mask 0.
     ASSERT_EQ(tob_pdo_buffer_stop_multi(kConn, 0, nullptr, nullptr), 0);
     EXPECT_EQ(last_args(ctl.sim, 720), le(0, 8));
@@ -67,7 +67,8 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
 }
 
 // Replies laid out by hand: the run state's four words at their sign edges, a result mask of
-// eight bytes (bit 63 from the last byte), and one shorter than eight.
+// eight bytes (bit 63 from the last byte), and the masks short of eight bytes, which give 18
+// with the states as they were.
 TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
     int32_t s[4] = {};
     ctl.sim.script(717, Reply::ok(cat({le(4, 4), le(0xFFFFFFFF, 4), le(0x80000000, 4), le(0x7FFFFFFF, 4),
@@ -81,14 +82,29 @@ TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
     ASSERT_EQ(tob_pdo_buffer_start_multi(kConn, 3, axes, state), 0);
     EXPECT_EQ(last_args(ctl.sim, 718), le(0x8000000000000101ull, 8));
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{1, 0, 1}));
-    ctl.sim.script(719, Reply::ok({0x01}));
+    ctl.sim.script(719, Reply::ok(le(0x01, 8)));
     ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 3, axes, state), 0);
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Bytes data;
+    } short_masks[] = {{"no data", 718, {}}, {"one byte", 719, {0x01}}, {"seven bytes", 720, Bytes(7, 0xFF)}};
+    for (const auto& c : short_masks) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.cmd, Reply::ok(c.data));
+        int16_t kept[3] = {7, 7, 7};
+        const uint16_t status = c.cmd == 718   ? tob_pdo_buffer_start_multi(kConn, 3, axes, kept)
+                                : c.cmd == 719 ? tob_pdo_buffer_pause_multi(kConn, 3, axes, kept)
+                                               : tob_pdo_buffer_stop_multi(kConn, 3, axes, kept);
+        EXPECT_EQ(status, 18);
+        EXPECT_EQ((std::vector<int16_t>(kept, kept + 3)), (std::vector<int16_t>{7, 7, 7}));
+    }
 }
 
 // The edges of the replies and requests: a run state of two values sets two outputs, one whose
 // count promises more words than it carries gives 18 and sets none; the data requests at their
-// largest; a list sent on a connection that is not open leaves every state 0.
+// largest; a list sent on a connection that is not open leaves every state as it was.
 TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
     int32_t s[4] = {7, 7, 7, 7};
     ctl.sim.script(717, Reply::ok(cat({le(2, 4), le(0x11223344, 4), le(0x55667788, 4)})));
@@ -125,7 +141,7 @@ TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
     const uint16_t list[2] = {1, 2};
     int16_t state[2] = {5, 5};
     EXPECT_EQ(tob_pdo_buffer_start_multi(7, 2, list, state), 9);
-    EXPECT_EQ((std::vector<int16_t>(state, state + 2)), (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ((std::vector<int16_t>(state, state + 2)), (std::vector<int16_t>{5, 5}));
 }
 
 TEST_F(PdoBufferTest, LogLines) {

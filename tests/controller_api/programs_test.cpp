@@ -55,11 +55,16 @@ TEST_F(ProgramsTest, FixedPointBothWays) {
         EXPECT_EQ(tob_write_array_ex(kConn, "A", 0, values, 2), 2);
     }
     EXPECT_TRUE(trace(ctl.sim).empty());
-    // A failed read stores 0 in num.
+    // A failed read leaves num and the values as they were; so does a reply without its count.
     double back[1024];
+    back[0] = 3.25;
     uint32_t num = 7;
     EXPECT_NE(tob_read_var_ex(kConn, "NOPE", back, &num), 0);
-    EXPECT_EQ(num, 0u);
+    EXPECT_EQ(num, 7u);
+    ctl.sim.script(335, Reply::ok({}));
+    EXPECT_EQ(tob_read_var_ex(kConn, "V", back, &num), 18);
+    EXPECT_EQ(num, 7u);
+    EXPECT_EQ(back[0], 3.25);
 }
 
 TEST_F(ProgramsTest, ArrayWrittenAndReadBackAsDoublesOverTcpAndPty) {
@@ -409,15 +414,21 @@ TEST_F(ProgramsTest, BasicLogLines) {
     EXPECT_EQ(d[1], -0.5);
     ctl.sim.script(339, Reply::status(31));
     EXPECT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 31);
-    EXPECT_EQ(num, 0);
+    EXPECT_EQ(num, 2);
+    // A reply that counts two values and carries one: 18, the values and num as they were.
+    ctl.sim.script(339, Reply::ok(cat({le(2, 4), le(1, 8)})));
+    EXPECT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 18);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ(d[1], -0.5);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{"tob_modify_var_ex:ConnectNo:5,varstring:V,var[0]:1.500000,varnum:1,return:0\r\n",
-                                        "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:2,return:0\r\n",
-                                        "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:42,return:31\r\n",
-                                        "tob_read_array:ConnectNo:5,name:Arr,index:3,num:0,return:2\r\n",
-                                        "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:2,return:0\r\n",
-                                        "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:0,return:31\r\n"}));
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_modify_var_ex:ConnectNo:5,varstring:V,var[0]:1.500000,varnum:1,return:0\r\n",
+                               "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:2,return:0\r\n",
+                               "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:42,return:31\r\n",
+                               "tob_read_array:ConnectNo:5,name:Arr,index:3,num:0,return:2\r\n",
+                               "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:2,return:0\r\n",
+                               "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:0,return:31\r\n",
+                               "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:0,return:18\r\n"}));
 }
 
 // --- G-code -----------------------------------------------------------------------------------------

@@ -302,10 +302,9 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[0], 99.0);
     EXPECT_EQ(tob_get_target_position_unit(kConn, 255, pos), 18);
     EXPECT_EQ(pos[0], 99.0);
-    // The encoder reader delivers its entries after a failure too, carrying nothing.
     EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 18);
-    EXPECT_EQ(pos[0], 0.0);
-    EXPECT_EQ(pos[3], 0.0);
+    EXPECT_EQ(pos[0], 99.0);
+    EXPECT_EQ(pos[3], 99.0);
 
     // Encoder and target: the reply holds the link's axis count, every axis gets an entry.
     ctl.axes.set_value_count(4);
@@ -314,8 +313,9 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[3], 3.5);
     EXPECT_EQ(pos[4], 99.0);
     ctl.sim.script(872, Reply::status(17));
+    std::fill(std::begin(pos), std::end(pos), 99.0);
     EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 17);
-    EXPECT_EQ(pos[0], 0.0);  // delivered after a failure too, carrying nothing
+    EXPECT_EQ(pos[0], 99.0);  // not written after a failure
     std::fill(std::begin(pos), std::end(pos), 99.0);
     ASSERT_EQ(tob_get_target_position_unit(kConn, 255, pos), 0);
     EXPECT_EQ(pos[2], 2.5);

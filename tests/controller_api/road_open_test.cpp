@@ -478,7 +478,8 @@ TEST_F(OpenTest, BusCounts) {
     EXPECT_EQ(out, 0);
 
     // The bus counts are u16 words (axes at data byte 0; inputs at 0, outputs at 2); a reply
-    // that ends inside them is short. The net variables are left unreadable here.
+    // that ends inside them is short: 18 with the counts as they were. The net variables are
+    // left unreadable here.
     const struct {
         const char* name;
         Bytes data;
@@ -486,14 +487,17 @@ TEST_F(OpenTest, BusCounts) {
         uint16_t in, out;
     } io_cases[] = {
         {"both words", Bytes{0x05, 0x01, 0x07, 0x02}, 0, 0x0105, 0x0207},
-        {"output word cut", Bytes{0x05, 0x01, 0x07}, 18, 0, 0},
-        {"inputs only", Bytes{0x05, 0x01}, 18, 0, 0},
+        {"output word cut", Bytes{0x05, 0x01, 0x07}, 18, 0x5555, 0x5555},
+        {"inputs only", Bytes{0x05, 0x01}, 18, 0x5555, 0x5555},
+        {"no data", Bytes{}, 18, 0x5555, 0x5555},
     };
     for (const auto& c : io_cases) {
         SCOPED_TRACE(c.name);
         ctl.sim.script(1002, Reply::ok(c.data));
-        ctl.sim.script(335, Reply::status(2));
-        ctl.sim.script(335, Reply::status(2));
+        if (c.status == 0) {  // a short reply ends the call before the variables
+            ctl.sim.script(335, Reply::status(2));
+            ctl.sim.script(335, Reply::status(2));
+        }
         in = out = 0x5555;
         EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), c.status);
         EXPECT_EQ(in, c.in);
@@ -502,19 +506,34 @@ TEST_F(OpenTest, BusCounts) {
     const struct {
         const char* name;
         Bytes data;
+        uint16_t status;
         int32_t axes;
     } axis_cases[] = {
-        {"the word", Bytes{0x03, 0x01}, 0x0103},
-        {"one byte", Bytes{0x03}, 0},
+        {"the word", Bytes{0x03, 0x01}, 2, 0x0103},  // the variable read's status
+        {"one byte", Bytes{0x03}, 18, 0x5555},
+        {"no data", Bytes{}, 18, 0x5555},
     };
     for (const auto& c : axis_cases) {
         SCOPED_TRACE(c.name);
         ctl.sim.script(1000, Reply::ok(c.data));
-        ctl.sim.script(335, Reply::status(2));
+        if (c.status != 18) ctl.sim.script(335, Reply::status(2));
         axes = 0x5555;
-        EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 2);  // the variable read's status
+        EXPECT_EQ(fexs_get_total_axes(kConn, &axes), c.status);
         EXPECT_EQ(axes, c.axes);
     }
+
+    // A net variable whose reply is short of its count: 18 with the counts as they were.
+    ctl.sim.script(335, Reply::ok({}));
+    axes = 0x5555;
+    EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 18);
+    EXPECT_EQ(axes, 0x5555);
+    ctl.sim.script(335, Reply::ok({}));
+    in = out = 0x5555;
+    EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), 18);
+    EXPECT_EQ(in, 0x5555);
+    EXPECT_EQ(out, 0x5555);
+    EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), 0);
+    EXPECT_EQ(in, 32);
 
     // Older firmware: the parameters beyond the own IO answer instead, and that is success.
     ControllerProfile old = personas::ethercat();

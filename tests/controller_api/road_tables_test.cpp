@@ -30,6 +30,7 @@ constexpr uint16_t kCmdFollowSet = 192;
 constexpr uint16_t kCmdHwSetAxes = 354;
 constexpr uint16_t kCmdHwGetAxes = 355;
 constexpr uint16_t kCmdHwSetRatios = 356;
+constexpr uint16_t kCmdHwGetRatios = 357;
 constexpr uint16_t kCmdHwSetMode = 358;
 constexpr uint16_t kCmdHwInput = 368;
 
@@ -386,6 +387,14 @@ TEST_F(TablesTest, GearingAndAxisSettings) {
     EXPECT_EQ(master, 2);
     EXPECT_EQ(ratio, 1.0);
     EXPECT_EQ(tob_get_gear_follow_profile(kConn, 1, nullptr, nullptr, nullptr), 0);
+    // A reply without the enable byte: 18, and not even the fixed ratio is written.
+    ctl.sim.script(193, Reply::ok(le(2, 4)));
+    enable = master = 7;
+    ratio = 7.5;
+    EXPECT_EQ(tob_get_gear_follow_profile(kConn, 1, &enable, &master, &ratio), 18);
+    EXPECT_EQ(enable, 7);
+    EXPECT_EQ(master, 7);
+    EXPECT_EQ(ratio, 7.5);
 
     ASSERT_EQ(tob_set_grant_error_protect_unit(kConn, 4, 1, 0.5, 2.0), 0);
     double dstp = 0, emg = 0;
@@ -431,7 +440,7 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
     EXPECT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 100);
     EXPECT_EQ(v1, 7);
 
-    // Emergency logic: bit 0 of parameter 97; an unread value is 1 with status 0.
+    // Emergency logic: bit 0 of parameter 97.
     ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 3), 0);
     EXPECT_EQ(ctl.params.value(97, 0), (std::optional<std::vector<uint8_t>>(Bytes{1, 0, 0, 0})));
     uint16_t logic = 9;
@@ -440,9 +449,13 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
     ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 0), 0);
     ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
     EXPECT_EQ(logic, 0);
+    // A failed read is its status, the logic as it was.
     ctl.sim.script(1, Reply::status(31));
-    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
-    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 31);
+    EXPECT_EQ(logic, 0);
+    ctl.sim.script(1, Reply::ok({0x01}));
+    EXPECT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 18);
+    EXPECT_EQ(logic, 0);
 }
 
 // Replies laid out by hand from the command tables (data from reply byte 10), every field a
@@ -601,6 +614,19 @@ TEST_F(TablesTest, HandwheelInMode) {
     EXPECT_EQ(vh, 0.0);
     ASSERT_EQ(tob_get_handwheel_inmode_decimals(kConn, 0, &inmode, &multi_d, nullptr), 0);
     EXPECT_EQ(multi_d, 2.5);
+    // A ratio read that fails: its status, and neither the mode nor the fixed vh is written.
+    ctl.sim.script(kCmdHwGetRatios, Reply::ok({}));
+    inmode = 7;
+    multi_d = vh = 7.5;
+    EXPECT_EQ(tob_get_handwheel_inmode_decimals(kConn, 0, &inmode, &multi_d, &vh), 18);
+    EXPECT_EQ(inmode, 7);
+    EXPECT_EQ(multi_d, 7.5);
+    EXPECT_EQ(vh, 7.5);
+    ctl.sim.script(kCmdHwGetRatios, Reply::status(31));
+    multi = 7;
+    EXPECT_EQ(tob_get_handwheel_inmode(kConn, 0, &inmode, &multi, &vh), 31);
+    EXPECT_EQ(multi, 7);
+    EXPECT_EQ(vh, 7.5);
     ASSERT_EQ(tob_set_handwheel_inmode(kConn, 4, 0, 3), 0);
     EXPECT_EQ(ctl.coupling.handwheel_ratio(0, 255), 300);
 

@@ -173,11 +173,16 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     EXPECT_EQ(last_args(ctl.sim, 5612), cat({le(9, 4), Bytes(12, 0)}));
     EXPECT_EQ(num, 4);
     EXPECT_EQ(watch[0], 1);
-    // A reply without the count: 18; num is 0 before the exchange, watch untouched.
+    // A reply without the count: 18 with num and watch as they were.
     ctl.runtime.set_watch_reply({1, 2, 3});
     std::memset(watch, 0xEE, sizeof watch);
+    num = -5;
     EXPECT_EQ(tob_plc_get_watch_var(kConn, 9, &num, watch), 18);
-    EXPECT_EQ(num, 0);
+    EXPECT_EQ(num, -5);
+    EXPECT_EQ(watch[0], 0xEE);
+    ctl.runtime.set_watch_reply({});
+    EXPECT_EQ(tob_plc_get_var_by_mempos(kConn, 77, &num, watch), 18);
+    EXPECT_EQ(num, -5);
     EXPECT_EQ(watch[0], 0xEE);
     ctl.runtime.set_watch_reply(cat({le(1000, 4), Bytes(1000, 7)}));
     ASSERT_EQ(tob_plc_get_var_by_mempos(kConn, 77, &num, watch), 0);
@@ -187,7 +192,8 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     ctl.runtime.set_watch_reply(Bytes(1005, 0));
     num = 3;
     EXPECT_EQ(tob_plc_get_var_by_mempos(kConn, 77, &num, watch), 100);
-    EXPECT_EQ(num, 0);
+    EXPECT_EQ(num, 3);
+    EXPECT_EQ(watch[999], 7);
 }
 
 TEST_F(RuntimeTest, PlcBreakLines) {

@@ -78,8 +78,6 @@ const std::set<std::string> kKnownFailures = {
     "QXTOB_Bus_ScanSlaves",         // stores fewer records than the count announces
     "QXTOB_Bus_StartConnectEx",     // a page short of its records passes
     "QXTOB_Modbus_ReadRegisters",   // reads missing registers as 0
-    "QXTOB_PdoBuffer_Control",      // reads a mask from fewer than eight bytes
-    "QXTOB_Plc_GetWatchVar",        // writes the count before it knows the reply is whole
     "QXTOB_Rtc_GetTime",            // takes a word count short of its six words
 };
 
@@ -538,13 +536,7 @@ std::vector<CtrlReader> ctrl_readers() {
          cmd::kPdoBufferStartMulti,
          Data().i64(static_cast<int64_t>(0x0102030405060708ull)),
          {},
-         [](Outputs& o) {
-             // The result is preset to 0 before the exchange: handed over on success only.
-             uint64_t result = 0xEEEE;
-             const int32_t s = QXTOB_PdoBuffer_Control(kC, cmd::kPdoBufferStartMulti, 3, &result);
-             if (s == kOk) *o.at<uint64_t>(0) = result;
-             return s;
-         },
+         [](Outputs& o) { return QXTOB_PdoBuffer_Control(kC, cmd::kPdoBufferStartMulti, 3, o.at<uint64_t>(0)); },
          [](const Outputs& o) { EXPECT_EQ(o.get<uint64_t>(0), 0x0102030405060708ull); }});
 
     // ---- PLC ----

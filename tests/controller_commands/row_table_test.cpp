@@ -5,10 +5,19 @@
 #include <set>
 #include <string>
 
+#include "controller_commands/bus.h"
 #include "controller_commands/fieldbus.h"
+#include "controller_commands/latch.h"
+#include "controller_commands/lists.h"
 #include "controller_commands/motion.h"
+#include "controller_commands/path_comp.h"
+#include "controller_commands/pdo_buffer.h"
+#include "controller_commands/plc.h"
+#include "controller_commands/program_control.h"
 #include "controller_commands/row_table.h"
+#include "controller_commands/services.h"
 #include "controller_commands/system.h"
+#include "controller_commands/udisk.h"
 #include "controller_fixture.h"
 
 namespace {
@@ -34,6 +43,12 @@ Bytes header(uint16_t length, uint16_t cmd) { return cat({u16(length), u16(cmd),
 
 class RowEncoderTest : public ControllerTest {
 protected:
+    uint8_t u8_ = 0;
+    uint16_t u16_ = 0;
+    uint32_t u32_ = 0;
+    int32_t i32_ = 0, i32b_ = 0;
+    double f64_ = 0;
+
     Bytes last_payload() {
         const auto rs = commands(sim);
         return rs.empty() ? Bytes{} : payload_without_seq(rs.back());
@@ -186,6 +201,123 @@ TEST_F(RowEncoderTest, ReplyFieldsAndShortReplies) {
     sim.clear_requests();
     EXPECT_EQ(QXTOB_System_GetTypeWord(255, &word), 9);
     EXPECT_TRUE(commands(sim).empty());
+}
+
+// The one-byte, one-word and bare commands and the fixed reads written as rows: the exact request
+// of each (laid out from the command tables), and the values of a reply with a distinct byte in
+// every field.
+TEST_F(RowEncoderTest, FixedCommandsAndReadsAsRows) {
+    struct Case {
+        const char* name;
+        std::function<int32_t()> call;
+        Bytes payload;
+    } cases[] = {
+        {"home latch flag", [] { return QXTOB_Latch_ResetHomeFlag(kConn, 0x81); }, cat({header(7, 42), Bytes{0x81}})},
+        {"latch flag", [] { return QXTOB_Latch_ResetFlag(kConn, 2); }, cat({header(7, 94), Bytes{2}})},
+        {"EZ latch flag", [] { return QXTOB_Latch_ResetEzFlag(kConn, 3); }, cat({header(7, 202), Bytes{3}})},
+        {"list start", [] { return QXTOB_Conti_StartList(kConn, 1); }, cat({header(7, 162), Bytes{1}})},
+        {"list pause", [] { return QXTOB_Conti_PauseList(kConn, 2); }, cat({header(7, 163), Bytes{2}})},
+        {"list close", [] { return QXTOB_Conti_CloseList(kConn, 3); }, cat({header(7, 166), Bytes{3}})},
+        {"PDO enter", [] { return QXTOB_PdoBuffer_Enter(kConn, 0x1234); }, cat({header(8, 714), u16(0x1234)})},
+        {"PDO stop", [] { return QXTOB_PdoBuffer_Stop(kConn, 0x0102); }, cat({header(8, 715), u16(0x0102)})},
+        {"PDO clear", [] { return QXTOB_PdoBuffer_Clear(kConn, 0xFFFF); }, cat({header(8, 716), u16(0xFFFF)})},
+        {"program pause", [] { return QXTOB_Program_Pause(kConn, 1); }, cat({header(7, 307), Bytes{1}})},
+        {"program stop", [] { return QXTOB_Program_Stop(kConn, 2); }, cat({header(7, 308), Bytes{2}})},
+        {"program continue", [] { return QXTOB_Program_Continue(kConn, 0); }, cat({header(7, 310), Bytes{0}})},
+        {"BASIC step over", [] { return QXTOB_Basic_StepOver(kConn); }, header(6, 332)},
+        {"BASIC step run", [] { return QXTOB_Basic_StepRun(kConn); }, header(6, 333)},
+        {"G-code line delete", [] { return QXTOB_Gcode_DeleteLine(kConn, -2); },
+         cat({header(10, 5006), le32(0xFFFFFFFEu)})},
+        {"G-code file delete", [] { return QXTOB_Gcode_DeleteFileId(kConn, 0x01020304); },
+         cat({header(10, 5023), le32(0x01020304)})},
+        {"trace objects reset", [] { return QXTOB_ObjTrace_ResetObjects(kConn); }, header(6, 732)},
+        {"trace start", [] { return QXTOB_ObjTrace_Start(kConn); }, header(6, 735)},
+        {"trace stop", [] { return QXTOB_ObjTrace_Stop(kConn); }, header(6, 736)},
+        {"trace lost flag reset", [] { return QXTOB_ObjTrace_ResetLostFlag(kConn); }, header(6, 740)},
+        {"trace data reset", [] { return QXTOB_ObjTrace_ResetData(kConn); }, header(6, 741)},
+        {"tool length", [] { return QXTOB_Path_SetToolLength(kConn, 0x0203, -12.5); },
+         cat({header(16, 592), u16(0x0203), f64(-12.5)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.call(), 0);
+        EXPECT_EQ(last_payload(), c.payload);
+    }
+
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Bytes reply;
+        std::function<int32_t()> call;
+        Bytes payload;
+        std::function<void()> expect;
+    } reads[] = {
+        {"program state", 300, Bytes{0xA5}, [this] { return QXTOB_Program_GetState(kConn, 2, &u8_); },
+         cat({header(7, 300), Bytes{2}}), [this] { EXPECT_EQ(u8_, 0xA5); }},
+        {"USB state", 5404, Bytes{0x5A}, [this] { return QXTOB_Udisk_GetState(kConn, &u8_); }, header(6, 5404),
+         [this] { EXPECT_EQ(u8_, 0x5A); }},
+        {"axis output word", 1023, le32(0x81020304), [this] { return QXTOB_Bus_GetAxisIoOut(kConn, 0x0105, &u32_); },
+         cat({header(8, 1023), u16(0x0105)}), [this] { EXPECT_EQ(u32_, 0x81020304u); }},
+        {"axis input word", 1025, le32(0x05060708), [this] { return QXTOB_Bus_GetAxisIoIn(kConn, 7, &u32_); },
+         cat({header(8, 1025), u16(7)}), [this] { EXPECT_EQ(u32_, 0x05060708u); }},
+        {"control word", 1012, u16(0x8001), [this] { return QXTOB_Bus_GetControlWord(kConn, 2, &u16_); },
+         cat({header(8, 1012), u16(2)}), [this] { EXPECT_EQ(u16_, 0x8001); }},
+        {"status word", 1013, u16(0x0237), [this] { return QXTOB_Bus_GetStatusWord(kConn, 3, &u16_); },
+         cat({header(8, 1013), u16(3)}), [this] { EXPECT_EQ(u16_, 0x0237); }},
+        {"control mode", 1014, u16(0x0008), [this] { return QXTOB_Bus_GetControlMode(kConn, 4, &u16_); },
+         cat({header(8, 1014), u16(4)}), [this] { EXPECT_EQ(u16_, 0x0008); }},
+        {"counter flag", 925, Bytes{0xC3}, [this] { return QXTOB_Counter_GetFlag(kConn, 1, &u8_); },
+         cat({header(7, 925), Bytes{1}}), [this] { EXPECT_EQ(u8_, 0xC3); }},
+        {"counter value", 927, u16(0xFEDC), [this] { return QXTOB_Counter_GetValue(kConn, 2, &u16_); },
+         cat({header(7, 927), Bytes{2}}), [this] { EXPECT_EQ(u16_, 0xFEDC); }},
+        {"tool length", 593, f64(-0.125), [this] { return QXTOB_Path_GetToolLength(kConn, 0x0102, &f64_); },
+         cat({header(8, 593), u16(0x0102)}), [this] { EXPECT_EQ(f64_, -0.125); }},
+        {"PLC run state", 5600, cat({u16(0x0102), le32(0xFEFDFCFBu)}),
+         [this] { return QXTOB_Plc_GetRunState(kConn, &u16_, &i32_); }, header(6, 5600),
+         [this] {
+             EXPECT_EQ(u16_, 0x0102);
+             EXPECT_EQ(i32_, -0x01020305);
+         }},
+        {"PLC debug state", 5624, u16(0x0A0B), [this] { return QXTOB_Plc_GetDebugRunState(kConn, &u16_); },
+         header(6, 5624), [this] { EXPECT_EQ(u16_, 0x0A0B); }},
+        {"PLC file CRC", 5623, u16(0xBEEF), [this] { return QXTOB_Plc_GetFileCrc(kConn, &u16_); }, header(6, 5623),
+         [this] { EXPECT_EQ(u16_, 0xBEEF); }},
+        {"PLC cycle", 5602, le32(0x7FFFFFFF), [this] { return QXTOB_Plc_GetCircleTime(kConn, &i32_); }, header(6, 5602),
+         [this] { EXPECT_EQ(i32_, 0x7FFFFFFF); }},
+        {"PLC forced count", 5607, le32(0x80000000u), [this] { return QXTOB_Plc_GetForceVarCount(kConn, &i32_); },
+         header(6, 5607), [this] { EXPECT_EQ(i32_, INT32_MIN); }},
+        {"PLC ids", 5616, cat({u16(0xFFFE), u16(0x7FFF)}),
+         [this] { return QXTOB_Plc_GetCurrentIds(kConn, &i32_, &i32b_); }, header(6, 5616),
+         [this] {
+             EXPECT_EQ(i32_, -2);  // i16 widened with its sign
+             EXPECT_EQ(i32b_, 0x7FFF);
+         }},
+        {"PLC forced value", 5609, u16(0x1357), [this] { return QXTOB_Plc_GetForceVar(kConn, 44, &u16_); },
+         cat({header(7, 5609), Bytes{44}}), [this] { EXPECT_EQ(u16_, 0x1357); }},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        sim.script(r.cmd, Reply::ok(r.reply));
+        ASSERT_EQ(r.call(), 0);
+        EXPECT_EQ(last_payload(), r.payload);
+        r.expect();
+        // One byte short of the last field: 18, and the values as they were.
+        Bytes cut = r.reply;
+        cut.pop_back();
+        sim.script(r.cmd, Reply::ok(cut));
+        u8_ = 0x11;
+        u16_ = 0x1111;
+        u32_ = 0x11111111u;
+        i32_ = i32b_ = 0x11111111;
+        f64_ = 1.0;
+        EXPECT_EQ(r.call(), 18);
+        EXPECT_EQ(u8_, 0x11);
+        EXPECT_EQ(u16_, 0x1111);
+        EXPECT_EQ(u32_, 0x11111111u);
+        EXPECT_EQ(i32_, 0x11111111);
+        EXPECT_EQ(i32b_, 0x11111111);
+        EXPECT_EQ(f64_, 1.0);
+    }
 }
 
 TEST_F(RowEncoderTest, OscillationFallsBackToTheOlderIds) {

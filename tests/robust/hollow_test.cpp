@@ -144,6 +144,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_cam_read_point", Reason::kPreset},
     {"kar_cam_read_tappet_status", Reason::kPreset},
     {"kar_cam_write_point", Reason::kPreset},
+    {"kar_cmp_fifo_check_fpga_clear_status", Reason::kPreset},
     {"kar_cmp_fifo_get_enable", Reason::kFailureValue},
     {"kar_cmp_fifo_get_fpga_receive_point", Reason::kPreset},
     {"kar_conti_get_arc_translate_mode", Reason::kPreset},
@@ -194,6 +195,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_ez_mode", Reason::kFailureValue},
     {"kar_get_gap_cmp_enable", Reason::kFailureValue},
     {"kar_get_gap_cmp_space", Reason::kPreset},
+    {"kar_get_gear_follow_profile", Reason::kPreset},
     {"kar_get_handwheel_channel", Reason::kFailureValue},
     {"kar_get_handwheel_encoder", Reason::kFailureValue},
     {"kar_get_handwheel_inmode", Reason::kPreset},
@@ -235,6 +237,8 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_t_pmove_extern_dectime", Reason::kPreset},
     {"kar_get_tool_length_compensation_enable", Reason::kFailureValue},
     {"kar_get_total_ionum", Reason::kFailureValue},
+    {"kar_get_traj_min_travel_time", Reason::kPreset},
+    {"kar_get_trajectory_splicing_error", Reason::kPreset},
     {"kar_get_vector_dec_stop_time", Reason::kFailureValue},
     {"kar_get_vector_profile_limit", Reason::kFailureValue},
     {"kar_get_vector_profile_limit_by_axis", Reason::kPreset},
@@ -288,6 +292,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"q7216_get_errcode", Reason::kFailureValue},
     {"q7216_get_handwheel_channel", Reason::kFailureValue},
     {"q7216_get_io_dstp_mode", Reason::kFailureValue},
+    {"q7216_get_leadscrew_comp_config_buffer", Reason::kPreset},
     {"q7216_get_leadscrew_comp_datasheet_enable", Reason::kPreset},
     {"q7216_get_manager_para", Reason::kFailureValue},
     {"q7216_get_move_curve", Reason::kFailureValue},
@@ -391,71 +396,6 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_sine_oscillate_get_mode", Reason::kFailureValue},
     {"tob_udisk_check_file", Reason::kFailureValue},
 };
-
-// Exports that still write an output after a hollow reply and must not: each is a fault still
-// to be mended (a getter that writes zeros or a made-up value after a reply that carried none of
-// it). Each write is printed as "still to mend" on every run and does not fail it; a listed export
-// that wrote nothing where it was judged is printed too, so that the list is trimmed.
-const char* const kStillToMend[] = {
-    "fexs_get_pdo_bitoffset",
-    "fexs_get_total_axes",
-    "fexs_get_total_ionum",
-    "kar_cmp_fifo_check_fpga_clear_status",
-    "kar_compare_get_current_point",
-    "kar_conti_get_interp_map",
-    "kar_get_axes_link_params",
-    "kar_get_axis_run_mode",
-    "kar_get_card_ID",
-    "kar_get_card_version",
-    "kar_get_gear_follow_profile",
-    "kar_get_gear_follow_ratio",
-    "kar_get_input_shaper_compesation_enable",
-    "kar_get_release_version",
-    "kar_get_system_version",
-    "kar_get_total_axes",
-    "kar_get_traj_algorithm_version",
-    "kar_get_traj_min_travel_time",
-    "kar_get_trajectory_splicing_error",
-    "kar_rtcp_get_rotation_axis_transform_enable",
-    "kar_syncmotion_get_enable",
-    "q7216_compare_get_current_point",
-    "q7216_conti_get_lookahead_end_vel_zero",
-    "q7216_get_backlash_new",
-    "q7216_get_equiv",
-    "q7216_get_gear_follow_profile",
-    "q7216_get_handwheel_filter",
-    "q7216_get_handwheel_inmode",
-    "q7216_get_handwheel_inmode_decimals",
-    "q7216_get_handwheel_inmode_extern",
-    "q7216_get_handwheel_inmode_extern_decimals",
-    "q7216_get_home_result",
-    "q7216_get_leadscrew_comp_config_buffer",
-    "q7216_get_run_mode",
-    "q7216_get_vector_profile_unit",
-    "q9623_get_errcode_fieldbus",
-    "q9623_get_gear_follow_profile",
-    "q9862_get_encoder_unit",
-    "qxfex_get_total_axes",
-    "qxfex_get_total_ionum",
-    "tob_get_encoder_unit",
-    "tob_get_gear_follow_profile",
-    "tob_get_handwheel_inmode",
-    "tob_get_handwheel_inmode_decimals",
-    "tob_get_homemode",
-    "tob_handwheel_get_emg_logic",
-    "tob_pdo_buffer_pause_multi",
-    "tob_pdo_buffer_start_multi",
-    "tob_pdo_buffer_stop_multi",
-    "tob_plc_get_var_by_mempos",
-    "tob_plc_get_watch_var",
-    "tob_read_array_ex",
-    "tob_read_var_ex",
-};
-
-bool still_to_mend(const char* name) {
-    return std::any_of(std::begin(kStillToMend), std::end(kStillToMend),
-                       [name](const char* n) { return std::strcmp(n, name) == 0; });
-}
 
 const Row* row_for(const char* name) {
     for (const Row& r : kWrittenAfterHollowReply)
@@ -854,7 +794,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     const std::vector<uint32_t> items = exports_in(sc);
     size_t judged = 0;
     std::string unneeded;             // rows whose export wrote nothing here (a row may hold in one state only)
-    std::vector<std::string> mended;  // listed as still to mend, yet wrote nothing here
     for (size_t i = en.from; i < en.to; ++i) {
         const ExportInfo& e = exports()[items[i]];
         const Outcome& o = outcomes[i];
@@ -870,11 +809,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
         ++judged;
         if (o.changed.empty()) {
             if (row) unneeded += std::string(" ") + e.name;
-            if (still_to_mend(e.name)) mended.push_back(e.name);
-            continue;
-        }
-        if (still_to_mend(e.name)) {
-            std::printf("still to mend: [%s] %s\n", sc.name, describe(e, o).c_str());
             continue;
         }
         if (!row) {
@@ -888,19 +822,6 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     std::printf("%s exports called, %s judged, in %.1f s, %d children\n", std::to_string(en.to - en.from).c_str(),
                 std::to_string(judged).c_str(), secs, children);
     if (!unneeded.empty()) std::printf("rows not needed here (the export wrote nothing):%s\n", unneeded.c_str());
-    for (const std::string& name : mended)
-        std::printf("listed as still to mend, wrote nothing here: %s\n", name.c_str());
-}
-
-// The still-to-mend list names each export once and none that has a row.
-TEST(HollowTable, StillToMendNamesExportsOnce) {
-    for (const char* n : kStillToMend) {
-        EXPECT_EQ(std::count_if(std::begin(kStillToMend), std::end(kStillToMend),
-                                [&](const char* o) { return std::strcmp(o, n) == 0; }),
-                  1)
-            << n;
-        EXPECT_EQ(row_for(n), nullptr) << n << " has a row and is listed as still to mend";
-    }
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

@@ -7,7 +7,8 @@ src/card_commands and src/controller_commands; the interface layers and the back
 commands only through them, and the interface layers never reach the shape senders, which take
 a command id: the card's (card_commands/card_senders.h) nor the controller's generic shapes
 (controller_commands/generic.h). The controller exports call named functions of the command
-layer and spell no command id (`cmd::k...`), not even through an alias of the id namespace. No
+layer and spell no command id (`cmd::k...`), not even through an alias of the id namespace, nor
+a fact of the controller's identity (controller_commands/identity.h) of their own. No
 code outside the command layers names a card command id (`cardcmd::kCmd...`, or any `kCmd...`
 name): the back-ends and the card interface call named encoders of src/card_commands, which keep
 the id inside. The link keeps the one command it sends on its own (the axis-count probe of a new
@@ -52,6 +53,15 @@ RULES = [
     (re.compile(r"\bcmd::k[A-Za-z0-9_]"), "command id in an interface layer", CONTROLLER_INTERFACE),
     (re.compile(r"\bnamespace\s+\w+\s*=\s*[\w:]*\bcmd\s*;|\busing\s+namespace\s+[\w:]*\bcmd\s*;"),
      "command id namespace in an interface layer", CONTROLLER_INTERFACE),
+    # The controller's identity facts live in controller_commands/identity.h, asked through its
+    # predicates: the type family (mask 0xF00, family 0x900), the package id of a type word, and
+    # the firmware version from which the controller counts its network's axes and IO.
+    (re.compile(r"\b0[xX]0*[fF9]00[uU]?\b"), "controller type family in an interface layer", CONTROLLER_INTERFACE),
+    (re.compile(r"\b0[xX]0*[fF]0000[uU]?\s*\)\s*==\s*0[xX]0*10000"), "controller package id in an interface layer",
+     CONTROLLER_INTERFACE),
+    (re.compile(r"\b20160811\b"), "controller firmware version in an interface layer", CONTROLLER_INTERFACE),
+    (re.compile(r"\bm_nVarVersion\s*(?:[<>]=?|[!=]=)"), "controller firmware version compared in an interface layer",
+     CONTROLLER_INTERFACE),
     # A card command id named outside src/card_commands (`cardcmd::kCmd...`, through an alias of
     # cardcmd, a using-declaration, or any other `kCmd...` name): call the named encoder instead.
     (re.compile(r"\bkCmd[A-Za-z0-9_]*"), "command id outside the command layers", OUTSIDE_LINK),

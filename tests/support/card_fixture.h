@@ -81,6 +81,21 @@ protected:
         return out;
     }
 
+    // A reader against each failing answer of `command` in turn (answered once): it gives the
+    // card's status, or 18 for a status-0 reply short of what it reads, and its output, set to
+    // `sentinel` before each call of `read(&out)`, stays as it was.
+    template <class T, class Read>
+    void expect_failures_keep(uint16_t command, std::initializer_list<sim::CardAnswer> failures, T sentinel,
+                              Read&& read) {
+        for (const sim::CardAnswer& f : failures) {
+            SCOPED_TRACE(testing::Message() << "status " << f.status << ", " << f.data.size() << " reply bytes");
+            firmware().script_once(command, f);
+            T out = sentinel;
+            EXPECT_EQ(read(&out), static_cast<uint16_t>(f.status != 0 ? f.status : 18));
+            EXPECT_EQ(out, sentinel);
+        }
+    }
+
     // The card answers every request of `command` with `data` from byte 12 and `status` ...
     void answer(uint16_t command, std::vector<uint8_t> data = {}, int32_t status = 0) {
         firmware().script(command, sim::CardAnswer{status, std::move(data)});

@@ -129,13 +129,16 @@ MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t
                                          double* pPosList) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (AxisNum == nullptr || AxisList == nullptr || pPosList == nullptr) return kBadArgument;
+    // The map is handed back only when the card answered it whole; a failed read leaves the
+    // count and both lists as they were (the line then shows 0 axes).
     uint8_t n = 0;
     const uint16_t status = models::q7216_conti_get_interp_map(CardNo, Crd, &n, AxisList, pPosList);
-    *AxisNum = status == 0 ? n : 0;
+    const uint16_t count = status == kOk ? n : 0;
+    if (status == kOk) *AxisNum = count;
     // The first line carries no status; the rule still decides whether it is written.
     const bool logged = log_rule_standard(status);
-    KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, *AxisNum);
-    for (uint16_t i = 0; i < *AxisNum; ++i)
+    KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, count);
+    for (uint16_t i = 0; i < count; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                         pPosList[i]);
     return status;

@@ -58,7 +58,7 @@ uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
     *error = 0;
-    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kSplicingError, crd, error);
+    const uint16_t status = mh::cardapi::param_get<double>(*c, cardcmd::param::kSplicingError, crd, error);
     KAR_LOG(status, "kar_get_trajectory_splicing_error:CardNo:%d,crd:%d,error:%f", CardNo, crd, *error);
     return status;
 }

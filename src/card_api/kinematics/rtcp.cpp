@@ -7,6 +7,7 @@
 #include "card_api/export_prelude.h"
 #include "card_api/kinematics/kinematics_calls.h"
 #include "card_api/motion/motion_calls.h"
+#include "card_api/param_exports.h"
 
 #include <cmath>
 
@@ -439,8 +440,7 @@ MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_
 
 MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kRotationAxisTransform, axis, enable);
+        return mh::cardapi::param_get<uint16_t>(c, cardcmd::param::kRotationAxisTransform, axis, enable);
     });
     KAR_LOG(status, "kar_rtcp_get_rotation_aixs_transform_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
             log_out(enable));

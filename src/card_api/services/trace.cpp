@@ -93,7 +93,7 @@ MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* R
     return with_card(CardNo, [&](CardContext&) {
         int16_t mode = 0;
         const uint16_t s = models::q7216_get_run_mode(CardNo, axis, &mode);
-        put_if(RunMode, mode);
+        if (s == kOk) put_if(RunMode, mode);
         return s;
     });
 }

@@ -1,6 +1,7 @@
 // Gearing: the legacy gear profile tables, gear follow with its ratio (card parameter 405), and
 // the single-axis gear engagement blocks.
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_api/tables/block_call.h"
 #include "card_commands/card_params.h"
 #include "card_commands/gear_cam.h"
@@ -73,14 +74,22 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
                 axis, log_out(enable), log_out(master_axis), log_out(ratio));
         return kBadArgument;
     }
+    // The ratio is cleared first and written when its read succeeds; the profile is read into
+    // locals and handed back only when both reads succeeded, so a failed call leaves enable and
+    // master_axis as they were. The result is the first failure.
     *ratio = 0;
-    double value = 0;
-    const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, &value);
-    if (ratio_status == kOk) *ratio = value;
+    const uint16_t ratio_status = mh::cardapi::param_get<double>(*c, cardcmd::param::kGearFollowRatio, axis, ratio);
     KAR_LOG(ratio_status, "kar_get_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, *enable, *master_axis, *ratio);
-    const uint16_t status = newer_set(*c) ? models::q9623_get_gear_follow_profile(CardNo, axis, enable, master_axis)
-                                          : models::q7216_get_gear_follow_profile(CardNo, axis, enable, master_axis);
+    uint16_t on = 0;
+    uint16_t master = 0;
+    const uint16_t profile_status = newer_set(*c) ? models::q9623_get_gear_follow_profile(CardNo, axis, &on, &master)
+                                                  : models::q7216_get_gear_follow_profile(CardNo, axis, &on, &master);
+    const uint16_t status = ratio_status != kOk ? ratio_status : profile_status;
+    if (status == kOk) {
+        *enable = on;
+        *master_axis = master;
+    }
     KAR_LOG(status, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo, axis,
             *enable, *master_axis, *ratio);
     return status;
@@ -99,9 +108,7 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
 uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = ratio == nullptr ? kBadArgument
-                                             : mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio,
-                                                                               axis, ratio);
+    const uint16_t status = mh::cardapi::param_get<double>(*c, cardcmd::param::kGearFollowRatio, axis, ratio);
     KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, log_out(ratio));
     return status;
 }

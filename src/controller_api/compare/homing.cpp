@@ -131,19 +131,22 @@ uint16_t mh::ctrlapi::get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* 
         const uint16_t index = index_of(axis);
         uint32_t value = 0;
         const int32_t read = QXTOB_Param_Get32(ConnectNo, param::kHomeMode, index, &value);
-        if (read == kOldHomeModeAnswer)
-            deliver(mode, static_cast<uint16_t>(param_low_byte(ConnectNo, param::kHomeModeOld, index) - 1));
-        else
-            deliver(mode, static_cast<uint16_t>((read == kOk ? static_cast<uint16_t>(value) : kUnreadWord) - 1));
-        if (read != kOk && read != kOldHomeModeAnswer) status = to_status(read);
-        // A failed read of the direction counts as set.
-        deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);
-        if (axis < controller_info(ConnectNo).m_wLocalAxes) {
-            deliver(vel_mode, whole_units_param(ConnectNo, param::kHomeVelMode, index));
-            deliver<uint16_t>(pos_source, param_low_byte(ConnectNo, param::kHomePosSource, index));
+        if (read != kOk && read != kOldHomeModeAnswer) {
+            // The home mode decides the call: its failure delivers nothing.
+            status = to_status(read);
         } else {
-            deliver(vel_mode, 0.0);
-            deliver<uint16_t>(pos_source, 0);
+            const uint16_t stored = read == kOldHomeModeAnswer ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
+                                                               : static_cast<uint16_t>(value);
+            deliver(mode, static_cast<uint16_t>(stored - 1));
+            // A failed read of the direction counts as set.
+            deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);
+            if (axis < controller_info(ConnectNo).m_wLocalAxes) {
+                deliver(vel_mode, whole_units_param(ConnectNo, param::kHomeVelMode, index));
+                deliver<uint16_t>(pos_source, param_low_byte(ConnectNo, param::kHomePosSource, index));
+            } else {
+                deliver(vel_mode, 0.0);
+                deliver<uint16_t>(pos_source, 0);
+            }
         }
     }
     TOB_CALL_LOG(status, "tob_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d",

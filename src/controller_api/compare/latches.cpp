@@ -39,7 +39,7 @@ uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, Latc
 }
 
 // A command whose one argument is the axis number as a byte.
-uint16_t send_byte(uint16_t connect_no, int32_t (*send)(uint16_t, uint8_t), uint16_t value) {
+uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint8_t axis)>& send, uint16_t value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(send(connect_no, static_cast<uint8_t>(value)));
 }

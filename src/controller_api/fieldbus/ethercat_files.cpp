@@ -360,7 +360,7 @@ uint16_t bus_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t No
         uint32_t offset = 0;
         status = to_status(
             ctrlcmd::QXTOB_Bus_GetPdoBitOffset(ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType, &offset));
-        if (BitOffset != nullptr) *BitOffset = static_cast<int32_t>(offset);
+        if (status == kOk && BitOffset != nullptr) *BitOffset = static_cast<int32_t>(offset);
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d, NodeId:%d, Index:%d, SubIndex:%d, PdoType:%d, BitOffset:%d",
                  "fexs_get_pdo_bitoffset", ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType,

@@ -53,7 +53,8 @@ uint16_t set_word(uint16_t ConnectNo, uint16_t id, uint32_t value) {
 }
 
 // The low 16 bits of a bus axis's IO word (not a status).
-uint16_t axis_io(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint32_t*), uint16_t axis) {
+uint16_t axis_io(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis, uint32_t* value)>& read,
+                 uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     (void)read(ConnectNo, axis, &value);

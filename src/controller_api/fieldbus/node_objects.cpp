@@ -33,7 +33,8 @@ constexpr int32_t kNoBus = 3;
 constexpr uint8_t kControllerPort = 255;
 
 // The 16-bit word a drive-word read answers, widened; written only when the read succeeded.
-uint16_t drive_word(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint16_t, uint16_t*), uint16_t axis, int32_t* value) {
+uint16_t drive_word(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis, uint16_t* word)>& read,
+                    uint16_t axis, int32_t* value) {
     uint16_t word = 0;
     const uint16_t status = to_status(read(ConnectNo, axis, &word));
     if (status == kOk && value != nullptr) *value = word;
@@ -231,7 +232,7 @@ MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int3
 MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
     // The record first: a connection that is not an open controller link has no axes to count.
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
-    if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
+    if (axis >= controller_info(ConnectNo).m_wTotalAxes || value == nullptr) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_GetStatusWord(ConnectNo, axis, value));
 }
 

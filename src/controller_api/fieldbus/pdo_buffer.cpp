@@ -8,14 +8,15 @@
 namespace mh::ctrlapi {
 namespace {
 
-uint16_t single_axis(const char* name, uint16_t ConnectNo, int32_t (*send)(uint16_t, uint16_t), uint16_t axis) {
+uint16_t single_axis(const char* name, uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis)>& send,
+                     uint16_t axis) {
     const uint16_t status = to_status(send(ConnectNo, axis));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,axis:%d", name, ConnectNo, axis);
     return status;
 }
 
 // Start, pause or stop of a list of axes; AxisState[i] gets the bit of AxisList[i] in the
-// result mask after the exchange, whatever its status (all 0 after a failure).
+// result mask once the exchange succeeded, and a failure leaves AxisState alone.
 using MultiAxisControl = int32_t (*)(uint16_t connect_no, uint64_t mask, uint64_t* result);
 
 uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl control, uint16_t AxisNum,
@@ -28,7 +29,9 @@ uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl contr
     } else {
         uint64_t result = 0;
         status = to_status(control(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
-        for (uint16_t i = 0; i < AxisNum; ++i) AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
+        if (status == kOk)
+            for (uint16_t i = 0; i < AxisNum; ++i)
+                AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,AxisNum:%d", name, ConnectNo, AxisNum);
     return status;

@@ -4,10 +4,10 @@
 // An extension behind the controller continues the numbering: input bit b at or above the
 // controller's input count is extension input b - count, read as one coil from g_IoInAddr;
 // outputs likewise, written through the extension mailbox and read back as coils from
-// g_IoOutAddr. Ports of firmware after 20160811 are 32 bits of that joined sequence, so a port
-// may straddle the end of the controller's own IO; older firmware numbers the extension ports
-// after the controller's ports. With no extension present nothing beyond the controller's IO
-// is asked for: bits read 1 and ports 0, with status 2.
+// g_IoOutAddr. Ports of firmware with the network IO (ctrlcmd::firmware_has_net_io) are 32
+// bits of that joined sequence, so a port may straddle the end of the controller's own IO; older
+// firmware numbers the extension ports after the controller's ports. With no extension present
+// nothing beyond the controller's IO is asked for: bits read 1 and ports 0, with status 2.
 #include <cmath>
 
 #include "controller_api/axis_common.h"
@@ -16,6 +16,7 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
 #include "controller_commands/axis_config.h"
+#include "controller_commands/identity.h"
 #include "controller_commands/io.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -29,8 +30,6 @@ using ctrlcmd::QXTOB_Io_ReadInPort;
 using ctrlcmd::QXTOB_Io_ReadOutBit;
 using ctrlcmd::QXTOB_Io_ReadOutPort;
 
-// Firmware after this date joins the extension's IO to the controller's in one port sequence.
-constexpr int32_t kJoinedPortsVersion = 20160811;
 // What a bit read reports until something was read.
 constexpr uint8_t kBitUnread = 1;
 // The virtual inputs in the IO map and the pin read.
@@ -105,7 +104,7 @@ uint16_t read_joined_port(uint16_t c, const IoSide& side, uint32_t portno, uint3
 // One port by the connection's numbering; the value is 0 unless a read succeeded.
 uint16_t read_port(uint16_t c, const IoSide& side, uint32_t portno, uint32_t* value) {
     *value = 0;
-    if (controller_info(c).m_nVarVersion > kJoinedPortsVersion) return read_joined_port(c, side, portno, value);
+    if (ctrlcmd::firmware_has_net_io(controller_info(c).m_nVarVersion)) return read_joined_port(c, side, portno, value);
     if (portno < side.ports) return to_status(side.controller_port(c, portno, value));
     if (!ext_present(c)) return kBadArgument;
     return side.ext_port(c, static_cast<uint16_t>(portno - side.ports), value);

@@ -59,7 +59,7 @@ int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint8_
 }
 
 // One list command with the coordinate system as its only argument, after the Crd check.
-uint16_t list_command(uint16_t c, uint16_t Crd, int32_t (*send)(uint16_t, uint8_t)) {
+uint16_t list_command(uint16_t c, uint16_t Crd, const mh::ctrlcmd::RowCommand<int32_t(uint8_t crd)>& send) {
     if (!connect_no_valid(c)) return kNotOpen;
     if (!crd_ok(c, Crd)) return kBadArgument;
     return to_status(send(c, crd_byte(Crd)));

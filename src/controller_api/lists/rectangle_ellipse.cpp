@@ -11,8 +11,9 @@
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
-#include "controller_commands/path_moves.h"
+#include "controller_commands/identity.h"
 #include "controller_commands/list_codes.h"
+#include "controller_commands/path_moves.h"
 #include "motionhost/tob.h"
 #include "platform/clock.h"
 
@@ -29,8 +30,6 @@ constexpr int32_t kMinRoom = 1;
 constexpr uint32_t kRoomPollMs = 1;
 constexpr uint16_t kUnreadMode = 0xFFFF;
 constexpr int32_t kSegmentLevelEllipse = 0x1001;
-constexpr int32_t kTypeFamilyMask = 0xF00;
-constexpr int32_t kTypeFamilyLookahead = 0x900;
 constexpr uint32_t kLookaheadOn = 2;
 
 bool coords_ok(uint16_t c, uint16_t Crd) {
@@ -102,8 +101,6 @@ using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kRectangleAxes;
 using mh::ctrlapi::kSegmentLevelEllipse;
-using mh::ctrlapi::kTypeFamilyLookahead;
-using mh::ctrlapi::kTypeFamilyMask;
 using mh::ctrlapi::kUnreadMode;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
@@ -219,7 +216,7 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
         return to_status(mh::ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList,
                                                            A_Axis_Len, B_Axis_Len, Cen_Pos, Target_Pos));
     }
-    if ((info.m_nTypeId & kTypeFamilyMask) == kTypeFamilyLookahead) {
+    if (mh::ctrlcmd::type_in_family_9xx(info.m_nTypeId)) {
         const uint32_t on = kLookaheadOn;
         QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);
     }

@@ -22,7 +22,7 @@ using ctrlcmd::basic_fixed_to_double;
 
 using ctrlcmd::kProgramBasic;
 
-using ProgramOp = int32_t (*)(uint16_t connect_no, uint8_t program);
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;
@@ -52,12 +52,13 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
 
 uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
 
-uint16_t basic_program_op(uint16_t connect_no, ProgramOp op) {
+uint16_t basic_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(op(connect_no, kProgramBasic));
 }
 
-uint16_t no_args(uint16_t connect_no, int32_t (*send)(uint16_t connect_no)) {
+template <class Send>
+uint16_t no_args(uint16_t connect_no, const Send& send) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(send(connect_no));
 }
@@ -84,7 +85,8 @@ uint16_t array_write_ex(uint16_t connect_no, const char* name, const double* var
 
 // An array read as raw values (straight into var, which holds a whole reply; num is required
 // and keeps its value after a failure) or as doubles (through a local list of 1024; num is
-// optional and receives the number converted, 0 after a failure), logged with num.
+// optional and receives the number converted; a failure leaves var and num alone), logged with
+// num (0 after a failure).
 template <class Out>
 uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* name, int32_t index, Out* var,
                            int32_t* num) {
@@ -101,10 +103,12 @@ uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* na
         int64_t fixed[kExValues] = {};
         int32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
-        const uint32_t count = status == kOk ? converted_count(n) : 0;
-        for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
-        if (num != nullptr) *num = static_cast<int32_t>(count);
-        shown_num = static_cast<int32_t>(count);
+        if (status == kOk) {
+            const uint32_t count = converted_count(n);
+            for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
+            if (num != nullptr) *num = static_cast<int32_t>(count);
+            shown_num = static_cast<int32_t>(count);
+        }
     }
     if (kRaw && num != nullptr) shown_num = *num;
     const std::string shown = log_text(name, 256);
@@ -128,10 +132,11 @@ uint16_t read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t
     int64_t fixed[kExValues] = {};
     int32_t n = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Basic_ReadVar(ConnectNo, name, fixed, kExValues, &n));
-    const uint32_t count = status == kOk ? converted_count(n) : 0;
+    if (status != kOk) return status;
+    const uint32_t count = converted_count(n);
     for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
     if (num != nullptr) *num = count;
-    return status;
+    return kOk;
 }
 
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num) {

@@ -18,7 +18,7 @@ namespace {
 
 using ctrlcmd::kProgramGcode;
 
-using ProgramOp = int32_t (*)(uint16_t connect_no, uint8_t program);
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
 using NameSend = int32_t (*)(uint16_t connect_no, const char* name, uint32_t n);
 using LineWordsSend = int32_t (*)(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
 
@@ -31,7 +31,7 @@ uint32_t with_terminator(const char* name, size_t limit) {
     return len + 1 > limit ? 0 : static_cast<uint32_t>(len + 1);
 }
 
-uint16_t gcode_program_op(uint16_t connect_no, ProgramOp op) {
+uint16_t gcode_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(op(connect_no, kProgramGcode));
 }

@@ -26,7 +26,7 @@ uint16_t read_words(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint32_t*, uin
 }
 
 // The object-trace commands without values: checked, sent and logged alike.
-uint16_t send_plain(uint16_t ConnectNo, int32_t (*send)(uint16_t)) {
+uint16_t send_plain(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t()>& send) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     return to_status(send(ConnectNo));
 }

@@ -54,6 +54,7 @@ using mh::ctrlapi::kCamMaxPoints;
 using mh::ctrlapi::kCamMinPoints;
 using mh::ctrlapi::kFollowRatio;
 using mh::ctrlapi::kNotOpen;
+using mh::ctrlapi::kOk;
 using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
 
@@ -171,7 +172,7 @@ MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
-    if (ratio != nullptr) *ratio = kFollowRatio;
+    if (status == kOk && ratio != nullptr) *ratio = kFollowRatio;
     TOB_CALL_LOG(status, "tob_get_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
                  ConnectNo, axis, enable != nullptr ? *enable : 0, master_axis != nullptr ? *master_axis : 0,
                  kFollowRatio);

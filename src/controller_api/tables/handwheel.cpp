@@ -23,8 +23,6 @@ constexpr uint16_t kInModeRatioStart = 255;
 constexpr uint16_t kInModeOption = 0;
 // Axes the extern in-mode calls take and deliver at most.
 constexpr uint16_t kInModeMaxAxes = 64;
-// What the emergency-logic getter stores when the controller cannot be read.
-constexpr uint16_t kEmgLogicUnread = 1;
 
 bool ratios_valid(const double* ratios, uint16_t n) {
     return std::all_of(ratios, ratios + n, [](double r) { return ctrlcmd::handwheel_ratio_valid(r); });
@@ -47,15 +45,17 @@ uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const
 // and the mode reaches the caller only with it.
 uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, double* vh) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (vh != nullptr) *vh = 0.0;
     uint16_t mode = 0;
     const bool have_mode = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr) == ctrlcmd::kOk;
     uint16_t count = 0;
     std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
     ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
     const int32_t status = ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio);
-    if (status == ctrlcmd::kOk && have_mode && inmode != nullptr) *inmode = mode;
-    return to_status(status);
+    if (status != ctrlcmd::kOk) return to_status(status);
+    if (have_mode && inmode != nullptr) *inmode = mode;
+    // The controller family has no such value.
+    if (vh != nullptr) *vh = 0.0;
+    return kOk;
 }
 
 // The axis list 0 (at most 64 entries delivered) and its ratios. A list that cannot be read ends
@@ -90,7 +90,6 @@ using mh::ctrlapi::get_inmode_extern;
 using mh::ctrlapi::get_inmode_one;
 using mh::ctrlapi::handwheel_set_axislist;
 using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kEmgLogicUnread;
 using mh::ctrlapi::kInModeMaxAxes;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
@@ -190,15 +189,15 @@ MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_log
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value));
 }
 
-// Returns 0 whatever the controller answers; a failed read stores 1.
+// A failed read is its status, with emg_logic left alone: a stored 1 could not be told from the
+// controller's own answer.
 MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (emg_logic == nullptr) return kBadArgument;
     uint32_t value = 0;
-    if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value) == ctrlcmd::kOk)
-        *emg_logic = static_cast<uint16_t>(value & 1u);
-    else
-        *emg_logic = kEmgLogicUnread;
+    const int32_t status = ctrlcmd::QXTOB_Param_Get32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value);
+    if (status != ctrlcmd::kOk) return to_status(status);
+    *emg_logic = static_cast<uint16_t>(value & 1u);
     return kOk;
 }
 
