@@ -230,6 +230,10 @@ MH_API uint16_t qxfex_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t
 MH_API uint16_t qxfex_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode);
 MH_API uint16_t qxfex_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+/* The bus axes and bus IO counts, each with its net variable added. A short reply gives 18 with
+ * the outputs as they were. A controller without the net variable gets the variable read's status
+ * with the bus command's count written (the count is the command's answer); a refused bus IO
+ * command gives its status with the counts 0 plus the net variables. */
 MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
 /* nodes holds 256 entries. */

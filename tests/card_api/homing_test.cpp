@@ -312,6 +312,11 @@ TEST_F(Homing, OlderProfileIsTheAxisProfile) {
     ASSERT_EQ(kar_get_home_profile_unit(kCard, 1, &low, &high, &tacc, &tdec), 0);
     EXPECT_EQ(low, 100.0);
     EXPECT_EQ(high, 2000.0);
+    // A speed read that comes back short fails the call, the outputs as they were.
+    firmware().script_once(1, CardAnswer{0, {}});
+    EXPECT_EQ(kar_get_home_profile_unit(kCard, 1, &low, &high, &tacc, &tdec), 18);
+    EXPECT_EQ(low, 100.0);
+    EXPECT_EQ(high, 2000.0);
 }
 
 TEST_F(Homing, DriveHomingObjects) {

@@ -109,8 +109,7 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
         }
         double stop = 0;
         if (on_platform_7339(c)) return models::q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
-        models::q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
-        return kOk;
+        return models::q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
     });
     KAR_LOG(status, "kar_get_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
             axis, log_out(Low_Vel), log_out(High_Vel), log_out(Tacc), log_out(Tdec));
