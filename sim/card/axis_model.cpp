@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kStatusBadAxis = 2;
 constexpr int32_t kStatusIdleAxis = 1;  // a target update for an axis that does not move
 constexpr uint8_t kAllAxes = 255;
-constexpr uint8_t kCrdFlag = 0x80;      // stop and done commands address a coordinate system so
+constexpr uint8_t kCrdFlag = 0x80;  // stop and done commands address a coordinate system so
 constexpr uint16_t kParamEquiv = 106;
 
 constexpr uint16_t kDoneWordIdle5A5A = 0x5A5A;
@@ -88,7 +88,6 @@ uint32_t default_value_count(uint16_t id) {
         if (r.id == id) return r.per_index;
     return 1;
 }
-
 
 int32_t saturate_i32(double v) {
     if (std::isnan(v)) return 0;
@@ -407,16 +406,13 @@ CardAnswer AxisModel::answer_values(const Call& call, ValueKind kind, bool as_un
     CardAnswer a{0, {}};
     for (uint32_t i = first; i < last; ++i) {
         const Sample s = sample(i, call.now);
-        const double pulses = kind == ValueKind::kPosition ? s.position
+        const double pulses = kind == ValueKind::kPosition  ? s.position
                               : kind == ValueKind::kEncoder ? s.encoder
                               : kind == ValueKind::kTarget  ? s.target
                                                             : s.speed;
-        if (as_units)
-            append(a.data, pulses / equiv(i));
-        else if (config_.width == AxisWidth::kThousandths64)
-            append(a.data, to_wire_i64(i, pulses));
-        else
-            append(a.data, saturate_i32(pulses));
+        if (as_units) append(a.data, pulses / equiv(i));
+        else if (config_.width == AxisWidth::kThousandths64) append(a.data, to_wire_i64(i, pulses));
+        else append(a.data, saturate_i32(pulses));
     }
     return a;
 }

@@ -52,13 +52,13 @@ enum class Bar2AxisMap : uint8_t {
 struct AxisModelConfig {
     AxisWidth width = AxisWidth::kPulses32;
     uint32_t axis_count = 4;
-    uint32_t move_time_ms = 20;       // duration of every point move
-    double velocity = 10000.0;        // pulses per second of a velocity move
+    uint32_t move_time_ms = 20;  // duration of every point move
+    double velocity = 10000.0;   // pulses per second of a velocity move
     DoneWordStyle done_style = DoneWordStyle::kByte1;
     Bar2AxisMap bar2_map = Bar2AxisMap::kNone;
-    bool position_register = false;   // window-0 i64 thousandths at 0x1022 + 8a
-    bool status_block = false;        // window-0 doubles at 0x3F8200 + 64a (4 MB windows)
-    uint8_t run_mode = 0;             // what command 190 answers
+    bool position_register = false;  // window-0 i64 thousandths at 0x1022 + 8a
+    bool status_block = false;       // window-0 doubles at 0x3F8200 + 64a (4 MB windows)
+    uint8_t run_mode = 0;            // what command 190 answers
     // Bus-axis cards mirror their axes by slot: slot s shows axis bus_map[s] (empty: slot = axis).
     std::vector<uint16_t> bus_map;
 };
@@ -118,7 +118,7 @@ private:
 
     struct Axis {
         Mode mode = Mode::kIdle;
-        double start = 0;     // pulses at t0
+        double start = 0;  // pulses at t0
         double target = 0;
         double encoder_offset = 0;
         double direction = 1;

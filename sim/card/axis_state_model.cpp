@@ -16,10 +16,8 @@ constexpr uint16_t kCmdIoStatusWord = 812;
 
 using AxisStateModelHandler = CardAnswer (AxisStateModel::*)(std::span<const uint8_t>);
 constexpr CommandRow<AxisStateModelHandler> kAxisStateModelCommands[] = {
-    {kCmdGetStopReason, &AxisStateModel::stop_reason},
-    {kCmdClearStopReason, &AxisStateModel::clear_stop_reason},
-    {kCmdGetLinkState, &AxisStateModel::link_state},
-    {kCmdStatusAdvance, &AxisStateModel::status_advance},
+    {kCmdGetStopReason, &AxisStateModel::stop_reason},   {kCmdClearStopReason, &AxisStateModel::clear_stop_reason},
+    {kCmdGetLinkState, &AxisStateModel::link_state},     {kCmdStatusAdvance, &AxisStateModel::status_advance},
     {kCmdIoStatusWord, &AxisStateModel::io_status_word},
 };
 static_assert(command_ids_unique(kAxisStateModelCommands));
@@ -31,13 +29,14 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 // The axis of a request (byte 6); a request without it, or an axis past the table, is refused.
-#define MH_AXIS_OF(r)                                                                       \
-    if (r.size() < 8 || r[6] >= kAxes) return CardAnswer{kCardStatusBadRequest, {}};       \
-    std::lock_guard lock(mutex_);                                                           \
+#define MH_AXIS_OF(r)                                                                \
+    if (r.size() < 8 || r[6] >= kAxes) return CardAnswer{kCardStatusBadRequest, {}}; \
+    std::lock_guard lock(mutex_);                                                    \
     AxisStateWords& a = axes_[r[6]]
 
 void AxisStateModel::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kAxisStateModelCommands, [this](AxisStateModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kAxisStateModelCommands,
+                      [this](AxisStateModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void AxisStateModel::set(uint8_t axis, const AxisStateWords& words) {

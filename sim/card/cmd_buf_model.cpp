@@ -75,7 +75,8 @@ void CmdBufModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetWaitFlag, &CmdBufModel::get_wait_flag},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](CmdBufModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands,
+                      [this](CmdBufModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 CmdBufGroup CmdBufModel::group(uint16_t group) const {

@@ -319,8 +319,9 @@ void CompareModel::consume_locked() {
     for (auto& [axis, queue] : lists_) {
         while (!queue.empty()) {
             const Point& p = queue.front();
-            const bool fired = p.two_axis ? passed(p.axis[0], p.pos[0], p.dir[0]) && passed(p.axis[1], p.pos[1], p.dir[1])
-                                          : passed(p.axis[0], p.pos[0], p.dir[0]);
+            const bool fired = p.two_axis
+                                   ? passed(p.axis[0], p.pos[0], p.dir[0]) && passed(p.axis[1], p.pos[1], p.dir[1])
+                                   : passed(p.axis[0], p.pos[0], p.dir[0]);
             if (!fired) break;
             fire(p);
             queue.pop_front();
@@ -607,7 +608,8 @@ CardAnswer CompareModel::hcmp_linear_chunk(std::span<const uint8_t> r) {
     if (linear_total_ >= 0 && total != linear_total_) return fault();
     linear_total_ = total;
     for (size_t off = 16; off < length_of(r); off += 20)
-        linear_pending_.push_back({load_at<double>(r, off), load_at<double>(r, off + 8), load_at<int32_t>(r, off + 16)});
+        linear_pending_.push_back(
+            {load_at<double>(r, off), load_at<double>(r, off + 8), load_at<int32_t>(r, off + 16)});
     if (linear_pending_.size() > static_cast<size_t>(total)) return fault();
     if (linear_pending_.size() == static_cast<size_t>(total)) {
         linear_runs_[load_at<int32_t>(r, 8)] = std::move(linear_pending_);
@@ -672,7 +674,7 @@ CardAnswer CompareModel::get_2d_config_f64(std::span<const uint8_t> r) {
         d[1] = s[7];
         d[2] = s[8];
         d[3] = s[9];
-        std::memcpy(&d[4], &s[12], 8);   // x error
+        std::memcpy(&d[4], &s[12], 8);  // x error
         d[12] = s[20];
         d[13] = s[21];
         std::memcpy(&d[16], &s[24], 8);  // y error
@@ -730,8 +732,12 @@ CardAnswer CompareModel::state_2d(std::span<const uint8_t> r) {
         append(a.data, uint8_t{1});
         return a;
     }
-    const int32_t words[] = {static_cast<int32_t>(q.size()), static_cast<int32_t>(p.pos[0]),
-                             static_cast<int32_t>(p.pos[1]), static_cast<int32_t>(done_2d_[unit]), 1, p.actpara};
+    const int32_t words[] = {static_cast<int32_t>(q.size()),
+                             static_cast<int32_t>(p.pos[0]),
+                             static_cast<int32_t>(p.pos[1]),
+                             static_cast<int32_t>(done_2d_[unit]),
+                             1,
+                             p.actpara};
     append(a.data, uint32_t{6});
     for (const int32_t w : words) append(a.data, w);
     return a;
@@ -801,8 +807,8 @@ CardAnswer CompareModel::fifo_count(std::span<const uint8_t> r) {
     }
     return counted(command == kCmdFifoTotal || command == kCmdFifoRemain ? n : 0);
 }
-CardAnswer CompareModel::segment_packet(std::span<const uint8_t> r, size_t seq_at, size_t count_at,
-                                        size_t positions_at, uint32_t fixed_length) {
+CardAnswer CompareModel::segment_packet(std::span<const uint8_t> r, size_t seq_at, size_t count_at, size_t positions_at,
+                                        uint32_t fixed_length) {
     const uint16_t seq = load_at<uint16_t>(r, seq_at);
     const uint32_t c = load_at<uint32_t>(r, count_at);
     const auto fault = [&] {

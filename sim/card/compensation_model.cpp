@@ -169,7 +169,8 @@ CardAnswer CompensationModel::pulse_write(std::span<const uint8_t> r) {
     if (length_of(r) == 32 + 8 * size_t{n}) {  // i64 thousandths
         t.startpos = static_cast<double>(load_at<int64_t>(r, 16)) / 1000;
         t.lenpos = static_cast<double>(load_at<int64_t>(r, 24)) / 1000;
-        for (uint32_t i = 0; i < n; ++i) t.values.push_back(static_cast<double>(load_at<int64_t>(r, 32 + 8 * i)) / 1000);
+        for (uint32_t i = 0; i < n; ++i)
+            t.values.push_back(static_cast<double>(load_at<int64_t>(r, 32 + 8 * i)) / 1000);
     } else if (length_of(r) == 24 + 4 * size_t{n}) {  // i32 as given
         t.startpos = load_at<int32_t>(r, 16);
         t.lenpos = load_at<int32_t>(r, 20);
@@ -268,8 +269,7 @@ CardAnswer CompensationModel::block_read(std::span<const uint8_t> r) {
     append(d, static_cast<uint16_t>(stated));
     append(d, t.startpos);
     append(d, t.lenpos);
-    for (uint32_t k = 0; k < carried; ++k)
-        append(d, first + k < t.n ? static_cast<float>(t.values[first + k]) : 7.0f);
+    for (uint32_t k = 0; k < carried; ++k) append(d, first + k < t.n ? static_cast<float>(t.values[first + k]) : 7.0f);
     return {0, d};
 }
 

@@ -31,10 +31,10 @@ struct LeadscrewTable {
 };
 
 struct CompensationFaults {
-    bool over_slots = false;     // every read block states one value more than its slots
-    int32_t total_change = 0;    // blocks after the first state the total plus this
-    bool short_block = false;    // a read block carries one value less than it states
-    bool short_grid = false;     // a grid block read carries one value less than asked
+    bool over_slots = false;   // every read block states one value more than its slots
+    int32_t total_change = 0;  // blocks after the first state the total plus this
+    bool short_block = false;  // a read block carries one value less than it states
+    bool short_grid = false;   // a grid block read carries one value less than asked
 };
 
 // Values one 2-D grid holds at most: a grid description whose counts multiply to more is
@@ -45,7 +45,7 @@ struct Grid2d {
     std::vector<uint8_t> header;  // the set request from byte 8 on
     uint32_t total = 0;
     std::vector<double> values;
-    std::vector<uint8_t> angle;   // the angle request from byte 8 on
+    std::vector<uint8_t> angle;  // the angle request from byte 8 on
     uint16_t mode = 0, enable = 0;
 };
 

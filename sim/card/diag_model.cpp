@@ -37,7 +37,8 @@ void DiagModel::attach(CardFirmwareModel& firmware) {
         {kCmdSegmentLog, &DiagModel::segment},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](DiagModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands,
+                      [this](DiagModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void DiagModel::set_list_done(int16_t done) {
@@ -94,10 +95,8 @@ CardAnswer DiagModel::diagnose(std::span<const uint8_t> request) {
     int32_t k = 0;
     for (const auto& f : fields) {
         const int32_t v = 10 * ++k;
-        if (f.wide)
-            put_at<int32_t>(d, f.at, v);
-        else
-            put_at<int16_t>(d, f.at, static_cast<int16_t>(v));
+        if (f.wide) put_at<int32_t>(d, f.at, v);
+        else put_at<int16_t>(d, f.at, static_cast<int16_t>(v));
     }
     std::lock_guard lock(mutex_);
     return CardAnswer{static_cast<uint16_t>(list_done_), d};
@@ -111,7 +110,8 @@ CardAnswer DiagModel::plan_record(std::span<const uint8_t> request) {
     }
     const int32_t b = id;
     std::vector<uint8_t> d;
-    for (size_t i = 0; i < 4; ++i) put_at<uint16_t>(d, 12 + 2 * i, static_cast<uint16_t>(b + 1 + static_cast<int32_t>(i)));
+    for (size_t i = 0; i < 4; ++i)
+        put_at<uint16_t>(d, 12 + 2 * i, static_cast<uint16_t>(b + 1 + static_cast<int32_t>(i)));
     for (size_t i = 0; i < 7; ++i) put_at<int32_t>(d, 20 + 4 * i, 10 * b + 1 + static_cast<int32_t>(i));
     for (size_t i = 0; i < 12; ++i) put_at<double>(d, 48 + 8 * i, b + 0.5 * static_cast<double>(i));
     for (size_t i = 0; i < 12; ++i) put_at<double>(d, 144 + 8 * i, -0.25 * static_cast<double>(i));

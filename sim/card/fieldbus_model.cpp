@@ -242,19 +242,15 @@ CardAnswer FieldbusModel::node_od_set(std::span<const uint8_t> r) {
         write_object({port, at<uint8_t>(r, 7), at<uint16_t>(r, 8), at<uint8_t>(r, 10)}, at<int32_t>(r, 12));
     else if (length_of(r) == 20)
         write_object({port, at<uint16_t>(r, 8), at<uint16_t>(r, 10), at<uint8_t>(r, 12)}, at<int32_t>(r, 16));
-    else
-        return bad_request();
+    else return bad_request();
     return {};
 }
 CardAnswer FieldbusModel::node_od_get(std::span<const uint8_t> r) {
     const uint8_t port = at<uint8_t>(r, 6);
     ObjectKey key;
-    if (length_of(r) == 12)
-        key = {port, at<uint8_t>(r, 7), at<uint16_t>(r, 8), at<uint8_t>(r, 10)};
-    else if (length_of(r) == 14)
-        key = {port, at<uint16_t>(r, 8), at<uint16_t>(r, 10), at<uint8_t>(r, 12)};
-    else
-        return bad_request();
+    if (length_of(r) == 12) key = {port, at<uint8_t>(r, 7), at<uint16_t>(r, 8), at<uint8_t>(r, 10)};
+    else if (length_of(r) == 14) key = {port, at<uint16_t>(r, 8), at<uint16_t>(r, 10), at<uint8_t>(r, 12)};
+    else return bad_request();
     const auto it = objects_.find(key);
     return Out().put(it == objects_.end() ? 0 : it->second).answer();
 }
@@ -288,12 +284,16 @@ CardAnswer FieldbusModel::set_master_state(std::span<const uint8_t> r) {
     master_state_ = at<uint32_t>(r, 8);
     return {};
 }
-CardAnswer FieldbusModel::slave_state(std::span<const uint8_t> r) { return Out().put(slave_states_[at<uint16_t>(r, 6)]).answer(); }
+CardAnswer FieldbusModel::slave_state(std::span<const uint8_t> r) {
+    return Out().put(slave_states_[at<uint16_t>(r, 6)]).answer();
+}
 CardAnswer FieldbusModel::set_slave_state(std::span<const uint8_t> r) {
     slave_states_[at<uint16_t>(r, 6)] = at<uint16_t>(r, 8);
     return {};
 }
-CardAnswer FieldbusModel::port_state(std::span<const uint8_t> r) { return Out().put(port_states_[at<uint16_t>(r, 6)]).answer(); }
+CardAnswer FieldbusModel::port_state(std::span<const uint8_t> r) {
+    return Out().put(port_states_[at<uint16_t>(r, 6)]).answer();
+}
 CardAnswer FieldbusModel::set_port_state(std::span<const uint8_t> r) {
     port_states_[at<uint16_t>(r, 6)] = at<uint16_t>(r, 12);
     return {};
@@ -303,12 +303,9 @@ CardAnswer FieldbusModel::accept(std::span<const uint8_t>) { return {}; }
 // ---- node IO: physical levels; the plain bit forms (12 and 8 bytes) carry them inverted ----
 
 CardAnswer FieldbusModel::write_outbit(std::span<const uint8_t> r) {
-    if (length_of(r) == 12)
-        outputs_[{at<uint8_t>(r, 6), at<uint8_t>(r, 7)}] = at<uint8_t>(r, 8) == 0 ? 1 : 0;
-    else if (length_of(r) == 14)
-        outputs_[{at<uint16_t>(r, 10), at<uint16_t>(r, 12)}] = at<uint8_t>(r, 8);
-    else
-        return bad_request();
+    if (length_of(r) == 12) outputs_[{at<uint8_t>(r, 6), at<uint8_t>(r, 7)}] = at<uint8_t>(r, 8) == 0 ? 1 : 0;
+    else if (length_of(r) == 14) outputs_[{at<uint16_t>(r, 10), at<uint16_t>(r, 12)}] = at<uint8_t>(r, 8);
+    else return bad_request();
     return {};
 }
 
@@ -335,12 +332,9 @@ CardAnswer FieldbusModel::read_outbit(std::span<const uint8_t> r) { return read_
 CardAnswer FieldbusModel::read_inbit(std::span<const uint8_t> r) { return read_bit(inputs_, r); }
 
 CardAnswer FieldbusModel::write_outport(std::span<const uint8_t> r) {
-    if (length_of(r) == 16)
-        out_ports_[{at<uint8_t>(r, 6), at<uint16_t>(r, 8)}] = at<uint32_t>(r, 12);
-    else if (length_of(r) == 20)
-        out_ports_[{at<uint16_t>(r, 16), at<uint16_t>(r, 6)}] = at<uint32_t>(r, 12);
-    else
-        return bad_request();
+    if (length_of(r) == 16) out_ports_[{at<uint8_t>(r, 6), at<uint16_t>(r, 8)}] = at<uint32_t>(r, 12);
+    else if (length_of(r) == 20) out_ports_[{at<uint16_t>(r, 16), at<uint16_t>(r, 6)}] = at<uint32_t>(r, 12);
+    else return bad_request();
     return {};
 }
 CardAnswer FieldbusModel::read_outport(std::span<const uint8_t> r) { return read_port(out_ports_, r); }
@@ -354,7 +348,8 @@ CardAnswer FieldbusModel::get_da(std::span<const uint8_t> r) {
     return Out().put(static_cast<int16_t>(analog_[{at<uint8_t>(r, 6), at<uint8_t>(r, 7)}])).answer();
 }
 CardAnswer FieldbusModel::get_ad(std::span<const uint8_t> r) {
-    const auto key = std::pair<uint16_t, uint16_t>{at<uint8_t>(r, 6), static_cast<uint16_t>(at<uint8_t>(r, 7) | kAnalogInput)};
+    const auto key =
+        std::pair<uint16_t, uint16_t>{at<uint8_t>(r, 6), static_cast<uint16_t>(at<uint8_t>(r, 7) | kAnalogInput)};
     return Out().put(static_cast<int16_t>(analog_[key])).answer();
 }
 
@@ -402,7 +397,8 @@ CardAnswer FieldbusModel::write_pdo(std::span<const uint8_t> r) {
     return {};
 }
 CardAnswer FieldbusModel::read_pdo(std::span<const uint8_t> r) {
-    return CardAnswer{0, pdo_objects_[{at<uint16_t>(r, 6), at<uint16_t>(r, 8), at<uint16_t>(r, 10), at<uint8_t>(r, 12)}]};
+    return CardAnswer{0,
+                      pdo_objects_[{at<uint16_t>(r, 6), at<uint16_t>(r, 8), at<uint16_t>(r, 10), at<uint8_t>(r, 12)}]};
 }
 
 // ---- PDO buffers ----
@@ -441,10 +437,8 @@ CardAnswer FieldbusModel::buffer_clear(std::span<const uint8_t> r) {
 // (the reply block carries three trailing bytes, as the card sends it).
 CardAnswer FieldbusModel::buffer_multi(std::span<const uint8_t> r) {
     const uint64_t mask = at<uint64_t>(r, 8);
-    if (at<uint16_t>(r, 2) == kCmdBufferStartMulti)
-        running_ |= mask;
-    else
-        running_ &= ~mask;
+    if (at<uint16_t>(r, 2) == kCmdBufferStartMulti) running_ |= mask;
+    else running_ &= ~mask;
     return Out().put(mask).put(uint8_t{0}).put(uint8_t{0}).put(uint8_t{0}).answer();
 }
 

@@ -125,12 +125,9 @@ bool FileStoreModel::has_room_for(uint16_t command, const Incoming& in) const {
 }
 
 void FileStoreModel::store(uint16_t command, Incoming& in) {
-    if (command == kCmdFirmwareChunks)
-        firmware_ = in.data;
-    else if (command == kCmdConfigDownload)
-        configs_[in.name] = in.data;
-    else
-        files_[{in.type, in.name}] = in.data;
+    if (command == kCmdFirmwareChunks) firmware_ = in.data;
+    else if (command == kCmdConfigDownload) configs_[in.name] = in.data;
+    else files_[{in.type, in.name}] = in.data;
     in = Incoming{};
 }
 

@@ -21,10 +21,8 @@ std::vector<uint8_t> build_reply(std::span<const uint8_t> request, const CardAns
     r[4] = static_cast<uint8_t>(sequence);
     r[5] = static_cast<uint8_t>(sequence >> 8);
     const uint32_t status = static_cast<uint32_t>(answer.status);
-    for (int i = 0; i < 4; ++i)
-        r[8 + i] = static_cast<uint8_t>(status >> (8 * i));
-    if (length > 12)
-        std::memcpy(r.data() + 12, answer.data.data(), length - 12);
+    for (int i = 0; i < 4; ++i) r[8 + i] = static_cast<uint8_t>(status >> (8 * i));
+    if (length > 12) std::memcpy(r.data() + 12, answer.data.data(), length - 12);
     return r;
 }
 
@@ -55,8 +53,7 @@ void CardFirmwareModel::clear_scripts() {
 void CardFirmwareModel::record(std::span<const uint8_t> request) {
     {
         std::lock_guard lock(mutex_);
-        if (!recording_)
-            return;
+        if (!recording_) return;
         requests_.push_back({u16_at(request, 2), u16_at(request, 4), {request.begin(), request.end()}});
     }
     recorded_.notify_all();
@@ -76,12 +73,9 @@ CardAnswer CardFirmwareModel::answer_for(uint16_t command, std::span<const uint8
             q->second.pop_front();
             return a;
         }
-        if (auto h = handlers_.find(command); h != handlers_.end())
-            handler = h->second;
-        else if (auto s = standing_.find(command); s != standing_.end())
-            return s->second;
-        else
-            return CardAnswer{kCardStatusUnknownCommand, {}};
+        if (auto h = handlers_.find(command); h != handlers_.end()) handler = h->second;
+        else if (auto s = standing_.find(command); s != standing_.end()) return s->second;
+        else return CardAnswer{kCardStatusUnknownCommand, {}};
     }
     return handler(request);  // outside the lock: a handler may script or read the recorder
 }
@@ -93,8 +87,7 @@ void CardFirmwareModel::set_hollow(bool on) {
 
 std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
     record(request);
-    if (request.size() < 6)
-        return status_reply(request, kCardStatusBadRequest);
+    if (request.size() < 6) return status_reply(request, kCardStatusBadRequest);
     bool hollow = false;
     {
         std::lock_guard lock(mutex_);
@@ -105,8 +98,7 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
 }
 
 std::optional<std::vector<uint8_t>> CardFirmwareModel::handle_relayed(std::span<const uint8_t> request) {
-    if (request.size() >= 4 && u16_at(request, 2) == 0)
-        return std::nullopt;
+    if (request.size() >= 4 && u16_at(request, 2) == 0) return std::nullopt;
     return handle(request);
 }
 

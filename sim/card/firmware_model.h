@@ -19,8 +19,8 @@
 namespace mh::sim {
 
 inline constexpr int32_t kCardStatusUnknownCommand = 24;
-inline constexpr int32_t kCardStatusBadRequest = 2;    // request shorter than its header
-inline constexpr int32_t kCardStatusRequestCrc = 12;   // CRC-16 of a request did not match
+inline constexpr int32_t kCardStatusBadRequest = 2;   // request shorter than its header
+inline constexpr int32_t kCardStatusRequestCrc = 12;  // CRC-16 of a request did not match
 
 struct CardAnswer {
     int32_t status = 0;

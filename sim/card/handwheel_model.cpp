@@ -32,7 +32,6 @@ constexpr uint8_t kMaskAxes = 8;
 constexpr uint8_t kListBeginning = 255;
 constexpr size_t kListMax = 255;
 
-
 }  // namespace
 
 void HandwheelModel::attach(CardFirmwareModel& firmware) {

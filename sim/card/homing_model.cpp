@@ -44,17 +44,17 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {371, 372, 8, 6, 4, 12, 32, true},      // home profile, f64 or f32 form
-    {373, 374, 6, 6, 1, 7, 9},              // home position offset
+    {371, 372, 8, 6, 4, 12, 32, true},        // home profile, f64 or f32 form
+    {373, 374, 6, 6, 1, 7, 9},                // home position offset
     {642, 643, 6, 6, 2, 8, 12, false, true},  // home finish map
     {651, 652, 6, 6, 2, 8, 18, false, true},  // target check against the encoder
     {653, 654, 6, 6, 2, 8, 18, false, true},  // in-position check against the encoder
     {667, 668, 6, 6, 2, 8, 10, false, true},  // following error linked to the encoder
     {552, 553, 6, 6, 2, 8, 8, false, true},   // EZ source
     {684, 685, 6, 6, 2, 8, 12, false, true},  // INP source
-    {956, 0, 6, 0, 2, 8, 0},                // home search limits
-    {957, 0, 6, 0, 2, 8, 0},                // home search limits in units
-    {kCmdSetElReturn, 0, 6, 0, 1, 7, 0},    // return from a limit switch (443 below)
+    {956, 0, 6, 0, 2, 8, 0},                  // home search limits
+    {957, 0, 6, 0, 2, 8, 0},                  // home search limits in units
+    {kCmdSetElReturn, 0, 6, 0, 1, 7, 0},      // return from a limit switch (443 below)
 };
 
 uint16_t key_at(std::span<const uint8_t> r, uint16_t off, uint8_t bytes) {
@@ -75,18 +75,12 @@ CardAnswer byte_answer(uint8_t v) { return CardAnswer{0, {v}}; }
 void HomingModel::attach(CardFirmwareModel& firmware, AxisModel* axes) {
     using Handler = CardAnswer (HomingModel::*)(std::span<const uint8_t>);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdHomeMove, &HomingModel::home_move},
-        {kCmdHomeResult, &HomingModel::home_result},
-        {kCmdHomeLatchFlag, &HomingModel::latch_flag},
-        {kCmdHomeLatchValue, &HomingModel::latch_value},
-        {kCmdHomeLatchReset, &HomingModel::latch_reset},
-        {kCmdEzLatchFlag, &HomingModel::ez_flag},
-        {kCmdEzLatchValue, &HomingModel::ez_value},
-        {kCmdEzLatchReset, &HomingModel::ez_reset},
-        {kCmdEncoderDone, &HomingModel::encoder_done},
-        {kCmdAxisType, &HomingModel::axis_type},
-        {kCmdNodeAddress, &HomingModel::node_address},
-        {kCmdGetElReturn, &HomingModel::el_return},
+        {kCmdHomeMove, &HomingModel::home_move},         {kCmdHomeResult, &HomingModel::home_result},
+        {kCmdHomeLatchFlag, &HomingModel::latch_flag},   {kCmdHomeLatchValue, &HomingModel::latch_value},
+        {kCmdHomeLatchReset, &HomingModel::latch_reset}, {kCmdEzLatchFlag, &HomingModel::ez_flag},
+        {kCmdEzLatchValue, &HomingModel::ez_value},      {kCmdEzLatchReset, &HomingModel::ez_reset},
+        {kCmdEncoderDone, &HomingModel::encoder_done},   {kCmdAxisType, &HomingModel::axis_type},
+        {kCmdNodeAddress, &HomingModel::node_address},   {kCmdGetElReturn, &HomingModel::el_return},
     };
     static_assert(command_ids_unique(kCommands));
     {
@@ -178,10 +172,8 @@ CardAnswer HomingModel::latch_value(std::span<const uint8_t> r) {
     const auto it = homes_.find(axis);
     const double at = it != homes_.end() ? it->second.home_switch : 0;
     CardAnswer a{0, {}};
-    if (wide_latch_)
-        append<int64_t>(a.data, static_cast<int64_t>(at));
-    else
-        append<int32_t>(a.data, static_cast<int32_t>(at));
+    if (wide_latch_) append<int64_t>(a.data, static_cast<int64_t>(at));
+    else append<int32_t>(a.data, static_cast<int32_t>(at));
     return a;
 }
 
@@ -202,10 +194,8 @@ CardAnswer HomingModel::ez_value(std::span<const uint8_t> r) {
     const auto it = homes_.find(load_at<uint8_t>(r, 6));
     const double v = it != homes_.end() ? it->second.ez_value : 0.0;
     CardAnswer a{0, {}};
-    if (ez_units_)
-        append<double>(a.data, v);
-    else
-        append<int32_t>(a.data, static_cast<int32_t>(v));
+    if (ez_units_) append<double>(a.data, v);
+    else append<int32_t>(a.data, static_cast<int32_t>(v));
     return a;
 }
 

@@ -10,9 +10,9 @@
 // Settings kept as the set command sent them and answered by their get command: the home profile
 // (371/372, f64 or f32 form by the request's length), home position offset (373/374), finish map
 // (642/643), encoder checks (651/652, 653/654), the encoder link (667/668) and the EZ and INP
-// sources (552/553, 684/685), the return from a limit switch (442/443). The home search limits (956/957) are only stored. 650 answers
-// the axis's done state and encoder. The axis types (1009) and node addresses (1022) of a
-// bus-axis card are set by a test.
+// sources (552/553, 684/685), the return from a limit switch (442/443). The home search limits (956/957) are only
+// stored. 650 answers the axis's done state and encoder. The axis types (1009) and node addresses (1022) of a bus-axis
+// card are set by a test.
 #pragma once
 
 #include <cstdint>

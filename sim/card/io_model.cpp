@@ -85,7 +85,7 @@ constexpr size_t kProfileListBytes = 128;  // the reply's room: 64 values
 
 constexpr uint32_t kShadowPort0 = 0xFFFFFFFF;
 constexpr uint8_t kVirtualSignal = 255;
-constexpr uint16_t kFilterLength = 20;   // 133/134 of one input's filter
+constexpr uint16_t kFilterLength = 20;  // 133/134 of one input's filter
 constexpr uint16_t kMapSetLength = 24;
 constexpr uint16_t kCounterNewerLength = 20;
 constexpr uint16_t kNodeBitExternLength = 14;
@@ -343,7 +343,9 @@ void IoModel::set_profile(uint16_t channel, std::vector<uint8_t> request) {
     std::lock_guard lock(mutex_);
     profiles_[channel] = std::move(request);
 }
-void IoModel::set_profile_count(uint16_t channel, int32_t value) { store_locked_value(profile_counts_, channel, value); }
+void IoModel::set_profile_count(uint16_t channel, int32_t value) {
+    store_locked_value(profile_counts_, channel, value);
+}
 void IoModel::set_counter(uint8_t bit, int64_t value) { store_locked_value(counters_, bit, value); }
 int64_t IoModel::counter(uint8_t bit) const { return load_locked_value(counters_, bit); }
 int64_t IoModel::turn_out_delay(uint8_t bit) const { return load_locked_value(delays_, bit); }
@@ -403,10 +405,16 @@ CardAnswer IoModel::write_outbit(std::span<const uint8_t> r) {
     put_bit(outputs_, at<uint16_t>(r, 6), at<uint8_t>(r, 8) != 0);
     return ok();
 }
-CardAnswer IoModel::read_outbit(std::span<const uint8_t> r) { return byte_answer(bit_of(outputs_, at<uint16_t>(r, 6))); }
-CardAnswer IoModel::read_outport(std::span<const uint8_t> r) { return word_answer(port_of(outputs_, at<uint32_t>(r, 8))); }
+CardAnswer IoModel::read_outbit(std::span<const uint8_t> r) {
+    return byte_answer(bit_of(outputs_, at<uint16_t>(r, 6)));
+}
+CardAnswer IoModel::read_outport(std::span<const uint8_t> r) {
+    return word_answer(port_of(outputs_, at<uint32_t>(r, 8)));
+}
 CardAnswer IoModel::read_inbit(std::span<const uint8_t> r) { return byte_answer(bit_of(inputs_, at<uint16_t>(r, 6))); }
-CardAnswer IoModel::read_inport(std::span<const uint8_t> r) { return word_answer(port_of(inputs_, at<uint32_t>(r, 8))); }
+CardAnswer IoModel::read_inport(std::span<const uint8_t> r) {
+    return word_answer(port_of(inputs_, at<uint32_t>(r, 8)));
+}
 CardAnswer IoModel::write_outport(std::span<const uint8_t> r) {
     outputs_[port_key(at<uint32_t>(r, 8))] = at<uint32_t>(r, 12);
     return ok();
@@ -471,17 +479,13 @@ CardAnswer IoModel::get_map_or_filter(std::span<const uint8_t> r) {
     return a;
 }
 CardAnswer IoModel::set_turn_out_delay(std::span<const uint8_t> r) {
-    if (length_of(r) == kCounterNewerLength)
-        delays_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
-    else
-        delays_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
+    if (length_of(r) == kCounterNewerLength) delays_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
+    else delays_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
     return ok();
 }
 CardAnswer IoModel::set_counter_value(std::span<const uint8_t> r) {
-    if (length_of(r) == kCounterNewerLength)
-        counters_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
-    else
-        counters_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
+    if (length_of(r) == kCounterNewerLength) counters_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
+    else counters_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
     return ok();
 }
 CardAnswer IoModel::read_counter(std::span<const uint8_t> r) {
@@ -596,7 +600,8 @@ struct Copy {
 CardAnswer echo(std::span<const uint8_t> req, size_t bytes, std::initializer_list<Copy> fields) {
     CardAnswer a{0, std::vector<uint8_t>(bytes, 0)};
     for (const Copy& c : fields)
-        if (c.from + c.n <= req.size() && c.to - 12 + c.n <= bytes) std::memcpy(a.data.data() + c.to - 12, req.data() + c.from, c.n);
+        if (c.from + c.n <= req.size() && c.to - 12 + c.n <= bytes)
+            std::memcpy(a.data.data() + c.to - 12, req.data() + c.from, c.n);
     return a;
 }
 }  // namespace
@@ -689,10 +694,8 @@ CardAnswer IoModel::get_errcode(std::span<const uint8_t> r) {
 CardAnswer IoModel::preset_counter(std::span<const uint8_t> r) {
     if (!newer_counters_) return CardAnswer{kCardStatusUnknownCommand, {}};
     const uint16_t bit = at<uint16_t>(r, 12);
-    if (bit <= 0xFF)
-        counters_[static_cast<uint8_t>(bit)] = at<int32_t>(r, 8);
-    else
-        wide_counters_[bit] = at<int32_t>(r, 8);
+    if (bit <= 0xFF) counters_[static_cast<uint8_t>(bit)] = at<int32_t>(r, 8);
+    else wide_counters_[bit] = at<int32_t>(r, 8);
     return ok();
 }
 CardAnswer IoModel::read_counter_newer(std::span<const uint8_t> r) {
@@ -720,7 +723,9 @@ CardAnswer IoModel::get_profile(std::span<const uint8_t> r) {
     const auto it = profiles_.find(at<uint16_t>(r, 6));
     if (it == profiles_.end()) return a;
     const std::span<const uint8_t> p(it->second);
-    auto put_at = [&](size_t reply_off, const void* src, size_t n) { std::memcpy(a.data.data() + reply_off - 12, src, n); };
+    auto put_at = [&](size_t reply_off, const void* src, size_t n) {
+        std::memcpy(a.data.data() + reply_off - 12, src, n);
+    };
     const uint16_t n = at<uint16_t>(p, 8);
     put_at(14, &n, 2);
     put_at(16, p.data() + 10, kProfileListBytes);

@@ -121,8 +121,7 @@ void KinematicsModel::attach(CardFirmwareModel& firmware) {
         {kCmdRobotWorkspace, &KinematicsModel::robot_workspace},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands,
-                      [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 RtcpState KinematicsModel::rtcp(uint16_t crd) const {
@@ -368,8 +367,7 @@ CardAnswer KinematicsModel::robot_set_frame(std::span<const uint8_t> r) {
     if (length_of(r) != 140) return {kRefused, {}};
     std::lock_guard lock(mutex_);
     RobotState& s = robot_[crd_of(r)];
-    RobotState::Frame& f =
-        (command_of(r) == kCmdRobotSetUser ? s.user_frames : s.tool_frames)[load_at<uint16_t>(r, 8)];
+    RobotState::Frame& f = (command_of(r) == kCmdRobotSetUser ? s.user_frames : s.tool_frames)[load_at<uint16_t>(r, 8)];
     f.complete = load_at<uint16_t>(r, 10);
     for (size_t i = 0; i < f.values.size(); ++i) f.values[i] = load_at<double>(r, 12 + 8 * i);
     return {};

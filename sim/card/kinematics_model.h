@@ -36,8 +36,8 @@ struct RobotState {
     std::vector<uint8_t> config;  // the 220-byte configuration request
     uint16_t user_crd = 0, tool_crd = 0, enable = 0;
     std::array<double, 6> pose{};
-    std::vector<uint8_t> calib;   // the 200-byte calibration request
-    std::vector<uint8_t> calc;    // the last 656-byte calibration computation
+    std::vector<uint8_t> calib;  // the 200-byte calibration request
+    std::vector<uint8_t> calc;   // the last 656-byte calibration computation
     struct Frame {
         uint16_t complete = 0;
         std::array<double, 16> values{};

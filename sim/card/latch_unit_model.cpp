@@ -35,7 +35,7 @@ struct RecordShape {
     uint16_t get;
     size_t unit_width;  // the unit at 6: one byte or a word
     size_t fields_from;
-    size_t fields_to;   // exclusive, within the set request
+    size_t fields_to;  // exclusive, within the set request
 };
 // 400: mode, source, filter at 7..12; 410: enable .. filter at 7..15; 648: enable .. out time at
 // 8..29. Their reads answer the same bytes from 12.

@@ -282,9 +282,7 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
             item.kind = at8(r, 7);
             if (len == 36) i32s(item, r, 16, 4);
             return at8(r, 6);
-        case kCmdRestrainSpeed:
-            item.values = {at32(r, 8)};
-            return at8(r, 12);
+        case kCmdRestrainSpeed: item.values = {at32(r, 8)}; return at8(r, 12);
         case kCmdDelay:
             item.mark = at32(r, 8);
             item.values = {at32(r, 12)};
@@ -359,12 +357,8 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
             if (len >= 64 + 32 * k) reals(item, r, 64, 4 * k, true);
             return at8(r, 7);
         }
-        case kCmdNodeDaFollowSpeed:
-            item.values = {at16(r, 10), at16(r, 12)};
-            return static_cast<uint8_t>(at16(r, 8));
-        case kCmdDelayOutbitLegacy:
-            item.values = {at8(r, 6), at8(r, 7), at32(r, 16)};
-            return at8(r, 8);
+        case kCmdNodeDaFollowSpeed: item.values = {at16(r, 10), at16(r, 12)}; return static_cast<uint8_t>(at16(r, 8));
+        case kCmdDelayOutbitLegacy: item.values = {at8(r, 6), at8(r, 7), at32(r, 16)}; return at8(r, 8);
         case kCmdIoAction:
         case kCmdPwmAction:
             // {output, on_off, axis, position source, time}; reals {value}: the narrow form (24
@@ -379,8 +373,7 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
             }
             return at8(r, 6);
         case kCmdPwmOutput:
-        case kCmdPwmFollow:
-            return at8(r, 12);
+        case kCmdPwmFollow: return at8(r, 12);
         case kCmdAxisMove:
         case kCmdAxisGearMove:
             item.mark = at32(r, 12);
@@ -389,22 +382,20 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
         case kCmdDaOutput:
             item.values = {at8(r, 13), static_cast<uint16_t>(at8(r, 14) | (at8(r, 15) << 8))};
             return at8(r, 12);
-        case kCmdDaFollowSpeed:
-            item.values = {at8(r, 13)};
-            return at8(r, 12);
+        case kCmdDaFollowSpeed: item.values = {at8(r, 13)}; return at8(r, 12);
         case kCmdDaEnable:
             item.mark = at32(r, 12);
             item.values = {at8(r, 17), at8(r, 18)};
             return at8(r, 16);
-        default:
-            return at8(r, 6);
+        default: return at8(r, 6);
     }
 }
 
 }  // namespace
 
 void ListModel::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kListModelCommands, [this](ListModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kListModelCommands,
+                      [this](ListModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 ListRecord ListModel::list(uint8_t crd) const {
@@ -441,10 +432,10 @@ uint32_t ListModel::room_of(const ListRecord& l) const {
     return queued >= config_.capacity ? 0 : static_cast<uint32_t>(config_.capacity - queued);
 }
 
-#define MH_LIST_OF(r)                                                          \
-    const uint8_t crd = at8(r, 6);                                             \
+#define MH_LIST_OF(r)                                                                    \
+    const uint8_t crd = at8(r, 6);                                                       \
     if (r.size() < 8 || crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}}; \
-    std::lock_guard lock(mutex_);                                              \
+    std::lock_guard lock(mutex_);                                                        \
     ListRecord& l = lists_[crd]
 
 CardAnswer ListModel::open(std::span<const uint8_t> r) {

@@ -27,7 +27,7 @@ namespace mh::sim {
 struct ListItem {
     uint16_t command = 0;
     int32_t mark = 0;
-    uint8_t kind = 0;        // arc type (175), action type (172/159), posi_mode of a line
+    uint8_t kind = 0;  // arc type (175), action type (172/159), posi_mode of a line
     std::vector<int64_t> values;
     std::vector<uint8_t> bytes;
     // The axis-list forms (newer command set): the segment's own axes and its values in units
@@ -39,12 +39,12 @@ struct ListItem {
 struct ListRecord {
     bool open = false;
     bool closed = false;
-    bool absolute = false;         // opened with 261
+    bool absolute = false;  // opened with 261
     uint16_t open_command = 0;
     std::vector<uint8_t> axes;
     std::vector<ListItem> items;
-    size_t next = 0;               // the next item the run takes
-    uint8_t run_state = 4;         // 1 running, 2 paused, 4 stopped
+    size_t next = 0;        // the next item the run takes
+    uint8_t run_state = 4;  // 1 running, 2 paused, 4 stopped
     int32_t current_mark = 0;
     std::optional<uint32_t> room;  // scripted free room
     float total_length = 0;
@@ -54,7 +54,7 @@ struct ListRecord {
     std::vector<uint8_t> forced_positions;
     int32_t wait_mark = 0;
     uint16_t wait_flag = 0;
-    uint16_t state = 0;          // the coordinate-system state word of 682
+    uint16_t state = 0;  // the coordinate-system state word of 682
     int32_t stop_reason = 0;
     // Smoothed contours: the samples (four values each) of the curves the list took, in order,
     // and those of a curve whose last frame has not come yet.

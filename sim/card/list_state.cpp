@@ -24,7 +24,8 @@ static_assert(command_ids_unique(kListStateCommands));
 }  // namespace
 
 void ListStateCommands::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kListStateCommands, [this](Field field, std::span<const uint8_t> r) { return answer(field, r); });
+    register_commands(firmware, kListStateCommands,
+                      [this](Field field, std::span<const uint8_t> r) { return answer(field, r); });
 }
 
 void ListStateCommands::set(uint8_t crd, const ListState& state) {
@@ -44,8 +45,9 @@ CardAnswer ListStateCommands::answer(uint32_t (*field)(const ListState&), std::s
     std::lock_guard lock(mutex_);
     if (crd >= kCrdCount) return CardAnswer{kCardStatusBadRequest, {}};
     const uint32_t v = field(lists_[crd]);
-    return CardAnswer{0, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                          static_cast<uint8_t>(v >> 24)}};
+    return CardAnswer{0,
+                      {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                       static_cast<uint8_t>(v >> 24)}};
 }
 
 }  // namespace mh::sim

@@ -29,32 +29,32 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {486, 487, 0, 0, 0, 24, {{12, 6, 5}, {20, 12, 16}}},                             // collision guard
+    {486, 487, 0, 0, 0, 24, {{12, 6, 5}, {20, 12, 16}}},                                           // collision guard
     {2007, 2008, 6, 6, 2, 40, {{14, 8, 2}, {16, 10, 1}, {18, 12, 24}, {44, 36, 4}, {48, 40, 1}}},  // portal coordinates
-    {2009, 2010, 6, 6, 2, 40, {{16, 8, 32}}},                                       // portal lift values
-    {2011, 2012, 6, 6, 2, 124, {{16, 8, 120}}},                                     // portal traverse values
-    {434, 435, 6, 6, 1, 12, {{12, 7, 3}, {16, 12, 8}}},                            // tangent following
-    {607, 608, 12, 8, 4, 64, {{12, 6, 2}, {16, 8, 4}, {20, 16, 56}}},              // rotary-cut initialisation
-    {610, 611, 12, 8, 4, 8, {{12, 6, 6}}},                                          // rotary cut-in
-    {775, 777, 10, 6, 2, 44, {{12, 8, 2}, {14, 6, 2}, {16, 12, 40}}},             // phasing
-    {785, 786, 6, 6, 2, 16, {{12, 8, 16}}},                                         // knife positioning
-    {913, 914, 8, 6, 2, 32, {{12, 12, 32}}},                                        // shaper compensation
-    {915, 916, 6, 6, 2, 16, {{12, 8, 16}}},                                         // shaper compensation error
-    {797, 798, 8, 8, 4, 20, {{16, 12, 16}}, 4},                                     // feedforward
-    {804, 805, 8, 8, 4, 16, {{16, 12, 4}, {20, 16, 8}}, 3},                        // modulo
-    {966, 967, 6, 6, 2, 8, {{12, 8, 8}}},                                           // minimum travel time
-    {284, 285, 6, 6, 2, 20, {{12, 8, 1}, {16, 12, 16}}},                           // acute angle
-    {592, 593, 6, 6, 2, 8, {{12, 8, 8}}},                                           // tool length
-    {594, 595, 6, 6, 2, 4, {{12, 8, 4}}, 0, true},                                  // normal direction
-    {596, 597, 6, 6, 2, 38, {{12, 8, 38}}, 0, true},                                // gap compensation
-    {590, 591, 6, 6, 2, 0, {}, 0, true, 8},                                         // displacement following
+    {2009, 2010, 6, 6, 2, 40, {{16, 8, 32}}},                                                      // portal lift values
+    {2011, 2012, 6, 6, 2, 124, {{16, 8, 120}}},                        // portal traverse values
+    {434, 435, 6, 6, 1, 12, {{12, 7, 3}, {16, 12, 8}}},                // tangent following
+    {607, 608, 12, 8, 4, 64, {{12, 6, 2}, {16, 8, 4}, {20, 16, 56}}},  // rotary-cut initialisation
+    {610, 611, 12, 8, 4, 8, {{12, 6, 6}}},                             // rotary cut-in
+    {775, 777, 10, 6, 2, 44, {{12, 8, 2}, {14, 6, 2}, {16, 12, 40}}},  // phasing
+    {785, 786, 6, 6, 2, 16, {{12, 8, 16}}},                            // knife positioning
+    {913, 914, 8, 6, 2, 32, {{12, 12, 32}}},                           // shaper compensation
+    {915, 916, 6, 6, 2, 16, {{12, 8, 16}}},                            // shaper compensation error
+    {797, 798, 8, 8, 4, 20, {{16, 12, 16}}, 4},                        // feedforward
+    {804, 805, 8, 8, 4, 16, {{16, 12, 4}, {20, 16, 8}}, 3},            // modulo
+    {966, 967, 6, 6, 2, 8, {{12, 8, 8}}},                              // minimum travel time
+    {284, 285, 6, 6, 2, 20, {{12, 8, 1}, {16, 12, 16}}},               // acute angle
+    {592, 593, 6, 6, 2, 8, {{12, 8, 8}}},                              // tool length
+    {594, 595, 6, 6, 2, 4, {{12, 8, 4}}, 0, true},                     // normal direction
+    {596, 597, 6, 6, 2, 38, {{12, 8, 38}}, 0, true},                   // gap compensation
+    {590, 591, 6, 6, 2, 0, {}, 0, true, 8},                            // displacement following
     {990, 991, 8, 6, 2, 16, {{12, 6, 2}, {14, 10, 1}, {15, 11, 1}, {16, 12, 1}, {20, 16, 8}}},  // synchronous motion
     // list settings, by coordinate system
-    {587, 588, 6, 6, 2, 2, {{12, 8, 1}}},                                           // list wait mode
-    {898, 899, 6, 6, 2, 24, {{12, 8, 24}}},                                         // coordinate parameters
-    {900, 901, 6, 6, 2, 18, {{12, 8, 16}, {28, 24, 1}}},                           // corner angles
-    {968, 969, 6, 6, 2, 6, {{12, 8, 6}}},                                           // list follow parameters
-    {810, 811, 6, 6, 2, 10, {{12, 8, 10}}},                                         // fairing (f64 unaligned at 14)
+    {587, 588, 6, 6, 2, 2, {{12, 8, 1}}},                 // list wait mode
+    {898, 899, 6, 6, 2, 24, {{12, 8, 24}}},               // coordinate parameters
+    {900, 901, 6, 6, 2, 18, {{12, 8, 16}, {28, 24, 1}}},  // corner angles
+    {968, 969, 6, 6, 2, 6, {{12, 8, 6}}},                 // list follow parameters
+    {810, 811, 6, 6, 2, 10, {{12, 8, 10}}},               // fairing (f64 unaligned at 14)
 };
 
 uint32_t key_at(std::span<const uint8_t> r, uint16_t off, uint8_t bytes) {
@@ -69,13 +69,13 @@ uint32_t key_at(std::span<const uint8_t> r, uint16_t off, uint8_t bytes) {
 // States that follow on and off commands: (command, state read, value it leaves).
 struct StateCommand {
     uint16_t command, read;
-    uint16_t value;    // 0xFFFF: the read itself
-    uint16_t key_at;   // where the axis or group stands in the request
+    uint16_t value;   // 0xFFFF: the read itself
+    uint16_t key_at;  // where the axis or group stands in the request
 };
 constexpr StateCommand kStates[] = {
-    {910, 912, 1, 8},   {911, 912, 0, 6},   {912, 912, 0xFFFF, 6},  // input shaper on, off, status
-    {903, 903, 0xFFFF, 6},                                         // tracking state (902 below)
-    {782, 783, 1, 6},   {784, 783, 0, 6},   {783, 783, 0xFFFF, 6},  // U-move running, stopped, state
+    {910, 912, 1, 8},      {911, 912, 0, 6}, {912, 912, 0xFFFF, 6},  // input shaper on, off, status
+    {903, 903, 0xFFFF, 6},                                           // tracking state (902 below)
+    {782, 783, 1, 6},      {784, 783, 0, 6}, {783, 783, 0xFFFF, 6},  // U-move running, stopped, state
 };
 // The tracking configuration marks each of its slave axes (count at 6, slaves from 30) as tracking.
 constexpr uint16_t kCmdTrackConfig = 902, kCmdTrackState = 903;

@@ -32,26 +32,21 @@ void store_word(uint8_t* p, uint32_t v) { __atomic_store_n(reinterpret_cast<uint
 uint16_t card_side_crc(const uint8_t* data, size_t length) {
     static const std::array<uint16_t, 256> table = [] {
         std::array<uint16_t, 256> t{};
-        for (unsigned i = 0; i < 256; ++i)
-            t[i] = crc_of_byte(static_cast<uint8_t>(i));
+        for (unsigned i = 0; i < 256; ++i) t[i] = crc_of_byte(static_cast<uint8_t>(i));
         return t;
     }();
     uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i)
-        crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
+    for (size_t i = 0; i < length; ++i) crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 
 MailboxLayout mailbox_layout(uint32_t window_size) {
     switch (window_size) {
-    case 0x800:
-    case 0x1000:
-        return {4, 1252, 1500};
-    case 0x4000:
-    case 0x400000:
-        return {4, 3996, 8192};
-    default:
-        return {4, 446, 512};
+        case 0x800:
+        case 0x1000: return {4, 1252, 1500};
+        case 0x4000:
+        case 0x400000: return {4, 3996, 8192};
+        default: return {4, 446, 512};
     }
 }
 
@@ -61,16 +56,13 @@ SimPciCard::SimPciCard(const SimPciCardConfig& config)
     resources.push_back({config.mailbox_io ? pci::kItemIo : pci::kItemMemory, 0, config.window_size});
     resources.push_back({config.control_io ? pci::kItemIo : pci::kItemMemory, 1, config.control_size});
     resources.push_back({pci::kItemMemory, 2, config.register_size});
-    for (uint32_t i = 0; i < config.interrupt_items; ++i)
-        resources.push_back({pci::kItemInterrupt, 0, 0});
+    for (uint32_t i = 0; i < config.interrupt_items; ++i) resources.push_back({pci::kItemInterrupt, 0, 0});
     port_ = pci::plug_card(config.vendor, config.device, resources);
-    if (!port_)
-        return;
+    if (!port_) return;
     port_->set_io_hook([this](uint32_t bar, uint64_t offset, uint32_t* units, uint32_t count, bool write) {
         return io_hook(bar, offset, units, count, write);
     });
-    if (config.run_firmware)
-        start_firmware();
+    if (config.run_firmware) start_firmware();
 }
 
 SimPciCard::~SimPciCard() { unplug(); }
@@ -113,21 +105,18 @@ void SimPciCard::set_mailbox_double(uint32_t offset, double value) {
 }
 
 void SimPciCard::raise_interrupt() {
-    if (port_)
-        port_->raise_interrupt();
+    if (port_) port_->raise_interrupt();
 }
 
 void SimPciCard::start_firmware() {
-    if (thread_.joinable() || !port_)
-        return;
+    if (thread_.joinable() || !port_) return;
     stop_ = false;
     thread_ = std::thread([this] { firmware_loop(); });
 }
 
 void SimPciCard::stop_firmware() {
     stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SimPciCard::firmware_loop() {
@@ -140,10 +129,8 @@ void SimPciCard::firmware_loop() {
             continue;
         }
         // Spin a while after activity (a host sends request after request), then doze.
-        if (++idle < 20000)
-            pci::spin_pause();
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (++idle < 20000) pci::spin_pause();
+        else std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
 
@@ -152,10 +139,8 @@ void SimPciCard::serve_one() {
     {
         std::lock_guard lock(faults_mutex_);
         f = faults_;
-        if (faults_.no_reply)
-            --faults_.no_reply;
-        if (faults_.crc_error)
-            --faults_.crc_error;
+        if (faults_.no_reply) --faults_.no_reply;
+        if (faults_.crc_error) --faults_.crc_error;
     }
     ++taken_;
     uint8_t* m = mailbox();
@@ -166,7 +151,8 @@ void SimPciCard::serve_one() {
     const uint16_t length = static_cast<uint16_t>(m[layout_.request_offset] | (m[layout_.request_offset + 1] << 8));
     const uint16_t command =
         static_cast<uint16_t>(m[layout_.request_offset + 2] | (m[layout_.request_offset + 3] << 8));
-    std::vector<uint8_t> request(m + layout_.request_offset, m + layout_.request_offset + std::min<uint32_t>(length, limit));
+    std::vector<uint8_t> request(m + layout_.request_offset,
+                                 m + layout_.request_offset + std::min<uint32_t>(length, limit));
     std::vector<uint8_t> reply;
     // A plain information query passes in CRC mode too: it is the host's first question.
     const bool checked = crc && !(length == kInfoQueryLength && command == kInfoQuery);
@@ -191,10 +177,8 @@ void SimPciCard::serve_one() {
         reply = firmware_.handle(request);
     }
     const bool answered = reply.size() >= 12 && (reply[8] | reply[9] | reply[10] | reply[11]) == 0;
-    if (config_.crc_after_info && command == kInfoQuery && answered)
-        crc_mode_ = true;
-    if (f.no_reply)
-        return;
+    if (config_.crc_after_info && command == kInfoQuery && answered) crc_mode_ = true;
+    if (f.no_reply) return;
     for (uint32_t waited = 0; waited < f.reply_delay_ms && !stop_; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
@@ -216,8 +200,7 @@ void SimPciCard::serve_one() {
 }
 
 bool SimPciCard::io_hook(uint32_t bar, uint64_t offset, uint32_t* units, uint32_t count, bool write) {
-    if (count == 0)
-        return false;
+    if (count == 0) return false;
     const MailboxFaults f = faults();
     if (bar == 1) {
         if (write) {
@@ -227,8 +210,7 @@ bool SimPciCard::io_hook(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
         }
         return write && f.control_stuck;  // a stuck register swallows the write
     }
-    if (bar != 0)
-        return false;
+    if (bar != 0) return false;
     uint8_t* m = mailbox();
     if (write && offset == 0 && (units[0] & 0xFFFF) == kDoorbellSet) {
         if (f.doorbell_stuck) {

@@ -39,30 +39,30 @@ struct SimPciCardConfig {
     uint32_t vendor = kCardVendor;
     uint32_t device = kCardDevice;
     uint32_t window_size = 0x800;
-    bool crc_mode = false;             // requests carry a CRC-16/XMODEM instead of being read back
+    bool crc_mode = false;  // requests carry a CRC-16/XMODEM instead of being read back
     // The card turns CRC checking on once it has answered the information query (1043), as newer
     // firmware does. A plain information query is taken in either mode: it is how a host that
     // does not know the card's mode yet finds out.
     bool crc_after_info = false;
-    bool mailbox_io = false;           // BAR0 as IO ports instead of memory (the access faults need it)
-    bool control_io = true;            // BAR1 as IO ports
+    bool mailbox_io = false;  // BAR0 as IO ports instead of memory (the access faults need it)
+    bool control_io = true;   // BAR1 as IO ports
     uint32_t control_size = 0x80;
     uint32_t register_size = 0x10000;
-    uint32_t interrupt_items = 1;      // 0 or 2 make a card the device layer must refuse
+    uint32_t interrupt_items = 1;  // 0 or 2 make a card the device layer must refuse
     bool run_firmware = true;
 };
 
 // Faults of the mailbox side. Counts apply to the next requests and run down; flags stay.
 struct MailboxFaults {
-    uint32_t no_reply = 0;            // acknowledged, never answered
-    uint32_t reply_delay_ms = 0;      // every reply comes this late
-    bool busy = false;                // the doorbell is never acknowledged
-    bool doorbell_stuck = false;      // a written 0xFEFE does not latch (reads 0xDEAD); IO mailbox only
-    bool instant_ack = false;         // the doorbell reads 0 right after it is rung; IO mailbox only
-    bool readback_corrupt = false;    // reads of the request area come back altered; IO mailbox only
-    uint32_t reply_length = 0;        // non-zero: the reply length word says this, whatever was written
-    uint32_t crc_error = 0;           // the request's CRC is taken as wrong
-    bool control_stuck = false;       // writes to the control registers do not latch; IO control only
+    uint32_t no_reply = 0;          // acknowledged, never answered
+    uint32_t reply_delay_ms = 0;    // every reply comes this late
+    bool busy = false;              // the doorbell is never acknowledged
+    bool doorbell_stuck = false;    // a written 0xFEFE does not latch (reads 0xDEAD); IO mailbox only
+    bool instant_ack = false;       // the doorbell reads 0 right after it is rung; IO mailbox only
+    bool readback_corrupt = false;  // reads of the request area come back altered; IO mailbox only
+    uint32_t reply_length = 0;      // non-zero: the reply length word says this, whatever was written
+    uint32_t crc_error = 0;         // the request's CRC is taken as wrong
+    bool control_stuck = false;     // writes to the control registers do not latch; IO control only
 };
 
 class SimPciCard {

@@ -79,9 +79,7 @@ uint8_t switch_byte_legacy(uint8_t number, uint8_t state) {
     return static_cast<uint8_t>((~inverted & 0x0E) | (state << 4));
 }
 
-uint8_t switch_byte_plain(uint8_t number, uint8_t state) {
-    return static_cast<uint8_t>((number & 7) | (state << 4));
-}
+uint8_t switch_byte_plain(uint8_t number, uint8_t state) { return static_cast<uint8_t>((number & 7) | (state << 4)); }
 
 uint8_t switch_byte_inverted(uint8_t number, uint8_t state) {
     return static_cast<uint8_t>((~number & 7) | (state << 4));

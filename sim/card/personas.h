@@ -41,18 +41,18 @@ struct ParamSeed {
 struct Persona {
     std::string name;
     CardIdentity identity;
-    uint32_t device = kCardDevice;     // PCI device id (0x6399 and 0x6271 for the model variants)
+    uint32_t device = kCardDevice;  // PCI device id (0x6399 and 0x6271 for the model variants)
     uint32_t window_size = 0x800;
-    bool crc_after_info = false;       // CRC checking switched on once 1043 is answered
-    bool knows_bus_axis_count = false; // 1000; 24 otherwise
+    bool crc_after_info = false;        // CRC checking switched on once 1043 is answered
+    bool knows_bus_axis_count = false;  // 1000; 24 otherwise
     uint16_t bus_axis_count = 0;
-    bool knows_bus_axis_query = false; // 1102; 24 otherwise
-    uint16_t bus_axis_mode = 0;        // 1102's first word: 1 = axes addressed through the bus map
-    std::vector<BusSlave> slaves;      // 1085, by auto-increment address
+    bool knows_bus_axis_query = false;  // 1102; 24 otherwise
+    uint16_t bus_axis_mode = 0;         // 1102's first word: 1 = axes addressed through the bus map
+    std::vector<BusSlave> slaves;       // 1085, by auto-increment address
     bool knows_699 = false;
     uint32_t value_699 = 0;
-    std::map<uint8_t, uint16_t> latch_flags;                          // 93, by axis
-    std::map<uint16_t, std::pair<uint16_t, uint16_t>> leadscrew_2d;   // 897, axis -> (mode, enable)
+    std::map<uint8_t, uint16_t> latch_flags;                         // 93, by axis
+    std::map<uint16_t, std::pair<uint16_t, uint16_t>> leadscrew_2d;  // 897, axis -> (mode, enable)
     std::vector<ParamSeed> params;
 };
 
@@ -124,7 +124,7 @@ public:
     std::vector<uint16_t> command_ids() const;
 
 private:
-    PersonaFirmware model_;             // outlives the card whose thread calls it
+    PersonaFirmware model_;  // outlives the card whose thread calls it
     std::unique_ptr<SimPciCard> card_;
 };
 

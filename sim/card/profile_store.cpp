@@ -30,15 +30,24 @@ constexpr uint16_t kCmdGetSoftlimit = 480;
 
 // Set and get ids of the setting pairs.
 constexpr std::pair<uint16_t, uint16_t> kPairs[] = {
-    {665, 666},  // whole axis profile
-    {680, 681},  // whole vector profile
-    {819, 820},  // backlash in units
-    {697, 694},  // peak configuration
+    {665, 666},                                      // whole axis profile
+    {680, 681},                                      // whole vector profile
+    {819, 820},                                      // backlash in units
+    {697, 694},                                      // peak configuration
     {947, 948}, {949, 950}, {951, 952}, {953, 954},  // jerk-ratio profiles
 };
 
-enum class Role : uint8_t { kSetRecord, kGetNarrow, kGetStoreWidth, kSetPair, kGetPair, kSetLimit, kGetLimit,
-                            kSetSoftlimit, kGetSoftlimit };
+enum class Role : uint8_t {
+    kSetRecord,
+    kGetNarrow,
+    kGetStoreWidth,
+    kSetPair,
+    kGetPair,
+    kSetLimit,
+    kGetLimit,
+    kSetSoftlimit,
+    kGetSoftlimit
+};
 struct Row {
     Role role;
     uint16_t kind;  // the set command the row's data belongs to
@@ -48,9 +57,12 @@ struct Row {
 
 void ProfileStore::attach(CardFirmwareModel& firmware) {
     static constexpr CommandRow<Row> kCommands[] = {
-        {kCmdSetTimes, {Role::kSetRecord, kCmdSetTimes}}, {kCmdGetTimes, {Role::kGetStoreWidth, kCmdSetTimes}},
-        {kCmdSetRates, {Role::kSetRecord, kCmdSetRates}}, {kCmdGetRates, {Role::kGetStoreWidth, kCmdSetRates}},
-        {kCmdSetNew, {Role::kSetRecord, kCmdSetNew}},     {kCmdGetNew, {Role::kGetNarrow, kCmdSetNew}},
+        {kCmdSetTimes, {Role::kSetRecord, kCmdSetTimes}},
+        {kCmdGetTimes, {Role::kGetStoreWidth, kCmdSetTimes}},
+        {kCmdSetRates, {Role::kSetRecord, kCmdSetRates}},
+        {kCmdGetRates, {Role::kGetStoreWidth, kCmdSetRates}},
+        {kCmdSetNew, {Role::kSetRecord, kCmdSetNew}},
+        {kCmdGetNew, {Role::kGetNarrow, kCmdSetNew}},
         // A coordinate system's list profile has the layout of an axis record.
         {kCmdSetListTimes, {Role::kSetRecord, kCmdSetListTimes}},
         {kCmdGetListTimes, {Role::kGetStoreWidth, kCmdSetListTimes}},

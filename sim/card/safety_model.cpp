@@ -75,12 +75,9 @@ const RecordKind* kind_of(uint16_t command) {
 // The key of a record request: its axis byte or port, or 0.
 std::pair<uint16_t, int32_t> key_of(const RecordKind& k, std::span<const uint8_t> r) {
     switch (k.key) {
-        case Key::kByteAt12:
-            return {k.set, load_at<uint8_t>(r, kFieldsAt)};
-        case Key::kI32At8:
-            return {k.set, load_at<int32_t>(r, 8)};
-        case Key::kNone:
-            break;
+        case Key::kByteAt12: return {k.set, load_at<uint8_t>(r, kFieldsAt)};
+        case Key::kI32At8: return {k.set, load_at<int32_t>(r, 8)};
+        case Key::kNone: break;
     }
     return {k.set, 0};
 }
@@ -128,7 +125,10 @@ const PieceRecord kPieceRecords[] = {
     {kCmdSetArcZoneUnit, kCmdGetArcZoneUnit, false, 52, {{8, 12, 40}}},
     {kCmdSetConflict, kCmdGetConflict, false, 36, {{6, 12, 5}, {12, 20, 16}}},
     {kCmdSetCollisionZone, kCmdGetCollisionZone, false, 508, {{6, 12, 14}, {20, 28, 480}}},
-    {kCmdSetConflictEx, kCmdGetConflictEx, true, 36,
+    {kCmdSetConflictEx,
+     kCmdGetConflictEx,
+     true,
+     36,
      {{8, 12, 1}, {10, 13, 1}, {12, 14, 1}, {14, 15, 1}, {16, 16, 1}, {20, 20, 16}}},
     {kCmdSetConflictEnableEx, kCmdGetConflictEnableEx, true, 14, {{8, 12, 2}}},
     {kCmdSetErrBand, kCmdGetErrBand, true, 22, {{8, 12, 8}, {16, 20, 2}}},
@@ -237,7 +237,8 @@ CardAnswer SafetyModel::get_record(std::span<const uint8_t> r) {
     const size_t at = k->reply_at - kFieldsAt;
     std::vector<uint8_t> data(at + k->size, 0);
     const auto it = records_.find(key_of(*k, r));
-    if (it != records_.end()) std::copy(it->second.begin(), it->second.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+    if (it != records_.end())
+        std::copy(it->second.begin(), it->second.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
     if (k->key == Key::kByteAt12) data[0] = load_at<uint8_t>(r, kFieldsAt);
     return CardAnswer{0, data};
 }
@@ -348,7 +349,7 @@ CardAnswer SafetyModel::count_check(std::span<const uint8_t> r) {
 CardAnswer SafetyModel::clear_abnormal(std::span<const uint8_t> r) {
     const uint16_t command = load_at<uint16_t>(r, kCommandAt);
     records_[{command, load_at<uint16_t>(r, 6)}].assign(r.begin(),
-                                                         r.begin() + static_cast<std::ptrdiff_t>(request_length(r)));
+                                                        r.begin() + static_cast<std::ptrdiff_t>(request_length(r)));
     return CardAnswer{0, {}};
 }
 

@@ -41,9 +41,12 @@ ServiceModel::ServiceModel() : space_(kSpaceBytes, 0) {}
 
 void ServiceModel::attach(CardFirmwareModel& firmware) {
     static constexpr CommandRow<ServiceModelHandler> kCommands[] = {
-        {kCmdPersistentSet, &ServiceModel::write}, {kCmdPersistentGet, &ServiceModel::read},
-        {kCmdRelease, &ServiceModel::release},     {kCmdSystem, &ServiceModel::system},
-        {kCmdAlgorithm, &ServiceModel::algorithm}, {kCmdSetIp, &ServiceModel::set_ip},
+        {kCmdPersistentSet, &ServiceModel::write},
+        {kCmdPersistentGet, &ServiceModel::read},
+        {kCmdRelease, &ServiceModel::release},
+        {kCmdSystem, &ServiceModel::system},
+        {kCmdAlgorithm, &ServiceModel::algorithm},
+        {kCmdSetIp, &ServiceModel::set_ip},
         {kCmdGetIp, &ServiceModel::get_ip},
         {kCmdParamConfigSet, &ServiceModel::param_config_set},
         {kCmdParamConfigGet, &ServiceModel::param_config_get},
@@ -55,7 +58,8 @@ void ServiceModel::attach(CardFirmwareModel& firmware) {
         {kCmdUserLibStop, &ServiceModel::userlib_stop},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](ServiceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands,
+                      [this](ServiceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void ServiceModel::set_release_text(std::string text) {

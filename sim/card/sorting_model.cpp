@@ -29,7 +29,6 @@ constexpr uint16_t kCmdQueueStatus = 446;
 constexpr int32_t kRefused = 2;
 constexpr size_t kLineLength = 184;
 
-
 // Where the module byte of each command sits in its longer form (the plain form is module 0).
 uint8_t module_of(std::span<const uint8_t> r) {
     const uint16_t len = length_of(r);

@@ -49,9 +49,9 @@ void wr(std::vector<uint8_t>& d, size_t off, T v) {
 
 struct ChunkForm {
     uint16_t command, length, per_chunk;
-    bool unit;       // number at 6, axis 8, count 9
-    bool wide;       // f64 positions
-    bool delta;      // PT deltas of the older command set
+    bool unit;                  // number at 6, axis 8, count 9
+    bool wide;                  // f64 positions
+    bool delta;                 // PT deltas of the older command set
     uint16_t pos, time, extra;  // extra: per-point f64, or the two velocities (pvts), or 0
     bool pvts;
 };
@@ -76,17 +76,17 @@ constexpr ChunkForm kForms[] = {
 };
 
 // Block commands: setters stored by key, getters and status readers answered.
-constexpr uint16_t kBlockSetters[] = {130, 541, 543, 544, 548, 607, 610, 613, 626, 695, 698, 284, 286, 589, 627,
-                                      628, 675, 750, 753, 755, 758, 760, 771, 775, 990, 992, 993};
-constexpr uint16_t kBlockGetters[] = {131, 285, 542, 545, 546, 547, 551, 608, 611, 751, 756, 762, 763, 764, 765,
-                                      766, 768, 769, 770, 772, 774, 777, 991, 1087};
+constexpr uint16_t kBlockSetters[] = {130, 541, 543, 544, 548, 607, 610, 613, 626, 695, 698, 284, 286, 589,
+                                      627, 628, 675, 750, 753, 755, 758, 760, 771, 775, 990, 992, 993};
+constexpr uint16_t kBlockGetters[] = {131, 285, 542, 545, 546, 547, 551, 608, 611, 751, 756, 762,
+                                      763, 764, 765, 766, 768, 769, 770, 772, 774, 777, 991, 1087};
 struct StatusReader {
     uint16_t command;
     uint8_t bytes;
     uint8_t error_at;  // from the reply data
 };
-constexpr StatusReader kStatusReaders[] = {{609, 3, 4},  {612, 3, 4},  {614, 3, 4},  {752, 5, 8}, {754, 4, 4},
-                                           {757, 5, 8},  {759, 6, 8},  {761, 4, 4},  {773, 6, 8}, {776, 4, 8}};
+constexpr StatusReader kStatusReaders[] = {{609, 3, 4}, {612, 3, 4}, {614, 3, 4}, {752, 5, 8}, {754, 4, 4},
+                                           {757, 5, 8}, {759, 6, 8}, {761, 4, 4}, {773, 6, 8}, {776, 4, 8}};
 constexpr size_t kBlockReplyBytes = 120;
 
 }  // namespace
@@ -385,8 +385,9 @@ CardAnswer TableModel::store_block(std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
     const uint16_t command = rd<uint16_t>(r, 2);
     // Gear follow is kept by its axis (byte 13, or the u16 at 14 in the 20-byte form).
-    const uint16_t key = command == kCmdGearFollowSet ? (rd<uint16_t>(r, 0) == 20 ? rd<uint16_t>(r, 14) : rd<uint8_t>(r, 13))
-                                                      : rd<uint16_t>(r, 6);
+    const uint16_t key = command == kCmdGearFollowSet
+                             ? (rd<uint16_t>(r, 0) == 20 ? rd<uint16_t>(r, 14) : rd<uint8_t>(r, 13))
+                             : rd<uint16_t>(r, 6);
     blocks_[{command, key}] = std::vector<uint8_t>(r.begin(), r.end());
     return {};
 }

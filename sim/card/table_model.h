@@ -39,21 +39,21 @@ struct TablePoint {
 inline constexpr size_t kCardTableRoom = 65536;
 
 struct AxisTable {
-    uint16_t kind = 0;          // the begin command (120, 124, 562), 0 before any
-    uint32_t announced = 0;     // count of the begin command
+    uint16_t kind = 0;       // the begin command (120, 124, 562), 0 before any
+    uint32_t announced = 0;  // count of the begin command
     std::vector<TablePoint> points;
     TableForm form = TableForm::kPulses;
-    bool complete = false;      // the 0xFFFF chunk arrived
+    bool complete = false;  // the 0xFFFF chunk arrived
     uint16_t next_chunk = 0;
-    int32_t faults = 0;         // chunks refused
+    int32_t faults = 0;  // chunks refused
     double vel_begin = 0, vel_end = 0;
     std::vector<std::vector<double>> continuous;  // six values per point of a continuous table
     bool started = false;
 };
 
 struct CamPacketFaults {
-    int32_t count_override = -1;   // every reply states this many points (e.g. 0 or 11)
-    int32_t total_change = 0;      // replies after the first state the total plus this
+    int32_t count_override = -1;  // every reply states this many points (e.g. 0 or 11)
+    int32_t total_change = 0;     // replies after the first state the total plus this
 };
 
 class TableModel {

@@ -35,14 +35,20 @@ CardAnswer counted(const C& values) {
 
 void TraceModel::attach(CardFirmwareModel& firmware) {
     static constexpr CommandRow<TraceModelHandler> kCommands[] = {
-        {kCmdSetConfig, &TraceModel::set_config},   {kCmdGetConfig, &TraceModel::get_config},
-        {kCmdResetObjects, &TraceModel::reset_objects}, {kCmdAddObject, &TraceModel::add_object},
-        {kCmdGetObject, &TraceModel::get_object},   {kCmdFlags, &TraceModel::flags},
-        {kCmdState, &TraceModel::state},            {kCmdTraceData, &TraceModel::data},
-        {kCmdMessageData, &TraceModel::data},       {kCmdConsumedTime, &TraceModel::consumed_time},
+        {kCmdSetConfig, &TraceModel::set_config},
+        {kCmdGetConfig, &TraceModel::get_config},
+        {kCmdResetObjects, &TraceModel::reset_objects},
+        {kCmdAddObject, &TraceModel::add_object},
+        {kCmdGetObject, &TraceModel::get_object},
+        {kCmdFlags, &TraceModel::flags},
+        {kCmdState, &TraceModel::state},
+        {kCmdTraceData, &TraceModel::data},
+        {kCmdMessageData, &TraceModel::data},
+        {kCmdConsumedTime, &TraceModel::consumed_time},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](TraceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands,
+                      [this](TraceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void TraceModel::set_recorded_bytes(uint32_t n) {

@@ -30,7 +30,8 @@ void TuningModel::attach(CardFirmwareModel& firmware) {
         {kCmdTrace, &TuningModel::trace},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](TuningModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands,
+                      [this](TuningModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void TuningModel::misnumber(uint32_t position, uint16_t number) {
@@ -104,7 +105,8 @@ CardAnswer TuningModel::trace(std::span<const uint8_t> request) {
         const uint32_t n = std::min(trace_samples_, kOlderTraceSamples);
         append<int32_t>(data, static_cast<int32_t>(n));
         append<int32_t>(data, 77);
-        for (uint32_t i = 0; i < kOlderTraceSamples; ++i) append<int32_t>(data, static_cast<int32_t>(i < n ? i + 1 : 0));
+        for (uint32_t i = 0; i < kOlderTraceSamples; ++i)
+            append<int32_t>(data, static_cast<int32_t>(i < n ? i + 1 : 0));
         for (uint32_t i = 0; i < kOlderTraceSamples; ++i)
             append<int32_t>(data, static_cast<int32_t>(i < n ? -static_cast<int32_t>(i) - 1 : 0));
         return CardAnswer{0, data};

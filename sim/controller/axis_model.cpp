@@ -60,7 +60,6 @@ constexpr int32_t kBadAxis = 2;
 // Speed of a velocity move in units per second.
 constexpr double kVelocity = 10.0;
 
-
 struct Axis {
     // A move runs from `from` to `to` between `start` and `start + duration` (velocity moves
     // have no end and run at `dir` x kVelocity).
@@ -153,10 +152,8 @@ struct ControllerAxisModel::State {
         std::lock_guard lock(mutex);
         std::vector<uint8_t> data;
         const auto put = [&](double v) {
-            if (f64)
-                put_le(data, std::bit_cast<uint64_t>(v), 8);
-            else
-                put_le(data, static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))), 8);
+            if (f64) put_le(data, std::bit_cast<uint64_t>(v), 8);
+            else put_le(data, static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))), 8);
         };
         if (axis == kAllAxes) {
             for (uint16_t i = 0; i < value_count && i < kMaxAxes; ++i) put((this->*value)(axes[i]));
@@ -485,7 +482,7 @@ int32_t ControllerAxisModel::stop_reason(uint16_t axis) const {
 }
 
 void ControllerAxisModel::set_io_record(uint16_t axis, const std::array<uint8_t, 17>& signals,
-                              const std::array<uint8_t, 17>& enables) {
+                                        const std::array<uint8_t, 17>& enables) {
     std::lock_guard lock(state_->mutex);
     if (!state_->valid(axis)) return;
     state_->axes[axis].signals = signals;

@@ -175,16 +175,11 @@ BasicStore::BasicStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
     state_->variables["g_AxisNumNet"] = {0};
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdMaxSpecs, &State::max_specs_reply},
-        {kCmdBasicMessage, &State::basic_message},
-        {kCmdBreakInfo, &State::break_info},
-        {kCmdCurrentLine, &State::current_line},
-        {kCmdReadVar, &State::read_var},
-        {kCmdModifyVar, &State::modify_var},
-        {kCmdStringType, &State::string_type},
-        {kCmdReadArray, &State::read_array},
-        {kCmdModifyArray, &State::modify_array},
-        {kCmdWriteArray, &State::write_array},
+        {kCmdMaxSpecs, &State::max_specs_reply}, {kCmdBasicMessage, &State::basic_message},
+        {kCmdBreakInfo, &State::break_info},     {kCmdCurrentLine, &State::current_line},
+        {kCmdReadVar, &State::read_var},         {kCmdModifyVar, &State::modify_var},
+        {kCmdStringType, &State::string_type},   {kCmdReadArray, &State::read_array},
+        {kCmdModifyArray, &State::modify_array}, {kCmdWriteArray, &State::write_array},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

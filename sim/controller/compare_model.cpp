@@ -102,8 +102,8 @@ struct ControllerCompareModel::State {
         auto& q = queues[key];
         while (!q.empty()) {
             const Point& p = q.front();
-            const bool done = passed_by(p.axes[0], p.pos[0], p.dir[0]) &&
-                              (key != kPair || passed_by(p.axes[1], p.pos[1], p.dir[1]));
+            const bool done =
+                passed_by(p.axes[0], p.pos[0], p.dir[0]) && (key != kPair || passed_by(p.axes[1], p.pos[1], p.dir[1]));
             if (!done) break;
             q.pop_front();
             ++passed[key];
@@ -199,10 +199,8 @@ struct ControllerCompareModel::State {
         std::lock_guard lock(mutex);
         run_down(axis);
         std::vector<uint8_t> data;
-        if (Runned)
-            put_le(data, static_cast<uint32_t>(passed[axis]), 4);
-        else
-            put_le(data, queues[axis].size(), 2);
+        if (Runned) put_le(data, static_cast<uint32_t>(passed[axis]), 4);
+        else put_le(data, queues[axis].size(), 2);
         return Reply::ok(std::move(data));
     }
 
@@ -260,10 +258,8 @@ struct ControllerCompareModel::State {
         const uint8_t n = in.u8();
         if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
         std::lock_guard lock(mutex);
-        if (TwoD)
-            fifo2d[n] = 0;
-        else
-            fifo1d[n].clear();
+        if (TwoD) fifo2d[n] = 0;
+        else fifo1d[n].clear();
         return Reply::ok();
     }
     Reply hcmp_fifo_add(const Request& req) {
@@ -271,7 +267,8 @@ struct ControllerCompareModel::State {
         const uint32_t n = static_cast<uint32_t>(in.le(4));
         const uint32_t num = static_cast<uint32_t>(in.le(4));
         std::vector<float> points;
-        for (uint32_t i = 0; in.ok() && i < num; ++i) points.push_back(std::bit_cast<float>(static_cast<uint32_t>(in.le(4))));
+        for (uint32_t i = 0; in.ok() && i < num; ++i)
+            points.push_back(std::bit_cast<float>(static_cast<uint32_t>(in.le(4))));
         if (!in.ok() || in.remaining() != 0 || num > 100) return Reply::status(kRefused);
         std::lock_guard lock(mutex);
         auto& f = fifo1d[static_cast<uint8_t>(n)];
@@ -379,9 +376,7 @@ struct ControllerCompareModel::State {
     }
 
     // ---- wafer measurement ----
-    Reply wafer_config(const Request& req) {
-        return req.args().size() == 4 ? Reply::ok() : Reply::status(kRefused);
-    }
+    Reply wafer_config(const Request& req) { return req.args().size() == 4 ? Reply::ok() : Reply::status(kRefused); }
     Reply wafer_clear(const Request& req) {
         if (!req.args().empty()) return Reply::status(kRefused);
         std::lock_guard lock(mutex);

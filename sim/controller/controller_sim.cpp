@@ -34,23 +34,24 @@ void put_u16be(std::vector<uint8_t>& out, uint16_t v) {
 constexpr size_t kNotAFrame = SIZE_MAX;
 
 size_t request_length(const std::vector<uint8_t>& rx) {
-    if (rx.size() < 2)
-        return 0;
+    if (rx.size() < 2) return 0;
     switch (rx[1]) {
-    case 1: case 2: case 3: case 4: case 5: case 6:
-        return 8;
-    case 15: case 16:
-        return rx.size() < 7 ? 0 : 9u + rx[6];
-    case 70: case 71: {
-        if (rx.size() < 4)
-            return 0;
-        const size_t len = static_cast<size_t>(rx[2] | (rx[3] << 8));
-        if (len < 6 || len + 4 > kMaxFrame)
-            return kNotAFrame;
-        return len + 4;
-    }
-    default:
-        return kNotAFrame;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: return 8;
+        case 15:
+        case 16: return rx.size() < 7 ? 0 : 9u + rx[6];
+        case 70:
+        case 71: {
+            if (rx.size() < 4) return 0;
+            const size_t len = static_cast<size_t>(rx[2] | (rx[3] << 8));
+            if (len < 6 || len + 4 > kMaxFrame) return kNotAFrame;
+            return len + 4;
+        }
+        default: return kNotAFrame;
     }
 }
 
@@ -60,8 +61,7 @@ size_t request_length(const std::vector<uint8_t>& rx) {
 // Request
 
 std::span<const uint8_t> Request::payload() const {
-    if ((function() != 70 && function() != 71) || frame.size() < 4)
-        return {};
+    if ((function() != 70 && function() != 71) || frame.size() < 4) return {};
     return std::span<const uint8_t>(frame.data() + 2, frame.size() - 4);
 }
 
@@ -99,8 +99,7 @@ struct ControllerSim::Connection {
 
     void write_bytes(std::span<const uint8_t> bytes) {
         std::lock_guard lock(write_mutex);
-        if (!closed && !bytes.empty())
-            line->write(bytes.data(), bytes.size());
+        if (!closed && !bytes.empty()) line->write(bytes.data(), bytes.size());
     }
 };
 
@@ -117,8 +116,7 @@ public:
         items[0].handle = socket_;
         items[1].handle = wake.handle();
         const int32_t r = platform::socket_wait_any(items, 2, ms);
-        if (items[1].ready)
-            return kWoken;
+        if (items[1].ready) return kWoken;
         return r > 0 ? 1 : r;
     }
     int32_t read(uint8_t* buf, size_t cap) override { return platform::socket_recv(socket_, buf, cap); }
@@ -138,17 +136,14 @@ std::unique_ptr<SimLine> tcp_line(platform::SocketHandle socket) { return std::m
 
 }  // namespace detail
 
-ControllerSim::ControllerSim(ControllerPersona persona)
-    : persona_(persona), coils_(65536, 0), registers_(65536, 0) {}
+ControllerSim::ControllerSim(ControllerPersona persona) : persona_(persona), coils_(65536, 0), registers_(65536, 0) {}
 
 ControllerSim::~ControllerSim() { stop(); }
 
 bool ControllerSim::listen_tcp(const std::string& ip, uint16_t port) {
-    if (listener_ != platform::kNoSocket || wake_.handle() == platform::kNoSocket)
-        return false;
+    if (listener_ != platform::kNoSocket || wake_.handle() == platform::kNoSocket) return false;
     platform::SocketHandle s = platform::tcp_listen(ip.c_str(), port, 16);
-    if (s == platform::kNoSocket)
-        return false;
+    if (s == platform::kNoSocket) return false;
     tcp_port_ = platform::socket_local_port(s);
     listener_ = s;
     std::lock_guard lock(mutex_);
@@ -161,15 +156,11 @@ void ControllerSim::accept_loop() {
         platform::SocketWaitItem items[2];
         items[0].handle = listener_;
         items[1].handle = wake_.handle();
-        if (platform::socket_wait_any(items, 2, platform::kInfinite) < 0)
-            return;
-        if (items[1].ready)
-            return;
-        if (!items[0].ready)
-            continue;
+        if (platform::socket_wait_any(items, 2, platform::kInfinite) < 0) return;
+        if (items[1].ready) return;
+        if (!items[0].ready) continue;
         platform::SocketHandle s = platform::tcp_accept(listener_, 0, nullptr);
-        if (s == platform::kNoSocket)
-            continue;
+        if (s == platform::kNoSocket) continue;
         auto conn = std::make_shared<Connection>();
         conn->line = detail::tcp_line(s);
         conn->tcp = true;
@@ -187,12 +178,10 @@ void ControllerSim::accept_loop() {
 }
 
 std::string ControllerSim::open_pty() {
-    if (pty_open_ || wake_.handle() == platform::kNoSocket)
-        return {};
+    if (pty_open_ || wake_.handle() == platform::kNoSocket) return {};
     std::string device;
     auto line = detail::open_pty_line(&device);
-    if (!line)
-        return {};
+    if (!line) return {};
     pty_open_ = true;
     auto conn = std::make_shared<Connection>();
     conn->line = std::move(line);
@@ -208,8 +197,7 @@ std::string ControllerSim::open_pty() {
 void ControllerSim::stop() {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_)
-            return;
+        if (stopping_) return;
         stopping_ = true;
     }
     wake_.signal();
@@ -219,13 +207,11 @@ void ControllerSim::stop() {
         std::thread t;
         {
             std::lock_guard lock(mutex_);
-            if (threads_.empty())
-                break;
+            if (threads_.empty()) break;
             t = std::move(threads_.front());
             threads_.erase(threads_.begin());
         }
-        if (t.joinable())
-            t.join();
+        if (t.joinable()) t.join();
     }
     platform::socket_close(listener_);
     pty_open_ = false;
@@ -235,8 +221,7 @@ void ControllerSim::drop_connections() {
     std::lock_guard lock(mutex_);
     for (auto& c : connections_) {
         std::lock_guard wl(c->write_mutex);
-        if (c->tcp && !c->closed)
-            c->line->shutdown();
+        if (c->tcp && !c->closed) c->line->shutdown();
     }
 }
 
@@ -247,18 +232,16 @@ void ControllerSim::send_unsolicited(std::span<const uint8_t> payload) {
         std::lock_guard lock(mutex_);
         conns = connections_;
     }
-    for (auto& c : conns)
-        c->write_bytes(frame);
+    for (auto& c : conns) c->write_bytes(frame);
 }
 
 bool ControllerSim::pause(uint32_t ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return true;
-        if (platform::socket_wait_readable(wake_.handle(), static_cast<uint32_t>(left.count())) > 0)
-            return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        if (platform::socket_wait_readable(wake_.handle(), static_cast<uint32_t>(left.count())) > 0) return false;
     }
 }
 
@@ -276,8 +259,7 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
             timeout = waited >= gap ? 0 : gap - waited;
         }
         const int32_t r = conn->line->wait(wake_, timeout);
-        if (r < 0 || r == detail::SimLine::kWoken)
-            break;
+        if (r < 0 || r == detail::SimLine::kWoken) break;
         if (r == 0) {
             // A line gap: whatever partial frame there is will never be completed.
             if (!conn->rx.empty()) {
@@ -288,10 +270,8 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
             continue;
         }
         const int32_t n = conn->line->read(buf, sizeof buf);
-        if (n == -2)
-            continue;
-        if (n <= 0)
-            break;
+        if (n == -2) continue;
+        if (n <= 0) break;
         conn->rx.insert(conn->rx.end(), buf, buf + n);
         conn->last_rx_tick = platform::tick_count();
 
@@ -305,8 +285,7 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
                 continue;
             }
             const size_t need = request_length(rx);
-            if (need == 0 || (need != kNotAFrame && rx.size() < need))
-                break;
+            if (need == 0 || (need != kNotAFrame && rx.size() < need)) break;
             bool good = need != kNotAFrame;
             if (good) {
                 const uint16_t crc = link::crc16_modbus(rx.data(), need - 2);
@@ -323,8 +302,7 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
             rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(need));
             drop = handle_frame(*conn, std::move(frame)) == Outcome::kDrop;
         }
-        if (drop)
-            break;
+        if (drop) break;
     }
     {
         std::lock_guard wl(conn->write_mutex);
@@ -340,13 +318,11 @@ void ControllerSim::record(const Request& req) {
     RequestObserver observer;
     {
         std::lock_guard lock(mutex_);
-        if (recording_)
-            requests_.push_back(req);
+        if (recording_) requests_.push_back(req);
         observer = request_observer_;
         changed_.notify_all();
     }
-    if (observer)
-        observer(req);
+    if (observer) observer(req);
 }
 
 ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector<uint8_t> frame) {
@@ -388,8 +364,7 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
         }
         return deliver(conn, 70, std::move(body), reply.fault);
     }
-    if (function == 71)
-        return Outcome::kKeep;  // unsolicited frames go the other way; a host never sends one
+    if (function == 71) return Outcome::kKeep;  // unsolicited frames go the other way; a host never sends one
 
     Fault fault;
     {
@@ -407,16 +382,13 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
     }
     ModbusAccess access{function, get_u16be(req.frame, 2),
                         static_cast<uint16_t>(function == 5 || function == 6 ? 1 : get_u16be(req.frame, 4)), false};
-    if (observer)
-        observer(access);
+    if (observer) observer(access);
     std::vector<uint8_t> body;
     if (fault.exception == 0) {
         uint8_t exception = 0;
         auto answer = answer_modbus(req, exception);
-        if (answer)
-            body = std::move(*answer);
-        else
-            fault.exception = exception;
+        if (answer) body = std::move(*answer);
+        else fault.exception = exception;
     }
     if (observer && fault.exception == 0 && (function == 5 || function == 6 || function == 15 || function == 16)) {
         access.after = true;
@@ -437,15 +409,12 @@ Reply ControllerSim::answer_command(const Request& req) {
             scripted = std::make_unique<Reply>(std::move(it->second.front()));
             it->second.pop_front();
         } else {
-            if (auto h = handlers_.find(cmd); h != handlers_.end())
-                handler = h->second;
+            if (auto h = handlers_.find(cmd); h != handlers_.end()) handler = h->second;
             card = card_firmware_;
         }
     }
-    if (scripted)
-        return std::move(*scripted);
-    if (handler)
-        return handler(req);
+    if (scripted) return std::move(*scripted);
+    if (handler) return handler(req);
     if (card && cmd != kCmdHeartbeat) {
         auto packet = card(req.payload());
         return packet.empty() ? Reply::none() : Reply::whole_payload(std::move(packet));
@@ -505,69 +474,55 @@ std::optional<std::vector<uint8_t>> ControllerSim::answer_modbus(const Request& 
     std::vector<uint8_t> body;
     std::lock_guard lock(mutex_);
     switch (function) {
-    case 1: {
-        if (!in_range(2000))
-            return std::nullopt;
-        body.assign(1 + (quantity + 7) / 8, 0);
-        body[0] = static_cast<uint8_t>((quantity + 7) / 8);
-        for (uint32_t i = 0; i < quantity; ++i)
-            if (coils_[start + i])
-                body[1 + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
-        return body;
-    }
-    case 3:
-        if (!in_range(125))
-            return std::nullopt;
-        body.push_back(static_cast<uint8_t>(2 * quantity));
-        for (uint32_t i = 0; i < quantity; ++i)
-            put_u16be(body, registers_[start + i]);
-        return body;
-    case 5:
-        if (quantity != 0xFF00 && quantity != 0x0000) {
-            exception = 3;
-            return std::nullopt;
+        case 1: {
+            if (!in_range(2000)) return std::nullopt;
+            body.assign(1 + (quantity + 7) / 8, 0);
+            body[0] = static_cast<uint8_t>((quantity + 7) / 8);
+            for (uint32_t i = 0; i < quantity; ++i)
+                if (coils_[start + i]) body[1 + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+            return body;
         }
-        coils_[start] = quantity == 0xFF00;
-        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
-    case 6:
-        registers_[start] = quantity;
-        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
-    case 15:
-        if (!in_range(1968))
+        case 3:
+            if (!in_range(125)) return std::nullopt;
+            body.push_back(static_cast<uint8_t>(2 * quantity));
+            for (uint32_t i = 0; i < quantity; ++i) put_u16be(body, registers_[start + i]);
+            return body;
+        case 5:
+            if (quantity != 0xFF00 && quantity != 0x0000) {
+                exception = 3;
+                return std::nullopt;
+            }
+            coils_[start] = quantity == 0xFF00;
+            return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+        case 6: registers_[start] = quantity; return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+        case 15:
+            if (!in_range(1968)) return std::nullopt;
+            if (f[6] != (quantity + 7) / 8) {
+                exception = 3;
+                return std::nullopt;
+            }
+            for (uint32_t i = 0; i < quantity; ++i) coils_[start + i] = (f[7 + i / 8] >> (i % 8)) & 1;
+            return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+        case 16:
+            if (!in_range(123)) return std::nullopt;
+            if (f[6] != 2 * quantity) {
+                exception = 3;
+                return std::nullopt;
+            }
+            for (uint32_t i = 0; i < quantity; ++i) registers_[start + i] = get_u16be(f, 7 + 2 * i);
+            return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+        default:
+            exception = 1;  // illegal function
             return std::nullopt;
-        if (f[6] != (quantity + 7) / 8) {
-            exception = 3;
-            return std::nullopt;
-        }
-        for (uint32_t i = 0; i < quantity; ++i)
-            coils_[start + i] = (f[7 + i / 8] >> (i % 8)) & 1;
-        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
-    case 16:
-        if (!in_range(123))
-            return std::nullopt;
-        if (f[6] != 2 * quantity) {
-            exception = 3;
-            return std::nullopt;
-        }
-        for (uint32_t i = 0; i < quantity; ++i)
-            registers_[start + i] = get_u16be(f, 7 + 2 * i);
-        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
-    default:
-        exception = 1;  // illegal function
-        return std::nullopt;
     }
 }
 
 ControllerSim::Outcome ControllerSim::deliver(Connection& conn, uint8_t function, std::vector<uint8_t> body,
                                               const Fault& fault) {
-    if (fault.unsolicited_before)
-        conn.write_bytes(rtu_frame(kSlaveId, 71, *fault.unsolicited_before));
-    if (fault.delay_ms > 0 && !pause(fault.delay_ms))
-        return Outcome::kDrop;
-    if (fault.drop_connection && conn.tcp)
-        return Outcome::kDrop;
-    if (fault.no_reply || fault.drop_connection)
-        return Outcome::kKeep;
+    if (fault.unsolicited_before) conn.write_bytes(rtu_frame(kSlaveId, 71, *fault.unsolicited_before));
+    if (fault.delay_ms > 0 && !pause(fault.delay_ms)) return Outcome::kDrop;
+    if (fault.drop_connection && conn.tcp) return Outcome::kDrop;
+    if (fault.no_reply || fault.drop_connection) return Outcome::kKeep;
 
     std::vector<uint8_t> frame;
     if (fault.raw) {
@@ -593,12 +548,10 @@ ControllerSim::Outcome ControllerSim::deliver(Connection& conn, uint8_t function
 
     size_t from = 0;
     for (size_t cut : fault.split_at) {
-        if (cut <= from || cut >= frame.size())
-            continue;
+        if (cut <= from || cut >= frame.size()) continue;
         conn.write_bytes(std::span<const uint8_t>(frame).subspan(from, cut - from));
         from = cut;
-        if (!pause(fault.split_pause_ms))
-            return Outcome::kDrop;
+        if (!pause(fault.split_pause_ms)) return Outcome::kDrop;
     }
     conn.write_bytes(std::span<const uint8_t>(frame).subspan(from));
     return Outcome::kKeep;
@@ -653,28 +606,22 @@ void ControllerSim::add_injected_fault(Fault& fault, const Request& req) {
         std::lock_guard lock(mutex_);
         picker = fault_picker_;
     }
-    if (!picker)
-        return;
+    if (!picker) return;
     Fault extra = picker(req);
     fault.delay_ms = std::max(fault.delay_ms, extra.delay_ms);
     fault.no_reply = fault.no_reply || extra.no_reply;
     fault.drop_connection = fault.drop_connection || extra.drop_connection;
     fault.bad_crc = fault.bad_crc || extra.bad_crc;
-    if (extra.exception != 0)
-        fault.exception = extra.exception;
-    if (extra.cmd_id)
-        fault.cmd_id = extra.cmd_id;
-    if (extra.slave_id)
-        fault.slave_id = extra.slave_id;
+    if (extra.exception != 0) fault.exception = extra.exception;
+    if (extra.cmd_id) fault.cmd_id = extra.cmd_id;
+    if (extra.slave_id) fault.slave_id = extra.slave_id;
     fault.garbage_before.insert(fault.garbage_before.end(), extra.garbage_before.begin(), extra.garbage_before.end());
     if (!extra.split_at.empty()) {
         fault.split_at = std::move(extra.split_at);
         fault.split_pause_ms = extra.split_pause_ms;
     }
-    if (extra.unsolicited_before)
-        fault.unsolicited_before = std::move(extra.unsolicited_before);
-    if (extra.raw)
-        fault.raw = std::move(extra.raw);
+    if (extra.unsolicited_before) fault.unsolicited_before = std::move(extra.unsolicited_before);
+    if (extra.raw) fault.raw = std::move(extra.raw);
 }
 
 void ControllerSim::set_hollow(bool on) {
@@ -731,8 +678,7 @@ std::vector<Request> ControllerSim::requests_for(uint16_t cmd_id) const {
     std::lock_guard lock(mutex_);
     std::vector<Request> out;
     for (const auto& r : requests_)
-        if (r.function() == 70 && r.cmd_id() == cmd_id)
-            out.push_back(r);
+        if (r.function() == 70 && r.cmd_id() == cmd_id) out.push_back(r);
     return out;
 }
 
@@ -751,12 +697,10 @@ void ControllerSim::clear_requests() {
 bool ControllerSim::wait_requests(size_t n, uint32_t timeout_ms, std::optional<uint16_t> cmd_id) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
-        if (!cmd_id)
-            return requests_.size() >= n;
+        if (!cmd_id) return requests_.size() >= n;
         size_t c = 0;
         for (const auto& r : requests_)
-            if (r.function() == 70 && r.cmd_id() == *cmd_id)
-                ++c;
+            if (r.function() == 70 && r.cmd_id() == *cmd_id) ++c;
         return c >= n;
     });
 }

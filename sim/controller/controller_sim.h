@@ -38,7 +38,7 @@ inline constexpr size_t kMaxFrame = 2048;
 // What kind of controller the simulator pretends to be. Later command handlers read it.
 struct ControllerPersona {
     uint16_t type_id = 0x955;
-    uint8_t bus_kind = 3;          // 1 EtherCAT master, 2 RTEX master, 3 no bus
+    uint8_t bus_kind = 3;  // 1 EtherCAT master, 2 RTEX master, 3 no bus
     uint32_t firmware_date = 20221117;
     int32_t hardware_version = 0;
     uint8_t axis_count = 6;        // the controller's own axes (command 76 with argument 0)
@@ -51,18 +51,18 @@ struct ControllerPersona {
 
 // How one answer departs from a clean, immediate reply.
 struct Fault {
-    uint32_t delay_ms = 0;                    // wait before answering
-    bool no_reply = false;                    // say nothing
-    bool drop_connection = false;             // close the TCP connection instead of answering
-    uint8_t exception = 0;                    // non-zero: exception reply (function | 0x80, this code)
-    std::optional<uint16_t> cmd_id;           // function 70: echo this command id instead
-    std::optional<uint8_t> slave_id;          // answer from another slave id (CRC stays valid)
-    bool bad_crc = false;                     // corrupt the CRC field
-    std::vector<uint8_t> garbage_before;      // bytes sent ahead of the frame
-    std::vector<size_t> split_at;             // frame offsets where the frame is cut into pieces
-    uint32_t split_pause_ms = 30;             // pause between the pieces
+    uint32_t delay_ms = 0;                                   // wait before answering
+    bool no_reply = false;                                   // say nothing
+    bool drop_connection = false;                            // close the TCP connection instead of answering
+    uint8_t exception = 0;                                   // non-zero: exception reply (function | 0x80, this code)
+    std::optional<uint16_t> cmd_id;                          // function 70: echo this command id instead
+    std::optional<uint8_t> slave_id;                         // answer from another slave id (CRC stays valid)
+    bool bad_crc = false;                                    // corrupt the CRC field
+    std::vector<uint8_t> garbage_before;                     // bytes sent ahead of the frame
+    std::vector<size_t> split_at;                            // frame offsets where the frame is cut into pieces
+    uint32_t split_pause_ms = 30;                            // pause between the pieces
     std::optional<std::vector<uint8_t>> unsolicited_before;  // a function-71 payload sent first
-    std::optional<std::vector<uint8_t>> raw;  // exact bytes to send instead of the built frame
+    std::optional<std::vector<uint8_t>> raw;                 // exact bytes to send instead of the built frame
 };
 
 // The answer to one function-70 request: by default a NetReply (length, echoed command id and
@@ -99,11 +99,21 @@ struct Reply {
         return r;
     }
 
-    Reply delayed(uint32_t ms) const { return with([&](Fault& f) { f.delay_ms = ms; }); }
-    Reply silent() const { return with([](Fault& f) { f.no_reply = true; }); }
-    Reply with_cmd_id(uint16_t id) const { return with([&](Fault& f) { f.cmd_id = id; }); }
-    Reply from_slave(uint8_t id) const { return with([&](Fault& f) { f.slave_id = id; }); }
-    Reply with_bad_crc() const { return with([](Fault& f) { f.bad_crc = true; }); }
+    Reply delayed(uint32_t ms) const {
+        return with([&](Fault& f) { f.delay_ms = ms; });
+    }
+    Reply silent() const {
+        return with([](Fault& f) { f.no_reply = true; });
+    }
+    Reply with_cmd_id(uint16_t id) const {
+        return with([&](Fault& f) { f.cmd_id = id; });
+    }
+    Reply from_slave(uint8_t id) const {
+        return with([&](Fault& f) { f.slave_id = id; });
+    }
+    Reply with_bad_crc() const {
+        return with([](Fault& f) { f.bad_crc = true; });
+    }
     Reply garbage_first(std::vector<uint8_t> bytes) const {
         return with([&](Fault& f) { f.garbage_before = std::move(bytes); });
     }
@@ -136,8 +146,8 @@ struct Request {
     uint8_t function() const { return frame.size() > 1 ? frame[1] : 0; }
     // Function 70: the NetCommand (or CardPacket) between function code and CRC.
     std::span<const uint8_t> payload() const;
-    uint16_t cmd_id() const;   // payload bytes 2-3, 0 for other functions
-    uint16_t seq() const;      // payload bytes 4-5
+    uint16_t cmd_id() const;  // payload bytes 2-3, 0 for other functions
+    uint16_t seq() const;     // payload bytes 4-5
     // Payload from byte 6 on (the command's arguments).
     std::span<const uint8_t> args() const;
 };

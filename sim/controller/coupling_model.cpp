@@ -289,9 +289,13 @@ struct ControllerCouplingModel::State {
         const size_t n = req.payload().size();
         return n == 77 || n == 81 ? Reply::ok() : Reply::status(kRefused);
     }
-    Reply pause_mode_move(const Request& req) { return req.payload().size() == 64 ? Reply::ok() : Reply::status(kRefused); }
+    Reply pause_mode_move(const Request& req) {
+        return req.payload().size() == 64 ? Reply::ok() : Reply::status(kRefused);
+    }
     // The return from pause mode: coordinate system and value bytes.
-    Reply return_pause_mode(const Request& req) { return req.args().size() == 2 ? Reply::ok() : Reply::status(kRefused); }
+    Reply return_pause_mode(const Request& req) {
+        return req.args().size() == 2 ? Reply::ok() : Reply::status(kRefused);
+    }
 };
 
 ControllerCouplingModel::ControllerCouplingModel(ControllerSim& sim) : state_(std::make_shared<State>()) {

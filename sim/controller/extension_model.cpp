@@ -28,8 +28,8 @@ constexpr uint16_t kCodeSetPosition = 17;
 
 // Read commands answer with what the set command of the same row stored.
 constexpr std::pair<uint16_t, uint16_t> kReadOfSet[] = {
-    {100, 1}, {101, 2}, {102, 3}, {103, 4}, {104, 5}, {105, 6}, {107, 19}, {108, 12}, {109, 13}, {110, 14}, {111, 20},
-    {112, 18},
+    {100, 1},  {101, 2},  {102, 3},  {103, 4},  {104, 5},  {105, 6},
+    {107, 19}, {108, 12}, {109, 13}, {110, 14}, {111, 20}, {112, 18},
 };
 // Registers a read command fills at most.
 constexpr size_t kMaxResultWords = 10;
@@ -101,17 +101,16 @@ struct ExtensionModel::State {
 
     void finish() {
         switch (outcome) {
-        case MailboxOutcome::kComplete:
-            execute(current);
-            set_reg(map.cmd, 0);
-            pending = false;
-            break;
-        case MailboxOutcome::kFail:
-            set_reg(map.cmd, static_cast<uint16_t>(kErrorFlag | error_code));
-            pending = false;
-            break;
-        case MailboxOutcome::kNever:
-            break;
+            case MailboxOutcome::kComplete:
+                execute(current);
+                set_reg(map.cmd, 0);
+                pending = false;
+                break;
+            case MailboxOutcome::kFail:
+                set_reg(map.cmd, static_cast<uint16_t>(kErrorFlag | error_code));
+                pending = false;
+                break;
+            case MailboxOutcome::kNever: break;
         }
     }
 
@@ -146,9 +145,9 @@ struct ExtensionModel::State {
 
     void execute(const ExtCommand& c) {
         static constexpr CommandRow<void (State::*)(const ExtCommand&)> kCommands[] = {
-            {kCodePointMove, &State::point_move},   {kCodeVelocityMove, &State::velocity_move},
-            {kCodeHomeMove, &State::home_move},     {kCodeStopAxis, &State::stop_axis},
-            {kCodeStopAll, &State::stop_all},       {kCodeWriteOutput, &State::write_output},
+            {kCodePointMove, &State::point_move},     {kCodeVelocityMove, &State::velocity_move},
+            {kCodeHomeMove, &State::home_move},       {kCodeStopAxis, &State::stop_axis},
+            {kCodeStopAll, &State::stop_all},         {kCodeWriteOutput, &State::write_output},
             {kCodeSetPosition, &State::set_position},
         };
         static_assert(command_ids_unique(kCommands));
@@ -167,7 +166,8 @@ struct ExtensionModel::State {
     }
 };
 
-ExtensionModel::ExtensionModel(ControllerSim& sim, ExtensionMap map, uint16_t axes) : state_(std::make_shared<State>()) {
+ExtensionModel::ExtensionModel(ControllerSim& sim, ExtensionMap map, uint16_t axes)
+    : state_(std::make_shared<State>()) {
     state_->sim = &sim;
     state_->map = map;
     state_->axes = axes;

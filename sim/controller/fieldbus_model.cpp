@@ -307,9 +307,7 @@ struct ControllerFieldbusModel::State {
     Reply emergency_nodes(const Request&) { return Reply::ok(emergency); }
 
     // ---- scans and slave information ----
-    Reply total_slaves(const Request&) {
-        return word_reply(slaves.size(), 2);
-    }
+    Reply total_slaves(const Request&) { return word_reply(slaves.size(), 2); }
     Reply scan(const Request&) {
         if (slaves.empty()) return Reply::ok();
         std::vector<uint8_t> d;

@@ -103,7 +103,8 @@ struct FileStore::State {
             std::vector<uint8_t> data;
             put_le(data, 0, 4);
             if (lies.short_header) return Reply::ok(std::move(data));
-            const int64_t size = std::max<int64_t>(0, static_cast<int64_t>(outgoing.bytes.size()) + lies.announce_delta);
+            const int64_t size =
+                std::max<int64_t>(0, static_cast<int64_t>(outgoing.bytes.size()) + lies.announce_delta);
             put_le(data, static_cast<uint64_t>(size), 4);
             return Reply::ok(std::move(data));
         }
@@ -189,11 +190,11 @@ struct FileStore::State {
 FileStore::FileStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdVersionCheck, &State::version_check},   {kCmdDownloadToRam, &State::download},
-        {kCmdDownloadToStore, &State::download},     {kCmdUpload, &State::upload},
-        {kCmdDeleteByType, &State::delete_by_type},  {kCmdUdiskCheckFile, &State::usb_check},
-        {kCmdUdiskFirstFile, &State::usb_first},     {kCmdUdiskNextFile, &State::usb_next},
-        {kCmdUdiskCopy, &State::usb_copy},           {kCmdUdiskState, &State::usb_state_reply},
+        {kCmdVersionCheck, &State::version_check},  {kCmdDownloadToRam, &State::download},
+        {kCmdDownloadToStore, &State::download},    {kCmdUpload, &State::upload},
+        {kCmdDeleteByType, &State::delete_by_type}, {kCmdUdiskCheckFile, &State::usb_check},
+        {kCmdUdiskFirstFile, &State::usb_first},    {kCmdUdiskNextFile, &State::usb_next},
+        {kCmdUdiskCopy, &State::usb_copy},          {kCmdUdiskState, &State::usb_state_reply},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

@@ -36,12 +36,12 @@ inline constexpr size_t kFilesRoom = 1024;
 
 // How the next uploads depart from an honest one.
 struct UploadLies {
-    int64_t announce_delta = 0;       // header size = real size + this (clamped at 0)
-    bool short_header = false;        // header reply of 4 data bytes
-    bool short_chunk = false;         // chunk reply of 2 data bytes
-    bool n_beyond_reply = false;      // first chunk announces 10 bytes more than it carries
-    bool zero_without_marker = false; // first chunk: n 0, no end marker
-    bool never_ends = false;          // keeps sending one byte per chunk, never the marker
+    int64_t announce_delta = 0;        // header size = real size + this (clamped at 0)
+    bool short_header = false;         // header reply of 4 data bytes
+    bool short_chunk = false;          // chunk reply of 2 data bytes
+    bool n_beyond_reply = false;       // first chunk announces 10 bytes more than it carries
+    bool zero_without_marker = false;  // first chunk: n 0, no end marker
+    bool never_ends = false;           // keeps sending one byte per chunk, never the marker
 };
 
 struct UsbEntry {

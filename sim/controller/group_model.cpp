@@ -46,7 +46,7 @@ struct Group {
 
 struct ControllerGroupModel::State {
     mutable std::mutex mutex;
-    std::map<uint8_t, Group> groups;            // by the group's low byte
+    std::map<uint8_t, Group> groups;                         // by the group's low byte
     std::map<uint16_t, std::vector<GroupSegment>> segments;  // by the 16-bit group of the segment commands
     std::map<uint16_t, std::vector<GroupProfile>> profiles;
     std::map<uint8_t, GroupRunRecord> run;

@@ -18,7 +18,7 @@ struct GroupSegment {
     uint16_t axis = 0;     // axis, event or trigger mode
     uint16_t num = 0;
     uint16_t compare = 0;
-    double value = 0.0;    // target position, target value or delay
+    double value = 0.0;  // target position, target value or delay
     int32_t mark = 0;
 };
 

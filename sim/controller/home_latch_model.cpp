@@ -283,8 +283,7 @@ struct HomeLatchModel::State {
     }
 };
 
-HomeLatchModel::HomeLatchModel(ControllerSim& sim, ControllerAxisModel& axes)
-    : state_(std::make_shared<State>(axes)) {
+HomeLatchModel::HomeLatchModel(ControllerSim& sim, ControllerAxisModel& axes) : state_(std::make_shared<State>(axes)) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
         {kCmdHomeMove, &State::home_move},

@@ -42,10 +42,8 @@ IdentityModel::IdentityModel(ControllerSim& sim, Identity identity) : state_(std
         const size_t words = id.info_form == ControllerInfoForm::kLong ? kLongWords : kShortWords;
         for (size_t w = 0; w < words; ++w) {
             int32_t v = 0;
-            if (w < id.info_words.size())
-                v = id.info_words[w];
-            else if (id.info_form == ControllerInfoForm::kLong && w >= 11 && w < 19)
-                v = persona.feature_levels[w - 11];
+            if (w < id.info_words.size()) v = id.info_words[w];
+            else if (id.info_form == ControllerInfoForm::kLong && w >= 11 && w < 19) v = persona.feature_levels[w - 11];
             put_le(data, static_cast<uint32_t>(v), 4);
         }
         return Reply::ok(std::move(data));

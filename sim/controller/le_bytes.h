@@ -53,10 +53,8 @@ public:
     std::string text() {
         std::string s;
         while (pos_ < args_.size() && args_[pos_] != 0) s.push_back(static_cast<char>(args_[pos_++]));
-        if (pos_ < args_.size())
-            ++pos_;
-        else
-            ok_ = false;
+        if (pos_ < args_.size()) ++pos_;
+        else ok_ = false;
         return s;
     }
     // The rest of the arguments as text (names sent without a terminator).

@@ -40,9 +40,9 @@ struct ListElement {
     uint8_t posi_mode = 0;
     uint8_t direction = 0;
     int32_t circle = 0;
-    uint32_t bitno = 0;     // IO bit or PWM number
+    uint32_t bitno = 0;  // IO bit or PWM number
     uint8_t on_off = 0;
-    double value = 0.0;     // IO action value, PWM duty
+    double value = 0.0;   // IO action value, PWM duty
     int32_t time_ms = 0;  // IO time, wait time-out, dwell
     std::optional<int32_t> mark;
 };

@@ -38,9 +38,9 @@ constexpr uint16_t kCmdSetDa = 515;
 constexpr uint16_t kCmdGetDa = 516;
 constexpr uint16_t kCmdSetFixHigh = 640;
 constexpr uint16_t kCmdGetFixHigh = 641;
-constexpr size_t kPwmUnitArgs = 19;  // argument bytes of commands 176 to 180
+constexpr size_t kPwmUnitArgs = 19;              // argument bytes of commands 176 to 180
 constexpr size_t kPwmRecord = kPwmUnitArgs - 6;  // after the four reserved bytes, crd and pwm
-constexpr size_t kGlueRecord = 42;   // command 347 from payload byte 11
+constexpr size_t kGlueRecord = 42;               // command 347 from payload byte 11
 constexpr size_t kAinActionRecord = 10;
 }  // namespace
 

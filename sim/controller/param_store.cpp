@@ -89,10 +89,8 @@ void ControllerParamStore::forget(uint16_t id) {
 
 void ControllerParamStore::refuse(uint16_t id, int32_t status) {
     std::lock_guard lock(state_->mutex);
-    if (status == 0)
-        state_->refused.erase(id);
-    else
-        state_->refused[id] = status;
+    if (status == 0) state_->refused.erase(id);
+    else state_->refused[id] = status;
 }
 
 }  // namespace mh::sim

@@ -121,13 +121,14 @@ SimulatedController::SimulatedController(const ControllerProfile& profile) : sta
     const auto i32_reply = [s](int32_t (*pick)(const ControllerProfile&)) {
         return [s, pick](const Request&) { return Reply::ok(le32(static_cast<uint32_t>(pick(s->get())))); };
     };
-    sim.on_command(kCmdTypeWord, i32_reply([](const ControllerProfile& p) { return static_cast<int32_t>(type_word(p)); }));
-    sim.on_command(kCmdHardwareVersion, i32_reply([](const ControllerProfile& p) { return p.persona.hardware_version; }));
+    sim.on_command(kCmdTypeWord,
+                   i32_reply([](const ControllerProfile& p) { return static_cast<int32_t>(type_word(p)); }));
+    sim.on_command(kCmdHardwareVersion,
+                   i32_reply([](const ControllerProfile& p) { return p.persona.hardware_version; }));
     sim.on_command(kCmdFirmwareDate,
                    i32_reply([](const ControllerProfile& p) { return static_cast<int32_t>(p.persona.firmware_date); }));
-    sim.on_command(kCmdTotalLiners, [s](const Request&) {
-        return Reply::ok({static_cast<uint8_t>(s->get().persona.coord_count)});
-    });
+    sim.on_command(kCmdTotalLiners,
+                   [s](const Request&) { return Reply::ok({static_cast<uint8_t>(s->get().persona.coord_count)}); });
     sim.on_command(kCmdBusAxes, [s](const Request&) {
         const ControllerProfile p = s->get();
         if (!p.knows_bus_counts) return Reply::status(kUnknownCommand);

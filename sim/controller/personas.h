@@ -11,27 +11,27 @@
 
 #include "controller/axis_model.h"
 #include "controller/basic_store.h"
+#include "controller/compare_model.h"
 #include "controller/controller_sim.h"
 #include "controller/coupling_model.h"
-#include "controller/group_model.h"
-#include "controller/path_comp_model.h"
-#include "controller/table_model.h"
+#include "controller/fieldbus_model.h"
 #include "controller/file_store.h"
+#include "controller/group_model.h"
 #include "controller/home_latch_model.h"
 #include "controller/identity.h"
+#include "controller/io_model.h"
 #include "controller/list_model.h"
+#include "controller/outputs_model.h"
 #include "controller/param_store.h"
+#include "controller/path_comp_model.h"
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
-#include "controller/runtime_model.h"
-#include "controller/fieldbus_model.h"
-#include "controller/signal_model.h"
-#include "controller/io_model.h"
-#include "controller/outputs_model.h"
-#include "controller/compare_model.h"
-#include "controller/serial_port_model.h"
 #include "controller/rtcp_model.h"
+#include "controller/runtime_model.h"
+#include "controller/serial_port_model.h"
 #include "controller/service_model.h"
+#include "controller/signal_model.h"
+#include "controller/table_model.h"
 
 namespace mh::sim {
 
@@ -43,14 +43,14 @@ inline constexpr uint16_t kCmdBusAxes = 1000;
 inline constexpr uint16_t kCmdBusIo = 1002;
 
 struct ControllerProfile {
-    ControllerPersona persona;     // type id, bus kind, date, hardware version, axes, levels
+    ControllerPersona persona;      // type id, bus kind, date, hardware version, axes, levels
     bool bus_in_type_word = false;  // negative type word carrying the bus kind in bits 16-19
     bool busy_retry = false;        // bit 12 of the type word
     uint16_t bus_axes = 0;          // command 1000
     uint16_t bus_inputs = 0;        // command 1002
     uint16_t bus_outputs = 0;
-    bool knows_bus_counts = true;   // false: commands 1000 and 1002 answer 17
-    uint16_t extra_inputs = 0;      // parameters 70 and 71 at index 255
+    bool knows_bus_counts = true;  // false: commands 1000 and 1002 answer 17
+    uint16_t extra_inputs = 0;     // parameters 70 and 71 at index 255
     uint16_t extra_outputs = 0;
     double var_version = 20221117;  // controller variable "g_Version"
     double net_axes = 0;            // "g_AxisNumNet", "g_InputNumNet", "g_OutputNumNet"
@@ -58,8 +58,8 @@ struct ControllerProfile {
     double net_outputs = 0;
     std::string release_text = "V2.4.5";
     ControllerInfoForm info_form = ControllerInfoForm::kLong;
-    bool old_home_mode = false;     // the home mode lives in parameter 13: 154 answers 21510
-    bool da_reply_u16 = false;      // command 516 answers one u16 word (older firmware)
+    bool old_home_mode = false;  // the home mode lives in parameter 13: 154 answers 21510
+    bool da_reply_u16 = false;   // command 516 answers one u16 word (older firmware)
 };
 
 // The type word a persona answers to command 73.

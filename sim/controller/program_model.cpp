@@ -137,7 +137,10 @@ struct ProgramModel::State {
         put_le(data, 3, 4);
         put_le(data, kMaxFiles, 4);
         put_le(data, kMaxFileBytes, 4);
-        put_le(data, static_cast<uint64_t>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.second.saved; })), 4);
+        put_le(data,
+               static_cast<uint64_t>(
+                   std::count_if(files.begin(), files.end(), [](const auto& f) { return f.second.saved; })),
+               4);
         return Reply::ok(std::move(data));
     }
 
@@ -175,7 +178,8 @@ struct ProgramModel::State {
         ArgReader a(req.args());
         const int32_t line = a.i32();
         GcodeFile* f = current_file();
-        if (f == nullptr || line < 0 || static_cast<size_t>(line) >= f->lines.size()) return Reply::status(kNoSuchProgram);
+        if (f == nullptr || line < 0 || static_cast<size_t>(line) >= f->lines.size())
+            return Reply::status(kNoSuchProgram);
         f->lines.erase(f->lines.begin() + line);
         return Reply::ok();
     }
@@ -192,7 +196,8 @@ struct ProgramModel::State {
         ArgReader a(req.args());
         const int32_t line = a.i32();
         GcodeFile* f = current_file();
-        if (f == nullptr || line < 0 || static_cast<size_t>(line) >= f->lines.size()) return Reply::status(kNoSuchProgram);
+        if (f == nullptr || line < 0 || static_cast<size_t>(line) >= f->lines.size())
+            return Reply::status(kNoSuchProgram);
         const std::string& text = f->lines[static_cast<size_t>(line)];
         std::vector<uint8_t> data;
         put_le(data, (text.size() + 3) / 4, 4);
@@ -285,20 +290,34 @@ struct ProgramModel::State {
 ProgramModel::ProgramModel(ControllerSim& sim) : state_(std::make_shared<State>()) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdProgramState, &State::program_state},   {kCmdBasicRun, &State::basic_run},
-        {kCmdProgramPause, &State::pause},           {kCmdProgramStop, &State::stop},
-        {kCmdProgramStart, &State::start},           {kCmdGcodeLookup, &State::lookup},
-        {kCmdGcodeListing, &State::listing_reply},   {kCmdProgramDelete, &State::delete_program},
-        {kCmdGcodeClear, &State::clear},             {kCmdBasicCommand, &State::basic_command},
-        {kCmdBasicStepOver, &State::step},           {kCmdBasicStepRun, &State::step},
-        {kCmdGcodeSetCurrent, &State::set_current},  {kCmdGcodeFileProfile, &State::file_profile},
-        {kCmdGcodeInsertWords, &State::insert_words}, {kCmdGcodeModifyText, &State::modify_text},
-        {kCmdGcodeModifyWords, &State::modify_words}, {kCmdGcodeDeleteLine, &State::delete_line},
-        {kCmdGcodeGetLine, &State::get_line},        {kCmdGcodeGetWords, &State::get_words},
-        {kCmdGcodeCreate, &State::create},           {kCmdGcodeSave, &State::save},
-        {kCmdGcodeCopy, &State::copy},               {kCmdGcodeDeleteId, &State::delete_id},
-        {kCmdGcodeFileAt, &State::file_at},          {kCmdGcodeFileById, &State::file_by_id},
-        {kCmdGcodeFileByName, &State::file_by_name}, {kCmdGcodeRename, &State::rename},
+        {kCmdProgramState, &State::program_state},
+        {kCmdBasicRun, &State::basic_run},
+        {kCmdProgramPause, &State::pause},
+        {kCmdProgramStop, &State::stop},
+        {kCmdProgramStart, &State::start},
+        {kCmdGcodeLookup, &State::lookup},
+        {kCmdGcodeListing, &State::listing_reply},
+        {kCmdProgramDelete, &State::delete_program},
+        {kCmdGcodeClear, &State::clear},
+        {kCmdBasicCommand, &State::basic_command},
+        {kCmdBasicStepOver, &State::step},
+        {kCmdBasicStepRun, &State::step},
+        {kCmdGcodeSetCurrent, &State::set_current},
+        {kCmdGcodeFileProfile, &State::file_profile},
+        {kCmdGcodeInsertWords, &State::insert_words},
+        {kCmdGcodeModifyText, &State::modify_text},
+        {kCmdGcodeModifyWords, &State::modify_words},
+        {kCmdGcodeDeleteLine, &State::delete_line},
+        {kCmdGcodeGetLine, &State::get_line},
+        {kCmdGcodeGetWords, &State::get_words},
+        {kCmdGcodeCreate, &State::create},
+        {kCmdGcodeSave, &State::save},
+        {kCmdGcodeCopy, &State::copy},
+        {kCmdGcodeDeleteId, &State::delete_id},
+        {kCmdGcodeFileAt, &State::file_at},
+        {kCmdGcodeFileById, &State::file_by_id},
+        {kCmdGcodeFileByName, &State::file_by_name},
+        {kCmdGcodeRename, &State::rename},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

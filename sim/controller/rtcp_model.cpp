@@ -21,8 +21,8 @@ struct Setting {
     size_t size;
 };
 constexpr Setting kSettings[] = {
-    {2100, 2101, 2},  {2102, 2103, 2},  {2104, 2105, 24}, {2106, 2107, 24}, {2108, 2109, 24},
-    {2110, 2111, 24}, {2114, 2115, 8},  {2118, 2119, 2},  {2122, 2123, 16}, {2124, 2125, 4},
+    {2100, 2101, 2},  {2102, 2103, 2}, {2104, 2105, 24}, {2106, 2107, 24}, {2108, 2109, 24},
+    {2110, 2111, 24}, {2114, 2115, 8}, {2118, 2119, 2},  {2122, 2123, 16}, {2124, 2125, 4},
 };
 
 const Setting* setting_of(uint16_t cmd) {
@@ -104,9 +104,9 @@ struct ControllerRtcpModel::State {
         for (double v : x) {
             double y = 0;
             switch (r.cmd_id()) {
-            case kCmdRtcpForward: y = 2 * v + crd; break;
-            case kCmdRtcpForwardSecond: y = 3 * v + crd; break;
-            default: y = (v - crd) / 2; break;
+                case kCmdRtcpForward: y = 2 * v + crd; break;
+                case kCmdRtcpForwardSecond: y = 3 * v + crd; break;
+                default: y = (v - crd) / 2; break;
             }
             put_le(out, std::bit_cast<uint64_t>(y), 8);
         }

@@ -59,7 +59,12 @@ struct SegmentModel::State {
         return move(a, a[1], 2, 42, a[24] != 0);
     }
 
-    Reply count_start(const Request& r) { return with_channel(r, [&](uint8_t c) { flags[c] = 1; return Reply::ok(); }); }
+    Reply count_start(const Request& r) {
+        return with_channel(r, [&](uint8_t c) {
+            flags[c] = 1;
+            return Reply::ok();
+        });
+    }
     Reply count_reset(const Request& r) {
         return with_channel(r, [&](uint8_t c) {
             counts[c] = 0;
@@ -67,7 +72,9 @@ struct SegmentModel::State {
             return Reply::ok();
         });
     }
-    Reply count_flag(const Request& r) { return with_channel(r, [&](uint8_t c) { return Reply::ok({flags[c]}); }); }
+    Reply count_flag(const Request& r) {
+        return with_channel(r, [&](uint8_t c) { return Reply::ok({flags[c]}); });
+    }
     Reply count_value(const Request& r) {
         return with_channel(r, [&](uint8_t c) {
             std::vector<uint8_t> d;

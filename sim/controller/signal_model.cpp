@@ -94,9 +94,8 @@ struct SignalModel::State {
 SignalModel::SignalModel(ControllerSim& sim) : state_(std::make_shared<State>(sim)) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdReadPin, &State::read_pin},     {kCmdWritePin, &State::write_pin},
-        {kCmdSetIoMap, &State::set_map},     {kCmdGetIoMap, &State::get_map},
-        {kCmdExactStop, &State::exact_stop}, {kCmdExactStopEx, &State::exact_stop},
+        {kCmdReadPin, &State::read_pin}, {kCmdWritePin, &State::write_pin},   {kCmdSetIoMap, &State::set_map},
+        {kCmdGetIoMap, &State::get_map}, {kCmdExactStop, &State::exact_stop}, {kCmdExactStopEx, &State::exact_stop},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

@@ -145,8 +145,7 @@ struct ControllerTableModel::State {
         t.f64_form = form == 1;
         for (size_t i = 0; i < n; ++i) {
             TablePoint pt;
-            pt.position = form == 1 ? f64_at(p, 10 + 8 * i)
-                                    : static_cast<int32_t>(le_at(p, 10 + 4 * i, 4)) / 1000.0;
+            pt.position = form == 1 ? f64_at(p, 10 + 8 * i) : static_cast<int32_t>(le_at(p, 10 + 4 * i, 4)) / 1000.0;
             pt.time_ms = static_cast<uint32_t>(le_at(p, s->time_at[form] + 4 * i, 4));
             if (!s->pvts && s->value_at[form] != 0) pt.value = f64_at(p, s->value_at[form] + 8 * i);
             t.points.push_back(pt);
@@ -223,12 +222,12 @@ struct ControllerTableModel::State {
 ControllerTableModel::ControllerTableModel(ControllerSim& sim) : state_(std::make_shared<State>()) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
-        {kCmdStartPtt, &State::table_header},     {kCmdStartTable, &State::table_header},
-        {kCmdFramePtt, &State::table_frame},      {kCmdFramePvt, &State::table_frame},
-        {kCmdFramePts, &State::table_frame},      {kCmdFramePvts, &State::table_frame},
-        {kCmdStartTables, &State::start_tables},  {kCmdSmoothContour, &State::contour_frame},
-        {kCmdCamHeader, &State::cam_header},      {kCmdCamFrame, &State::cam_frame},
-        {kCmdCamMove, &State::cam_move<false>},   {kCmdCamMoveCycle, &State::cam_move<true>},
+        {kCmdStartPtt, &State::table_header},    {kCmdStartTable, &State::table_header},
+        {kCmdFramePtt, &State::table_frame},     {kCmdFramePvt, &State::table_frame},
+        {kCmdFramePts, &State::table_frame},     {kCmdFramePvts, &State::table_frame},
+        {kCmdStartTables, &State::start_tables}, {kCmdSmoothContour, &State::contour_frame},
+        {kCmdCamHeader, &State::cam_header},     {kCmdCamFrame, &State::cam_frame},
+        {kCmdCamMove, &State::cam_move<false>},  {kCmdCamMoveCycle, &State::cam_move<true>},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

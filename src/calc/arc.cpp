@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/calculators.h"
 #include "calc/convert.h"
 #include "calc/curve.h"
 #include "calc/geometry.h"
 #include "calc/profile.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -32,9 +32,8 @@ constexpr PlaneArcForm kArcExternForm{100.0, true, true, 20.0, true, true, 0, 0.
 // less than sqrt(2), so the two radii may differ by up to 2 sqrt(2).
 constexpr double kTruncatedCentreTolerance = 3.0;
 
-uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t centre[2], bool ccw,
-                   int32_t height, int32_t radius_growth, double turns, double resolution, int32_t ramp_ms,
-                   const CurveTables& out) {
+uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t centre[2], bool ccw, int32_t height,
+                   int32_t radius_growth, double turns, double resolution, int32_t ramp_ms, const CurveTables& out) {
     if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
     const double cx = centre[0];
@@ -99,8 +98,8 @@ uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t
         out.t[i] = ticks[i];
         out.x[i] = round_half_away<int32_t>(cx + rho * wire_cos(theta));
         out.y[i] = round_half_away<int32_t>(cy + rho * wire_sin(theta));
-        out.z[i] = form.rounded_height ? round_half_away<int32_t>(static_cast<double>(i) * height / count)
-                                       : i * height_step;
+        out.z[i] =
+            form.rounded_height ? round_half_away<int32_t>(static_cast<double>(i) * height / count) : i * height_step;
     }
     if (radius_growth == 0) {
         out.x[count - 1] = end[0];
@@ -112,11 +111,10 @@ uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t
 
 // Arc through the origin, P2 and P3 in a coordinate plane: Arc_Calculate about the circle's
 // centre in whole pulses, in the sense that passes P2.
-uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_growth,
-                            double turns, double resolution, uint32_t total_ms, uint32_t acc_ms,
-                            const CurveTables& out) {
-    const auto c = circle_centre_2d_truncated(component(p2, plane.u), component(p2, plane.v),
-                                              component(p3, plane.u), component(p3, plane.v));
+uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_growth, double turns,
+                            double resolution, uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
+    const auto c = circle_centre_2d_truncated(component(p2, plane.u), component(p2, plane.v), component(p3, plane.u),
+                                              component(p3, plane.v));
     if (!c) return kBadArgument;
     const double K = sense_polar_angle(0.0 - c->x, 0.0 - c->y);
     const double Lm = sense_polar_angle(component(p2, plane.u) - c->x, component(p2, plane.v) - c->y);
@@ -199,9 +197,9 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
 }  // namespace
 
 uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
-                              uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
-                              uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                              int32_t* z, int32_t* count) {
+                       uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
+                       uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                       int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (total_ms <= acc_ms) return kBadArgument;
@@ -223,10 +221,9 @@ uint16_t Arc_Calculate_extern(double recorded_radius_change, const int32_t end[2
                      {time_ms, x, y, z, count});
 }
 
-uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
-                                   const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
-                                   double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
-                                   int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
+uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3], const int32_t end[3],
+                            int32_t lift, int32_t radius_growth, double turns, double resolution, uint32_t total_ms,
+                            uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (total_ms <= acc_ms) return kBadArgument;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "calc/calculators.h"
 #include "calc/geometry.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -135,15 +135,14 @@ void frame_leads(Vec3 p1, Vec3 c, Vec3 p3, Vec3 n, bool ccw, double* lead1, doub
 
 }  // namespace
 
-uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2],
-                                        uint16_t dir, double turns, double* length, double* start_angle,
-                                        double* sweep) {
+uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2], uint16_t dir,
+                                 double turns, double* length, double* start_angle, double* sweep) {
     Arc2 arc{};
     return write_arc(plane_arc_length(start, end, centre, dir != 0, turns, arc), arc, length, start_angle, sweep);
 }
 
 uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
-                                          double centre[2]) {
+                                   double centre[2]) {
     for (const double v : {start[0], start[1], end[0], end[1], radius}) {
         if (!std::isfinite(v)) return kBadArgument;
     }
@@ -179,9 +178,8 @@ uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], d
     return kOk;
 }
 
-uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
-                                                uint16_t dir, double turns, double* length,
-                                                double* start_angle, double* sweep) {
+uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius, uint16_t dir,
+                                         double turns, double* length, double* start_angle, double* sweep) {
     double centre[2];
     if (const uint16_t status = ArcCenterCaculateByRadius(start, end, radius, dir, centre); status != kOk) {
         return status;
@@ -189,8 +187,7 @@ uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end
     return Arc_Calculate_ArcLength(start, end, centre, dir, turns, length, start_angle, sweep);
 }
 
-uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
-                                        double centre[3]) {
+uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3], double centre[3]) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr || centre == nullptr) return kNotAnArc;
     const Vec3 P1 = vec3(p1);
     const Vec3 b = drop_tiny(vec3(p2) - P1);
@@ -216,8 +213,8 @@ uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const d
     return kOk;
 }
 
-uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3],
-                                             double turns, double* length, double* start_angle, double* sweep) {
+uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3], double turns,
+                                      double* length, double* start_angle, double* sweep) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return kNotAnArc;
     const Vec3 P1 = vec3(p1);
     const Vec3 b = drop_tiny(vec3(p2) - P1);
@@ -269,8 +266,8 @@ uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], co
     return kOk;
 }
 
-uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
-                                          const double d[3], double* angle) {
+uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3], const double d[3],
+                                   double* angle) {
     const Vec3 u = vec3(b) - vec3(a);
     const Vec3 w = vec3(d) - vec3(c);
     const double lengths = norm(w) * norm(u);
@@ -281,14 +278,13 @@ uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const d
     return kOk;
 }
 
-uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
-                                         double lead[2]) {
+uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir, double lead[2]) {
     tangent_lead(point, centre, dir != 0, lead);
     return kOk;
 }
 
-uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
-                                              double lead_start[3], double lead_end[3]) {
+uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3], double lead_start[3],
+                                       double lead_end[3]) {
     const Vec3 P1 = vec3(p1), P2 = vec3(p2), P3 = vec3(p3);
     if (!finite(P1) || !finite(P2) || !finite(P3)) return kBadArgument;
     const Vec3 b = P2 - P1;
@@ -321,8 +317,8 @@ uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], c
     return kOk;
 }
 
-uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double centre[3], const double p3[3],
-                                             uint16_t dir, double lead_start[3], double lead_end[3]) {
+uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double centre[3], const double p3[3], uint16_t dir,
+                                      double lead_start[3], double lead_end[3]) {
     const Vec3 P1 = vec3(p1), C = vec3(centre), P3 = vec3(p3);
     if (!finite(P1) || !finite(C) || !finite(P3)) return kBadArgument;
     const double r1 = norm(C - P1);

@@ -1,16 +1,16 @@
 // Plane and space ellipses sampled along the tick profile of their parameter angle, and the
 // sine path sampled evenly in time.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
+#include "calc/calculators.h"
 #include "calc/convert.h"
 #include "calc/curve.h"
 #include "calc/geometry.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -34,12 +34,8 @@ double ellipse_sweep(double start_angle, double end_angle, bool ccw) {
 struct PlaneEllipse {
     double cx, cy, h, b, rot;
 
-    double X(double phi) const {
-        return cx + h * wire_cos(phi) * wire_cos(rot) - b * wire_sin(phi) * wire_sin(rot);
-    }
-    double Y(double phi) const {
-        return cy + h * wire_cos(phi) * wire_sin(rot) + b * wire_sin(phi) * wire_cos(rot);
-    }
+    double X(double phi) const { return cx + h * wire_cos(phi) * wire_cos(rot) - b * wire_sin(phi) * wire_sin(rot); }
+    double Y(double phi) const { return cy + h * wire_cos(phi) * wire_sin(rot) + b * wire_sin(phi) * wire_cos(rot); }
 };
 
 // Ellipse with its major axis from a to b; empty for a zero-length axis.
@@ -52,9 +48,9 @@ std::optional<PlaneEllipse> plane_ellipse(const int32_t a[2], const int32_t b[2]
                         static_cast<double>(minor), slope_angle(dx, dy)};
 }
 
-uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double start_angle, double end_angle,
-                             bool ccw, uint32_t total_ms, uint32_t acc_ms, double resolution, int32_t* time_ms,
-                             int32_t* x, int32_t* y, int32_t* count) {
+uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double start_angle, double end_angle, bool ccw,
+                             uint32_t total_ms, uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x,
+                             int32_t* y, int32_t* count) {
     if (total_ms <= acc_ms) return kBadArgument;
     if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
@@ -92,9 +88,9 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
 
 }  // namespace
 
-uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
-                                   int32_t minor, double start_angle, double end_angle, int16_t dir,
-                                   double resolution, int32_t* x, int32_t* y, int32_t* count) {
+uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2], int32_t minor,
+                            double start_angle, double end_angle, int16_t dir, double resolution, int32_t* x,
+                            int32_t* y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
@@ -116,19 +112,18 @@ uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t 
 }
 
 uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
-                                  double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
-                                  uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
-                                  int32_t* count) {
+                           double start_angle, double end_angle, int16_t dir, uint32_t total_ms, uint32_t acc_ms,
+                           double resolution, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
-    return plane_ellipse_timed(a, b, minor, start_angle, end_angle, dir != 0, total_ms, acc_ms, resolution, time_ms,
-                               x, y, count);
+    return plane_ellipse_timed(a, b, minor, start_angle, end_angle, dir != 0, total_ms, acc_ms, resolution, time_ms, x,
+                               y, count);
 }
 
-uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
-                                       int32_t minor, double start_angle, double end_angle, int16_t dir,
-                                       uint32_t total_ms, int32_t acc_ms, double resolution, int32_t* time_ms,
-                                       int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
+uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3], int32_t minor,
+                                double start_angle, double end_angle, int16_t dir, uint32_t total_ms, int32_t acc_ms,
+                                double resolution, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                                int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
@@ -144,9 +139,9 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
         const CurveTables in_plane = plane_tables({time_ms, x, y, z, count}, *plane);
         int32_t a2[2] = {a[plane->u], a[plane->v]};
         int32_t b2[2] = {b[plane->u], b[plane->v]};
-        const uint16_t status = plane_ellipse_timed(a2, b2, minor, start_angle, end_angle, ccw, total_ms,
-                                                    static_cast<uint32_t>(acc_ms), resolution, time_ms, in_plane.x,
-                                                    in_plane.y, count);
+        const uint16_t status =
+            plane_ellipse_timed(a2, b2, minor, start_angle, end_angle, ccw, total_ms, static_cast<uint32_t>(acc_ms),
+                                resolution, time_ms, in_plane.x, in_plane.y, count);
         if (status != kOk) return status;
         for (int32_t i = 0; i < *count; ++i) in_plane.z[i] = 0;
         a[plane->u] = a2[0];
@@ -183,7 +178,8 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
         const double u = h * wire_cos(phi) * wire_cos(rot) - minor_d * wire_sin(phi) * wire_sin(rot);
         const double w = h * wire_cos(phi) * wire_sin(rot) + minor_d * wire_sin(phi) * wire_cos(rot);
         const Vec3 off = u * e1 + w * e2;
-        return IVec3{saturating_trunc<int32_t>(std::trunc(off.x) + M.x), saturating_trunc<int32_t>(std::trunc(off.y) + M.y),
+        return IVec3{saturating_trunc<int32_t>(std::trunc(off.x) + M.x),
+                     saturating_trunc<int32_t>(std::trunc(off.y) + M.y),
                      saturating_trunc<int32_t>(std::trunc(off.z) + M.z)};
     };
     auto relative = [](IVec3 p, IVec3 first, int axis) {
@@ -212,9 +208,8 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
     return kOk;
 }
 
-uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
-                               uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms,
-                               int32_t* x, int32_t* y, int32_t* count) {
+uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude, uint32_t wavelength,
+                        uint32_t total_ms, int32_t reserved, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     (void)reserved;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/calculators.h"
 #include "calc/convert.h"
 #include "calc/curve.h"
 #include "calc/geometry.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -22,8 +22,8 @@ double grown(double total, int32_t i, int32_t count) { return count > 1 ? i * to
 // index. put(i, tick, c, s, up) takes point i as its in-plane offsets rho cos and rho sin and its
 // lift.
 template <class Put>
-uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double lift, double resolution,
-                       uint32_t span_ms, uint32_t acc_ms, int32_t* count, Put&& put) {
+uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double lift, double resolution, uint32_t span_ms,
+                       uint32_t acc_ms, int32_t* count, Put&& put) {
     ProfileSamples profile;
     if (const uint16_t status = profile.sample_sweep(sweep, resolution, span_ms, to_ticks(acc_ms)); status != kOk) {
         return status;
@@ -40,8 +40,8 @@ uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double li
 }
 
 // Plane spiral from the origin, leaving towards a, out to b.
-uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t height, double turns,
-                      double resolution, uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
+uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t height, double turns, double resolution,
+                      uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
     if (total_ms <= acc_ms) return kBadArgument;
     if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
@@ -65,10 +65,9 @@ uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t 
 
 }  // namespace
 
-uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
-                                int16_t dir, int32_t height, int32_t reserved, double turns, double resolution,
-                                uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                                int32_t* z, int32_t* count) {
+uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2], int16_t dir,
+                         int32_t height, int32_t reserved, double turns, double resolution, uint32_t total_ms,
+                         uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     (void)reserved;
@@ -76,9 +75,8 @@ uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2
 }
 
 uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
-                                     int32_t height, double resolution, double turns, int16_t mode,
-                                     uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                                     int32_t* z, int32_t* count) {
+                              int32_t height, double resolution, double turns, int16_t mode, uint32_t total_ms,
+                              uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (total_ms <= acc_ms) return kBadArgument;
@@ -150,10 +148,9 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
     return kOk;
 }
 
-uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
-                                     int16_t dir, int32_t lift, int32_t reserved, double turns, double resolution,
-                                     uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                                     int32_t* z, int32_t* count) {
+uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3], int16_t dir,
+                              int32_t lift, int32_t reserved, double turns, double resolution, uint32_t total_ms,
+                              uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     (void)reserved;

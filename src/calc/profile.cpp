@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/calculators.h"
 #include "calc/convert.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -32,7 +32,7 @@ uint16_t sample_tick_profile(int32_t wanted, double total, double top_step, int3
     const double v = top_step;
     if (ramp_ticks <= 0 || wanted <= 0 || capacity <= 0) return kBadArgument;
     if (!(S > 0.0) || !(v > 0.0) || !std::isfinite(S) || !std::isfinite(v)) return kBadArgument;
-    const double e = v / ramp_ticks;  // increment step per tick
+    const double e = v / ramp_ticks;             // increment step per tick
     if (!std::isnormal(e)) return kBadArgument;  // so that v / e gives back at least one tick
     if (S / v + ramp_ticks + 2.0 > kMaxProfileTicks) return kBadArgument;
 
@@ -116,10 +116,9 @@ struct LoweredTop {
 
 }  // namespace
 
-uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
-                               double dist, double* reached_vel, double* tacc_used, double* tconst,
-                               double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
-                               double* position) {
+uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec, double dist,
+                        double* reached_vel, double* tacc_used, double* tconst, double* tdec_used, int32_t intervals,
+                        int32_t* count, int32_t* time_ms, double* position) {
     const double Vs = start_vel, Vm = max_vel, Ve = stop_vel, D = dist;
     if (!all_finite({Vs, Vm, Ve, tacc, tdec, D})) return kBadArgument;
     if (D < 0.0 || tacc < 0.0 || tdec < 0.0 || !(Vm > 0.0) || intervals < 0) return kBadArgument;
@@ -197,7 +196,7 @@ double GetTaccdec(double vel, double tacc, double dist) {
 }
 
 uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
-                         int32_t* ticks, double* values) {
+                  int32_t* ticks, double* values) {
     if (!platform::all_finite({total, top_step})) return kBadArgument;
     // No ramp ticks: there is no step per tick to build a profile from, and nothing is written.
     if (ramp_ticks == 0) return kOk;
@@ -207,8 +206,8 @@ uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t r
                                count, ticks, values);
 }
 
-uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double stop_vel, double acc, double dec,
-                                    double dist, double* tacc, double* tdec, double* tconst, double* reached_vel) {
+uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double stop_vel, double acc, double dec, double dist,
+                             double* tacc, double* tdec, double* tconst, double* reached_vel) {
     const double Vs = start_vel, Vm = max_vel, Ve = stop_vel, A = acc, Dr = dec, D = dist;
     if (!all_finite({Vs, Vm, Ve, A, Dr, D})) return kBadArgument;
     if (!(A > 0.0) || !(Dr > 0.0) || !(Vm > 0.0) || D < 0.0) return kBadArgument;
@@ -244,9 +243,7 @@ namespace {
 
 // Ramp cycle counts of the card planner are 16-bit: trunc(x + 1) kept as a signed 16-bit value
 // (longer ramps wrap as they do on the card).
-int16_t planner_cycles(double x) {
-    return static_cast<int16_t>(saturating_trunc<int32_t>(x + 1));
-}
+int16_t planner_cycles(double x) { return static_cast<int16_t>(saturating_trunc<int32_t>(x + 1)); }
 
 // Rate of a speed change dv over `time` seconds; no change has rate 0. A change in no time (or
 // in one so short that the rate overflows) has an infinite rate: a ramp of no cycles.
@@ -270,9 +267,8 @@ double ramp_distance(double X, double P, double dv) { return X == 0.0 ? 0.0 : pl
 
 }  // namespace
 
-uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
-                                             double stop_vel, double tacc, double tdec, double delay,
-                                             double* time_s) {
+uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel, double stop_vel,
+                                      double tacc, double tdec, double delay, double* time_s) {
     (void)card_no;
     const double D = dist;
     if (!all_finite({D, start_vel, max_vel, stop_vel, tacc, tdec, delay})) return kBadArgument;

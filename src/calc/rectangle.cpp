@@ -124,8 +124,8 @@ bool rotated_spiral(Point2 S, Point2 T, const Frame& f, int32_t count, Emit& out
     const double c2 = (F.y + S.y) / 2.0 - k2 * (F.x + S.x) / 2.0;
     const double theta = turned(f.theta, F.y > S.y);
     // A second side straight along y has its direction as it is; any other is turned.
-    const double phi = T.x == F.x ? (T.y > F.y ? kHalfPi : kThreeHalfPi)
-                                  : turned(wire_atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
+    const double phi =
+        T.x == F.x ? (T.y > F.y ? kHalfPi : kThreeHalfPi) : turned(wire_atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
     const double O = wire_tan((theta + phi) / 2.0);
     const double R = std::fabs(trunc_int(f.v));
     const double A = std::fabs(trunc_int(length(sub(F, S))));
@@ -164,10 +164,8 @@ bool coincident(Point2 S, Point2 M, Point2 T) {
 
 RectangleResult spiral(Point2 S, Point2 M, Point2 T, int32_t count, Emit& out) {
     const Frame f = frame_of(S, M, T, count);
-    if (f.dx == 0.0 || trunc_int(M.y - S.y) == 0.0)
-        parallel_spiral(S, T, f, count, out);
-    else if (!rotated_spiral(S, T, f, count, out))
-        return RectangleResult::kUndefined;
+    if (f.dx == 0.0 || trunc_int(M.y - S.y) == 0.0) parallel_spiral(S, T, f, count, out);
+    else if (!rotated_spiral(S, T, f, count, out)) return RectangleResult::kUndefined;
     return out.stopped() ? RectangleResult::kStopped : RectangleResult::kPoints;
 }
 

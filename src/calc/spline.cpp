@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/calculators.h"
 #include "calc/convert.h"
 #include "calc/status.h"
-#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -150,8 +150,7 @@ void solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_
 // Calls emit(j, X, Y) for the steps points of each interval i = 1 .. n-1 (k = 0 .. steps-1,
 // j = (i - 1) * steps + k), in single precision.
 template <class Emit>
-void spline_points(const int32_t* x, const int32_t* y, uint32_t n, uint32_t steps, const ClampedSpline& sp,
-                   Emit emit) {
+void spline_points(const int32_t* x, const int32_t* y, uint32_t n, uint32_t steps, const ClampedSpline& sp, Emit emit) {
     int64_t j = 0;
     for (uint32_t i = 1; i < n; ++i) {
         const float h = sp.h[i];
@@ -205,9 +204,9 @@ bool spline_input_ok(const int32_t* x, uint32_t n, uint32_t steps, uint64_t extr
 
 }  // namespace
 
-uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                   uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
-                                   uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count) {
+uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                            uint32_t steps, uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
+                            int32_t* out_y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     (void)reserved;
@@ -219,8 +218,8 @@ uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t*
     return table.close(x[n - 1], y[n - 1], count);
 }
 
-uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
-                                        double* out_x, double* out_y, int32_t* count) {
+uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps, double* out_x,
+                                 double* out_y, int32_t* count) {
     if (n < 3 || !bspline_table_fits(n, steps)) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
 
@@ -234,10 +233,9 @@ uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, u
     return kOk;
 }
 
-uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                  uint32_t n, uint32_t steps, double start_slope, double end_slope,
-                                  uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
-                                  int32_t* out_y, int32_t* count) {
+uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                           uint32_t steps, double start_slope, double end_slope, uint32_t total_ms, uint32_t reserved,
+                           uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     (void)reserved;
@@ -251,18 +249,16 @@ uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* 
     return table.close(x[n - 1], y[n - 1], count);
 }
 
-uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                       uint32_t n, uint32_t steps, double start_slope, double end_slope,
-                                       uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
-                                       int32_t* out_y, int32_t* count) {
+uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                                uint32_t steps, double start_slope, double end_slope, uint32_t total_ms,
+                                uint32_t reserved, uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count) {
     return Spline3_Calculate(card_no, axis_list, x, y, n, steps, start_slope, end_slope, total_ms, reserved, time_ms,
                              out_x, out_y, count);
 }
 
-uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                         uint32_t n, uint32_t steps, double start_slope, double end_slope,
-                                         double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
-                                         int32_t* count) {
+uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                                  uint32_t steps, double start_slope, double end_slope, double speed, int32_t* time_ms,
+                                  int32_t* out_x, int32_t* out_y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
     if (!spline_input_ok(x, n, steps, 2, start_slope, end_slope) || !(speed > 1e-5) || !std::isfinite(speed)) {

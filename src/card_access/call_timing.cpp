@@ -14,11 +14,11 @@ namespace mh::card {
 namespace {
 
 constexpr std::array<const char*, kTimedCallCount> kCallNames = {
-    "kar_clear_stop_reason", "kar_get_profile_unit",   "kar_set_profile_unit",     "kar_pmove_unit",
-    "kar_check_done",        "kar_pmove_extern_unit",  "kar_get_encoder_unit",     "kar_check_success_encoder",
-    "fex_clear_errcode",     "fex_clear_card_errcode", "kar_get_stop_reason",      "kar_read_inbit",
-    "kar_read_outbit",       "kar_write_outbit",       "fex_read_inport_extern",   "fex_read_outport_extern",
-    "fex_write_outport_extern", "kar_get_position_unit", "kar_axis_io_status",
+    "kar_clear_stop_reason",    "kar_get_profile_unit",   "kar_set_profile_unit",   "kar_pmove_unit",
+    "kar_check_done",           "kar_pmove_extern_unit",  "kar_get_encoder_unit",   "kar_check_success_encoder",
+    "fex_clear_errcode",        "fex_clear_card_errcode", "kar_get_stop_reason",    "kar_read_inbit",
+    "kar_read_outbit",          "kar_write_outbit",       "fex_read_inport_extern", "fex_read_outport_extern",
+    "fex_write_outport_extern", "kar_get_position_unit",  "kar_axis_io_status",
 };
 
 // The stop-reason reader and the stop-reason clear share one maximum.

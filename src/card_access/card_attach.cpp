@@ -30,8 +30,7 @@ uint32_t counted_cards() { return g_nPciCardCount < kCardCount ? g_nPciCardCount
 
 bool open_stream_semaphore() {
     std::lock_guard lock(g_attachMutex);
-    if (g_hStreamSemaphore.load())
-        return true;
+    if (g_hStreamSemaphore.load()) return true;
     auto* sem = new platform::NamedSemaphore();
     if (!sem->open_or_create(kStreamSemaphoreName, 1, 1)) {
         delete sem;
@@ -62,10 +61,8 @@ uint32_t attach() {
     card_share_mem_set_flag(existed ? 1 : 0);
     if (record) {
         std::atomic_ref<uint16_t> count(record->m_wAttachCount);
-        if (existed)
-            count.fetch_add(1);
-        else
-            count.store(0);
+        if (existed) count.fetch_add(1);
+        else count.store(0);
     }
     return kCardMutexHandle;
 }
@@ -73,14 +70,11 @@ uint32_t attach() {
 // One detach: the count goes down by one unless it is 0, and clears the flag when it reaches 0.
 void detach() {
     ShareMemRecord* record = g_pShareMem.load(std::memory_order_acquire);
-    if (!record)
-        return;
+    if (!record) return;
     std::atomic_ref<uint16_t> count(record->m_wAttachCount);
     uint16_t c = count.load();
-    while (c != 0 && !count.compare_exchange_weak(c, static_cast<uint16_t>(c - 1))) {
-    }
-    if (c == 1)
-        card_share_mem_set_flag(0);
+    while (c != 0 && !count.compare_exchange_weak(c, static_cast<uint16_t>(c - 1))) {}
+    if (c == 1) card_share_mem_set_flag(0);
 }
 
 void forget_device(CardContext& record, const CardDevice* device) {
@@ -96,11 +90,9 @@ void forget_device(CardContext& record, const CardDevice* device) {
 void close_device_at(uint32_t i, CardContext* array) {
     CardCommandLock lock;
     CardDevice* device = g_apCardDevice[i];
-    if (!device)
-        return;
+    if (!device) return;
     for (int k = 0; k < kCardCount; ++k) {
-        if (array)
-            forget_device(array[k], device);
+        if (array) forget_device(array[k], device);
         forget_device(g_aCardMain[k], device);
         forget_device(g_aCardScan[k], device);
         forget_device(g_aCardSave[k], device);
@@ -120,8 +112,7 @@ void close_device(CardContext* array, uint32_t i) {
 bool open_device(CardContext* array, uint32_t i, uint32_t vendor, uint32_t device) {
     close_device(array, i);
     uint32_t window = 0;
-    if (card_dev_open(i, vendor, device, &g_apCardDevice[i], &window) != 1)
-        return false;
+    if (card_dev_open(i, vendor, device, &g_apCardDevice[i], &window) != 1) return false;
     array[i].m_dwWindowSize = window;
     return true;
 }
@@ -141,39 +132,31 @@ uint16_t count_cards(uint32_t vendor, uint32_t device) {
 }
 
 int32_t open_cards(CardContext* array, uint32_t vendor, uint32_t device) {
-    if (!array || !open_stream_semaphore())
-        return 0;
+    if (!array || !open_stream_semaphore()) return 0;
     card_share_mem_open();
     const uint32_t n = counted_cards();
     for (uint32_t i = 0; i < n; ++i) {
         array[i].m_wOpened = 0;
-        if (!open_device(array, i, vendor, device))
-            return 0;
+        if (!open_device(array, i, vendor, device)) return 0;
     }
     const uint32_t mutex = attach();
-    if (mutex == 0)
-        return -1;
-    for (uint32_t i = 0; i < n; ++i)
-        publish(array[i], i, mutex);
+    if (mutex == 0) return -1;
+    for (uint32_t i = 0; i < n; ++i) publish(array[i], i, mutex);
     return 1;
 }
 
 int32_t open_card(CardContext* array, uint32_t index, uint32_t vendor, uint32_t device) {
     card_share_mem_open();
-    if (!array || g_nPciCardCount == 0 || index >= counted_cards() || array[index].m_wOpened == 1)
-        return 0;
-    if (!open_device(array, index, vendor, device))
-        return 0;
+    if (!array || g_nPciCardCount == 0 || index >= counted_cards() || array[index].m_wOpened == 1) return 0;
+    if (!open_device(array, index, vendor, device)) return 0;
     const uint32_t mutex = attach();
-    if (mutex == 0)
-        return -1;
+    if (mutex == 0) return -1;
     publish(array[index], index, mutex);
     return 1;
 }
 
 int32_t close_cards(CardContext* array) {
-    if (!array)
-        return 0;
+    if (!array) return 0;
     const uint32_t n = counted_cards();
     for (uint32_t i = 0; i < n; ++i) {
         card_mutex_unlock(array[i].m_hCardMutex);
@@ -184,8 +167,7 @@ int32_t close_cards(CardContext* array) {
 }
 
 int32_t close_card(CardContext* array, uint32_t index) {
-    if (!array || index >= static_cast<uint32_t>(kCardCount))
-        return 0;
+    if (!array || index >= static_cast<uint32_t>(kCardCount)) return 0;
     card_mutex_unlock(array[index].m_hCardMutex);
     close_device(array, index);
     detach();
@@ -193,11 +175,9 @@ int32_t close_card(CardContext* array, uint32_t index) {
 }
 
 int32_t close_card_record(CardContext* record) {
-    if (!record || !record->m_pDevice)
-        return 0;
+    if (!record || !record->m_pDevice) return 0;
     for (uint32_t i = 0; i < static_cast<uint32_t>(kCardCount); ++i) {
-        if (g_apCardDevice[i] != record->m_pDevice)
-            continue;
+        if (g_apCardDevice[i] != record->m_pDevice) continue;
         card_mutex_unlock(record->m_hCardMutex);
         CardCommandLock lock;
         record->m_pDevice = nullptr;
@@ -211,8 +191,7 @@ int32_t close_card_record(CardContext* record) {
 
 int32_t card_share_mem_open() {
     std::lock_guard lock(g_attachMutex);
-    if (g_pShareMem.load())
-        return 1;
+    if (g_pShareMem.load()) return 1;
     auto* memory = new platform::SharedMemory();
     if (!memory->open_or_create(kShareMemName, sizeof(ShareMemRecord)) &&
         !memory->open_or_create(kShareMemLocalName, sizeof(ShareMemRecord))) {
@@ -226,8 +205,7 @@ int32_t card_share_mem_open() {
 
 void card_share_mem_set_flag(uint32_t value) {
     ShareMemRecord* record = g_pShareMem.load(std::memory_order_acquire);
-    if (!record)
-        return;
+    if (!record) return;
     std::atomic_ref<uint32_t>(record->m_dwBusy).store(1);
     std::atomic_ref<uint32_t>(record->m_dwOpenedElsewhere).store(value);
     std::atomic_ref<uint32_t>(record->m_dwBusy).store(0);
@@ -248,8 +226,7 @@ uint32_t card_mutex_open() {
 
 uint32_t card_mutex_lock(uint32_t handle, uint32_t ms) {
     platform::NamedMutex* mutex = g_pCardMutex.load(std::memory_order_acquire);
-    if (handle != kCardMutexHandle || !mutex)
-        return platform::kWaitFailed;
+    if (handle != kCardMutexHandle || !mutex) return platform::kWaitFailed;
     return mutex->lock(ms);
 }
 

@@ -15,13 +15,13 @@ namespace mh::card {
 
 struct CardDevice;  // the PCI device object (card_device.h)
 
-inline constexpr int kCardCount = 16;         // card numbers 0..15
-inline constexpr int kMaxAxes = 128;          // per-axis host tables
-inline constexpr int kMaxCrd = 16;            // coordinate systems
-inline constexpr int kProfileAxes = 144;      // the single-axis profile caches are a little longer
+inline constexpr int kCardCount = 16;     // card numbers 0..15
+inline constexpr int kMaxAxes = 128;      // per-axis host tables
+inline constexpr int kMaxCrd = 16;        // coordinate systems
+inline constexpr int kProfileAxes = 144;  // the single-axis profile caches are a little longer
 inline constexpr int kLatchAxes = 8;
 inline constexpr int kLatchHistoryDepth = 10000;
-inline constexpr int kContiSlots = 6;         // list axis slots of the continuous lists
+inline constexpr int kContiSlots = 6;  // list axis slots of the continuous lists
 
 // Card link types (m_byConnectType).
 inline constexpr uint8_t kConnectPci = 0;
@@ -48,29 +48,29 @@ struct CrdAxisList {
 
 struct CardContext {
     // Link and device.
-    uint8_t m_byConnectType;        // 0 PCI slot, 2 attached over Ethernet (requests relayed)
-    CardDevice* m_pDevice;          // null while the card is not open
-    uint32_t m_hCardMutex;          // the named card mutex's handle
-    uint16_t m_wOpened;             // 1 while the device is open
-    uint32_t m_dwWindowSize;        // size of memory window 0: selects mailbox and register layout
-    uint16_t m_wCardCount;          // PCI cards found by the start-up that built this record
+    uint8_t m_byConnectType;  // 0 PCI slot, 2 attached over Ethernet (requests relayed)
+    CardDevice* m_pDevice;    // null while the card is not open
+    uint32_t m_hCardMutex;    // the named card mutex's handle
+    uint16_t m_wOpened;       // 1 while the device is open
+    uint32_t m_dwWindowSize;  // size of memory window 0: selects mailbox and register layout
+    uint16_t m_wCardCount;    // PCI cards found by the start-up that built this record
 
     // Identity.
-    uint8_t m_byAxisNum;            // bus axes included; 255 in bus-axis mode
+    uint8_t m_byAxisNum;  // bus axes included; 255 in bus-axis mode
     uint8_t m_byCrdNum;
     uint32_t m_dwCardType;
-    uint32_t m_dwFirmwareVersion;   // command 75
-    uint32_t m_dwPlatform;          // command 500; 0x7339 = newest platform
+    uint32_t m_dwFirmwareVersion;  // command 75
+    uint32_t m_dwPlatform;         // command 500; 0x7339 = newest platform
     uint32_t m_dwHardwareId;
-    float m_fProgress;              // 0..1 of the running file or firmware transfer
+    float m_fProgress;  // 0..1 of the running file or firmware transfer
 
     // Legacy extern continuous segments.
     uint16_t m_wContiExtMode;
     int32_t m_aiContiExtLastVec[kMaxAxes];
     int32_t m_aiContiExtTarget[kMaxAxes];
 
-    double m_dfEquiv[kMaxAxes];     // pulses per user unit
-    uint8_t m_byPosDecimals;        // decimals of scaled unit positions; 3 after start-up
+    double m_dfEquiv[kMaxAxes];  // pulses per user unit
+    uint8_t m_byPosDecimals;     // decimals of scaled unit positions; 3 after start-up
 
     // Request fields kept by the legacy helix, space-arc and list-open back-ends.
     uint8_t m_byHelixRequestSet;
@@ -84,8 +84,8 @@ struct CardContext {
     uint16_t m_wContiListAxisNum;
     uint16_t m_awContiListAxis[4];
 
-    uint16_t m_wCardNo;             // switch number (or enumeration index); connection number on Ethernet
-    uint8_t m_bySwitchState;        // high nibble of the switch byte (command 81)
+    uint16_t m_wCardNo;       // switch number (or enumeration index); connection number on Ethernet
+    uint8_t m_bySwitchState;  // high nibble of the switch byte (command 81)
 
     // Host-only vector profile.
     double m_dVecMinVel;
@@ -123,18 +123,18 @@ struct CardContext {
 
     uint8_t m_byCmd237;
     CardInfoRecord m_info;
-    uint8_t m_byConfig[52];         // hardware information record (command 266)
+    uint8_t m_byConfig[52];  // hardware information record (command 266)
     uint32_t m_dwCmd699;
-    uint32_t m_dwTimeoutMs;         // mailbox time-out; 0 = no time limit
+    uint32_t m_dwTimeoutMs;  // mailbox time-out; 0 = no time limit
 
     // Bus axes.
     uint8_t m_byAxisMapCount;
-    int32_t m_nAxisMap[kMaxAxes];   // fieldbus axis of each library axis, -1 none
+    int32_t m_nAxisMap[kMaxAxes];  // fieldbus axis of each library axis, -1 none
     uint8_t m_byBusAxisMode;
     uint8_t m_bySubVariant;
 
     uint8_t m_byArcMode;
-    uint32_t m_dwVersion[3];        // firmware version text: major, minor, patch
+    uint32_t m_dwVersion[3];  // firmware version text: major, minor, patch
 
     // Register fast paths (in this order, from the hardware information record).
     uint8_t m_byFastPosEnc;
@@ -146,7 +146,7 @@ struct CardContext {
     uint8_t m_byBar2AxisErrcode;
     uint8_t m_byBar2StateMachine;
     uint8_t m_byFastTarget;
-    uint8_t m_byCrcMode;            // 1 = mailbox requests carry a CRC-16 instead of a read-back
+    uint8_t m_byCrcMode;  // 1 = mailbox requests carry a CRC-16 instead of a read-back
     uint8_t m_byRegLayout;
     uint8_t m_byBar2BusErrcode;
     uint8_t m_byBar2Torque;
@@ -173,9 +173,7 @@ struct CardContext {
 
 // The bytes the host threads share with the callers' threads (host-arc busy and started marks,
 // the helix stop request) are read and written whole through these.
-inline uint8_t shared_byte(const uint8_t& b) {
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(b)).load();
-}
+inline uint8_t shared_byte(const uint8_t& b) { return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(b)).load(); }
 inline void set_shared_byte(uint8_t& b, uint8_t v) { std::atomic_ref<uint8_t>(b).store(v); }
 
 // Whole-record copies are how cards move between the arrays.
@@ -188,11 +186,11 @@ extern CardContext g_aCardScan[kCardCount];  // by PCI enumeration order during 
 extern CardContext g_aCardSave[kCardCount];  // Ethernet cards kept across a PCI start-up
 
 // Process-wide card globals.
-extern int32_t g_nCardIdCount;               // entries of CardIdList
-extern int32_t g_nBoardInitCount;            // reference count of the full start-up
-extern int32_t g_nBoardInitNum;              // number of start-up runs
-extern int32_t g_anCardNoList[kCardCount];   // card numbers in start-up order; 0..15 at load
-extern uint32_t g_hCardMutex;                // card mutex held by multi-packet calls
+extern int32_t g_nCardIdCount;                 // entries of CardIdList
+extern int32_t g_nBoardInitCount;              // reference count of the full start-up
+extern int32_t g_nBoardInitNum;                // number of start-up runs
+extern int32_t g_anCardNoList[kCardCount];     // card numbers in start-up order; 0..15 at load
+extern uint32_t g_hCardMutex;                  // card mutex held by multi-packet calls
 extern std::atomic<int32_t> g_nArcMonitorRun;  // read by the host arc monitor thread
 
 // The list of known cards. Its storage is the scan array: entry i is (m_dwCardType, m_wCardNo)

@@ -30,22 +30,22 @@ inline constexpr uint32_t kWindow16K = 0x4000;
 inline constexpr uint32_t kWindow4M = 0x400000;
 
 struct AddressSpace {
-    uint32_t item;    // index of the resource item
-    uint8_t memory;   // 1 memory (mapped), 0 IO ports (transfers)
+    uint32_t item;   // index of the resource item
+    uint8_t memory;  // 1 memory (mapped), 0 IO ports (transfers)
     uint8_t active;
 };
 
 struct CardDevice {
-    uint32_t index;                       // enumeration index; the card number once interrupts are set up
-    platform::pci::Driver driver;         // private driver handle
-    uint32_t interrupt;                   // interrupt handle from the card's interrupt item
+    uint32_t index;                // enumeration index; the card number once interrupts are set up
+    platform::pci::Driver driver;  // private driver handle
+    uint32_t interrupt;            // interrupt handle from the card's interrupt item
     platform::pci::PciSlot slot;
-    platform::pci::CardInfo card;         // resource items as registered (memory items mapped)
-    uint32_t card_handle;                 // 0 while not registered
+    platform::pci::CardInfo card;  // resource items as registered (memory items mapped)
+    uint32_t card_handle;          // 0 while not registered
     AddressSpace spaces[platform::pci::kMaxBars];
-    uint32_t interrupt_thread;            // 0 while interrupts are off
+    uint32_t interrupt_thread;  // 0 while interrupts are off
     CardIntCallback callback;
-    uint64_t last_interrupt_ns;           // accepted-interrupt stamp, per card
+    uint64_t last_interrupt_ns;  // accepted-interrupt stamp, per card
 };
 
 // 64 after the first count; the only interface variant kept.

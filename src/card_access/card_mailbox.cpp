@@ -23,11 +23,11 @@ std::atomic<uint32_t> g_nMailboxPollsLong{MailboxPolls{}.long_};
 
 // What sets the exchange variants apart.
 struct Variant {
-    uint32_t reply_limit;    // longest reply length word
-    uint32_t request_room;   // request plus CRC bytes must fit the variant's buffers
-    uint32_t read_room;      // capacity of the reply read
-    uint32_t write_room;     // capacity of the request write and read-back
-    uint32_t retries;        // verify, doorbell and reply-length retries
+    uint32_t reply_limit;   // longest reply length word
+    uint32_t request_room;  // request plus CRC bytes must fit the variant's buffers
+    uint32_t read_room;     // capacity of the reply read
+    uint32_t write_room;    // capacity of the request write and read-back
+    uint32_t retries;       // verify, doorbell and reply-length retries
     bool long_polls;
     bool timeout_on_newer_only;
 };
@@ -62,22 +62,17 @@ public:
             start_ns_ = platform::perf_counter_ns();
             start_tick_ = platform::tick_count();
         }
-        if (++rounds_ >= polls_)
-            return false;
+        if (++rounds_ >= polls_) return false;
         // The clocks are read every 64 rounds while spinning and on every round once the wait
         // gives the processor away (a round may then last long).
         if ((rounds_ & 63) == 0 || rounds_ >= kSpinRounds) {
             const uint64_t elapsed_us = (platform::perf_counter_ns() - start_ns_) / 1000;
-            if (elapsed_us >= polls_)
-                return false;
-            if (timeout_ms_ != 0 && platform::ticks_since(start_tick_) > timeout_ms_)
-                return false;
+            if (elapsed_us >= polls_) return false;
+            if (timeout_ms_ != 0 && platform::ticks_since(start_tick_) > timeout_ms_) return false;
         }
         // Spin briefly, then leave the processor to the card's side between reads.
-        if (rounds_ < kSpinRounds)
-            platform::pci::spin_pause();
-        else
-            platform::pci::yield_processor();
+        if (rounds_ < kSpinRounds) platform::pci::spin_pause();
+        else platform::pci::yield_processor();
         return true;
     }
 
@@ -91,7 +86,9 @@ private:
     uint32_t rounds_ = 0;
 };
 
-uint32_t read_word(CardContext* ctx, uint32_t offset) { return card_dev_read_dword(ctx->m_pDevice, kSpaceMailbox, offset); }
+uint32_t read_word(CardContext* ctx, uint32_t offset) {
+    return card_dev_read_dword(ctx->m_pDevice, kSpaceMailbox, offset);
+}
 
 void write_word(CardContext* ctx, uint32_t offset, uint32_t value) {
     card_dev_write_dword(ctx->m_pDevice, kSpaceMailbox, offset, value);
@@ -126,37 +123,31 @@ void place_with_crc(CardContext* ctx, uint32_t at, const uint8_t* bytes, uint32_
 }
 
 uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    if (!ctx || !request || !reply)
-        return kCardBadArgument;
+    if (!ctx || !request || !reply) return kCardBadArgument;
     // 1. A card attached over Ethernet: the link carries the packet.
-    if (ctx->m_byConnectType != kConnectPci)
-        return relay_exchange(ctx, request, reply);
+    if (ctx->m_byConnectType != kConnectPci) return relay_exchange(ctx, request, reply);
     // 2.
-    if (!ctx->m_pDevice)
-        return kCardNotOpen;
+    if (!ctx->m_pDevice) return kCardNotOpen;
     // 3. Layout and limits; nothing is sent for a request that does not fit.
     const MailboxLayout layout = card_mailbox_layout(ctx->m_dwWindowSize);
     const bool crc_mode = ctx->m_byCrcMode == 1;
     const uint32_t length = request->m_wLength;
     const uint32_t sent = length + (crc_mode ? 2 : 0);
-    if (length > layout.request_limit || sent > v.request_room || sent > v.write_room)
-        return kCardBadArgument;
+    if (length > layout.request_limit || sent > v.request_room || sent > v.write_room) return kCardBadArgument;
 
     const uint32_t polls = v.long_polls ? g_nMailboxPollsLong.load() : g_nMailboxPolls.load();
-    const bool timeout_applies = ctx->m_dwTimeoutMs != 0 &&
-                                 (!v.timeout_on_newer_only || ctx->m_dwCardType == kCardType9647 ||
-                                  ctx->m_info[0] != kInfoKindLegacy);
+    const bool timeout_applies =
+        ctx->m_dwTimeoutMs != 0 &&
+        (!v.timeout_on_newer_only || ctx->m_dwCardType == kCardType9647 || ctx->m_info[0] != kInfoKindLegacy);
     const uint32_t timeout_ms = timeout_applies ? ctx->m_dwTimeoutMs : 0;
 
     // 4. A card closed by another thread while this one waited for the lock is not open.
     CardCommandLock lock;
-    if (!ctx->m_pDevice)
-        return kCardNotOpen;
+    if (!ctx->m_pDevice) return kCardNotOpen;
 
     // 5. Wait for a free mailbox.
     for (PollWait wait(polls, timeout_ms); is_set(read_word(ctx, 0));)
-        if (!wait.next())
-            return kCardNoReply;
+        if (!wait.next()) return kCardNoReply;
 
     // 6.
     write_word(ctx, layout.reply_flag, 0);
@@ -173,8 +164,7 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
             card_window_write(ctx, kSpaceMailbox, layout.request_offset, bytes, length, v.write_room);
             verified = card_window_holds(ctx, kSpaceMailbox, layout.request_offset, bytes, length, v.write_room);
         }
-        if (!verified)
-            return kCardNotVerified;
+        if (!verified) return kCardNotVerified;
     }
 
     // 8. Ring; the card may already have taken the request (0) by the time it is read back.
@@ -192,10 +182,9 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     }
 
     // 9. Wait for the reply flag.
-    for (PollWait wait(polls, timeout_ms); !is_set(read_word(ctx, layout.reply_flag)) &&
-                                            !is_set(read_word(ctx, layout.reply_flag));)
-        if (!wait.next())
-            return kCardNoReply;
+    for (PollWait wait(polls, timeout_ms);
+         !is_set(read_word(ctx, layout.reply_flag)) && !is_set(read_word(ctx, layout.reply_flag));)
+        if (!wait.next()) return kCardNoReply;
 
     // 10. The reply length must hold the header, stay within the variant's limit and within the
     // window behind the flag word.
@@ -208,8 +197,7 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
         reply_length = read_word(ctx, packet_at) & 0xFFFF;
         length_ok = reply_length >= kReplyHeaderLength && reply_length <= v.reply_limit && reply_length <= room;
     }
-    if (!length_ok)
-        return kCardBadReplyLength;
+    if (!length_ok) return kCardBadReplyLength;
 
     // 11.
     if (card_window_read(ctx, kSpaceMailbox, packet_at, reply, reply_length, v.read_room) != kCardOk)
@@ -233,14 +221,11 @@ uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* 
 
 MailboxLayout card_mailbox_layout(uint32_t window_size) {
     switch (window_size) {
-    case kWindow2K:
-    case kWindow4K:
-        return {4, 1252, 1500};
-    case kWindow16K:
-    case kWindow4M:
-        return {4, 3996, 8192};
-    default:
-        return {4, 446, 512};
+        case kWindow2K:
+        case kWindow4K: return {4, 1252, 1500};
+        case kWindow16K:
+        case kWindow4M: return {4, 3996, 8192};
+        default: return {4, 446, 512};
     }
 }
 

@@ -10,7 +10,7 @@
 namespace mh::card {
 namespace {
 
-constexpr uint64_t kBlockBytes = 64;         // one register block per axis slot
+constexpr uint64_t kBlockBytes = 64;              // one register block per axis slot
 constexpr uint64_t kWindow0Registers = 0x3F8000;  // the newer layout's registers in a 4 MB window 0
 constexpr uint64_t kStatusBlock = 0x3F8200;
 
@@ -170,7 +170,9 @@ uint16_t card_read_done_word(CardContext* ctx, uint32_t axis) {
     return ctx != nullptr && card_newer_by_type_or_info(*ctx) ? word : static_cast<uint16_t>(word & 0xFF);
 }
 
-double card_reg_get_position(CardContext* ctx, uint32_t slot) { return status_value(ctx, StatusValue::kPosition, slot); }
+double card_reg_get_position(CardContext* ctx, uint32_t slot) {
+    return status_value(ctx, StatusValue::kPosition, slot);
+}
 double card_reg_get_encoder(CardContext* ctx, uint32_t slot) { return status_value(ctx, StatusValue::kEncoder, slot); }
 double card_reg_get_target_position(CardContext* ctx, uint32_t slot) {
     return status_value(ctx, StatusValue::kTargetPosition, slot);
@@ -180,7 +182,9 @@ double card_reg_get_speed(CardContext* ctx, uint32_t slot) { return status_value
 uint32_t card_reg_get_state_machine(CardContext* ctx, uint32_t slot) {
     return register_word(ctx, CardRegister::kStateMachine, slot);
 }
-uint32_t card_reg_get_torque(CardContext* ctx, uint32_t slot) { return register_word(ctx, CardRegister::kTorque, slot); }
+uint32_t card_reg_get_torque(CardContext* ctx, uint32_t slot) {
+    return register_word(ctx, CardRegister::kTorque, slot);
+}
 uint32_t card_reg_get_bus_errcode(CardContext* ctx) { return register_word(ctx, CardRegister::kBusErrcode, 0); }
 
 int32_t card_axis_to_slot(const CardContext& c, uint32_t axis, uint32_t* slot) {
@@ -197,7 +201,9 @@ int32_t card_axis_to_slot(const CardContext& c, uint32_t axis, uint32_t* slot) {
     return 0;
 }
 
-double card_fast_get_position(CardContext* ctx, uint32_t axis) { return card_reg_get_position(ctx, slot_of(ctx, axis)); }
+double card_fast_get_position(CardContext* ctx, uint32_t axis) {
+    return card_reg_get_position(ctx, slot_of(ctx, axis));
+}
 double card_fast_get_encoder(CardContext* ctx, uint32_t axis) { return card_reg_get_encoder(ctx, slot_of(ctx, axis)); }
 double card_fast_get_speed(CardContext* ctx, uint32_t axis) { return card_reg_get_speed(ctx, slot_of(ctx, axis)); }
 double card_fast_get_target_position(CardContext* ctx, uint32_t axis) {

@@ -56,8 +56,8 @@ size_t name_length(const char* name, size_t longest) { return name ? strnlen(nam
 
 // The header request of a download; the caller places the file type where its form has one.
 template <ExchangeVariant V>
-void write_download_header(Request<V>& request, uint16_t command, size_t packet_at, size_t length,
-                           const char* name, size_t name_len) {
+void write_download_header(Request<V>& request, uint16_t command, size_t packet_at, size_t length, const char* name,
+                           size_t name_len) {
     request.reset(command, name_len + kHeaderOverhead);
     request.u16(packet_at, 0);
     request.u16(packet_at + 2, static_cast<uint16_t>(name_len + 5));
@@ -68,11 +68,11 @@ void write_download_header(Request<V>& request, uint16_t command, size_t packet_
 // Which of the three forms a download takes.
 struct DownloadForm {
     ExchangeVariant variant;
-    size_t packet_at;      // chunk number
-    bool typed;            // u8 file type at 6
-    bool crc;              // CRC-16 of the chunk's data at 10, data from 12
+    size_t packet_at;  // chunk number
+    bool typed;        // u8 file type at 6
+    bool crc;          // CRC-16 of the chunk's data at 10, data from 12
     size_t data_at;
-    size_t overhead;       // request length = n + overhead
+    size_t overhead;  // request length = n + overhead
     int tries;
 };
 
@@ -81,8 +81,8 @@ constexpr DownloadForm kFirmwareForm{kLong, 6, false, true, 12, kFileChunkOverhe
 constexpr DownloadForm kConfigForm{kStandard, 6, false, false, 10, kConfigChunkOverhead, 1};
 
 template <ExchangeVariant V>
-uint16_t send_download(CardContext* ctx, const DownloadForm& form, uint16_t command, const uint8_t* data,
-                       size_t length, const char* name, uint8_t file_type, size_t chunk) {
+uint16_t send_download(CardContext* ctx, const DownloadForm& form, uint16_t command, const uint8_t* data, size_t length,
+                       const char* name, uint8_t file_type, size_t chunk) {
     if (!data || length == 0) return kCardBadArgument;
     const size_t name_len = name_length(name, kTransferNameMax);
     if (name_len > kTransferNameMax) return kTransferNameTooLong;
@@ -220,15 +220,14 @@ float card_progress(const CardContext* ctx) {
 
 size_t card_file_chunk_size(const CardContext* ctx, uint8_t file_type) {
     size_t wanted = kChunkOlder;
-    if (ctx->m_byConnectType == kConnectEthernet)
-        wanted = kChunkEthernet;
+    if (ctx->m_byConnectType == kConnectEthernet) wanted = kChunkEthernet;
     else if (card_newer_by_type_or_info(*ctx))
         wanted = file_type == kFileTypeMemfile && ctx->m_info[0] == 2 ? kChunkMemfileKind2 : kChunkNewer;
     return fit_chunk(ctx, kLong, wanted, kFileChunkOverhead);
 }
 
-uint16_t card_send_file_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
-                               const char* name, uint8_t file_type) {
+uint16_t card_send_file_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length, const char* name,
+                               uint8_t file_type) {
     if (!ctx) return kCardBadArgument;
     return send_download<kLong>(ctx, kFileForm, command, data, length, name, file_type,
                                 card_file_chunk_size(ctx, file_type));
@@ -269,8 +268,8 @@ uint16_t card_upload_chunks(CardContext* ctx, uint16_t command, uint8_t* buffer,
     return upload_chunks<kStandard>(ctx, command, UploadForm{false, 0}, buffer, size, nullptr);
 }
 
-uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name,
-                                uint8_t file_type, uint8_t slot) {
+uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name, uint8_t file_type,
+                                uint8_t slot) {
     if (!ctx || !size) return kCardBadArgument;
     const size_t name_len = name_length(name, kTransferLongNameMax);
     if (name_len > kTransferLongNameMax) return kTransferNameTooLong;
@@ -286,8 +285,8 @@ uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* si
     return status;
 }
 
-uint16_t card_upload_chunks_long(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size,
-                                 uint32_t* received, uint8_t file_type) {
+uint16_t card_upload_chunks_long(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size, uint32_t* received,
+                                 uint8_t file_type) {
     if (!ctx) return kCardBadArgument;
     return upload_chunks<kLong>(ctx, command, UploadForm{true, file_type}, buffer, size, received);
 }

@@ -13,12 +13,12 @@
 namespace mh::card {
 
 // Statuses of the transfers (besides 2 and the exchange's own).
-inline constexpr uint16_t kTransferNoMemory = 6;      // buffer not available, short host read or write
-inline constexpr uint16_t kTransferCrc = 12;          // package or header CRC, package too short
+inline constexpr uint16_t kTransferNoMemory = 6;  // buffer not available, short host read or write
+inline constexpr uint16_t kTransferCrc = 12;      // package or header CRC, package too short
 inline constexpr uint16_t kTransferNameTooLong = 13;
-inline constexpr uint16_t kTransferIdMismatch = 14;   // package made for another card
-inline constexpr uint16_t kTransferOverflow = 15;     // the card offered more than the buffer holds
-inline constexpr uint16_t kTransferRefused = 10014;   // the card refused the firmware announcement
+inline constexpr uint16_t kTransferIdMismatch = 14;  // package made for another card
+inline constexpr uint16_t kTransferOverflow = 15;    // the card offered more than the buffer holds
+inline constexpr uint16_t kTransferRefused = 10014;  // the card refused the firmware announcement
 
 inline constexpr size_t kTransferNameMax = 16;        // names of downloads and short uploads
 inline constexpr size_t kTransferLongNameMax = 2950;  // names of long uploads
@@ -35,8 +35,8 @@ size_t card_file_chunk_size(const CardContext* ctx, uint8_t file_type);
 
 // Downloads (header, then chunks). 2 no data; 13 name over 16 characters; else the first failing
 // request's status, 0 when every chunk was taken.
-uint16_t card_send_file_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
-                               const char* name, uint8_t file_type);
+uint16_t card_send_file_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length, const char* name,
+                               uint8_t file_type);
 // Chunks of at most 256 bytes with their CRC-16; a failing chunk is sent again, up to 10 times.
 uint16_t card_send_firmware_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
                                    const char* name);
@@ -53,10 +53,10 @@ uint16_t card_send_config_chunks(CardContext* ctx, uint16_t command, const uint8
 uint16_t card_upload_begin(CardContext* ctx, uint16_t command, uint32_t* size, const char* name);
 uint16_t card_upload_chunks(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size);
 // Long uploads. `slot` replaces the first name byte for file type 202.
-uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name,
-                                uint8_t file_type, uint8_t slot);
+uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name, uint8_t file_type,
+                                uint8_t slot);
 // `received` holds the bytes taken (the buffer size on overflow, with 15).
-uint16_t card_upload_chunks_long(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size,
-                                 uint32_t* received, uint8_t file_type);
+uint16_t card_upload_chunks_long(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size, uint32_t* received,
+                                 uint8_t file_type);
 
 }  // namespace mh::card

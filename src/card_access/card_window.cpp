@@ -20,14 +20,11 @@ bool fits_window(const CardDevice* device, uint32_t space, uint32_t offset, uint
 // Offset of the mailbox reply area, where the block test runs.
 uint32_t reply_area_offset(uint32_t window_size) {
     switch (window_size) {
-    case kWindow2K:
-    case kWindow4K:
-        return 1500;
-    case kWindow16K:
-    case kWindow4M:
-        return 8192;
-    default:
-        return 512;
+        case kWindow2K:
+        case kWindow4K: return 1500;
+        case kWindow16K:
+        case kWindow4M: return 8192;
+        default: return 512;
     }
 }
 
@@ -35,10 +32,8 @@ uint32_t reply_area_offset(uint32_t window_size) {
 
 uint16_t card_window_read(CardContext* ctx, uint32_t space, uint32_t offset, void* buffer, uint32_t count,
                           uint32_t capacity) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardNotOpen;
-    if (count == 0)
-        return kCardOk;
+    if (!ctx || !ctx->m_pDevice) return kCardNotOpen;
+    if (count == 0) return kCardOk;
     if (!buffer || count > capacity || !fits_window(ctx->m_pDevice, space, offset, round_to_words(count)))
         return kCardBadArgument;
     return card_dev_read_words(ctx->m_pDevice, space, offset, buffer, count) ? kCardOk : kCardBadArgument;
@@ -46,10 +41,8 @@ uint16_t card_window_read(CardContext* ctx, uint32_t space, uint32_t offset, voi
 
 uint16_t card_window_write(CardContext* ctx, uint32_t space, uint32_t offset, const void* buffer, uint32_t count,
                            uint32_t capacity) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardWriteNotOpen;
-    if (count == 0)
-        return kCardOk;
+    if (!ctx || !ctx->m_pDevice) return kCardWriteNotOpen;
+    if (count == 0) return kCardOk;
     if (!buffer || count > capacity || !fits_window(ctx->m_pDevice, space, offset, round_to_words(count)))
         return kCardBadArgument;
     return card_dev_write_words(ctx->m_pDevice, space, offset, buffer, count) ? kCardOk : kCardBadArgument;
@@ -93,45 +86,35 @@ uint16_t card_mem_write_bar2(CardContext* ctx, uint32_t offset, const void* buff
 }
 
 uint16_t card_mem_read_double(CardContext* ctx, uint32_t offset, double* out) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardNotOpen;
-    if (!out)
-        return kCardBadArgument;
+    if (!ctx || !ctx->m_pDevice) return kCardNotOpen;
+    if (!out) return kCardBadArgument;
     *out = card_dev_read_qword(ctx->m_pDevice, kSpaceMailbox, offset);
     return kCardOk;
 }
 
 uint16_t card_ctrl_reg_write(CardContext* ctx, uint32_t offset, uint32_t value) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardWriteNotOpen;
+    if (!ctx || !ctx->m_pDevice) return kCardWriteNotOpen;
     card_dev_write_dword(ctx->m_pDevice, kSpaceControl, offset, value);
     return kCardOk;
 }
 
 uint16_t card_ctrl_reg_read(CardContext* ctx, uint32_t offset, uint32_t* out) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardWriteNotOpen;
-    if (!out)
-        return kCardBadArgument;
+    if (!ctx || !ctx->m_pDevice) return kCardWriteNotOpen;
+    if (!out) return kCardBadArgument;
     *out = card_dev_read_dword(ctx->m_pDevice, kSpaceControl, offset);
     return kCardOk;
 }
 
 uint16_t card_mem_block_read(CardContext* ctx, uint32_t offset, void* buffer, uint32_t count) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardNotOpen;
-    if (count == 0)
-        return kCardOk;
+    if (!ctx || !ctx->m_pDevice) return kCardNotOpen;
+    if (count == 0) return kCardOk;
     return card_dev_block_read(ctx->m_pDevice, kSpaceMailbox, offset, count, buffer) ? kCardOk : kCardBadArgument;
 }
 
 uint16_t card_mem_block_write(CardContext* ctx, uint32_t offset, const void* buffer, uint32_t count) {
-    if (!ctx || !ctx->m_pDevice)
-        return kCardWriteNotOpen;
-    if (count == 0)
-        return kCardOk;
-    if (count > kWindowBuffer)
-        return kCardBadArgument;
+    if (!ctx || !ctx->m_pDevice) return kCardWriteNotOpen;
+    if (count == 0) return kCardOk;
+    if (count > kWindowBuffer) return kCardBadArgument;
     return card_dev_block_write(ctx->m_pDevice, kSpaceMailbox, offset, count, buffer) ? kCardOk : kCardBadArgument;
 }
 
@@ -141,8 +124,7 @@ uint16_t card_reset_reg_set(CardContext* ctx, uint32_t offset, uint32_t value) {
         uint32_t back = 0;
         if (card_ctrl_reg_write(ctx, offset, value) != kCardOk || card_ctrl_reg_read(ctx, offset, &back) != kCardOk)
             return kCardNotVerified;
-        if (back == value)
-            return kCardOk;
+        if (back == value) return kCardOk;
     }
     return kCardNotVerified;
 }
@@ -160,29 +142,25 @@ uint16_t card_reg_write_dword(CardContext* ctx, uint32_t offset, uint32_t value)
 }
 
 uint16_t card_mass_read(CardContext* ctx, uint32_t count) {
-    if (count > kMassBuffer)
-        return kCardBadArgument;
+    if (count > kMassBuffer) return kCardBadArgument;
     uint8_t buffer[kMassBuffer] = {};
     CardCommandLock lock;
     return card_mem_block_read(ctx, reply_area_offset(ctx ? ctx->m_dwWindowSize : 0), buffer, count);
 }
 
 uint16_t card_mass_write(CardContext* ctx, uint32_t count) {
-    if (count > kWindowBuffer)
-        return kCardBadArgument;
+    if (count > kWindowBuffer) return kCardBadArgument;
     uint8_t buffer[kMassBuffer] = {};
     CardCommandLock lock;
     return card_mem_block_write(ctx, reply_area_offset(ctx ? ctx->m_dwWindowSize : 0), buffer, count);
 }
 
 uint16_t card_mass_check(CardContext* ctx, uint32_t count) {
-    if (count > kWindowBuffer)
-        return kCardBadArgument;
+    if (count > kWindowBuffer) return kCardBadArgument;
     uint8_t buffer[kMassBuffer] = {};
     CardCommandLock lock;
     const uint32_t offset = reply_area_offset(ctx ? ctx->m_dwWindowSize : 0);
-    if (const uint16_t s = card_mem_block_write(ctx, offset, buffer, count); s != kCardOk)
-        return s;
+    if (const uint16_t s = card_mem_block_write(ctx, offset, buffer, count); s != kCardOk) return s;
     return card_mem_block_read(ctx, offset, buffer, count);
 }
 

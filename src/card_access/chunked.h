@@ -39,8 +39,9 @@ uint16_t for_each_chunk(const ChunkPlan& plan, Each&& each) {
     if (plan.items_per_chunk == 0) return kCardBadArgument;
     const size_t full = plan.total_items / plan.items_per_chunk;
     const size_t chunks = plan.end_below_full ? full + 1
-                          : plan.total_items == 0 ? 1
-                                                  : (plan.total_items + plan.items_per_chunk - 1) / plan.items_per_chunk;
+                          : plan.total_items == 0
+                              ? 1
+                              : (plan.total_items + plan.items_per_chunk - 1) / plan.items_per_chunk;
     if (plan.first_number + chunks - 1 > kLastChunk) return kCardBadArgument;
     size_t sent = 0;
     for (size_t index = 0;; ++index) {

@@ -49,14 +49,14 @@ inline constexpr const char* kBackendLogSource = "Dll_Source\\KARsrc";
 // name and arguments as formatted by `fmt` (a literal, checked like printf), then
 // ",return:<status>\r\n".
 //   MH_CARD_CALL_LOG(status, "kar_pmove_unit,CardNo:%u,axis:%u", card_no, axis);
-#define MH_CARD_CALL_LOG(status, fmt, ...)                                                                  \
-    do {                                                                                                    \
-        const auto mh_log_status_ = (status);                                                               \
-        if (::mh::card::card_log_wanted(static_cast<uint32_t>(mh_log_status_))) {                          \
+#define MH_CARD_CALL_LOG(status, fmt, ...)                                                             \
+    do {                                                                                               \
+        const auto mh_log_status_ = (status);                                                          \
+        if (::mh::card::card_log_wanted(static_cast<uint32_t>(mh_log_status_))) {                      \
             ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::card::kBackendLogSource, \
-                                       static_cast<unsigned>(__LINE__)                                      \
-                                       __VA_OPT__(, ) __VA_ARGS__, static_cast<int>(mh_log_status_));      \
-        }                                                                                                   \
+                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,     \
+                                       static_cast<int>(mh_log_status_));                              \
+        }                                                                                              \
     } while (0)
 
 // The log file's path as the system writes it ("c:\DebugLog.txt" until changed).

@@ -58,14 +58,14 @@ inline T log_elem(const T* p, uint32_t i) {
 
 }  // namespace mh::cardapi
 
-#define KAR_LOG_LINE_(status, fmt, ...)                                                                        \
-    ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::cardapi::kKarSource,                    \
-                               static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,                      \
+#define KAR_LOG_LINE_(status, fmt, ...)                                                    \
+    ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::cardapi::kKarSource, \
+                               static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__, \
                                ::mh::cardapi::log_status(status))
 
-#define KAR_LOG_IF_(rule, status, fmt, ...)                                   \
-    do {                                                                      \
-        const uint16_t kar_log_status_ = static_cast<uint16_t>(status);      \
+#define KAR_LOG_IF_(rule, status, fmt, ...)                                       \
+    do {                                                                          \
+        const uint16_t kar_log_status_ = static_cast<uint16_t>(status);           \
         if (rule) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 
@@ -78,17 +78,17 @@ inline T log_elem(const T* p, uint32_t i) {
 #define KAR_LOG_ENABLED_OR_FAIL(status, fmt, ...) \
     KAR_LOG_IF_(::mh::cardapi::log_rule_enabled_or_failed(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
 
-#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                                    \
-    do {                                                                                                   \
-        if (cond)                                                                                          \
-            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,                   \
-                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__);        \
+#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                             \
+    do {                                                                                            \
+        if (cond)                                                                                   \
+            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,            \
+                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 
 // A free-form line (the whole text is the call's format) written to the diagnostic log when the
 // card log rule asks for the call's status; the status is an argument of the format like any other.
-#define KAR_DIAG_LOG(status, fmt, ...)                                                      \
-    do {                                                                                   \
-        if (::mh::cardapi::log_rule_standard(static_cast<uint16_t>(status)))               \
-            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);                    \
+#define KAR_DIAG_LOG(status, fmt, ...)                                       \
+    do {                                                                     \
+        if (::mh::cardapi::log_rule_standard(static_cast<uint16_t>(status))) \
+            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);      \
     } while (0)

@@ -1,7 +1,7 @@
 // The common opening of every export file of the card front end: the frame helpers, the call
 // log, the status codes, the public declarations, the back-ends (card_models/models.h, called as
-// models::name) and the names the export bodies use without qualification. Export files (.cpp) include it; headers never do, so the using-declarations
-// stay in the files that define exports.
+// models::name) and the names the export bodies use without qualification. Export files (.cpp) include it; headers
+// never do, so the using-declarations stay in the files that define exports.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 
-namespace mh::cardcmd {}  // declared here, so the alias stands before any encoder header
+namespace mh::cardcmd {}  // namespace mh::cardcmd
 
 using mh::card::CardContext;
 using mh::cardapi::all_axes_count;

@@ -11,31 +11,22 @@ namespace mh::cardapi {
 
 namespace {
 
-
 int32_t bar2_value(uint16_t card_no, uint16_t axis, FastReadKind kind) {
     switch (kind) {
-        case FastReadKind::kPosition:
-            return models::q9647_get_position_bar2(card_no, axis);
-        case FastReadKind::kEncoder:
-            return models::q9647_get_encoder_bar2(card_no, axis);
-        case FastReadKind::kSpeed:
-            return models::q9647_get_speed_bar2(card_no, axis);
-        case FastReadKind::kTarget:
-            return models::q9647_get_target_position_bar2(card_no, axis);
+        case FastReadKind::kPosition: return models::q9647_get_position_bar2(card_no, axis);
+        case FastReadKind::kEncoder: return models::q9647_get_encoder_bar2(card_no, axis);
+        case FastReadKind::kSpeed: return models::q9647_get_speed_bar2(card_no, axis);
+        case FastReadKind::kTarget: return models::q9647_get_target_position_bar2(card_no, axis);
     }
     return 0;
 }
 
 double status_area_value(card::CardContext& c, uint16_t axis, FastReadKind kind) {
     switch (kind) {
-        case FastReadKind::kPosition:
-            return card::card_fast_get_position(&c, axis);
-        case FastReadKind::kEncoder:
-            return card::card_fast_get_encoder(&c, axis);
-        case FastReadKind::kSpeed:
-            return card::card_fast_get_speed(&c, axis);
-        case FastReadKind::kTarget:
-            return card::card_fast_get_target_position(&c, axis);
+        case FastReadKind::kPosition: return card::card_fast_get_position(&c, axis);
+        case FastReadKind::kEncoder: return card::card_fast_get_encoder(&c, axis);
+        case FastReadKind::kSpeed: return card::card_fast_get_speed(&c, axis);
+        case FastReadKind::kTarget: return card::card_fast_get_target_position(&c, axis);
     }
     return 0.0;
 }

@@ -83,12 +83,9 @@ inline Route pmove_unit_route(const CardContext& c) {
 template <class Platform, class Newer, class Older>
 inline auto by_route(Route route, Platform&& platform, Newer&& newer, Older&& older) {
     switch (route) {
-        case Route::kPlatform:
-            return platform();
-        case Route::kNewerSet:
-            return newer();
-        case Route::kOlderSet:
-            break;
+        case Route::kPlatform: return platform();
+        case Route::kNewerSet: return newer();
+        case Route::kOlderSet: break;
     }
     return older();
 }

@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "card_commands/card_params.h"
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 #include "card_api/status.h"
+#include "card_commands/card_params.h"
 
 namespace mh::cardapi {
 
@@ -93,8 +93,7 @@ inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, do
 inline uint16_t param_set_pair(card::CardContext& c, uint16_t id, uint16_t index, uint16_t first, uint32_t second) {
     return card::MSetting_SetParamU16Pair(&c, id, index, first, second);
 }
-inline uint16_t param_read_pair(card::CardContext& c, uint16_t id, uint16_t index, uint16_t* first,
-                                uint16_t* second) {
+inline uint16_t param_read_pair(card::CardContext& c, uint16_t id, uint16_t index, uint16_t* first, uint16_t* second) {
     return card::MSetting_ReadParamPairU16(&c, id, index, first, second);
 }
 inline uint16_t param_read2(card::CardContext& c, uint16_t id, uint16_t first_index, uint16_t second_index,
@@ -110,10 +109,8 @@ inline uint16_t param_read_raw(card::CardContext& c, uint16_t id, uint16_t index
 // The value itself, or the accessor's failure value (0xFF, 0xFFFF, ...) when the read failed.
 template <class T>
 T param_value(card::CardContext& c, uint16_t id, uint16_t index) {
-    if constexpr (std::is_same_v<T, uint8_t>)
-        return card::MSetting_GetParamU8(&c, id, index);
-    else if constexpr (std::is_same_v<T, uint16_t>)
-        return card::MSetting_GetParamU16(&c, id, index);
+    if constexpr (std::is_same_v<T, uint8_t>) return card::MSetting_GetParamU8(&c, id, index);
+    else if constexpr (std::is_same_v<T, uint16_t>) return card::MSetting_GetParamU16(&c, id, index);
     else {
         static_assert(std::is_same_v<T, double>, "a u8, u16 or f32 parameter");
         return card::MSetting_GetParamF32(&c, id, index);
@@ -170,8 +167,8 @@ inline uint16_t param_u16_get_export(const ParamLogNames& n, uint16_t id, uint16
 
 // The readers that return 0 always: the value, or 0xFFFF when the read failed; logged only when
 // OutputEnable is on.
-inline uint16_t param_u16_enable_or_unknown_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo,
-                                                   uint16_t index, uint16_t* enable) {
+inline uint16_t param_u16_enable_or_unknown_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, uint16_t index,
+                                                   uint16_t* enable) {
     card::CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (enable == nullptr) return kBadArgument;
@@ -192,8 +189,7 @@ uint16_t param_set_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, 
         with_card(CardNo, [&](card::CardContext& c) { return param_set(c, id, index, static_cast<Wire>(value)); });
     if constexpr (std::is_floating_point_v<T>)
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%f", n.name, CardNo, n.index, index, n.value, value);
-    else
-        KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, value);
+    else KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, value);
     return status;
 }
 // A parameter of width Raw read into the caller's value (written on success only, or cleared
@@ -206,8 +202,7 @@ uint16_t param_get_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, 
     });
     if constexpr (std::is_floating_point_v<T>)
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%f", n.name, CardNo, n.index, index, n.value, log_out(value));
-    else
-        KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, log_out(value));
+    else KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, log_out(value));
     return status;
 }
 

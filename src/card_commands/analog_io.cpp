@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
@@ -61,8 +61,8 @@ uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&
 // The reply of 792 / 836: axis 12, mode 14, segment 16, tables at 20 and 276; `swap` gives the
 // first reply table to the caller's second table (792 only). The segments the count names (at
 // most 64) must all be in the reply.
-uint16_t read_follow_table(CardContext* ctx, card::PacketWriter& request, FollowTable* t, double* first,
-                           double* second, uint32_t capacity, bool swap) {
+uint16_t read_follow_table(CardContext* ctx, card::PacketWriter& request, FollowTable* t, double* first, double* second,
+                           uint32_t capacity, bool swap) {
     if (t == nullptr || (capacity != 0 && (first == nullptr || second == nullptr))) return kCardBadArgument;
     card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
@@ -163,8 +163,8 @@ uint16_t Io_GetPwmOnOffDutyNarrow(CardContext* ctx, int32_t pwm, double* on, dou
     return kCardOk;
 }
 
-uint16_t Io_SetAxisDaFollowSpeedExtern(CardContext* ctx, uint16_t da_channel, const FollowTable& t,
-                                       const double* first, const double* second) {
+uint16_t Io_SetAxisDaFollowSpeedExtern(CardContext* ctx, uint16_t da_channel, const FollowTable& t, const double* first,
+                                       const double* second) {
     const uint16_t head[5] = {da_channel, t.axis, t.mode, t.segment, 0};
     return send_follow_table(ctx, kCmdSetAxisDaFollowSpeedExtern, head, 4, t.segment, first, second);
 }
@@ -218,8 +218,8 @@ uint16_t Io_GetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint1
     return read_curve(ctx, {kCmdGetPwmCurve, 14, 20, 24}, crd, curve_no, ctrl_mode, n, points, capacity);
 }
 
-uint16_t Io_SetNodeDaTimedOutput(CardContext* ctx, uint16_t port, uint16_t node, uint16_t group,
-                                 const uint16_t* times, const uint16_t* voltages) {
+uint16_t Io_SetNodeDaTimedOutput(CardContext* ctx, uint16_t port, uint16_t node, uint16_t group, const uint16_t* times,
+                                 const uint16_t* voltages) {
     if (times == nullptr || voltages == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdSetNodeDaTimedOutput, 58);
     request.u16(6, port).u16(8, node).u16(10, group);

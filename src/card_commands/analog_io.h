@@ -64,10 +64,9 @@ MH_CARD_SETTER(Io_SetPwmOutputExtern, kCmdSetPwmOutputExtern, 30, kStandard,
 
 // 780 / 781: (pwm_no, axis, mode, min_ctl_mode, max_value, max_vel, min_vel, out_value, min_value).
 MH_CARD_SETTER(Io_SetAxisPwmFollowSpeed, kCmdSetAxisPwmFollowSpeed, 56, kStandard,
-               (uint16_t, uint16_t, uint16_t, uint16_t, double, double, double, double, double),
-               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3),
-               in(16, Wire::kF64, 4), in(24, Wire::kF64, 5), in(32, Wire::kF64, 6), in(40, Wire::kF64, 7),
-               in(48, Wire::kF64, 8));
+               (uint16_t, uint16_t, uint16_t, uint16_t, double, double, double, double, double), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF64, 4),
+               in(24, Wire::kF64, 5), in(32, Wire::kF64, 6), in(40, Wire::kF64, 7), in(48, Wire::kF64, 8));
 MH_CARD_QUERY(Io_GetAxisPwmFollowSpeed, kCmdGetAxisPwmFollowSpeed, 8, kStandard, (uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, double*, double*, double*, double*, double*), in(6, Wire::kU16, 0),
               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(20, Wire::kF64, 3),
@@ -120,8 +119,8 @@ uint16_t Io_SetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, 
 // than its count (up to 28) gives 18 and writes nothing.
 uint16_t Io_GetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, int16_t* ctrl_mode, uint16_t* n,
                        CurvePoint* points, uint32_t capacity);
-uint16_t Io_SetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode,
-                        uint16_t ctrl_mode, float const_ctrl_value, uint32_t n, const CurvePoint* points);
+uint16_t Io_SetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,
+                        float const_ctrl_value, uint32_t n, const CurvePoint* points);
 uint16_t Io_GetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode, uint16_t* n,
                         CurvePoint* points, uint32_t capacity);
 
@@ -135,12 +134,11 @@ MH_CARD_SETTER(Io_SetNodeDaConfigure, kCmdSetNodeDaConfigure, 16, kStandard, (ui
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
 MH_CARD_SETTER(Io_SetNodeDaEnable, kCmdSetNodeDaEnable, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
-MH_CARD_SETTER(Io_SetNodeDaStop, kCmdSetNodeDaStop, 16, kStandard, (uint16_t, uint16_t, uint16_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
+MH_CARD_SETTER(Io_SetNodeDaStop, kCmdSetNodeDaStop, 16, kStandard, (uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
 MH_CARD_SETTER(Io_SetNodeDaMode, kCmdSetNodeDaMode, 20, kStandard,
-               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0),
-               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
-               in(16, Wire::kU16, 5));
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5));
 
 // ---- the newer set's millivolts ----
 

@@ -65,8 +65,7 @@ mh::wire::Decoded<AxisValues> decode_all_axes(const card::Reply<>& reply, const 
 }
 
 // Reads i64 values of one axis or of all; the older set's i32 is widened (one axis only).
-uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* out, uint32_t capacity,
-                        uint32_t* count) {
+uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
     if (out == nullptr || capacity == 0) return kCardBadArgument;
     card::Reply<> reply;
     const uint16_t status = query_axis(ctx, id, axis, reply);
@@ -207,8 +206,7 @@ uint16_t Axis_ReadCurrentSpeed(CardContext* ctx, uint8_t axis, uint32_t* words, 
     return read_speed_words(ctx, kCmdReadCurrentSpeed, axis, words, capacity, count);
 }
 
-uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
-                                  uint32_t* count) {
+uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity, uint32_t* count) {
     return read_speed_words(ctx, kCmdReadCurrentSpeedNew, axis, words, capacity, count);
 }
 

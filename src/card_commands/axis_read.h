@@ -56,8 +56,7 @@ inline uint16_t Axis_SetEncoder(card::CardContext* ctx, uint8_t axis, int64_t va
 // 15: the i32 target; 0 when the exchange fails or the reply is short of it.
 int32_t Axis_GetTargetPositionLegacy(card::CardContext* ctx, uint8_t axis);
 // 15: newer: i64 (one per axis for 255); older: the i32 widened.
-uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity,
-                                uint32_t* count);
+uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count);
 
 // 18 and 710: raw 32-bit words (integers on the older command set, f32 on the newer). One axis:
 // the two words at 12 and 16 (capacity at least 2); axis 255: one word per axis. A reply short of
@@ -68,13 +67,13 @@ uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint8_t axis, uint32_t
                                   uint32_t* count);
 
 MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint8_t), (double*), in(6, Wire::kU8, 0),
-    out(12, Wire::kF64, 0));
+              out(12, Wire::kF64, 0));
 
 // ---- handwheel encoder ----
 // 1026: the i64 at 12; 0 when the exchange fails or the reply is short of it.
 int64_t Motion_GetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis);
 MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, (uint16_t), (int64_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kI64, 0));
+              out(12, Wire::kI64, 0));
 // 1027 and 1082: +8 i64 position, +16 u8 axis; a diagnostic line after the exchange when the
 // card log is on.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncoderPositonRow, 1027, 20, kStandard, in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
@@ -95,9 +94,9 @@ int64_t Axis_ReadEncoderRegisterBar2(card::CardContext* ctx, uint8_t axis);
 enum class FastReadKind : uint16_t { kPosition = 0, kEncoder = 1, kSpeed = 2, kTarget = 3 };
 enum class FastRead : uint8_t {
     kByCommand = 0,
-    kBar2 = 1,            // the register readers of the 0x9647 family
-    kStatusArea = 2,      // the window-0 status block
-    kQ9862 = 3,           // the 0x9862 register readers
+    kBar2 = 1,              // the register readers of the 0x9647 family
+    kStatusArea = 2,        // the window-0 status block
+    kQ9862 = 3,             // the 0x9862 register readers
     kBar2EncoderInput = 4,  // BAR2 encoder, divided by the counter input mode's factor (hardware 0x1F67)
 };
 inline constexpr uint32_t kHardwareId1F67 = 0x1F67;

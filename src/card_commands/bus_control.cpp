@@ -254,8 +254,7 @@ uint16_t Bus_ReadSlaveRegister(CardContext* ctx, uint16_t slave, uint16_t offset
     if (s == kCardOk) std::memcpy(data, words, len);
     return s;
 }
-uint16_t Bus_WriteSlaveRegister(CardContext* ctx, uint16_t slave, uint16_t offset, uint16_t len,
-                                const uint8_t* data) {
+uint16_t Bus_WriteSlaveRegister(CardContext* ctx, uint16_t slave, uint16_t offset, uint16_t len, const uint8_t* data) {
     if (len > kBusRegisterWriteMax) return kTooManyItems;
     if (len != 0 && data == nullptr) return kCardBadArgument;
     uint16_t words[3 + kBusRegisterWriteMax / 2] = {slave, offset, len};

@@ -100,8 +100,8 @@ MH_CARD_QUERY(Bus_GetCmdCycleTime, kCmdBusGetCmdCycleTime, 6, kStandard, (), (ui
 uint16_t Bus_ClearConsumeTime(card::CardContext* ctx);
 // Year, month, day, hour, minute and second as six u16 from 6.
 MH_CARD_SETTER(Bus_SetSystemTime, kCmdBusSetSystemTime, 18, kStandard,
-    (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5));
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5));
 // The six words of the reply data in the same order (u16 0 at 6); a reply short of them gives 18
 // and writes nothing.
 uint16_t Bus_GetSystemTime(card::CardContext* ctx, uint16_t (&words)[6]);
@@ -115,11 +115,11 @@ uint16_t Bus_GetHotConnectMode(card::CardContext* ctx, std::array<int32_t, 3>& v
 uint16_t Bus_GetHotConnectAllPresent(card::CardContext* ctx, std::array<int32_t, 2>& values);
 uint16_t Bus_GetMasterDiagnosis(card::CardContext* ctx, std::array<int32_t, 11>& values);
 MH_CARD_QUERY(Bus_GetHotConnectGroupNum, kCmdBusHotConnectGroupNum, 6, kStandard, (), (uint32_t*),
-    out(12, Wire::kU32, 0));
-MH_CARD_QUERY(Bus_GetHotConnectGroupPresent, kCmdBusHotConnectGroupPresent, 12, kStandard, (int32_t),
-    (uint16_t*), in(8, Wire::kI32, 0), out(12, Wire::kU16, 0));
-MH_CARD_QUERY(Bus_GetHotConnectSlaveGroup, kCmdBusHotConnectSlaveGroup, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU32, 0));
+              out(12, Wire::kU32, 0));
+MH_CARD_QUERY(Bus_GetHotConnectGroupPresent, kCmdBusHotConnectGroupPresent, 12, kStandard, (int32_t), (uint16_t*),
+              in(8, Wire::kI32, 0), out(12, Wire::kU16, 0));
+MH_CARD_QUERY(Bus_GetHotConnectSlaveGroup, kCmdBusHotConnectSlaveGroup, 8, kStandard, (uint16_t), (uint32_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU32, 0));
 // u8 selector 2 at 6, u32 states at 12.
 uint16_t Bus_GetMasterState(card::CardContext* ctx, uint32_t* states);
 MH_CARD_SETTER(Bus_SetMasterState, kCmdBusSetMasterState, 12, kStandard, (int32_t), in(8, Wire::kI32, 0));
@@ -136,10 +136,10 @@ inline constexpr uint8_t kBusResetRtex = 4;
 MH_CARD_SETTER(Bus_Reset, kCmdBusReset, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 uint16_t Bus_SoftReset(card::CardContext* ctx);
 // u16 (selector << 8 | port byte) at 6; the node bytes of the reply (as card_query_id_u16_bytes).
-uint16_t Bus_GetSlaveNodes(card::CardContext* ctx, uint16_t selector, uint16_t port, uint8_t* bytes,
-                           uint32_t capacity, uint32_t* available);
+uint16_t Bus_GetSlaveNodes(card::CardContext* ctx, uint16_t selector, uint16_t port, uint8_t* bytes, uint32_t capacity,
+                           uint32_t* available);
 MH_CARD_QUERY(Bus_GetTotalSlaves, kCmdBusTotalSlaves, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 // Two counts from the first four bytes of the text reply (its data: the reply length - 12 bytes on
 // the newer command set, - 14 on the older, where more than four give 100). A reply whose data
 // is short of them gives 18 and writes nothing.
@@ -150,28 +150,27 @@ uint16_t Bus_GetTotalAdcNum(card::CardContext* ctx, int16_t* first, int16_t* sec
 uint16_t Bus_GetAxisNodeAddress(card::CardContext* ctx, uint16_t axis, uint16_t* words, uint32_t n);
 // One axis: u16 at 6 -> u16 at 12; all axes: one word per entry of the bus-axis map.
 MH_CARD_QUERY(Bus_GetAxisType, kCmdBusAxisType, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 uint16_t Bus_GetAxisTypes(card::CardContext* ctx, uint16_t all_axes, uint16_t* types, uint32_t capacity);
 MH_CARD_SETTER(Bus_SetSlaveState, kCmdBusSetSlaveState, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
-    in(8, Wire::kU16, 1));
+               in(8, Wire::kU16, 1));
 MH_CARD_QUERY(Bus_GetSlaveState, kCmdBusGetSlaveState, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
-MH_CARD_SETTER(Bus_SetSlavePortState, kCmdBusSetSlavePortState, 14, kStandard,
-    (uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2),
-    in(12, Wire::kU16, 3));
-MH_CARD_QUERY(Bus_GetSlavePortState, kCmdBusGetSlavePortState, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
+MH_CARD_SETTER(Bus_SetSlavePortState, kCmdBusSetSlavePortState, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
+MH_CARD_QUERY(Bus_GetSlavePortState, kCmdBusGetSlavePortState, 8, kStandard, (uint16_t), (uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_SetSlaveAlias, kCmdBusSetSlaveAlias, 12, kStandard, (uint16_t, uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
 // The first two words of the reply data (u16 0 at 6); a reply short of them gives 18 and writes
 // nothing.
 uint16_t Bus_GetAliasAddressEnable(card::CardContext* ctx, uint16_t (&words)[2]);
 MH_CARD_QUERY(Bus_GetExcludeSlaveEnable, kCmdBusExcludeSlaveEnable, 6, kStandard, (), (uint16_t*),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 
 // ---- errors, CANopen node lists, bus log, UDP pass-through ----
 MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 // The switch is read back by Bus_GetFieldbusErrorSwitch (multi_axis.h).
 // u8 channel at 6; the counted record of two values, as Bus_GetHotConnectMode.
 uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values);
@@ -180,14 +179,14 @@ MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (u
 // `bytes` (256) and `count` gets its length.
 uint16_t Bus_GetLostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
 uint16_t Bus_GetEmergencyNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
-MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
+MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
 // Five u16 and the sixth value as its low and high word.
 MH_CARD_SETTER(Bus_ConfigAutoLog, bus_ids::kCmdConfigAutoLog, 20, kStandard,
-    (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kI32, 5));
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kI32, 5));
 MH_CARD_QUERY(Bus_GetLogState, bus_ids::kCmdGetLogState, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
-    out(12, Wire::kU32, 0));
+              out(12, Wire::kU32, 0));
 MH_CARD_SETTER(Bus_UdpConnect, bus_ids::kCmdUdpConnect, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_UdpClose, bus_ids::kCmdUdpClose, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
@@ -195,40 +194,40 @@ MH_CARD_SETTER(Bus_UdpClose, bus_ids::kCmdUdpClose, 8, kStandard, (uint16_t), in
 MH_CARD_SETTER(Bus_AxisEnable, kCmdBusAxisEnable, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_AxisDisable, kCmdBusAxisDisable, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_QUERY(Bus_GetStatusWord, kCmdBusStatusWord, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 MH_CARD_QUERY(Bus_GetControlMode, kCmdBusControlMode, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 MH_CARD_QUERY(Bus_GetStateMachine, kCmdBusStateMachine, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 // All axes: one word per entry of the bus-axis map.
 uint16_t Bus_GetStateMachines(card::CardContext* ctx, uint16_t all_axes, uint16_t* states, uint32_t capacity);
 MH_CARD_SETTER(Bus_SetAxisRunMode, kCmdBusRunMode, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
-    in(8, Wire::kU16, 1));
+               in(8, Wire::kU16, 1));
 MH_CARD_SETTER(Bus_DriverReset, kCmdBusDriverReset, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_ClearAbsMultiCycle, kCmdBusClearAbsMultiCycle, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 // Five i32 slots from 8: axis, mode, the f64 difference over slots 2-3, the option.
 MH_CARD_SETTER(Bus_SetElStopMode, kCmdBusElStopMode, 28, kStandard, (uint16_t, uint16_t, double, int32_t),
-    in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kF64, 2), in(24, Wire::kI32, 3));
+               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kF64, 2), in(24, Wire::kI32, 3));
 // Nine words from 6: axis, i32 torque, u16 limit flag, f64 limit, u16 mode.
 MH_CARD_SETTER(Bus_TorqueMove, kCmdBusTorqueMove, 24, kStandard, (uint16_t, int32_t, uint16_t, double, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU16, 2), in(14, Wire::kF64, 3), in(22, Wire::kU16, 4));
+               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1), in(12, Wire::kU16, 2), in(14, Wire::kF64, 3),
+               in(22, Wire::kU16, 4));
 // Three words from 6: axis and an i32.
 MH_CARD_SETTER(Bus_ChangeTorque, kCmdBusChangeTorque, 12, kStandard, (uint16_t, int32_t), in(6, Wire::kU16, 0),
-    in(8, Wire::kI32, 1));
+               in(8, Wire::kI32, 1));
 MH_CARD_SETTER(Bus_SetTorqueDelayCycle, kCmdBusTorqueDelayCycle, 12, kStandard, (uint16_t, int32_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kI32, 1));
 MH_CARD_QUERY(Bus_GetTorque, kCmdBusTorque, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU32, 0));
+              out(12, Wire::kU32, 0));
 // All axes: counted i32 list (more than `capacity` gives 2).
-uint16_t Bus_GetTorques(card::CardContext* ctx, uint16_t all_axes, int32_t* values, uint32_t capacity,
-                        uint32_t* count);
+uint16_t Bus_GetTorques(card::CardContext* ctx, uint16_t all_axes, int32_t* values, uint32_t capacity, uint32_t* count);
 MH_CARD_SETTER(Bus_SyncPosChangeMode, kCmdBusSyncPosChangeMode, 10, kStandard, (uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 // The IO words of a bus drive: u16 axis at 6 -> u32 at 12.
 MH_CARD_QUERY(Bus_GetAxisIoOut, kCmdBusAxisIoOut, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU32, 0));
+              out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Bus_GetAxisIoIn, kCmdBusAxisIoIn, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU32, 0));
+              out(12, Wire::kU32, 0));
 
 // ---- object blocks, parameters and registers of slaves ----
 // The byte-block object request: a packed 15-byte head (u8 port, u32 node, u16 index, u8
@@ -241,7 +240,7 @@ uint16_t Bus_GetNodeOdBlock(card::CardContext* ctx, uint16_t port, uint32_t node
                             uint16_t bytes, uint8_t* data);
 // Ten words from 6: the three selectors, the value as low and high word, zeros.
 MH_CARD_SETTER(Bus_WriteParameter, kCmdBusWriteParameter, 26, kStandard, (uint16_t, uint16_t, uint16_t, int32_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3));
 MH_CARD_SETTER(Bus_WriteSlaveEeprom, kCmdBusWriteSlaveEeprom, 10, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 // Slave registers: address, offset and byte count as u16 from 6. A read delivers `len` bytes
 // (the reply carries len / 2 + 1 words); one reply holds at most 1240 bytes, the writer takes

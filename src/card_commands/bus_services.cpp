@@ -69,8 +69,7 @@ struct UdpWords {
 }  // namespace
 
 uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value, uint32_t* count,
-                                int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
-                                uint32_t capacity) {
+                                int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3, uint32_t capacity) {
     card::Request<> request(kCmdGetDetailStateInfo, 12);
     request.u8(6, channel).i32(8, selector);
     card::Reply<> reply;
@@ -100,8 +99,8 @@ uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selec
     return v.count > capacity ? card::kCardBufferTooSmall : kCardOk;
 }
 
-uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,
-                                int32_t* total, uint16_t* returned, const StateRecords& records) {
+uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index, int32_t* total,
+                                uint16_t* returned, const StateRecords& records) {
     uint32_t wanted = read_num > 0 ? std::min<uint32_t>(static_cast<uint32_t>(read_num), records.capacity) : 0;
     uint32_t stored = 0;
     int32_t index = read_index;

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
@@ -18,8 +18,8 @@ namespace {
 
 constexpr size_t kInfoWordsShort = 11;
 constexpr size_t kInfoWordsLong = 23;
-constexpr size_t kHardwareFlagBytes = 11;    // bytes 0 to 10 (reply bytes 12 to 22)
-constexpr size_t kHardwareWideOffset = 12;   // bytes 12 to 51: ten u32 of the long form
+constexpr size_t kHardwareFlagBytes = 11;   // bytes 0 to 10 (reply bytes 12 to 22)
+constexpr size_t kHardwareWideOffset = 12;  // bytes 12 to 51: ten u32 of the long form
 constexpr size_t kHardwareWideBytes = 40;
 constexpr size_t kHardwareLongReply = 64;
 constexpr size_t kHardwareShortReply = 24;
@@ -147,10 +147,10 @@ uint16_t System_CopyBoardConfigBytes(CardContext* ctx, uint8_t* out) {
     ctx->m_byFastStatusArea = (c[9] >> 2) & 1;
     if (out != nullptr) {
         const uint8_t flags[kFastPathFlagCount] = {
-            ctx->m_byFastPosEnc,       ctx->m_byFastSpeed,        ctx->m_byBar2Input,  ctx->m_byBar2OutputRead,
-            ctx->m_byBar2OutputWrite,  ctx->m_byBar2AxisIoStatus, ctx->m_byBar2AxisErrcode,
-            ctx->m_byBar2StateMachine, ctx->m_byFastTarget,       ctx->m_byCrcMode,    ctx->m_byRegLayout,
-            ctx->m_byBar2BusErrcode,   ctx->m_byBar2Torque,       ctx->m_byFastStatusArea};
+            ctx->m_byFastPosEnc,      ctx->m_byFastSpeed,        ctx->m_byBar2Input,       ctx->m_byBar2OutputRead,
+            ctx->m_byBar2OutputWrite, ctx->m_byBar2AxisIoStatus, ctx->m_byBar2AxisErrcode, ctx->m_byBar2StateMachine,
+            ctx->m_byFastTarget,      ctx->m_byCrcMode,          ctx->m_byRegLayout,       ctx->m_byBar2BusErrcode,
+            ctx->m_byBar2Torque,      ctx->m_byFastStatusArea};
         std::memcpy(out, flags, sizeof flags);
     }
     return kCardOk;

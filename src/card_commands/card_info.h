@@ -16,8 +16,8 @@ inline constexpr uint16_t kCmdLatchFlag = 93;
 inline constexpr uint16_t kCmdLeadscrew2dEnable = 897;
 inline constexpr uint16_t kCmdBusSlaveInfo = 1085;
 
-inline constexpr size_t kInfoShortReplyLength = 56;   // words 0 to 10
-inline constexpr size_t kInfoLongReplyLength = 104;   // words 0 to 22
+inline constexpr size_t kInfoShortReplyLength = 56;  // words 0 to 10
+inline constexpr size_t kInfoLongReplyLength = 104;  // words 0 to 22
 inline constexpr size_t kHardwareInfoSize = 52;
 inline constexpr size_t kFastPathFlagCount = 14;
 // The answer of the first hardware reader that asks for the second.
@@ -43,11 +43,11 @@ uint16_t Latch_ReadLatchFlag(card::CardContext* ctx, uint8_t axis, uint16_t* cou
 
 // 897: u16 axis at 6 -> u16 mode at 12, u16 enable at 14.
 MH_CARD_QUERY(Comp_GetLeadscrew2dEnable, kCmdLeadscrew2dEnable, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),
-    in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 
 // 1085: u16 slave (auto-increment address) at 6 -> nine fields in reply order.
 struct BusSlaveInfo {
-    uint16_t kind;      // 1 = an axis
+    uint16_t kind;  // 1 = an axis
     uint16_t word14;
     uint16_t presence;  // 0xFFFF = no slave at this address
     uint16_t alias;     // alias address

@@ -113,7 +113,7 @@ int32_t MSetting_GetParamI32(CardContext* ctx, uint16_t id, uint16_t index) {
 double MSetting_GetParamF32(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<double>(std::bit_cast<float>(v))
-                                                             : kParamFailF32;
+                                                            : kParamFailF32;
 }
 
 // ---- typed readers ----
@@ -193,9 +193,8 @@ uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index,
 }
 
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
-    const uint32_t first = card_newer_by_type_or_info(*ctx)
-                               ? std::bit_cast<uint32_t>(static_cast<float>(speed))
-                               : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
+    const uint32_t first = card_newer_by_type_or_info(*ctx) ? std::bit_cast<uint32_t>(static_cast<float>(speed))
+                                                            : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
     return MSetting_SetParamPair(ctx, cardcmd::param::kMaxVel, axis, first,
                                  std::bit_cast<uint32_t>(static_cast<float>(change_time)));
 }

@@ -193,7 +193,6 @@ uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values
 
 // ---- generic scalar queries ----
 
-
 uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out) {
     Request<> r(id, kRequestHeaderBytes);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -204,7 +203,6 @@ uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
-
 
 uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out) {
     Request<> r(id, kRequestHeaderBytes);
@@ -217,7 +215,6 @@ uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-
 uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out) {
     Request<> r(id, kRequestHeaderBytes);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -228,7 +225,6 @@ uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
-
 
 uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out) {
     Request<> r(id, 12);
@@ -246,7 +242,6 @@ uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out) {
     Request<> r(id, kRequestHeaderBytes);
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
-
 
 // ---- counted arrays ----
 
@@ -278,8 +273,8 @@ uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint
 
 // ---- blocks ----
 
-uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
-                                 uint32_t capacity_words, uint32_t* word_count) {
+uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words, uint32_t capacity_words,
+                                 uint32_t* word_count) {
     if (words == nullptr && capacity_words != 0) return kCardBadArgument;
     constexpr size_t kWordsOverhead = 14;
     Request<> request(id, 8);
@@ -317,8 +312,8 @@ uint16_t card_query_id_u16_axis_words(CardContext* ctx, uint16_t id, uint16_t ar
     return status;
 }
 
-uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out,
-                                   uint32_t b, uint32_t* out_count) {
+uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out, uint32_t b,
+                                   uint32_t* out_count) {
     if (block == nullptr && a != 0) return kCardBadArgument;
     Request<> request(id, size_t{a} + 7);
     request.bytes(kArgOffset, block, a);
@@ -392,25 +387,12 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 // ---- identity ----
 
-
-
-
-
-
 // ---- axis and list commands ----
-
-
-
-
-
-
-
 
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, cardcmd::kCmdBusCanErrcode, axis, &v) == kCardOk ? v : kErrcodeUnknown;
 }
-
 
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
     uint16_t v = 0;
@@ -418,7 +400,6 @@ uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
     if (out != nullptr) *out = status == kCardOk ? v : 0;
     return status;
 }
-
 
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
     Request<> r(cardcmd::kCmdBusAxisErrcode, 8);

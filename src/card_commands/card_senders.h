@@ -25,7 +25,8 @@ inline constexpr uint32_t kSendValuesMax = 313;
 // Axes of one synchronous move (its block is assembled in 256 bytes).
 inline constexpr uint32_t kSynMoveAxesMax = 42;
 // Data bytes of the largest ordinary reply.
-inline constexpr uint32_t kCardReplyDataMax = exchange_limits(ExchangeVariant::kStandard).reply_bytes - kReplyDataOffset;
+inline constexpr uint32_t kCardReplyDataMax =
+    exchange_limits(ExchangeVariant::kStandard).reply_bytes - kReplyDataOffset;
 // Returned by card_query_errcode and card_query_axis_errcode when the exchange fails.
 inline constexpr uint16_t kErrcodeUnknown = 0xFFFF;
 
@@ -74,14 +75,14 @@ uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint
 // ---- generic queries: blocks ----
 // Reply data of (reply length - 14) bytes from 12; a reply shorter than 14 gives 24. A block
 // larger than `capacity_words` words gives 100. `word_count` gets the number of 16-bit words.
-uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
-                                 uint32_t capacity_words, uint32_t* word_count);
+uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words, uint32_t capacity_words,
+                                 uint32_t* word_count);
 // One u16 per entry of the card's bus-axis map from 12; `byte_count` gets the bytes copied.
 uint16_t card_query_id_u16_axis_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
                                       uint32_t capacity_words, uint32_t* byte_count);
 // a bytes at 6 (length a + 7); b bytes from reply byte 12; `out_count` gets b.
-uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out,
-                                   uint32_t b, uint32_t* out_count);
+uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out, uint32_t b,
+                                   uint32_t* out_count);
 // n u16 at 6 (length 6 + 2n); m u16 from reply byte 12; `out_bytes` gets 2m.
 uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t* values, uint32_t n, uint16_t* out,
                                   uint32_t m, uint32_t* out_bytes);
@@ -111,10 +112,10 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
 // Their ids are named in the topic files: fieldbus.h (106, 113, 1010, 1031, 1032), latch.h (96,
 // 97, 98) and card_services.h (210).
-uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
+uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);                     // 106; kErrcodeUnknown on failure
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
-uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16
-uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);  // 1032
+uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);               // 1031, from reply byte 16
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);          // 1032
 // The counter flag of an axis (97, u8 at 12; 0 when the exchange fails) and the resets of the
 // clear flag (96) and the counter flag (98), each with the axis byte.
 uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis);

@@ -4,10 +4,10 @@
 #include <tuple>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 

@@ -54,8 +54,7 @@ inline constexpr uint32_t kBufProfileExtAxes = 16;
 uint16_t CmdBuf_Open(card::CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_CARD_SETTER(CmdBuf_Close, kCmdCmdBufClose, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(CmdBuf_Start, kCmdCmdBufStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(CmdBuf_Stop, kCmdCmdBufStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1));
+MH_CARD_SETTER(CmdBuf_Stop, kCmdCmdBufStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 MH_CARD_SETTER(CmdBuf_TempStop, kCmdCmdBufTempStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 // 2020: the group's first value and count; min(count, 12) values copied, `values` holds 12.
@@ -65,10 +64,10 @@ uint16_t CmdBuf_GetGroupConfig(card::CardContext* ctx, uint8_t group, uint16_t* 
 // 2021: (group) -> state, value1, value2, byte1, byte2; every output needed (else 18).
 uint16_t CmdBuf_GetGroupRunInfo(card::CardContext* ctx, uint8_t group, uint16_t* state, int32_t* value1,
                                 int32_t* value2, uint16_t* byte1, uint16_t* byte2);
-MH_CARD_SETTER(CmdBuf_SetAllowError, kCmdCmdBufSetAllowError, 16, kStandard, (uint16_t, double),
-               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
-MH_CARD_QUERY(CmdBuf_GetAllowError, kCmdCmdBufGetAllowError, 8, kStandard, (uint16_t), (double*),
-              in(6, Wire::kU16, 0), out(12, Wire::kF64, 0));
+MH_CARD_SETTER(CmdBuf_SetAllowError, kCmdCmdBufSetAllowError, 16, kStandard, (uint16_t, double), in(6, Wire::kU16, 0),
+               in(8, Wire::kF64, 1));
+MH_CARD_QUERY(CmdBuf_GetAllowError, kCmdCmdBufGetAllowError, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU16, 0),
+              out(12, Wire::kF64, 0));
 
 // 817 / 818 through the generic word senders: (Group, FlagNo[, Wait_Flag]).
 uint16_t CmdBuf_SetWaitFlag(card::CardContext* ctx, uint16_t group, uint16_t flag_no, uint16_t wait_flag);
@@ -157,8 +156,8 @@ MH_CARD_QUERY(Axis_GetConflictConfigRow, kCmdGetConflictConfig, 8, kStandard, ()
               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3), out(16, Wire::kU8, 4),
               out(20, Wire::kF64, 5), out(28, Wire::kF64, 6));
 // `axis_list` and `depart_dir` hold 2 entries each.
-uint16_t Axis_GetConflictConfig(card::CardContext* ctx, uint16_t* axis_list, uint16_t* depart_dir,
-                                double* home_dist, double* conflict_dist, uint16_t* stop_mode);
+uint16_t Axis_GetConflictConfig(card::CardContext* ctx, uint16_t* axis_list, uint16_t* depart_dir, double* home_dist,
+                                double* conflict_dist, uint16_t* stop_mode);
 // (Crd, axis, vel, acc, dir, imark)
 MH_CARD_SETTER(Conti_VmoveUnit, kCmdContiVmoveUnit, 36, kStandard, (uint8_t, uint8_t, double, double, uint8_t, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(24, Wire::kF64, 2), in(16, Wire::kF64, 3),

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_transact.h"
 #include "card_access/chunked.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_senders.h"
 #include "platform/numeric.h"
 
 namespace mh::cardcmd {
@@ -36,9 +36,9 @@ uint16_t Compare_GetCurrentPointExtern(CardContext* ctx, uint8_t axis, int64_t p
 uint16_t Compare_GetCurrentPoint(CardContext* ctx, uint8_t axis, int32_t points[2]) {
     const Value args[] = {axis};
     const OutRef outs[] = {&points[0], &points[1]};
-    return run_layout(ctx, compare_newer_layout(*ctx) ? Compare_CurrentPointNarrowNewer_layout
-                                                      : Compare_CurrentPointOlder_layout,
-                      args, outs);
+    return run_layout(
+        ctx, compare_newer_layout(*ctx) ? Compare_CurrentPointNarrowNewer_layout : Compare_CurrentPointOlder_layout,
+        args, outs);
 }
 
 uint16_t Compare_AddPointExtern(CardContext* ctx, const uint8_t axis[2], const int64_t pos[2], int32_t actpara,
@@ -48,8 +48,14 @@ uint16_t Compare_AddPointExtern(CardContext* ctx, const uint8_t axis[2], const i
         return run_layout(ctx, Compare_AddPointExternNewer_layout, args, {});
     }
     // The older layout carries the low 32 bits of each position.
-    const Value args[] = {axis[0], axis[1], static_cast<int32_t>(static_cast<uint32_t>(pos[0])),
-                          static_cast<int32_t>(static_cast<uint32_t>(pos[1])), actpara, dir[0], dir[1], action};
+    const Value args[] = {axis[0],
+                          axis[1],
+                          static_cast<int32_t>(static_cast<uint32_t>(pos[0])),
+                          static_cast<int32_t>(static_cast<uint32_t>(pos[1])),
+                          actpara,
+                          dir[0],
+                          dir[1],
+                          action};
     return run_layout(ctx, Compare_AddPointExternOlder_layout, args, {});
 }
 
@@ -70,8 +76,8 @@ uint16_t Compare_AddPointExtend(CardContext* ctx, uint8_t axis, int32_t pos, uin
     if (para == nullptr) return kCardBadArgument;
     int64_t p[kCompareExtendParams] = {};
     std::copy(para, para + kCompareExtendParams, p);
-    const Value args[] = {axis, pos, para_num, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], dir, action,
-                          compare_time};
+    const Value args[] = {axis, pos,  para_num, p[0], p[1], p[2],   p[3],
+                          p[4], p[5], p[6],     p[7], dir,  action, compare_time};
     return run_layout(ctx, Compare_AddPointExtendRow_layout, args, {});
 }
 
@@ -165,8 +171,19 @@ uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t coun
 uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2dPulseConfig& cfg) {
     const int64_t scaled = int64_t{cfg.time} * kHcmp2dTimeScale;
     if (scaled < INT32_MIN || scaled > INT32_MAX) return kCardBadArgument;
-    const Value args[] = {hcmp,     cfg.cmp_mode, cfg.x_axis, cfg.x_cmp_source, cfg.y_axis, cfg.y_cmp_source,
-                          cfg.error, cfg.cmp_logic, static_cast<int32_t>(scaled), cfg.p1, cfg.p2, cfg.p3, cfg.p4,
+    const Value args[] = {hcmp,
+                          cfg.cmp_mode,
+                          cfg.x_axis,
+                          cfg.x_cmp_source,
+                          cfg.y_axis,
+                          cfg.y_cmp_source,
+                          cfg.error,
+                          cfg.cmp_logic,
+                          static_cast<int32_t>(scaled),
+                          cfg.p1,
+                          cfg.p2,
+                          cfg.p3,
+                          cfg.p4,
                           cfg.p5};
     return run_layout(ctx, Compare_SetHcmpExternConfigRow_layout, args, {});
 }
@@ -175,8 +192,8 @@ uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulse
     Hcmp2dPulseConfig v{};
     uint32_t time = 0;  // the card answers the count unsigned
     const Value args[] = {hcmp};
-    const OutRef outs[] = {&v.cmp_mode, &v.x_axis, &v.x_cmp_source, &v.y_axis, &v.y_cmp_source, &v.error,
-                           &v.cmp_logic, &time,    &v.p1,     &v.p2,           &v.p3,     &v.p4,           &v.p5};
+    const OutRef outs[] = {&v.cmp_mode, &v.x_axis, &v.x_cmp_source, &v.y_axis, &v.y_cmp_source, &v.error, &v.cmp_logic,
+                           &time,       &v.p1,     &v.p2,           &v.p3,     &v.p4,           &v.p5};
     const uint16_t status = run_layout(ctx, Compare_GetHcmpExternConfigRow_layout, args, outs);
     if (status != kCardOk) return status;
     v.time = static_cast<int32_t>(time / kHcmp2dTimeScale);
@@ -186,15 +203,15 @@ uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulse
 
 namespace {
 uint16_t set_2d_unit(CardContext* ctx, const Layout& layout, uint8_t hcmp, const Hcmp2dUnitConfig& c) {
-    const Value args[] = {hcmp, c.cmp_mode, c.x_axis, c.x_cmp_source, c.x_cmp_error, c.y_axis, c.y_cmp_source,
-                          c.y_cmp_error, c.cmp_logic, c.time};
+    const Value args[] = {hcmp,     c.cmp_mode,     c.x_axis,      c.x_cmp_source, c.x_cmp_error,
+                          c.y_axis, c.y_cmp_source, c.y_cmp_error, c.cmp_logic,    c.time};
     return run_layout(ctx, layout, args, {});
 }
 uint16_t get_2d_unit(CardContext* ctx, const Layout& layout, uint8_t hcmp, Hcmp2dUnitConfig* cfg) {
     Hcmp2dUnitConfig v{};
     const Value args[] = {hcmp};
-    const OutRef outs[] = {&v.cmp_mode, &v.x_axis,       &v.x_cmp_source, &v.x_cmp_error, &v.y_axis,
-                           &v.y_cmp_source, &v.y_cmp_error, &v.cmp_logic,   &v.time};
+    const OutRef outs[] = {&v.cmp_mode,     &v.x_axis,      &v.x_cmp_source, &v.x_cmp_error, &v.y_axis,
+                           &v.y_cmp_source, &v.y_cmp_error, &v.cmp_logic,    &v.time};
     const uint16_t status = run_layout(ctx, layout, args, outs);
     if (status == kCardOk) *cfg = v;
     return status;

@@ -86,9 +86,9 @@ MH_CARD_SETTER(Compare_AddPointWide, kCmdCompareAddPoint, 24, kStandard, (uint8_
                in(6, Wire::kU8, 0), in(8, Wire::kI64, 1), in(16, Wire::kI32, 2), in(20, Wire::kU8, 3),
                in(21, Wire::kU8, 4));
 // 464: the position as f64 units.
-MH_CARD_SETTER(Compare_AddPointUnit, kCmdCompareAddPointUnit, 24, kStandard, (uint8_t, double, int32_t, uint8_t, uint8_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kF64, 1), in(16, Wire::kI32, 2), in(20, Wire::kU8, 3),
-               in(21, Wire::kU8, 4));
+MH_CARD_SETTER(Compare_AddPointUnit, kCmdCompareAddPointUnit, 24, kStandard,
+               (uint8_t, double, int32_t, uint8_t, uint8_t), in(6, Wire::kU8, 0), in(8, Wire::kF64, 1),
+               in(16, Wire::kI32, 2), in(20, Wire::kU8, 3), in(21, Wire::kU8, 4));
 // 1054: a cyclic point, the position as i64 thousandths.
 MH_CARD_SETTER(Compare_AddPointCycle, kCmdCompareAddPointCycle, 32, kStandard,
                (uint8_t, int64_t, uint8_t, int32_t, int32_t, uint8_t), in(6, Wire::kU8, 0), in(8, Wire::kI64, 1),
@@ -120,8 +120,8 @@ uint16_t Compare_AddPointExtern(card::CardContext* ctx, const uint8_t axis[2], c
 MH_CARD_LAYOUT(Compare_AddPointExternUnitRow, kCmdCompareAddPointExternUnit, 32, kStandard, in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3), in(24, Wire::kI32, 4),
                in(28, Wire::kU8, 5), in(29, Wire::kU8, 6), in(30, Wire::kU8, 7));
-uint16_t Compare_AddPointExternUnit(card::CardContext* ctx, const uint8_t axis[2], const double pos[2],
-                                    int32_t actpara, const uint8_t dir[2], uint8_t action);
+uint16_t Compare_AddPointExternUnit(card::CardContext* ctx, const uint8_t axis[2], const double pos[2], int32_t actpara,
+                                    const uint8_t dir[2], uint8_t action);
 // 206, 36 bytes: a cyclic two-axis point, positions in i64 thousandths.
 MH_CARD_LAYOUT(Compare_AddPointCycle2dRow, kCmdCompareClearMulti, 36, kStandard, in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kI64, 2), in(16, Wire::kI64, 3), in(24, Wire::kU8, 4),
@@ -279,18 +279,17 @@ uint16_t Compare_SetHcmp2dConfigUnitF64(card::CardContext* ctx, uint8_t hcmp, co
 uint16_t Compare_GetHcmp2dConfigUnitF64(card::CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg);
 MH_CARD_SETTER(Compare_AddHcmp2dPointUnit, kCmdHcmp2dAddPoint, 20, kStandard, (uint8_t, float, float, uint16_t),
                in(6, Wire::kU8, 0), in(8, Wire::kF32, 1), in(12, Wire::kF32, 2), in(16, Wire::kU16, 3));
-MH_CARD_SETTER(Compare_AddHcmp2dPointUnitF64, kCmdHcmp2dAddPointF64, 28, kStandard,
-               (uint8_t, double, double, uint16_t), in(6, Wire::kU8, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
-               in(24, Wire::kU16, 3));
+MH_CARD_SETTER(Compare_AddHcmp2dPointUnitF64, kCmdHcmp2dAddPointF64, 28, kStandard, (uint8_t, double, double, uint16_t),
+               in(6, Wire::kU8, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kU16, 3));
 // 476: remained i32 at 12, x f64 at 16, y f64 at 24, runned i32 at 32, state u8 at 36, outbit u16 at 38.
 MH_CARD_QUERY(Compare_GetHcmp2dStateUnitF64, kCmdHcmp2dStateF64, 8, kStandard, (uint8_t),
-              (int32_t*, double*, double*, int32_t*, uint8_t*, uint16_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kI32, 0), out(16, Wire::kF64, 1), out(24, Wire::kF64, 2), out(32, Wire::kI32, 3),
-              out(36, Wire::kU8, 4), out(38, Wire::kU16, 5));
+              (int32_t*, double*, double*, int32_t*, uint8_t*, uint16_t*), in(6, Wire::kU8, 0), out(12, Wire::kI32, 0),
+              out(16, Wire::kF64, 1), out(24, Wire::kF64, 2), out(32, Wire::kI32, 3), out(36, Wire::kU8, 4),
+              out(38, Wire::kU16, 5));
 // 532 / 533 on the 0x7339 platform.
-MH_CARD_SETTER(Compare_SetHcmp2dPwmOutput, kCmdHcmp2dSetPwm, 28, kStandard, (uint8_t, uint8_t, double, double, uint32_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3),
-               in(24, Wire::kU32, 4));
+MH_CARD_SETTER(Compare_SetHcmp2dPwmOutput, kCmdHcmp2dSetPwm, 28, kStandard,
+               (uint8_t, uint8_t, double, double, uint32_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(8, Wire::kF64, 2), in(16, Wire::kF64, 3), in(24, Wire::kU32, 4));
 MH_CARD_QUERY(Compare_GetHcmp2dPwmOutput, kCmdHcmp2dGetPwm, 8, kStandard, (uint8_t),
               (uint8_t*, double*, double*, uint16_t*), in(6, Wire::kU8, 0), out(13, Wire::kU8, 0),
               out(16, Wire::kF64, 1), out(24, Wire::kF64, 2), out(32, Wire::kU16, 3));

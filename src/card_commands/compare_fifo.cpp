@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "card_access/card_transact.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
-#include "card_access/card_transact.h"
 
 namespace mh::cardcmd {
 
@@ -48,7 +48,8 @@ uint32_t Compare_HcmpFifoTablePacket(CardContext* ctx, bool newer_set) {
     constexpr uint32_t kPacketSmall = 100;
     char text[kVersionTextBytes] = {};
     uint32_t available = 0;
-    if (card::card_query_id_text(ctx, kCmdReleaseVersion, text, kVersionTextBytes, &available) == card::kCardUnknownCommand)
+    if (card::card_query_id_text(ctx, kCmdReleaseVersion, text, kVersionTextBytes, &available) ==
+        card::kCardUnknownCommand)
         return kPacketSmall;
     return newer_set ? kPacketSmall : kHcmpFifoPacketMax;
 }

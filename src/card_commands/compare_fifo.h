@@ -58,7 +58,7 @@ MH_CARD_QUERY(Compare_GetFifoMode, kCmdHcmpFifoGetMode, 8, kStandard, (uint8_t),
               out(12, Wire::kU8, 0));
 // The same layouts under each unit's own command: the counters of a coordinate system's FIFO,
 // the free room of the one- and two-axis units' FIFOs, their clears and the two-axis mode.
-#define MH_COMPARE_FIFO_VALUE_ROW(name, id)                                                             \
+#define MH_COMPARE_FIFO_VALUE_ROW(name, id) \
     MH_CARD_QUERY(name, id, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0), out(16, Wire::kI32, 0))
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoTotal, kCmdCmpFifoTotal);
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoRemain, kCmdCmpFifoRemain);
@@ -69,8 +69,8 @@ MH_COMPARE_FIFO_VALUE_ROW(Compare_GetHcmp2dFifoFree, kCmdHcmp2dFifoFree);
 #undef MH_COMPARE_FIFO_VALUE_ROW
 MH_CARD_SETTER(Compare_ClearHcmpFifo, kCmdHcmpFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Compare_ClearHcmp2dFifo, kCmdHcmp2dFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Compare_SetHcmp2dFifoMode, kCmdHcmp2dFifoSetMode, 8, kStandard, (uint8_t, uint8_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CARD_SETTER(Compare_SetHcmp2dFifoMode, kCmdHcmp2dFifoSetMode, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Compare_GetHcmp2dFifoMode, kCmdHcmp2dFifoGetMode, 8, kStandard, (uint8_t), (uint8_t*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
 MH_CARD_SETTER(Compare_SetFifoConfigParams, kCmdCmpFifoSetConfig, 28, kStandard,
@@ -98,12 +98,11 @@ uint32_t Compare_HcmpFifoTablePacket(card::CardContext* ctx, bool newer_set);
 // 293 (+8 hcmp, +12 n, f32 positions from +16) or, with a direction, 569 (+16 dir, positions from
 // +20). More points than the packet holds, a missing array, or a position no f32 holds: 2.
 uint16_t Compare_AddHcmpFifoPoints(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos);
-uint16_t Compare_AddHcmpFifoPointsDir(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos,
-                                      int32_t dir);
+uint16_t Compare_AddHcmpFifoPointsDir(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos, int32_t dir);
 // 573: per point f64 x, f64 y, i32 output bit (20 bytes packed) from +16. outbit may be null
 // (bit 0 for every point).
-uint16_t Compare_AddHcmp2dFifoPoints(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* x,
-                                     const double* y, const uint16_t* outbit);
+uint16_t Compare_AddHcmp2dFifoPoints(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* x, const double* y,
+                                     const uint16_t* outbit);
 
 // ---- list segments carrying compare positions (one packet each) ----
 inline constexpr uint32_t kCmpFifoLineAxesMax = 19;
@@ -134,9 +133,9 @@ uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, const CmpFifoSegment& s, ui
                              const double* positions);
 
 // The same two segments from plain arguments, in the order the list calls hand them over.
-inline uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, uint8_t crd, int32_t mark, uint8_t posi_mode,
-                                     uint32_t n, const uint16_t* axes, const double* target, uint32_t c,
-                                     const double* positions, uint16_t chunk) {
+inline uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, uint8_t crd, int32_t mark, uint8_t posi_mode, uint32_t n,
+                                     const uint16_t* axes, const double* target, uint32_t c, const double* positions,
+                                     uint16_t chunk) {
     const CmpFifoSegment s{crd, posi_mode, n, axes, target, mark, 0, 0, 0.0, nullptr, 0};
     return Conti_AddLineCmpFifo(ctx, s, chunk, c, positions);
 }

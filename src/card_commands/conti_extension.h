@@ -43,9 +43,9 @@ MH_CARD_SETTER(Conti_PmoveExternUnit, kCmdContiPmoveExternUnit, 68, kStandard,
                in(16, Wire::kI32, 10), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3), in(36, Wire::kF64, 4),
                in(44, Wire::kF64, 5), in(52, Wire::kF64, 6), in(60, Wire::kF64, 7));
 // 908, 20: 6 u8 crd, 8 node, 10 index, 12 u8 sub-index, 13 u8 value length, 16 i32 value.
-MH_CARD_SETTER(Conti_SetNodeOd, kCmdContiSetNodeOd, 20, kStandard, (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3),
-               in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
+MH_CARD_SETTER(Conti_SetNodeOd, kCmdContiSetNodeOd, 20, kStandard,
+               (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU8, 3), in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
 // 909, 24: the group form carries sub-index and value length as words: 6 group, 8 node, 10
 // index, 12 sub-index, 14 value length, 16 i32 value, 20 i32 mark.
 MH_CARD_SETTER(CmdBuf_AddTriggerSetOd, kCmdCmdBufAddTriggerSetOd, 24, kStandard,
@@ -54,13 +54,12 @@ MH_CARD_SETTER(CmdBuf_AddTriggerSetOd, kCmdCmdBufAddTriggerSetOd, 24, kStandard,
                in(16, Wire::kI32, 5), in(20, Wire::kI32, 6));
 
 // 996, 24: 6 u8 crd, 8 i32 address, 12 data length, 14 mode, 16 mode value, 18 u16 value.
-MH_CARD_LAYOUT(Conti_SetRxPdoExtraRow, kCmdContiSetRxPdoExtra, 24, kStandard, in(6, Wire::kU8, 0),
-               in(8, Wire::kI32, 1), in(12, Wire::kU16, 2), in(14, Wire::kU16, 3), in(16, Wire::kU16, 4),
-               in(18, Wire::kU16, 5));
+MH_CARD_LAYOUT(Conti_SetRxPdoExtraRow, kCmdContiSetRxPdoExtra, 24, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
+               in(12, Wire::kU16, 2), in(14, Wire::kU16, 3), in(16, Wire::kU16, 4), in(18, Wire::kU16, 5));
 // 997, 28: the same with a u8 group and a u16 mark at 22.
-MH_CARD_LAYOUT(CmdBuf_AddTriggerSetRxPdoExtraRow, kCmdCmdBufAddTriggerSetRxPdoExtra, 28, kStandard,
-               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kU16, 2), in(14, Wire::kU16, 3),
-               in(16, Wire::kU16, 4), in(18, Wire::kU16, 5), in(22, Wire::kU16, 6));
+MH_CARD_LAYOUT(CmdBuf_AddTriggerSetRxPdoExtraRow, kCmdCmdBufAddTriggerSetRxPdoExtra, 28, kStandard, in(6, Wire::kU8, 0),
+               in(8, Wire::kI32, 1), in(12, Wire::kU16, 2), in(14, Wire::kU16, 3), in(16, Wire::kU16, 4),
+               in(18, Wire::kU16, 5), in(22, Wire::kU16, 6));
 // The value field holds 16 bits: a value outside -32768..65535 gives 2 and nothing is sent,
 // instead of arriving cut.
 uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint8_t crd, int32_t address, uint16_t data_len, uint16_t mode,
@@ -69,8 +68,8 @@ uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint8_t group, i
                                         uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark);
 
 // 998, 8: 6 u8 group; reply 12 i32 free entries.
-MH_CARD_QUERY(CmdBuf_GetRemainSpace, kCmdCmdBufGetRemainSpace, 8, kStandard, (uint8_t), (int32_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0));
+MH_CARD_QUERY(CmdBuf_GetRemainSpace, kCmdCmdBufGetRemainSpace, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kI32, 0));
 // 999, 32: 6 axis, 8 enable, 12 f64 positive error, 20 f64 negative error, 28 retain.
 MH_CARD_SETTER(CmdBuf_SetFactorError, kCmdCmdBufSetFactorError, 32, kStandard,
                (uint16_t, uint16_t, double, double, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),

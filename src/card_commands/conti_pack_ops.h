@@ -74,12 +74,12 @@ inline constexpr uint16_t kOpPmoveExternUnit = 323;
 
 // The fields of a record after its opcode.
 enum class PackField : uint8_t {
-    kU16,     // an integer argument, low 16 bits
-    kI32,     // marks, masks, states, circle counts
-    kF64,     // every real value
-    kCount,   // the axis count n (u16)
-    kAxes,    // n axis numbers (u16)
-    kPerAxis, // n f64
+    kU16,      // an integer argument, low 16 bits
+    kI32,      // marks, masks, states, circle counts
+    kF64,      // every real value
+    kCount,    // the axis count n (u16)
+    kAxes,     // n axis numbers (u16)
+    kPerAxis,  // n f64
 };
 
 // When a record goes to a buffer that already holds `fill` bytes: most flush first only when it
@@ -106,8 +106,8 @@ inline constexpr F kBitOnTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF6
 inline constexpr F kBitOnRev[] = {F::kU16, F::kU16, F::kU16, F::kF64};
 inline constexpr F kNodeBitOnValueModeF64[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
 inline constexpr F kProfile[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
-inline constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kI32, F::kU16,
-                                   F::kI32};
+inline constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis,
+                                   F::kU16, F::kI32,   F::kU16,  F::kI32};
 inline constexpr F kPointsArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kI32, F::kU16, F::kI32};
 inline constexpr F kSection[] = {F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
 
@@ -118,8 +118,8 @@ inline constexpr F kPauseOutput[] = {F::kU16, F::kU16, F::kI32, F::kI32};
 inline constexpr F kDelay[] = {F::kU16, F::kF64, F::kI32};
 inline constexpr F kReverse[] = {F::kU16, F::kU16, F::kF64};
 inline constexpr F kLine[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kU16, F::kI32};
-inline constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kI32, F::kU16,
-                                   F::kI32};
+inline constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64,
+                                   F::kU16, F::kI32,   F::kU16,  F::kI32};
 inline constexpr F kPmove[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kU16, F::kI32};
 inline constexpr F kPwmOutput[] = {F::kU16, F::kU16, F::kF64, F::kF64};
 inline constexpr F kPwmFollow[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kF64};
@@ -133,14 +133,15 @@ inline constexpr F kGantry[] = {F::kU16, F::kU16, F::kCount, F::kAxes, F::kU16};
 inline constexpr F kGantryProtect[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16};
 inline constexpr F kVmove[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
 inline constexpr F kVmoveStop[] = {F::kU16, F::kU16, F::kF64, F::kI32};
-inline constexpr F kLineSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16, F::kU16,
-                                     F::kF64, F::kF64, F::kU16, F::kI32};
-inline constexpr F kCentreArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kU16,
-                                          F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-inline constexpr F kRadiusArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16,
-                                          F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-inline constexpr F kPointsArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16,
-                                          F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+inline constexpr F kLineSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16,
+                                     F::kU16, F::kU16,   F::kF64,  F::kF64,     F::kU16, F::kI32};
+inline constexpr F kCentreArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis,
+                                          F::kU16, F::kU16,   F::kF64,  F::kU16,     F::kU16,
+                                          F::kU16, F::kF64,   F::kF64,  F::kU16,     F::kI32};
+inline constexpr F kRadiusArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16, F::kF64,
+                                          F::kU16, F::kU16,   F::kU16,  F::kF64,     F::kF64, F::kU16, F::kI32};
+inline constexpr F kPointsArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kF64,
+                                          F::kU16, F::kU16,   F::kU16,  F::kF64,     F::kF64,     F::kU16, F::kI32};
 inline constexpr F kNodeTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64};
 inline constexpr F kNodeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64};
 inline constexpr F kNodeMask[] = {F::kU16, F::kU16, F::kI32};
@@ -148,8 +149,8 @@ inline constexpr F kSProfile[] = {F::kU16, F::kU16, F::kF64};
 inline constexpr F kProfileExtern[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
 inline constexpr F kNodeDaEnable[] = {F::kU16, F::kU16, F::kU16, F::kU16};
 inline constexpr F kNodeDaOutput[] = {F::kU16, F::kU16, F::kU16, F::kF64};
-inline constexpr F kPmoveExtern[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64,
-                                     F::kU16, F::kU16, F::kI32};
+inline constexpr F kPmoveExtern[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64,
+                                     F::kF64, F::kF64, F::kU16, F::kU16, F::kI32};
 
 // Every opcode row; an opcode absent from it is not used.
 inline constexpr PackRow kPackRows[] = {

@@ -51,8 +51,8 @@ bool int_form_fits(uint8_t crd, uint16_t n, const double* a, const double* b = n
 
 // A line in integer positions: the layout of 174, 196 and 244 (header fields, positions at 20).
 template <class Int>
-uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                  int32_t mark, uint8_t d, const double* pos, Rounding rounding) {
+uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                  uint8_t d, const double* pos, Rounding rounding) {
     if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     Int values[card::kContiSlots];
@@ -65,8 +65,8 @@ uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t
 }
 
 // Ends and centres of the integer arcs and of 177: both vectors scaled the same way.
-bool scale_pair(const card::CardContext* ctx, uint8_t crd, bool relative, uint16_t n, uint8_t d,
-                const double* first, const double* second, int32_t* out_first, int32_t* out_second) {
+bool scale_pair(const card::CardContext* ctx, uint8_t crd, bool relative, uint16_t n, uint8_t d, const double* first,
+                const double* second, int32_t* out_first, int32_t* out_second) {
     const double* origin = origin_for(ctx, crd, relative);
     const double scale = decimal_scale(d);
     return scale_values(first, n, origin, scale, Rounding::kTruncated, out_first) &&
@@ -82,8 +82,7 @@ bool finite_values(const double* v, size_t n, bool f32) {
 }
 
 // Header of the axis-list lines (174, 813, 645, 59, 198): crd, posi_mode, n, axis bytes, mark.
-void line_head(card::PacketWriter& r, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
-               int32_t mark) {
+void line_head(card::PacketWriter& r, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes, int32_t mark) {
     r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(28, mark);
     for (uint16_t i = 0; i < n; ++i) r.u8(9 + i, static_cast<uint8_t>(axes[i]));
 }
@@ -91,7 +90,7 @@ void line_head(card::PacketWriter& r, uint8_t crd, uint8_t posi_mode, uint16_t n
 }  // namespace
 
 uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                  const uint16_t* axes, int32_t mark, const double* targets) {
+                                const uint16_t* axes, int32_t mark, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
     if (!finite_values(targets, n, false)) return kCardBadArgument;
@@ -157,12 +156,12 @@ uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, u
     return run_layout(ctx, Conti_AddWaitInputNarrow_layout, values, {});
 }
 
-uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                          uint8_t d, const double* pos) {
+uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
+                          const double* pos) {
     return line_int<int32_t>(ctx, kCmdContiLineInt, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
 }
-uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                            uint8_t d, const double* pos) {
+uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
+                            const double* pos) {
     return line_int<int64_t>(ctx, kCmdContiLineInt64, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
 }
 uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
@@ -257,8 +256,8 @@ uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mod
     for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), static_cast<float>(targets[i]));
     return send_checked(ctx, r);
 }
-uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                              const uint16_t* axes, int32_t mark, const double* targets) {
+uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                              int32_t mark, const double* targets) {
     return Conti_AddLineUnitF64As(ctx, kCmdContiLineUnit, crd, posi_mode, n, axes, mark, targets);
 }
 uint16_t Conti_AddLineG0(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
@@ -274,8 +273,8 @@ uint16_t Motion_MoveLine(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode,
     return Conti_AddLineUnitF64As(ctx, kCmdMoveLine, crd, posi_mode, n, axes, mark, targets);
 }
 
-uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                              const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets) {
+uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                              int32_t mark, const ContiSection& section, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
     if (!finite_values(targets, n, false) || !section_fits(section)) return kCardBadArgument;
@@ -307,7 +306,9 @@ uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n
     return Motion_MoveArcMulticoor(
         ctx, ContiArcUnit{crd, n, axes, mark, arc_kind, arc_dir, posi_mode, radius, circle, target, middle});
 }
-uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdContiArcG0, a, nullptr); }
+uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a) {
+    return arc_f64(ctx, kCmdContiArcG0, a, nullptr);
+}
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdMoveArc, a, nullptr); }
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a) {
     return arc_f64(ctx, kCmdMoveArcMulticoor, a, nullptr);
@@ -321,8 +322,8 @@ uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
     return Conti_SetPwmFollowSpeed(ctx, crd, channel, PwmFollowSpeed{mode, max_vel, max_value, out_value});
 }
 
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
-                                 double* out_value, double* max_value, double* max_vel) {
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode, double* out_value,
+                                 double* max_value, double* max_vel) {
     PwmFollowSpeed f{};
     const uint16_t status = Conti_GetPwmFollowSpeed(ctx, crd, channel, &f);
     if (status != kCardOk) return status;

@@ -74,13 +74,13 @@ inline constexpr bool mode_valid(uint16_t mode) { return mode <= 1; }
 // One output or PWM action as the list carries it. For action 7 the reverse field is the mask.
 struct ContiIoAction {
     uint8_t crd;
-    uint8_t type;       // 0..7, see the list back-ends
-    uint32_t bit;       // output bit, PWM channel or compare output
+    uint8_t type;  // 0..7, see the list back-ends
+    uint32_t bit;  // output bit, PWM channel or compare output
     uint8_t on_off;
     uint8_t axis;
-    uint8_t source;     // position source of the precise output
-    int32_t reverse;    // reverse time in ms, or the IO mask of action 7
-    double value;       // delay, ahead value or distance, sent as f32
+    uint8_t source;   // position source of the precise output
+    int32_t reverse;  // reverse time in ms, or the IO mask of action 7
+    double value;     // delay, ahead value or distance, sent as f32
 };
 
 // 172 / 159, length 24: 6 crd, 7 type, 12 u8 bit, 13 on_off, 14 axis, 15 source, 16 i32 reverse,
@@ -95,20 +95,20 @@ uint16_t Conti_AddPwmActionWide(card::CardContext* ctx, const ContiIoAction& a);
 // 586, length 40: 6 crd, 7 type, 8 i32 0, 12 u16 node, 16 i32 bit (mask of action 7), 20 on_off,
 // 24 f64 reverse time in s, 32 f64 value.
 MH_CARD_SETTER(Conti_AddNodeIoAction, kCmdContiNodeIoAction, 40, kStandard,
-               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4),
-               in(24, Wire::kF64, 5), in(32, Wire::kF64, 6));
+               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4), in(24, Wire::kF64, 5),
+               in(32, Wire::kF64, 6));
 // 585, length 40: 6 crd, 7 wait mode, 8 i32 0, 12 u16 node, 16 i32 input, 20 on_off, 24 f64
 // time-out in s, 32 f64 delay or ahead value.
 MH_CARD_SETTER(Conti_AddNodeWaitInput, kCmdContiNodeWaitInput, 40, kStandard,
-               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4),
-               in(24, Wire::kF64, 5), in(32, Wire::kF64, 6));
+               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4), in(24, Wire::kF64, 5),
+               in(32, Wire::kF64, 6));
 
 // 173, length 20: 6 crd, 8 i32 mark, 12 u8 input, 13 on_off, 16 i32 time-out in ms. An input
 // above 255 gives 2.
-MH_CARD_LAYOUT(Conti_AddWaitInputNarrow, kCmdContiWaitInput, 20, kStandard, in(6, Wire::kU8, 0),
-               in(8, Wire::kI32, 1), in(12, Wire::kU8, 2), in(13, Wire::kU8, 3), in(16, Wire::kI32, 4));
+MH_CARD_LAYOUT(Conti_AddWaitInputNarrow, kCmdContiWaitInput, 20, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
+               in(12, Wire::kU8, 2), in(13, Wire::kU8, 3), in(16, Wire::kI32, 4));
 uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, uint32_t input, uint8_t on_off,
                             int32_t timeout_ms);
 // 173, length 24: 6 crd, 8 i32 mark, 12 i32 input, 16 on_off, 20 i32 time-out in ms.
@@ -125,11 +125,11 @@ MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard
 // `pos` holds n values in slot order; crd is the mapped number.
 
 // 174, 20 + 4n: 6 crd, 7 posi_mode, 8 n, 12 i32 mark, 16 d, 20 i32[n] biased. n = 0 sends nothing.
-uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                          uint8_t d, const double* pos);
+uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
+                          const double* pos);
 // 196, 20 + 8n: the same with i64 positions.
-uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                            uint8_t d, const double* pos);
+uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
+                            const double* pos);
 // 278, 28 + 4n: 6 crd, 7 posi_mode, 8 n, 12 mark, 16 extend mode, 20 i32 extend value x scale
 // truncated, 24 d, 28 i32[n] biased. n = 0 sends nothing.
 uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
@@ -165,8 +165,8 @@ struct ContiArcInt {
     uint8_t arc_dir;
     uint8_t posi_mode;
     uint8_t d;
-    double radius;       // x scale, truncated, no origin
-    int32_t plane;       // 0 slots 0/1, 1 slots 0/2, 2 slots 1/2, 3 spatial
+    double radius;  // x scale, truncated, no origin
+    int32_t plane;  // 0 slots 0/1, 1 slots 0/2, 2 slots 1/2, 3 spatial
     int32_t turns;
     const double* ends;
     const double* centres;  // centres or middle points, per slot
@@ -184,8 +184,8 @@ uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mod
                            int32_t mark, const double* targets);
 // 174, 36 + 8n: f64 targets; 813 (rapid line), 645 (target changeable) and 59 (single move)
 // share the layout.
-uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                              const uint16_t* axes, int32_t mark, const double* targets);
+uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                              int32_t mark, const double* targets);
 uint16_t Conti_AddLineG0(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
                          int32_t mark, const double* targets);
 uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
@@ -207,8 +207,8 @@ struct ContiSection {
 };
 // 198, 60 + 8n: 174's f64 layout up to +35, then 36 f64 dist, 44 bit, 45 on_off, 46 io mode,
 // 48 i32 reverse ms, 52 f64 value, 60 f64[n] targets.
-uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                              const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets);
+uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                              int32_t mark, const ContiSection& section, const double* targets);
 
 struct ContiArcUnit {
     uint8_t crd;
@@ -255,7 +255,7 @@ uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
                                  double max_value, double max_vel);
 // 179: the values back by the answered mode (others: max_value and max_vel 0); on success only,
 // and a reply that stops before byte 32 gives 18.
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
-                                 double* out_value, double* max_value, double* max_vel);
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode, double* out_value,
+                                 double* max_value, double* max_vel);
 
 }  // namespace mh::cardcmd

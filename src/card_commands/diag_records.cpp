@@ -278,8 +278,7 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id
 
 namespace {
 
-uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id,
-                            card::Reply<>& reply) {
+uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id, card::Reply<>& reply) {
     card::Request<> request(command, kRecordRequestLength);
     request.u8(6, crd).u16(8, data_id);
     return card::card_transact(ctx, request, reply);

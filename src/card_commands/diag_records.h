@@ -44,14 +44,14 @@ uint16_t Diag_GetMotionDataRecord(card::CardContext* ctx, MotionDataBlock* out);
 // 191, older form (length 8: the two bytes at 6 and 7): the sample count at 12 (at most 10 are
 // copied), the i32 at 16 to `extra`, first values from 20 and second values from 60, as doubles,
 // into `first` and `second` (each holding 10 entries; either may be null).
-uint16_t Diag_ReadTraceData(card::CardContext* ctx, uint8_t a, uint8_t b, int32_t* count, double* first,
-                            double* second, int32_t* extra);
+uint16_t Diag_ReadTraceData(card::CardContext* ctx, uint8_t a, uint8_t b, int32_t* count, double* first, double* second,
+                            int32_t* extra);
 
 // 191, newer form (length 12: the byte at 6, the u32 capacity at 7): the sample count at 12, then
 // 16-byte records (u32, f32, f32, f32) from 16 into four arrays of `capacity` entries (any may be
 // null); min(count, capacity, what the reply carries) are copied and `count` gets the card's count.
-uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t capacity, double* word,
-                                 double* first, double* second, double* third, int32_t* count);
+uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t capacity, double* word, double* first,
+                                 double* second, double* third, int32_t* count);
 
 // 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
 // written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A

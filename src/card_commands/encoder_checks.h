@@ -29,16 +29,15 @@ MH_CARD_QUERY(Axis_CheckEncoderDone, kCmdCheckEncoderDone, 8, kStandard, (uint16
 
 // 651 / 653: (axis, enable, error, check time in s); 652 / 654 answer (enable, error, time).
 MH_CARD_SETTER(Axis_SetCheckTargetEncoder, kCmdSetCheckTargetEncoder, 26, kStandard,
-               (uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-               in(10, Wire::kF64, 2), in(18, Wire::kF64, 3));
+               (uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kF64, 2),
+               in(18, Wire::kF64, 3));
 MH_CARD_QUERY(Axis_GetCheckTargetEncoder, kCmdGetCheckTargetEncoder, 8, kStandard, (uint16_t),
               (uint16_t*, double*, double*), in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kF64, 1),
               out(22, Wire::kF64, 2));
 MH_CARD_SETTER(Axis_SetCheckInpEncoder, kCmdSetCheckInpEncoder, 26, kStandard, (uint16_t, uint16_t, double, double),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kF64, 2), in(18, Wire::kF64, 3));
-MH_CARD_QUERY(Axis_GetCheckInpEncoder, kCmdGetCheckInpEncoder, 8, kStandard, (uint16_t),
-              (uint16_t*, double*, double*), in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kF64, 1),
-              out(22, Wire::kF64, 2));
+MH_CARD_QUERY(Axis_GetCheckInpEncoder, kCmdGetCheckInpEncoder, 8, kStandard, (uint16_t), (uint16_t*, double*, double*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kF64, 1), out(22, Wire::kF64, 2));
 
 // 667: (axis, enable, error); 668 answers (enable, error).
 MH_CARD_SETTER(Axis_SetConnectToEncoder, kCmdSetConnectToEncoder, 18, kStandard, (uint16_t, uint16_t, double),

@@ -16,13 +16,13 @@ inline constexpr uint16_t kCmdSetAxisErrBandUnit = 622;
 inline constexpr uint16_t kCmdGetAxisErrBandUnit = 623;
 
 // Six words after the header: the axis, the band (four words) and the cycle count.
-MH_CARD_SETTER(Axis_SetErrBand, kCmdSetAxisErrBand, 18, kStandard, (uint16_t, double, uint16_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kU16, 2));
+MH_CARD_SETTER(Axis_SetErrBand, kCmdSetAxisErrBand, 18, kStandard, (uint16_t, double, uint16_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kF64, 1), in(16, Wire::kU16, 2));
 MH_CARD_SETTER(Axis_SetErrBandUnit, kCmdSetAxisErrBandUnit, 18, kStandard, (uint16_t, double, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kU16, 2));
 // The axis asked; the reply's five words are the band and the cycle count.
-MH_CARD_QUERY(Axis_GetErrBand, kCmdGetAxisErrBand, 8, kStandard, (uint16_t), (double*, uint16_t*),
-              in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kU16, 1));
+MH_CARD_QUERY(Axis_GetErrBand, kCmdGetAxisErrBand, 8, kStandard, (uint16_t), (double*, uint16_t*), in(6, Wire::kU16, 0),
+              out(12, Wire::kF64, 0), out(20, Wire::kU16, 1));
 MH_CARD_QUERY(Axis_GetErrBandUnit, kCmdGetAxisErrBandUnit, 8, kStandard, (uint16_t), (double*, uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kU16, 1));
 

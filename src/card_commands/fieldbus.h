@@ -93,34 +93,35 @@ inline constexpr uint32_t kBusLogRecordBytes = 32;
 
 // ---- object dictionary of the master and of the nodes ----
 MH_CARD_SETTER(Bus_SetManagerOd, kCmdBusSetManagerOd, 16, kStandard, (uint8_t, uint16_t, uint8_t, uint8_t, int32_t),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3), in(12, Wire::kI32, 4));
-MH_CARD_QUERY(Bus_GetManagerOd, kCmdBusGetManagerOd, 12, kStandard, (uint8_t, uint16_t, uint8_t, uint8_t),
-    (int32_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
-    out(12, Wire::kI32, 0));
+               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
+               in(12, Wire::kI32, 4));
+MH_CARD_QUERY(Bus_GetManagerOd, kCmdBusGetManagerOd, 12, kStandard, (uint8_t, uint16_t, uint8_t, uint8_t), (int32_t*),
+              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
+              out(12, Wire::kI32, 0));
 // The narrow form (older command set) carries a byte node number, the wide form 16 bits; the
 // card tells them apart by the length.
 MH_CARD_SETTER(Bus_SetNodeOd, kCmdBusSetNodeOd, 16, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t, uint8_t, int32_t),
-    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3), in(11, Wire::kU8, 4),
-    in(12, Wire::kI32, 5));
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3),
+               in(11, Wire::kU8, 4), in(12, Wire::kI32, 5));
 MH_CARD_SETTER(Bus_SetNodeOdWide, kCmdBusSetNodeOd, 20, kStandard,
-    (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kU8, 3), in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
+               (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU8, 3), in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
 MH_CARD_QUERY(Bus_GetNodeOd, kCmdBusGetNodeOd, 12, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t, uint8_t),
-    (int32_t*), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3),
-    in(11, Wire::kU8, 4), out(12, Wire::kI32, 0));
+              (int32_t*), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3),
+              in(11, Wire::kU8, 4), out(12, Wire::kI32, 0));
 MH_CARD_QUERY(Bus_GetNodeOdWide, kCmdBusGetNodeOd, 14, kStandard, (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t),
-    (int32_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3),
-    in(13, Wire::kU8, 4), out(12, Wire::kI32, 0));
+              (int32_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3),
+              in(13, Wire::kU8, 4), out(12, Wire::kI32, 0));
 
 // 106 with no parameters: a word, two bytes and two 8-byte fields.
 MH_CARD_QUERY(Bus_GetCanErrcodeExtern, kCmdBusCanErrcode, 8, kStandard, (),
-    (uint16_t*, uint8_t*, uint8_t*, uint64_t*, uint64_t*), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
-    out(15, Wire::kU8, 2), out(16, Wire::kU64, 3), out(24, Wire::kU64, 4));
+              (uint16_t*, uint8_t*, uint8_t*, uint64_t*, uint64_t*), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
+              out(15, Wire::kU8, 2), out(16, Wire::kU64, 3), out(24, Wire::kU64, 4));
 
 MH_CARD_SETTER(Bus_SetMasterPara, kCmdBusSetMasterPara, 12, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t),
-    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3));
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3));
 MH_CARD_QUERY(Bus_GetMasterPara, kCmdBusGetMasterPara, 8, kStandard, (uint8_t), (uint8_t*, uint16_t*, uint8_t*),
-    in(6, Wire::kU8, 0), out(13, Wire::kU8, 0), out(14, Wire::kU16, 1), out(16, Wire::kU8, 2));
+              in(6, Wire::kU8, 0), out(13, Wire::kU8, 0), out(14, Wire::kU16, 1), out(16, Wire::kU8, 2));
 
 // ---- synchronous moves of bus axes ----
 // 600: distances x 1000 truncated toward zero into i64; mode bytes are the low bytes of the
@@ -140,11 +141,11 @@ uint16_t Bus_SyncSetProfileUnit(card::CardContext* ctx, uint16_t n, const uint16
 
 // ---- bus timing and axis IO words ----
 MH_CARD_QUERY(Bus_GetConsumeTime, kCmdBusConsumeTime, 6, kStandard, (), (int32_t*, int32_t*, uint64_t*),
-    out(12, Wire::kI32, 0), out(16, Wire::kI32, 1), out(20, Wire::kU64, 2));
+              out(12, Wire::kI32, 0), out(16, Wire::kI32, 1), out(20, Wire::kU64, 2));
 MH_CARD_QUERY(System_GetPerlineTime, kCmdPerlineTime, 8, kStandard, (uint16_t), (int32_t*, int32_t*, uint64_t*),
-    in(6, Wire::kU16, 0), out(12, Wire::kI32, 0), out(16, Wire::kI32, 1), out(20, Wire::kU64, 2));
+              in(6, Wire::kU16, 0), out(12, Wire::kI32, 0), out(16, Wire::kI32, 1), out(20, Wire::kU64, 2));
 MH_CARD_SETTER(Bus_SetAxisIoOut, kCmdBusSetAxisIoOut, 16, kStandard, (int32_t, int32_t), in(8, Wire::kI32, 0),
-    in(12, Wire::kI32, 1));
+               in(12, Wire::kI32, 1));
 
 // ---- extra PDO words ----
 // One value of at most 32 bits: `data_len` 1 or 2 words (else 2), length 16 for one word, 20
@@ -156,10 +157,10 @@ uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint8_t port, int32_t 
                                   const uint16_t* words);
 // `data_len` words (at most 500, else 2) from reply byte 12 into `words`; a reply short of them
 // gives 18 and writes nothing. `copied` (optional) gets the number copied.
-uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
-                            uint16_t* words, uint32_t* copied);
-uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
-                            uint16_t* words, uint32_t* copied);
+uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+                            uint32_t* copied);
+uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+                            uint32_t* copied);
 
 // ---- mapped PDO objects of a slave ----
 // (bitlength + 7) / 8 data bytes; a bit length above 255 gives 2 and nothing is sent.
@@ -205,17 +206,17 @@ uint16_t Bus_GetSameAliasAddressSlaves(card::CardContext* ctx, uint16_t* count, 
 uint16_t Bus_GetExcludeSlaveList(card::CardContext* ctx, uint16_t* count, uint16_t* list);
 uint16_t Bus_GetHotConnectGroupSlaves(card::CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list);
 MH_CARD_QUERY(Bus_GetSlaveAlias, kCmdBusSlaveAlias, 12, kStandard, (uint16_t, uint16_t), (uint16_t*),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
+              in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
 MH_CARD_QUERY(Bus_GetCableRedundancyEnable, kCmdBusCableRedundancy, 6, kStandard, (), (uint16_t*, uint16_t*),
-    out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
+              out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 MH_CARD_QUERY(Bus_GetRedundancySlaveCounts, kCmdBusRedundancySlaveCounts, 6, kStandard, (),
-    (int32_t*, int32_t*, int32_t*, int32_t*), out(16, Wire::kI32, 0), out(20, Wire::kI32, 1),
-    out(24, Wire::kI32, 2), out(28, Wire::kI32, 3));
+              (int32_t*, int32_t*, int32_t*, int32_t*), out(16, Wire::kI32, 0), out(20, Wire::kI32, 1),
+              out(24, Wire::kI32, 2), out(28, Wire::kI32, 3));
 
 // ---- bus parameters, log and offsets ----
 // The command id is the caller's: 1045 reads a parameter, 1046 its attributes.
 MH_CARD_LAYOUT(Bus_ReadParameterRow, kCmdBusReadParameter, 12, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), out(12, Wire::kI32, 0));
+               in(10, Wire::kU16, 2), out(12, Wire::kI32, 0));
 uint16_t Bus_ReadParameter(card::CardContext* ctx, uint16_t command, uint16_t s1, uint16_t s2, uint16_t s3,
                            int32_t* value);
 uint16_t Bus_ReadParameterValue(card::CardContext* ctx, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value);
@@ -224,9 +225,9 @@ uint16_t Bus_ReadParameterAttributes(card::CardContext* ctx, uint16_t s1, uint16
 uint16_t Bus_GetLog(card::CardContext* ctx, uint16_t first, uint16_t second, uint8_t* record);
 // 1056: the offset in thousandths of a unit (the caller rounds), the axis byte at 16.
 MH_CARD_SETTER(Bus_SetOffsetPos, kCmdBusSetOffsetPos, 20, kStandard, (uint8_t, int64_t), in(16, Wire::kU8, 0),
-    in(8, Wire::kI64, 1));
+               in(8, Wire::kI64, 1));
 MH_CARD_QUERY(Bus_GetOffsetPos, kCmdBusGetOffsetPos, 8, kStandard, (uint8_t), (int64_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kI64, 0));
+              out(12, Wire::kI64, 0));
 
 // ---- PDO trace of a slave ----
 // 1061: `count` pairs (at most 310, else 2); length (count + 4) x 4.
@@ -238,19 +239,19 @@ uint16_t Bus_StartPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave,
 uint16_t Bus_GetPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
                          uint16_t* item_a, uint16_t* item_b);
 MH_CARD_SETTER(Bus_SetPdoTraceTrigPara, kCmdBusSetPdoTraceTrig, 24, kStandard,
-    (uint8_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kI32, 4), in(20, Wire::kU8, 5));
+               (uint8_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kI32, 4), in(20, Wire::kU8, 5));
 MH_CARD_QUERY(Bus_GetPdoTraceTrigPara, kCmdBusGetPdoTraceTrig, 10, kStandard, (uint8_t, uint16_t),
-    (uint16_t*, uint16_t*, int32_t*, uint8_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0),
-    out(14, Wire::kU16, 1), out(16, Wire::kI32, 2), out(20, Wire::kU8, 3));
+              (uint16_t*, uint16_t*, int32_t*, uint8_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+              out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI32, 2), out(20, Wire::kU8, 3));
 MH_CARD_SETTER(Bus_StopPdoTrace, kCmdBusStopPdoTrace, 10, kStandard, (uint8_t, uint16_t), in(6, Wire::kU8, 0),
-    in(8, Wire::kU16, 1));
+               in(8, Wire::kU16, 1));
 MH_CARD_SETTER(Bus_ClearPdoTraceData, kCmdBusClearPdoTrace, 10, kStandard, (uint8_t, uint16_t), in(6, Wire::kU8, 0),
-    in(8, Wire::kU16, 1));
+               in(8, Wire::kU16, 1));
 MH_CARD_QUERY(Bus_GetPdoTraceNum, kCmdBusGetPdoTraceNum, 10, kStandard, (uint8_t, uint16_t), (int32_t*, uint32_t*),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(16, Wire::kI32, 0), out(20, Wire::kU32, 1));
+              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(16, Wire::kI32, 0), out(20, Wire::kU32, 1));
 MH_CARD_QUERY(Bus_GetPdoTraceState, kCmdBusGetPdoTraceState, 10, kStandard, (uint8_t, uint16_t), (uint16_t*),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
+              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
 // 1067: records first .. first + n - 1; the card's byte count at 12, the data from 16: min(count,
 // capacity) bytes to `out`, `copied` gets that number. A reply short of its count (or without
 // it) gives 18 and writes nothing.
@@ -258,15 +259,16 @@ uint16_t Bus_ReadPdoTraceData(card::CardContext* ctx, uint8_t port, uint16_t sla
                               uint8_t* out, uint32_t capacity, uint32_t* copied);
 
 // ---- input counters of a node ----
-MH_CARD_SETTER(Bus_SetNodeIoCountMode, kCmdNodeCountMode, 18, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4));
+MH_CARD_SETTER(Bus_SetNodeIoCountMode, kCmdNodeCountMode, 18, kStandard,
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4));
 MH_CARD_QUERY(Bus_GetNodeIoCountMode, kCmdNodeGetCountMode, 14, kStandard, (uint16_t, uint16_t, uint16_t),
-    (uint16_t*, uint16_t*), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), out(12, Wire::kU16, 0),
-    out(14, Wire::kU16, 1));
+              (uint16_t*, uint16_t*), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2),
+              out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 MH_CARD_SETTER(Bus_SetNodeIoCountValue, kCmdNodeCountValue, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
 MH_CARD_QUERY(Bus_GetNodeIoCountValue, kCmdNodeGetCountValue, 14, kStandard, (uint16_t, uint16_t, uint16_t),
-    (uint16_t*), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), out(12, Wire::kU16, 0));
+              (uint16_t*), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), out(12, Wire::kU16, 0));
 
 // ---- one-word queries and setters of the bus commands, by the caller's id ----
 // u16 at 6 -> u16 at 12.

@@ -6,11 +6,11 @@
 
 #include "card_access/card_lock.h"
 #include "card_access/card_mailbox.h"
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/card_window.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
 #include "card_commands/identity.h"
 #include "link/log.h"
@@ -30,12 +30,12 @@ using card::kTransferNameTooLong;
 using card::kTransferNoMemory;
 
 // Package layouts.
-constexpr size_t kPackageIdBytes = 6;       // ASCII decimal id at 0, the rest from 6
-constexpr size_t kTwoPartHeader = 10;       // id, u32 length of part 1
+constexpr size_t kPackageIdBytes = 6;  // ASCII decimal id at 0, the rest from 6
+constexpr size_t kTwoPartHeader = 10;  // id, u32 length of part 1
 constexpr size_t kBootMd5At = 10;
 constexpr size_t kBootMd5Bytes = 32;
 constexpr size_t kBootImageAt = 42;
-constexpr size_t kCheckedHeader = 20;       // hardware id text at 0, CRC at 18, text from 20
+constexpr size_t kCheckedHeader = 20;  // hardware id text at 0, CRC at 18, text from 20
 constexpr size_t kCheckedCrcAt = 18;
 constexpr uint8_t kTrailer[4] = {0x0F, 0x0E, 0x0F, 0x0E};
 constexpr size_t kTrailerBytes = 6;
@@ -104,13 +104,14 @@ uint16_t download_two_part(CardContext* ctx, std::vector<uint8_t>& f) {
     const uint32_t id = card_package_id(ctx, f);
     uint32_t type = 0;
     if (const uint16_t s = card_query_type_word(ctx, &type); s != kCardOk) return s;
-    const uint32_t expected = card::card_release_has_p_tag(ctx) == 2 ? kPackageIdTagged + (type & 0xFFFF) : type & 0xFFFF;
+    const uint32_t expected =
+        card::card_release_has_p_tag(ctx) == 2 ? kPackageIdTagged + (type & 0xFFFF) : type & 0xFFFF;
     if (id != expected) return kTransferIdMismatch;
     const uint8_t* part1 = f.data() + kTwoPartHeader;
     const uint16_t s = card_download_checked(ctx, kCmdFileDownload, part1, first, "tob_etc_control", kFileTypePackage);
     if (s != kCardOk) return s;
-    return card_download_checked(ctx, kCmdFileDownload, part1 + first, f.size() - kTwoPartHeader - first,
-                                 "libbasic.so", kFileTypePackage);
+    return card_download_checked(ctx, kCmdFileDownload, part1 + first, f.size() - kTwoPartHeader - first, "libbasic.so",
+                                 kFileTypePackage);
 }
 
 uint16_t download_boot(CardContext* ctx, const std::vector<uint8_t>& f) {
@@ -128,7 +129,8 @@ uint16_t download_boot(CardContext* ctx, const std::vector<uint8_t>& f) {
 }
 
 bool has_rp(std::string_view text) {
-    return (text.size() >= 10 && text.substr(8, 2) == "RP") || (text.size() >= 2 && text.substr(text.size() - 2) == "RP");
+    return (text.size() >= 10 && text.substr(8, 2) == "RP") ||
+           (text.size() >= 2 && text.substr(text.size() - 2) == "RP");
 }
 
 // The package id rules of the older command set.
@@ -165,7 +167,8 @@ uint16_t probe_slot(const uint32_t (&offsets)[3], uint8_t* slot, Read read) {
     return kCardOk;
 }
 
-uint16_t foe_request(CardContext* ctx, uint16_t command, uint16_t v1, uint32_t v2, uint32_t v3, const char* slave_name) {
+uint16_t foe_request(CardContext* ctx, uint16_t command, uint16_t v1, uint32_t v2, uint32_t v3,
+                     const char* slave_name) {
     card::Request<> request(command, kFoeRequestBytes);
     request.u16(6, v1).u32(8, v2).u32(12, v3);
     request.bytes(kFoeNameAt, slave_name, std::strlen(slave_name));
@@ -185,8 +188,8 @@ bool card_host_path(const char* name, std::string* out) {
     return !out->empty() && out->size() <= kHostPathMax;
 }
 
-uint16_t card_download_checked(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
-                               const char* name, uint8_t file_type) {
+uint16_t card_download_checked(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length, const char* name,
+                               uint8_t file_type) {
     if (!ctx || !data || length == 0) return kCardBadArgument;
     if (file_type == kFileTypeCheckedMemfile) {
         if (length <= kCheckedHeader) return kTransferCrc;
@@ -300,8 +303,8 @@ uint16_t card_upload_memfile_by_cmd(CardContext* ctx, uint16_t command, uint8_t*
     if (!ctx || !out_size || (!buffer && size != 0)) return kCardBadArgument;
     uint8_t slot = 0;
     if (file_type == kFileTypeSlotted) {
-        const uint16_t s = probe_slot(card::card_newer_by_type_or_info(*ctx) ? kMemfileSlotsNewer : kMemfileSlotsOlder, &slot,
-                                      [&](uint32_t off, uint32_t* v) {
+        const uint16_t s = probe_slot(card::card_newer_by_type_or_info(*ctx) ? kMemfileSlotsNewer : kMemfileSlotsOlder,
+                                      &slot, [&](uint32_t off, uint32_t* v) {
                                           uint16_t word = 0;
                                           card::CardCommandLock lock;
                                           const uint16_t st = card::card_mem_read_long(ctx, off, &word, 2);

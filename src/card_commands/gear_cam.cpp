@@ -31,14 +31,13 @@ uint16_t Cam_WritePointsPacket(card::CardContext* ctx, uint16_t table, uint16_t 
     const ChunkColumn cols[] = {{32, Wire::kF64, nullptr, p.master_pos},  {112, Wire::kF64, nullptr, p.slave_pos},
                                 {192, Wire::kF64, nullptr, p.slave_vel},  {272, Wire::kF64, nullptr, p.slave_acc},
                                 {352, Wire::kF64, nullptr, p.slave_jerk}, {432, Wire::kU16, nullptr, nullptr, p.type}};
-    const ChunkScalar scalars[] = {{8, Wire::kU16, static_cast<double>(n)},
-                                   {16, Wire::kF64, first},
-                                   {24, Wire::kF64, second}};
+    const ChunkScalar scalars[] = {
+        {8, Wire::kU16, static_cast<double>(n)}, {16, Wire::kF64, first}, {24, Wire::kF64, second}};
     return send_table_chunks(ctx, kCamPoints, table, n, cols, scalars);
 }
 
-uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* total, double* first,
-                              double* second, const CamPointArrays& p) {
+uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* total, double* first, double* second,
+                              const CamPointArrays& p) {
     if (total == nullptr || first == nullptr || second == nullptr || p.master_pos == nullptr ||
         p.slave_pos == nullptr || p.slave_vel == nullptr || p.slave_acc == nullptr || p.slave_jerk == nullptr ||
         p.type == nullptr)

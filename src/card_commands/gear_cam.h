@@ -64,7 +64,6 @@ inline constexpr uint16_t kCmdGetSyncMotion = 991;
 inline constexpr uint16_t kCmdSyncMotionCancel = 992;
 inline constexpr uint16_t kCmdSyncMotionScale = 993;
 
-
 // ---- older gear profiles and gear follow ----
 
 // (axis, two bytes, three i32)
@@ -90,13 +89,13 @@ MH_CARD_QUERY(Gear_GetGearFollowProfileWide, kCmdGetGearFollow, 20, kStandard, (
 // (u8, key, u8, f64 x5, u8)
 MH_CARD_SETTER(Gear_GearIn, kCmdGearIn, 56, kStandard,
                (uint8_t, uint8_t, uint8_t, double, double, double, double, double, uint8_t), in(6, Wire::kU8, 8),
-               in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(12, Wire::kF64, 3), in(20, Wire::kU8, 2), in(24, Wire::kF64, 4),
-               in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7));
+               in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(12, Wire::kF64, 3), in(20, Wire::kU8, 2),
+               in(24, Wire::kF64, 4), in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7));
 // (key; the other eight of Gear_GearIn in its order)
 MH_CARD_QUERY(Gear_GetGearIn, kCmdGetGearIn, 8, kStandard, (uint8_t),
               (uint8_t*, uint8_t*, double*, double*, double*, double*, double*, uint8_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kU8, 7), out(13, Wire::kU8, 0), out(16, Wire::kF64, 2), out(24, Wire::kU8, 1), out(28, Wire::kF64, 3),
-              out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6));
+              out(12, Wire::kU8, 7), out(13, Wire::kU8, 0), out(16, Wire::kF64, 2), out(24, Wire::kU8, 1),
+              out(28, Wire::kF64, 3), out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6));
 MH_CARD_SETTER(Gear_UpdateGearScale, kCmdUpdateGearScale, 48, kStandard,
                (uint8_t, double, double, double, double, double), in(6, Wire::kU8, 0), in(8, Wire::kF64, 1),
                in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5));
@@ -104,55 +103,57 @@ MH_CARD_SETTER(Gear_UpdateGearScale, kCmdUpdateGearScale, 48, kStandard,
 MH_CARD_SETTER(Gear_GearInPos, kCmdGearInPos, 84, kStandard,
                (uint8_t, uint8_t, uint8_t, double, double, double, double, double, double, double, double, double,
                 uint8_t),
-               in(6, Wire::kU8, 12), in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(12, Wire::kF64, 3),
-               in(20, Wire::kF64, 4), in(28, Wire::kF64, 5), in(36, Wire::kF64, 6), in(44, Wire::kF64, 7), in(52, Wire::kF64, 8),
-               in(60, Wire::kF64, 9), in(68, Wire::kF64, 10), in(76, Wire::kF64, 11));
+               in(6, Wire::kU8, 12), in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(9, Wire::kU8, 2),
+               in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5), in(36, Wire::kF64, 6),
+               in(44, Wire::kF64, 7), in(52, Wire::kF64, 8), in(60, Wire::kF64, 9), in(68, Wire::kF64, 10),
+               in(76, Wire::kF64, 11));
 MH_CARD_QUERY(Gear_GetGearInPos, kCmdGetGearInPos, 8, kStandard, (uint8_t),
               (uint8_t*, uint8_t*, double*, double*, double*, double*, double*, double*, double*, double*, double*,
                uint8_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kU8, 11), out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(16, Wire::kF64, 2),
-              out(24, Wire::kF64, 3), out(32, Wire::kF64, 4), out(40, Wire::kF64, 5), out(48, Wire::kF64, 6),
-              out(56, Wire::kF64, 7), out(64, Wire::kF64, 8), out(72, Wire::kF64, 9), out(80, Wire::kF64, 10));
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 11), out(13, Wire::kU8, 0), out(14, Wire::kU8, 1),
+              out(16, Wire::kF64, 2), out(24, Wire::kF64, 3), out(32, Wire::kF64, 4), out(40, Wire::kF64, 5),
+              out(48, Wire::kF64, 6), out(56, Wire::kF64, 7), out(64, Wire::kF64, 8), out(72, Wire::kF64, 9),
+              out(80, Wire::kF64, 10));
 MH_CARD_QUERY(Gear_GetInGearState, kCmdInGearState, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
-MH_CARD_QUERY(Gear_GetGearAbortedState, kCmdGearAbortedState, 8, kStandard, (uint8_t), (uint16_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
+MH_CARD_QUERY(Gear_GetGearAbortedState, kCmdGearAbortedState, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kU8, 0));
 MH_CARD_SETTER(Gear_GearOut, kCmdGearOut, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // ---- multi-axis gear and combined axes (key: u16) ----
 
 // (key, u16, u8 x3, f64 x5, u8); bytes widen to u16 in the getters.
-#define MH_MC_GEAR_ROWS(set, get, set_id, get_id)                                                                 \
-    MH_CARD_SETTER(set, set_id, 56, kStandard,                                                                   \
+#define MH_MC_GEAR_ROWS(set, get, set_id, get_id)                                                                    \
+    MH_CARD_SETTER(set, set_id, 56, kStandard,                                                                       \
                    (uint16_t, uint16_t, uint8_t, uint8_t, uint8_t, double, double, double, double, double, uint8_t), \
-                   in(6, Wire::kU8, 10), in(7, Wire::kU8, 2), in(8, Wire::kU8, 3), in(9, Wire::kU8, 4), in(10, Wire::kU16, 1),     \
-                   in(12, Wire::kU16, 0), in(16, Wire::kF64, 5), in(24, Wire::kF64, 6), in(32, Wire::kF64, 7),                  \
-                   in(40, Wire::kF64, 8), in(48, Wire::kF64, 9));                                                         \
-    MH_CARD_QUERY(get, get_id, 8, kStandard, (uint16_t),                                                          \
-                  (uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*, double*, double*, double*,         \
-                   uint16_t*),                                                                                      \
-                  in(6, Wire::kU16, 0), out(12, Wire::kU8, 9), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                    \
-                  out(15, Wire::kU8, 3), out(16, Wire::kU16, 0), out(20, Wire::kF64, 4), out(28, Wire::kF64, 5),                \
-                  out(36, Wire::kF64, 6), out(44, Wire::kF64, 7), out(52, Wire::kF64, 8))
+                   in(6, Wire::kU8, 10), in(7, Wire::kU8, 2), in(8, Wire::kU8, 3), in(9, Wire::kU8, 4),              \
+                   in(10, Wire::kU16, 1), in(12, Wire::kU16, 0), in(16, Wire::kF64, 5), in(24, Wire::kF64, 6),       \
+                   in(32, Wire::kF64, 7), in(40, Wire::kF64, 8), in(48, Wire::kF64, 9));                             \
+    MH_CARD_QUERY(                                                                                                   \
+        get, get_id, 8, kStandard, (uint16_t),                                                                       \
+        (uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*, double*, double*, double*, uint16_t*),        \
+        in(6, Wire::kU16, 0), out(12, Wire::kU8, 9), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                   \
+        out(15, Wire::kU8, 3), out(16, Wire::kU16, 0), out(20, Wire::kF64, 4), out(28, Wire::kF64, 5),               \
+        out(36, Wire::kF64, 6), out(44, Wire::kF64, 7), out(52, Wire::kF64, 8))
 
 MH_MC_GEAR_ROWS(Gear_McGearIn, Gear_GetMcGearIn, kCmdMcGearIn, kCmdGetMcGearIn);
 MH_MC_GEAR_ROWS(Gear_McGearInPos, Gear_GetMcGearInPos, kCmdMcGearInPos, kCmdGetMcGearInPos);
 
 // Status readers: n state bytes from 12 (widened), the error id at `err`.
-#define MH_STATUS4_ROW(name, id, err)                                                                           \
-    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*),  \
-                  in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                \
+#define MH_STATUS4_ROW(name, id, err)                                                                         \
+    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*), \
+                  in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),  \
                   out(15, Wire::kU8, 3), out(err, Wire::kI32, 4))
-#define MH_STATUS5_ROW(name, id)                                                                                \
-    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t),                                                          \
-                  (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 0),        \
-                  out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3),               \
+#define MH_STATUS5_ROW(name, id)                                                                              \
+    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t),                                                         \
+                  (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 0),    \
+                  out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3), \
                   out(16, Wire::kU8, 4), out(20, Wire::kI32, 5))
-#define MH_STATUS6_ROW(name, id)                                                                                \
-    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t),                                                          \
-                  (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*),                 \
-                  in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                \
-                  out(15, Wire::kU8, 3), out(16, Wire::kU8, 4), out(17, Wire::kU8, 5), out(20, Wire::kI32, 6))
+#define MH_STATUS6_ROW(name, id)                                                                                      \
+    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t),                                                                 \
+                  (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 0), \
+                  out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3),         \
+                  out(16, Wire::kU8, 4), out(17, Wire::kU8, 5), out(20, Wire::kI32, 6))
 
 MH_STATUS5_ROW(Gear_GetMcGearInStatus, kCmdMcGearInStatus);
 MH_STATUS6_ROW(Gear_GetMcGearInPosStatus, kCmdMcGearInPosStatus);
@@ -164,24 +165,24 @@ MH_STATUS4_ROW(Gear_GetMcGearOutStatus, kCmdMcGearOutStatus, 16);
 MH_CARD_SETTER(Gear_McCombineAxes, kCmdMcCombineAxes, 76, kStandard,
                (uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, double, double, double,
                 double, double, double, double, uint8_t),
-               in(6, Wire::kU8, 15), in(7, Wire::kU8, 3), in(8, Wire::kU8, 4), in(9, Wire::kU8, 7), in(10, Wire::kU8, 5),
-               in(11, Wire::kU8, 6), in(12, Wire::kU16, 1), in(14, Wire::kU16, 2), in(16, Wire::kU16, 0), in(20, Wire::kF64, 8),
-               in(28, Wire::kF64, 9), in(36, Wire::kF64, 10), in(44, Wire::kF64, 11), in(52, Wire::kF64, 12),
-               in(60, Wire::kF64, 13), in(68, Wire::kF64, 14));
+               in(6, Wire::kU8, 15), in(7, Wire::kU8, 3), in(8, Wire::kU8, 4), in(9, Wire::kU8, 7),
+               in(10, Wire::kU8, 5), in(11, Wire::kU8, 6), in(12, Wire::kU16, 1), in(14, Wire::kU16, 2),
+               in(16, Wire::kU16, 0), in(20, Wire::kF64, 8), in(28, Wire::kF64, 9), in(36, Wire::kF64, 10),
+               in(44, Wire::kF64, 11), in(52, Wire::kF64, 12), in(60, Wire::kF64, 13), in(68, Wire::kF64, 14));
 MH_CARD_QUERY(Gear_GetMcCombineAxes, kCmdGetMcCombineAxes, 8, kStandard, (uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*, double*,
                double*, double*, double*, double*, uint16_t*),
-              in(6, Wire::kU16, 0), out(12, Wire::kU8, 14), out(13, Wire::kU8, 2), out(14, Wire::kU8, 3), out(15, Wire::kU8, 6),
-              out(16, Wire::kU8, 4), out(17, Wire::kU8, 5), out(18, Wire::kU16, 0), out(20, Wire::kU16, 1),
-              out(24, Wire::kF64, 7), out(32, Wire::kF64, 8), out(40, Wire::kF64, 9), out(48, Wire::kF64, 10),
-              out(56, Wire::kF64, 11), out(64, Wire::kF64, 12), out(72, Wire::kF64, 13));
+              in(6, Wire::kU16, 0), out(12, Wire::kU8, 14), out(13, Wire::kU8, 2), out(14, Wire::kU8, 3),
+              out(15, Wire::kU8, 6), out(16, Wire::kU8, 4), out(17, Wire::kU8, 5), out(18, Wire::kU16, 0),
+              out(20, Wire::kU16, 1), out(24, Wire::kF64, 7), out(32, Wire::kF64, 8), out(40, Wire::kF64, 9),
+              out(48, Wire::kF64, 10), out(56, Wire::kF64, 11), out(64, Wire::kF64, 12), out(72, Wire::kF64, 13));
 MH_STATUS5_ROW(Gear_GetMcCombineAxesStatus, kCmdMcCombineAxesStatus);
 
 // Phasing: the caller's three 16-bit values go to the wire in reverse order (key last at 10).
 MH_CARD_SETTER(Motion_McPhasing, kCmdMcPhasing, 52, kStandard,
                (uint16_t, uint16_t, uint16_t, double, double, double, double, double), in(6, Wire::kU16, 2),
-               in(8, Wire::kU16, 1), in(10, Wire::kU16, 0), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5),
-               in(36, Wire::kF64, 6), in(44, Wire::kF64, 7));
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 0), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4),
+               in(28, Wire::kF64, 5), in(36, Wire::kF64, 6), in(44, Wire::kF64, 7));
 MH_CARD_QUERY(Motion_GetMcPhasingStatus, kCmdMcPhasingStatus, 8, kStandard, (uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
               out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kI32, 4));
@@ -196,11 +197,12 @@ MH_CARD_QUERY(Motion_GetMcPhasing, kCmdGetMcPhasing, 8, kStandard, (uint16_t),
 MH_CARD_SETTER(Cam_CamIn, kCmdCamIn, 112, kStandard,
                (uint16_t, uint16_t, uint8_t, uint8_t, uint16_t, uint8_t, uint8_t, uint8_t, double, double, double,
                 double, double, double, double, uint8_t, uint8_t, double, double, double, double, uint8_t, uint8_t),
-               in(6, Wire::kU16, 4), in(8, Wire::kU16, 1), in(10, Wire::kU16, 0), in(12, Wire::kU8, 22), in(13, Wire::kU8, 21),
-               in(14, Wire::kU8, 15), in(15, Wire::kU8, 16), in(16, Wire::kU8, 2), in(17, Wire::kU8, 3), in(18, Wire::kU8, 5),
-               in(19, Wire::kU8, 6), in(20, Wire::kU8, 7), in(24, Wire::kF64, 8), in(32, Wire::kF64, 9), in(40, Wire::kF64, 10),
-               in(48, Wire::kF64, 11), in(56, Wire::kF64, 12), in(64, Wire::kF64, 13), in(72, Wire::kF64, 14),
-               in(80, Wire::kF64, 17), in(88, Wire::kF64, 18), in(96, Wire::kF64, 19), in(104, Wire::kF64, 20));
+               in(6, Wire::kU16, 4), in(8, Wire::kU16, 1), in(10, Wire::kU16, 0), in(12, Wire::kU8, 22),
+               in(13, Wire::kU8, 21), in(14, Wire::kU8, 15), in(15, Wire::kU8, 16), in(16, Wire::kU8, 2),
+               in(17, Wire::kU8, 3), in(18, Wire::kU8, 5), in(19, Wire::kU8, 6), in(20, Wire::kU8, 7),
+               in(24, Wire::kF64, 8), in(32, Wire::kF64, 9), in(40, Wire::kF64, 10), in(48, Wire::kF64, 11),
+               in(56, Wire::kF64, 12), in(64, Wire::kF64, 13), in(72, Wire::kF64, 14), in(80, Wire::kF64, 17),
+               in(88, Wire::kF64, 18), in(96, Wire::kF64, 19), in(104, Wire::kF64, 20));
 // The block held under an axis: 22 values in the caller's order (seven u16, seven f64, two u16,
 // four f64, two u16), scattered over the reply.
 MH_CARD_QUERY(Cam_GetCamIn, kCmdGetCamIn, 8, kStandard, (uint16_t),
@@ -226,47 +228,52 @@ inline uint16_t Cam_GetCamOutStatus(card::CardContext* ctx, uint16_t key, uint16
 // master_pos, slave_pos, slave_vel, slave_acc, slave_jerk, type.
 MH_CARD_QUERY(Cam_ReadPoint, kCmdCamReadPoint, 16, kStandard, (uint8_t, uint16_t, uint8_t, uint32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, double*, double*, double*, double*, double*, uint16_t*),
-              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3), out(12, Wire::kU8, 0),
-              out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kF64, 4), out(28, Wire::kF64, 5),
-              out(36, Wire::kF64, 6), out(44, Wire::kF64, 7), out(52, Wire::kF64, 8), out(60, Wire::kU16, 9));
+              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3),
+              out(20, Wire::kF64, 4), out(28, Wire::kF64, 5), out(36, Wire::kF64, 6), out(44, Wire::kF64, 7),
+              out(52, Wire::kF64, 8), out(60, Wire::kU16, 9));
 // (execute, cam_table, cam_point_num, master_pos, slave_pos, slave_vel, slave_acc, slave_jerk, type)
 MH_CARD_QUERY(Cam_WritePoint, kCmdCamWritePoint, 60, kStandard,
               (uint8_t, uint16_t, uint32_t, double, double, double, double, double, uint16_t),
-              (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(12, Wire::kU32, 2),
-              in(16, Wire::kF64, 3), in(24, Wire::kF64, 4), in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7),
-              in(56, Wire::kU16, 8), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
+              (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
+              in(12, Wire::kU32, 2), in(16, Wire::kF64, 3), in(24, Wire::kF64, 4), in(32, Wire::kF64, 5),
+              in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kU16, 8), out(12, Wire::kU8, 0),
+              out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table) -> done, busy, error, error_id
 MH_CARD_QUERY(Cam_CamSet, kCmdCamSet, 10, kStandard, (uint8_t, uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
-              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),
-              out(16, Wire::kI32, 3));
+              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
+              out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table, eight i32) -> done, busy, error, error_id, eight states
 MH_CARD_QUERY(Cam_ReadTappetStatus, kCmdCamTappetStatus, 44, kStandard,
               (uint8_t, uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*,
                uint16_t*, uint16_t*, uint16_t*),
-              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
-              in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7), in(36, Wire::kI32, 8), in(40, Wire::kI32, 9),
-              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kU8, 4),
-              out(21, Wire::kU8, 5), out(22, Wire::kU8, 6), out(23, Wire::kU8, 7), out(24, Wire::kU8, 8), out(25, Wire::kU8, 9),
+              in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3),
+              in(20, Wire::kI32, 4), in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7),
+              in(36, Wire::kI32, 8), in(40, Wire::kI32, 9), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
+              out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kU8, 4), out(21, Wire::kU8, 5),
+              out(22, Wire::kU8, 6), out(23, Wire::kU8, 7), out(24, Wire::kU8, 8), out(25, Wire::kU8, 9),
               out(26, Wire::kU8, 10), out(27, Wire::kU8, 11));
 // (execute, cam_table, tappet) -> done, busy, error, error_id, value, two u16
 MH_CARD_QUERY(Cam_ReadTappetValue, kCmdCamTappetValue, 16, kStandard, (uint8_t, uint16_t, uint32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 1),
-              in(8, Wire::kU8, 0), in(12, Wire::kU32, 2), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),
-              out(15, Wire::kU8, 5), out(16, Wire::kU8, 6), out(20, Wire::kI32, 3), out(24, Wire::kF64, 4));
+              in(8, Wire::kU8, 0), in(12, Wire::kU32, 2), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
+              out(14, Wire::kU8, 2), out(15, Wire::kU8, 5), out(16, Wire::kU8, 6), out(20, Wire::kI32, 3),
+              out(24, Wire::kF64, 4));
 // (execute, cam_table, tappet, value, u8, u8) -> done, busy, error, error_id
 MH_CARD_QUERY(Cam_WriteTappetValue, kCmdCamWriteTappet, 24, kStandard,
               (uint8_t, uint16_t, uint32_t, double, uint8_t, uint8_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
-              in(6, Wire::kU16, 1), in(8, Wire::kU32, 2), in(12, Wire::kU8, 0), in(13, Wire::kU8, 4), in(14, Wire::kU8, 5),
-              in(16, Wire::kF64, 3), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
+              in(6, Wire::kU16, 1), in(8, Wire::kU32, 2), in(12, Wire::kU8, 0), in(13, Wire::kU8, 4),
+              in(14, Wire::kU8, 5), in(16, Wire::kF64, 3), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
+              out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table, value, u8, u8) -> done, busy, error, error_id, i32
 MH_CARD_QUERY(Cam_AddTappet, kCmdCamAddTappet, 20, kStandard, (uint8_t, uint16_t, double, uint8_t, uint8_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
-              in(9, Wire::kU8, 3), in(10, Wire::kU8, 4), in(12, Wire::kF64, 2), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
-              out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kI32, 4));
+              in(9, Wire::kU8, 3), in(10, Wire::kU8, 4), in(12, Wire::kF64, 2), out(12, Wire::kU8, 0),
+              out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kI32, 4));
 MH_CARD_QUERY(Cam_DeleteTappet, kCmdCamDeleteTappet, 10, kStandard, (uint8_t, uint16_t),
-              (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), out(12, Wire::kU8, 0),
-              out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
+              (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 
 // ---- cam point packets ----
 inline constexpr uint16_t kCamPacketPoints = 10;
@@ -298,8 +305,8 @@ uint16_t Cam_WritePointsPacket(card::CardContext* ctx, uint16_t table, uint16_t 
 // total is in, or another total than the first reply's ends the read with 18; nothing is
 // written past the first total. The points reach the arrays (and the total and the two table
 // values their outputs) only once the whole table was read: a failed read writes nothing.
-uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* total, double* first,
-                              double* second, const CamPointArrays& points);
+uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* total, double* first, double* second,
+                              const CamPointArrays& points);
 
 // ---- synchronous motion ----
 
@@ -313,18 +320,18 @@ MH_CARD_QUERY(Gear_GetSyncMotionConfig, kCmdGetSyncMotion, 8, kStandard, (uint16
               out(14, Wire::kU8, 4), out(15, Wire::kU8, 1), out(16, Wire::kU8, 2), out(20, Wire::kF64, 3));
 MH_CARD_SETTER(Gear_SyncMotionCancel, kCmdSyncMotionCancel, 24, kStandard, (uint16_t, double, double),
                in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
-MH_CARD_SETTER(Gear_SyncMotionUpdateScale, kCmdSyncMotionScale, 16, kStandard, (uint16_t, double),
-               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CARD_SETTER(Gear_SyncMotionUpdateScale, kCmdSyncMotionScale, 16, kStandard, (uint16_t, double), in(6, Wire::kU16, 0),
+               in(8, Wire::kF64, 1));
 
 // ---- a point move by a spline speed profile ----
 // (axis, pos, vs, vm, ve, as, ae, rmd_as, rmd_ae, num_ts, num_tm, num_te, cur_as, cur_ae, posi_mode)
 MH_CARD_SETTER(Motion_SplinePmove, kCmdSplinePmove, 104, kStandard,
                (uint16_t, double, double, double, double, double, double, double, double, int32_t, int32_t, int32_t,
                 double, double, uint16_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
-               in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kI32, 9),
-               in(76, Wire::kI32, 10), in(80, Wire::kI32, 11), in(84, Wire::kF64, 12), in(92, Wire::kF64, 13),
-               in(100, Wire::kU16, 14));
+               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),
+               in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7),
+               in(64, Wire::kF64, 8), in(72, Wire::kI32, 9), in(76, Wire::kI32, 10), in(80, Wire::kI32, 11),
+               in(84, Wire::kF64, 12), in(92, Wire::kF64, 13), in(100, Wire::kU16, 14));
 
 // A gear move inside a list (245): the list's single-axis move layout (Conti_AddAxisMove).
 inline uint16_t Conti_AddGearMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,

@@ -28,8 +28,7 @@ inline constexpr uint16_t kCmdSoftPlatformVersion = 500;
 MH_CARD_QUERY(card_query_card_status_byte, kCmdCardStatusByte, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 MH_CARD_QUERY(card_query_client_id, kCmdClientId, 6, kStandard, (), (uint16_t*), out(12, Wire::kU16, 0));
 MH_CARD_QUERY(card_query_type_word, kCmdTypeWord, 6, kStandard, (), (uint32_t*), out(12, Wire::kU32, 0));
-MH_CARD_QUERY(card_query_firmware_version, kCmdFirmwareVersion, 6, kStandard, (), (uint32_t*),
-              out(12, Wire::kU32, 0));
+MH_CARD_QUERY(card_query_firmware_version, kCmdFirmwareVersion, 6, kStandard, (), (uint32_t*), out(12, Wire::kU32, 0));
 MH_CARD_QUERY(card_query_axis_count, kCmdAxisCount, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 MH_CARD_QUERY(card_query_byte237, kCmdByte237, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 MH_CARD_QUERY(TOBGetSoftPlatformVersion, kCmdSoftPlatformVersion, 6, kStandard, (), (uint32_t*),
@@ -37,8 +36,7 @@ MH_CARD_QUERY(TOBGetSoftPlatformVersion, kCmdSoftPlatformVersion, 6, kStandard, 
 MH_CARD_QUERY(card_query_dip_switch, kCmdDipByte, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 MH_CARD_QUERY(card_query_crd_byte, kCmdCrdCount, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 MH_CARD_QUERY(card_query_hardware_id_wide, kCmdHardwareId, 6, kStandard, (), (uint32_t*), out(12, Wire::kU32, 0));
-MH_CARD_QUERY(card_query_hardware_id_narrow, kCmdHardwareId, 6, kStandard, (), (uint16_t*),
-              out(12, Wire::kU16, 0));
+MH_CARD_QUERY(card_query_hardware_id_narrow, kCmdHardwareId, 6, kStandard, (), (uint16_t*), out(12, Wire::kU16, 0));
 MH_CARD_QUERY(card_query_hardware_id_platform, kCmdHardwareIdPlatform, 6, kStandard, (), (uint32_t*),
               out(12, Wire::kU32, 0));
 MH_CARD_SETTER(card_send_test_software, kCmdTestSoftware, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/scaled_values.h"
 
 namespace mh::cardcmd {
@@ -83,9 +83,8 @@ uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoo
     return send_checked(ctx, r);
 }
 
-uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir,
-                                    uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
-                                    uint8_t d) {
+uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir, uint16_t n,
+                                    const uint16_t* axes, const double* centres, const double* ends, uint8_t d) {
     if (n > kArcNewAxesMax || (n > 0 && (axes == nullptr || centres == nullptr || ends == nullptr)))
         return kCardBadArgument;
     const double scale = decimal_scale(d);

@@ -26,10 +26,10 @@ inline constexpr uint16_t kCmdContiRemainSpace = 167;
 inline constexpr uint16_t kCmdContiRunStateOlder = 48;
 inline constexpr uint16_t kCmdContiRunState = 169;
 
-inline constexpr uint16_t kOpenListAxesMax = 32;        // 43
-inline constexpr uint16_t kOpenListExternAxesMax = 128; // 161, 261
-inline constexpr uint16_t kArcScaledAxesMax = 8;        // 60, 84-byte form
-inline constexpr uint16_t kArcNewAxesMax = 3;           // 60, 64-byte form
+inline constexpr uint16_t kOpenListAxesMax = 32;         // 43
+inline constexpr uint16_t kOpenListExternAxesMax = 128;  // 161, 261
+inline constexpr uint16_t kArcScaledAxesMax = 8;         // 60, 84-byte form
+inline constexpr uint16_t kArcNewAxesMax = 3;            // 60, 64-byte form
 
 // 59, 19 + 5n: 6 crd, 7 relative flag, 8 n, 9 list flag, 12 mark, 16 i32[n] pulses, then the n
 // axis bytes. n = 0 sends nothing; a request past the exchange limit gives 2.
@@ -51,11 +51,11 @@ MH_CARD_SETTER(Motion_ArcMove, kCmdArcMove, 36, kStandard,
 
 struct ArcMulticoorScaled {
     uint8_t crd;
-    uint16_t n;             // at most 8
+    uint16_t n;  // at most 8
     const uint16_t* axes;
     int32_t mark;
-    uint8_t helix;          // 0 arc, 1 helix
-    uint8_t arc_type;       // 0 centre, 1 three points, 2 radius
+    uint8_t helix;     // 0 arc, 1 helix
+    uint8_t arc_type;  // 0 centre, 1 three points, 2 radius
     uint8_t arc_dir;
     uint8_t posi_mode;
     const double* ends;     // n values
@@ -69,9 +69,8 @@ struct ArcMulticoorScaled {
 uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoorScaled& a);
 // 60, length 64: 6 crd, 7 posi_mode, 8 dir, 9 n, 10 u8[3] axes, 16 i64[3] centres, 40 i64[3]
 // ends, each trunc(v x 10^d). More than 3 axes gives 2.
-uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir,
-                                    uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
-                                    uint8_t d);
+uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir, uint16_t n,
+                                    const uint16_t* axes, const double* centres, const double* ends, uint8_t d);
 
 // 43 / 161 / 261, 9 + n: 6 crd, 7 n, 8 u8[n] axes. More than 32 (43) or 128 axes gives 2.
 uint16_t Conti_OpenList(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes);
@@ -89,12 +88,12 @@ MH_CARD_SETTER(Conti_AddDelayOutbitLegacy, kCmdContiDelayOutbitLegacy, 20, kStan
 MH_CARD_SETTER(Conti_RestrainSpeed, kCmdContiRestrainSpeed, 16, kStandard, (int32_t, uint8_t), in(8, Wire::kI32, 0),
                in(12, Wire::kU8, 1));
 // 85, length 10: 6 enable, 7 axis, 8 source.
-MH_CARD_SETTER(Compare_SetConfig, kCmdCompareSetConfig, 10, kStandard, (uint8_t, uint8_t, uint8_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
+MH_CARD_SETTER(Compare_SetConfig, kCmdCompareSetConfig, 10, kStandard, (uint8_t, uint8_t, uint8_t), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
 
 // 167: the free entries of a list, with the query's status.
-MH_CARD_QUERY(Conti_QueryRemainSpace, kCmdContiRemainSpace, 8, kStandard, (uint8_t), (uint32_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kU32, 0));
+MH_CARD_QUERY(Conti_QueryRemainSpace, kCmdContiRemainSpace, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kU32, 0));
 // 48 or 169 by the list rule: the run state byte of a list (4 once it stopped), with the status.
 MH_CARD_LAYOUT(Conti_QueryRunStateRow, kCmdContiRunState, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
 uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state);

@@ -45,8 +45,7 @@ bool follow_speed_words(const DaFollowSpeed& f, Int* max_value, int32_t words[5]
 
 }  // namespace
 
-uint16_t Io_WriteOutportMask(CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state,
-                             int32_t reverse_time_ms) {
+uint16_t Io_WriteOutportMask(CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state, int32_t reverse_time_ms) {
     const int32_t values[] = {static_cast<int32_t>(port), static_cast<int32_t>(mask), static_cast<int32_t>(state),
                               reverse_time_ms};
     return card::card_send_id_i32s(ctx, kCmdWriteOutportMask, values, 4);
@@ -83,9 +82,9 @@ uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t
     if (state == nullptr) return kCardBadArgument;
     const Value args[] = {kind, index};
     const OutRef outs[] = {state};
-    return run_layout(ctx, card::card_newer_by_type_or_info(*ctx) ? Io_ReadPinSignalNewer_layout
-                                                                   : Io_ReadPinSignalOlder_layout,
-                      args, outs);
+    return run_layout(
+        ctx, card::card_newer_by_type_or_info(*ctx) ? Io_ReadPinSignalNewer_layout : Io_ReadPinSignalOlder_layout, args,
+        outs);
 }
 
 uint16_t Io_SetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms) {
@@ -118,8 +117,8 @@ uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountP
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list,
-                              uint32_t capacity, uint16_t* n) {
+uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list, uint32_t capacity,
+                              uint16_t* n) {
     constexpr size_t kEnd = 164;  // the reply's last field ends here
     constexpr size_t kListAt = 16;
     if (p == nullptr || n == nullptr || (list == nullptr && capacity != 0)) return kCardBadArgument;
@@ -181,8 +180,8 @@ uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record
     // Record byte -> reply byte; byte 12 is not part of the select record's answer.
     static constexpr struct {
         uint8_t at, from;
-    } kMap[] = {{1, 12}, {2, 13}, {3, 14}, {4, 15}, {5, 16}, {6, 17}, {7, 22},
-                {8, 24}, {9, 23}, {10, 25}, {11, 26}, {13, 28}};
+    } kMap[] = {{1, 12}, {2, 13}, {3, 14}, {4, 15},  {5, 16},  {6, 17},
+                {7, 22}, {8, 24}, {9, 23}, {10, 25}, {11, 26}, {13, 28}};
     constexpr uint8_t kRdyAt = 14;
     constexpr size_t kRdyFrom = 29;
     if (record == nullptr) return kCardBadArgument;

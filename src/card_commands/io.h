@@ -100,14 +100,14 @@ MH_CARD_QUERY(Io_ReadInportAppendRow, kCmdReadInportAppend, 12, kStandard, (uint
               in(8, Wire::kU32, 0), out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Io_ReadOutportAppendRow, kCmdReadOutportAppend, 12, kStandard, (uint32_t), (uint32_t*),
               in(8, Wire::kU32, 0), out(12, Wire::kU32, 0));
-MH_CARD_SETTER(Io_WriteOutportAppend, kCmdWriteOutportAppend, 16, kStandard, (uint32_t, uint32_t),
-               in(8, Wire::kU32, 0), in(12, Wire::kU32, 1));
+MH_CARD_SETTER(Io_WriteOutportAppend, kCmdWriteOutportAppend, 16, kStandard, (uint32_t, uint32_t), in(8, Wire::kU32, 0),
+               in(12, Wire::kU32, 1));
 MH_CARD_QUERY(Io_ReadInbitAppendRow, kCmdReadInbitAppend, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0));
 MH_CARD_SETTER(Io_WriteOutbitAppend, kCmdWriteOutbitAppend, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
-MH_CARD_QUERY(Io_ReadOutbitAppendRow, kCmdReadOutbitAppend, 8, kStandard, (uint16_t), (uint8_t*),
-              in(6, Wire::kU16, 0), out(12, Wire::kU8, 0));
+MH_CARD_QUERY(Io_ReadOutbitAppendRow, kCmdReadOutbitAppend, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
+              out(12, Wire::kU8, 0));
 
 inline uint16_t Io_ReadInportAppend(card::CardContext* ctx, uint32_t portno, uint32_t* value) {
     return query_into(Io_ReadInportAppendRow, ctx, value, portno);
@@ -175,8 +175,8 @@ inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint8_t bitno) {
 // 807 / 808: the newer counter requests (the older firmware answers them 24 or 17).
 inline constexpr uint16_t kCmdPresetIoCountValue = 807;
 inline constexpr uint16_t kCmdGetIoCountValue = 808;
-MH_CARD_SETTER(Io_PresetIoCountValue, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
-               in(12, Wire::kU16, 0), in(8, Wire::kI32, 1));
+MH_CARD_SETTER(Io_PresetIoCountValue, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t), in(12, Wire::kU16, 0),
+               in(8, Wire::kI32, 1));
 // The name the counter exports know it by.
 inline constexpr auto& Io_SetIoCountValueNew = Io_PresetIoCountValue;
 MH_CARD_QUERY(Io_GetIoCountValue, kCmdGetIoCountValue, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU16, 0),

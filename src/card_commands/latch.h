@@ -62,9 +62,8 @@ uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint8_t axis, int64_t* 
 // The home latch (461) and the EZ latch (462) in units, the position latch of the platform (463),
 // and the EZ latch value the platform answers as an f64 (201): each (card, axis, out) -> status.
 template <uint16_t Command>
-inline constexpr auto latch_f64_read = [](card::CardContext* ctx, uint16_t axis, double* pos) {
-    return Axis_ReadF64(ctx, Command, axis, pos);
-};
+inline constexpr auto latch_f64_read =
+    [](card::CardContext* ctx, uint16_t axis, double* pos) { return Axis_ReadF64(ctx, Command, axis, pos); };
 inline constexpr auto Latch_GetHomeLatchValueUnit = latch_f64_read<kCmdHomeLatchValueUnit>;
 inline constexpr auto Latch_GetEzLatchValueUnit = latch_f64_read<kCmdEzLatchValueUnit>;
 inline constexpr auto Latch_GetLatchValueF64 = latch_f64_read<kCmdLatchValueF64>;

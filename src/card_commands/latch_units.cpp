@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
@@ -39,7 +39,8 @@ uint16_t LatchUnit_SetStopAxis(CardContext* ctx, uint16_t latch, uint16_t num, c
 uint16_t LatchUnit_GetStopAxis(CardContext* ctx, uint16_t latch, uint16_t* num, uint16_t* axes) {
     if (num == nullptr || axes == nullptr) return card::kCardBadArgument;
     uint32_t words = 0;
-    const uint16_t status = card::card_query_id_u16_words(ctx, kCmdLtcGetStopAxis, latch, axes, kLtcStopAxesRead, &words);
+    const uint16_t status =
+        card::card_query_id_u16_words(ctx, kCmdLtcGetStopAxis, latch, axes, kLtcStopAxesRead, &words);
     if (status == kCardOk) *num = static_cast<uint16_t>(words);
     return status;
 }

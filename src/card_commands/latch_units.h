@@ -47,8 +47,8 @@ MH_CARD_SETTER(LatchUnit_SetMode, kCmdLtcSetMode, 14, kStandard, (uint8_t, uint8
 MH_CARD_QUERY(LatchUnit_GetMode, kCmdLtcGetMode, 8, kStandard, (uint8_t), (uint8_t*, uint8_t*, double*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kF32, 2));
 // 402: unit, axis, source as i32.
-MH_CARD_SETTER(LatchUnit_SetSource, kCmdLtcSetSource, 20, kStandard, (int32_t, int32_t, int32_t),
-               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
+MH_CARD_SETTER(LatchUnit_SetSource, kCmdLtcSetSource, 20, kStandard, (int32_t, int32_t, int32_t), in(8, Wire::kI32, 0),
+               in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
 MH_CARD_SETTER(LatchUnit_Reset, kCmdLtcReset, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // ---- software latch units ----
@@ -75,8 +75,7 @@ MH_CARD_QUERY(LatchUnit_GetOutbit, kCmdLtcGetOutbit, 8, kStandard, (uint16_t),
 
 // ---- per-unit queries (403/405/406 and 413/415/416) ----
 // The first reply value of `command` for the unit and axis, raw. `value` is written on success.
-uint16_t LatchUnit_QueryFirst(card::CardContext* ctx, uint16_t command, uint16_t latch, uint16_t axis,
-                              int32_t* value);
+uint16_t LatchUnit_QueryFirst(card::CardContext* ctx, uint16_t command, uint16_t latch, uint16_t axis, int32_t* value);
 // The same, the value read as an f32 and widened.
 uint16_t LatchUnit_QueryFirstF32(card::CardContext* ctx, uint16_t command, uint16_t latch, uint16_t axis,
                                  double* value);

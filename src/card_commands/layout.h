@@ -92,9 +92,8 @@ uint16_t run_layout_with(ExchangeFn&& exchange, const Layout& layout, std::span<
 template <class ExchangeFn>
 uint16_t run_layout_any(ExchangeFn&& exchange, const Layout& layout, std::span<const Value> args,
                         std::span<const OutRef> outs) {
-    return card::with_variant(layout.variant, [&](auto v) {
-        return run_layout_with<decltype(v)::value>(exchange, layout, args, outs);
-    });
+    return card::with_variant(
+        layout.variant, [&](auto v) { return run_layout_with<decltype(v)::value>(exchange, layout, args, outs); });
 }
 
 // Runs one layout on a card through its exchange variant.
@@ -160,21 +159,21 @@ struct Query<L, In<Ins...>, Out<Outs...>> {
 //   MH_CARD_LAYOUT(name, id, length, variant, fields...)
 //       the row alone, for a hand-written function that runs it (run_layout, send_two_form)
 
-#define MH_CARD_LAYOUT(name, id, len, variant, ...)                                                        \
-    inline constexpr ::mh::cardcmd::Field name##_fields[] = {__VA_ARGS__};                                 \
-    inline constexpr ::mh::cardcmd::Layout name##_layout{#name, id, len, ::mh::card::ExchangeVariant::variant, \
+#define MH_CARD_LAYOUT(name, id, len, variant, ...)                                                             \
+    inline constexpr ::mh::cardcmd::Field name##_fields[] = {__VA_ARGS__};                                      \
+    inline constexpr ::mh::cardcmd::Layout name##_layout{#name, id, len, ::mh::card::ExchangeVariant::variant,  \
                                                          std::span<const ::mh::cardcmd::Field>(name##_fields)}; \
-    static_assert(::mh::cardcmd::layout_fault(name##_layout).empty(), "card row " #name " is unsound");     \
+    static_assert(::mh::cardcmd::layout_fault(name##_layout).empty(), "card row " #name " is unsound");         \
     MH_WIRE_REGISTER_ROW(mh_card_rows, ::mh::cardcmd::Layout, name##_layout)
 
 #define MH_CARD_TYPES(...) __VA_ARGS__
 
 #define MH_CARD_SETTER(name, id, len, variant, args, ...) \
-    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);   \
+    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);  \
     inline constexpr ::mh::cardcmd::Setter<name##_layout, MH_CARD_TYPES args> name {}
 
-#define MH_CARD_QUERY(name, id, len, variant, ins, outs, ...)                                             \
-    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);                                                  \
-    inline constexpr ::mh::cardcmd::Query<name##_layout, ::mh::cardcmd::In<MH_CARD_TYPES ins>,            \
-                                          ::mh::cardcmd::Out<MH_CARD_TYPES outs>>                         \
+#define MH_CARD_QUERY(name, id, len, variant, ins, outs, ...)                                  \
+    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);                                       \
+    inline constexpr ::mh::cardcmd::Query<name##_layout, ::mh::cardcmd::In<MH_CARD_TYPES ins>, \
+                                          ::mh::cardcmd::Out<MH_CARD_TYPES outs>>              \
         name {}

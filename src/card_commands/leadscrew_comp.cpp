@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
@@ -213,13 +213,13 @@ uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axi
     return read_single_table(ctx, id, axis, n, startpos, lenpos, values, 32, kLeadscrewUnitReadMax);
 }
 
-uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
-                                         double* lenpos, double* values) {
+uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
+                                         double* values) {
     return read_blocks(ctx, kCmdLeadscrewBlockReadPositive, axis, n, startpos, lenpos, values);
 }
 
-uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
-                                         double* lenpos, double* values) {
+uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
+                                         double* values) {
     return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values);
 }
 
@@ -231,8 +231,8 @@ uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, LeadscrewSide side,
     const uint16_t id =
         side == LeadscrewSide::kPositive ? kCmdLeadscrewDatasheetPositive : kCmdLeadscrewDatasheetNegative;
     if (c > kDatasheetWriteBlock || (c != 0 && values == nullptr)) return kCardBadArgument;
-    int32_t words[kDatasheetHeadWords + kDatasheetWriteBlock] = {axis, n, block, static_cast<int32_t>(c), startpos,
-                                                                 lenpos};
+    int32_t words[kDatasheetHeadWords + kDatasheetWriteBlock] = {axis,     n,     block, static_cast<int32_t>(c),
+                                                                 startpos, lenpos};
     std::copy(values, values + c, words + kDatasheetHeadWords);
     return card::card_send_id_i32s(ctx, id, words, kDatasheetHeadWords + c);
 }
@@ -266,18 +266,17 @@ uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, LeadscrewSide side, 
 // ---- 2-D grids ----
 
 uint16_t Comp_Set2dConfig(CardContext* ctx, uint16_t axis, const Grid2dConfig& g) {
-    const Value v[] = {Value(axis),       Value(g.ref_axis[0]), Value(g.ref_axis[1]), Value(g.count[0]),
-                       Value(g.count[1]), Value(g.first[0]),    Value(g.first[1]),    Value(g.second[0]),
-                       Value(g.second[1])};
+    const Value v[] = {Value(axis),       Value(g.ref_axis[0]), Value(g.ref_axis[1]),
+                       Value(g.count[0]), Value(g.count[1]),    Value(g.first[0]),
+                       Value(g.first[1]), Value(g.second[0]),   Value(g.second[1])};
     return run_layout(ctx, Comp_Set2dConfig_layout, v, {});
 }
 
 uint16_t Comp_Get2dConfig(CardContext* ctx, uint16_t axis, Grid2dConfig* g) {
     if (g == nullptr) return kCardBadArgument;
     const Value v[] = {Value(axis)};
-    const OutRef o[] = {OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]), OutRef(&g->count[0]),
-                        OutRef(&g->count[1]),    OutRef(&g->first[0]),    OutRef(&g->first[1]),
-                        OutRef(&g->second[0]),   OutRef(&g->second[1])};
+    const OutRef o[] = {OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]), OutRef(&g->count[0]),  OutRef(&g->count[1]),
+                        OutRef(&g->first[0]),    OutRef(&g->first[1]),    OutRef(&g->second[0]), OutRef(&g->second[1])};
     return run_layout(ctx, Comp_Get2dConfig_layout, v, o);
 }
 
@@ -291,9 +290,9 @@ uint16_t Comp_Set2dConfigEx(CardContext* ctx, uint16_t table_index, uint16_t axi
 uint16_t Comp_Get2dConfigEx(CardContext* ctx, uint16_t table_index, uint16_t* axis, Grid2dConfig* g) {
     if (axis == nullptr || g == nullptr) return kCardBadArgument;
     const Value v[] = {Value(table_index)};
-    const OutRef o[] = {OutRef(axis),           OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]),
-                        OutRef(&g->count[0]),   OutRef(&g->count[1]),    OutRef(&g->first[0]),
-                        OutRef(&g->first[1]),   OutRef(&g->second[0]),   OutRef(&g->second[1])};
+    const OutRef o[] = {OutRef(axis),         OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]),
+                        OutRef(&g->count[0]), OutRef(&g->count[1]),    OutRef(&g->first[0]),
+                        OutRef(&g->first[1]), OutRef(&g->second[0]),   OutRef(&g->second[1])};
     return run_layout(ctx, Comp_Get2dConfigEx_layout, v, o);
 }
 
@@ -306,33 +305,31 @@ uint16_t Comp_Set2dAngle(CardContext* ctx, uint16_t axis, const Grid2dAngle& a) 
 uint16_t Comp_Get2dAngle(CardContext* ctx, uint16_t axis, Grid2dAngle* a) {
     if (a == nullptr) return kCardBadArgument;
     const Value v[] = {Value(axis)};
-    const OutRef o[] = {OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]), OutRef(&a->angle),
-                        OutRef(&a->first[0]),    OutRef(&a->first[1]),    OutRef(&a->second[0]),
-                        OutRef(&a->second[1])};
+    const OutRef o[] = {OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]), OutRef(&a->angle),    OutRef(&a->first[0]),
+                        OutRef(&a->first[1]),    OutRef(&a->second[0]),   OutRef(&a->second[1])};
     return run_layout(ctx, Comp_Get2dAngle_layout, v, o);
 }
 
 uint16_t Comp_Set2dAngleEx(CardContext* ctx, uint16_t table_index, uint16_t comp_axis, const Grid2dAngle& a) {
-    const Value v[] = {Value(table_index), Value(comp_axis), Value(a.ref_axis[0]), Value(a.ref_axis[1]),
-                       Value(a.angle),     Value(a.first[0]), Value(a.first[1]),   Value(a.second[0]),
-                       Value(a.second[1])};
+    const Value v[] = {Value(table_index),   Value(comp_axis),   Value(a.ref_axis[0]),
+                       Value(a.ref_axis[1]), Value(a.angle),     Value(a.first[0]),
+                       Value(a.first[1]),    Value(a.second[0]), Value(a.second[1])};
     return run_layout(ctx, Comp_Set2dAngleEx_layout, v, {});
 }
 
 uint16_t Comp_Get2dAngleEx(CardContext* ctx, uint16_t table_index, uint16_t* comp_axis, Grid2dAngle* a) {
     if (comp_axis == nullptr || a == nullptr) return kCardBadArgument;
     const Value v[] = {Value(table_index)};
-    const OutRef o[] = {OutRef(comp_axis),     OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]),
-                        OutRef(&a->angle),     OutRef(&a->first[0]),    OutRef(&a->first[1]),
-                        OutRef(&a->second[0]), OutRef(&a->second[1])};
+    const OutRef o[] = {OutRef(comp_axis),    OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]), OutRef(&a->angle),
+                        OutRef(&a->first[0]), OutRef(&a->first[1]),    OutRef(&a->second[0]),   OutRef(&a->second[1])};
     return run_layout(ctx, Comp_Get2dAngleEx_layout, v, o);
 }
 
 namespace {
 
 template <ExchangeVariant V>
-uint16_t set_grid_block(CardContext* ctx, uint16_t id, uint16_t length, uint32_t block, uint16_t key,
-                        uint32_t count, uint32_t first, uint32_t last, const double* values) {
+uint16_t set_grid_block(CardContext* ctx, uint16_t id, uint16_t length, uint32_t block, uint16_t key, uint32_t count,
+                        uint32_t first, uint32_t last, const double* values) {
     if (count > block || (count != 0 && values == nullptr)) return kCardBadArgument;
     card::Request<V> request(id, length);
     request.u16(6, key).u32(8, first).u32(12, last);

@@ -1,7 +1,7 @@
 // Compensation tables of the card: the one-dimensional leadscrew tables of an axis (positive and
 // negative travel) in their four request forms and three read forms, the 2-D compensation grids
-// (by axis, or by table index in the extended family) with their angles and enables, the pulse/encoder count-error check and the distance to a path's start.
-// Each takes the card first and returns the exchange status.
+// (by axis, or by table index in the extended family) with their angles and enables, the pulse/encoder count-error
+// check and the distance to a path's start. Each takes the card first and returns the exchange status.
 #pragma once
 
 #include <cstdint>
@@ -64,14 +64,14 @@ inline constexpr uint32_t kLeadscrewBlock = 128;
 
 // (id 194 or 195, axis, n, startpos, lenpos, values i32[n]) as given; n above 256 gives 2, since
 // +14 announces n and the card would take n values.
-uint16_t Comp_SetLeadscrewConfigLegacy(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
-                                       int32_t startpos, int32_t lenpos, const int32_t* values);
+uint16_t Comp_SetLeadscrewConfigLegacy(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
+                                       int32_t lenpos, const int32_t* values);
 // (id 194 or 195, ...) with startpos, lenpos and values as i64 thousandths; n above 152 gives 2.
 uint16_t Comp_SetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
                                  int32_t lenpos, const int32_t* values);
 // (id 457 or 458, ...) values narrowed to f32; n above 306 or a non-finite value gives 2.
-uint16_t Comp_SetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
-                                     double startpos, double lenpos, const double* values);
+uint16_t Comp_SetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos,
+                                     double lenpos, const double* values);
 // 917 / 918: the table in blocks of 128 f32 values; the first failing block ends the transfer.
 uint16_t Comp_WriteLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, uint16_t n, double startpos,
                                           double lenpos, const double* values);
@@ -82,8 +82,8 @@ uint16_t Comp_WriteLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis,
 uint16_t Comp_GetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
                                  int32_t* lenpos, int32_t* values);
 // (id 459 or 460, ...) f32 widened; at most 305 values, and 18 as above for a short reply.
-uint16_t Comp_GetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n,
-                                     double* startpos, double* lenpos, double* values);
+uint16_t Comp_GetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
+                                     double* lenpos, double* values);
 // 919 / 920: blocks 0, 1, ... until the block holding value n-1 (block 0 alone for n 0). A block
 // claiming more than 128 values, more than n leaves or its reply carries, a total other than block
 // 0's or a block index other than the one asked gives 18; nothing is written past n.
@@ -99,8 +99,8 @@ uint16_t Comp_SetLeadscrewPulses(card::CardContext* ctx, LeadscrewSide side, boo
                                  int32_t startpos, int32_t lenpos, const int32_t* values);
 uint16_t Comp_GetLeadscrewPulses(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n,
                                  int32_t* startpos, int32_t* lenpos, int32_t* values);
-uint16_t Comp_SetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n,
-                                double startpos, double lenpos, const double* values);
+uint16_t Comp_SetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n, double startpos,
+                                double lenpos, const double* values);
 uint16_t Comp_GetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n,
                                 double* startpos, double* lenpos, double* values);
 
@@ -174,20 +174,18 @@ MH_CARD_LAYOUT(Comp_Set2dAngle, kCmdGrid2dAngleSet, 52, kStandard, in(6, Wire::k
 MH_CARD_LAYOUT(Comp_Get2dAngle, kCmdGrid2dAngleGet, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
                out(14, Wire::kU16, 1), out(16, Wire::kF64, 2), out(24, Wire::kF64, 3), out(32, Wire::kF64, 4),
                out(40, Wire::kF64, 5), out(48, Wire::kF64, 6));
-MH_CARD_LAYOUT(Comp_Set2dConfigEx, kCmdGrid2dConfigSetEx, 52, kStandard, in(6, Wire::kU16, 0),
-               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
-               in(16, Wire::kU16, 5), in(20, Wire::kF64, 6), in(28, Wire::kF64, 7), in(36, Wire::kF64, 8),
-               in(44, Wire::kF64, 9));
-MH_CARD_LAYOUT(Comp_Get2dConfigEx, kCmdGrid2dConfigGetEx, 8, kStandard, in(6, Wire::kU16, 0),
-               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3),
-               out(20, Wire::kU16, 4), out(24, Wire::kF64, 5), out(32, Wire::kF64, 6), out(40, Wire::kF64, 7),
-               out(48, Wire::kF64, 8));
+MH_CARD_LAYOUT(Comp_Set2dConfigEx, kCmdGrid2dConfigSetEx, 52, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5),
+               in(20, Wire::kF64, 6), in(28, Wire::kF64, 7), in(36, Wire::kF64, 8), in(44, Wire::kF64, 9));
+MH_CARD_LAYOUT(Comp_Get2dConfigEx, kCmdGrid2dConfigGetEx, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
+               out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4),
+               out(24, Wire::kF64, 5), out(32, Wire::kF64, 6), out(40, Wire::kF64, 7), out(48, Wire::kF64, 8));
 MH_CARD_LAYOUT(Comp_Set2dAngleEx, kCmdGrid2dAngleSetEx, 56, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF64, 4), in(24, Wire::kF64, 5),
                in(32, Wire::kF64, 6), in(40, Wire::kF64, 7), in(48, Wire::kF64, 8));
-MH_CARD_LAYOUT(Comp_Get2dAngleEx, kCmdGrid2dAngleGetEx, 8, kStandard, in(6, Wire::kU16, 0),
-               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(20, Wire::kF64, 3),
-               out(28, Wire::kF64, 4), out(36, Wire::kF64, 5), out(44, Wire::kF64, 6), out(52, Wire::kF64, 7));
+MH_CARD_LAYOUT(Comp_Get2dAngleEx, kCmdGrid2dAngleGetEx, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
+               out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(20, Wire::kF64, 3), out(28, Wire::kF64, 4),
+               out(36, Wire::kF64, 5), out(44, Wire::kF64, 6), out(52, Wire::kF64, 7));
 
 // 890 / 932 (table_index, axis, ...) and their reads 892 / 934 (the `_ex` read gives the axis).
 uint16_t Comp_Set2dConfig(card::CardContext* ctx, uint16_t axis, const Grid2dConfig& g);
@@ -210,7 +208,7 @@ uint16_t Comp_Set2dTableBlockEx(card::CardContext* ctx, uint16_t table_index, ui
 uint16_t Comp_Get2dTableBlock(card::CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
                               double* values);
 uint16_t Comp_Get2dTableBlockEx(card::CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first,
-                                 uint32_t last, double* values);
+                                uint32_t last, double* values);
 // Most values a read block holds in one reply (plain, `_ex`).
 uint32_t Comp_Get2dTableBlockMax();
 uint32_t Comp_Get2dTableBlockExMax();
@@ -226,19 +224,19 @@ MH_CARD_QUERY(Comp_Get2dEnableEx, kCmdGrid2dEnableGetEx, 8, kStandard, (uint16_t
 // ---- count error and distance ----
 // (axis) -> result, two values.
 MH_CARD_QUERY(Axis_CheckPulseEncoderCountError, kCmdCountErrorCheck, 24, kStandard, (uint16_t),
-              (uint16_t*, int32_t*, int32_t*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0),
-              out(16, Wire::kI32, 1), out(20, Wire::kI32, 2));
+              (uint16_t*, int32_t*, int32_t*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0), out(16, Wire::kI32, 1),
+              out(20, Wire::kI32, 2));
 MH_CARD_QUERY(Axis_CheckPulseEncoderCountErrorUnit, kCmdCountErrorCheckUnit, 32, kStandard, (uint16_t),
-              (uint16_t*, double*, double*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0),
-              out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));
+              (uint16_t*, double*, double*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0), out(16, Wire::kF64, 1),
+              out(24, Wire::kF64, 2));
 MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint8_t, uint8_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 // The read declares 16 bytes and sends nothing after the header.
 MH_CARD_QUERY(Axis_GetCountErrorActionConfig, kCmdCountErrorActionGet, 16, kStandard, (), (uint8_t*, uint8_t*),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 // (crd as the card numbers it, the caller's last argument) -> two distances from thousandths.
-MH_CARD_QUERY(Motion_GetDistanceToStart, kCmdDistanceToStart, 28, kStandard, (uint8_t, int32_t),
-              (double*, double*), in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), out(20, Wire::kI32, 0, Conv::kDiv1000),
+MH_CARD_QUERY(Motion_GetDistanceToStart, kCmdDistanceToStart, 28, kStandard, (uint8_t, int32_t), (double*, double*),
+              in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), out(20, Wire::kI32, 0, Conv::kDiv1000),
               out(24, Wire::kI32, 1, Conv::kDiv1000));
 
 }  // namespace mh::cardcmd

@@ -9,9 +9,9 @@
 
 namespace mh::cardcmd {
 
-inline constexpr uint16_t kCmdEnableAxis = 105;      // the enable block, kEnableBlockBytes from 6
-inline constexpr uint16_t kCmdClearErrcode = 107;    // u8 axis at 6
-inline constexpr uint16_t kCmdNmt = 110;             // three bytes from 6
+inline constexpr uint16_t kCmdEnableAxis = 105;        // the enable block, kEnableBlockBytes from 6
+inline constexpr uint16_t kCmdClearErrcode = 107;      // u8 axis at 6
+inline constexpr uint16_t kCmdNmt = 110;               // three bytes from 6
 inline constexpr uint16_t kCmdClearBusErrcode = 1011;  // u8 port at 6
 inline constexpr uint16_t kCmdGetControlWord = 1012;   // u16 axis at 6, the word at 12
 inline constexpr uint16_t kCmdAliasEnable = 1101;      // one u16 from 6

@@ -9,17 +9,17 @@
 
 namespace mh::cardcmd {
 
-inline constexpr uint16_t kCmdListStopDecel = 6;        // u8 crd at 6
-inline constexpr uint16_t kCmdListStopImmediate = 7;    // u8 crd at 6
-inline constexpr uint16_t kCmdContiCheckDoneCrd = 19;   // u8 crd at 6, u8 done at 12
-inline constexpr uint16_t kCmdListReset = 52;           // u8 crd at 6
-inline constexpr uint16_t kCmdSetCrd = 140;             // crd, count, axis bytes from 6
-inline constexpr uint16_t kCmdGetCrd = 141;             // u8 crd at 6; count and axis bytes from 12
-inline constexpr uint16_t kCmdContiSetProfile = 394;    // i32 crd at 8, then the five values from 12
+inline constexpr uint16_t kCmdListStopDecel = 6;       // u8 crd at 6
+inline constexpr uint16_t kCmdListStopImmediate = 7;   // u8 crd at 6
+inline constexpr uint16_t kCmdContiCheckDoneCrd = 19;  // u8 crd at 6, u8 done at 12
+inline constexpr uint16_t kCmdListReset = 52;          // u8 crd at 6
+inline constexpr uint16_t kCmdSetCrd = 140;            // crd, count, axis bytes from 6
+inline constexpr uint16_t kCmdGetCrd = 141;            // u8 crd at 6; count and axis bytes from 12
+inline constexpr uint16_t kCmdContiSetProfile = 394;   // i32 crd at 8, then the five values from 12
 inline constexpr uint16_t kCmdContiGetProfile = 395;
 inline constexpr uint16_t kCmdContiSetProfileAcc = 396;
 inline constexpr uint16_t kCmdContiGetProfileAcc = 397;
-inline constexpr uint16_t kCmdPackStream = 799;         // flag, u16 length, the stream bytes
+inline constexpr uint16_t kCmdPackStream = 799;  // flag, u16 length, the stream bytes
 // The 141 reply: the count and room for nine axis numbers.
 inline constexpr uint32_t kGetCrdReplyBytes = 10;
 inline constexpr uint16_t kGetCrdAxesMax = 9;

@@ -27,8 +27,8 @@ struct ArcZoneForm {
     uint16_t set_id;
     uint16_t get_id;
     uint16_t length;
-    bool wide;          // f64 values and radius; else i32 (truncated)
-    uint16_t radius;    // request offsets
+    bool wide;        // f64 values and radius; else i32 (truncated)
+    uint16_t radius;  // request offsets
     uint16_t axes;
     uint16_t get_radius;  // reply offsets
     uint16_t get_axes;
@@ -61,8 +61,8 @@ uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint8_t axis_num, 
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t get_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t* axis_num, uint16_t* axis_list,
-                      double* values, double* radius, uint16_t* source, uint16_t* stop_mode) {
+uint16_t get_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t* axis_num, uint16_t* axis_list, double* values,
+                      double* radius, uint16_t* source, uint16_t* stop_mode) {
     card::Request<> request(f.get_id, 8);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
@@ -113,8 +113,8 @@ uint16_t Safety_SetArcZoneLimit(CardContext* ctx, uint8_t axis_num, const uint16
     return set_arc_zone(ctx, kArcZone, axis_num, axis_list, values, radius, source, stop_mode);
 }
 
-uint16_t Safety_SetArcZoneLimitUnit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
-                                    const double* values, double radius, uint8_t source, uint8_t stop_mode) {
+uint16_t Safety_SetArcZoneLimitUnit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list, const double* values,
+                                    double radius, uint8_t source, uint8_t stop_mode) {
     return set_arc_zone(ctx, kArcZoneUnit, axis_num, axis_list, values, radius, source, stop_mode);
 }
 

@@ -41,19 +41,19 @@ inline constexpr uint16_t kAllAxesWord = 255;
 
 // ---- jerk-ratio profiles: (axis or crd, min, max, acc or acc time, dec or dec time, acc jerk
 //      ratio, dec jerk ratio, stop), f64 from 8 in that order; the readers answer them from 12 ----
-#define MH_JERK_RATIO_ROWS(set, get, set_id, get_id)                                                             \
+#define MH_JERK_RATIO_ROWS(set, get, set_id, get_id)                                                               \
     MH_CARD_SETTER(set, set_id, 64, kStandard, (uint16_t, double, double, double, double, double, double, double), \
-        in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),                  \
-        in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));              \
+                   in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),       \
+                   in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));    \
     MH_CARD_QUERY(get, get_id, 8, kStandard, (uint16_t),                                                           \
-        (double*, double*, double*, double*, double*, double*, double*), in(6, Wire::kU16, 0),                     \
-        out(12, Wire::kF64, 0), out(20, Wire::kF64, 1), out(28, Wire::kF64, 2), out(36, Wire::kF64, 3),            \
-        out(44, Wire::kF64, 4), out(52, Wire::kF64, 5), out(60, Wire::kF64, 6))
+                  (double*, double*, double*, double*, double*, double*, double*), in(6, Wire::kU16, 0),           \
+                  out(12, Wire::kF64, 0), out(20, Wire::kF64, 1), out(28, Wire::kF64, 2), out(36, Wire::kF64, 3),  \
+                  out(44, Wire::kF64, 4), out(52, Wire::kF64, 5), out(60, Wire::kF64, 6))
 
 MH_JERK_RATIO_ROWS(Motion_SetAccJerkRatioProfile, Axis_GetAccJerkRatioProfile, kCmdSetAccJerkRatioProfile,
                    kCmdGetAccJerkRatioProfile);
-MH_JERK_RATIO_ROWS(Motion_SetAccTimeJerkRatioProfile, Axis_GetAccTimeJerkRatioProfile,
-                   kCmdSetAccTimeJerkRatioProfile, kCmdGetAccTimeJerkRatioProfile);
+MH_JERK_RATIO_ROWS(Motion_SetAccTimeJerkRatioProfile, Axis_GetAccTimeJerkRatioProfile, kCmdSetAccTimeJerkRatioProfile,
+                   kCmdGetAccTimeJerkRatioProfile);
 MH_JERK_RATIO_ROWS(Motion_SetVectorAccJerkRatioProfile, Axis_GetVectorAccJerkRatioProfile,
                    kCmdSetVectorAccJerkRatioProfile, kCmdGetVectorAccJerkRatioProfile);
 MH_JERK_RATIO_ROWS(Motion_SetVectorAccTimeJerkRatioProfile, Axis_GetVectorAccTimeJerkRatioProfile,
@@ -61,17 +61,17 @@ MH_JERK_RATIO_ROWS(Motion_SetVectorAccTimeJerkRatioProfile, Axis_GetVectorAccTim
 #undef MH_JERK_RATIO_ROWS
 
 // ---- home search: (axis, enable, stop_mode, limit_length, org_length, ez_length) ----
-MH_CARD_SETTER(Motion_SetHomeSearchLimit, 956, 24, kStandard,
-    (uint16_t, uint16_t, uint16_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kI32, 3), in(16, Wire::kI32, 4), in(20, Wire::kI32, 5));
+MH_CARD_SETTER(Motion_SetHomeSearchLimit, 956, 24, kStandard, (uint16_t, uint16_t, uint16_t, int32_t, int32_t, int32_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3),
+               in(16, Wire::kI32, 4), in(20, Wire::kI32, 5));
 MH_CARD_SETTER(Motion_SetHomeSearchLimitUnit, 957, 36, kStandard,
-    (uint16_t, uint16_t, uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(10, Wire::kU16, 2), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5));
+               (uint16_t, uint16_t, uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5));
 
 // ---- PT soft landing ----
 // One row under four ids (start 961, return 962, stop 964, clear error code 965): (AxisNo, RunMode).
 MH_CARD_LAYOUT(Motion_PtSoftLandCommandRow, kCmdPtSoftLandStart, 12, kStandard, in(6, Wire::kU16, 0),
-    in(8, Wire::kU16, 1));
+               in(8, Wire::kU16, 1));
 uint16_t Motion_PtSoftLandCommand(card::CardContext* ctx, uint16_t axis, uint16_t run_mode, uint16_t command);
 inline uint16_t Motion_PtSoftLandStart(card::CardContext* ctx, uint16_t axis, uint16_t run_mode) {
     return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandStart);
@@ -87,32 +87,32 @@ inline uint16_t Motion_PtSoftLandClearError(card::CardContext* ctx, uint16_t axi
 }
 // (AxisNo, PpModePos, ChangePos, PosTorLimit, DelayTime, KeepTorque, Mode)
 MH_CARD_SETTER(Motion_SetPtSoftLandProfile, 960, 36, kStandard,
-    (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kI32, 1),
-    in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kI32, 5),
-    in(28, Wire::kI32, 6));
+               (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
+               in(24, Wire::kI32, 5), in(28, Wire::kI32, 6));
 // (AxisNo, PpModeVel, PpModeAcc, PpModeDec, SuccessMaxVel, ReturnPos, PvModeVel, PvModeSecondVel)
 MH_CARD_SETTER(Motion_SetPtSoftLandInitProfile, 959, 40, kStandard,
-    (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0),
-    in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
-    in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7));
+               (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
+               in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7));
 MH_CARD_QUERY(Motion_GetPtSoftLandArriveFlag, 963, 10, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU16, 0));
+              out(12, Wire::kU16, 0));
 
 // ---- extended point-move triggers ----
 // 276: (axis, Curr_Vel, Taccdec, pin_num, trig_mode).
 MH_CARD_SETTER(Motion_ChangeSpeedExtend, kCmdChangeSpeedExtend, 32, kStandard,
-    (uint8_t, double, double, uint8_t, uint8_t), in(12, Wire::kU8, 0), in(16, Wire::kF64, 1), in(24, Wire::kF64, 2),
-    in(13, Wire::kU8, 3), in(14, Wire::kU8, 4));
+               (uint8_t, double, double, uint8_t, uint8_t), in(12, Wire::kU8, 0), in(16, Wire::kF64, 1),
+               in(24, Wire::kF64, 2), in(13, Wire::kU8, 3), in(14, Wire::kU8, 4));
 // 295: (axis, tar_rel_pos, tar_vel, trig_mode, source).
 MH_CARD_SETTER(Motion_SetPmoveChangePosSpeed, kCmdSetPmoveChangePosSpeed, 28, kStandard,
-    (uint8_t, double, double, uint8_t, uint8_t), in(6, Wire::kU8, 0), in(12, Wire::kF64, 1), in(20, Wire::kF64, 2),
-    in(8, Wire::kU8, 3), in(7, Wire::kU8, 4));
+               (uint8_t, double, double, uint8_t, uint8_t), in(6, Wire::kU8, 0), in(12, Wire::kF64, 1),
+               in(20, Wire::kF64, 2), in(8, Wire::kU8, 3), in(7, Wire::kU8, 4));
 // 296: (axis) -> (tar_rel_pos, tar_vel, trig_mode, source).
 MH_CARD_QUERY(Motion_GetPmoveChangePosSpeed, kCmdGetPmoveChangePosSpeed, 8, kStandard, (uint16_t),
-    (double*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 0), out(16, Wire::kF64, 0), out(24, Wire::kF64, 1),
-    out(13, Wire::kU8, 2), out(14, Wire::kU8, 3));
+              (double*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 0), out(16, Wire::kF64, 0),
+              out(24, Wire::kF64, 1), out(13, Wire::kU8, 2), out(14, Wire::kU8, 3));
 MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint8_t), (double*), in(6, Wire::kU8, 0),
-    out(12, Wire::kF64, 0));
+              out(12, Wire::kF64, 0));
 
 // ---- arc zones: up to three axes ----
 // 280 / 282: (axis_num, axis list, centre values, radius, source, stop_mode). Values of
@@ -130,39 +130,39 @@ uint16_t Safety_GetArcZoneLimitUnit(card::CardContext* ctx, uint16_t* axis_num, 
 
 // ---- EL return: (axis, enable, deviation) ----
 MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint8_t, uint8_t, double), in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
+               in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
 MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint8_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
-    out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
+              out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
 
 // ---- two-axis collision guard: (crd, first pair, second pair, stop_mode, home_dist, conflict_dist) ----
 MH_CARD_SETTER(Axis_SetConflictConfigEx, 984, 36, kStandard,
-    (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0),
-    in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
-    in(16, Wire::kU16, 5), in(20, Wire::kF64, 6), in(28, Wire::kF64, 7));
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
+               in(16, Wire::kU16, 5), in(20, Wire::kF64, 6), in(28, Wire::kF64, 7));
 MH_CARD_QUERY(Axis_GetConflictConfigEx, 985, 8, kStandard, (uint16_t),
-    (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3),
-    out(16, Wire::kU8, 4), out(20, Wire::kF64, 5), out(28, Wire::kF64, 6));
+              (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*), in(6, Wire::kU16, 0),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3),
+              out(16, Wire::kU8, 4), out(20, Wire::kF64, 5), out(28, Wire::kF64, 6));
 
 // ---- watchdog output mask: (port, value) ----
 MH_CARD_SETTER(Safety_SetWatchdogOutportMask, 974, 20, kStandard, (int32_t, int32_t), in(8, Wire::kI32, 0),
-    in(12, Wire::kI32, 1));
+               in(12, Wire::kI32, 1));
 MH_CARD_QUERY(Safety_GetWatchdogOutportMask, 975, 16, kStandard, (int32_t), (int32_t*), in(8, Wire::kI32, 0),
-    out(16, Wire::kI32, 0));
+              out(16, Wire::kI32, 0));
 MH_CARD_SETTER(Safety_SetWatchdogOutportMaskEnable, 976, 20, kStandard, (int32_t, int32_t), in(8, Wire::kI32, 0),
-    in(12, Wire::kI32, 1));
+               in(12, Wire::kI32, 1));
 MH_CARD_QUERY(Safety_GetWatchdogOutportMaskEnable, 977, 16, kStandard, (int32_t), (int32_t*), in(8, Wire::kI32, 0),
-    out(16, Wire::kI32, 0));
+              out(16, Wire::kI32, 0));
 
 // ---- logic analyzer: (channel, SampleFre, SampleDepth, SampleMode) ----
 MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint8_t, int32_t, int32_t, uint8_t),
-    in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
+               in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
 
 // ---- list follow parameters: (crd, Follow_type, Master, Slave) ----
 MH_CARD_SETTER(Conti_SetFollowParams, 968, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
 MH_CARD_QUERY(Conti_GetFollowParams, 969, 10, kStandard, (uint16_t), (uint16_t*, uint16_t*, int16_t*),
-    in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI16, 2));
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI16, 2));
 
 // 1202: one f64 speed; axis 255 answers one per axis for min(m_byAxisNum, 128) axes, and `speed`
 // then holds 128 entries. A reply short of what is read gives 18 and writes nothing.
@@ -173,9 +173,9 @@ uint16_t Motion_MMoveAddLineSegMulti(card::CardContext* ctx, uint16_t group, uin
                                      const uint16_t* axis_list, const double* target_pos, int32_t mark);
 // 2035: (group, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja, jd).
 MH_CARD_SETTER(CmdBuf_SetLineProfileExt, 2035, 68, kStandard,
-    (uint16_t, uint16_t, double, double, double, double, double, double, double), in(6, Wire::kU16, 0),
-    in(8, Wire::kU16, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3), in(28, Wire::kF64, 4),
-    in(36, Wire::kF64, 5), in(44, Wire::kF64, 6), in(52, Wire::kF64, 7), in(60, Wire::kF64, 8));
+               (uint16_t, uint16_t, double, double, double, double, double, double, double), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3), in(28, Wire::kF64, 4),
+               in(36, Wire::kF64, 5), in(44, Wire::kF64, 6), in(52, Wire::kF64, 7), in(60, Wire::kF64, 8));
 
 // ---- target updates, profile and speed settings in 8-byte values: +6 u16 axis, f64 from +8 ----
 inline constexpr uint16_t kCmdUpdateTargetExternF64 = 262;
@@ -188,28 +188,28 @@ inline constexpr uint16_t kCmdUpdateTargetNew = 708;
 
 // (axis, dist): the target update of the newest platform.
 MH_CARD_SETTER(Motion_UpdateTargetNew, kCmdUpdateTargetNew, 16, kStandard, (uint16_t, double), in(6, Wire::kU16, 0),
-    in(8, Wire::kF64, 1));
+               in(8, Wire::kF64, 1));
 // (axis, mid_pos, aim_pos, vel): 262 in its f64 form (the newest platform) and 273.
 MH_CARD_SETTER(Motion_UpdateTargetExternF64, kCmdUpdateTargetExternF64, 32, kStandard,
-    (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
-    in(24, Wire::kF64, 3));
+               (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
+               in(24, Wire::kF64, 3));
 MH_CARD_SETTER(Motion_UpdateTargetExternUnit, kCmdUpdateTargetExternUnit, 32, kStandard,
-    (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
-    in(24, Wire::kF64, 3));
+               (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
+               in(24, Wire::kF64, 3));
 // (axis, acc_s_time, dec_s_time)
 MH_CARD_SETTER(Motion_SetSProfileConfig, kCmdSProfileConfigSet, 24, kStandard, (uint16_t, double, double),
-    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
+               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
 MH_CARD_QUERY(Motion_GetSProfileConfig, kCmdSProfileConfigGet, 8, kStandard, (uint16_t), (double*, double*),
-    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
+              in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
 // (axis, max_speed)
 MH_CARD_SETTER(Motion_SetMaxInterpoSpeed, kCmdMaxInterpoSpeedSet, 16, kStandard, (uint16_t, double),
-    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
 MH_CARD_QUERY(Motion_GetMaxInterpoSpeed, kCmdMaxInterpoSpeedGet, 8, kStandard, (uint16_t), (double*),
-    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0));
+              in(6, Wire::kU16, 0), out(12, Wire::kF64, 0));
 inline constexpr uint16_t kCmdPlanTimeInfo = 604;
 // (axis) -> sum_time, remain_time of the running point move.
 MH_CARD_QUERY(Motion_GetPlanTimeInfo, kCmdPlanTimeInfo, 8, kStandard, (uint16_t), (double*, double*),
-    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
+              in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
 
 // ---- change of position and speed at an input ----
 inline constexpr uint16_t kCmdChangePosSpeedState = 297;
@@ -218,7 +218,7 @@ inline constexpr uint16_t kCmdGetChangePosSpeedInbit = 568;
 
 // (axis, enable, inbit), each an i32 from +8.
 MH_CARD_SETTER(Motion_SetChangePosSpeedInbit, kCmdChangePosSpeedInbit, 20, kStandard, (int32_t, int32_t, int32_t),
-    in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
+               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
 // 568 answers a count at +12 and (enable, inbit) as i32 from +16. A count above 2 gives 2; a
 // reply that counts fewer than both gives 18. The out-values are written only with status 0.
 uint16_t Motion_GetChangePosSpeedInbit(card::CardContext* ctx, uint16_t axis, uint16_t* inbit, uint16_t* enable);
@@ -245,9 +245,9 @@ uint16_t Io_ReadAllAxisIoStatus(card::CardContext* ctx, int32_t* words, uint32_t
 // Get through command 1: reply +16 u8 mode, +20 f32 widened. The getter gives 0xFFFF for any
 // failure and writes nothing then.
 MH_CARD_LAYOUT(Motion_HomeShiftSetRow, 0, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    in(12, Wire::kU8, 2), in(16, Wire::kF32, 3));
+               in(12, Wire::kU8, 2), in(16, Wire::kF32, 3));
 MH_CARD_LAYOUT(Motion_HomeShiftGetRow, 1, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-    out(16, Wire::kU8, 0), out(20, Wire::kF32, 1));
+               out(16, Wire::kU8, 0), out(20, Wire::kF32, 1));
 uint16_t Motion_SetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint8_t mode, double value);
 uint16_t Motion_GetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint8_t* mode, double* value);
 

@@ -36,17 +36,15 @@ uint16_t send_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint1
     const double* arrays[3] = {first, second, third};
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(form.axes + 2 * i, axes[i]);
-        for (int k = 0; k < 3; ++k)
-            request.i64(form.values[k] + 8 * i, card::truncate_to_i64(arrays[k][i] * 1000.0));
+        for (int k = 0; k < 3; ++k) request.i64(form.values[k] + 8 * i, card::truncate_to_i64(arrays[k][i] * 1000.0));
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16_t* n, uint16_t* mode,
-                   uint16_t* axes, double* first, double* second, double* third) {
-    if (n == nullptr || mode == nullptr || axes == nullptr || first == nullptr || second == nullptr ||
-        third == nullptr)
+uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
+                   double* first, double* second, double* third) {
+    if (n == nullptr || mode == nullptr || axes == nullptr || first == nullptr || second == nullptr || third == nullptr)
         return kCardBadArgument;
     card::Request<> request(kCmdMMoveGetConfig, form.length);
     request.u16(6, crd);
@@ -113,8 +111,8 @@ uint16_t Motion_MMoveUnit(CardContext* ctx, uint16_t crd, uint16_t n, const uint
     return send_mmove(ctx, kMMoveWide, crd, n, axes, first, second, third, mode);
 }
 
-uint16_t Motion_MMoveUnitLegacy(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
-                                const double* first, const double* second, const double* third, uint16_t mode) {
+uint16_t Motion_MMoveUnitLegacy(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* first,
+                                const double* second, const double* third, uint16_t mode) {
     return send_mmove(ctx, kMMoveNarrow, crd, n, axes, first, second, third, mode);
 }
 

@@ -41,8 +41,8 @@ uint16_t Motion_MMoveUnitLegacy(card::CardContext* ctx, uint16_t crd, uint16_t n
 // and leaves every output as it was.
 uint16_t Motion_GetMMoveConfig(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
                                double* first, double* second, double* third);
-uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode,
-                                     uint16_t* axes, double* first, double* second, double* third);
+uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
+                                     double* first, double* second, double* third);
 
 // 2007: n above 12 gives 18 (as the card would).
 uint16_t Motion_MMoveSetCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* list,
@@ -54,11 +54,12 @@ uint16_t Motion_MMoveGetCoordinatePara(card::CardContext* ctx, uint16_t crd, uin
                                        int32_t* value, uint8_t* flag, uint8_t* setting);
 
 MH_CARD_SETTER(Motion_MMoveSetZPara, 2009, 40, kStandard, (uint16_t, double, double, double, double),
-    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4));
+               in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),
+               in(32, Wire::kF64, 4));
 
 MH_CARD_QUERY(Motion_MMoveGetZPara, 2010, 8, kStandard, (uint16_t), (double*, double*, double*, double*),
-    in(6, Wire::kU16, 0), out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2),
-    out(40, Wire::kF64, 3));
+              in(6, Wire::kU16, 0), out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2),
+              out(40, Wire::kF64, 3));
 
 // 2011: the three travel values and the caller's table of `count` values (at most 12, else 2);
 // the slots beyond it are zero.
@@ -69,17 +70,19 @@ uint16_t Motion_MMoveGetXyPara(card::CardContext* ctx, uint16_t crd, double* fir
                                double* table);
 
 MH_CARD_QUERY(Motion_MMoveGetRunPhase, 2013, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-    out(12, Wire::kU8, 0));
+              out(12, Wire::kU8, 0));
 
 MH_CARD_SETTER(Motion_MMoveAxes, 2014, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- tangent follow and ellipse ----
 
 MH_CARD_SETTER(Motion_SetTangentFollow, 434, 20, kStandard, (uint8_t, uint8_t, uint8_t, uint8_t, double),
-    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4));
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3),
+               in(12, Wire::kF64, 4));
 
 MH_CARD_QUERY(Motion_GetTangentFollowParam, 435, 20, kStandard, (uint8_t), (uint16_t*, uint16_t*, uint16_t*, double*),
-    in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kF64, 3));
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),
+              out(16, Wire::kF64, 3));
 
 inline constexpr uint16_t kCmdEllipseMove = 437;
 inline constexpr uint32_t kEllipseAxesMax = 3;
@@ -100,23 +103,24 @@ inline constexpr uint16_t kCmdGetFieldbusErrorSwitch = 1071;
 
 // (number) -> the switch; the setter is Bus_SetErrorSwitch (bus_control.h).
 MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, kCmdGetFieldbusErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*),
-    in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
 MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint8_t), in(8, Wire::kF64, 0),
-    in(16, Wire::kU8, 1));
+               in(16, Wire::kU8, 1));
 
 // The request carries no parameters but declares length 20.
 MH_CARD_QUERY(Safety_GetWatchdogEnable, 439, 20, kStandard, (), (double*, uint8_t*), out(12, Wire::kF64, 0),
-    out(20, Wire::kU8, 1));
+              out(20, Wire::kU8, 1));
 
 MH_CARD_SETTER(Io_SetIoCheckControl, 440, 18, kStandard, (uint16_t, uint8_t, uint16_t, uint16_t, uint16_t, uint8_t),
-    in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
-    in(16, Wire::kU8, 5));
+               in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3),
+               in(14, Wire::kU16, 4), in(16, Wire::kU8, 5));
 
 // No parameters; length 18.
 MH_CARD_QUERY(Io_GetIoCheckControl, 441, 18, kStandard, (),
-    (uint16_t*, uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint8_t*), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
-    out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4), out(22, Wire::kU8, 5));
+              (uint16_t*, uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint8_t*), out(12, Wire::kU16, 0),
+              out(14, Wire::kU8, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4),
+              out(22, Wire::kU8, 5));
 
 // Soft limit in units, under the caller's id: 477/478 for the model back-ends, 479/480 for the
 // card interface. The rows carry 477 and 478; the calls send the id they are given.
@@ -134,8 +138,8 @@ uint16_t Axis_SetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis
 MH_CARD_LAYOUT(Axis_GetSoftlimitUnit, kCmdSoftlimitUnitGetModel, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kF64, 3),
                out(24, Wire::kF64, 4));
-uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable,
-                               uint8_t* source_sel, uint8_t* sl_action, double* n_limit, double* p_limit);
+uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+                               uint8_t* sl_action, double* n_limit, double* p_limit);
 
 // The model back-ends' pair, 477 / 478.
 inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,

@@ -34,11 +34,11 @@ inline constexpr uint8_t node_level_from_wire(uint8_t wire) { return wire == 0 ?
 
 // ---- plain bit forms ----
 MH_CARD_LAYOUT(Io_WriteNodeOutbitRow, kCmdNodeWriteOutbit, 12, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-    in(8, Wire::kU8, 2));
+               in(8, Wire::kU8, 2));
 MH_CARD_QUERY(Io_ReadNodeOutbitRaw, kCmdNodeReadOutbit, 8, kStandard, (uint8_t, uint8_t), (uint8_t*),
-    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
-MH_CARD_QUERY(Io_ReadNodeInbitRaw, kCmdNodeReadInbit, 8, kStandard, (uint8_t, uint8_t), (uint8_t*),
-    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
+              in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
+MH_CARD_QUERY(Io_ReadNodeInbitRaw, kCmdNodeReadInbit, 8, kStandard, (uint8_t, uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+              in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
 
 inline uint16_t Io_WriteNodeOutbit(card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t level) {
     const Value args[] = {node, bit, node_level_to_wire(level)};
@@ -62,19 +62,20 @@ inline uint16_t Io_ReadNodeInbit(card::CardContext* ctx, uint8_t node, uint8_t b
 
 // ---- extern bit forms: (channel, node, bit, ...) ----
 MH_CARD_LAYOUT(Io_WriteNodeOutbitExternRow, kCmdNodeWriteOutbit, 14, kStandard, in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(10, Wire::kU16, 4), in(12, Wire::kU16, 5));
-MH_CARD_LAYOUT(Io_ReadNodeOutbitExternRow, kCmdNodeReadOutbit, 14, kStandard, in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), out(12, Wire::kU8, 0));
+               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(10, Wire::kU16, 4),
+               in(12, Wire::kU16, 5));
+MH_CARD_LAYOUT(Io_ReadNodeOutbitExternRow, kCmdNodeReadOutbit, 14, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), out(12, Wire::kU8, 0));
 MH_CARD_LAYOUT(Io_ReadNodeInbitExternRow, kCmdNodeReadInbit, 14, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-    in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), out(12, Wire::kU8, 0));
+               in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), out(12, Wire::kU8, 0));
 
 inline uint16_t Io_WriteNodeOutbitExtern(card::CardContext* ctx, uint8_t channel, uint16_t node, uint16_t bit,
                                          uint8_t level) {
     const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level, channel, node, bit};
     return run_layout(ctx, Io_WriteNodeOutbitExternRow_layout, args, {});
 }
-inline uint16_t read_extern_bit(const Layout& row, card::CardContext* ctx, uint8_t channel, uint16_t node,
-                                uint16_t bit, uint8_t* level) {
+inline uint16_t read_extern_bit(const Layout& row, card::CardContext* ctx, uint8_t channel, uint16_t node, uint16_t bit,
+                                uint8_t* level) {
     if (level == nullptr) return card::kCardBadArgument;
     const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), channel, node, bit};
     const OutRef outs[] = {level};
@@ -90,8 +91,8 @@ inline uint16_t Io_ReadNodeInbitExtern(card::CardContext* ctx, uint8_t channel, 
 }
 
 // 149: (channel, node, bit, reverse time in seconds).
-MH_CARD_LAYOUT(Io_ReverseNodeOutbitRow, kCmdNodeReverseOutbit, 24, kStandard, in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), in(16, Wire::kF64, 5));
+MH_CARD_LAYOUT(Io_ReverseNodeOutbitRow, kCmdNodeReverseOutbit, 24, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4), in(16, Wire::kF64, 5));
 inline uint16_t Io_ReverseNodeOutbit(card::CardContext* ctx, uint8_t channel, uint16_t node, uint16_t bit,
                                      double reverse_time) {
     const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), channel, node, bit, reverse_time};
@@ -100,28 +101,28 @@ inline uint16_t Io_ReverseNodeOutbit(card::CardContext* ctx, uint8_t channel, ui
 
 // ---- DA and AD in thousandths ----
 MH_CARD_SETTER(Io_SetNodeDaOutput, kCmdNodeSetDa, 12, kStandard, (uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), in(8, Wire::kI32, 2));
+               in(7, Wire::kU8, 1), in(8, Wire::kI32, 2));
 // The 16-bit reading taken as signed.
 MH_CARD_QUERY(Io_GetNodeDaOutput, kCmdNodeGetDa, 8, kStandard, (uint8_t, uint8_t), (int32_t*), in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), out(12, Wire::kI16, 0));
+              in(7, Wire::kU8, 1), out(12, Wire::kI16, 0));
 MH_CARD_QUERY(Io_GetNodeAdInput, kCmdNodeGetAd, 8, kStandard, (uint8_t, uint8_t), (int32_t*), in(6, Wire::kU8, 0),
-    in(7, Wire::kU8, 1), out(12, Wire::kI16, 0));
+              in(7, Wire::kU8, 1), out(12, Wire::kI16, 0));
 
 // ---- ports ----
 MH_CARD_SETTER(Io_WriteNodeOutport, kCmdNodeWriteOutport, 16, kStandard, (uint8_t, uint16_t, uint32_t),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(12, Wire::kU32, 2));
+               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(12, Wire::kU32, 2));
 MH_CARD_QUERY(Io_ReadNodeOutport, kCmdNodeReadOutport, 10, kStandard, (uint8_t, uint16_t), (uint32_t*),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
+              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Io_ReadNodeInport, kCmdNodeReadInport, 10, kStandard, (uint8_t, uint16_t), (uint32_t*),
-    in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
+              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
 
 // Extern ports: (channel, node, port, ...).
 MH_CARD_LAYOUT(Io_WriteNodeOutportExternRow, kCmdNodeWriteOutport, 20, kStandard, in(6, Wire::kU16, 0),
-    in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3), in(16, Wire::kU16, 4));
+               in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3), in(16, Wire::kU16, 4));
 MH_CARD_LAYOUT(Io_ReadNodeOutportExternRow, kCmdNodeReadOutport, 12, kStandard, in(6, Wire::kU16, 0),
-    in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
-MH_CARD_LAYOUT(Io_ReadNodeInportExternRow, kCmdNodeReadInport, 12, kStandard, in(6, Wire::kU16, 0),
-    in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
+               in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
+MH_CARD_LAYOUT(Io_ReadNodeInportExternRow, kCmdNodeReadInport, 12, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
+               in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
 
 inline uint16_t Io_WriteNodeOutportExtern(card::CardContext* ctx, uint8_t channel, uint16_t node, uint16_t port,
                                           uint32_t value) {

@@ -49,7 +49,8 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_PARAM_IDX_ARG_INDEX16 , index
 #define MH_PARAM_IDX_ARG_ZERO
 
-#define MH_PARAM_HEAD(ret, name, idx, ...) ret name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx __VA_OPT__(, ) __VA_ARGS__)
+#define MH_PARAM_HEAD(ret, name, idx, ...) \
+    ret name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx __VA_OPT__(, ) __VA_ARGS__)
 #define MH_IDX(idx) MH_PARAM_IDX_VALUE_##idx
 
 #define MH_PARAM_DEF_GET_U8(name, id, idx, scale) \
@@ -64,27 +65,27 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamU16Or1954(ctx, id, static_cast<uint8_t>(MH_IDX(idx))); }
 #define MH_PARAM_DEF_GET_I32(name, id, idx, scale) \
     MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamI32(ctx, id, MH_IDX(idx)); }
-#define MH_PARAM_DEF_GET_U32_SCALED(name, id, idx, scale)                                       \
-    MH_PARAM_HEAD(double, name, idx) {                                                          \
+#define MH_PARAM_DEF_GET_U32_SCALED(name, id, idx, scale)                                                        \
+    MH_PARAM_HEAD(double, name, idx) {                                                                           \
         return static_cast<double>(static_cast<uint32_t>(MSetting_GetParamI32(ctx, id, MH_IDX(idx)))) / (scale); \
     }
 #define MH_PARAM_DEF_SET_I32(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) { return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                        \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), truncate_to_i32(value * (scale)));     \
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                    \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                       \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), truncate_to_i32(value * (scale))); \
     }
-#define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)                                        \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
-        uint32_t wire = 0;                                                                       \
-        const bool fits = speed_param_wire(*ctx, value, &wire);                                  \
-        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire);                                  \
+#define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
+        uint32_t wire = 0;                                      \
+        const bool fits = speed_param_wire(*ctx, value, &wire); \
+        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire); \
     }
-#define MH_PARAM_DEF_SET_U32(name, id, idx, scale)                                               \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
-        uint32_t wire = 0;                                                                       \
-        const bool fits = rate_param_wire(value, &wire);                                         \
-        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire);                                  \
+#define MH_PARAM_DEF_SET_U32(name, id, idx, scale)              \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
+        uint32_t wire = 0;                                      \
+        const bool fits = rate_param_wire(value, &wire);        \
+        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire); \
     }
 #define MH_PARAM_DEF_GET_F32(name, id, idx, scale) \
     MH_PARAM_HEAD(double, name, idx) { return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
@@ -92,9 +93,9 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     MH_PARAM_HEAD(uint16_t, name, idx, float value) { return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); }
 #define MH_PARAM_DEF_READ_F32(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx, double* value) { return MSetting_ReadParamF32(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_SET_64(name, id, idx, scale)                                                \
-    MH_PARAM_HEAD(uint16_t, name, idx, int64_t value) {                                          \
-        return MSetting_SetParam64(ctx, id, MH_IDX(idx), static_cast<uint64_t>(value));          \
+#define MH_PARAM_DEF_SET_64(name, id, idx, scale)                                       \
+    MH_PARAM_HEAD(uint16_t, name, idx, int64_t value) {                                 \
+        return MSetting_SetParam64(ctx, id, MH_IDX(idx), static_cast<uint64_t>(value)); \
     }
 #define MH_PARAM_DEF_CALL_WATCHDOG(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx) { return MSetting_SetParamU8(ctx, id, MH_IDX(idx), kWatchdogFeed); }
@@ -107,15 +108,21 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 
 // ---- the table ----
 
-#define MH_GETTER(name, idx) \
-    [](CardContext* c, uint16_t index) -> double { (void)index; return static_cast<double>(name(c MH_PARAM_IDX_ARG_##idx)); }
+#define MH_GETTER(name, idx)                                        \
+    [](CardContext* c, uint16_t index) -> double {                  \
+        (void)index;                                                \
+        return static_cast<double>(name(c MH_PARAM_IDX_ARG_##idx)); \
+    }
 #define MH_SETTER(name, idx, T)                                          \
     [](CardContext* c, uint16_t index, double v) -> uint16_t {           \
         (void)index;                                                     \
         return name(c MH_PARAM_IDX_ARG_##idx, narrow_from_double<T>(v)); \
     }
-#define MH_SETTER_D(name, idx) \
-    [](CardContext* c, uint16_t index, double v) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx, v); }
+#define MH_SETTER_D(name, idx)                                 \
+    [](CardContext* c, uint16_t index, double v) -> uint16_t { \
+        (void)index;                                           \
+        return name(c MH_PARAM_IDX_ARG_##idx, v);              \
+    }
 
 #define MH_FNS_GET_U8(name, idx) MH_GETTER(name, idx), nullptr
 #define MH_FNS_GET_U16(name, idx) MH_GETTER(name, idx), nullptr
@@ -123,13 +130,14 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_FNS_GET_I32(name, idx) MH_GETTER(name, idx), nullptr
 #define MH_FNS_GET_U32_SCALED(name, idx) MH_GETTER(name, idx), nullptr
 #define MH_FNS_GET_F32(name, idx) MH_GETTER(name, idx), nullptr
-#define MH_FNS_READ_F32(name, idx)                                                                          \
-    [](CardContext* c, uint16_t index) -> double {                                                          \
-        (void)index;                                                                                        \
-        double v = 0;                                                                                       \
-        name(c MH_PARAM_IDX_ARG_##idx, &v);                                                                 \
-        return v;                                                                                           \
-    }, nullptr
+#define MH_FNS_READ_F32(name, idx)                 \
+    [](CardContext* c, uint16_t index) -> double { \
+        (void)index;                               \
+        double v = 0;                              \
+        name(c MH_PARAM_IDX_ARG_##idx, &v);        \
+        return v;                                  \
+    },                                             \
+        nullptr
 #define MH_FNS_SET_U8(name, idx) nullptr, MH_SETTER(name, idx, uint8_t)
 #define MH_FNS_SET_U16(name, idx) nullptr, MH_SETTER(name, idx, uint16_t)
 #define MH_FNS_SET_I32(name, idx) nullptr, MH_SETTER(name, idx, int32_t)
@@ -138,10 +146,16 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_FNS_SET_SPEED_UNIT(name, idx) nullptr, MH_SETTER_D(name, idx)
 #define MH_FNS_SET_U32(name, idx) nullptr, MH_SETTER_D(name, idx)
 #define MH_FNS_SET_PATH_ERROR(name, idx) nullptr, MH_SETTER_D(name, idx)
-#define MH_FNS_SET_F32(name, idx) \
-    nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx, static_cast<float>(v)); }
-#define MH_FNS_CALL_WATCHDOG(name, idx) \
-    nullptr, [](CardContext* c, uint16_t index, double) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx); }
+#define MH_FNS_SET_F32(name, idx)                                       \
+    nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { \
+        (void)index;                                                    \
+        return name(c MH_PARAM_IDX_ARG_##idx, static_cast<float>(v));   \
+    }
+#define MH_FNS_CALL_WATCHDOG(name, idx)                               \
+    nullptr, [](CardContext* c, uint16_t index, double) -> uint16_t { \
+        (void)index;                                                  \
+        return name(c MH_PARAM_IDX_ARG_##idx);                        \
+    }
 
 namespace {
 constexpr ParamAccessor kParamAccessors[] = {

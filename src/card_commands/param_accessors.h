@@ -71,8 +71,23 @@ bool rate_param_wire(double v, uint32_t* wire);
 
 // The rows as data, for the table test and for tools that walk the vocabulary.
 enum class ParamKind : uint8_t {
-    GET_U8, SET_U8, GET_U16, SET_U16, GET_U16_OR_1954, GET_I32, GET_U32_SCALED, SET_I32, SET_I32_SCALED,
-    SET_SPEED_UNIT, SET_U32, GET_F32, SET_F32, READ_F32, SET_64, CALL_WATCHDOG, SET_PATH_ERROR,
+    GET_U8,
+    SET_U8,
+    GET_U16,
+    SET_U16,
+    GET_U16_OR_1954,
+    GET_I32,
+    GET_U32_SCALED,
+    SET_I32,
+    SET_I32_SCALED,
+    SET_SPEED_UNIT,
+    SET_U32,
+    GET_F32,
+    SET_F32,
+    READ_F32,
+    SET_64,
+    CALL_WATCHDOG,
+    SET_PATH_ERROR,
 };
 enum class ParamIndex : uint8_t { AXIS8, WIDE16, INDEX16, ZERO };
 

@@ -3,8 +3,8 @@
 #include <bit>
 #include <iterator>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 
@@ -42,8 +42,8 @@ uint16_t Motion_GetProfileRecord(card::CardContext* ctx, ProfileRecordForm form,
     double read[5] = {};
     for (size_t i = 0; i < std::size(read); ++i) {
         if (wide) {
-            const uint64_t bits = uint64_t{static_cast<uint32_t>(words[2 * i])} |
-                                  uint64_t{static_cast<uint32_t>(words[2 * i + 1])} << 32;
+            const uint64_t bits =
+                uint64_t{static_cast<uint32_t>(words[2 * i])} | uint64_t{static_cast<uint32_t>(words[2 * i + 1])} << 32;
             read[i] = std::bit_cast<double>(bits);
         } else {
             read[i] = std::bit_cast<float>(words[i]);

@@ -21,15 +21,17 @@ inline constexpr uint16_t kCmdSetProfileNew = 700;
 inline constexpr uint16_t kCmdGetProfileNew = 701;
 
 MH_CARD_LAYOUT(Motion_ProfileRecordNarrow, kCmdSetProfileTimes, 32, kStandard, in(8, Wire::kI32, 0),
-    in(12, Wire::kF32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3), in(24, Wire::kF32, 4), in(28, Wire::kF32, 5));
+               in(12, Wire::kF32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3), in(24, Wire::kF32, 4),
+               in(28, Wire::kF32, 5));
 MH_CARD_LAYOUT(Motion_ProfileRecordWide, kCmdSetProfileTimes, 52, kStandard, in(8, Wire::kI32, 0),
-    in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3), in(36, Wire::kF64, 4), in(44, Wire::kF64, 5));
+               in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3), in(36, Wire::kF64, 4),
+               in(44, Wire::kF64, 5));
 
 // The five values of a record, in the order of the record.
 struct ProfileValues {
     double start;
     double max;
-    double acc;   // time (s) or rate
+    double acc;  // time (s) or rate
     double dec;
     double stop;
 };

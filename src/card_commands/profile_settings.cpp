@@ -48,8 +48,7 @@ uint16_t Motion_GetProfileLimitUnit(CardContext* ctx, uint8_t axis, double* vel,
     return read_limits(ctx, kCmdGetProfileLimitUnit, axis, vel, acc, even_time);
 }
 
-uint16_t Conti_GetVectorProfileLimitUnit(CardContext* ctx, uint8_t crd, double* vel, double* acc,
-                                         double* even_time) {
+uint16_t Conti_GetVectorProfileLimitUnit(CardContext* ctx, uint8_t crd, double* vel, double* acc, double* even_time) {
     return read_limits(ctx, kCmdGetVectorProfileLimitUnit, crd, vel, acc, even_time);
 }
 
@@ -87,9 +86,9 @@ uint16_t Conti_GetEncoderDaFollow(CardContext* ctx, uint8_t index, int16_t* enab
     return run_param_form_get(ctx, Conti_EncoderDaFollowGetRow_layout, values, outs);
 }
 
-uint16_t Safety_SetSpaceCollisionZone(CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
-                                      uint16_t zone_num, const double* pos_a, const double* pos_b,
-                                      uint16_t stop_mode, uint16_t pos_source) {
+uint16_t Safety_SetSpaceCollisionZone(CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list, uint16_t zone_num,
+                                      const double* pos_a, const double* pos_b, uint16_t stop_mode,
+                                      uint16_t pos_source) {
     const uint32_t values = uint32_t{axis_num} * zone_num;
     if (axis_num > kCollisionAxesMax || values > kCollisionValuesMax) return kCardBadArgument;
     if ((axis_num != 0 && axis_list == nullptr) || (values != 0 && (pos_a == nullptr || pos_b == nullptr)))
@@ -105,9 +104,9 @@ uint16_t Safety_SetSpaceCollisionZone(CardContext* ctx, uint16_t axis_num, const
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Safety_GetSpaceCollisionZone(CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list,
-                                      uint32_t axis_capacity, uint16_t* zone_num, double* pos_a, double* pos_b,
-                                      uint32_t value_capacity, uint16_t* stop_mode, uint16_t* pos_source) {
+uint16_t Safety_GetSpaceCollisionZone(CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list, uint32_t axis_capacity,
+                                      uint16_t* zone_num, double* pos_a, double* pos_b, uint32_t value_capacity,
+                                      uint16_t* stop_mode, uint16_t* pos_source) {
     card::Request<> request(kCmdGetSpaceCollisionZone, 8);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);

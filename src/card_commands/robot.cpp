@@ -97,7 +97,9 @@ using card::kCardOk;
 uint16_t Robot_SetConfig(CardContext* ctx, uint16_t crd, uint16_t robot_type, uint16_t elbow, uint16_t joint_num,
                          const uint16_t* joint_axes, RobotSets sets) {
     if (joint_num > kRobotConfigJointsMax || (joint_num > 0 && joint_axes == nullptr)) return kCardBadArgument;
-    if (!blocks_given({{28, sets.a, kRobotSetValues}, {76, sets.b, kRobotSetValues}, {124, sets.c, kRobotSetValues},
+    if (!blocks_given({{28, sets.a, kRobotSetValues},
+                       {76, sets.b, kRobotSetValues},
+                       {124, sets.c, kRobotSetValues},
                        {172, sets.d, kRobotSetValues}}))
         return kCardBadArgument;
     card::Request<> request(kCmdRobotSetConfig, 220);
@@ -163,23 +165,35 @@ uint16_t Robot_GetPosition(CardContext* ctx, uint16_t crd, double* pose) {
 
 uint16_t Robot_SetKinematicsCalib(CardContext* ctx, uint16_t crd, RobotSets sets) {
     return send_blocks(ctx, kCmdRobotSetKinematicsCalib, 200, crd, {},
-                       {{8, sets.a, kRobotSetValues}, {56, sets.b, kRobotSetValues},
-                        {104, sets.c, kRobotSetValues}, {152, sets.d, kRobotSetValues}});
+                       {{8, sets.a, kRobotSetValues},
+                        {56, sets.b, kRobotSetValues},
+                        {104, sets.c, kRobotSetValues},
+                        {152, sets.d, kRobotSetValues}});
 }
 
 uint16_t Robot_GetKinematicsCalib(CardContext* ctx, uint16_t crd, RobotSetsOut sets) {
     return query_blocks(ctx, kCmdRobotGetKinematicsCalib, 8, {crd}, {},
-                        {{12, sets.a, kRobotSetValues}, {60, sets.b, kRobotSetValues},
-                         {108, sets.c, kRobotSetValues}, {156, sets.d, kRobotSetValues}});
+                        {{12, sets.a, kRobotSetValues},
+                         {60, sets.b, kRobotSetValues},
+                         {108, sets.c, kRobotSetValues},
+                         {156, sets.d, kRobotSetValues}});
 }
 
 uint16_t Robot_KinematicsCalib(CardContext* ctx, uint16_t crd, const double* const poses[9],
                                const double* const sets[3]) {
     if (poses == nullptr || sets == nullptr) return kCardBadArgument;
     return send_blocks(ctx, kCmdRobotKinematicsCalib, 656, crd, {},
-                       {{8, poses[0], 6}, {56, poses[1], 6}, {104, poses[2], 6}, {152, poses[3], 6},
-                        {200, poses[4], 6}, {248, poses[5], 6}, {296, poses[6], 6}, {344, poses[7], 6},
-                        {392, poses[8], 6}, {440, sets[0], kRobotCalibValues}, {512, sets[1], kRobotCalibValues},
+                       {{8, poses[0], 6},
+                        {56, poses[1], 6},
+                        {104, poses[2], 6},
+                        {152, poses[3], 6},
+                        {200, poses[4], 6},
+                        {248, poses[5], 6},
+                        {296, poses[6], 6},
+                        {344, poses[7], 6},
+                        {392, poses[8], 6},
+                        {440, sets[0], kRobotCalibValues},
+                        {512, sets[1], kRobotCalibValues},
                         {584, sets[2], kRobotCalibValues}});
 }
 
@@ -194,21 +208,20 @@ uint16_t set_frame(CardContext* ctx, uint16_t id, uint16_t crd, uint16_t frame_n
                    const double* frame) {
     return send_blocks(ctx, id, 140, crd, {frame_no, complete}, {{12, frame, kRobotFrameValues}});
 }
-uint16_t get_frame(CardContext* ctx, uint16_t id, uint16_t crd, uint16_t frame_no, uint16_t* complete,
-                   double* frame) {
+uint16_t get_frame(CardContext* ctx, uint16_t id, uint16_t crd, uint16_t frame_no, uint16_t* complete, double* frame) {
     return query_blocks(ctx, id, 10, {crd, frame_no}, {{12, complete}}, {{16, frame, kRobotFrameValues}});
 }
 }  // namespace
 
 // The user and tool frames share their layouts; only the command ids differ.
-#define MH_ROBOT_FRAME_ENCODERS(Kind)                                                                       \
-    uint16_t Robot_Set##Kind##Coordinate(CardContext* ctx, uint16_t crd, uint16_t frame_no, uint16_t complete, \
-                                         const double* frame) {                                             \
-        return set_frame(ctx, kCmdRobotSet##Kind##Coordinate, crd, frame_no, complete, frame);              \
-    }                                                                                                       \
+#define MH_ROBOT_FRAME_ENCODERS(Kind)                                                                           \
+    uint16_t Robot_Set##Kind##Coordinate(CardContext* ctx, uint16_t crd, uint16_t frame_no, uint16_t complete,  \
+                                         const double* frame) {                                                 \
+        return set_frame(ctx, kCmdRobotSet##Kind##Coordinate, crd, frame_no, complete, frame);                  \
+    }                                                                                                           \
     uint16_t Robot_Get##Kind##Coordinate(CardContext* ctx, uint16_t crd, uint16_t frame_no, uint16_t* complete, \
-                                         double* frame) {                                                   \
-        return get_frame(ctx, kCmdRobotGet##Kind##Coordinate, crd, frame_no, complete, frame);              \
+                                         double* frame) {                                                       \
+        return get_frame(ctx, kCmdRobotGet##Kind##Coordinate, crd, frame_no, complete, frame);                  \
     }
 MH_ROBOT_FRAME_ENCODERS(User)
 MH_ROBOT_FRAME_ENCODERS(Tool)
@@ -216,8 +229,14 @@ MH_ROBOT_FRAME_ENCODERS(Tool)
 uint16_t Robot_ToolCoordinate(CardContext* ctx, uint16_t crd, uint16_t tool_crd, const double* const poses[9]) {
     if (poses == nullptr) return kCardBadArgument;
     return send_blocks(ctx, kCmdRobotToolCoordinate, 444, crd, {tool_crd},
-                       {{12, poses[0], 6}, {60, poses[1], 6}, {108, poses[2], 6}, {156, poses[3], 6},
-                        {204, poses[4], 6}, {252, poses[5], 6}, {300, poses[6], 6}, {348, poses[7], 6},
+                       {{12, poses[0], 6},
+                        {60, poses[1], 6},
+                        {108, poses[2], 6},
+                        {156, poses[3], 6},
+                        {204, poses[4], 6},
+                        {252, poses[5], 6},
+                        {300, poses[6], 6},
+                        {348, poses[7], 6},
                         {396, poses[8], 6}});
 }
 

@@ -58,8 +58,8 @@ struct RobotSetsOut {
     double* d;
 };
 
-uint16_t Robot_SetConfig(card::CardContext* ctx, uint16_t crd, uint16_t robot_type, uint16_t elbow,
-                         uint16_t joint_num, const uint16_t* joint_axes, RobotSets sets);
+uint16_t Robot_SetConfig(card::CardContext* ctx, uint16_t crd, uint16_t robot_type, uint16_t elbow, uint16_t joint_num,
+                         const uint16_t* joint_axes, RobotSets sets);
 // joint_axes holds 7 entries; at most 7 are copied whatever the card reports in joint_num.
 uint16_t Robot_GetConfig(card::CardContext* ctx, uint16_t crd, uint16_t* robot_type, uint16_t* elbow,
                          uint16_t* joint_num, uint16_t* joint_axes, RobotSetsOut sets);
@@ -83,8 +83,7 @@ uint16_t Robot_SetToolCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t 
 uint16_t Robot_GetToolCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t tool_crd, uint16_t* complete,
                                  double* frame);
 // poses: nine arrays of 6.
-uint16_t Robot_ToolCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t tool_crd,
-                              const double* const poses[9]);
+uint16_t Robot_ToolCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t tool_crd, const double* const poses[9]);
 uint16_t Robot_WorkspaceDetect(card::CardContext* ctx, uint16_t crd, const double* pose);
 
 }  // namespace mh::cardcmd

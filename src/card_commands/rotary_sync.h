@@ -31,22 +31,22 @@ inline constexpr uint16_t kCmdMultiAxesSyncPmove = 695;
 // Slots of the synchronous requests.
 inline constexpr uint16_t kSyncMoveAxes = 12;
 
-
 // ---- rotary cutter (rotary_cut_id selects the cutter) ----
 
 // (id, execute, rotary_axis_radius, rotary_axis_knife_num, feed_axis_radius, cutlength,
 //  sync_start_pos, sync_stop_pos, rot_start_pos, fed_stop_pos)
 MH_CARD_SETTER(Motion_SetRotaryCutInit, kCmdSetRotaryCutInit, 72, kStandard,
                (int32_t, uint16_t, double, int32_t, double, double, double, double, double, double),
-               in(6, Wire::kU16, 1), in(8, Wire::kI32, 3), in(12, Wire::kI32, 0), in(16, Wire::kF64, 2), in(24, Wire::kF64, 4),
-               in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kF64, 8), in(64, Wire::kF64, 9));
+               in(6, Wire::kU16, 1), in(8, Wire::kI32, 3), in(12, Wire::kI32, 0), in(16, Wire::kF64, 2),
+               in(24, Wire::kF64, 4), in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7),
+               in(56, Wire::kF64, 8), in(64, Wire::kF64, 9));
 MH_CARD_QUERY(Motion_GetRotaryCutInit, kCmdGetRotaryCutInit, 12, kStandard, (int32_t),
               (uint16_t*, double*, int32_t*, double*, double*, double*, double*, double*, double*),
-              in(8, Wire::kI32, 0), out(12, Wire::kU16, 0), out(16, Wire::kI32, 2), out(20, Wire::kF64, 1), out(28, Wire::kF64, 3),
-              out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6), out(60, Wire::kF64, 7),
-              out(68, Wire::kF64, 8));
+              in(8, Wire::kI32, 0), out(12, Wire::kU16, 0), out(16, Wire::kI32, 2), out(20, Wire::kF64, 1),
+              out(28, Wire::kF64, 3), out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6),
+              out(60, Wire::kF64, 7), out(68, Wire::kF64, 8));
 // (id) -> done, busy, error, error_id
-#define MH_ROTARY_STATUS_ROW(name, id)                                                                            \
+#define MH_ROTARY_STATUS_ROW(name, id)                                                                                \
     MH_CARD_QUERY(name, id, 12, kStandard, (int32_t), (uint8_t*, uint8_t*, uint8_t*, int32_t*), in(8, Wire::kI32, 0), \
                   out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3))
 MH_ROTARY_STATUS_ROW(Motion_GetRotaryCutInitStatus, kCmdRotaryCutInitStatus);

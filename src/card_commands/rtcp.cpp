@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 
 namespace mh::cardcmd {
 namespace {
@@ -74,9 +74,8 @@ uint16_t Rtcp_Transform(card::CardContext* ctx, uint16_t id, uint16_t crd, const
         push_double(request, in[i]);
     }
     uint16_t reply[4 * kRtcpJoints] = {};
-    const uint16_t status = card::card_query_id_u16s_bytes(ctx, id, request.data(),
-                                                           static_cast<uint32_t>(request.size()), reply,
-                                                           4 * kRtcpJoints, nullptr);
+    const uint16_t status = card::card_query_id_u16s_bytes(
+        ctx, id, request.data(), static_cast<uint32_t>(request.size()), reply, 4 * kRtcpJoints, nullptr);
     if (status != kCardOk) return status;
     for (uint32_t i = 0; i < kRtcpJoints; ++i) out[i] = double_at(reply + 4 * i);
     return kCardOk;

@@ -67,12 +67,12 @@ uint16_t Rtcp_GetWorkpieceOffset(card::CardContext* ctx, uint16_t crd, uint16_t 
 
 // ---- the named commands ----
 // The model words: (crd, value); the readers give 1 value.
-#define MH_RTCP_WORD_COMMANDS(Name)                                                                        \
-    inline uint16_t Rtcp_Set##Name(card::CardContext* ctx, uint16_t crd, uint16_t value) {                \
-        return Rtcp_SetValues(ctx, kCmdRtcpSet##Name, crd, {value}, {});                                   \
-    }                                                                                                      \
-    inline uint16_t Rtcp_Get##Name(card::CardContext* ctx, uint16_t crd, uint16_t* value) {               \
-        return Rtcp_GetValues(ctx, kCmdRtcpGet##Name, crd, value, 1, nullptr, 0);                          \
+#define MH_RTCP_WORD_COMMANDS(Name)                                                         \
+    inline uint16_t Rtcp_Set##Name(card::CardContext* ctx, uint16_t crd, uint16_t value) {  \
+        return Rtcp_SetValues(ctx, kCmdRtcpSet##Name, crd, {value}, {});                    \
+    }                                                                                       \
+    inline uint16_t Rtcp_Get##Name(card::CardContext* ctx, uint16_t crd, uint16_t* value) { \
+        return Rtcp_GetValues(ctx, kCmdRtcpGet##Name, crd, value, 1, nullptr, 0);           \
     }
 MH_RTCP_WORD_COMMANDS(KinematicType)
 MH_RTCP_WORD_COMMANDS(Enable)
@@ -80,12 +80,12 @@ MH_RTCP_WORD_COMMANDS(PositionType)
 #undef MH_RTCP_WORD_COMMANDS
 
 // Vectors a, b and c: three doubles; `values` holds 3 entries.
-#define MH_RTCP_VECTOR_COMMANDS(Letter)                                                                    \
+#define MH_RTCP_VECTOR_COMMANDS(Letter)                                                                  \
     inline uint16_t Rtcp_SetVector##Letter(card::CardContext* ctx, uint16_t crd, const double* values) { \
-        return Rtcp_SetArray(ctx, kCmdRtcpSetVector##Letter, crd, {}, values, 3);                          \
-    }                                                                                                      \
-    inline uint16_t Rtcp_GetVector##Letter(card::CardContext* ctx, uint16_t crd, double* values) {        \
-        return Rtcp_GetValues(ctx, kCmdRtcpGetVector##Letter, crd, nullptr, 0, values, 3);                 \
+        return Rtcp_SetArray(ctx, kCmdRtcpSetVector##Letter, crd, {}, values, 3);                        \
+    }                                                                                                    \
+    inline uint16_t Rtcp_GetVector##Letter(card::CardContext* ctx, uint16_t crd, double* values) {       \
+        return Rtcp_GetValues(ctx, kCmdRtcpGetVector##Letter, crd, nullptr, 0, values, 3);               \
     }
 MH_RTCP_VECTOR_COMMANDS(A)
 MH_RTCP_VECTOR_COMMANDS(B)

@@ -38,9 +38,8 @@ MH_CARD_QUERY(Safety_GetZoneLimitConfig, kCmdGetZoneLimitConfig, 40, kStandard, 
               out(36, Wire::kU8, 8));
 
 MH_CARD_SETTER(Safety_SetInterlockConfig, kCmdSetInterlockConfig, 28, kStandard,
-               (uint16_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t), in(12, Wire::kU16, 0),
-               in(14, Wire::kU16, 1), in(16, Wire::kU16, 2), in(18, Wire::kU16, 3), in(20, Wire::kI32, 4),
-               in(24, Wire::kU8, 5));
+               (uint16_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t), in(12, Wire::kU16, 0), in(14, Wire::kU16, 1),
+               in(16, Wire::kU16, 2), in(18, Wire::kU16, 3), in(20, Wire::kI32, 4), in(24, Wire::kU8, 5));
 MH_CARD_QUERY(Safety_GetInterlockConfig, kCmdGetInterlockConfig, 28, kStandard, (),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, int32_t*, uint8_t*), out(12, Wire::kU16, 0),
               out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kI32, 4),
@@ -50,8 +49,8 @@ MH_CARD_QUERY(Safety_GetInterlockConfig, kCmdGetInterlockConfig, 28, kStandard, 
 // emergency stop, in pulses. The wide form (newer cards) takes a 16-bit axis, which moves the
 // enable from 13 to 14; both are 24 bytes.
 MH_CARD_SETTER(Safety_SetGrantErrorProtect, kCmdSetGrantErrorProtect, 24, kStandard,
-               (uint8_t, uint8_t, int32_t, int32_t), in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
-               in(16, Wire::kI32, 2), in(20, Wire::kI32, 3));
+               (uint8_t, uint8_t, int32_t, int32_t), in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kI32, 2),
+               in(20, Wire::kI32, 3));
 MH_CARD_SETTER(Safety_SetGrantErrorProtectWide, kCmdSetGrantErrorProtect, 24, kStandard,
                (uint16_t, uint8_t, int32_t, int32_t), in(12, Wire::kU16, 0), in(14, Wire::kU8, 1),
                in(16, Wire::kI32, 2), in(20, Wire::kI32, 3));

@@ -50,8 +50,8 @@ struct UmoveArgs {
     uint16_t posi_mode;
 };
 uint16_t Motion_UmoveUnit(card::CardContext* ctx, const UmoveArgs& a);
-MH_CARD_QUERY(Motion_GetUmoveRunState, kCmdUmoveRunState, 8, kStandard, (uint16_t), (uint16_t*),
-              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
+MH_CARD_QUERY(Motion_GetUmoveRunState, kCmdUmoveRunState, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
+              out(12, Wire::kU16, 0));
 MH_CARD_SETTER(Motion_UmoveStop, kCmdUmoveStop, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- continuous-list commands ----
@@ -74,16 +74,17 @@ uint16_t Motion_LineMultiLine(card::CardContext* ctx, uint16_t crd, uint16_t pos
 
 // ---- multi-segment group entries ----
 // (group, Axis, Target_pos, mark)
-MH_CARD_SETTER(CmdBuf_AddSigAxisMoveSegEx, kCmdCmdBufAddAxisMoveEx, 24, kStandard, (uint16_t, uint16_t, double, int32_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(12, Wire::kF64, 2), in(20, Wire::kI32, 3));
+MH_CARD_SETTER(CmdBuf_AddSigAxisMoveSegEx, kCmdCmdBufAddAxisMoveEx, 24, kStandard,
+               (uint16_t, uint16_t, double, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(12, Wire::kF64, 2),
+               in(20, Wire::kI32, 3));
 // (group, event, num, CompareOperator, target_value, mark)
 MH_CARD_SETTER(CmdBuf_AddWaitEventData, kCmdCmdBufAddWaitEvent, 28, kStandard,
                (uint16_t, uint16_t, uint16_t, uint16_t, double, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF64, 4), in(24, Wire::kI32, 5));
 // (group, mode, num, Target_Value, mark)
-MH_CARD_SETTER(CmdBuf_AddTriggerData, kCmdCmdBufAddTrigger, 24, kStandard, (uint16_t, uint16_t, uint16_t, double, int32_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kF64, 3),
-               in(20, Wire::kI32, 4));
+MH_CARD_SETTER(CmdBuf_AddTriggerData, kCmdCmdBufAddTrigger, 24, kStandard,
+               (uint16_t, uint16_t, uint16_t, double, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kF64, 3), in(20, Wire::kI32, 4));
 // (group, Time_delay, mark)
 MH_CARD_SETTER(CmdBuf_AddTimeDelay, kCmdCmdBufAddTimeDelay, 20, kStandard, (uint16_t, double, int32_t),
                in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kI32, 2));

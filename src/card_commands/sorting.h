@@ -98,9 +98,8 @@ MH_CARD_QUERY(Sorting_GetBlowConfigEx, kCmdSortingBlowConfig, 8, kStandard, (uin
 // ---- blow status: trigCntAll, trigMore, trigLess ----
 MH_CARD_QUERY(Sorting_GetBlowStatus, kCmdSortingBlowStatus, 6, kStandard, (), (int32_t*, uint8_t*, uint8_t*),
               out(12, Wire::kI32, 0), out(16, Wire::kU8, 1), out(17, Wire::kU8, 2));
-MH_CARD_QUERY(Sorting_GetBlowStatusEx, kCmdSortingBlowStatus, 8, kStandard, (uint8_t),
-              (int32_t*, uint8_t*, uint8_t*), in(6, Wire::kU8, 0), out(12, Wire::kI32, 0), out(16, Wire::kU8, 1),
-              out(17, Wire::kU8, 2));
+MH_CARD_QUERY(Sorting_GetBlowStatusEx, kCmdSortingBlowStatus, 8, kStandard, (uint8_t), (int32_t*, uint8_t*, uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0), out(16, Wire::kU8, 1), out(17, Wire::kU8, 2));
 
 // ---- valves by hand ----
 MH_CARD_SETTER(Sorting_TrigBlow, kCmdSortingTrigBlow, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));

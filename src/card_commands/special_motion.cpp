@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/values64.h"
 
 namespace mh::cardcmd {
@@ -24,8 +24,7 @@ uint16_t Motion_DisableFollowMove(CardContext* ctx, uint16_t crd) {
 
 uint32_t Motion_FollowVectorSpeedAxesMax() { return (card::kSendBytesMax - kFollowHeadBytes) / 2; }
 
-uint16_t Motion_FollowVectorSpeedMove(CardContext* ctx, uint16_t axis, double ratio, uint16_t n,
-                                      const uint16_t* list) {
+uint16_t Motion_FollowVectorSpeedMove(CardContext* ctx, uint16_t axis, double ratio, uint16_t n, const uint16_t* list) {
     if (n > Motion_FollowVectorSpeedAxesMax() || (n != 0 && list == nullptr)) return card::kCardBadArgument;
     uint8_t block[card::kSendBytesMax] = {};
     std::memcpy(block, &axis, 2);

@@ -27,10 +27,10 @@ inline constexpr uint16_t kCmdSetPtSoftLandPosTorLimit = 983;
 // Card parameters (index: the axis or coordinate system).
 
 // ---- sine oscillation: (Axis, Amplitude, Frequency), the extended forms with (cycle, param) ----
-#define MH_SINE_ROW(name, id)                                                                              \
-    MH_CARD_SETTER(name, id, 24, kStandard, (uint16_t, double, double), in(6, Wire::kU16, 0),               \
-                   in(8, Wire::kF64, 1), in(16, Wire::kF64, 2))
-#define MH_SINE_EXTERN_ROW(name, id)                                                                       \
+#define MH_SINE_ROW(name, id)                                                                                       \
+    MH_CARD_SETTER(name, id, 24, kStandard, (uint16_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), \
+                   in(16, Wire::kF64, 2))
+#define MH_SINE_EXTERN_ROW(name, id)                                                                            \
     MH_CARD_SETTER(name, id, 34, kStandard, (uint16_t, double, double, double, uint16_t), in(6, Wire::kU16, 0), \
                    in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kU16, 4))
 MH_SINE_ROW(Motion_SineOscillate, kCmdSineOscillate);

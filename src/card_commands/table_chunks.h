@@ -18,7 +18,7 @@ struct ChunkHeader {
     uint16_t number_at;  // u16 chunk number
     uint16_t key_at;     // the axis or table the chunk is for
     wire::Wire key_wire;
-    uint16_t count_at;   // points in this chunk
+    uint16_t count_at;  // points in this chunk
     wire::Wire count_wire;
 };
 // Older command set: number at 4, u8 axis at 6, u8 count at 7.
@@ -28,8 +28,8 @@ inline constexpr ChunkHeader kUnitChunkHeader{6, 8, wire::Wire::kU8, 9, wire::Wi
 
 struct ChunkLayout {
     uint16_t command;
-    uint16_t length;      // every chunk, whatever its point count
-    uint16_t per_chunk;   // C
+    uint16_t length;     // every chunk, whatever its point count
+    uint16_t per_chunk;  // C
     ChunkHeader header;
 };
 

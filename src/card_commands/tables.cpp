@@ -108,8 +108,8 @@ uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axi
     return send_table_chunks(ctx, l, axis, n, cols);
 }
 // The wide unit form: f64 position, i32 time, f64 per-point array.
-uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n,
-                            const int32_t* time, const double* position, const double* third) {
+uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
+                            const double* position, const double* third) {
     const ChunkColumn cols[] = {f64_col(12, position), i32_col(412, time), f64_col(612, third)};
     return send_table_chunks(ctx, l, axis, n, cols);
 }

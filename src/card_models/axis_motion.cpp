@@ -2,11 +2,11 @@
 // older command set), velocity moves, speed changes and target changes.
 #include <cmath>
 
-#include "card_commands/card_params.h"
 #include "card_access/card_registers.h"
+#include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
-#include "card_commands/param_accessors.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_accessors.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
@@ -18,7 +18,7 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
+constexpr uint16_t kAnswerRetry = 1;  // the older firmware's "try again"
 constexpr uint16_t kNoSmoothing = 0;
 
 // Sends one command of a point move; on the older command set an answer 1 is tried once more.
@@ -46,9 +46,8 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
         if (!axis_done(c, axis)) return kStatusAxisBusy;
     }
     if (output_enabled()) {
-        card::write_card_log("%s,L:%u,q7216_pmove:CardNo:%d,axis:%d,Dist:%d,posi_mode:%d\r\n",
-                             card::kBackendLogSource, __LINE__,
-                             card_no, axis, log_dist, posi_mode);
+        card::write_card_log("%s,L:%u,q7216_pmove:CardNo:%d,axis:%d,Dist:%d,posi_mode:%d\r\n", card::kBackendLogSource,
+                             __LINE__, card_no, axis, log_dist, posi_mode);
     }
     int64_t position = 0;
     read_position(c, axis, &position);
@@ -151,8 +150,8 @@ uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, F64Writ
 }  // namespace mh::models
 
 namespace models = mh::models;
-using models::card_of;
 using models::axis_in;
+using models::card_of;
 
 uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
@@ -183,8 +182,8 @@ uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     if (c == nullptr) return models::kStatusNotOpen;
     const uint16_t status = cardcmd::Motion_EmgStop(c);
     if (models::output_enabled())
-        card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n",
-                             card::kBackendLogSource, __LINE__, card_no, status);
+        card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n", card::kBackendLogSource, __LINE__,
+                             card_no, status);
     return status;
 }
 
@@ -314,7 +313,8 @@ uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, do
     return q9623_change_speed(card_no, axis, new_speed, change_time);
 }
 
-uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
+                                                 double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitNew, new_speed, change_time);
 }
 uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "card_commands/card_params.h"
 #include "card_access/card_registers.h"
+#include "card_commands/axis_read.h"
+#include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/model_axes.h"
-#include "card_commands/param_accessors.h"
-#include "card_commands/axis_read.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_accessors.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
@@ -28,8 +28,8 @@ constexpr uint32_t kOlderRegisterAxes = 31;   // done bytes in the window for ax
 constexpr uint32_t kNewerRegisterAxes = 128;  // done words for axes 0..127 (254 with bus axes)
 constexpr uint16_t kDoneWordIdle = 0x5A5A;
 constexpr int kDoneRegisterReads = 5;
-constexpr uint8_t kRunModeSpeedTwice = 10;     // the speed of this mode is read twice
-constexpr uint16_t kAxisNeverTested = 8;       // its encoder may be set while it moves
+constexpr uint8_t kRunModeSpeedTwice = 10;  // the speed of this mode is read twice
+constexpr uint16_t kAxisNeverTested = 8;    // its encoder may be set while it moves
 constexpr double kPosErrFactorMin = 0.01;
 constexpr int32_t kKeepValue = -255;
 
@@ -362,7 +362,8 @@ uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
-    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderUnit, axis, value);
+    if (card::card_on_platform_7339(*c))
+        return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderUnit, axis, value);
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;
     if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
@@ -407,9 +408,7 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
     if (c == nullptr) return kStatusNotOpen;
     if (target == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
     switch (cardcmd::Axis_SelectFastRead(card_no, axis, static_cast<uint16_t>(cardcmd::FastReadKind::kTarget))) {
-        case cardcmd::FastRead::kStatusArea:
-            *target = card::card_fast_get_target_position(c, axis);
-            return kStatusOk;
+        case cardcmd::FastRead::kStatusArea: *target = card::card_fast_get_target_position(c, axis); return kStatusOk;
         case cardcmd::FastRead::kBar2:
             *target = static_cast<double>(static_cast<uint32_t>(q9647_get_target_position_bar2(card_no, axis)));
             return kStatusOk;
@@ -576,8 +575,7 @@ uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equ
     const uint16_t status = card::MSetting_SetEquiv(c, axis, static_cast<float>(equiv));
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,kar_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n",
-                             card::kBackendLogSource,
-                             __LINE__, card_no, axis, equiv, status);
+                             card::kBackendLogSource, __LINE__, card_no, axis, equiv, status);
     }
     return status;
 }

@@ -41,7 +41,6 @@ constexpr double kSDownScale = 256.0;
 constexpr size_t kPathMax = 259;
 constexpr float kProgressBadCard = 9.0f;
 
-
 uint16_t check_axis(CardContext* c, uint16_t axis) {
     if (c == nullptr) return kStatusNotOpen;
     return axis_in(*c, axis) ? kStatusOk : kStatusBadArgument;
@@ -177,8 +176,8 @@ uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, dou
 
 // ---- position loop ----
 
-uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
-                                   double p6, double p7) {
+uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4,
+                                   double p5, double p6, double p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
@@ -208,8 +207,8 @@ uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, 
 
 // ---- PID auto-adjust and its recorded motion data ----
 
-uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
-                                            int32_t fifth) {
+uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count,
+                                            int32_t fourth, int32_t fifth) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
@@ -268,8 +267,8 @@ uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216
     return models::read_capture(*c, [&](const cardcmd::MotionDataBlock& b, uint32_t index) {
         // A block past the caller's records ends the read; nothing is written beyond them.
         if (index >= static_cast<uint32_t>(n)) return models::kStatusBufferFull;
-        records[index] = {b.time,        b.command_pos, b.command_vel / 1000.0, b.command_acc,
-                          b.fpga_pos,    b.fpga_vel / 1000.0, b.encoder_pos,    b.error_pos / 1000.0};
+        records[index] = {b.time,     b.command_pos,       b.command_vel / 1000.0, b.command_acc,
+                          b.fpga_pos, b.fpga_vel / 1000.0, b.encoder_pos,          b.error_pos / 1000.0};
         return models::kStatusOk;
     });
 }
@@ -540,12 +539,14 @@ uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_t axis,
     if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitAction, axis, &v); s != 0) return s;
     models::put(sl_action, uint16_t{v});
     // The limits are kept in thousandths, 64 bits wide.
-    for (const auto& [id, out] : {std::pair{cardcmd::param::kSoftlimitNeg, n_limit}, std::pair{cardcmd::param::kSoftlimitPos, p_limit}}) {
+    for (const auto& [id, out] :
+         {std::pair{cardcmd::param::kSoftlimitNeg, n_limit}, std::pair{cardcmd::param::kSoftlimitPos, p_limit}}) {
         uint64_t raw = 0;
         if (const uint16_t s = card::MSetting_GetParam64(c, id, axis, &raw); s != 0) return s;
         models::put(out, platform::saturating_trunc<int32_t>(static_cast<double>(static_cast<int64_t>(raw) / 1000)));
     }
-    if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitSourceBus, axis, &v); s != 0) return s;
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitSourceBus, axis, &v); s != 0)
+        return s;
     models::put(source_sel, uint16_t{v});
     return 0;
 }

@@ -20,7 +20,6 @@ namespace {
 
 using card::CardContext;
 
-
 constexpr uint16_t kElValueMax = 3;
 constexpr uint16_t kTriggerChannelMax = 2;
 constexpr uint32_t kEzNonBusAxesMax = 128;
@@ -37,7 +36,6 @@ uint16_t check(uint16_t card_no, uint16_t axis, CardContext** out) {
     *out = c;
     return kStatusOk;
 }
-
 
 uint16_t u8_of(CardContext* c, uint16_t id, uint16_t index) { return card::MSetting_GetParamU8(c, id, index); }
 // The cards with one EL parameter set (side A), off the 0x7339 platform.
@@ -149,19 +147,23 @@ uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, ui
 }
 
 uint16_t mh::models::q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
-    return models::set_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
+    return models::set_bytes(card_no, axis,
+                             {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
 uint16_t mh::models::q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
-    return models::get_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
+    return models::get_bytes(card_no, axis,
+                             {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
 uint16_t mh::models::q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
-    return models::set_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
+    return models::set_bytes(card_no, axis,
+                             {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
 uint16_t mh::models::q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
-    return models::get_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
+    return models::get_bytes(card_no, axis,
+                             {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
 uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
@@ -187,7 +189,8 @@ uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, u
 }
 
 uint16_t mh::models::q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
-    return models::set_bytes(card_no, axis, {{cardcmd::param::kAlmEnable, enable}, {cardcmd::param::kAlmLogic, alm_logic}});
+    return models::set_bytes(card_no, axis,
+                             {{cardcmd::param::kAlmEnable, enable}, {cardcmd::param::kAlmLogic, alm_logic}});
 }
 
 uint16_t mh::models::q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
@@ -280,17 +283,20 @@ uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable
 }
 
 uint16_t mh::models::q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
-    return models::set_bytes(card_no, axis, {{cardcmd::param::kEmgLogic, emg_logic}, {cardcmd::param::kEmgEnable, enable}});
+    return models::set_bytes(card_no, axis,
+                             {{cardcmd::param::kEmgLogic, emg_logic}, {cardcmd::param::kEmgEnable, enable}});
 }
 
 uint16_t mh::models::q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                      uint16_t* emg_logic) {
-    return models::get_bytes(card_no, axis, {{cardcmd::param::kEmgEnable, enable}, {cardcmd::param::kEmgLogic, emg_logic}});
+    return models::get_bytes(card_no, axis,
+                             {{cardcmd::param::kEmgEnable, enable}, {cardcmd::param::kEmgLogic, emg_logic}});
 }
 
 // ---- DSTP and the decelerating stop ----
 
-uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
+uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                         int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, wire::low8(logic));
@@ -310,11 +316,13 @@ uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16
 }
 
 uint16_t mh::models::q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
-    return models::set_bytes(card_no, axis, {{cardcmd::param::kDstpLogic, logic}, {cardcmd::param::kDstpEnable, enable}});
+    return models::set_bytes(card_no, axis,
+                             {{cardcmd::param::kDstpLogic, logic}, {cardcmd::param::kDstpEnable, enable}});
 }
 
 uint16_t mh::models::q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
-    return models::get_bytes(card_no, axis, {{cardcmd::param::kDstpEnable, enable}, {cardcmd::param::kDstpLogic, logic}});
+    return models::get_bytes(card_no, axis,
+                             {{cardcmd::param::kDstpEnable, enable}, {cardcmd::param::kDstpLogic, logic}});
 }
 
 uint16_t mh::models::q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
@@ -397,7 +405,7 @@ uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t 
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(org_logic, models::u8_of(c, cardcmd::param::kHomePinLogic, axis));
     models::put(filter, c->m_dwCardType != card::kCardType9647 ? models::u8_of(c, cardcmd::param::kHomePinExtra, axis)
-                                                                   : uint16_t{0});
+                                                               : uint16_t{0});
     return models::kStatusOk;
 }
 

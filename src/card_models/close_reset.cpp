@@ -3,12 +3,12 @@
 #include "card_access/card_attach.h"
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
-#include "card_commands/card_senders.h"
-#include "card_commands/model_board.h"
-#include "card_commands/motion.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/model_board.h"
+#include "card_commands/motion.h"
 #include "card_models/card_interface.h"
 #include "card_models/host_threads.h"
 #include "card_models/models.h"
@@ -32,7 +32,6 @@ constexpr uint16_t kResetNoCard = 102;
 constexpr uint16_t kResetRegisterBase = 100;
 constexpr uint32_t kRestoreWordOffset = 0x3FF0;
 constexpr uint32_t kRestoreWord = 0x5A5A;
-
 
 bool any_device_open() {
     for (const card::CardDevice* device : card::g_apCardDevice) {
@@ -106,7 +105,6 @@ uint16_t send_to_card(uint16_t card_no, uint16_t (*send)(CardContext*)) {
 }  // namespace
 }  // namespace mh::models
 
-
 uint16_t mh::models::q7216_board_close(void) {
     // The host threads go first, joined with no lock held, so none sends to a closed card.
     models::stop_all_host_threads();
@@ -177,19 +175,23 @@ uint16_t mh::models::board_close_onecard(uint16_t card_no) {
 uint16_t mh::models::q7216_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice7216); }
 uint16_t mh::models::q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
 uint16_t mh::models::q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
-                                       
-                                       uint16_t mh::models::board_reset_all() {
+
+uint16_t mh::models::board_reset_all() {
     q7216_board_close();
     card::g_nBoardInitCount = 0;
     return q7216_board_reset(models::kResetAllCards);
 }
 
 uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
-                                         
-uint16_t mh::models::q7216_soft_reset(uint16_t card_no) { return models::send_to_card(card_no, cardcmd::Card_SoftReset); }
+
+uint16_t mh::models::q7216_soft_reset(uint16_t card_no) {
+    return models::send_to_card(card_no, cardcmd::Card_SoftReset);
+}
 uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
-uint16_t mh::models::q9623_cool_reset(uint16_t card_no) { return models::send_to_card(card_no, cardcmd::Card_CoolReset); }
-                                         uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
+uint16_t mh::models::q9623_cool_reset(uint16_t card_no) {
+    return models::send_to_card(card_no, cardcmd::Card_CoolReset);
+}
+uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_OriginalReset);
 }
 uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
@@ -198,9 +200,8 @@ uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
 
 uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
     if (card::card_log_wanted(card::kCardOk))
-        card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n",
-                             card::kBackendLogSource, static_cast<unsigned>(__LINE__),
-                             static_cast<int>(card_no));
+        card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n", card::kBackendLogSource,
+                             static_cast<unsigned>(__LINE__), static_cast<int>(card_no));
     return q9623_cool_reset(card_no);
 }
 
@@ -223,9 +224,8 @@ uint16_t mh::models::q9623_Original_Reset(void) {
         }
         // The line reports the word read back as its result, under the card rule.
         if (back != models::kRestoreWord && card::card_log_wanted(back))
-            card::write_card_log("%s,L:%u,TOB_Original_Reset,return:%d\r\n",
-                                 card::kBackendLogSource, static_cast<unsigned>(__LINE__),
-                                 static_cast<int>(back));
+            card::write_card_log("%s,L:%u,TOB_Original_Reset,return:%d\r\n", card::kBackendLogSource,
+                                 static_cast<unsigned>(__LINE__), static_cast<int>(back));
     }
     models::close_model_cards();
     return card::kCardOk;

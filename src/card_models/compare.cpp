@@ -50,7 +50,6 @@ constexpr uint16_t kCmpPinBitGroupK = 21;
 constexpr uint16_t kCmpPinBitPlain = 13;
 constexpr uint8_t kPinKindCmp = 12;
 
-
 // The point calls' axis rule: any axis in bus-axis mode; else an axis below 64 or 255, on a card
 // with at most 128 axes.
 bool list_axis_ok(const CardContext& c, uint16_t axis) {
@@ -89,10 +88,11 @@ uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* ou
 
 // Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
 uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
-    return compare_in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
-                            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
-                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
-                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
+    return compare_in_order(
+        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
+        [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
+        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
+        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
 }
 uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t* source, uint16_t* logic,
                          int32_t* time) {
@@ -150,9 +150,14 @@ uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32
                                           uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
-                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
-                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
+        return compare_in_order(
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
+            [&] {
+                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source));
+            },
+            [&] {
+                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic));
+            });
     });
 }
 uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -171,10 +176,11 @@ uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint1
     });
 }
 uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
-    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable); });
+    return on_card(card_no,
+                   [&](CardContext* c) { return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable); });
 }
-uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
-                                                 uint16_t cmp_source, int32_t time) {
+uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis,
+                                                 uint16_t config_mode, uint16_t cmp_source, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         if ((hcmp_mode(c, axis) & kCmpModeBusy) != 0) {
@@ -183,9 +189,16 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
             return kStatusTargetRefused;
         }
         return compare_in_order(
-            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, static_cast<uint8_t>(cmp_axis)); },
-            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis, static_cast<uint8_t>(config_mode)); },
-            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+            [&] {
+                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, static_cast<uint8_t>(cmp_axis));
+            },
+            [&] {
+                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis,
+                                                 static_cast<uint8_t>(config_mode));
+            },
+            [&] {
+                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source));
+            },
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
@@ -200,16 +213,16 @@ uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis
 }
 uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
-                                [&] {
-                            return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second);
-                        });
+        return compare_in_order(
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
 uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
-                                [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
+        return compare_in_order(
+            [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
+            [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
 uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
@@ -272,8 +285,8 @@ uint16_t mh::models::q7216_compare_clear_points(uint16_t card_no, uint16_t axis)
         return cc::Compare_ClearPoints(c, static_cast<uint8_t>(axis));
     });
 }
-uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
-                                             int32_t actpara) {
+uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                             uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
@@ -292,16 +305,16 @@ uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis,
                                       static_cast<uint8_t>(action), start_pos);
     });
 }
-uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
-                                             int32_t actpara) {
+uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                             uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
         return cc::Compare_AddPointWide(c, static_cast<uint8_t>(axis), thousandths(pos), actpara,
                                         static_cast<uint8_t>(dir), static_cast<uint8_t>(action));
     });
 }
-uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
-                                                 int32_t cycle, uint16_t level) {
+uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                 int32_t bitno, int32_t cycle, uint16_t level) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_AddPointCycle(c, static_cast<uint8_t>(axis), thousandths(pos), static_cast<uint8_t>(dir),
                                          bitno, cycle, static_cast<uint8_t>(level));
@@ -404,13 +417,15 @@ uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t f
     });
 }
 uint16_t mh::models::q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, static_cast<uint8_t>(axis)); });
+    return on_card(card_no,
+                   [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, static_cast<uint8_t>(axis)); });
 }
 uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
                                                    uint16_t action, int32_t actpara, double times) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0, ms = 0;
-        if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit)) return kStatusBadArgument;
+        if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit))
+            return kStatusBadArgument;
         if (!platform::checked_trunc(std::max(times, kMultiTimeMin) * kThousand, &ms)) return kStatusBadArgument;
         return cc::Compare_AddMultiPoint(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
                                          static_cast<uint8_t>(action), ms);
@@ -436,19 +451,27 @@ uint16_t mh::models::q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16
 }
 uint16_t mh::models::q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                            uint16_t cmp_logic, int32_t time) {
-    return on_card(card_no, [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
+    return on_card(card_no,
+                   [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
 uint16_t mh::models::q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, int32_t* time) {
-    return on_card(card_no, [&](CardContext* c) { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
+    return on_card(card_no,
+                   [&](CardContext* c) { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
 uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                               uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
         return compare_in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
-                                [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, static_cast<uint16_t>(dist)); });
+                                [&] {
+                                    return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp,
+                                                                     static_cast<uint8_t>(cmp_mode));
+                                },
+                                [&] {
+                                    return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp,
+                                                                      static_cast<uint16_t>(dist));
+                                });
     });
 }
 uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
@@ -457,18 +480,19 @@ uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, u
         return compare_in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
                                 [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
                                 [&] {
-                            uint16_t d = 0;
-                            const uint16_t s = compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d);
-                            if (s == kStatusOk && dist != nullptr) *dist = d;
-                            return s;
-                        });
+                                    uint16_t d = 0;
+                                    const uint16_t s = compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d);
+                                    if (s == kStatusOk && dist != nullptr) *dist = d;
+                                    return s;
+                                });
     });
 }
 uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (Count < 0) return kStatusBadArgument;
-        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
-                                [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
+        return compare_in_order(
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
     });
 }
 uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
@@ -533,13 +557,22 @@ uint16_t mh::models::q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcm
 }
 uint16_t mh::models::q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
                                                   uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
-                                             int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1, double p2,
-                                                  int32_t p3, uint16_t p4, uint16_t p5) {
+                                                  int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1,
+                                                  double p2, int32_t p3, uint16_t p4, uint16_t p5) {
     return on_card(card_no, [&](CardContext* c) {
-        const cc::Hcmp2dPulseConfig cfg{static_cast<uint8_t>(cmp_mode), static_cast<uint8_t>(x_axis),
-                                        static_cast<uint8_t>(x_cmp_source), static_cast<uint8_t>(y_axis),
-                                        static_cast<uint8_t>(y_cmp_source), error, static_cast<uint8_t>(cmp_logic),
-                                        time, static_cast<uint8_t>(p1), p2, p3, static_cast<uint8_t>(p4), p5};
+        const cc::Hcmp2dPulseConfig cfg{static_cast<uint8_t>(cmp_mode),
+                                        static_cast<uint8_t>(x_axis),
+                                        static_cast<uint8_t>(x_cmp_source),
+                                        static_cast<uint8_t>(y_axis),
+                                        static_cast<uint8_t>(y_cmp_source),
+                                        error,
+                                        static_cast<uint8_t>(cmp_logic),
+                                        time,
+                                        static_cast<uint8_t>(p1),
+                                        p2,
+                                        p3,
+                                        static_cast<uint8_t>(p4),
+                                        p5};
         return cc::Compare_SetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), cfg);
     });
 }
@@ -570,7 +603,8 @@ uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcm
         return status;
     });
 }
-uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
+uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos,
+                                                 int32_t y_cmp_pos) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_AddHcmpExternPoint(c, static_cast<uint8_t>(hcmp), x_cmp_pos, y_cmp_pos);
     });

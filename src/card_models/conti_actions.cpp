@@ -45,7 +45,8 @@ uint16_t send_action(uint16_t card_no, uint16_t crd, cardcmd::ContiIoAction a) {
 uint16_t timed_action(uint16_t card_no, uint16_t crd, uint8_t type, uint16_t bitno, uint16_t on_off, double value,
                       double reverse_time, double reverse_scale) {
     int32_t reverse = 0;
-    if (!whole(reverse_time, reverse_scale, &reverse)) return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
+    if (!whole(reverse_time, reverse_scale, &reverse))
+        return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return send_action(card_no, crd, {0, type, bitno, static_cast<uint8_t>(on_off), 0, 0, reverse, value});
 }
 
@@ -61,8 +62,8 @@ using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 
-uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
-                                            int32_t mark) {
+uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                            double TimeOut, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t k = 0;

@@ -69,8 +69,8 @@ auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(quer
 // The f32 form of the list profile clamps as the narrow firmware expects; the wide form sends as given.
 bool wide_profile(const CardContext& c) { return c.m_info.m_adwWord[kInfoWordProfile] >= kWideProfileInfo; }
 
-uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, double max_vel, double t1,
-                      double t2, double stop_vel, bool wide, bool floors) {
+uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, double max_vel, double t1, double t2,
+                      double stop_vel, bool wide, bool floors) {
     for (double v : {min_vel, max_vel, t1, t2, stop_vel})
         if (!std::isfinite(v)) return kStatusBadArgument;
     if (wide) return cardcmd::Conti_SetProfileWide(c, acc, crd, {min_vel, max_vel, t1, t2, stop_vel});
@@ -120,7 +120,9 @@ bool open_axes_ok(const CardContext& c, uint16_t n, const uint16_t* axes) {
 
 }  // namespace
 
-bool newer_crd_ok(const card::CardContext& c, uint16_t crd) { return crd < card::kMaxCrd && c.m_byCrdNum <= card::kMaxCrd; }
+bool newer_crd_ok(const card::CardContext& c, uint16_t crd) {
+    return crd < card::kMaxCrd && c.m_byCrdNum <= card::kMaxCrd;
+}
 
 uint16_t newer_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
@@ -171,9 +173,9 @@ uint16_t newer_arc(uint16_t card_no, const NewerArc& a, bool one_command) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (a.ends == nullptr || a.centres == nullptr) return kStatusBadArgument;
-    const cardcmd::ContiArcUnit u{static_cast<uint8_t>(a.crd), a.n, a.axes, a.mark, a.arc_type,
-                                  static_cast<uint8_t>(a.arc_dir), static_cast<uint8_t>(a.posi_mode), a.radius,
-                                  a.turns, a.ends, a.centres};
+    const cardcmd::ContiArcUnit u{
+        static_cast<uint8_t>(a.crd),       a.n,      a.axes,  a.mark, a.arc_type, static_cast<uint8_t>(a.arc_dir),
+        static_cast<uint8_t>(a.posi_mode), a.radius, a.turns, a.ends, a.centres};
     if (one_command) return cardcmd::Motion_MoveArc(c, u);
     return card::card_on_platform_7339(*c) ? cardcmd::Conti_AddArcUnitF64(c, u) : cardcmd::Conti_AddArcUnit(c, u);
 }
@@ -211,7 +213,8 @@ uint16_t mh::models::q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd
     return models::newer_open_list(card_no, crd, axis_num, axis_list);
 }
 
-uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
+uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list) {
     uint16_t status = 0;
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) status = models::kStatusNotOpen;
@@ -227,8 +230,8 @@ uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint1
 uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_StartList);
     if (models::output_enabled())
-        card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
-                             card::kBackendLogSource, __LINE__, card_no, crd, status);
+        card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n", card::kBackendLogSource,
+                             __LINE__, card_no, crd, status);
     return status;
 }
 
@@ -244,8 +247,8 @@ uint16_t mh::models::q9623_conti_pause_list_extern(uint16_t card_no, uint16_t cr
 uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_CloseList);
     if (models::output_enabled())
-        card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
-                             card::kBackendLogSource, __LINE__, card_no, crd, status);
+        card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n", card::kBackendLogSource,
+                             __LINE__, card_no, crd, status);
     return status;
 }
 
@@ -268,8 +271,12 @@ uint8_t mh::models::q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) 
     return models::checked_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
-uint8_t mh::models::q9623_conti_check_done(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
-uint8_t mh::models::qxtob_check_done_crd(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
+uint8_t mh::models::q9623_conti_check_done(uint16_t card_no, uint16_t crd) {
+    return models::newer_crd_done(card_no, crd);
+}
+uint8_t mh::models::qxtob_check_done_crd(uint16_t card_no, uint16_t crd) {
+    return models::newer_crd_done(card_no, crd);
+}
 uint8_t mh::models::qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     return models::newer_crd_done(card_no, crd);
 }
@@ -336,18 +343,18 @@ uint16_t mh::models::qxtob_conti_circle_move_center_unit(uint16_t card_no, uint1
                                                          const uint16_t* axis_list, const double* Target_Pos,
                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                          uint16_t posi_mode, int32_t mark) {
-    return arc_of(card_no, crd, false, false,
-                  {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
-                   Cen_Pos});
+    return arc_of(
+        card_no, crd, false, false,
+        {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
 uint16_t mh::models::qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                       const uint16_t* axis_list, const double* Target_Pos,
                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                       uint16_t posi_mode, int32_t mark) {
-    return arc_of(card_no, crd, true, false,
-                  {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
-                   Target_Pos});
+    return arc_of(
+        card_no, crd, true, false,
+        {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos});
 }
 
 uint16_t mh::models::qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -359,16 +366,17 @@ uint16_t mh::models::qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_
 }
 
 uint16_t mh::models::qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                              const uint16_t* axis_list, const double* target, const double* centre,
-                                              double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
-                                                   int32_t mark) {
+                                                   const uint16_t* axis_list, const double* target,
+                                                   const double* centre, double A_Axis_Len, double B_Axis_Len,
+                                                   uint16_t dir, uint16_t posi_mode, int32_t mark) {
     return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                  posi_mode, &mark);
 }
 
 uint16_t mh::models::qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
@@ -377,22 +385,23 @@ uint16_t mh::models::qxtob_circle_move_center_unit(uint16_t card_no, uint16_t cr
                                                    const uint16_t* axis_list, const double* Target_Pos,
                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                    uint16_t posi_mode, int32_t mark) {
-    return arc_of(card_no, crd, true, true,
-                  {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
-                   Cen_Pos});
+    return arc_of(
+        card_no, crd, true, true,
+        {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
 uint16_t mh::models::qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return arc_of(card_no, crd, true, true,
-                  {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
-                   Target_Pos});
+    return arc_of(
+        card_no, crd, true, true,
+        {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos});
 }
 
 uint16_t mh::models::qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                                 int32_t Circle, uint16_t posi_mode, int32_t mark) {
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                 int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
 }
@@ -415,28 +424,25 @@ uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint1
     return s;
 }
 
-uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                             double tdec, double stop_vel) {
+uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                             double tacc, double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel,
-                                models::wide_profile(*c), true);
+    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, models::wide_profile(*c), true);
 }
 
-uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
-                                                 double dec, double stop_vel) {
+uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                 double acc, double dec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, true, crd, min_vel, max_vel, acc, dec, stop_vel,
-                                models::wide_profile(*c), true);
+    return models::send_profile(c, true, crd, min_vel, max_vel, acc, dec, stop_vel, models::wide_profile(*c), true);
 }
 
-uint16_t mh::models::q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                             double tdec, double stop_vel) {
+uint16_t mh::models::q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                             double tacc, double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, false,
-                                false);
+    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, false, false);
 }
 
 uint16_t mh::models::q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,

@@ -11,8 +11,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "card_commands/conti_control.h"
 #include "card_commands/card_senders.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/model_lists.h"
@@ -95,8 +95,7 @@ uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
     s->hold = lock_list_state(card_no);
     if (!mapped_list_crd(*s->c, crd, &s->crd)) return kStatusBadArgument;
     s->n = s->c->m_wCrdAxisList[s->crd].m_wCount;
-    if (s->n < 2 || s->n > kContiSlots || axis_num > s->n || axis_num < 2 || axes == nullptr)
-        return kStatusBadArgument;
+    if (s->n < 2 || s->n > kContiSlots || axis_num > s->n || axis_num < 2 || axes == nullptr) return kStatusBadArgument;
     for (const double* a : arrays) {
         if (a == nullptr) return kStatusBadArgument;
         for (uint16_t i = 0; i < axis_num; ++i)
@@ -174,8 +173,8 @@ uint16_t arc_axes(Segment& s, uint16_t axis_num, const uint16_t* axes, const dou
 
 uint16_t send_arc(const Segment& s, int32_t mark, uint8_t type, uint8_t dir, uint8_t posi_mode, double radius,
                   int32_t plane, int32_t turns, const double* ends, const double* centres) {
-    return cardcmd::Conti_AddArcInt(s.c, {s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends,
-                                          centres});
+    return cardcmd::Conti_AddArcInt(s.c,
+                                    {s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends, centres});
 }
 
 // Centre arcs and circles (arc types 0 and 4).
@@ -376,68 +375,66 @@ uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
 
 uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                            const double* pos_list, uint16_t posi_mode, int32_t mark) {
-    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
-                             [&](const Segment& s, const double*) {
-                                 return cardcmd::Conti_AddLineInt(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
-                                                                  s.after);
-                             },
-                             models::RangeTest::kThousandths);
+    return models::line_call(
+        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+        [&](const Segment& s, const double*) {
+            return cardcmd::Conti_AddLineInt(s.c, s.crd, models::kAbsolute, s.n, mark, s.d, s.after);
+        },
+        models::RangeTest::kThousandths);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
                                               int32_t mark) {
-    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
-                             [&](const Segment& s, const double*) {
-                                 return cardcmd::Conti_AddLineInt64(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
-                                                                    s.after);
-                             },
-                             models::RangeTest::kValue);
+    return models::line_call(
+        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+        [&](const Segment& s, const double*) {
+            return cardcmd::Conti_AddLineInt64(s.c, s.crd, models::kAbsolute, s.n, mark, s.d, s.after);
+        },
+        models::RangeTest::kValue);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
                                                   double extend_value, int32_t extend_mode, int32_t mark) {
-    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
-                             [&](const Segment& s, const double*) {
-                                 return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
-                                                                     static_cast<uint8_t>(extend_mode), extend_value,
-                                                                     s.d, s.after);
-                             },
-                             models::RangeTest::kThousandths);
+    return models::line_call(
+        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+        [&](const Segment& s, const double*) {
+            return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
+                                                static_cast<uint8_t>(extend_mode), extend_value, s.d, s.after);
+        },
+        models::RangeTest::kThousandths);
 }
 
 uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
                                                   int32_t mark) {
-    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
-                             [&](const Segment& s, const double*) {
-                                 if (posi_mode != models::kAbsolute)
-                                     for (uint16_t i = 0; i < axis_num; ++i)
-                                         link::write_diag_log("Err4  kar_linee_test pPosList=%f\r\n", pos_list[i]);
-                                 return cardcmd::Conti_AddLineFollow(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
-                                                                     s.after);
-                             });
+    return models::line_call(
+        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode, [&](const Segment& s, const double*) {
+            if (posi_mode != models::kAbsolute)
+                for (uint16_t i = 0; i < axis_num; ++i)
+                    link::write_diag_log("Err4  kar_linee_test pPosList=%f\r\n", pos_list[i]);
+            return cardcmd::Conti_AddLineFollow(s.c, s.crd, models::kAbsolute, s.n, mark, s.d, s.after);
+        });
 }
 
 uint16_t mh::models::q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* Target_Pos,
                                                   const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
-    return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
-                             [&](const Segment& s, const double* second) {
-                                 return cardcmd::Conti_AddLineExtern(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
-                                                                     s.after, second);
-                             });
+    return models::line_call(
+        card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode, [&](const Segment& s, const double* second) {
+            return cardcmd::Conti_AddLineExtern(s.c, s.crd, models::kAbsolute, s.n, mark, s.d, s.after, second);
+        });
 }
 
 uint16_t mh::models::q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                              const uint16_t* axis_list, const double* Target_Pos,
-                                                        const double* Cen_Pos, double extra_value, uint16_t posi_mode,
-                                                             int32_t mark) {
+                                                             const double* Cen_Pos, double extra_value,
+                                                             uint16_t posi_mode, int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
                              [&](const Segment& s, const double* second) {
-                                 return cardcmd::Conti_AddArcCenterExtern(s.c, s.crd, s.n, mark, models::kAbsolute,
-                                                                          s.d, extra_value, s.after, second);
+                                 return cardcmd::Conti_AddArcCenterExtern(s.c, s.crd, s.n, mark, models::kAbsolute, s.d,
+                                                                          extra_value, s.after, second);
                              });
 }
 
@@ -445,16 +442,16 @@ uint16_t mh::models::q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t
                                                       const uint16_t* axis_list, const double* Target_Pos,
                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                       uint16_t posi_mode, int32_t mark) {
-    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
-                              mark, cardcmd::kArcByCentre);
+    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark,
+                              cardcmd::kArcByCentre);
 }
 
 uint16_t mh::models::q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                          const uint16_t* axis_list, const double* Target_Pos,
                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                          uint16_t posi_mode, int32_t mark) {
-    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
-                              mark, cardcmd::kCircleByCentre);
+    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark,
+                              cardcmd::kCircleByCentre);
 }
 
 uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -462,8 +459,8 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t
                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                       uint16_t posi_mode, int32_t mark) {
     Segment s;
-    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s,
-                                                         models::RangeTest::kThousandths);
+    if (const uint16_t st =
+            models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s, models::RangeTest::kThousandths);
         st != kStatusOk)
         return st;
     models::ArcAxes a;
@@ -482,7 +479,7 @@ uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_
                                                        int32_t mark) {
     Segment s;
     if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s,
-                                                         models::RangeTest::kThousandths);
+                                                  models::RangeTest::kThousandths);
         st != kStatusOk)
         return st;
     models::ArcAxes a;
@@ -496,8 +493,8 @@ uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_
     constexpr int32_t kSpatialPlane = 3;
     const int32_t plane = Circle < 0 && a.span == models::kArcSpanAxes ? kSpatialPlane : a.plane;
     const int32_t turns = Circle < 0 ? -(Circle + 1) : Circle;
-    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcThreePoints, 0, models::kAbsolute, 0, plane, turns,
-                                         s.after, mid);
+    const uint16_t st =
+        models::send_arc(s, mark, cardcmd::kArcThreePoints, 0, models::kAbsolute, 0, plane, turns, s.after, mid);
     if (st == kStatusOk) s.commit();
     return st;
 }
@@ -511,13 +508,13 @@ uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, 
     if (!std::isfinite(io.value) || std::fabs(io.value) > FLT_MAX || !std::isfinite(reverse_ms) ||
         std::fabs(reverse_ms) >= 2147483648.0)
         return kStatusBadArgument;
-    return line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
-                     [&](const Segment& s, const double*) {
-                         const cardcmd::ContiIoAction action{s.crd,     io.type,   io.bitno,
-                                                             io.on_off, io.axis,   io.pos_source,
-                                                             static_cast<int32_t>(reverse_ms), io.value};
-                         return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
-                     });
+    return line_call(
+        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode, [&](const Segment& s, const double*) {
+            const cardcmd::ContiIoAction action{
+                s.crd,   io.type, io.bitno, io.on_off, io.axis, io.pos_source, static_cast<int32_t>(reverse_ms),
+                io.value};
+            return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
+        });
 }
 
 }  // namespace mh::models

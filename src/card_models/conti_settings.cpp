@@ -51,7 +51,6 @@ constexpr uint16_t kByteIndexMax = 0xFF;
 // Speed-ratio writes of the guarded cards, one at a time.
 constinit platform::CriticalSection g_csContiSpeedRatio;
 
-
 }  // namespace
 }  // namespace mh::models
 
@@ -98,8 +97,8 @@ uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double
     return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, static_cast<float>(percent));
 }
 
-uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                             double tdec, double stop_vel) {
+uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                             double tacc, double tdec, double stop_vel) {
     MH_LIST_CARD(card_no, crd);
     int32_t acc_ms = 0, dec_ms = 0;
     if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::fits_f32(min_vel) ||
@@ -196,7 +195,8 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
     MH_LIST_CARD(card_no, crd);
     if (k > models::kByteIndexMax) return kStatusBadArgument;
     const bool newer = card::card_newer_by_type_or_info(*c);
-    const bool error_fits = newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
+    const bool error_fits =
+        newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
     if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::fits_f32(lookahead_acc))
         return kStatusBadArgument;
     // The first write the card refuses ends the sequence.
@@ -212,10 +212,10 @@ uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t c
     MH_LIST_CARD(card_no, crd);
     models::put(enable, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kLookaheadEnable, k)});
     models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
-    models::put(path_error,
-                card::card_newer_by_type_or_info(*c)
-                    ? card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadPathError, crd)
-                    : models::unsigned_thousandths(card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadPathError, k)));
+    models::put(path_error, card::card_newer_by_type_or_info(*c)
+                                ? card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadPathError, crd)
+                                : models::unsigned_thousandths(
+                                      card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadPathError, k)));
     models::put(lookahead_acc, card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadAcc, k));
     return kStatusOk;
 }
@@ -249,7 +249,8 @@ uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, ui
     if (flag == nullptr) return kStatusBadArgument;
     // A failed read is its status: -1 is also a flag the card may hold (the byte 0xFF).
     uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), &v);
+    const uint16_t s =
+        card::MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), &v);
     if (s == kStatusOk) *flag = static_cast<int16_t>(static_cast<int8_t>(v));
     return s;
 }

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "card_commands/conti_control.h"
 #include "card_commands/card_senders.h"
-#include "card_commands/param_accessors.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/param_accessors.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_corner.h"
 #include "card_models/models.h"
@@ -18,7 +18,7 @@ namespace mh::models {
 
 int conti_corner_speed_limit(const CornerParams& p, CornerPath path, const int32_t* a, const int32_t* b, double vmax,
                              double* limit) {
-    constexpr double kReversal = 3.1241393575;    // 179 degrees
+    constexpr double kReversal = 3.1241393575;  // 179 degrees
     constexpr double kDegree = 0.0174532925;
     constexpr double kCurvatureAngle = 0.13962634;  // 8 degrees
     if (a == nullptr || b == nullptr || limit == nullptr || path.ref_vec == nullptr || path.run_length == nullptr)
@@ -265,9 +265,8 @@ double mh::models::q7216_conti_get_total_length(uint16_t card_no) {
 }
 
 double mh::models::q7216_conti_get_remain_length(uint16_t card_no) {
-    return models::length_or_status(card_no, [](CardContext* c, double* out) {
-        return cardcmd::Conti_QueryRemainLength(c, out);
-    });
+    return models::length_or_status(
+        card_no, [](CardContext* c, double* out) { return cardcmd::Conti_QueryRemainLength(c, out); });
 }
 
 uint16_t mh::models::q7216_conti_add_outbit(uint16_t card_no) {
@@ -307,7 +306,8 @@ uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, 
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t axis = axis_list[i];
         const int64_t step = relative ? values[i] : static_cast<int64_t>(values[i]) - target[axis];
-        if (!models::fits(step, &d[axis]) || !models::fits(target[axis] + step, &target[axis])) return kStatusBadArgument;
+        if (!models::fits(step, &d[axis]) || !models::fits(target[axis] + step, &target[axis]))
+            return kStatusBadArgument;
     }
     std::copy_n(target, models::kCornerAxes, c->m_aiContiExtTarget);
     if (models::length2(c->m_aiContiExtLastVec) < 0.1) {
@@ -341,7 +341,8 @@ uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* ax
     const int64_t sign = arc_dir == 1 ? -1 : 1;
     models::Vec vin = {}, vout = {};
     int32_t tx = 0, ty = 0;
-    if (!models::fits(sign * (py - centre[1]), &vin[axis[0]]) || !models::fits(-sign * (px - centre[0]), &vin[axis[1]]) ||
+    if (!models::fits(sign * (py - centre[1]), &vin[axis[0]]) ||
+        !models::fits(-sign * (px - centre[0]), &vin[axis[1]]) ||
         !models::fits(sign * (static_cast<int64_t>(end[1]) - centre[1]), &vout[axis[0]]) ||
         !models::fits(-sign * (static_cast<int64_t>(end[0]) - centre[0]), &vout[axis[1]]) ||
         !models::fits(relative ? c->m_aiContiExtTarget[axis[0]] + static_cast<int64_t>(end[0]) : end[0], &tx) ||

@@ -99,9 +99,8 @@ uint16_t lines_on_crd0(uint16_t card_no, uint16_t count, const uint16_t* axes, c
     for (uint16_t i = 0; i < count; ++i)
         if (!axis_in(*c, axes[i])) return kStatusBadArgument;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
-    return single_move_on_crd0(c, count, axes, [&] {
-        return cardcmd::Motion_LineMulticoor(c, 0, relative, count, kListFlag, 0, dist, axes);
-    });
+    return single_move_on_crd0(
+        c, count, axes, [&] { return cardcmd::Motion_LineMulticoor(c, 0, relative, count, kListFlag, 0, dist, axes); });
 }
 
 uint16_t arc_on_crd0(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
@@ -111,8 +110,8 @@ uint16_t arc_on_crd0(uint16_t card_no, const uint16_t* axis, const int32_t* end,
     if (axis == nullptr || end == nullptr || centre == nullptr) return kStatusBadArgument;
     if (axis[0] >= kArcAxisLimit || axis[1] >= kArcAxisLimit) return kStatusBadArgument;
     return single_move_on_crd0(c, 2, axis, [&] {
-        return cardcmd::Motion_ArcMove(c, 0, relative, static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1]),
-                                       0, end[0], end[1], centre[0], centre[1], static_cast<uint8_t>(arc_dir), 1);
+        return cardcmd::Motion_ArcMove(c, 0, relative, static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1]), 0,
+                                       end[0], end[1], centre[0], centre[1], static_cast<uint8_t>(arc_dir), 1);
     });
 }
 
@@ -214,8 +213,8 @@ uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     return s;
 }
 
-uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
-                                              double stop_vel) {
+uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc,
+                                              double tdec, double stop_vel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (double v : {min_vel, max_vel, tacc, tdec, stop_vel})
@@ -334,9 +333,8 @@ uint16_t mh::models::q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2,
     const uint16_t axes[] = {0, 1, 2, 3};
     const int32_t dist[] = {dist1, dist2, dist3, dist4};
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
-    return models::single_move_on_crd0(c, 4, axes, [&] {
-        return cardcmd::Motion_LineMulticoor(c, 0, relative, 4, models::kListFlag, 0, dist, axes);
-    });
+    return models::single_move_on_crd0(
+        c, 4, axes, [&] { return cardcmd::Motion_LineMulticoor(c, 0, relative, 4, models::kListFlag, 0, dist, axes); });
 }
 
 uint16_t mh::models::q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
@@ -344,8 +342,8 @@ uint16_t mh::models::q7216_arc_move(uint16_t card_no, const uint16_t* axis, cons
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 0);
 }
 
-uint16_t mh::models::q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
-                                        uint16_t arc_dir) {
+uint16_t mh::models::q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                        const int32_t* centre, uint16_t arc_dir) {
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 1);
 }
 
@@ -391,15 +389,16 @@ uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd,
                                                  uint8_t decimals) {
     if (end == nullptr) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
-        return cardcmd::Motion_LineMulticoorScaled(c, static_cast<uint8_t>(crd), static_cast<uint8_t>(posi_mode),
-                                                   count, 0, decimals, 0, end, list);
+        return cardcmd::Motion_LineMulticoorScaled(c, static_cast<uint8_t>(crd), static_cast<uint8_t>(posi_mode), count,
+                                                   0, decimals, 0, end, list);
     });
 }
 
 uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                      const uint16_t* axis_list, const double* end, const double* centre,
-                                                uint16_t arc_dir, double radius, uint8_t arc_type, uint16_t posi_mode,
-                                                     int32_t turns, uint8_t helix, uint8_t decimals) {
+                                                     uint16_t arc_dir, double radius, uint8_t arc_type,
+                                                     uint16_t posi_mode, int32_t turns, uint8_t helix,
+                                                     uint8_t decimals) {
     int32_t whole_radius = 0;
     if (end == nullptr || centre == nullptr || !models::truncated_i32(radius, &whole_radius)) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
@@ -460,7 +459,6 @@ uint8_t mh::models::q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || crd >= card::kMaxCrd || c->m_byCrdNum > card::kMaxCrd) return 0;
     uint8_t done = 0;
-    if (cardcmd::Conti_CheckDoneCrd(c, static_cast<uint8_t>(crd), &done) != kStatusOk)
-        return 0;
+    if (cardcmd::Conti_CheckDoneCrd(c, static_cast<uint8_t>(crd), &done) != kStatusOk) return 0;
     return done == 1 ? 1 : 0;
 }

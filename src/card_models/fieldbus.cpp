@@ -20,7 +20,6 @@ namespace {
 
 using card::CardContext;
 
-
 constexpr uint32_t kNodeBlockBytes = cardcmd::kNodeBlockBytes;
 constexpr uint32_t kEmergencyCodeBytes = 4;
 
@@ -81,9 +80,7 @@ uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, 
 }
 
 uint16_t mh::models::q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_GetControlWord(&c, axis, value);
-    });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_GetControlWord(&c, axis, value); });
 }
 
 uint16_t mh::models::q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
@@ -128,13 +125,15 @@ uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, in
     });
 }
 
-uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2) {
+uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word,
+                                           uint8_t para2) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
     });
 }
 
-uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word, uint8_t* para2) {
+uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
+                                           uint8_t* para2) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
     });
@@ -158,32 +157,32 @@ uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint1
     });
 }
 
-uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
-                                       uint16_t valuelength, int32_t value) {
+uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
                                       static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
 }
 
-uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
-                                       uint16_t valuelength, int32_t value) {
+uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
                                           static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
 }
 
-uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
-                                       uint16_t valuelength, int32_t* value) {
+uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
                                       static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
 }
 
-uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
-                                       uint16_t valuelength, int32_t* value) {
+uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
                                           static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
@@ -233,9 +232,8 @@ uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* co
 }
 
 uint16_t mh::models::q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_ClearErrcode(&c, static_cast<uint8_t>(axis));
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Bus_ClearErrcode(&c, static_cast<uint8_t>(axis)); });
 }
 
 uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
@@ -243,9 +241,8 @@ uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
 }
 
 uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_ClearBusErrcode(&c, static_cast<uint8_t>(port));
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Bus_ClearBusErrcode(&c, static_cast<uint8_t>(port)); });
 }
 
 // ---- enable block, IO counts, node lists, NMT ----
@@ -279,7 +276,8 @@ uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t po
     });
 }
 
-uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count) {
+uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes,
+                                                      uint16_t* count) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
@@ -355,7 +353,5 @@ uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uin
 }
 
 uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_SetAliasEnable(&c, enable);
-    });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_SetAliasEnable(&c, enable); });
 }

@@ -17,10 +17,10 @@ constexpr uint16_t kNoEntryMatched = 0xFFFF;
 // Card file name of a bus configuration, by port type.
 const char* config_name(uint16_t port_type) {
     switch (port_type) {
-    case 0: return "CANBUS_0";
-    case 1: return "CANBUS_1";
-    case 2: return "EhterCAT_0";
-    default: return "EhterCAT_1";
+        case 0: return "CANBUS_0";
+        case 1: return "CANBUS_1";
+        case 2: return "EhterCAT_0";
+        default: return "EhterCAT_1";
     }
 }
 
@@ -54,7 +54,7 @@ uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const c
 
 // The card number is not read: the file lives on the host.
 uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
-                                     const char* file_name) {
+                              const char* file_name) {
     (void)card_no;
     std::string path;
     if (!cardcmd::card_host_path(file_name, &path)) return kNoEntryMatched;

@@ -25,12 +25,12 @@ constexpr uint16_t kList = 0;
 constexpr uint16_t kAxisCount = 3;
 constexpr uint16_t kArcAxisCount = 2;  // arcs by radius use the first two axes
 const uint16_t kAxes[kAxisCount] = {0, 1, 2};
-constexpr double kStartSTime = 0.005;      // s
-constexpr double kSpeedRamp = 0.01;        // s, acceleration and deceleration after an F word
-constexpr double kRadiusStep = 0.001;      // user units added to a radius too short for its chord
+constexpr double kStartSTime = 0.005;  // s
+constexpr double kSpeedRamp = 0.01;    // s, acceleration and deceleration after an F word
+constexpr double kRadiusStep = 0.001;  // user units added to a radius too short for its chord
 constexpr uint16_t kRadiusTooShort = 61;
 constexpr uint16_t kStopped = 0xFFFF;
-constexpr size_t kProgramPathMax = 255;           // characters of the program's path
+constexpr size_t kProgramPathMax = 255;  // characters of the program's path
 
 // Waits until list 0 has room for one more segment.
 uint16_t wait_room(card::CardContext* c, uint8_t mapped, const StopToken& token) {
@@ -63,9 +63,9 @@ public:
                 return room() && room() && line(step) && room() && room() && line(step);
             case NcStepKind::kLine: return room() && line(step);
             case NcStepKind::kArcCentre:
-                return room() && q7216_conti_arc_move_center_unit(card_no_, kList, kAxisCount, kAxes, step.target,
-                                                                  step.centre, step.direction, 0, kAbsolute,
-                                                                  step.mark) == kStatusOk;
+                return room() &&
+                       q7216_conti_arc_move_center_unit(card_no_, kList, kAxisCount, kAxes, step.target, step.centre,
+                                                        step.direction, 0, kAbsolute, step.mark) == kStatusOk;
             case NcStepKind::kArcRadius: return room() && radius_arc(step);
         }
         return false;

@@ -31,12 +31,9 @@ std::string number_of(std::string_view text, size_t* i) {
     size_t j = *i + 1;
     for (; j < text.size(); ++j) {
         const char c = text[j];
-        if (c == '.' && !dot)
-            dot = true;
-        else if (c == '-' && !minus)
-            minus = true;
-        else if (!is_digit(c))
-            break;
+        if (c == '.' && !dot) dot = true;
+        else if (c == '-' && !minus) minus = true;
+        else if (!is_digit(c)) break;
         if (num.size() < kNcNumberChars) num.push_back(c);
     }
     *i = j - 1;

@@ -47,11 +47,8 @@ constexpr uint8_t kModeList = 0;
 constexpr double kThousandths = 1000.0;
 constexpr double kHundredths = 100.0;
 
-
 // Ratio checks, the same the encoders make, so a refusal comes before any stop or write.
-bool integer_ratio_fits(int32_t multi) {
-    return std::llabs(int64_t{multi}) <= std::numeric_limits<uint16_t>::max();
-}
+bool integer_ratio_fits(int32_t multi) { return std::llabs(int64_t{multi}) <= std::numeric_limits<uint16_t>::max(); }
 bool thousandths_fit(double ratio) {
     int32_t v = 0;
     return truncated_i32(std::fabs(ratio) * kThousandths, &v);
@@ -85,7 +82,8 @@ uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio r
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || inmode > UINT8_MAX || !fits(ratio)) return kStatusBadArgument;
     if (!group_k(*c)) stop_handwheel_axes(card_no, c);
-    const uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, axis, static_cast<uint8_t>(inmode));
+    const uint16_t status =
+        card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, axis, static_cast<uint8_t>(inmode));
     if (status != kStatusOk) return status;
     return send(c, static_cast<uint8_t>(axis), ratio);
 }
@@ -93,15 +91,16 @@ uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio r
 // The list form of the older setters: every ratio checked (0 refused), the handwheel axes
 // stopped, the card-wide mode written, then one ratio per axis.
 template <class Ratio, class Fits, class Send>
-uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const uint16_t* axes,
-                        const Ratio* ratios, Fits fits, Send send) {
+uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const uint16_t* axes, const Ratio* ratios,
+                        Fits fits, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode > UINT8_MAX || (count != 0 && (axes == nullptr || ratios == nullptr))) return kStatusBadArgument;
     for (uint16_t i = 0; i < count; ++i)
         if (ratios[i] == 0 || !fits(ratios[i])) return kStatusBadArgument;
     stop_handwheel_axes(card_no, c);
-    uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, static_cast<uint8_t>(inmode));
+    uint16_t status =
+        card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, static_cast<uint8_t>(inmode));
     if (status != kStatusOk) return status;
     for (uint16_t i = 0; i < count; ++i) {
         status = send(c, static_cast<uint8_t>(axes[i]), ratios[i]);
@@ -113,8 +112,7 @@ uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const
 // The list read of the older getters: the card-wide mode, then the axes of the mask with their
 // signed ratios. axes and ratios hold 8 entries.
 template <class Ratio, class Read>
-uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes, Ratio* ratios,
-                        Read read) {
+uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes, Ratio* ratios, Read read) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || ratios == nullptr) return kStatusBadArgument;
@@ -141,7 +139,9 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     return kStatusOk;
 }
 
-uint16_t send_integer(CardContext* c, uint8_t axis, int32_t multi) { return cc::Motion_SetHandwheelInmode(c, axis, multi); }
+uint16_t send_integer(CardContext* c, uint8_t axis, int32_t multi) {
+    return cc::Motion_SetHandwheelInmode(c, axis, multi);
+}
 uint16_t send_thousandths(CardContext* c, uint8_t axis, double multi) {
     return cc::Motion_SetHandwheelInmodeDecimals(c, axis, multi);
 }
@@ -195,7 +195,8 @@ uint16_t mh::models::q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis,
     return older_get_one(card_no, axis, inmode, multi, read_integer);
 }
 
-uint16_t mh::models::q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi) {
+uint16_t mh::models::q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode,
+                                                         double multi) {
     return older_set_one(card_no, axis, inmode, multi, thousandths_fit, send_thousandths);
 }
 

@@ -16,14 +16,11 @@ namespace {
 
 using card::CardContext;
 
-
 constexpr uint16_t kModesCountedFromOne = 13;  // modes below this are stored + 1
 constexpr uint32_t kInfoKindWholeUnits = 2;    // home speed in whole units, not thousandths
 
 // The answers of firmware that has no 16-bit home mode.
-bool no_wide_home_mode(uint16_t status) {
-    return status == 17 || status == 24 || status == 1954 || status == 21510;
-}
+bool no_wide_home_mode(uint16_t status) { return status == 17 || status == 24 || status == 1954 || status == 21510; }
 
 bool whole_unit_speed(const CardContext& c) { return c.m_info[0] == kInfoKindWholeUnits; }
 
@@ -34,8 +31,7 @@ uint16_t newer_checks(uint16_t card_no, uint16_t axis, CardContext** out, AxisUs
     if (c == nullptr) return kStatusNotOpen;
     *use = AxisUse::kUse;
     if (c->m_byBusAxisMode == 0) {
-        if (axis >= kNonBusAxesMax || !axis_in(*c, axis) || c->m_byAxisNum > kNonBusAxesMax)
-            return kStatusBadArgument;
+        if (axis >= kNonBusAxesMax || !axis_in(*c, axis) || c->m_byAxisNum > kNonBusAxesMax) return kStatusBadArgument;
     } else if (!axis_in(*c, axis)) {
         *use = AxisUse::kSkip;
     }
@@ -62,7 +58,8 @@ uint16_t config_newer(uint16_t card_no, uint16_t axis, uint16_t home_dir, double
         s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, static_cast<uint8_t>(mode));
     if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir != 0 ? 1 : 0);
     if (s == kStatusOk) s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
-    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomePosSource, axis, static_cast<uint8_t>(pos_source));
+    if (s == kStatusOk)
+        s = card::MSetting_SetParamU8(c, cardcmd::param::kHomePosSource, axis, static_cast<uint8_t>(pos_source));
     return s;
 }
 
@@ -74,20 +71,18 @@ struct NewerConfig {
 };
 
 // Reads the outputs asked for (null: not read); the status is that of the checks.
-uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool want_dir, bool want_speed,
-                   bool want_mode, bool want_source, NewerConfig* out) {
+uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool want_dir, bool want_speed, bool want_mode,
+                   bool want_source, NewerConfig* out) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (c->m_byBusAxisMode == 0 &&
-        (axis >= kNonBusAxesMax || !axis_in(*c, axis) || c->m_byAxisNum > kNonBusAxesMax))
+    if (c->m_byBusAxisMode == 0 && (axis >= kNonBusAxesMax || !axis_in(*c, axis) || c->m_byAxisNum > kNonBusAxesMax))
         return kStatusBadArgument;
     if (want_mode) {
         uint16_t wide = 0;
         const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kHomeModeWide, axis, &wide);
         if (byte_fallback && no_wide_home_mode(s))
             out->home_mode = static_cast<uint16_t>(card::MSetting_GetParamU8(c, cardcmd::param::kHomeMode, axis) - 1);
-        else
-            out->home_mode = static_cast<uint16_t>(wide - 1);
+        else out->home_mode = static_cast<uint16_t>(wide - 1);
     }
     if (want_dir) out->home_dir = card::MSetting_GetParamU8(c, cardcmd::param::kHomeDir, axis) != 0 ? 1 : 0;
     if (want_speed) {
@@ -102,8 +97,8 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
 template <class Mode>
 uint16_t config_logged(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode, Mode home_mode,
                        uint16_t pos_source, bool byte_fallback) {
-    const uint16_t s = config_newer(card_no, axis, home_dir, vel_mode, static_cast<uint16_t>(home_mode), pos_source,
-                                    byte_fallback);
+    const uint16_t s =
+        config_newer(card_no, axis, home_dir, vel_mode, static_cast<uint16_t>(home_mode), pos_source, byte_fallback);
     if (output_enabled()) {
         card::write_card_log(
             "%s,L:%u,kar_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d,"
@@ -154,7 +149,8 @@ uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uin
     const bool stop_on_failure = card::card_on_platform_7339(*c);
     uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, card_mode);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir <= 1 ? static_cast<uint8_t>(home_dir) : 1);
+    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis,
+                                  home_dir <= 1 ? static_cast<uint8_t>(home_dir) : 1);
     if (stop_on_failure && s != models::kStatusOk) return s;
     s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
     if (stop_on_failure && s != models::kStatusOk) return s;
@@ -190,8 +186,8 @@ uint16_t mh::models::q9623_get_config_home_mode(uint16_t card_no, uint16_t axis,
     return models::get_logged(card_no, axis, true, home_dir, vel_mode, home_mode, pos_source);
 }
 
-uint16_t mh::models::q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir, double* vel_mode,
-                                                      int16_t* home_mode, int16_t* pos_source) {
+uint16_t mh::models::q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir,
+                                                      double* vel_mode, int16_t* home_mode, int16_t* pos_source) {
     return models::get_logged(card_no, axis, false, home_dir, vel_mode, home_mode, pos_source);
 }
 

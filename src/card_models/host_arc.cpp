@@ -19,9 +19,9 @@ using card::CardContext;
 using card::set_shared_byte;
 using card::shared_byte;
 
-constexpr uint16_t kHostArcCrds = 2;         // busy marks exist for coordinate systems 0 and 1
-constexpr double kSlowestVectorSpeed = 0.01;  // pulses/s
-constexpr double kLargestRadiusDelta = 100.0; // tenths of the radius difference: 1000 pulses
+constexpr uint16_t kHostArcCrds = 2;           // busy marks exist for coordinate systems 0 and 1
+constexpr double kSlowestVectorSpeed = 0.01;   // pulses/s
+constexpr double kLargestRadiusDelta = 100.0;  // tenths of the radius difference: 1000 pulses
 constexpr double kResolutionDeg = 0.1;
 constexpr uint16_t kMonitorNotStarted = 0xFFFF;
 constexpr uint32_t kMonitorPollMs = 1;
@@ -112,8 +112,8 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
     int32_t t[MH_CALC_CURVE_TABLE_SIZE] = {}, x[MH_CALC_CURVE_TABLE_SIZE] = {}, y[MH_CALC_CURVE_TABLE_SIZE] = {},
             z[MH_CALC_CURVE_TABLE_SIZE] = {};
     int32_t count = 0;
-    if (const uint16_t s = calc::Arc_Calculate_extern(delta, end, centre, dir, 0, 0, 0.0, kResolutionDeg, speed,
-                                                      acc_ms, t, x, y, z, &count);
+    if (const uint16_t s = calc::Arc_Calculate_extern(delta, end, centre, dir, 0, 0, 0.0, kResolutionDeg, speed, acc_ms,
+                                                      t, x, y, z, &count);
         s != kStatusOk)
         return s;
     const auto n = static_cast<uint32_t>(count);
@@ -141,8 +141,7 @@ uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, co
     if (axis_list == nullptr || target_pos == nullptr || cen_pos == nullptr) return kStatusBadArgument;
     if (crd >= c->m_byCrdNum || crd >= models::kHostArcCrds) return kStatusBadArgument;
     const uint16_t axes[2] = {axis_list[0], axis_list[1]};
-    if (axes[0] == axes[1] || !models::axis_in(*c, axes[0]) || !models::axis_in(*c, axes[1]))
-        return kStatusBadArgument;
+    if (axes[0] == axes[1] || !models::axis_in(*c, axes[0]) || !models::axis_in(*c, axes[1])) return kStatusBadArgument;
     {
         const auto hold = models::lock_host_arcs();
         if (card::shared_byte(c->m_abyCrdHostArcBusy[crd]) != 0) return models::kStatusAxisBusy;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint16_t kNothingToDraw = 1;
 constexpr double kPiAsWritten = 3.141592654;  // the sweep's full turn, as the generator has it
-constexpr double kChordError = 0.01;           // pulses
+constexpr double kChordError = 0.01;          // pulses
 constexpr double kTwoRootTwo = 2.8284;
 constexpr uint8_t kSingleList = 0;
 constexpr uint32_t kChordPollMs = 2;
@@ -86,8 +86,8 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height, int16_t dir,
-                                int32_t mark) {
+uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                int16_t dir, int32_t mark) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
     models::ChordPlan plan;
@@ -148,19 +148,22 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
         centre[0] = i % 2 == 0 ? mid[0] : start[0];
         centre[1] = i % 2 == 0 ? mid[1] : start[1];
         for (uint16_t k = 2; k < axis_num; ++k) {
-            target[k] = last ? end[k] : start[k] + (end[k] - start[k]) * static_cast<double>(i + 1) / static_cast<double>(halves);
+            target[k] = last
+                            ? end[k]
+                            : start[k] + (end[k] - start[k]) * static_cast<double>(i + 1) / static_cast<double>(halves);
             centre[k] = target[k];
         }
-        const uint16_t s =
-            platform ? qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
-                                                        centre.data(), arc_dir, 0, models::kAbsolute, mark)
-                     : q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
-                                                        centre.data(), arc_dir, 0, models::kAbsolute, mark);
+        const uint16_t s = platform
+                               ? qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                                  centre.data(), arc_dir, 0, models::kAbsolute, mark)
+                               : q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                                  centre.data(), arc_dir, 0, models::kAbsolute, mark);
         if (s != kStatusOk) return s;
         if (--free_room >= 0) continue;
         // The list is full: start it if it has not run yet (after the last half circle too), then
         // wait for room as it runs.
-        const uint8_t state = newer ? q9623_conti_check_run_state(card_no, crd) : q7216_conti_check_run_state(card_no, crd);
+        const uint8_t state =
+            newer ? q9623_conti_check_run_state(card_no, crd) : q7216_conti_check_run_state(card_no, crd);
         if (state == models::kRunStateStopped) {
             const uint16_t started =
                 platform ? qxtob_conti_start_list(card_no, crd) : q7216_conti_start_list_extern(card_no, crd);

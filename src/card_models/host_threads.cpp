@@ -34,7 +34,9 @@ struct Slot {
     bool active = false;
 };
 
-bool pair_busy(uint16_t card, int crd) { return card::shared_byte(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd]) != 0; }
+bool pair_busy(uint16_t card, int crd) {
+    return card::shared_byte(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd]) != 0;
+}
 
 void clear_pairs(uint16_t card) {
     for (int crd = 0; crd < 2; ++crd) {
@@ -97,10 +99,8 @@ public:
         }
         std::vector<ThreadPtr> own;
         for (ThreadPtr& t : batch) {
-            if (t->is_current())
-                own.push_back(std::move(t));  // a thread never joins itself
-            else
-                t->join();
+            if (t->is_current()) own.push_back(std::move(t));  // a thread never joins itself
+            else t->join();
         }
         if (own.empty()) return;
         const std::lock_guard<std::mutex> hold(mutex);

@@ -17,9 +17,9 @@
 namespace mh::models {
 namespace {
 
-constexpr uint16_t kStartAxes = 6;        // start positions are held for 6 axes
-constexpr uint16_t kArcLengthAxes = 3;    // an arc's length looks at its first three axes
-constexpr double kShortestRamp = 0.001;   // seconds
+constexpr uint16_t kStartAxes = 6;       // start positions are held for 6 axes
+constexpr uint16_t kArcLengthAxes = 3;   // an arc's length looks at its first three axes
+constexpr double kShortestRamp = 0.001;  // seconds
 constexpr uint16_t kCalcOk = 0;
 
 struct Start {
@@ -43,7 +43,9 @@ Start first_three(const double* v, uint16_t n) {
 }
 
 // The travel of the third axis, 0 for a plane arc.
-double height(const Start& from, const Start& to, uint16_t n) { return n >= kArcLengthAxes ? to.v[2] - from.v[2] : 0.0; }
+double height(const Start& from, const Start& to, uint16_t n) {
+    return n >= kArcLengthAxes ? to.v[2] - from.v[2] : 0.0;
+}
 
 std::optional<double> helical(uint16_t status, double arc_length, double h) {
     if (status != kCalcOk) return std::nullopt;
@@ -134,7 +136,6 @@ uint16_t arc_checks(uint16_t card_no, uint16_t n, const uint16_t* axes, const do
     return kStatusOk;
 }
 
-
 // ---- list segments ----
 
 constexpr uint16_t kHostLists = 2;  // lists 0 and 1 only
@@ -211,7 +212,8 @@ using models::kStatusBadArgument;
 using models::kStatusOk;
 
 uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                 const double* target, uint16_t posi_mode, double speed, double ta, double s_time) {
+                                      const double* target, uint16_t posi_mode, double speed, double ta,
+                                      double s_time) {
     if (models::card_of(card_no) == nullptr) return models::kStatusNotOpen;
     if (axis_num > models::kStartAxes || (axis_num > 0 && (axis_list == nullptr || target == nullptr)))
         return kStatusBadArgument;
@@ -233,11 +235,10 @@ uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd,
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, centre); s != kStatusOk) return s;
     const auto length = [&]() -> std::optional<double> {
         if (turns < 0) return std::nullopt;  // Ta as given, no position read
-        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
-                                     [&](const models::Start& from) {
-                                         return models::centre_arc_length(from, axis_num, target, centre, arc_dir,
-                                                                          turns);
-                                     });
+        return models::single_length(
+            card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes, [&](const models::Start& from) {
+                return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
+            });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir, turns,
@@ -251,11 +252,10 @@ uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd,
                                                  double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, target); s != kStatusOk) return s;
     const auto length = [&] {
-        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
-                                     [&](const models::Start& from) {
-                                         return models::radius_arc_length(from, axis_num, target, radius, arc_dir,
-                                                                          turns);
-                                     });
+        return models::single_length(
+            card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes, [&](const models::Start& from) {
+                return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
+            });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
@@ -282,9 +282,9 @@ uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd
 
 // ---- segments added to an open list ----
 
-uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
-                                            const double* target, uint16_t posi_mode, int32_t mark, double speed,
-                                            double ta, double s_time) {
+uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* target, uint16_t posi_mode,
+                                            int32_t mark, double speed, double ta, double s_time) {
     if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, target); s != kStatusOk)
         return s;
     if (posi_mode != 0) {
@@ -309,23 +309,23 @@ uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_
             return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
-                                                    turns, posi_mode, mark);
+            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir, turns,
+                                                    posi_mode, mark);
         });
 }
 
 uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                        const uint16_t* axis_list, const double* target, double radius,
-                                                  uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
-                                                       double speed, double ta, double s_time) {
+                                                       uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
+                                                       int32_t mark, double speed, double ta, double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
             return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
-                                                    turns, posi_mode, mark);
+            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir, turns,
+                                                    posi_mode, mark);
         });
 }
 

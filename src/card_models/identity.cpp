@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "card_access/card_context.h"
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/identity.h"
 #include "card_models/card_interface.h"
 #include "card_models/models.h"
@@ -102,10 +102,10 @@ uint16_t mh::models::card_inf_list(uint16_t* count, uint32_t* types, uint16_t* n
 }
 
 uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
-                                  
-                                  // ---- Identity ----
-                                  
-                                  uint16_t mh::models::q7216_get_card_ID(uint16_t card_no) {
+
+// ---- Identity ----
+
+uint16_t mh::models::q7216_get_card_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     return models::switch_number_legacy(cardcmd::card_query_dip_byte(main_card(card_no)));
 }
@@ -140,7 +140,8 @@ uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_i
     return status;
 }
 
-uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
+uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type,
+                                                 uint32_t* firmware_version) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     // Everything is read first; the result is the type query's (and on a legacy card the
@@ -168,8 +169,8 @@ uint16_t mh::models::card_soft_version(uint16_t card_no, uint32_t* firmware_type
 }
 
 uint32_t mh::models::q7216_get_lib_version(void) { return models::kLibraryVersion; }
-                                           
-                                           uint16_t mh::models::lib_version(int32_t* version) {
+
+uint16_t mh::models::lib_version(int32_t* version) {
     if (version == nullptr) return card::kCardBadArgument;
     *version = static_cast<int32_t>(q7216_get_lib_version());
     return card::kCardOk;
@@ -213,15 +214,15 @@ uint16_t mh::models::card_crd_total(uint16_t card_no, int32_t* count) {
 }
 
 int32_t mh::models::q7216_get_num(void) { return card::g_nBoardInitNum; }
-                                  
-                                  uint16_t mh::models::q7216_set_num(int32_t num) {
+
+uint16_t mh::models::q7216_set_num(int32_t num) {
     card::g_nBoardInitNum = num;
     return card::kCardOk;
 }
 
 int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
-                                       
-                                       uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
+
+uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t value = 0;
     const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(main_card(card_no), &value);
@@ -282,6 +283,6 @@ uint16_t mh::models::q7216_can_io_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
 uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return q7216_can_io_valid(card_no); }
-                                            uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9E14, card::kCardType9F14});
 }

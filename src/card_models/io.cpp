@@ -23,7 +23,7 @@ using card::CardContext;
 using cardcmd::kOlderBitBase;
 constexpr uint32_t kOlderPort0Shadow = 0xFFFFFFFF;
 constexpr uint16_t kMaxVirtualBit = 15;
-constexpr uint8_t kIoTypes = 8;              // PEL, NEL, ORG, EMG, DSTP, ALM, RDY, INP
+constexpr uint8_t kIoTypes = 8;  // PEL, NEL, ORG, EMG, DSTP, ALM, RDY, INP
 using card::kCardType9A1E;
 constexpr uint32_t kCardMutexWaitMs = 1000;
 constexpr uint32_t kLow16 = 0xFFFF;
@@ -106,9 +106,7 @@ uint16_t can_card_bit(uint16_t node, uint16_t bit) {
 uint16_t can_card_port(uint16_t node) { return static_cast<uint16_t>(node + 1); }
 
 // The io filter commands exist on the 0x9A1E card outside the 0x7339 platform.
-bool io_filter_card(const CardContext& c) {
-    return c.m_dwCardType == kCardType9A1E && !card::card_on_platform_7339(c);
-}
+bool io_filter_card(const CardContext& c) { return c.m_dwCardType == kCardType9A1E && !card::card_on_platform_7339(c); }
 
 // The latch calls' axis rule: any axis in bus-axis mode, else one below the axis count of a card
 // with at most 128 axes.
@@ -212,9 +210,8 @@ uint16_t mh::models::q7216_write_outport(uint16_t card_no, uint16_t portno, uint
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (portno == 0 && older_set(*c))
-        return write_port0_twice(c, outport_val, [](CardContext* x, uint32_t p, uint32_t v) {
-            return io::Io_WriteOutport(x, p, v);
-        });
+        return write_port0_twice(c, outport_val,
+                                 [](CardContext* x, uint32_t p, uint32_t v) { return io::Io_WriteOutport(x, p, v); });
     return io::Io_WriteOutport(c, portno, outport_val);
 }
 
@@ -412,7 +409,8 @@ uint16_t mh::models::q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, doub
     if (PwmNo >= kPwmChannels || fDuty == nullptr || fFre == nullptr) return kStatusBadArgument;
     return io::Io_GetPwmOutput(c, static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
-uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty, double fFre) {
+uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
+                                                double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;

@@ -30,7 +30,6 @@ namespace {
 using card::CardContext;
 namespace cc = mh::cardcmd;
 
-
 constexpr int32_t kHistoryMode = 2;
 constexpr int32_t kHistoryDepth = card::kLatchHistoryDepth;
 constexpr uint32_t kLtcGroup = 4;
@@ -38,9 +37,7 @@ using card::kCardType8152;
 
 platform::CriticalSection g_history_lock[card::kCardCount];
 
-platform::CriticalSection& history_lock(const CardContext& c) {
-    return g_history_lock[&c - &card::g_aCardMain[0]];
-}
+platform::CriticalSection& history_lock(const CardContext& c) { return g_history_lock[&c - &card::g_aCardMain[0]]; }
 
 bool has_history(uint32_t axis) { return axis < static_cast<uint32_t>(card::kLatchAxes); }
 bool too_many_axes(const CardContext& c) { return !compare_bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
@@ -133,7 +130,8 @@ uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint1
         int32_t ms = 0;
         if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
         set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
-        return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)), ms);
+        return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)),
+                                          ms);
     });
 }
 
@@ -177,7 +175,8 @@ uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
 
 // ---- latch mode ----
 
-uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source) {
+uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable,
+                                             uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         // The newer command set knows modes 0 and 2 only: checked before anything is written.
@@ -207,7 +206,8 @@ uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, ui
     });
 }
 
-uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source) {
+uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode,
+                                                 uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         read_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
@@ -346,8 +346,10 @@ namespace {
 struct LatchParams {
     uint16_t enable, logic, source;
 };
-constexpr LatchParams kHomeLatch{cardcmd::param::kHomeLatchEnable, cardcmd::param::kHomeLatchLogic, cardcmd::param::kHomeLatchSource};
-constexpr LatchParams kEzLatch{cardcmd::param::kEzLatchEnable, cardcmd::param::kEzLatchLogic, cardcmd::param::kEzLatchSource};
+constexpr LatchParams kHomeLatch{cardcmd::param::kHomeLatchEnable, cardcmd::param::kHomeLatchLogic,
+                                 cardcmd::param::kHomeLatchSource};
+constexpr LatchParams kEzLatch{cardcmd::param::kEzLatchEnable, cardcmd::param::kEzLatchLogic,
+                               cardcmd::param::kEzLatchSource};
 
 uint16_t set_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t enable, uint16_t logic,
                         uint16_t source) {

@@ -4,11 +4,11 @@
 
 #include "card_access/card_attach.h"
 #include "card_access/card_context.h"
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/identity.h"
 #include "card_commands/model_board.h"
 #include "card_models/card_interface.h"
@@ -31,7 +31,6 @@ constexpr uint32_t kOneCardCrdNum9647 = 8;
 constexpr uint32_t kOneCardCrdNum = 4;
 constexpr uint8_t kFieldbusCrdNum = 8;
 constexpr uint16_t kEthernetOpenFlags = 0x82;  // TCP, no probe
-
 
 bool equivalent_on_card(const CardContext& r) {
     return card::card_on_platform_7339(r) || r.m_dwCardType == card::kCardType9647 ||
@@ -158,19 +157,15 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_dwPlatform = card::kPlatform7339;
     uint32_t platform = 0;
     const uint16_t platform_status = cardcmd::TOBGetSoftPlatformVersion(&c, &platform);
-    if (platform_status == card::kCardOk)
-        c.m_dwPlatform = platform;
-    else if (models::refused_as_unknown(platform_status))
-        c.m_dwPlatform = 0;
+    if (platform_status == card::kCardOk) c.m_dwPlatform = platform;
+    else if (models::refused_as_unknown(platform_status)) c.m_dwPlatform = 0;
 
     // 5.
     uint32_t axes = q7216_get_total_axes(card_no);
     uint32_t bus_axes = 0;
     const uint16_t bus_status = mh::models::bus_total_axes(card_no, &bus_axes);
-    if (bus_status == card::kCardOk)
-        axes += bus_axes;
-    else if (bus_status != card::kCardUnknownCommand)
-        return models::drop_ethernet_card(card_no, bus_status);
+    if (bus_status == card::kCardOk) axes += bus_axes;
+    else if (bus_status != card::kCardUnknownCommand) return models::drop_ethernet_card(card_no, bus_status);
     c.m_byAxisNum = static_cast<uint8_t>(axes < 255 ? axes : 255);
     c.m_byAxisMapCount = c.m_byAxisNum;
 
@@ -191,9 +186,8 @@ uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint8_t first[2] = {};
     uint32_t available = 0;
-    const uint16_t status =
-        cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first), sizeof first,
-                                      &available);
+    const uint16_t status = cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first),
+                                                          sizeof first, &available);
     if (status == card::kCardOk && count != nullptr) *count = static_cast<uint32_t>(first[0] | (first[1] << 8));
     return status;
 }

@@ -5,12 +5,12 @@
 
 #include "card_access/card_attach.h"
 #include "card_access/card_context.h"
-#include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/identity.h"
 #include "card_commands/model_board.h"
 #include "card_models/card_interface.h"
@@ -29,10 +29,8 @@ using card::g_aCardScan;
 using card::kCardCount;
 using card::kCardOk;
 
-
 // The spare record of the exchange sort (a record is too large for the stack).
 CardContext g_spareRecord;
-
 
 // The bus-axis query (1102) and, in bus-axis mode, the map of the card's fieldbus axes.
 void read_bus_axis_map(CardContext& r) {
@@ -74,7 +72,8 @@ uint32_t query_type_word(CardContext& r, uint32_t hardware_id, bool keep_8003) {
 uint16_t query_hardware_id(CardContext& r, uint32_t* id) {
     const uint16_t status = cardcmd::TOBGetHardwareId(&r, id);
     if (debug_output())
-        link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(*id), static_cast<int>(status));
+        link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(*id),
+                             static_cast<int>(status));
     return status;
 }
 
@@ -91,12 +90,9 @@ uint16_t query_platform(CardContext& r, uint32_t* platform) {
 bool query_platform_and_hardware_id(CardContext& r, uint32_t* hardware_id) {
     uint32_t platform = 0;
     const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
+    if (platform_status == kCardOk) r.m_dwPlatform = platform;
+    else if (refused_as_unknown(platform_status)) r.m_dwPlatform = 0;
+    else return false;
     return query_hardware_id(r, hardware_id) == kCardOk;
 }
 
@@ -147,11 +143,11 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byPosDecimals = 3;
 
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
-                                       card::card_type_keeps_equivalent(r.m_dwCardType),
-                                   true};
+    const AxisCacheOptions options{
+        newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType), true};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisMapCount); ++a) {
-        const uint8_t card_axis = r.m_byBusAxisMode == 1 ? static_cast<uint8_t>(r.m_nAxisMap[a]) : static_cast<uint8_t>(a);
+        const uint8_t card_axis =
+            r.m_byBusAxisMode == 1 ? static_cast<uint8_t>(r.m_nAxisMap[a]) : static_cast<uint8_t>(a);
         fill_axis_caches(r, a, card_axis, options);
     }
     read_firmware_version_text(&r, r.m_dwVersion);
@@ -278,7 +274,8 @@ int16_t pci_board_init(uint32_t device) {
     int16_t clash = 0;
     for (int32_t s = 0; s < saved; ++s) {
         for (int32_t i = 0; i < count; ++i) {
-            if (g_aCardSave[s].m_wCardNo == card::g_anCardNoList[i]) clash = static_cast<int16_t>(-1 - g_aCardSave[s].m_wCardNo);
+            if (g_aCardSave[s].m_wCardNo == card::g_anCardNoList[i])
+                clash = static_cast<int16_t>(-1 - g_aCardSave[s].m_wCardNo);
         }
     }
     if (clash != 0) {
@@ -310,10 +307,8 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     r.m_wCardNo = number;
     r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
-    if (info_status == kCardOk)
-        r.m_dwCardType = type_from_info(r.m_info);
-    else if (refused_as_unknown(info_status))
-        make_legacy_info(r.m_info);
+    if (info_status == kCardOk) r.m_dwCardType = type_from_info(r.m_info);
+    else if (refused_as_unknown(info_status)) make_legacy_info(r.m_info);
 
     const bool newer = card::card_newer_by_type_or_info(r);
     r.m_byAxisNum = query_axis_total(r, newer);
@@ -323,9 +318,8 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byCrdNum = newer ? 16 : 4;
     r.m_byPosDecimals = 3;
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
-                                       card::card_type_keeps_equivalent(r.m_dwCardType),
-                                   false};
+    const AxisCacheOptions options{
+        newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType), false};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
     ++card::g_nCardIdCount;
     return true;
@@ -355,10 +349,10 @@ int16_t model_board_init(uint32_t device) {
 
 int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
 int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
-                                        
+
 int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
-                                        
-                                        int16_t mh::models::board_init() {
+
+int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;

@@ -28,9 +28,7 @@ constexpr uint16_t kCrdSmoothIndexBase = 128;
 // Cut to three decimals: int(x * 1000) / 1000.
 double three_decimals(double x) { return std::trunc(x * 1000.0) / 1000.0; }
 
-bool wide_records(const CardContext& c) {
-    return c.m_info[card::kFeatureWordWideValues] >= card::kFeatureNewerForm;
-}
+bool wide_records(const CardContext& c) { return c.m_info[card::kFeatureWordWideValues] >= card::kFeatureNewerForm; }
 
 void log_moving(uint16_t card_no, uint16_t axis) {
     link::write_diag_log("q7216_set_profile run CardNo=%d,axis=%d,CurPos=%d,Err=%d", card_no, axis,
@@ -184,8 +182,7 @@ using models::card_of;
 uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                        double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0)
-        return s;
+    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) {
         platform::sleep_ms(models::kRetryPauseMs);
         if (q7216_check_done(card_no, axis) == 0) {
@@ -204,9 +201,10 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     const double dec = std::fabs((max_vel - stop_vel) / tdec);
     if (dec < models::kRateFloor) stop_vel = max_vel;
     if (models::output_enabled()) {
-        card::write_card_log("%s,L:%u,q7216_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,"
-                             "stop_vel:%f\r\n",
-                             card::kBackendLogSource, __LINE__, card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+        card::write_card_log(
+            "%s,L:%u,q7216_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,"
+            "stop_vel:%f\r\n",
+            card::kBackendLogSource, __LINE__, card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
     }
     // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
     // on the older set).
@@ -217,8 +215,8 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     return 0;
 }
 
-uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                            double tdec, double stop_vel) {
+uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                            double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -230,8 +228,8 @@ uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, dou
     return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                              double dec, double ajerk, double djerk, double stop_vel) {
+uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                              double acc, double dec, double ajerk, double djerk, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
@@ -274,8 +272,10 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     // This platform keeps the values as sent: whole numbers, no scaling.
-    const std::pair<uint16_t, double> params[] = {{cardcmd::param::kMinVel, min_vel}, {cardcmd::param::kMaxVel, max_vel},
-                                                  {cardcmd::param::kAcc, acc},        {cardcmd::param::kDec, dec},
+    const std::pair<uint16_t, double> params[] = {{cardcmd::param::kMinVel, min_vel},
+                                                  {cardcmd::param::kMaxVel, max_vel},
+                                                  {cardcmd::param::kAcc, acc},
+                                                  {cardcmd::param::kDec, dec},
                                                   {cardcmd::param::kStopVel, stop_vel}};
     for (const auto& [id, value] : params) {
         const uint16_t s = card::MSetting_SetParamI32(c, id, axis, platform::saturating_trunc<int32_t>(value));
@@ -285,8 +285,8 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     return 0;
 }
 
-uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                            double tdec, double stop_vel) {
+uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                            double tacc, double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kTimes);
 }
 
@@ -330,7 +330,8 @@ uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, dou
 }
 
 uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                         double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel) {
+                                              double* acc, double* dec, double* ajerk, double* djerk,
+                                              double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     models::SpeedRead r{};
@@ -368,13 +369,13 @@ uint16_t get_profile_rates(uint16_t card_no, uint16_t axis, double speed_scale, 
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
-                                           double* dec, double* stop_vel) {
+uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* acc, double* dec, double* stop_vel) {
     return models::get_profile_rates(card_no, axis, models::kSpeedParamScale, min_vel, max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
-                                           double* dec, double* stop_vel) {
+uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* acc, double* dec, double* stop_vel) {
     // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
     return models::get_profile_rates(card_no, axis, 1.0, min_vel, max_vel, acc, dec, stop_vel);
 }
@@ -384,8 +385,8 @@ uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, dou
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kTimes);
 }
 
-uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
-                                           double* tdec, double* stop_vel) {
+uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kNew);
 }
 
@@ -462,8 +463,8 @@ uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t c
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase),
-                                      time_ms);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime,
+                                      static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), time_ms);
 }
 
 uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
@@ -471,8 +472,8 @@ uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t c
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
     int32_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(
-        c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
+    const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime,
+                                                   static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
     if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }

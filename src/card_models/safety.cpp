@@ -26,7 +26,6 @@ namespace {
 using card::CardContext;
 namespace cc = mh::cardcmd;
 
-
 constexpr uint32_t kByteMax = 0xFF;
 constexpr int64_t kLscScale = 1000;  // value2 goes to the card in thousandths
 
@@ -81,13 +80,13 @@ uint16_t mh::models::q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enab
     return models::set_switch(card_no, cardcmd::param::kZoneLimitEnable, enable);
 }
 
-uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
-                                                int32_t distance, uint16_t stop_mode) {
+uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list,
+                                                const uint16_t* source_list, int32_t distance, uint16_t stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
-    return cardcmd::Safety_SetInterlockConfig(c, axis_list[0], axis_list[1], source_list[0], source_list[1],
-                                              distance, static_cast<uint8_t>(stop_mode));
+    return cardcmd::Safety_SetInterlockConfig(c, axis_list[0], axis_list[1], source_list[0], source_list[1], distance,
+                                              static_cast<uint8_t>(stop_mode));
 }
 
 uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
@@ -111,12 +110,12 @@ uint16_t mh::models::q7216_set_grant_error_protect(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::fits_byte(enable)) return kStatusBadArgument;
-    return cardcmd::Safety_SetGrantErrorProtect(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                dstp_error, emg_error);
+    return cardcmd::Safety_SetGrantErrorProtect(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable), dstp_error,
+                                                emg_error);
 }
 
-uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
-                                                   int32_t* emg_error) {
+uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
+                                                   int32_t* dstp_error, int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
@@ -131,8 +130,8 @@ uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t ax
     return cardcmd::Safety_SetGrantErrorProtectWide(c, axis, static_cast<uint8_t>(enable), dstp_error, emg_error);
 }
 
-uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
-                                                   int32_t* emg_error) {
+uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
+                                                   int32_t* dstp_error, int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
@@ -244,8 +243,8 @@ uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
     return cardcmd::Axis_GetLscIndexValue(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(index), value);
 }
 
-uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
-                                          int32_t value4, double value5) {
+uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2,
+                                          int32_t value3, int32_t value4, double value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const int64_t scaled = static_cast<int64_t>(value2) * models::kLscScale;

@@ -2,6 +2,7 @@
 // append one segment (mark 0) and close it. The newer set may use one interpolation command
 // instead of the list (cards whose command word 699 reads 0x7349); the older set refuses while
 // the coordinate system still runs a list and restores the list's smoothing time first.
+#include "card_models/single_segment.h"
 #include "card_commands/card_params.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/param_ids.h"
@@ -9,7 +10,6 @@
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
-#include "card_models/single_segment.h"
 
 namespace mh::models {
 namespace {
@@ -24,8 +24,7 @@ bool one_command(const CardContext& c) { return c.m_dwCmd699 == kOneCommandMoves
 
 // Steps 3 to 5 of a newer-set single move: open, start, the segment, close.
 template <class Segment>
-uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                        Segment segment) {
+uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
     uint16_t s = qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
     if (s == kStatusOk) s = qxtob_conti_start_list(card_no, crd);
     if (s == kStatusOk) s = segment();
@@ -36,8 +35,8 @@ uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
 // The arcs and the ellipse: plain crd check, look-ahead parameter first, then the sequence; the
 // list is closed once more in every case.
 template <class Segment>
-uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                        uint8_t lookahead, Segment segment) {
+uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, uint8_t lookahead,
+                        Segment segment) {
     uint16_t s = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr) s = kStatusNotOpen;
@@ -55,7 +54,9 @@ template <class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
     return older_list_move(
         card_no, crd, axis_num, axis_list, [](CardContext&, uint8_t) { return kStatusOk; },
-        [](CardContext& c, uint8_t k) { return card::MSetting_SetParamI32(&c, cardcmd::param::kCrdSmoothTime, k, c.m_nVectorSmoothTime[k]); },
+        [](CardContext& c, uint8_t k) {
+            return card::MSetting_SetParamI32(&c, cardcmd::param::kCrdSmoothTime, k, c.m_nVectorSmoothTime[k]);
+        },
         segment);
 }
 
@@ -84,11 +85,12 @@ uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t ax
 }
 
 uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
-        return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                Circle, posi_mode, 0)
+        return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                                posi_mode, 0)
                    : qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                       Circle, posi_mode, 0);
     });
@@ -118,8 +120,8 @@ uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, 
 }
 
 uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                                 int32_t Circle, uint16_t posi_mode) {
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
         return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0)
@@ -129,8 +131,8 @@ uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd,
 }
 
 uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                   const double* target, const double* centre, double A_Axis_Len, double B_Axis_Len,
-                                        uint16_t dir, uint16_t posi_mode) {
+                                        const double* target, const double* centre, double A_Axis_Len,
+                                        double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
         return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                      posi_mode, nullptr);
@@ -146,19 +148,20 @@ uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t ax
     });
 }
 
-uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                            const double* pos, uint16_t posi_mode) {
+uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
 uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                Circle, posi_mode, 0);
+        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                                posi_mode, 0);
     });
 }
 
@@ -182,8 +185,8 @@ uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, 
 }
 
 uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                                 int32_t Circle, uint16_t posi_mode) {
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0);

@@ -78,9 +78,9 @@ uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n,
     const auto a = static_cast<uint8_t>(axis);
     return begin_then_chunks([&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
                              [&] {
-                                 return big_chunks(*c) ? mh::cardcmd::Table_WritePvtPoints(c, a, n, time, position, velocity)
-                                                       : mh::cardcmd::Table_WritePvtPointsSmall(c, a, n, time, position,
-                                                                                                velocity);
+                                 return big_chunks(*c)
+                                            ? mh::cardcmd::Table_WritePvtPoints(c, a, n, time, position, velocity)
+                                            : mh::cardcmd::Table_WritePvtPointsSmall(c, a, n, time, position, velocity);
                              });
 }
 
@@ -93,8 +93,9 @@ uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uin
     return begin_then_chunks(
         [&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
         [&] {
-            return big_chunks(*c) ? mh::cardcmd::Table_WritePvtsPoints(c, a, n, time, position, vel_begin, vel_end)
-                                  : mh::cardcmd::Table_WritePvtsPointsSmall(c, a, n, time, position, vel_begin, vel_end);
+            return big_chunks(*c)
+                       ? mh::cardcmd::Table_WritePvtsPoints(c, a, n, time, position, vel_begin, vel_end)
+                       : mh::cardcmd::Table_WritePvtsPointsSmall(c, a, n, time, position, vel_begin, vel_end);
         });
 }
 
@@ -172,7 +173,7 @@ uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* 
 uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the count's word, as the other back-ends
-    uint16_t used = 0;  // a failed query counts as an empty table
+    uint16_t used = 0;                        // a failed query counts as an empty table
     (void)mh::cardcmd::Table_GetPvtUsedPoints(c, static_cast<uint8_t>(axis), &used);
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
 }
@@ -220,14 +221,16 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
 
 }  // namespace
 
-uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                   uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfile(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
                                                       static_cast<uint8_t>(master_axis));
     });
 }
 
-uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                   uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, static_cast<uint8_t>(enable), master_axis);
     });

@@ -18,7 +18,6 @@ namespace {
 
 using card::CardContext;
 
-
 // The host copy of a vector profile, where the host tables have a row for the number.
 void cache_vector(CardContext& c, uint16_t row, double max_vel, double acc_or_time) {
     if (row >= card::kMaxCrd) return;
@@ -91,8 +90,8 @@ uint16_t mh::models::q9623_set_vector_profile_unit(uint16_t card_no, uint16_t cr
 
 uint16_t mh::models::q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                        double acc, double dec, double stop_vel) {
-    return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd,
-                                     min_vel, max_vel, acc, dec, stop_vel);
+    return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd, min_vel,
+                                     max_vel, acc, dec, stop_vel);
 }
 
 uint16_t mh::models::q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,

@@ -7,17 +7,16 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/out_values.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
+#include "controller_api/out_values.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 namespace {
-
 
 // The soft limits in the width of this controller: i32 on the type gate, else i64.
 struct SoftLimits {
@@ -51,10 +50,11 @@ int32_t write_limit(uint16_t connect_no, uint16_t id, uint16_t axis, bool narrow
 }
 
 // Negative limit, positive limit, action, source, enable; each after the previous succeeded.
-int32_t write_soft_limits(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                          uint16_t SL_action, const SoftLimits& limits) {
+int32_t write_soft_limits(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                          const SoftLimits& limits) {
     int32_t status = write_limit(connect_no, param::kSoftLimitNegative, axis, limits.narrow, limits.negative);
-    if (status == kOk) status = write_limit(connect_no, param::kSoftLimitPositive, axis, limits.narrow, limits.positive);
+    if (status == kOk)
+        status = write_limit(connect_no, param::kSoftLimitPositive, axis, limits.narrow, limits.positive);
     if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitAction, axis, SL_action & 0xFF);
     if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitSource, axis, source_sel & 0xFF);
     if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitEnable, axis, enable & 0xFF);
@@ -125,12 +125,10 @@ MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
 
 uint16_t mh::ctrlapi::get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = extension_axis_of(ConnectNo, axis))
         status = ext_get_pulse_outmode(ConnectNo, *ext, outmode);
-    else
-        deliver_byte(ConnectNo, param::kPulseOutMode, axis, outmode);
+    else deliver_byte(ConnectNo, param::kPulseOutMode, axis, outmode);
     TOB_CALL_LOG(status, "tob_get_pulse_outmode:ConnectNo:%d,axis:%d,outmode=%d", ConnectNo, axis, logged(outmode));
     return status;
 }
@@ -141,8 +139,7 @@ MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
 
 MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) == kOk)
         status = to_status(set_param_u32(ConnectNo, param::kPulseFractionalNumber, axis, number & 0xFF));
     TOB_CALL_LOG(status, "tob_set_pulse_fractional_number:ConnectNo:%d,axis:%d,number=%d", ConnectNo, axis, number);
@@ -248,8 +245,8 @@ uint16_t mh::ctrlapi::get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t 
         status = ext_get_s_profile(ConnectNo, *ext, s_para);
     } else if (s_para != nullptr) {
         uint32_t value = 0;
-        *s_para = QXTOB_Param_Get32(ConnectNo, param::kSProfile, axis, &value) == kOk ? value / 1000.0
-                                                                                     : kUnreadThousandths;
+        *s_para =
+            QXTOB_Param_Get32(ConnectNo, param::kSProfile, axis, &value) == kOk ? value / 1000.0 : kUnreadThousandths;
     }
     TOB_CALL_LOG(status, "tob_get_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f", ConnectNo, axis, s_mode,
                  logged(s_para));
@@ -262,8 +259,7 @@ MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
 
 uint16_t mh::ctrlapi::set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) == kOk)
         status = to_status(set_param_u32(ConnectNo, param::kPlanMode, axis, mode & 0xFF));
     TOB_CALL_LOG(status, "tob_set_plan_mode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);

@@ -292,10 +292,8 @@ MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, 
 
 MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t* enable) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (enable != nullptr)
-        *enable = param_low_byte(ConnectNo, param::kPositionRangeLimit, Axis);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kPositionRangeLimit, Axis);
     TOB_CALL_LOG(status, "tob_get_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis,
                  logged(enable));
     return status;
@@ -303,10 +301,8 @@ MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, 
 
 MH_API uint16_t tob_set_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double Modulo_Vel) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(Modulo_Vel))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(Modulo_Vel)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Axis_SetModuloProfile(ConnectNo, axis, enable, Modulo_Vel));
     TOB_CALL_LOG(status, "tob_set_modulo_profile:ConnectNo:%d,axis:%d,enable:%d,Modulo_Vel:%f", ConnectNo, axis, enable,
                  Modulo_Vel);
@@ -368,8 +364,7 @@ MH_API uint16_t tob_set_outbit_delay_reverse(uint16_t ConnectNo, uint16_t channe
                                              double outtime2) {
     uint16_t status;
     int32_t ms = 0, ms2 = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!checked_trunc<int32_t>(outtime * 1000.0, &ms) || !checked_trunc<int32_t>(outtime2 * 1000.0, &ms2))
         status = kBadArgument;
     else

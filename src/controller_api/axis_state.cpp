@@ -24,7 +24,9 @@ constexpr uint8_t kStopImmediate = 1;
 bool answers_io_word(const ControllerInfo& info) { return (info.m_nTypeId & 0xFFF) == kTypeWordIoStatus; }
 
 // The value count of an all-axes read on this connection.
-uint16_t all_axes(uint16_t connect_no) { return std::min<uint16_t>(controller_info(connect_no).m_wTotalAxes, kMaxAxes); }
+uint16_t all_axes(uint16_t connect_no) {
+    return std::min<uint16_t>(controller_info(connect_no).m_wTotalAxes, kMaxAxes);
+}
 
 }  // namespace
 
@@ -196,10 +198,8 @@ MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, 
 
 MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (const auto ext = extension_axis_of(ConnectNo, axis))
-        status = ext_stop(ConnectNo, *ext, stop_mode);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (const auto ext = extension_axis_of(ConnectNo, axis)) status = ext_stop(ConnectNo, *ext, stop_mode);
     else if (stop_mode == kStopDecelerate)
         status = to_status(QXTOB_Motion_DecelStop(ConnectNo, static_cast<uint8_t>(axis)));
     else if (stop_mode == kStopImmediate)
@@ -243,10 +243,8 @@ MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* 
 
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, static_cast<uint8_t>(axis)));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, static_cast<uint8_t>(axis)));
     TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -286,8 +284,7 @@ uint16_t mh::ctrlapi::get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv
         if (QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
         *equiv = value;
     }
-    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis,
-                 status == kOk ? *equiv : 0.0);
+    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis, status == kOk ? *equiv : 0.0);
     return status;
 }
 
@@ -411,12 +408,9 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
 
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({pos}))
-        status = kBadArgument;
-    else
-        status = set_position_value(ConnectNo, axis, pos, PositionKind::kEncoder);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({pos})) status = kBadArgument;
+    else status = set_position_value(ConnectNo, axis, pos, PositionKind::kEncoder);
     TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }

@@ -123,8 +123,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
             total += static_cast<uint32_t>(bus > 0 ? bus : 0);
         } else {
             info.m_wNetAxes = 0;
-            if (uint8_t extra = 0; QXTOB_System_GetAxisCount(connect_no, kExtraAxes, &extra) == kOk)
-                total += extra;
+            if (uint8_t extra = 0; QXTOB_System_GetAxisCount(connect_no, kExtraAxes, &extra) == kOk) total += extra;
         }
         set_total_axes(info, total);
     }
@@ -215,9 +214,8 @@ enum class InitForm { kPlain, kEx };
 
 // The open sequence shared by both init exports. `quick_failure` tells the caller that the quick
 // open failed after the link opened (that failure is returned without a log line).
-uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, const char* link_text,
-                         uint32_t baud_rate, int32_t byte_size, int32_t parity, int32_t stop_bits,
-                         bool* quick_failure) {
+uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, const char* link_text, uint32_t baud_rate,
+                         int32_t byte_size, int32_t parity, int32_t stop_bits, bool* quick_failure) {
     const uint16_t status = link::ModbusMConnect_OpenController(flags, link_text, static_cast<int32_t>(baud_rate),
                                                                 byte_size, parity, stop_bits, connect_no);
     if (status != kOk) return status;
@@ -335,13 +333,13 @@ MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pc
                                             kDefaultByteSize, kDefaultParity, kOneStopBit, &quick_failure);
     if (quick_failure) return status;
     const std::string text = log_text(pconnectstring, mh::link::kLinkTextBytes);
-    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d",
-                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate));
+    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d", ConnectNo, type,
+                 text.c_str(), static_cast<int32_t>(dwBaudRate));
     return status;
 }
 
-MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
-                                  uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits) {
+MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate,
+                                  uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     mh::link::ctrl_log_load_config();
     bool quick_failure = false;
@@ -426,8 +424,7 @@ MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // The controller does not answer the keep-alive.
     const uint16_t status = to_status(QXTOB_System_SendKeepAlive(ConnectNo, time));
-    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo,
-                 static_cast<int32_t>(time));
+    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo, static_cast<int32_t>(time));
     return status;
 }
 
@@ -439,7 +436,8 @@ MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16
     for (uint16_t no = 0; no < kControllerCount; ++no) {
         const ControllerInfo& info = controller_info(no);
         if (info.m_byConnectType == 0) continue;
-        CardIdList[found] = static_cast<uint32_t>(info.m_nTypeId & 0xFFFF) | static_cast<uint32_t>(info.m_nBusKind) << 16;
+        CardIdList[found] = static_cast<uint32_t>(info.m_nTypeId & 0xFFFF) | static_cast<uint32_t>(info.m_nBusKind)
+                                                                                 << 16;
         ConnectTypeList[found] = info.m_byConnectType;
         ++found;
     }
@@ -450,14 +448,10 @@ MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16
 
 MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (version == nullptr)
-        status = kBadArgument;
-    else
-        status = to_status(QXTOB_System_GetHardwareVersion(ConnectNo, version));
-    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d", ConnectNo,
-                 version != nullptr ? *version : 0);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (version == nullptr) status = kBadArgument;
+    else status = to_status(QXTOB_System_GetHardwareVersion(ConnectNo, version));
+    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d", ConnectNo, version != nullptr ? *version : 0);
     return status;
 }
 
@@ -488,8 +482,7 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
         status = kBadArgument;
     } else {
         char text[kReleaseTextSize] = {};
-        status = to_status(
-            QXTOB_System_GetReleaseText(ConnectNo, reinterpret_cast<uint8_t*>(text)));
+        status = to_status(QXTOB_System_GetReleaseText(ConnectNo, reinterpret_cast<uint8_t*>(text)));
         if (status != kOk) std::memset(text, 0, sizeof text);
         // A text that fills all 100 bytes keeps 99 characters and its terminator.
         text[kReleaseTextSize - 1] = 0;
@@ -497,8 +490,7 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
         std::memcpy(ReleaseVersion, text, std::strlen(text) + 1);
         shown = log_text(text, kReleaseTextSize);
     }
-    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo,
-                 shown.c_str());
+    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo, shown.c_str());
     return status;
 }
 
@@ -520,8 +512,7 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
         *count = QXTOB_System_GetTotalLiners(ConnectNo, &liners) == kOk ? liners : 2;
         status = kOk;
     }
-    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d", ConnectNo,
-                 count != nullptr ? *count : 0);
+    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d", ConnectNo, count != nullptr ? *count : 0);
     return status;
 }
 
@@ -611,8 +602,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     } else {
         status = bus_axis_count(ConnectNo, count);
     }
-    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
-                 count != nullptr ? *count : 0);
+    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo, count != nullptr ? *count : 0);
     return status;
 }
 
@@ -671,13 +661,13 @@ MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate,
     } else {
         status = to_status(QXTOB_System_SetCom(ConnectNo, com, baudrate, data_bits, parity, stop_bits));
     }
-    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
-                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits);
+    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d", ConnectNo,
+                 com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits);
     return status;
 }
 
-MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
-                            uint16_t* parity, uint16_t* stop_bits) {
+MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits, uint16_t* parity,
+                            uint16_t* stop_bits) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -696,8 +686,8 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
             *stop_bits = static_cast<uint16_t>(values[3]);
         }
     }
-    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
-                 ConnectNo, com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,
+    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d", ConnectNo,
+                 com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,
                  parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0);
     return status;
 }

@@ -120,24 +120,23 @@ inline int status_as_i16(uint16_t status) { return static_cast<int16_t>(status);
 // Writes one call-log line "<source>,L:<line>,<fmt...>,return:<status>\r\n" when the log rule
 // wants `status`; the status prints as its unsigned 16-bit value. `fmt` must be a string
 // literal; it goes on after the line number and ends before ",return:".
-#define TOB_CALL_LOG(status, fmt, ...) \
-    TOB_CALL_LOG_PRINTED_(status, static_cast<int>, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define TOB_CALL_LOG(status, fmt, ...) TOB_CALL_LOG_PRINTED_(status, static_cast<int>, fmt __VA_OPT__(, ) __VA_ARGS__)
 // As TOB_CALL_LOG, with the status written as a signed 16-bit number (the table downloads).
 #define TOB_CALL_LOG_I16(status, fmt, ...) \
     TOB_CALL_LOG_PRINTED_(status, ::mh::ctrlapi::status_as_i16, fmt __VA_OPT__(, ) __VA_ARGS__)
 // The line of the two above; `printed` turns the 16-bit status into the int the line prints.
-#define TOB_CALL_LOG_PRINTED_(status, printed, fmt, ...)                                                 \
-    do {                                                                                                 \
-        const uint16_t tob_log_status_ = static_cast<uint16_t>(status);                                  \
-        if (::mh::ctrlapi::call_log_wanted(tob_log_status_))                                             \
+#define TOB_CALL_LOG_PRINTED_(status, printed, fmt, ...)                                                     \
+    do {                                                                                                     \
+        const uint16_t tob_log_status_ = static_cast<uint16_t>(status);                                      \
+        if (::mh::ctrlapi::call_log_wanted(tob_log_status_))                                                 \
             ::mh::link::write_controller_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::ctrlapi::kCallLogSource, \
-                                             static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,  \
-                                             printed(tob_log_status_));                                   \
+                                             static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,     \
+                                             printed(tob_log_status_));                                      \
     } while (0)
 // One element line of an array a call logged, by the same rule and without a return field.
-#define TOB_CALL_LOG_ITEM(status, fmt, ...)                                                              \
-    do {                                                                                                 \
-        if (::mh::ctrlapi::call_log_wanted(static_cast<uint16_t>(status)))                               \
+#define TOB_CALL_LOG_ITEM(status, fmt, ...)                                                               \
+    do {                                                                                                  \
+        if (::mh::ctrlapi::call_log_wanted(static_cast<uint16_t>(status)))                                \
             ::mh::link::write_controller_log("%s,L:%u," fmt "\r\n", ::mh::ctrlapi::kCallLogSource,        \
                                              static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)

@@ -14,6 +14,19 @@
 
 namespace mh::ctrlapi {
 
+using ctrlcmd::basic_fixed_to_double;
+using ctrlcmd::kAllAxesByte;
+using ctrlcmd::kBusCanopen;
+using ctrlcmd::kBusEthercat;
+using ctrlcmd::kBusRtex;
+using ctrlcmd::kControllerInfoWords;
+using ctrlcmd::kExtraAxes;
+using ctrlcmd::kIpAddrSize;
+using ctrlcmd::kMaxReplyData;
+using ctrlcmd::kOwnAxes;
+using ctrlcmd::kReleaseTextSize;
+using ctrlcmd::kUnknownCommand;
+using ctrlcmd::narrow_to_f32;
 using ctrlcmd::PositionForm;
 using ctrlcmd::PositionKind;
 using ctrlcmd::QXTOB_Basic_ReadVar;
@@ -82,22 +95,9 @@ using ctrlcmd::QXTOB_System_SetCom;
 using ctrlcmd::QXTOB_System_SetIpAddr;
 using ctrlcmd::QXTOB_System_SoftReset;
 using ctrlcmd::QXTOB_System_WritePersistent;
-using ctrlcmd::VersionTriple;
-using ctrlcmd::basic_fixed_to_double;
-using ctrlcmd::kAllAxesByte;
-using ctrlcmd::kBusCanopen;
-using ctrlcmd::kBusEthercat;
-using ctrlcmd::kBusRtex;
-using ctrlcmd::kControllerInfoWords;
-using ctrlcmd::kExtraAxes;
-using ctrlcmd::kIpAddrSize;
-using ctrlcmd::kMaxReplyData;
-using ctrlcmd::kOwnAxes;
-using ctrlcmd::kReleaseTextSize;
-using ctrlcmd::kUnknownCommand;
-using ctrlcmd::narrow_to_f32;
 using ctrlcmd::saturating_trunc;
 using ctrlcmd::thousandths_rounded;
+using ctrlcmd::VersionTriple;
 namespace param = ctrlcmd::param;
 
 }  // namespace mh::ctrlapi

@@ -46,27 +46,20 @@ int32_t bus_kind_of(int32_t type_word) {
 
 TypeDefaults type_defaults(int32_t type_id, int32_t hardware_version) {
     switch (type_id) {
-    case 0x251:
-        return {2, 8, 1, 8, 1, 1};
-    case 0x253:
-        return {4, 20, 2, 20, 2, 2};
-    case 0x255:
-    case 0x755:
-        return {6, 16, 2, 12, 2, 4};
-    case 0x753:
-        return {4, 32, 2, 28, 2, 4};
-    case 0x757:
-    case 0x957:
-        return {8, 16, 1, 12, 1, 4};
-    case 0x953: {
-        // The IO expansion board shows in bits 16-19 of the hardware version.
-        const bool expanded = (static_cast<uint32_t>(hardware_version) & 0xF0000u) != 0;
-        return {4, static_cast<uint16_t>(expanded ? 46 : 30), 2, static_cast<uint16_t>(expanded ? 24 : 18), 2, 4};
-    }
-    case 0x955:
-        return {6, 24, 2, 18, 2, 4};
-    default:
-        return {6, 64, 2, 48, 2, 4};
+        case 0x251: return {2, 8, 1, 8, 1, 1};
+        case 0x253: return {4, 20, 2, 20, 2, 2};
+        case 0x255:
+        case 0x755: return {6, 16, 2, 12, 2, 4};
+        case 0x753: return {4, 32, 2, 28, 2, 4};
+        case 0x757:
+        case 0x957: return {8, 16, 1, 12, 1, 4};
+        case 0x953: {
+            // The IO expansion board shows in bits 16-19 of the hardware version.
+            const bool expanded = (static_cast<uint32_t>(hardware_version) & 0xF0000u) != 0;
+            return {4, static_cast<uint16_t>(expanded ? 46 : 30), 2, static_cast<uint16_t>(expanded ? 24 : 18), 2, 4};
+        }
+        case 0x955: return {6, 24, 2, 18, 2, 4};
+        default: return {6, 64, 2, 48, 2, 4};
     }
 }
 

@@ -8,25 +8,6 @@
 
 namespace mh::ctrlapi {
 
-using ctrlcmd::g_AxisStatusAddr;
-using ctrlcmd::g_CheckAddr;
-using ctrlcmd::g_CmdAddr;
-using ctrlcmd::g_IoInAddr;
-using ctrlcmd::g_IoOutAddr;
-using ctrlcmd::g_PosAddr;
-using ctrlcmd::g_StateAddr;
-using ctrlcmd::kExtAxisStatusAddrDefault;
-using ctrlcmd::kExtCheckAddrDefault;
-using ctrlcmd::kExtCmdAddrDefault;
-using ctrlcmd::kExtErrorFlag;
-using ctrlcmd::kExtIoInAddrDefault;
-using ctrlcmd::kExtIoOutAddrDefault;
-using ctrlcmd::kExtMailboxTimeoutDefaultMs;
-using ctrlcmd::kExtPosAddrDefault;
-using ctrlcmd::kExtPresentMark;
-using ctrlcmd::kExtStateAddrDefault;
-using ctrlcmd::kExtTimedOut;
-using ctrlcmd::ExtImage;
 using ctrlcmd::ext_axis_io_status;
 using ctrlcmd::ext_check_done;
 using ctrlcmd::ext_emg_stop;
@@ -77,6 +58,25 @@ using ctrlcmd::ext_stop;
 using ctrlcmd::ext_u32_of;
 using ctrlcmd::ext_vmove;
 using ctrlcmd::ext_write_outbit;
+using ctrlcmd::ExtImage;
+using ctrlcmd::g_AxisStatusAddr;
+using ctrlcmd::g_CheckAddr;
+using ctrlcmd::g_CmdAddr;
+using ctrlcmd::g_IoInAddr;
+using ctrlcmd::g_IoOutAddr;
+using ctrlcmd::g_PosAddr;
+using ctrlcmd::g_StateAddr;
+using ctrlcmd::kExtAxisStatusAddrDefault;
+using ctrlcmd::kExtCheckAddrDefault;
+using ctrlcmd::kExtCmdAddrDefault;
+using ctrlcmd::kExtErrorFlag;
+using ctrlcmd::kExtIoInAddrDefault;
+using ctrlcmd::kExtIoOutAddrDefault;
+using ctrlcmd::kExtMailboxTimeoutDefaultMs;
+using ctrlcmd::kExtPosAddrDefault;
+using ctrlcmd::kExtPresentMark;
+using ctrlcmd::kExtStateAddrDefault;
+using ctrlcmd::kExtTimedOut;
 namespace extcode = ctrlcmd::extcode;
 
 }  // namespace mh::ctrlapi

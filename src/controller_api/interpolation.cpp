@@ -25,11 +25,11 @@ namespace {
 
 using ctrlcmd::kMaxSegmentAxes;
 
-using ctrlcmd::kArcCentre;
-using ctrlcmd::kArcThreePoints;
-using ctrlcmd::kArcRadius;
 using ctrlcmd::kArcAngle;
+using ctrlcmd::kArcCentre;
 using ctrlcmd::kArcCircle;
+using ctrlcmd::kArcRadius;
+using ctrlcmd::kArcThreePoints;
 // Parameter 119 of the coordinate system takes this before a one-segment list on 0x9xx types.
 constexpr uint32_t kSingleSegmentLookahead = 2;
 // Centre entries a log line shows; later ones are logged as 0.
@@ -69,7 +69,9 @@ First first_of(uint16_t n, const uint16_t* axes, const double* a, const double* 
     if (n == 0 || axes == nullptr || a == nullptr) return {};
     return {axes[0], a[0], b != nullptr ? b[0] : 0.0};
 }
-bool arrays_given(uint16_t n, const uint16_t* axes, const double* a) { return n != 0 && axes != nullptr && a != nullptr; }
+bool arrays_given(uint16_t n, const uint16_t* axes, const double* a) {
+    return n != 0 && axes != nullptr && a != nullptr;
+}
 // Item lines for the axes a segment takes. A larger count was refused before the caller's arrays
 // were read, and its log reads none either: the arrays may hold fewer entries than it says.
 uint16_t logged_axes(uint16_t n) { return n > kMaxSegmentAxes ? 0 : n; }
@@ -79,7 +81,8 @@ template <bool kCircle>
 uint16_t centre_segment(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                         const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
     if (!connect_no_valid(c)) return kNotOpen;
-    if (!segment_args_ok(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0)) return kBadArgument;
+    if (!segment_args_ok(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0))
+        return kBadArgument;
     return run_segment(
         c, Crd, AxisNum, AxisList, !kCircle,
         [&] {
@@ -132,15 +135,15 @@ using mh::ctrlapi::to_status;
 MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                               const double* Dist, uint16_t posi_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!segment_args_ok(ConnectNo, Crd, AxisNum, AxisList, Dist, Dist))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!segment_args_ok(ConnectNo, Crd, AxisNum, AxisList, Dist, Dist)) status = kBadArgument;
     else
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] { return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
-            [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low8(Crd), low8(posi_mode), AxisNum, AxisList, Dist); });
+            [&] {
+                return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low8(Crd), low8(posi_mode), AxisNum, AxisList, Dist);
+            });
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, posi_mode);
@@ -187,16 +190,15 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                          uint16_t posi_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!segment_args_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos) || !all_finite({Arc_Radius}))
         status = kBadArgument;
     else
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] {
-                return conti_arc_move_radius_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                  Arc_Dir, Circle, posi_mode, 0);
+                return conti_arc_move_radius_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
+                                                  Circle, posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Target_Pos,
@@ -217,10 +219,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                                           const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                           uint16_t posi_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!segment_args_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!segment_args_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos)) status = kBadArgument;
     else
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
@@ -229,8 +229,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                                                    posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
-                                                     kArcThreePoints, low8(posi_mode), Circle);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0,
+                                                     0.0, kArcThreePoints, low8(posi_mode), Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, AxisNum > 3 ? nullptr : Mid_Pos);
     TOB_CALL_LOG(status,
@@ -297,8 +297,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, false,
             [&] {
-                return conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                        Angle, Arc_Dir, Circle, posi_mode, 0);
+                return conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Angle,
+                                                        Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
@@ -311,8 +311,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
                  "Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, Angle, Arc_Dir, Circle, posi_mode);
     for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < logged_axes(AxisNum); ++i)
-        TOB_CALL_LOG_ITEM(status, "tob_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
-                          AxisList[i], Target_Pos[i]);
+        TOB_CALL_LOG_ITEM(status, "tob_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
+                          Target_Pos[i]);
     return status;
 }
 

@@ -107,17 +107,13 @@ using mh::ctrlapi::vmove_sequence;
 
 uint16_t mh::ctrlapi::pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist})) status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
         status = ext_pmove(ConnectNo, *ext, Dist, posi_mode);
-    else
-        status = to_status(pmove_forms(ConnectNo, axis, Dist, posi_mode));
-    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", ConnectNo, axis,
-                 Dist, posi_mode);
+    else status = to_status(pmove_forms(ConnectNo, axis, Dist, posi_mode));
+    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", ConnectNo, axis, Dist, posi_mode);
     return status;
 }
 
@@ -152,9 +148,9 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(ConnectNo, static_cast<uint8_t>(axis),
-                                                               TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time,
-                                                               smooth_time, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(ConnectNo, static_cast<uint8_t>(axis), TargetPos,
+                                                                   Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time,
+                                                                   smooth_time, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
                  "acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
@@ -169,9 +165,8 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time}))
         return kBadArgument;
     const uint16_t status =
-        to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, static_cast<uint8_t>(axis), TargetPos,
-                                           Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time,
-                                           static_cast<uint8_t>(posi_mode)));
+        to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, static_cast<uint8_t>(axis), TargetPos, Min_Vel, Max_Vel,
+                                              stop_Vel, acc, dec, smooth_time, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit_acc:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
                  "acc:%f,dec:%f,smooth_time:%f,posi_mode:%d",
@@ -180,14 +175,14 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
 }
 
 MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
-                                      double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
-                                      double dec_time, double smooth_time, uint16_t posi_mode) {
+                                      double Min_Vel, double Max_Vel, double stop_Vel, double acc_time, double dec_time,
+                                      double smooth_time, uint16_t posi_mode) {
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos,
-                                                                  TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time,
-                                                                  dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(
+        QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
+                                    stop_Vel, acc_time, dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_unit_extern:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
                  "stop_Vel:%f,acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
@@ -202,9 +197,9 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time}))
         return kBadArgument;
-    const uint16_t status =
-        to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                              Max_Vel, stop_Vel, acc_time, dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos,
+                                                                  TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time,
+                                                                  dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_t_pmove_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
                  "stop_Vel:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
@@ -216,8 +211,7 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
                                                        double TargetPos, double Vel) {
     if (!own_profile_axis_ok(ConnectNo, axis) || !all_finite({MidPos, TargetPos, Vel})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_UpdateTargetMid(ConnectNo, axis, MidPos, TargetPos, Vel));
-    TOB_CALL_LOG(status,
-                 "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f",
+    TOB_CALL_LOG(status, "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f",
                  ConnectNo, axis, MidPos, TargetPos, Vel);
     return status;
 }
@@ -228,8 +222,8 @@ MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, doubl
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({Amplitude, Freqency})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_SineOscillate(ConnectNo, Axis, Amplitude, Freqency));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f",
-                 ConnectNo, Axis, Amplitude, Freqency);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f", ConnectNo, Axis,
+                 Amplitude, Freqency);
     return status;
 }
 
@@ -244,8 +238,7 @@ MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({Tacc})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_SineSetAmplitudeTacc(ConnectNo, Axis, Tacc));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f", ConnectNo,
-                 Axis, Tacc);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f", ConnectNo, Axis, Tacc);
     return status;
 }
 
@@ -289,8 +282,8 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
 
 // --- speed change at a position of a running move ----------------------------------------------------
 
-MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
-                                                  double tar_rel_pos, uint16_t trig_mode, uint16_t source) {
+MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel, double tar_rel_pos,
+                                                  uint16_t trig_mode, uint16_t source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
     const uint16_t status =
@@ -326,8 +319,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(set_param_u32(ConnectNo, param::kChangePosSpeedEnable, axis, enable));
-    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo,
-                 axis, enable);
+    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo, axis, enable);
     return status;
 }
 
@@ -335,8 +327,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (enable == nullptr) return kBadArgument;
     *enable = param_low_byte(ConnectNo, param::kChangePosSpeedEnable, axis);
-    TOB_CALL_LOG(kOk, "tob_get_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo,
-                 axis, *enable);
+    TOB_CALL_LOG(kOk, "tob_get_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo, axis, *enable);
     return kOk;
 }
 
@@ -349,16 +340,16 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_
     const uint16_t result = to_status(QXTOB_Motion_GetChangePosSpeedState(ConnectNo, axis, &num, &pos));
     if (result == kOk && trig_num != nullptr) *trig_num = num;
     if (result == kOk && trig_pos != nullptr) *trig_pos = pos;
-    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f",
-                 ConnectNo, axis, num, pos);
+    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f", ConnectNo,
+                 axis, num, pos);
     return result;
 }
 
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(QXTOB_Motion_SetChangePosSpeedInbit(ConnectNo, axis, inbit, enable));
-    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d",
-                 ConnectNo, axis, inbit, enable);
+    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d", ConnectNo, axis,
+                 inbit, enable);
     return status;
 }
 
@@ -374,8 +365,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
         *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
     }
     const uint16_t result = to_status(status);
-    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d",
-                 ConnectNo, axis, *inbit, *enable);
+    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d", ConnectNo,
+                 axis, *inbit, *enable);
     return result;
 }
 
@@ -407,8 +398,7 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
     if (!all_finite({PosLimitValue})) return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Fieldbus_TorqueMove(ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode));
-    TOB_CALL_LOG(status,
-                 "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d",
+    TOB_CALL_LOG(status, "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d",
                  ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     return status;
 }
@@ -423,8 +413,8 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(QXTOB_Fieldbus_SetTorqueDelayCycle(ConnectNo, axis, delay_cycle));
-    TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d", ConnectNo,
-                 axis, delay_cycle);
+    TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d", ConnectNo, axis,
+                 delay_cycle);
     return status;
 }
 

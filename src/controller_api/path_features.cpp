@@ -61,10 +61,8 @@ namespace ctrlcmd = mh::ctrlcmd;
 MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        status = to_status(set_param_u32(ConnectNo, param::kArcLimit, Crd, enable & 0xFF));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(set_param_u32(ConnectNo, param::kArcLimit, Crd, enable & 0xFF));
     TOB_CALL_LOG(status, "tob_set_arc_limit:ConnectNo:%d,Crd:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", ConnectNo, Crd,
                  enable, MaxCenAcc, MaxArcError);
     return status;
@@ -81,10 +79,8 @@ MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* en
 
 MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double fairing_length) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({fairing_length}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({fairing_length})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Conti_SetFairing(ConnectNo, Crd, enable, fairing_length));
     TOB_CALL_LOG(status, "tob_conti_set_fairing_enable:ConnectNo:%d,Crd:%d,enable:%d,fairing_length:%f", ConnectNo, Crd,
                  enable, fairing_length);
@@ -98,23 +94,22 @@ MH_API uint16_t tob_conti_get_fairing_enable(uint16_t ConnectNo, uint16_t Crd, u
                                 : kNotOpen;
     // The enable word is shown as a double, as the controller's log has it.
     TOB_CALL_LOG(status, "tob_conti_get_fairing_enable:ConnectNo:%d,Crd:%d,enable:%f,fairing_length:%f", ConnectNo, Crd,
-                 enable != nullptr ? static_cast<double>(*enable) : 0.0, fairing_length != nullptr ? *fairing_length : 0.0);
+                 enable != nullptr ? static_cast<double>(*enable) : 0.0,
+                 fairing_length != nullptr ? *fairing_length : 0.0);
     return status;
 }
 
 MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double acuate_angle,
                                                    double angle_trans_speed, uint16_t enable) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({acuate_angle, angle_trans_speed}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({acuate_angle, angle_trans_speed})) status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
-    TOB_CALL_LOG(status,
-                 "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
-                 ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
+    TOB_CALL_LOG(
+        status, "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
+        ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
     return status;
 }
 
@@ -138,13 +133,11 @@ MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time) {
     uint16_t status;
     int32_t ms = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!stop_time_ms(time, &ms))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!stop_time_ms(time, &ms)) status = kBadArgument;
     else
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kDecStopTime,
-                                             static_cast<uint16_t>(Crd + kVectorStopIndexBase), &ms));
+        status = to_status(
+            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, static_cast<uint16_t>(Crd + kVectorStopIndexBase), &ms));
     TOB_CALL_LOG(status, "tob_set_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd, time);
     return status;
 }
@@ -169,8 +162,7 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
                                                    const double* Center, double Radius, uint16_t Source,
                                                    uint16_t StopMode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
@@ -264,10 +256,8 @@ MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axi
 MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* position) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (axis_num > mh::ctrlcmd::kForcePositionSlots || !array_finite(axis_num, position))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (axis_num > mh::ctrlcmd::kForcePositionSlots || !array_finite(axis_num, position)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Conti_ForceSetPosition(ConnectNo, Crd, axis_num, axis_list, position));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
@@ -307,21 +297,19 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
         status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel),
                                                             static_cast<int16_t>(thousandths & 0xFFFF)));
     }
-    TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel, Vout);
+    TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel,
+                 Vout);
     return status;
 }
 
 MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
                                         int32_t mark) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
-    else if (!io_byte_fits(channel))
-        status = kBadArgument;
+    else if (!io_byte_fits(channel)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
                  enable, channel, mark);
@@ -332,15 +320,13 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
                                               double MaxValue, double acc_offset, double dec_offset, double acc_time,
                                               double dec_time) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd) || !all_finite({MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time}))
         status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
                                                                 dec_offset, acc_time, dec_time));
-    else if (!io_byte_fits(da_no))
-        status = kBadArgument;
+    else if (!io_byte_fits(da_no)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
                                                                  acc_offset, dec_offset, acc_time, dec_time));

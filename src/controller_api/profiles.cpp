@@ -11,12 +11,12 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/out_values.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -90,10 +90,8 @@ int32_t write_profile_params(uint16_t c, const ProfileKind& k, uint16_t index, c
     if (status == kOk) status = set_param_u32(c, param::kStopSpeed, speed_index, p.speed[2]);
     for (size_t i = 0; i < 2 && status == kOk; ++i) {
         const uint16_t id = i == 0 ? param::kAccel : param::kDecel;
-        if (k.acc)
-            status = ctrlcmd::QXTOB_Param_Set64(c, id, acc_index, &p.acc[i]);
-        else
-            status = set_param_u32(c, id, acc_index, static_cast<uint32_t>(p.acc[i]));
+        if (k.acc) status = ctrlcmd::QXTOB_Param_Set64(c, id, acc_index, &p.acc[i]);
+        else status = set_param_u32(c, id, acc_index, static_cast<uint32_t>(p.acc[i]));
     }
     return status;
 }
@@ -185,9 +183,7 @@ uint16_t get_limit(uint16_t c, LimitRead read, uint16_t index, double* vel, doub
 }
 
 // Connection numbers above 254 and coordinate systems the controller lacks are both 2 here.
-bool by_axis_args_ok(uint16_t c, uint16_t crd) {
-    return connect_no_valid(c) && crd < controller_info(c).m_wCoordCount;
-}
+bool by_axis_args_ok(uint16_t c, uint16_t crd) { return connect_no_valid(c) && crd < controller_info(c).m_wCoordCount; }
 
 // A speed word: unsigned thousandths on the type gate, else an f32.
 double speed_of(uint32_t word, bool thousandths) {
@@ -285,7 +281,8 @@ MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, doub
                                          double dec, double Stop_Vel) {
     Profile v = {Min_Vel, Max_Vel, acc, dec, Stop_Vel};
     const uint16_t status = set_profile(ConnectNo, kAxisAcc, axis, v);
-    TOB_CALL_LOG(status, "tob_set_profile_unit_acc:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,Stop_Vel:%f",
+    TOB_CALL_LOG(status,
+                 "tob_set_profile_unit_acc:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,Stop_Vel:%f",
                  ConnectNo, axis, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]);
     return status;
 }
@@ -295,7 +292,8 @@ MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, doub
     // An extension axis is refused without a log line.
     if (connect_no_valid(ConnectNo) && extension_axis_of(ConnectNo, axis)) return kBadArgument;
     const uint16_t status = get_profile(ConnectNo, kAxisAcc, axis, {Min_Vel, Max_Vel, acc, dec, Stop_Vel});
-    TOB_CALL_LOG(status, "tob_get_profile_unit_acc:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,Stop_Vel:%f",
+    TOB_CALL_LOG(status,
+                 "tob_get_profile_unit_acc:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,Stop_Vel:%f",
                  ConnectNo, axis, logged(Min_Vel), logged(Max_Vel), logged(acc), logged(dec), logged(Stop_Vel));
     return status;
 }
@@ -353,13 +351,13 @@ MH_API uint16_t tob_get_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd
 MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double Limit_Max_Vel,
                                            double Limit_Max_Acc, double EvenTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) status = kBadArgument;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Axis_SetProfileLimit(ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
-    TOB_CALL_LOG(status, "tob_set_profile_limit_unit:ConnectNo:%d,axis:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
+        status =
+            to_status(mh::ctrlcmd::QXTOB_Axis_SetProfileLimit(ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
+    TOB_CALL_LOG(status,
+                 "tob_set_profile_limit_unit:ConnectNo:%d,axis:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
                  ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
     return status;
 }
@@ -373,10 +371,8 @@ MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, do
 MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
                                                   double Limit_Max_Acc, double EvenTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) status = kBadArgument;
     else
         status = to_status(
             mh::ctrlcmd::QXTOB_Axis_SetVectorProfileLimit(ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
@@ -410,7 +406,8 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
     if (current_speed == nullptr) return kBadArgument;
     current_speed[0] = 0;
     uint32_t words[kMaxAxes] = {};
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, static_cast<uint8_t>(axis), words));
+    const uint16_t status =
+        to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, static_cast<uint8_t>(axis), words));
     if (status != kOk) return status;
     const ControllerInfo& info = controller_info(ConnectNo);
     const bool thousandths = type_gate(info.m_nTypeId);
@@ -445,10 +442,8 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
 
 MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({new_pos}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({new_pos})) status = kBadArgument;
     else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk)
         status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_ResetTargetUnit,
                              mh::ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);
@@ -458,10 +453,8 @@ MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis
 
 MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({new_pos}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({new_pos})) status = kBadArgument;
     else
         status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_UpdateTargetUnit,
                              mh::ctrlcmd::QXTOB_Motion_UpdateTarget);

@@ -94,10 +94,8 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
     WireWriter& w = request.args();
     w.i32(index);
     for (double v : values) {
-        if (f64)
-            w.f64(v);
-        else
-            w.f32(narrow_to_f32(v));
+        if (f64) w.f64(v);
+        else w.f32(narrow_to_f32(v));
     }
     return transact(connect_no, request);
 }
@@ -209,9 +207,9 @@ MH_CTRL_ROW(QXTOB_Io_SetEzMapInput, cmd::kSetEzMapInput, 16, in(6, Wire::kU16, 0
             in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4));
 MH_CTRL_ROW(QXTOB_Io_GetEzMapInput, cmd::kGetEzMapInput, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0),
             out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kU16, 3));
-MH_CTRL_ROW(QXTOB_Io_SetOutbitDelayReverse, cmd::kOutbitDelayReverse, 38, in(6, Wire::kI32, 0),
-            in(10, Wire::kI32, 1), in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
-            in(26, Wire::kI32, 5), in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
+MH_CTRL_ROW(QXTOB_Io_SetOutbitDelayReverse, cmd::kOutbitDelayReverse, 38, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
+            in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
+            in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
 
 // --- encoder checks and extra encoder ------------------------------------------------------------
 
@@ -228,8 +226,8 @@ MH_CTRL_ROW(QXTOB_Axis_GetEncoderExUnit, cmd::kGetEncoderExUnit, 8, in(6, Wire::
 
 // --- leadscrew tables ----------------------------------------------------------------------------
 
-int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n,
-                                    double startpos, double lenpos, const double* values) {
+int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n, double startpos,
+                                    double lenpos, const double* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     // 4n + 26 must stay a payload the link carries (and a 16-bit length).
     if (n > kMaxLeadscrewValues || (n != 0 && values == nullptr)) return kBadArgument;
@@ -240,8 +238,8 @@ int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint1
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n,
-                                    double* startpos, double* lenpos, double* values, uint32_t capacity) {
+int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n, double* startpos,
+                                    double* lenpos, double* values, uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || (capacity != 0 && values == nullptr))
         return kBadArgument;
@@ -278,10 +276,10 @@ int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint1
 
 // --- settings of single commands -----------------------------------------------------------------
 
-MH_CTRL_ROW(QXTOB_Motion_PmoveExternSoftStart, cmd::kPmoveExternSoftStart, 96, in(6, Wire::kU8, 0),
-            in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3), in(24, Wire::kF64, 4),
-            in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kF64, 8),
-            in(64, Wire::kF64, 9), in(72, Wire::kF64, 10), in(80, Wire::kF64, 11), in(88, Wire::kF64, 12));
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternSoftStart, cmd::kPmoveExternSoftStart, 96, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2), in(16, Wire::kF64, 3), in(24, Wire::kF64, 4), in(32, Wire::kF64, 5),
+            in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kF64, 8), in(64, Wire::kF64, 9),
+            in(72, Wire::kF64, 10), in(80, Wire::kF64, 11), in(88, Wire::kF64, 12));
 MH_CTRL_ROW(QXTOB_Home_GetResult, cmd::kHomeGetResult, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Home_Move, cmd::kHomeMove, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Home_SetProfileF64, cmd::kSetHomeProfile, 42, in(6, Wire::kI32, 0), in(10, Wire::kF64, 1),

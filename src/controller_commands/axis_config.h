@@ -151,11 +151,10 @@ extern const RowCommand<int32_t(uint8_t pin, uint8_t axis, uint8_t* level)> QXTO
 extern const RowCommand<int32_t(uint8_t pin, uint8_t axis, uint8_t on_off)> QXTOB_Io_WriteAxisPin;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index, uint16_t sub_index)>
     QXTOB_Io_SetEzMapInput;
-extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index,
-                                uint16_t* sub_index)>
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index, uint16_t* sub_index)>
     QXTOB_Io_GetEzMapInput;
-extern const RowCommand<int32_t(int32_t channel, int32_t outbit, int32_t outlevel, int32_t outtime_ms,
-                                int32_t outmode, int32_t value1, int32_t value2, int32_t time2_ms)>
+extern const RowCommand<int32_t(int32_t channel, int32_t outbit, int32_t outlevel, int32_t outtime_ms, int32_t outmode,
+                                int32_t value1, int32_t value2, int32_t time2_ms)>
     QXTOB_Io_SetOutbitDelayReverse;
 
 // --- encoder checks and extra encoder ------------------------------------------------------------
@@ -173,13 +172,13 @@ extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetEnc
 // --- leadscrew tables ----------------------------------------------------------------------------
 
 // Command 457 (positive) or 458 (negative): n values (at most 504, else 2), each narrowed to f32.
-int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n,
-                                    double startpos, double lenpos, const double* values);
+int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n, double startpos,
+                                    double lenpos, const double* values);
 // Command 459 or 460: the table into `values`, which holds `capacity` entries. A count beyond
 // the reply's bytes gives 18 with nothing stored; more values than `capacity` give 100 with the
 // `capacity` places, the count, start and length stored.
-int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n,
-                                    double* startpos, double* lenpos, double* values, uint32_t capacity);
+int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n, double* startpos,
+                                    double* lenpos, double* values, uint32_t capacity);
 // Those by table: the positive direction's (457, 459) and the negative direction's (458, 460);
 // the reads take at most kMaxLeadscrewValues values.
 int32_t QXTOB_Axis_SetLeadscrewPositive(uint16_t connect_no, uint16_t axis, uint16_t n, double startpos, double lenpos,
@@ -208,8 +207,8 @@ extern const RowCommand<int32_t(uint8_t axis, uint8_t* enable, double* position)
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index, uint16_t sub_index,
                                 uint16_t bit_index, uint16_t bit_logic)>
     QXTOB_Home_SetFinishMap;
-extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index,
-                                uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic)>
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index, uint16_t* sub_index,
+                                uint16_t* bit_index, uint16_t* bit_logic)>
     QXTOB_Home_GetFinishMap;
 extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, uint8_t first, uint8_t second, double value)>
     QXTOB_Motion_SetTangentFollow;

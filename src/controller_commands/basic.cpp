@@ -153,8 +153,7 @@ int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_
     return kOk;
 }
 
-int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity,
-                            int32_t* count) {
+int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity, int32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (name == nullptr || values == nullptr || count == nullptr) return kBadArgument;
     const size_t len = name_length(name);
@@ -202,8 +201,8 @@ int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t
     return kOk;
 }
 
-int32_t QXTOB_Basic_ReadArray(uint16_t connect_no, const char* name, int32_t start, int64_t* values,
-                              uint32_t capacity, int32_t* count) {
+int32_t QXTOB_Basic_ReadArray(uint16_t connect_no, const char* name, int32_t start, int64_t* values, uint32_t capacity,
+                              int32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (name == nullptr || values == nullptr || count == nullptr) return kBadArgument;
     // i32 start, then the name and its zero.

@@ -32,11 +32,11 @@ inline constexpr size_t kSubProgramLineMax = 200;
 
 // The controller's BASIC and system limits, passed through as the controller sends them.
 struct SysMaxInfo {
-    uint16_t words_a[4];   // reply bytes 10-17
-    uint32_t value_8;      // 18-21
-    uint16_t words_b[6];   // 22-33
-    uint32_t value_24;     // 34-37
-    uint32_t value_28;     // 38-41
+    uint16_t words_a[4];  // reply bytes 10-17
+    uint32_t value_8;     // 18-21
+    uint16_t words_b[6];  // 22-33
+    uint32_t value_24;    // 34-37
+    uint32_t value_28;    // 38-41
 };
 static_assert(sizeof(SysMaxInfo) == 32);
 
@@ -55,22 +55,19 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
 
 // The line of the program chosen by `selector` (0 BASIC, 1 and 2 G-code) and its text with its
 // terminator; a text that does not fit `capacity` gives 100.
-int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text,
-                                   uint32_t capacity);
+int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text, uint32_t capacity);
 
 // The name-carrying requests below (335, 336, 337, 339) take a name of any length; one that
 // carries its request past the 2044 bytes the link takes gets the link's 501, nothing sent.
 // Variable values into `values` (room for `capacity` values) and their count. A count the reply
 // does not carry (or a negative one) gives 18 with nothing stored; more values than `capacity`
 // gives 100 with the `capacity` places filled and the controller's count stored.
-int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity,
-                            int32_t* count);
+int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity, int32_t* count);
 // Count 0 sends nothing and returns 0.
 int32_t QXTOB_Basic_ModifyVar(uint16_t connect_no, const char* name, const int64_t* values, uint32_t count);
-int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t* type,
-                                  int32_t* second /* optional */);
-int32_t QXTOB_Basic_ReadArray(uint16_t connect_no, const char* name, int32_t start, int64_t* values,
-                              uint32_t capacity, int32_t* count);
+int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t* type, int32_t* second /* optional */);
+int32_t QXTOB_Basic_ReadArray(uint16_t connect_no, const char* name, int32_t start, int64_t* values, uint32_t capacity,
+                              int32_t* count);
 int32_t QXTOB_Basic_ModifyArray(uint16_t connect_no, const char* name, int32_t start, const int64_t* values,
                                 uint32_t count);
 // Header (packet 0 with the name), then chunks of 25 (serial) or 250 values numbered 1, 2, ...

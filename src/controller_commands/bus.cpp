@@ -166,8 +166,8 @@ int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t 
     return status == kBadArgument ? kReplyTooLong : status;
 }
 
-int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words,
-                               uint32_t capacity, uint32_t* count) {
+int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words, uint32_t capacity,
+                               uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (words == nullptr) return kBadArgument;
     NetRequest request(command);
@@ -190,14 +190,11 @@ int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t a
 
 // --- PDO extra words ----------------------------------------------------------------------------
 
-int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                  uint32_t value) {
+int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint32_t value) {
     NetRequest request(cmd::kBusWriteRxPdoExtra);
     request.args().u8(port).u32(address).u16(words);
-    if (words <= 1)
-        request.args().u16(static_cast<uint16_t>(value));
-    else
-        request.args().u32(value);
+    if (words <= 1) request.args().u16(static_cast<uint16_t>(value));
+    else request.args().u32(value);
     return transact(connect_no, request);
 }
 
@@ -224,13 +221,11 @@ int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint8_t port, uint
 
 }  // namespace
 
-int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                 uint16_t* data) {
+int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data) {
     return read_pdo_extra(connect_no, cmd::kBusReadRxPdoExtra, port, address, words, data);
 }
 
-int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                 uint16_t* data) {
+int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data) {
     return read_pdo_extra(connect_no, cmd::kBusReadTxPdoExtra, port, address, words, data);
 }
 
@@ -289,8 +284,7 @@ int32_t slave_text(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t
 
 }  // namespace
 
-int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
-                               uint32_t* bytes) {
+int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count, uint32_t* bytes) {
     return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true,
                          kBusScanRecordBytes, bytes);
 }
@@ -372,8 +366,8 @@ MH_CTRL_ROW(QXTOB_Bus_ConfigAutoLog, cmd::kBusConfigAutoLog, 20, in(6, Wire::kU1
             in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU32, 5));
 MH_CTRL_ROW(QXTOB_Bus_StartLog, cmd::kBusStartLog, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU16, 2));
-MH_CTRL_ROW(QXTOB_Bus_GetLog, cmd::kBusGetLog, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
-            out(10, Wire::kU64, 0), out(18, Wire::kU64, 1), out(26, Wire::kU64, 2), out(34, Wire::kU64, 3));
+MH_CTRL_ROW(QXTOB_Bus_GetLog, cmd::kBusGetLog, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), out(10, Wire::kU64, 0),
+            out(18, Wire::kU64, 1), out(26, Wire::kU64, 2), out(34, Wire::kU64, 3));
 MH_CTRL_ROW(QXTOB_Bus_GetLogState, cmd::kBusGetLogState, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
 
 // --- bus settings --------------------------------------------------------------------------------
@@ -384,8 +378,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetErrorSwitch, cmd::kBusGetErrorSwitch, 8, in(6, Wire::kU
 MH_CTRL_ROW(QXTOB_Bus_SetElStopMode, cmd::kBusElStopMode, 26, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
             in(14, Wire::kF64, 2), in(22, Wire::kI32, 3));
 MH_CTRL_ROW(QXTOB_Bus_SetAxisRunMode, cmd::kBusAxisRunMode, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
-MH_CTRL_ROW(QXTOB_Bus_SyncPosChangeMode, cmd::kBusSyncPosChangeMode, 10, in(6, Wire::kU16, 0),
-            in(8, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_SyncPosChangeMode, cmd::kBusSyncPosChangeMode, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 MH_CTRL_ROW(QXTOB_Bus_SetOffsetPos, cmd::kBusSetOffsetPos, 15, in(6, Wire::kI64, 0, Conv::kTimes1000),
             in(14, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Bus_GetOffsetPos, cmd::kBusGetOffsetPos, 8, in(6, Wire::kU16, 0),
@@ -393,11 +386,11 @@ MH_CTRL_ROW(QXTOB_Bus_GetOffsetPos, cmd::kBusGetOffsetPos, 8, in(6, Wire::kU16, 
 
 // --- bus error state -----------------------------------------------------------------------------
 
-MH_CTRL_ROW(QXTOB_Bus_GetCurrentStateInfo, cmd::kBusCurrentStateInfo, 7, in(6, Wire::kU8, 0),
-            out(10, Wire::kU16, 0), out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kI32, 3));
+MH_CTRL_ROW(QXTOB_Bus_GetCurrentStateInfo, cmd::kBusCurrentStateInfo, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0),
+            out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kI32, 3));
 
-int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total,
-                                     uint32_t* n, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
+int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total, uint32_t* n,
+                                     uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
                                      uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (total == nullptr || n == nullptr || axis == nullptr || type == nullptr || slave == nullptr || code == nullptr)
@@ -518,8 +511,7 @@ int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t 
 MH_CTRL_ROW(QXTOB_Bus_GetPdoBitOffset, cmd::kBusPdoBitOffset, 16, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), out(10, Wire::kU32, 0));
 
-int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
-                                    uint8_t* data) {
+int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len, uint8_t* data) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (len > kBusRegisterReadMax || (len != 0 && data == nullptr)) return kBadArgument;
     NetRequest request(cmd::kBusReadSlaveRegister);

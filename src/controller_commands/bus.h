@@ -108,22 +108,22 @@ inline constexpr uint16_t kBusWriteSlaveRegister = 1097;
 }  // namespace cmd
 
 // Limits of the counted shapes, from the 2044-byte payload.
-inline constexpr uint32_t kBusErrcodesMax = 508;            // codes of one axis (1031)
-inline constexpr uint32_t kBusInfoBytesMax = 2036;          // scan records and vendor information
-inline constexpr uint32_t kBusSlaveTextBytesMax = 998;      // slave type, name and version texts
-inline constexpr uint32_t kBusScanRecordBytes = 24;         // one slave of a scan
-inline constexpr uint32_t kBusScanExRecordsMax = 1024;      // records of an extended scan
-inline constexpr uint32_t kBusScanExPacketRecords = 32;     // records per extended-scan packet
-inline constexpr uint32_t kBusPdoExtraWordsMax = 1019;      // words of one PDO-extra read
-inline constexpr uint32_t kBusPdoTraceItemsMax = 507;       // items a trace start can carry
-inline constexpr uint32_t kBusPdoTraceItemsReadMax = 508;   // items a trace read can hold
-inline constexpr uint32_t kBusPdoTraceChunkRecords = 19;    // records per trace-data chunk
-inline constexpr uint32_t kBusPdoTraceRecordMax = 107;      // bytes of one trace record
-inline constexpr uint32_t kBusStateRecordsMax = 203;        // error records of one reply
-inline constexpr uint32_t kBusNodeOdBytesMax = 200;         // object bytes of 1075/1076
-inline constexpr uint32_t kBusRegisterWriteMax = 500;       // bytes of a register write
-inline constexpr uint32_t kBusRegisterReadMax = 2038;       // bytes of a register read
-inline constexpr uint32_t kBusAxisWordsMax = 128;           // u16 words of an all-axes reply
+inline constexpr uint32_t kBusErrcodesMax = 508;           // codes of one axis (1031)
+inline constexpr uint32_t kBusInfoBytesMax = 2036;         // scan records and vendor information
+inline constexpr uint32_t kBusSlaveTextBytesMax = 998;     // slave type, name and version texts
+inline constexpr uint32_t kBusScanRecordBytes = 24;        // one slave of a scan
+inline constexpr uint32_t kBusScanExRecordsMax = 1024;     // records of an extended scan
+inline constexpr uint32_t kBusScanExPacketRecords = 32;    // records per extended-scan packet
+inline constexpr uint32_t kBusPdoExtraWordsMax = 1019;     // words of one PDO-extra read
+inline constexpr uint32_t kBusPdoTraceItemsMax = 507;      // items a trace start can carry
+inline constexpr uint32_t kBusPdoTraceItemsReadMax = 508;  // items a trace read can hold
+inline constexpr uint32_t kBusPdoTraceChunkRecords = 19;   // records per trace-data chunk
+inline constexpr uint32_t kBusPdoTraceRecordMax = 107;     // bytes of one trace record
+inline constexpr uint32_t kBusStateRecordsMax = 203;       // error records of one reply
+inline constexpr uint32_t kBusNodeOdBytesMax = 200;        // object bytes of 1075/1076
+inline constexpr uint32_t kBusRegisterWriteMax = 500;      // bytes of a register write
+inline constexpr uint32_t kBusRegisterReadMax = 2038;      // bytes of a register read
+inline constexpr uint32_t kBusAxisWordsMax = 128;          // u16 words of an all-axes reply
 
 // --- object dictionaries ----------------------------------------------------------------------
 extern const RowCommand<int32_t(uint8_t port, uint16_t index, uint8_t sub_index, uint8_t bits, uint32_t value)>
@@ -229,8 +229,8 @@ int32_t QXTOB_Bus_GetAxisErrcodes(uint16_t connect_no, int32_t axis, uint32_t co
 extern const RowCommand<int32_t(uint8_t arg, uint16_t* code)> QXTOB_Bus_GetErrcodeOld;
 // Commands 1007, 1009 and 1022 for axis 255: every u16 word the reply carries (at most
 // kBusAxisWordsMax, else 100) into `words`, the rest of `capacity` zero-filled.
-int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words,
-                               uint32_t capacity, uint32_t* count /* optional */);
+int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words, uint32_t capacity,
+                               uint32_t* count /* optional */);
 // The three reads of that shape, into kBusAxisWordsMax words: 1009 the axis types, 1007 the state
 // machines, 1022 the node addresses (two words an axis: all first words, then all second words).
 int32_t QXTOB_Bus_GetAxisType(uint16_t connect_no, uint16_t axis, uint16_t words[kBusAxisWordsMax], uint32_t* count);
@@ -241,13 +241,10 @@ int32_t QXTOB_Bus_GetAxisNodeAddress(uint16_t connect_no, uint16_t axis, uint16_
 
 // --- PDO extra words ----------------------------------------------------------------------------
 // Two data bytes for a word count of 0 or 1 (length 15), four for 2 or more (length 17).
-int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                  uint32_t value);
+int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint32_t value);
 // `words` above 1019 gives 2; a reply shorter than words x 2 bytes gives 18. `data` optional.
-int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                 uint16_t* data);
-int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
-                                 uint16_t* data);
+int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data);
+int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data);
 
 // --- scans and slave information ------------------------------------------------------------------
 // Command 1037: an empty reply gives count 0 and a zero first word in `buffer`; otherwise the
@@ -284,11 +281,9 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
 
 // --- drive parameters and logs -------------------------------------------------------------------
 // Ten zero bytes follow the value.
-extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t value)>
-    QXTOB_Bus_WriteParameter;
+extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t value)> QXTOB_Bus_WriteParameter;
 // Commands 1045 (the value) and 1046 (its attributes), the same bytes.
-extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t* value)>
-    QXTOB_Bus_ReadParameter;
+extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t* value)> QXTOB_Bus_ReadParameter;
 extern const RowCommand<int32_t(uint16_t sel1, uint16_t sel2, uint16_t sel3, int32_t* value)>
     QXTOB_Bus_ReadParameterAttributes;
 extern const RowCommand<int32_t(uint16_t slave)> QXTOB_Bus_WriteSlaveEeprom;
@@ -303,8 +298,7 @@ extern const RowCommand<int32_t(uint8_t arg, int32_t* state)> QXTOB_Bus_GetLogSt
 extern const RowCommand<int32_t(uint16_t slave, uint16_t state)> QXTOB_Bus_SetSlaveState;
 extern const RowCommand<int32_t(uint16_t channel, uint16_t on)> QXTOB_Bus_SetErrorSwitch;
 extern const RowCommand<int32_t(uint16_t channel, uint16_t* on)> QXTOB_Bus_GetErrorSwitch;
-extern const RowCommand<int32_t(uint32_t axis, uint32_t mode, double diff_pos, int32_t extra)>
-    QXTOB_Bus_SetElStopMode;
+extern const RowCommand<int32_t(uint32_t axis, uint32_t mode, double diff_pos, int32_t extra)> QXTOB_Bus_SetElStopMode;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t mode)> QXTOB_Bus_SetAxisRunMode;
 extern const RowCommand<int32_t(uint16_t port, uint16_t axis)> QXTOB_Bus_SyncPosChangeMode;
 // The offset in thousandths, rounded half away from zero.
@@ -317,9 +311,8 @@ extern const RowCommand<int32_t(uint8_t channel, uint16_t* axis, uint16_t* type,
 // Command 1060: i32 total, u32 count n, n records of 10 bytes. A reply carrying fewer than n
 // records gives 18 with nothing stored; n above `capacity` fills the arrays, stores n and the
 // total and gives 100. Arrays hold `capacity` entries.
-int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total,
-                                     uint32_t* n, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
-                                     uint32_t capacity);
+int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total, uint32_t* n,
+                                     uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code, uint32_t capacity);
 
 // --- PDO trace -------------------------------------------------------------------------------------------
 // `n` above kBusPdoTraceItemsMax, or null items with n above 0, gives 2.
@@ -345,12 +338,11 @@ int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t 
                                     uint32_t record_size, uint8_t* out);
 
 // --- EtherCAT ------------------------------------------------------------------------------------------
-extern const RowCommand<int32_t(uint16_t port, uint16_t station, uint16_t index, uint16_t sub_index,
-                                uint16_t pdo_type, uint32_t* bit_offset)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t station, uint16_t index, uint16_t sub_index, uint16_t pdo_type,
+                                uint32_t* bit_offset)>
     QXTOB_Bus_GetPdoBitOffset;
 // Command 1096: `len` above 2038 gives 2, a reply shorter than `len` bytes 18.
-int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
-                                    uint8_t* data);
+int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len, uint8_t* data);
 // Command 1097: the bytes padded with a zero to whole words; `len` above 500 gives 2.
 int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
                                      const uint8_t* data);

@@ -23,8 +23,8 @@ MH_CTRL_ROW(QXTOB_Compare_GetConfig, cmd::kCompareGetConfig, 7, in(6, Wire::kU8,
             out(11, Wire::kU8, 1), out(12, Wire::kU8, 2));
 MH_CTRL_ROW(QXTOB_Compare_AddPoint, cmd::kCompareAddPoint, 21, in(6, Wire::kU8, 0), in(7, Wire::kI64, 1),
             in(15, Wire::kI32, 2), in(19, Wire::kU8, 3), in(20, Wire::kU8, 4));
-MH_CTRL_ROW(QXTOB_Compare_GetCurrentPoint, cmd::kCompareGetCurrentPoint, 7, in(6, Wire::kU8, 0),
-            out(10, Wire::kI64, 0), out(18, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Compare_GetCurrentPoint, cmd::kCompareGetCurrentPoint, 7, in(6, Wire::kU8, 0), out(10, Wire::kI64, 0),
+            out(18, Wire::kI64, 1));
 
 int32_t QXTOB_Compare_GetPointsRunned(uint16_t connect_no, uint8_t axis) {
     return value_or_zero<int32_t>(QXTOB_System_GetI32ByU8, connect_no, cmd::kCompareGetPointsRunned, axis);
@@ -37,9 +37,9 @@ uint16_t QXTOB_Compare_GetPointsRemained(uint16_t connect_no, uint8_t axis) {
 MH_CTRL_ROW(QXTOB_Compare_AddPointExtern, cmd::kCompareAddPointExtern, 31, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kI64, 2), in(16, Wire::kI64, 3), in(24, Wire::kI32, 4), in(28, Wire::kU8, 5),
             in(29, Wire::kU8, 6), in(30, Wire::kU8, 7));
-MH_CTRL_ROW(QXTOB_Compare_AddPointCycle2d, cmd::kCompareAddPointCycle2d, 33, in(6, Wire::kU8, 0),
-            in(7, Wire::kU8, 1), in(8, Wire::kI64, 2), in(16, Wire::kI64, 3), in(24, Wire::kU8, 4),
-            in(25, Wire::kU8, 5), in(26, Wire::kU8, 6), in(27, Wire::kU16, 7), in(29, Wire::kI32, 8));
+MH_CTRL_ROW(QXTOB_Compare_AddPointCycle2d, cmd::kCompareAddPointCycle2d, 33, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kI64, 2), in(16, Wire::kI64, 3), in(24, Wire::kU8, 4), in(25, Wire::kU8, 5),
+            in(26, Wire::kU8, 6), in(27, Wire::kU16, 7), in(29, Wire::kI32, 8));
 MH_CTRL_ROW(QXTOB_Compare_AddPointCycle, cmd::kCompareAddPointCycle, 25, in(6, Wire::kU8, 0), in(7, Wire::kF64, 1),
             in(15, Wire::kU8, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kU8, 5));
 

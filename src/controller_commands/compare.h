@@ -27,12 +27,12 @@ inline constexpr uint16_t kCompareAddPointCycle2d = 206;
 inline constexpr uint16_t kCompareAddPointCycle = 1054;
 // 1-D high-speed comparators.
 inline constexpr uint16_t kHcmpGetState = 114;
-inline constexpr uint16_t kHcmpFifoSetMode = 290;    // u8 hcmp, u8 fifo_mode
-inline constexpr uint16_t kHcmpFifoGetMode = 291;    // u8 hcmp -> u8 fifo_mode
-inline constexpr uint16_t kHcmpFifoGetState = 292;   // u8 hcmp -> word list: remained points
+inline constexpr uint16_t kHcmpFifoSetMode = 290;   // u8 hcmp, u8 fifo_mode
+inline constexpr uint16_t kHcmpFifoGetMode = 291;   // u8 hcmp -> u8 fifo_mode
+inline constexpr uint16_t kHcmpFifoGetState = 292;  // u8 hcmp -> word list: remained points
 inline constexpr uint16_t kHcmpFifoAddPoints = 293;
-inline constexpr uint16_t kHcmpFifoClear = 294;      // u8 hcmp
-inline constexpr uint16_t kHcmpClearPoints = 377;    // u8 hcmp
+inline constexpr uint16_t kHcmpFifoClear = 294;    // u8 hcmp
+inline constexpr uint16_t kHcmpClearPoints = 377;  // u8 hcmp
 // 2-D high-speed comparators.
 inline constexpr uint16_t kHcmp2dSetConfig = 526;
 inline constexpr uint16_t kHcmp2dGetConfig = 527;
@@ -41,11 +41,11 @@ inline constexpr uint16_t kHcmp2dGetState = 529;
 inline constexpr uint16_t kHcmp2dClearPoints = 530;  // u8 hcmp
 inline constexpr uint16_t kHcmp2dSetPwm = 532;
 inline constexpr uint16_t kHcmp2dGetPwm = 533;
-inline constexpr uint16_t kHcmp2dFifoSetMode = 570;  // as 290
-inline constexpr uint16_t kHcmp2dFifoGetMode = 571;  // as 291
-inline constexpr uint16_t kHcmp2dFifoGetState = 572; // as 292
+inline constexpr uint16_t kHcmp2dFifoSetMode = 570;   // as 290
+inline constexpr uint16_t kHcmp2dFifoGetMode = 571;   // as 291
+inline constexpr uint16_t kHcmp2dFifoGetState = 572;  // as 292
 inline constexpr uint16_t kHcmp2dFifoAddPoints = 573;
-inline constexpr uint16_t kHcmp2dFifoClear = 574;    // u8 hcmp
+inline constexpr uint16_t kHcmp2dFifoClear = 574;  // u8 hcmp
 inline constexpr uint16_t kHcmp2dSetPosRatio = 630;
 inline constexpr uint16_t kHcmp2dGetPosRatio = 631;  // u8 Crd, u8 hcmp2d -> f64 x, f64 y
 }  // namespace cmd
@@ -118,8 +118,8 @@ extern const RowCommand<int32_t(uint8_t hcmp, uint8_t cmp_mode, uint8_t x_axis, 
                                 uint8_t cmp_logic, int32_t time)>
     QXTOB_Compare_SetHcmp2dConfig;
 extern const RowCommand<int32_t(uint8_t hcmp, uint16_t* hcmp_out, uint16_t* cmp_mode, uint16_t* x_axis,
-                                uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
-                                uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic, int32_t* time)>
+                                uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                double* y_cmp_error, uint16_t* cmp_logic, int32_t* time)>
     QXTOB_Compare_GetHcmp2dConfig;
 extern const RowCommand<int32_t(uint8_t hcmp, double x_cmp_pos, double y_cmp_pos, uint16_t cmp_outbit)>
     QXTOB_Compare_AddHcmp2dPoint;

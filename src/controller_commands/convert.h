@@ -15,9 +15,13 @@ using mh::platform::saturating_trunc;
 
 // User units to the integer thousandths of the integer command forms.
 template <class T>
-constexpr T thousandths_rounded(double units) { return round_half_away<T>(units * 1000.0); }
+constexpr T thousandths_rounded(double units) {
+    return round_half_away<T>(units * 1000.0);
+}
 template <class T>
-constexpr T thousandths_truncated(double units) { return saturating_trunc<T>(units * 1000.0); }
+constexpr T thousandths_truncated(double units) {
+    return saturating_trunc<T>(units * 1000.0);
+}
 
 // f64 to the nearest f32; magnitudes beyond the f32 range become infinities (as IEEE
 // narrowing does), never an undefined conversion.
@@ -31,7 +35,7 @@ constexpr float narrow_to_f32(double v) {
 }
 
 // BASIC numbers travel as signed 64-bit fixed point with 32 fraction bits.
-inline constexpr double kBasicFixedOne = 4294967296.0;          // 2^32
+inline constexpr double kBasicFixedOne = 4294967296.0;             // 2^32
 inline constexpr double kBasicFixedStep = 2.3283064365386963e-10;  // 2^-32
 
 // v x 2^32 truncated toward zero (magnitudes of 2^31 or more saturate; NaN gives 0).

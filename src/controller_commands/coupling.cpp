@@ -30,9 +30,9 @@ MH_CTRL_ROW(QXTOB_Gear_In, cmd::kGearIn, 50, in(6, Wire::kU8, 8), in(7, Wire::kU
             in(9, Wire::kF64, 3), in(17, Wire::kU8, 2), in(18, Wire::kF64, 4), in(26, Wire::kF64, 5),
             in(34, Wire::kF64, 6), in(42, Wire::kF64, 7));
 // The reply repeats the record of 541 without the axis byte.
-MH_CTRL_ROW(QXTOB_Gear_InRead, cmd::kGearInRead, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 7),
-            out(11, Wire::kU8, 0), out(12, Wire::kF64, 2), out(20, Wire::kU8, 1), out(21, Wire::kF64, 3),
-            out(29, Wire::kF64, 4), out(37, Wire::kF64, 5), out(45, Wire::kF64, 6));
+MH_CTRL_ROW(QXTOB_Gear_InRead, cmd::kGearInRead, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 7), out(11, Wire::kU8, 0),
+            out(12, Wire::kF64, 2), out(20, Wire::kU8, 1), out(21, Wire::kF64, 3), out(29, Wire::kF64, 4),
+            out(37, Wire::kF64, 5), out(45, Wire::kF64, 6));
 MH_CTRL_ROW(QXTOB_Gear_UpdateScale, cmd::kGearUpdateScale, 47, in(6, Wire::kU8, 0), in(7, Wire::kF64, 1),
             in(15, Wire::kF64, 2), in(23, Wire::kF64, 3), in(31, Wire::kF64, 4), in(39, Wire::kF64, 5));
 MH_CTRL_ROW(QXTOB_Gear_InPos, cmd::kGearInPos, 82, in(6, Wire::kU8, 12), in(7, Wire::kU8, 1), in(8, Wire::kU8, 0),
@@ -48,14 +48,14 @@ MH_CTRL_ROW(QXTOB_Gear_GetAbortedState, cmd::kGearGetAbortedState, 7, in(6, Wire
 MH_CTRL_ROW(QXTOB_Gear_Out, cmd::kGearOut, 7, in(6, Wire::kU8, 0));
 
 // Bytes 6 to 9 stay zero.
-MH_CTRL_ROW(QXTOB_Gear_SetFollowProfile, cmd::kGearSetFollowProfile, 15, in(10, Wire::kU16, 2),
-            in(12, Wire::kU16, 0), in(14, Wire::kU8, 1));
-MH_CTRL_ROW(QXTOB_Gear_GetFollowProfile, cmd::kGearGetFollowProfile, 15, in(12, Wire::kU16, 0),
-            out(10, Wire::kU16, 1), out(14, Wire::kU8, 0));
-MH_CTRL_ROW(QXTOB_Axis_SetGrantErrorProtect, cmd::kSetGrantErrorProtect, 24, in(6, Wire::kU8, 0),
-            in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3));
-MH_CTRL_ROW(QXTOB_Axis_GetGrantErrorProtect, cmd::kGetGrantErrorProtect, 24, in(6, Wire::kU8, 0),
-            out(11, Wire::kU8, 0), out(12, Wire::kF64, 1), out(20, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Gear_SetFollowProfile, cmd::kGearSetFollowProfile, 15, in(10, Wire::kU16, 2), in(12, Wire::kU16, 0),
+            in(14, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Gear_GetFollowProfile, cmd::kGearGetFollowProfile, 15, in(12, Wire::kU16, 0), out(10, Wire::kU16, 1),
+            out(14, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Axis_SetGrantErrorProtect, cmd::kSetGrantErrorProtect, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2), in(16, Wire::kF64, 3));
+MH_CTRL_ROW(QXTOB_Axis_GetGrantErrorProtect, cmd::kGetGrantErrorProtect, 24, in(6, Wire::kU8, 0), out(11, Wire::kU8, 0),
+            out(12, Wire::kF64, 1), out(20, Wire::kF64, 2));
 MH_CTRL_ROW(QXTOB_Axis_SetConflictConfig, cmd::kSetConflictConfig, 27, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(10, Wire::kU8, 4), in(11, Wire::kF64, 5),
             in(19, Wire::kF64, 6));

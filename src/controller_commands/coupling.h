@@ -50,8 +50,7 @@ extern const RowCommand<int32_t(uint16_t axis, uint16_t master_axis, uint16_t ma
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* master_axis, uint16_t* master_src, double* ratio_num,
                                 double* ratio_den, double* acc, double* dec, double* jerk, uint16_t* buffer_mode)>
     QXTOB_Gear_InRead;
-extern const RowCommand<int32_t(uint16_t axis, double ratio_num, double ratio_den, double acc, double dec,
-                                double jerk)>
+extern const RowCommand<int32_t(uint16_t axis, double ratio_num, double ratio_den, double acc, double dec, double jerk)>
     QXTOB_Gear_UpdateScale;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t master_axis, uint16_t master_src, double ratio_num,
                                 double ratio_den, double master_sync_pos, double slave_sync_pos,
@@ -68,8 +67,7 @@ extern const RowCommand<int32_t(uint16_t axis, uint16_t* state)> QXTOB_Gear_GetA
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Gear_Out;
 
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, uint16_t master_axis)> QXTOB_Gear_SetFollowProfile;
-extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* master_axis)>
-    QXTOB_Gear_GetFollowProfile;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* master_axis)> QXTOB_Gear_GetFollowProfile;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, double dstp_error, double emg_error)>
     QXTOB_Axis_SetGrantErrorProtect;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, double* dstp_error, double* emg_error)>

@@ -201,8 +201,7 @@ uint16_t ext_set_home_pin_logic(uint16_t c, uint16_t axis, uint16_t org_logic) {
     return ext_run_command(c, ExtImage(extcode::kSetHomePinLogic, axis).word(org_logic));
 }
 
-uint16_t ext_set_home_profile(uint16_t c, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
-                              double Tdec) {
+uint16_t ext_set_home_profile(uint16_t c, uint16_t axis, double Low_Vel, double High_Vel, double Tacc, double Tdec) {
     return ext_run_command(c, ExtImage(extcode::kSetHomeProfile, axis).f32(Low_Vel).f32(High_Vel).f32(Tacc).f32(Tdec));
 }
 
@@ -333,9 +332,9 @@ uint16_t ext_get_emg_mode(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t*
 
 uint16_t ext_get_softlimit(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* source_sel, uint16_t* SL_action,
                            double* N_limit, double* P_limit) {
-    return ext_read(c, extcode::kGetSoftlimit, axis, 10,
-                    {word_at(0, enable), word_at(1, source_sel), word_at(2, SL_action), f32_at(3, N_limit),
-                     f32_at(5, P_limit)});
+    return ext_read(
+        c, extcode::kGetSoftlimit, axis, 10,
+        {word_at(0, enable), word_at(1, source_sel), word_at(2, SL_action), f32_at(3, N_limit), f32_at(5, P_limit)});
 }
 
 uint16_t ext_get_alm_mode(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* alm_logic, uint16_t* alm_action) {
@@ -409,17 +408,20 @@ uint16_t read_coil(uint16_t c, uint16_t first_coil, uint16_t bit, uint8_t* state
 
 }  // namespace
 
-uint16_t ext_read_inport(uint16_t c, uint16_t port, uint32_t* value) { return read_port(c, addr(g_IoInAddr), port, value); }
+uint16_t ext_read_inport(uint16_t c, uint16_t port, uint32_t* value) {
+    return read_port(c, addr(g_IoInAddr), port, value);
+}
 
 uint16_t ext_read_outport(uint16_t c, uint16_t port, uint32_t* value) {
     return read_port(c, addr(g_IoOutAddr), port, value);
 }
 
-uint16_t ext_read_incoil(uint16_t c, uint16_t bit, uint8_t* state) { return read_coil(c, addr(g_IoInAddr), bit, state); }
+uint16_t ext_read_incoil(uint16_t c, uint16_t bit, uint8_t* state) {
+    return read_coil(c, addr(g_IoInAddr), bit, state);
+}
 
 uint16_t ext_read_outcoil(uint16_t c, uint16_t bit, uint8_t* state) {
     return read_coil(c, addr(g_IoOutAddr), bit, state);
 }
 
 }  // namespace mh::ctrlcmd
-

@@ -159,14 +159,13 @@ uint16_t ext_stop(uint16_t connect_no, uint16_t axis, uint16_t stop_mode);
 uint16_t ext_emg_stop(uint16_t connect_no);
 uint16_t ext_set_el_mode(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode);
 uint16_t ext_set_emg_mode(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t emg_logic);
-uint16_t ext_set_softlimit(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                           uint16_t SL_action, double N_limit, double P_limit);
+uint16_t ext_set_softlimit(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                           double N_limit, double P_limit);
 uint16_t ext_write_outbit(uint16_t connect_no, uint16_t bit, uint16_t on_off);
 uint16_t ext_set_position(uint16_t connect_no, uint16_t axis, double pos);
 uint16_t ext_set_pulse_outmode(uint16_t connect_no, uint16_t axis, uint16_t outmode);
 uint16_t ext_set_backlash(uint16_t connect_no, uint16_t axis, double backlash);
-uint16_t ext_set_alm_mode(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t alm_logic,
-                          uint16_t alm_action);
+uint16_t ext_set_alm_mode(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action);
 
 // Mailbox reads; a null output is skipped.
 uint16_t ext_get_equiv(uint16_t connect_no, uint16_t axis, double* equiv);
@@ -179,8 +178,7 @@ uint16_t ext_get_home_pin_logic(uint16_t connect_no, uint16_t axis, uint16_t* or
 uint16_t ext_get_home_profile(uint16_t connect_no, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
                               double* Tdec);
 uint16_t ext_get_backlash(uint16_t connect_no, uint16_t axis, double* backlash);
-uint16_t ext_get_el_mode(uint16_t connect_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
-                         uint16_t* el_mode);
+uint16_t ext_get_el_mode(uint16_t connect_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode);
 uint16_t ext_get_emg_mode(uint16_t connect_no, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 uint16_t ext_get_softlimit(uint16_t connect_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                            uint16_t* SL_action, double* N_limit, double* P_limit);

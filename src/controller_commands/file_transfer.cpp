@@ -23,11 +23,11 @@ MH_CTRL_ROW(QXTOB_File_Delete, cmd::kFileDelete, 8, in(6, Wire::kU16, 0));
 
 namespace {
 
-constexpr size_t kPackageHeader = 10;      // type id text (6) and the first part's length (4)
+constexpr size_t kPackageHeader = 10;  // type id text (6) and the first part's length (4)
 constexpr size_t kPackageIdField = 6;
 constexpr uint8_t kTrailerMarker[4] = {0x0F, 0x0E, 0x0F, 0x0E};
 constexpr size_t kTrailerSize = 6;
-constexpr size_t kBoundHeader = 20;        // hardware version text (18) and the CRC of the name (2)
+constexpr size_t kBoundHeader = 20;  // hardware version text (18) and the CRC of the name (2)
 constexpr size_t kBoundVersionField = 18;
 constexpr char kSecondPartName[] = "libbasic.so";
 
@@ -180,10 +180,8 @@ PackageVersion parse_package_version(const char* text) {
                 state = 4;
             }
         }
-        if (c == 'v' || c == 'V')
-            state = 1;
-        else if (state == 4)
-            return v;
+        if (c == 'v' || c == 'V') state = 1;
+        else if (state == 4) return v;
     }
     if (state == 3) v.patch = digit_value(patch);
     return v;
@@ -251,19 +249,18 @@ bool local_path_fits(const char* path) {
     return path != nullptr && bounded_length(path, kMaxLocalPath) <= kMaxLocalPath;
 }
 
-int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type,
-                            int32_t bus_kind) {
+int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type, int32_t bus_kind) {
     std::vector<uint8_t> file;
     int32_t status = read_local(path, file);
     if (status != kOk) return status;
     const uint32_t size = static_cast<uint32_t>(file.size());
-    if (type != kFileTypePackage) return QXTOB_File_SendFile(connect_no, cmd::kFileToStore, file.data(), size, name, type);
+    if (type != kFileTypePackage)
+        return QXTOB_File_SendFile(connect_no, cmd::kFileToStore, file.data(), size, name, type);
 
     // The package's layout is checked before anything is sent: a part that is missing or reaches
     // past the file could never be sent whole.
     if (size < kPackageHeader) return kBadPackage;
-    const bool trailer =
-        size > kTrailerSize && std::memcmp(file.data() + size - kTrailerSize, kTrailerMarker, 4) == 0;
+    const bool trailer = size > kTrailerSize && std::memcmp(file.data() + size - kTrailerSize, kTrailerMarker, 4) == 0;
     const uint32_t end = trailer ? size - static_cast<uint32_t>(kTrailerSize) : size;
     if (end < kPackageHeader) return kBadPackage;
     const uint32_t first = static_cast<uint32_t>(file[6] | file[7] << 8 | file[8] << 16) | uint32_t{file[9]} << 24;

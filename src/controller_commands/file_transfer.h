@@ -29,9 +29,9 @@ inline constexpr uint16_t kVersionCheck = 189;
 inline constexpr uint16_t kFileTypePackage = 3;
 inline constexpr uint16_t kFileTypeHardwareBound = 222;
 // Statuses of the transfers beside the shared ones.
-inline constexpr int32_t kNoMemory = 6;         // allocation, or a local file not read or written whole
-inline constexpr int32_t kBadPackage = 12;      // CRC, trailer or header of a package or type-222 file
-inline constexpr int32_t kWrongHardware = 14;   // type id or hardware version differs from the controller's
+inline constexpr int32_t kNoMemory = 6;        // allocation, or a local file not read or written whole
+inline constexpr int32_t kBadPackage = 12;     // CRC, trailer or header of a package or type-222 file
+inline constexpr int32_t kWrongHardware = 14;  // type id or hardware version differs from the controller's
 // Longest name on the controller (longer gives 13).
 inline constexpr size_t kMaxControllerName = 1024;
 // Longest local path a transfer takes, the platform's longest path (longer gives 2, and nothing
@@ -91,8 +91,7 @@ int32_t QXTOB_File_SendBlockToRam(uint16_t connect_no, const uint8_t* data, uint
 // A local file into the file store (302). Type 3 is a firmware package: its layout checked before
 // anything is sent, then the version check (189), its CRC trailer and type id (73), then sent in
 // two parts, the first under the control-program name of `bus_kind`.
-int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type,
-                            int32_t bus_kind);
+int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type, int32_t bus_kind);
 // A local file into RAM (301), without a name.
 int32_t QXTOB_File_DownloadToRam(uint16_t connect_no, const char* path, uint16_t type);
 

@@ -11,9 +11,7 @@ namespace mh::ctrlcmd {
 namespace {
 
 // A request built from a count of equal elements must stay within the link's payload limit.
-bool list_fits(size_t fixed, size_t each, uint32_t n) {
-    return n <= (kMaxNetPayload - fixed) / each;
-}
+bool list_fits(size_t fixed, size_t each, uint32_t n) { return n <= (kMaxNetPayload - fixed) / each; }
 
 // All reply data, read through the one reply path (never short: it takes what came).
 struct ReplyData {
@@ -64,8 +62,7 @@ int32_t get_block(uint16_t connect_no, NetRequest& request, uint8_t* out, uint32
 // u32 count at data byte 0, then that many 32-bit values. A reply that carries fewer values
 // than its count is short (18) whatever the capacity; a count above the capacity then gives 2
 // with nothing stored.
-int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* values, uint32_t capacity,
-                       uint32_t* count) {
+int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* values, uint32_t capacity, uint32_t* count) {
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
@@ -91,10 +88,8 @@ int32_t get_dword_list_by(uint16_t connect_no, uint16_t cmd, Arg arg, uint32_t* 
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr && capacity != 0) return kBadArgument;
     NetRequest request(cmd);
-    if constexpr (sizeof(Arg) == 1)
-        request.args().u8(arg);
-    else
-        request.args().u32(arg);
+    if constexpr (sizeof(Arg) == 1) request.args().u8(arg);
+    else request.args().u32(arg);
     return get_dword_list(connect_no, request, values, capacity, count);
 }
 
@@ -151,8 +146,7 @@ int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void*
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
-                                     uint32_t n) {
+int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes, uint32_t n) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
     if (kNetHeaderSize + 4 + n > kMaxNetPayload)
@@ -308,8 +302,8 @@ int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg
     return get_block(connect_no, request, out, capacity, true, count);
 }
 
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out,
-                                   uint32_t capacity, uint32_t* count) {
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+                                   uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (out == nullptr) return kBadArgument;
     NetRequest request(cmd);
@@ -376,10 +370,8 @@ VersionTriple parse_version_triple(const char* text, size_t length) {
     int dots = -1;
     bool shaped = false;
     for (size_t i = 0; i < kVersionTextSize && !shaped; ++i) {
-        if (t[i] == 'V' || t[i] == 'v')
-            dots = 0;
-        else if (t[i] == '.' && dots >= 0 && ++dots == 2)
-            shaped = true;
+        if (t[i] == 'V' || t[i] == 'v') dots = 0;
+        else if (t[i] == '.' && dots >= 0 && ++dots == 2) shaped = true;
     }
     if (!shaped) return {};
 

@@ -28,8 +28,7 @@ int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const in
 // Byte blocks: n above 2044 gives 2 before anything is sent; a block the encoder takes whose
 // payload passes 2044 bytes (n from 2039, or from 2035 behind the u32) is refused by the link (501).
 int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n);
-int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
-                                     uint32_t n);
+int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes, uint32_t n);
 int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_t value, const uint32_t* values,
                                       uint32_t n);
 int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16_t axis, const double* values,
@@ -68,8 +67,8 @@ int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, u
 // Capacity 0 is unlimited (the buffer holds kMaxReplyData bytes); otherwise longer data gives 100.
 int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* out, uint32_t capacity,
                                   uint32_t* count /* optional */);
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out,
-                                   uint32_t capacity, uint32_t* count /* optional */);
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+                                   uint32_t* count /* optional */);
 int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* args, uint32_t n,
                                           uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);
 // Capacity non-zero: data longer than it gives 100, else copied (a null buffer gives 2 before

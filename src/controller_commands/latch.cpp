@@ -50,8 +50,8 @@ int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint8_t axis, double* values
 
 // --- hardware and soft latches -------------------------------------------------------------------
 
-MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-            in(8, Wire::kU8, 2), in(9, Wire::kF32, 3));
+MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2),
+            in(9, Wire::kF32, 3));
 
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode) {
     const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch, [](const Fields& r) {
@@ -95,8 +95,7 @@ int32_t QXTOB_Latch_SetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t nu
 }
 
 int32_t QXTOB_Latch_GetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t* axes, uint32_t* count) {
-    return QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kLtcGetStopAxes, latch, axes, kLatchStopAxesCapacity,
-                                         count);
+    return QXTOB_System_GetU16ArrayByU16(connect_no, cmd::kLtcGetStopAxes, latch, axes, kLatchStopAxesCapacity, count);
 }
 
 namespace {

@@ -100,8 +100,7 @@ int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
     return value_or_zero<int32_t>(QXTOB_Conti_ReadMark, connect_no, crd);
 }
 
-MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
-            in(11, Wire::kI32, 2));
+MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1), in(11, Wire::kI32, 2));
 // --- segments ----------------------------------------------------------------------------------
 
 int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_t posi_mode, uint16_t n,
@@ -151,10 +150,8 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
         if (!put_value(w, f, arc.a[i])) return kBadArgument;
     const uint16_t b_count = f.every_b ? n : std::min<uint16_t>(n, 3);
     for (uint16_t i = 0; i < n; ++i) {
-        if (i >= b_count)
-            w.skip(f.value_width);
-        else if (!put_value(w, f, arc.b[i]))
-            return kBadArgument;
+        if (i >= b_count) w.skip(f.value_width);
+        else if (!put_value(w, f, arc.b[i])) return kBadArgument;
     }
     return transact(connect_no, request);
 }
@@ -182,8 +179,8 @@ int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off,
-                                    int32_t timeout_ms, int32_t action, int32_t mark) {
+int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off, int32_t timeout_ms,
+                                    int32_t action, int32_t mark) {
     const int32_t values[] = {crd, bitno, on_off, timeout_ms, action, mark};
     return QXTOB_System_SendCmdI32Array(connect_no, cmd::kContiWaitInputAction, values, 6);
 }
@@ -207,8 +204,8 @@ int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd,
     return transact(connect_no, request);
 }
 
-MH_CTRL_ROW(QXTOB_Conti_Vmove, cmd::kContiVmove, 29, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
-            in(20, Wire::kF64, 2), in(12, Wire::kF64, 3), in(28, Wire::kU8, 4), in(6, Wire::kI32, 5));
+MH_CTRL_ROW(QXTOB_Conti_Vmove, cmd::kContiVmove, 29, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1), in(20, Wire::kF64, 2),
+            in(12, Wire::kF64, 3), in(28, Wire::kU8, 4), in(6, Wire::kI32, 5));
 MH_CTRL_ROW(QXTOB_Conti_VmoveStop, cmd::kContiVmoveStop, 20, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
             in(12, Wire::kF64, 2), in(6, Wire::kI32, 3));
 MH_CTRL_ROW(QXTOB_Conti_StopAxis, cmd::kContiStopAxis, 20, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
@@ -221,9 +218,8 @@ MH_CTRL_ROW(QXTOB_Conti_SetDaEnable, cmd::kContiDaEnable, 17, in(14, Wire::kU8, 
 MH_CTRL_ROW(QXTOB_Conti_SetDaOutput, cmd::kContiDaOutput, 14, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
             in(12, Wire::kI16, 2));
 
-int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel,
-                                     double MaxValue, double acc_offset, double dec_offset, double acc_time,
-                                     double dec_time) {
+int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel, double MaxValue,
+                                     double acc_offset, double dec_offset, double acc_time, double dec_time) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     int32_t v[6] = {};
     if (!list_thousandths(MaxValue, &v[0]) || !list_thousandths(std::fabs(MaxVel), &v[1]) ||

@@ -105,8 +105,8 @@ inline int32_t QXTOB_Conti_LineFloat(uint16_t c, uint8_t crd, uint8_t posi_mode,
                                      const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kFloat8, crd, posi_mode, n, axes, targets, mark);
 }
-inline int32_t QXTOB_Conti_LineFloatWide(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n,
-                                         const uint16_t* axes, const double* targets, int32_t mark) {
+inline int32_t QXTOB_Conti_LineFloatWide(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                                         const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kFloat16, crd, posi_mode, n, axes, targets, mark);
 }
 inline int32_t QXTOB_Conti_LineDouble(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
@@ -149,8 +149,8 @@ extern const RowCommand<int32_t(uint8_t crd, int32_t mark, uint8_t bitno, uint8_
 int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off,
                                   int32_t timeout_ms);
 // Command 160: six i32 {crd, bitno, on_off, time-out ms, action, mark}.
-int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off,
-                                    int32_t timeout_ms, int32_t action, int32_t mark);
+int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off, int32_t timeout_ms,
+                                    int32_t action, int32_t mark);
 
 // --- single-axis elements ----------------------------------------------------------------------
 
@@ -174,9 +174,8 @@ extern const RowCommand<int32_t(uint8_t crd, uint8_t enable, uint8_t channel, in
 // `value` is the caller's thousandths, of which the low 16 bits travel.
 extern const RowCommand<int32_t(uint8_t crd, uint8_t channel, int16_t value)> QXTOB_Conti_SetDaOutput;
 // Every value x 1000 truncated (speeds and times by magnitude); 2 when one does not fit an i32.
-int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel,
-                                     double MaxValue, double acc_offset, double dec_offset, double acc_time,
-                                     double dec_time);
+int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel, double MaxValue,
+                                     double acc_offset, double dec_offset, double acc_time, double dec_time);
 struct DaFollowSpeed {
     double MaxVel = 0, MaxValue = 0, acc_offset = 0, dec_offset = 0, acc_time = 0, dec_time = 0;
 };

@@ -49,7 +49,8 @@ struct PositionIds {
 };
 constexpr PositionIds position_ids(PositionKind kind) {
     switch (kind) {
-        case PositionKind::kWork: return {{cmd::kGetWorkPos, cmd::kGetWorkPosF64}, {cmd::kSetWorkPos, cmd::kSetWorkPosF64}};
+        case PositionKind::kWork:
+            return {{cmd::kGetWorkPos, cmd::kGetWorkPosF64}, {cmd::kSetWorkPos, cmd::kSetWorkPosF64}};
         case PositionKind::kCommand:
             return {{cmd::kGetCommandPos, cmd::kGetCommandPosF64}, {cmd::kSetCommandPos, cmd::kSetCommandPosF64}};
         case PositionKind::kEncoder:
@@ -211,9 +212,9 @@ MH_CTRL_ROW(QXTOB_Motion_SetAbsoluteTarget, cmd::kSetAbsoluteTarget, 15, in(14, 
 MH_CTRL_ROW(QXTOB_Motion_UpdateTarget, cmd::kUpdateTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
 MH_CTRL_ROW(QXTOB_Motion_Vmove, cmd::kVmove, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
-int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
-                                 double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
-                                 double smooth_time, uint8_t posi_mode) {
+int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos, double Min_Vel,
+                                 double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
+                                 uint8_t posi_mode) {
     return QXTOB_Motion_PmoveExternTime.as(command, connect_no, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec,
                                            smooth_time, posi_mode);
 }
@@ -244,11 +245,10 @@ MH_CTRL_ROW(QXTOB_Motion_UpdateTargetMid, cmd::kUpdateTargetMid, 32, in(6, Wire:
 
 // --- sinusoidal oscillation and vector-speed following ----------------------------------------
 
-MH_CTRL_ROW(QXTOB_Motion_SineOscillateCurrent, cmd::kSineOscillate, 24, in(6, Wire::kU16, 0),
-            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_SineOscillateCurrent, cmd::kSineOscillate, 24, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
+            in(16, Wire::kF64, 2));
 MH_CTRL_ROW(QXTOB_Motion_SineOscillateStopCurrent, cmd::kSineOscillateStop, 8, in(6, Wire::kU16, 0));
-MH_CTRL_ROW(QXTOB_Motion_SineSetAmplitudeTacc, cmd::kSineAmplitudeTacc, 16, in(6, Wire::kU16, 0),
-            in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_SineSetAmplitudeTacc, cmd::kSineAmplitudeTacc, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
 
 int32_t QXTOB_Motion_SineOscillate(uint16_t connect_no, uint16_t axis, double amplitude, double frequency) {
     const int32_t status = QXTOB_Motion_SineOscillateCurrent(connect_no, axis, amplitude, frequency);
@@ -281,8 +281,7 @@ MH_CTRL_ROW(QXTOB_Motion_GetChangePosSpeedConfig, cmd::kGetChangePosSpeedConfig,
 // Three 32-bit words: axis, input bit, enable.
 MH_CTRL_ROW(QXTOB_Motion_SetChangePosSpeedInbit, cmd::kSetChangePosSpeedInbit, 18, in(6, Wire::kU32, 0),
             in(10, Wire::kU32, 1), in(14, Wire::kU32, 2));
-int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
-                                            double* trig_pos) {
+int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num, double* trig_pos) {
     NetRequest request(cmd::kGetChangePosSpeedState);
     request.args().u16(axis);
     // Five u16 words: the trigger count, then the f64 trigger position.
@@ -326,10 +325,8 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
     a.list<double>(targets, axis_count);
     const uint16_t second_count = std::min<uint16_t>(axis_count, 3);
     for (uint16_t i = 0; i < axis_count; ++i) {
-        if (i < second_count)
-            a.f64(second[i]);
-        else
-            a.skip(8);
+        if (i < second_count) a.f64(second[i]);
+        else a.skip(8);
     }
     return transact(connect_no, request);
 }

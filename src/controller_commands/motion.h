@@ -116,7 +116,9 @@ int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t c
 // --- positions ---------------------------------------------------------------------------------
 
 // True for the command ids whose positions travel as f64 (870 to 876).
-constexpr bool position_is_f64(uint16_t command) { return command >= cmd::kGetWorkPosF64 && command <= cmd::kSetWorkPosF64; }
+constexpr bool position_is_f64(uint16_t command) {
+    return command >= cmd::kGetWorkPosF64 && command <= cmd::kSetWorkPosF64;
+}
 
 // Work or command position (10, 11, 870, 871) in user units. One value for an axis; for axis
 // 255 `all_count` values (at most 64). A reply without every value gives 18, nothing stored.
@@ -139,8 +141,7 @@ enum class PositionForm : uint8_t { kThousandths, kF64 };
 int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
                                   double* values, uint16_t all_count);
 // A work, command or encoder position in user units; the thousandths form truncates toward zero.
-int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
-                                 double units);
+int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis, double units);
 // Command 558: two i32 thousandths at reply bytes 15 and 19, in user units.
 int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
                                         uint32_t mode);
@@ -152,9 +153,9 @@ extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB
 extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB_Motion_UpdateTarget;
 extern const RowCommand<int32_t(uint8_t axis, uint8_t dir)> QXTOB_Motion_Vmove;
 // 448: acc and dec are times in seconds; 449: they are accelerations.
-int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
-                                 double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
-                                 double smooth_time, uint8_t posi_mode);
+int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos, double Min_Vel,
+                                 double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
+                                 uint8_t posi_mode);
 extern const RowCommand<int32_t(uint8_t axis, double MidPos, double TargetPos, double Min_Vel, double Max_Vel,
                                 double stop_Vel, double acc_time, double dec_time, double smooth_time,
                                 uint8_t posi_mode)>
@@ -172,9 +173,9 @@ extern const RowCommand<int32_t(uint16_t axis, double target)> QXTOB_Motion_Pmov
 extern const RowCommand<int32_t(uint16_t axis, uint16_t posi_mode, double distance)> QXTOB_Motion_PmoveDist;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t dir)> QXTOB_Motion_VmoveDir;
 // Moves with a profile of their own: acc and dec as times in seconds, or as accelerations.
-using PmoveExternCommand = RowCommand<int32_t(uint8_t axis, double TargetPos, double Min_Vel, double Max_Vel,
-                                              double stop_Vel, double acc, double dec, double smooth_time,
-                                              uint8_t posi_mode)>;
+using PmoveExternCommand =
+    RowCommand<int32_t(uint8_t axis, double TargetPos, double Min_Vel, double Max_Vel, double stop_Vel, double acc,
+                       double dec, double smooth_time, uint8_t posi_mode)>;
 extern const PmoveExternCommand QXTOB_Motion_PmoveExternTime;
 extern const PmoveExternCommand QXTOB_Motion_PmoveExternAcc;
 extern const RowCommand<int32_t(uint16_t axis, double MidPos, double TargetPos, double Vel)>
@@ -209,8 +210,7 @@ extern const RowCommand<int32_t(uint16_t axis, uint8_t* trig_mode, uint8_t* sour
 // Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2. A reply with
 // fewer than those five words gives 18 and stores nothing.
 inline constexpr size_t kChangePosSpeedStateWords = 5;
-int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
-                                            double* trig_pos);
+int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num, double* trig_pos);
 extern const RowCommand<int32_t(uint16_t axis, uint16_t inbit, uint16_t enable)> QXTOB_Motion_SetChangePosSpeedInbit;
 
 // --- single interpolation segments ---------------------------------------------------------------

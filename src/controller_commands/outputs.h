@@ -97,14 +97,12 @@ int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
 int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, uint16_t* mode, double* MaxVel,
                                  double* MaxValue, double* OutValue);
 // Command 159 in the narrow (u8 PWM number, 24 bytes) and the wide form (u32, 27 bytes).
-extern const RowCommand<int32_t(uint8_t crd, uint8_t pwm, uint8_t on_off, double value, uint8_t kind,
-                                int32_t time_ms)>
+extern const RowCommand<int32_t(uint8_t crd, uint8_t pwm, uint8_t on_off, double value, uint8_t kind, int32_t time_ms)>
     QXTOB_Conti_PwmAction;
 int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
                                   uint8_t kind, int32_t time_ms);
 // Commands 150 (pulse train on output `outbit`: times in seconds as f32) and 151 (its clear).
-extern const RowCommand<int32_t(uint32_t outbit, double time1, double time2, int32_t counts)>
-    QXTOB_Pwm_SetIoPwmOutput;
+extern const RowCommand<int32_t(uint32_t outbit, double time1, double time2, int32_t counts)> QXTOB_Pwm_SetIoPwmOutput;
 extern const RowCommand<int32_t(uint32_t outbit)> QXTOB_Pwm_ClearIoPwmOutput;
 extern const RowCommand<int32_t(uint8_t channel, uint8_t* state)> QXTOB_Io_GetAinState;
 extern const RowCommand<int32_t(uint8_t state)> QXTOB_Io_SetAinState;
@@ -124,9 +122,9 @@ extern const RowCommand<int32_t(uint8_t channel, uint8_t* mode, double* fvoltage
 extern const RowCommand<int32_t(uint8_t index, uint8_t setting1, uint8_t setting2, double a0, double a1, double a2,
                                 double b0, int32_t t0_ms, double b1, int32_t t1_ms, double b2, double b3, double b4)>
     QXTOB_Glue_SetProfile;
-extern const RowCommand<int32_t(uint8_t index, uint8_t* setting1, uint8_t* setting2, double* a0, double* a1,
-                                double* a2, double* b0, int32_t* t0_ms, double* b1, int32_t* t1_ms, double* b2,
-                                double* b3, double* b4)>
+extern const RowCommand<int32_t(uint8_t index, uint8_t* setting1, uint8_t* setting2, double* a0, double* a1, double* a2,
+                                double* b0, int32_t* t0_ms, double* b1, int32_t* t1_ms, double* b2, double* b3,
+                                double* b4)>
     QXTOB_Glue_GetProfile;
 
 }  // namespace mh::ctrlcmd

@@ -31,8 +31,7 @@ constexpr uint16_t kSetOverride = 256, kWaitInput = 257, kDelayOutbitToStart = 2
                    kSetPwmFollowSpeed = 274, kDelayPwmToStart = 275, kAheadPwmToStop = 277, kWritePwm = 278,
                    kSetDaOutput = 279, kSetDaEnable = 280, kSetDaFollowSpeed = 281, kGear = 284, kVmove = 288,
                    kVmoveStop = 289, kDelayOutbitToStartPath = 290, kDelayOutbitToStopPath = 291,
-                   kAheadOutbitToStopPath = 292, kCircleCenter = 307, kSetVectorProfile = 317,
-                   kSetVectorSProfile = 318;
+                   kAheadOutbitToStopPath = 292, kCircleCenter = 307, kSetVectorProfile = 317, kSetVectorSProfile = 318;
 }  // namespace sub
 
 // The PWM entries that flush as if they took 32 bytes.
@@ -67,12 +66,9 @@ concept PackField = std::same_as<T, uint16_t> || std::same_as<T, int32_t> || std
 
 template <PackField T>
 void put(WireWriter& w, T v) {
-    if constexpr (std::same_as<T, uint16_t>)
-        w.u16(v);
-    else if constexpr (std::same_as<T, int32_t>)
-        w.i32(v);
-    else
-        w.f64(v);
+    if constexpr (std::same_as<T, uint16_t>) w.u16(v);
+    else if constexpr (std::same_as<T, int32_t>) w.i32(v);
+    else w.f64(v);
 }
 
 // A fixed entry: its size comes from the declared fields and must equal the table's.
@@ -249,8 +245,7 @@ int32_t QXTOB_Pack_Line(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* ax
     return e.append(c, pack_line_bytes(n));
 }
 int32_t QXTOB_Pack_ArcCenter(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
-                             const double* centre, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode,
-                             int32_t mark) {
+                             const double* centre, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     return append_centre_arc(c, sub::kArcCenter, crd, n, axes, target, centre, Arc_Dir, Circle, posi_mode, mark);
 }
 int32_t QXTOB_Pack_CircleCenter(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
@@ -312,32 +307,29 @@ int32_t QXTOB_Pack_SetDaEnable(uint16_t c, uint16_t crd, uint16_t enable, uint16
 }
 int32_t QXTOB_Pack_SetDaFollowSpeed(uint16_t c, uint16_t crd, uint16_t da_no, double MaxVel, double MaxValue,
                                     double acc_offset, double dec_offset, double acc_time, double dec_time) {
-    return append_fixed<54>(c, sub::kSetDaFollowSpeed, crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset,
-                            acc_time, dec_time);
+    return append_fixed<54>(c, sub::kSetDaFollowSpeed, crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
+                            dec_time);
 }
 int32_t QXTOB_Pack_Gear(uint16_t c, uint16_t crd, uint16_t axis, double dist, uint16_t follow_mode, int32_t imark) {
     return append_fixed<20>(c, sub::kGear, crd, axis, dist, follow_mode, imark);
 }
-int32_t QXTOB_Pack_Vmove(uint16_t c, uint16_t crd, uint16_t axis, double vel, double acc, uint16_t dir,
-                         int32_t imark) {
+int32_t QXTOB_Pack_Vmove(uint16_t c, uint16_t crd, uint16_t axis, double vel, double acc, uint16_t dir, int32_t imark) {
     return append_fixed<28>(c, sub::kVmove, crd, axis, vel, acc, dir, imark);
 }
 int32_t QXTOB_Pack_VmoveStop(uint16_t c, uint16_t crd, uint16_t axis, double dec, int32_t imark) {
     return append_fixed<18>(c, sub::kVmoveStop, crd, axis, dec, imark);
 }
-int32_t QXTOB_Pack_DelayOutbitToStartPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                          double delay_value, uint16_t delay_mode, double ReverseTime) {
-    return append_fixed<26>(c, sub::kDelayOutbitToStartPath, crd, bitno, on_off, delay_value, delay_mode,
-                            ReverseTime);
+int32_t QXTOB_Pack_DelayOutbitToStartPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay_value,
+                                          uint16_t delay_mode, double ReverseTime) {
+    return append_fixed<26>(c, sub::kDelayOutbitToStartPath, crd, bitno, on_off, delay_value, delay_mode, ReverseTime);
 }
 int32_t QXTOB_Pack_DelayOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay_time,
                                          double ReverseTime) {
     return append_fixed<24>(c, sub::kDelayOutbitToStopPath, crd, bitno, on_off, delay_time, ReverseTime);
 }
-int32_t QXTOB_Pack_AheadOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                         double ahead_value, uint16_t ahead_mode, double ReverseTime) {
-    return append_fixed<26>(c, sub::kAheadOutbitToStopPath, crd, bitno, on_off, ahead_value, ahead_mode,
-                            ReverseTime);
+int32_t QXTOB_Pack_AheadOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double ahead_value,
+                                         uint16_t ahead_mode, double ReverseTime) {
+    return append_fixed<26>(c, sub::kAheadOutbitToStopPath, crd, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
 }
 int32_t QXTOB_Pack_SetVectorProfile(uint16_t c, uint16_t crd, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
                                     double Stop_Vel) {

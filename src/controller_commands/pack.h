@@ -101,12 +101,12 @@ int32_t QXTOB_Pack_SetDaFollowSpeed(uint16_t c, uint16_t crd, uint16_t da_no, do
 int32_t QXTOB_Pack_Gear(uint16_t c, uint16_t crd, uint16_t axis, double dist, uint16_t follow_mode, int32_t imark);
 int32_t QXTOB_Pack_Vmove(uint16_t c, uint16_t crd, uint16_t axis, double vel, double acc, uint16_t dir, int32_t imark);
 int32_t QXTOB_Pack_VmoveStop(uint16_t c, uint16_t crd, uint16_t axis, double dec, int32_t imark);
-int32_t QXTOB_Pack_DelayOutbitToStartPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                          double delay_value, uint16_t delay_mode, double ReverseTime);
+int32_t QXTOB_Pack_DelayOutbitToStartPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay_value,
+                                          uint16_t delay_mode, double ReverseTime);
 int32_t QXTOB_Pack_DelayOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay_time,
                                          double ReverseTime);
-int32_t QXTOB_Pack_AheadOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                         double ahead_value, uint16_t ahead_mode, double ReverseTime);
+int32_t QXTOB_Pack_AheadOutbitToStopPath(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double ahead_value,
+                                         uint16_t ahead_mode, double ReverseTime);
 int32_t QXTOB_Pack_CircleCenter(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
                                 const double* centre, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode,
                                 int32_t mark);

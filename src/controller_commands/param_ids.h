@@ -154,15 +154,15 @@ inline constexpr uint8_t kWidth4 = 1;
 inline constexpr uint8_t kWidth8 = 2;
 
 enum class Index : uint8_t {
-    Axis,          // 0..63; some ids take axis | 0x80 (extra encoder) or 255 (all axes)
-    Crd,           // coordinate system 0..15, with the selectors 0x80, 0x40, 0xC0, 0x70 of the profile ids
+    Axis,  // 0..63; some ids take axis | 0x80 (extra encoder) or 255 (all axes)
+    Crd,   // coordinate system 0..15, with the selectors 0x80, 0x40, 0xC0, 0x70 of the profile ids
     AxisOrCrd,
     CompareUnit,
     InputBit,
-    Channel,       // PWM channel, fieldbus channel or port
-    Address,       // FPGA register address
-    Fixed,         // 0 (or 9, 255) as the row's exports send it
-    Argument,      // the export's second argument, passed through
+    Channel,   // PWM channel, fieldbus channel or port
+    Address,   // FPGA register address
+    Fixed,     // 0 (or 9, 255) as the row's exports send it
+    Argument,  // the export's second argument, passed through
 };
 
 struct ParamRow {

@@ -51,8 +51,8 @@ MH_CTRL_ROW(QXTOB_Conti_PmovePauseMode, cmd::kPmovePauseMode, 64, in(6, Wire::kU
 MH_CTRL_ROW(QXTOB_Conti_ReturnPauseMode, cmd::kReturnPauseMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                  int32_t mark, double contour_para, uint32_t count, const double* a,
-                                  const double* b, const double* c, const double* d, double v1, double v2) {
+                                  int32_t mark, double contour_para, uint32_t count, const double* a, const double* b,
+                                  const double* c, const double* d, double v1, double v2) {
     if (axis_num > kMaxContourAxes) return kBadArgument;
     if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
     if (count != 0 && (a == nullptr || b == nullptr || c == nullptr || d == nullptr)) return kBadArgument;
@@ -74,6 +74,5 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
     } while (first < count);
     return kOk;
 }
-
 
 }  // namespace mh::ctrlcmd

@@ -37,8 +37,7 @@ extern const RowCommand<int32_t(uint8_t crd, uint8_t value)> QXTOB_Conti_ReturnP
 
 // `count` segments of A, B, C, D (each array holds `count` values); `axis_num` above 12 gives 2.
 int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                  int32_t mark, double contour_para, uint32_t count, const double* a,
-                                  const double* b, const double* c, const double* d, double v1, double v2);
-
+                                  int32_t mark, double contour_para, uint32_t count, const double* a, const double* b,
+                                  const double* c, const double* d, double v1, double v2);
 
 }  // namespace mh::ctrlcmd

@@ -131,15 +131,15 @@ int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const ch
 
 // 5025 {u8 id}: u32 count, then the file size, the line count and the name as 32-bit words (at
 // most kGcodeFileByIdWords). A list of fewer than two words gives 18, a name of `name_capacity`
-// bytes or more 100, both with nothing stored; otherwise the values and the name (terminated) go to the outputs, each optional.
+// bytes or more 100, both with nothing stored; otherwise the values and the name (terminated) go to the outputs, each
+// optional.
 int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines);
 // 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (a reply of
 // fewer than 12 bytes: 18; a longer one is read as far as them). A null name or one of 2040
 // bytes or more gives 2 before anything is sent. The outputs (each optional) are written only on
 // success; a failure leaves them as they were.
-int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size,
-                               int32_t* lines);
+int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size, int32_t* lines);
 
 // 5420 {}: the processor load (f32) and the memory in use (i32); a reply shorter than 8 bytes
 // gives 18, a longer one is read as far as them. The values (each optional) are stored on success.

@@ -13,12 +13,12 @@ MH_CTRL_ROW(QXTOB_Rtc_SetTime, cmd::kRtcSetTime, 30, in(6, Wire::kI32, 0), in(10
 // The request ends after the first two integers: the controller takes 26 bytes for this profile.
 MH_CTRL_ROW(QXTOB_Gcode_SetSpeedProfile, cmd::kGcodeSetSpeedProfile, 26, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
             in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4));
-MH_CTRL_ROW(QXTOB_Gcode_SetStartPosition, cmd::kGcodeSetStartPosition, 34, in(6, Wire::kU32, 0),
-            in(10, Wire::kU32, 1), in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4),
-            in(26, Wire::kU32, 5), in(30, Wire::kU32, 6));
-MH_CTRL_ROW(QXTOB_Glue_SetProcessProfile, cmd::kGlueSetProcessProfile, 38, in(6, Wire::kU32, 0),
-            in(10, Wire::kF32, 1), in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
-            in(26, Wire::kI32, 5), in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
+MH_CTRL_ROW(QXTOB_Gcode_SetStartPosition, cmd::kGcodeSetStartPosition, 34, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4), in(26, Wire::kU32, 5),
+            in(30, Wire::kU32, 6));
+MH_CTRL_ROW(QXTOB_Glue_SetProcessProfile, cmd::kGlueSetProcessProfile, 38, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
+            in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
 MH_CTRL_ROW(QXTOB_Glue_SetSpeedProfile, cmd::kGlueSetSpeedProfile, 34, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
             in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
             in(30, Wire::kI32, 6));

@@ -72,7 +72,8 @@ private:
                  std::index_sequence<O...>) const {
         // One spare element each, so neither array is empty.
         const wire::Value ins[] = {wire::Value(std::get<I>(t))..., wire::Value(0)};
-        const wire::OutRef outs[] = {wire::OutRef(std::get<kIns + O>(t))..., wire::OutRef(static_cast<uint8_t*>(nullptr))};
+        const wire::OutRef outs[] = {wire::OutRef(std::get<kIns + O>(t))...,
+                                     wire::OutRef(static_cast<uint8_t*>(nullptr))};
         const std::span<const wire::Value> args(ins, kIns);
         const std::span<const wire::OutRef> out_values(outs, kOuts);
         return run_row_as(connect_no, *row_, command, args, out_values);
@@ -106,13 +107,14 @@ using wire::Wire;
 
 // Writes the row of the callable `name` (declared in the topic header), checks it against the
 // callable's signature, registers it and defines the callable.
-#define MH_CTRL_ROW(name, id, len, ...)                                                                          \
-    namespace ctrl_rows {                                                                                        \
-    inline constexpr auto name##_fields = ::mh::ctrlcmd::fields_of(__VA_ARGS__);                                 \
-    inline constexpr ::mh::wire::Row name##_row{#name, id, len, ::mh::ctrlcmd::kNetFrame,                        \
-                                                std::span<const ::mh::wire::Field>(name##_fields)};              \
-    MH_WIRE_REGISTER_ROW(mh_ctrl_rows, ::mh::wire::Row, name##_row);                                             \
-    static_assert(::mh::ctrlcmd::row_fault_for<decltype(name)>(name##_row).empty(), "row " #name " does not fit " \
-                                                                                     "its signature");         \
-    }                                                                                                            \
+#define MH_CTRL_ROW(name, id, len, ...)                                                               \
+    namespace ctrl_rows {                                                                             \
+    inline constexpr auto name##_fields = ::mh::ctrlcmd::fields_of(__VA_ARGS__);                      \
+    inline constexpr ::mh::wire::Row name##_row{#name, id, len, ::mh::ctrlcmd::kNetFrame,             \
+                                                std::span<const ::mh::wire::Field>(name##_fields)};   \
+    MH_WIRE_REGISTER_ROW(mh_ctrl_rows, ::mh::wire::Row, name##_row);                                  \
+    static_assert(::mh::ctrlcmd::row_fault_for<decltype(name)>(name##_row).empty(), "row " #name      \
+                                                                                    " does not fit "  \
+                                                                                    "its signature"); \
+    }                                                                                                 \
     constinit decltype(name) name { ctrl_rows::name##_row }

@@ -36,19 +36,19 @@ MH_CTRL_ROW(QXTOB_Rtcp_SetToolLength, cmd::kRtcpSetToolLength, 16, in(6, Wire::k
 MH_CTRL_ROW(QXTOB_Rtcp_GetToolLength, cmd::kRtcpGetToolLength, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0));
 MH_CTRL_ROW(QXTOB_Rtcp_SetMaxRotateParam, cmd::kRtcpSetMaxRotateParam, 24, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
             in(16, Wire::kF64, 2));
-MH_CTRL_ROW(QXTOB_Rtcp_GetMaxRotateParam, cmd::kRtcpGetMaxRotateParam, 8, in(6, Wire::kU16, 0),
-            out(10, Wire::kF64, 0), out(18, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Rtcp_GetMaxRotateParam, cmd::kRtcpGetMaxRotateParam, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0),
+            out(18, Wire::kF64, 1));
 
 MH_CTRL_ROW(QXTOB_Rtcp_SetJointsDirection, cmd::kRtcpSetJointsDirection, 30, in(6, Wire::kI32, 0),
             in(10, Wire::kI32, 1), in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
             in(26, Wire::kI32, 5));
 
-MH_CTRL_ROW(QXTOB_Rtcp_SetWorkpieceOffset, cmd::kRtcpSetWorkpieceOffset, 50, in(6, Wire::kU16, 0),
-            in(8, Wire::kU16, 1), in(10, Wire::kF64, 2), in(18, Wire::kF64, 3), in(26, Wire::kF64, 4),
-            in(34, Wire::kF64, 5), in(42, Wire::kF64, 6));
-MH_CTRL_ROW(QXTOB_Rtcp_GetWorkpieceOffset, cmd::kRtcpGetWorkpieceOffset, 10, in(6, Wire::kU16, 0),
-            in(8, Wire::kU16, 1), out(10, Wire::kF64, 0), out(18, Wire::kF64, 1), out(26, Wire::kF64, 2),
-            out(34, Wire::kF64, 3), out(42, Wire::kF64, 4));
+MH_CTRL_ROW(QXTOB_Rtcp_SetWorkpieceOffset, cmd::kRtcpSetWorkpieceOffset, 50, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kF64, 2), in(18, Wire::kF64, 3), in(26, Wire::kF64, 4), in(34, Wire::kF64, 5),
+            in(42, Wire::kF64, 6));
+MH_CTRL_ROW(QXTOB_Rtcp_GetWorkpieceOffset, cmd::kRtcpGetWorkpieceOffset, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            out(10, Wire::kF64, 0), out(18, Wire::kF64, 1), out(26, Wire::kF64, 2), out(34, Wire::kF64, 3),
+            out(42, Wire::kF64, 4));
 
 MH_CTRL_ROW(QXTOB_Rtcp_Forward, cmd::kRtcpForward, 48, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
             in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5),

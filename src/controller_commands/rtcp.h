@@ -54,8 +54,7 @@ extern const RowCommand<int32_t(uint16_t Crd, uint16_t* enable)> QXTOB_Rtcp_GetE
 extern const RowCommand<int32_t(uint16_t Crd, uint16_t position_type)> QXTOB_Rtcp_SetPositionType;
 extern const RowCommand<int32_t(uint16_t Crd, uint16_t* position_type)> QXTOB_Rtcp_GetPositionType;
 extern const RowCommand<int32_t(uint16_t Crd, uint16_t enable, uint16_t workpiece_index)> QXTOB_Rtcp_SetWorkpieceMode;
-extern const RowCommand<int32_t(uint16_t Crd, uint16_t* enable, uint16_t* workpiece_index)>
-    QXTOB_Rtcp_GetWorkpieceMode;
+extern const RowCommand<int32_t(uint16_t Crd, uint16_t* enable, uint16_t* workpiece_index)> QXTOB_Rtcp_GetWorkpieceMode;
 
 // --- three f64: the vectors and the rotary joint offsets ------------------------------------------
 using RtcpSetTriple = RowCommand<int32_t(uint16_t Crd, double x, double y, double z)>;
@@ -73,8 +72,7 @@ extern const RtcpGetTriple QXTOB_Rtcp_GetRotateJointOffset;
 extern const RowCommand<int32_t(uint16_t Crd, double tool)> QXTOB_Rtcp_SetToolLength;
 extern const RowCommand<int32_t(uint16_t Crd, double* tool)> QXTOB_Rtcp_GetToolLength;
 extern const RowCommand<int32_t(uint16_t Crd, double rotate_speed, double rotate_acc)> QXTOB_Rtcp_SetMaxRotateParam;
-extern const RowCommand<int32_t(uint16_t Crd, double* rotate_speed, double* rotate_acc)>
-    QXTOB_Rtcp_GetMaxRotateParam;
+extern const RowCommand<int32_t(uint16_t Crd, double* rotate_speed, double* rotate_acc)> QXTOB_Rtcp_GetMaxRotateParam;
 
 // --- joint directions -----------------------------------------------------------------------------
 // Crd and the five directions, each as an i32.
@@ -89,8 +87,8 @@ extern const RowCommand<int32_t(uint16_t Crd, uint16_t workpiece_index, double o
                                 double o4)>
     QXTOB_Rtcp_SetWorkpieceOffset;
 // Command 2127: the five f64 of a workpiece offset of coordinate system `Crd`.
-extern const RowCommand<int32_t(uint16_t Crd, uint16_t workpiece_index, double* o0, double* o1, double* o2,
-                                double* o3, double* o4)>
+extern const RowCommand<int32_t(uint16_t Crd, uint16_t workpiece_index, double* o0, double* o1, double* o2, double* o3,
+                                double* o4)>
     QXTOB_Rtcp_GetWorkpieceOffset;
 
 // --- conversions ----------------------------------------------------------------------------------

@@ -57,8 +57,7 @@ struct TableData {
     double end_velocity;
 };
 
-int32_t send_table(uint16_t connect_no, const TableFrameLayout& l, uint16_t axis, uint32_t count,
-                   const TableData& t) {
+int32_t send_table(uint16_t connect_no, const TableFrameLayout& l, uint16_t axis, uint32_t count, const TableData& t) {
     const bool f64 = l.form == F::kDouble;
     if (t.time == nullptr || (f64 ? t.position_f64 == nullptr : t.position_i32 == nullptr)) return kBadArgument;
     if (l.per_point != 0 && t.per_point == nullptr) return kBadArgument;
@@ -68,10 +67,8 @@ int32_t send_table(uint16_t connect_no, const TableFrameLayout& l, uint16_t axis
             w.u16(kFrameNumberAt, number).u8(kAxisAt, static_cast<uint8_t>(axis)).u8(kCountAt, static_cast<uint8_t>(n));
             for (uint32_t i = 0; i < n; ++i) {
                 const uint32_t k = first + i;
-                if (f64)
-                    w.f64(l.position + 8 * i, t.position_f64[k]);
-                else
-                    w.i32(l.position + 4 * i, t.position_i32[k]);
+                if (f64) w.f64(l.position + 8 * i, t.position_f64[k]);
+                else w.i32(l.position + 4 * i, t.position_i32[k]);
                 w.u32(l.time + 4 * i, t.time[k]);
                 if (l.per_point != 0) w.f64(l.per_point + 8 * i, t.per_point[k]);
             }

@@ -68,10 +68,8 @@ private:
 
     template <class Item, class T>
     static Item item(T v) {
-        if constexpr (std::is_same_v<Item, float> && std::is_same_v<T, double>)
-            return narrow_to_f32(v);
-        else
-            return static_cast<Item>(v);
+        if constexpr (std::is_same_v<Item, float> && std::is_same_v<T, double>) return narrow_to_f32(v);
+        else return static_cast<Item>(v);
     }
     WireWriter& put(uint8_t v) { return u8(v); }
     WireWriter& put(uint16_t v) { return u16(v); }
@@ -86,6 +84,5 @@ private:
     wire::ByteWriter bytes_;
     wire::Appender next_;
 };
-
 
 }  // namespace mh::ctrlcmd

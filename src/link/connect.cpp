@@ -34,18 +34,14 @@ bool on_link_thread(const ModbusMConnect& rec) {
 // number too large for any port stays above the range.
 int32_t parse_com_number(const char* link) {
     for (int i = 0; i < 3; ++i)
-        if (link[i] == '\0')
-            return -1;
+        if (link[i] == '\0') return -1;
     const char* p = link + 3;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    if (*p == '-' || *p == '+') ++p;
     int32_t n = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
-        if (n <= 100000)
-            n = n * 10 + (*p - '0');
+        if (n <= 100000) n = n * 10 + (*p - '0');
     return negative ? -n : n;
 }
 
@@ -59,13 +55,10 @@ void stop_link_threads(ModbusMConnect& rec) {
     rec.m_hRecvThread.request_stop();
     rec.m_hHeartbeatThread.request_stop();
     const platform::SocketHandle s = rec.m_socket.load(std::memory_order_acquire);
-    if (s != platform::kNoSocket)
-        platform::socket_shutdown(s);
-    if (rec.m_pReaderWake)
-        rec.m_pReaderWake->signal();
+    if (s != platform::kNoSocket) platform::socket_shutdown(s);
+    if (rec.m_pReaderWake) rec.m_pReaderWake->signal();
     for (platform::Thread* t : {&rec.m_hRecvThread, &rec.m_hHeartbeatThread})
-        if (!t->is_current())
-            t->join();
+        if (!t->is_current()) t->join();
 }
 
 // The socket is closed only once no request reads it any more (the shutdown before has ended a
@@ -75,8 +68,7 @@ void close_socket(ModbusMConnect& rec) {
     rec.m_readerFree.wait(reader, [&rec] { return rec.m_byReader == kReaderNone; });
     platform::Guard link(rec.m_csLink);
     platform::SocketHandle s = rec.m_socket.exchange(platform::kNoSocket, std::memory_order_acq_rel);
-    if (s != platform::kNoSocket)
-        platform::socket_close(s);
+    if (s != platform::kNoSocket) platform::socket_close(s);
 }
 
 void close_port(ModbusMConnect& rec) {
@@ -85,34 +77,28 @@ void close_port(ModbusMConnect& rec) {
         platform::Guard link(rec.m_csLink);
         port = std::move(rec.m_pComExtend);
     }
-    if (port)
-        port->Close();
+    if (port) port->Close();
 }
 
 uint16_t close_locked(ModbusMConnect& rec) {
     rec.m_dwMagic.store(0, std::memory_order_release);
     ModbusM_Abort(rec.m_ctx);
     switch (rec.m_ctx.m_byLinkType) {
-    case kLinkTypeSerial:
-        close_port(rec);
-        return status::kOk;
-    case kLinkTypeTcp:
-        stop_link_threads(rec);
-        close_socket(rec);
-        return status::kOk;
-    default:
-        return status::kBadArgument;
+        case kLinkTypeSerial: close_port(rec); return status::kOk;
+        case kLinkTypeTcp:
+            stop_link_threads(rec);
+            close_socket(rec);
+            return status::kOk;
+        default: return status::kBadArgument;
     }
 }
 
 uint16_t open_record(bool controller, uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size,
                      int32_t parity, int32_t stop_bits, uint16_t connect_no) {
-    if (connect_no >= kMaxConnections)
-        return status::kNotOpen;
+    if (connect_no >= kMaxConnections) return status::kNotOpen;
     ModbusMConnect& rec = g_aModbusMConnect[connect_no];
     std::lock_guard lock(rec.m_csOpenClose);
-    if (rec.IsOpen())
-        return status::kAlreadyOpen;
+    if (rec.IsOpen()) return status::kAlreadyOpen;
 
     rec.m_nBaudRate = baud_rate;
     rec.m_nByteSize = byte_size;
@@ -125,16 +111,14 @@ uint16_t open_record(bool controller, uint32_t flags, const char* link, int32_t 
         rec.m_nTcpPort = port == kControllerTcpPort ? kCardTcpPort : port;
     }
     const uint16_t opened = ModbusMConnect_Init(static_cast<uint8_t>(flags & kOpenLinkTypeMask), link, &rec);
-    if (opened != status::kOk)
-        return opened;
+    if (opened != status::kOk) return opened;
     if (!rec.IsOpen()) {
         // The link came up and went down again at once (a send error closed it).
         write_diag_log("QXTOBOpen QXTOBSetTimeOut QXTOBClose\n");
         return status::kNotOpen;
     }
     rec.m_nReplyTimeoutMs = kDefaultReplyTimeoutMs;
-    if (flags & kOpenNoProbe)
-        return status::kOk;
+    if (flags & kOpenNoProbe) return status::kOk;
 
     // Probe: the controller's axis count. A card link is not probed (19, nothing sent).
     uint16_t result = status::kWrongFamily;
@@ -165,8 +149,8 @@ uint16_t ModbusMConnect_OpenController(uint32_t flags, const char* link, int32_t
     return open_record(true, flags, link, baud_rate, byte_size, parity, stop_bits, connect_no);
 }
 
-uint16_t ModbusMConnect_OpenCard(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size,
-                                 int32_t parity, int32_t stop_bits, uint16_t connect_no) {
+uint16_t ModbusMConnect_OpenCard(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size, int32_t parity,
+                                 int32_t stop_bits, uint16_t connect_no) {
     return open_record(false, flags, link, baud_rate, byte_size, parity, stop_bits, connect_no);
 }
 
@@ -181,14 +165,11 @@ uint16_t ModbusMConnect_SetCardPort(int32_t port) {
 }
 
 uint16_t ModbusMConnect_Init(uint8_t link_type, const char* link, ModbusMConnect* record) {
-    if (!record || !link)
-        return status::kBadArgument;
+    if (!record || !link) return status::kBadArgument;
     ModbusMConnect& rec = *record;
     std::lock_guard lock(rec.m_csOpenClose);
-    if (rec.IsOpen())
-        return status::kAlreadyOpen;
-    if (link_type != kLinkTypeSerial && link_type != kLinkTypeTcp)
-        return status::kBadArgument;
+    if (rec.IsOpen()) return status::kAlreadyOpen;
+    if (link_type != kLinkTypeSerial && link_type != kLinkTypeTcp) return status::kBadArgument;
     if (link_type == kLinkTypeSerial) {
         rec.m_nComPort = parse_com_number(link);
         if (rec.m_nComPort < static_cast<int32_t>(cnComm::kMinPort) ||
@@ -224,63 +205,56 @@ uint16_t ModbusMConnect_Init(uint8_t link_type, const char* link, ModbusMConnect
 }
 
 uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
-    if (!record)
-        return status::kBadArgument;
+    if (!record) return status::kBadArgument;
     ModbusMConnect& rec = *record;
     std::lock_guard lock(rec.m_csOpenClose);
     switch (rec.m_ctx.m_byLinkType) {
-    case kLinkTypeSerial: {
-        close_port(rec);
-        auto port = std::make_unique<ComExtend>(&rec);
-        if (!port->OpenPort(static_cast<uint32_t>(rec.m_nComPort), 9600))
-            return status::kPortNotOpened;
-        // The system does not report a refusal of the line settings either.
-        port->SetState(static_cast<uint32_t>(rec.m_nBaudRate), static_cast<uint8_t>(rec.m_nByteSize),
-                       static_cast<uint8_t>(rec.m_nParity), static_cast<uint8_t>(rec.m_nStopBits));
-        platform::Guard link(rec.m_csLink);
-        rec.m_pComExtend = std::move(port);
-        rec.m_ctx.m_pfnReceive = ModbusMConnect_Receive;
-        return status::kOk;
-    }
-    case kLinkTypeTcp: {
-        stop_link_threads(rec);
-        close_socket(rec);
-        const platform::SocketHandle s = platform::tcp_connect(
-            rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
-        if (s == platform::kNoSocket)
-            return status::kConnectTimeout;
-        rec.m_dwSocketRecvMs = g_dwRecvTimeoutMs.load();
-        platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), rec.m_dwSocketRecvMs);
-        if (!rec.m_pReaderWake)
-            rec.m_pReaderWake = std::make_unique<platform::WakeSignal>();
-        rec.m_pReaderWake->drain();
-        rec.m_bPeerClosed = 0;
-        rec.m_dwLastRequestRead = platform::tick_count();
-        // Without its wake-up the receive thread could not be moved off the socket: the
-        // request then sleeps until the receive thread has taken its reply.
-        rec.m_ctx.m_pfnReceive =
-            rec.m_pReaderWake->handle() != platform::kNoSocket ? ModbusMConnect_Receive : nullptr;
-        rec.m_socket.store(s, std::memory_order_release);
-        rec.m_bThreadsRun = 1;
-        if (!rec.m_hRecvThread.start([&rec](platform::Thread& self) { ModbusMConnect_TcpRecvThread(rec, self); }) ||
-            !rec.m_hHeartbeatThread.start(
-                [&rec](platform::Thread& self) { ModbusMConnect_HeartbeatThread(rec, self); }))
-            return status::kNotCreated;
-        return status::kOk;
-    }
-    default:
-        return status::kBadArgument;
+        case kLinkTypeSerial: {
+            close_port(rec);
+            auto port = std::make_unique<ComExtend>(&rec);
+            if (!port->OpenPort(static_cast<uint32_t>(rec.m_nComPort), 9600)) return status::kPortNotOpened;
+            // The system does not report a refusal of the line settings either.
+            port->SetState(static_cast<uint32_t>(rec.m_nBaudRate), static_cast<uint8_t>(rec.m_nByteSize),
+                           static_cast<uint8_t>(rec.m_nParity), static_cast<uint8_t>(rec.m_nStopBits));
+            platform::Guard link(rec.m_csLink);
+            rec.m_pComExtend = std::move(port);
+            rec.m_ctx.m_pfnReceive = ModbusMConnect_Receive;
+            return status::kOk;
+        }
+        case kLinkTypeTcp: {
+            stop_link_threads(rec);
+            close_socket(rec);
+            const platform::SocketHandle s =
+                platform::tcp_connect(rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
+            if (s == platform::kNoSocket) return status::kConnectTimeout;
+            rec.m_dwSocketRecvMs = g_dwRecvTimeoutMs.load();
+            platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), rec.m_dwSocketRecvMs);
+            if (!rec.m_pReaderWake) rec.m_pReaderWake = std::make_unique<platform::WakeSignal>();
+            rec.m_pReaderWake->drain();
+            rec.m_bPeerClosed = 0;
+            rec.m_dwLastRequestRead = platform::tick_count();
+            // Without its wake-up the receive thread could not be moved off the socket: the
+            // request then sleeps until the receive thread has taken its reply.
+            rec.m_ctx.m_pfnReceive =
+                rec.m_pReaderWake->handle() != platform::kNoSocket ? ModbusMConnect_Receive : nullptr;
+            rec.m_socket.store(s, std::memory_order_release);
+            rec.m_bThreadsRun = 1;
+            if (!rec.m_hRecvThread.start([&rec](platform::Thread& self) { ModbusMConnect_TcpRecvThread(rec, self); }) ||
+                !rec.m_hHeartbeatThread.start(
+                    [&rec](platform::Thread& self) { ModbusMConnect_HeartbeatThread(rec, self); }))
+                return status::kNotCreated;
+            return status::kOk;
+        }
+        default: return status::kBadArgument;
     }
 }
 
 uint16_t ModbusMConnect_Close(ModbusMConnect* record) {
-    if (!record)
-        return status::kBadArgument;
+    if (!record) return status::kBadArgument;
     std::unique_lock lock(record->m_csOpenClose, std::defer_lock);
     if (on_link_thread(*record)) {
         // Another thread is closing the record already and waits for this one to end.
-        if (!lock.try_lock())
-            return status::kOk;
+        if (!lock.try_lock()) return status::kOk;
     } else {
         lock.lock();
     }
@@ -288,15 +262,13 @@ uint16_t ModbusMConnect_Close(ModbusMConnect* record) {
 }
 
 uint16_t ModbusMConnect_CloseByNo(uint16_t connect_no) {
-    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
-        return status::kNotOpen;
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen()) return status::kNotOpen;
     ModbusMConnect_Close(&g_aModbusMConnect[connect_no]);
     return status::kOk;
 }
 
 uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms) {
-    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
-        return status::kNotOpen;
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen()) return status::kNotOpen;
     g_aModbusMConnect[connect_no].m_nReplyTimeoutMs = timeout_ms;
     return status::kOk;
 }

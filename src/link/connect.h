@@ -78,7 +78,7 @@ struct ModbusMConnect {
     std::atomic<int32_t> m_nIdleSeconds{0};  // seconds since the last successful TCP send
     platform::Semaphore m_hTransSemaphore{1, 1};
     std::atomic<platform::SocketHandle> m_socket{platform::kNoSocket};
-    std::unique_ptr<ComExtend> m_pComExtend;  // serial port object, owned; under m_csLink
+    std::unique_ptr<ComExtend> m_pComExtend;   // serial port object, owned; under m_csLink
     std::atomic<uint32_t> m_dwRxStartTick{0};  // tick of the latest received chunk
     std::atomic<uint8_t> m_byCtrlAxisNum{kDefaultCtrlAxisNum};
     std::atomic<float> m_fTransferProgress{0.0f};
@@ -126,12 +126,13 @@ extern platform::CriticalSection g_csSerialLink;
 
 // Opens connection `connect_no` to a controller (TCP port 502) and, unless `flags` has 0x80,
 // probes it with command 76. 9 number above 254, 11 already open, 2 unknown link type or an
-// address with no terminator within kLinkTextBytes, 7 bad serial port, 8 TCP connect failed, 6 link resource, or the probe's status.
+// address with no terminator within kLinkTextBytes, 7 bad serial port, 8 TCP connect failed, 6 link resource, or the
+// probe's status.
 uint16_t ModbusMConnect_OpenController(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size,
                                        int32_t parity, int32_t stop_bits, uint16_t connect_no);
 // The same for a card attached over Ethernet (TCP port g_nCardEthPort, 502 taken as 5064).
-uint16_t ModbusMConnect_OpenCard(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size,
-                                 int32_t parity, int32_t stop_bits, uint16_t connect_no);
+uint16_t ModbusMConnect_OpenCard(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size, int32_t parity,
+                                 int32_t stop_bits, uint16_t connect_no);
 uint16_t ModbusMConnect_OpenForCard(uint16_t connect_no, uint32_t flags, const char* link, int32_t baud_rate,
                                     int32_t byte_size, int32_t parity, int32_t stop_bits);
 uint16_t ModbusMConnect_SetCardPort(int32_t port);

@@ -43,14 +43,12 @@ struct LogLine {
 // itself is broken.
 bool format_line(LogLine& line, const char* format, va_list args) {
     const platform::LocalTime t = platform::local_time();
-    const int stamp = std::snprintf(line.text, LogLine::kStampMax, "%02d/%02d/%d  %02d:%02d:%02d:%03d", t.day,
-                                    t.month, t.year, t.hour, t.minute, t.second, t.millisecond);
-    if (stamp < 0 || static_cast<size_t>(stamp) >= LogLine::kStampMax)
-        return false;
+    const int stamp = std::snprintf(line.text, LogLine::kStampMax, "%02d/%02d/%d  %02d:%02d:%02d:%03d", t.day, t.month,
+                                    t.year, t.hour, t.minute, t.second, t.millisecond);
+    if (stamp < 0 || static_cast<size_t>(stamp) >= LogLine::kStampMax) return false;
     line.stamp_length = static_cast<size_t>(stamp);
     const int n = std::vsnprintf(line.text + line.stamp_length, kLogMessageMax, format, args);
-    if (n < 0)
-        return false;
+    if (n < 0) return false;
     line.message_length = std::min(static_cast<size_t>(n), kLogMessageMax - 1);
     return true;
 }
@@ -60,15 +58,13 @@ bool format_line(LogLine& line, const char* format, va_list args) {
 // A log whose copy could not be made is kept and the rotation tried again at the next line.
 void append_line(const char* path, const LogLine& line, int32_t cap) {
     platform::AppendFile file;
-    if (!file.open(path))
-        return;
+    if (!file.open(path)) return;
     if (cap >= 0 && file.size() > cap) {
         const std::string backup = std::string(path) + kBackupSuffix;
         if (platform::copy_file(path, backup)) {
             file.close();
             platform::delete_file(path);
-            if (!file.open(path))
-                return;
+            if (!file.open(path)) return;
         }
     }
     const std::string_view text = line.whole();
@@ -77,14 +73,11 @@ void append_line(const char* path, const LogLine& line, int32_t cap) {
 
 void write_log(const char* fixed_path, bool controller, const char* format, va_list args) {
     LogLine line;
-    if (!format || !format_line(line, format, args))
-        return;
+    if (!format || !format_line(line, format, args)) return;
     platform::debug_output(line.message());
     std::lock_guard lock(g_log_lock);
-    if (controller)
-        append_line(g_szCtrlLogPath, line, g_nCtrlLogMaxSize.load(std::memory_order_relaxed));
-    else
-        append_line(fixed_path, line, -1);
+    if (controller) append_line(g_szCtrlLogPath, line, g_nCtrlLogMaxSize.load(std::memory_order_relaxed));
+    else append_line(fixed_path, line, -1);
 }
 
 }  // namespace
@@ -116,8 +109,7 @@ std::string ctrl_log_path() {
 }
 
 uint16_t set_ctrl_log_path(std::string_view path) {
-    if (path.size() > kCtrlLogPathMax || path.find('\0') != std::string_view::npos)
-        return status::kBadArgument;
+    if (path.size() > kCtrlLogPathMax || path.find('\0') != std::string_view::npos) return status::kBadArgument;
     std::lock_guard lock(g_log_lock);
     std::memcpy(g_szCtrlLogPath, path.data(), path.size());
     g_szCtrlLogPath[path.size()] = '\0';

@@ -87,18 +87,15 @@ void read_until_reply(ModbusMContext& ctx, uint32_t timeout_ms) {
     const uint64_t start = platform::perf_counter_ns();
     const uint64_t limit_ns = uint64_t{timeout_ms} * 1'000'000u;
     for (;;) {
-        if (wait_ended(ctx))
-            return;
+        if (wait_ended(ctx)) return;
         uint32_t slice = kWaitForever;
         if (timeout_ms != kWaitForever) {
             const uint64_t elapsed = platform::perf_counter_ns() - start;
-            if (elapsed >= limit_ns)
-                return;
+            if (elapsed >= limit_ns) return;
             // Rounded up, so the last read does not end short of the time-out.
             slice = static_cast<uint32_t>((limit_ns - elapsed + 999'999u) / 1'000'000u);
         }
-        if (ctx.m_pfnReceive(ctx, slice) < 0)
-            return;
+        if (ctx.m_pfnReceive(ctx, slice) < 0) return;
     }
 }
 
@@ -106,10 +103,8 @@ void read_until_reply(ModbusMContext& ctx, uint32_t timeout_ms) {
 void sleep_until_reply(ModbusMContext& ctx, std::unique_lock<std::mutex>& lock, uint32_t timeout_ms) {
     const auto ended = [&ctx] { return wait_ended(ctx); };
     ctx.m_bSleeping = 1;
-    if (timeout_ms == kWaitForever)
-        ctx.m_replied.wait(lock, ended);
-    else
-        ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
+    if (timeout_ms == kWaitForever) ctx.m_replied.wait(lock, ended);
+    else ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
     ctx.m_bSleeping = 0;
 }
 
@@ -119,10 +114,8 @@ void sleep_until_reply(ModbusMContext& ctx, std::unique_lock<std::mutex>& lock, 
 // dropped like any frame of another command, and that request ends by its time-out.
 bool matches_request(const ModbusMContext& ctx, const uint8_t* frame) {
     const uint8_t function = frame[1];
-    if (ctx.m_byWantFunction == kCommand)
-        return function == kCommand && le16(frame + 4) == ctx.m_wWantCmdId;
-    return function == ctx.m_byWantFunction ||
-           function == static_cast<uint8_t>(ctx.m_byWantFunction + kExceptionFlag);
+    if (ctx.m_byWantFunction == kCommand) return function == kCommand && le16(frame + 4) == ctx.m_wWantCmdId;
+    return function == ctx.m_byWantFunction || function == static_cast<uint8_t>(ctx.m_byWantFunction + kExceptionFlag);
 }
 
 void accept_frame(ModbusMContext& ctx) {
@@ -140,8 +133,7 @@ void accept_frame(ModbusMContext& ctx) {
 
     const uint8_t function = frame[1];
     if (function == kAutoUpload) {
-        if (ctx.m_pfnAutoUpload)
-            ctx.m_pfnAutoUpload(ctx, frame + 2, length - kPayloadOverhead);
+        if (ctx.m_pfnAutoUpload) ctx.m_pfnAutoUpload(ctx, frame + 2, length - kPayloadOverhead);
         return;
     }
 
@@ -155,8 +147,7 @@ void accept_frame(ModbusMContext& ctx) {
             ctx.m_bReplyReady.store(1, std::memory_order_release);
             // A requester reading the link itself sees the flag by itself. Notified under the
             // lock: the requester may return and reuse the context at once.
-            if (ctx.m_bSleeping)
-                ctx.m_replied.notify_all();
+            if (ctx.m_bSleeping) ctx.m_replied.notify_all();
             return;
         }
     }
@@ -166,12 +157,10 @@ void accept_frame(ModbusMContext& ctx) {
 // Takes in, unarmed, what has arrived since a request ended without its reply: a late reply
 // is dropped here instead of being taken for the reply of the request about to go out.
 void drain_late_reply(ModbusMContext& ctx) {
-    if (!ctx.m_bDrainLate)
-        return;
+    if (!ctx.m_bDrainLate) return;
     ctx.m_bDrainLate = 0;
     if (ctx.m_pfnReceive)
-        while (ctx.m_pfnReceive(ctx, 0) > 0) {
-        }
+        while (ctx.m_pfnReceive(ctx, 0) > 0) {}
 }
 
 // Sends the frame in m_abyTxFrame and waits for its reply.
@@ -228,10 +217,8 @@ uint16_t ModbusM_BuildWriteSingle(ModbusMContext& ctx, uint8_t function, uint16_
 }
 
 uint16_t ModbusM_BuildWriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint8_t* bits) {
-    if (quantity > kMaxWriteCoils)
-        return status::kRequestTooLong;
-    if (quantity > 0 && !bits)
-        return status::kBadArgument;
+    if (quantity > kMaxWriteCoils) return status::kRequestTooLong;
+    if (quantity > 0 && !bits) return status::kBadArgument;
     const uint32_t byte_count = (quantity + 7u) / 8u;
     FrameWriter w(ctx, kWriteMultipleCoils);
     w.be16(start);
@@ -241,18 +228,14 @@ uint16_t ModbusM_BuildWriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t q
     return w.finish();
 }
 
-uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity,
-                                     const uint16_t* values) {
-    if (2u * quantity + 9u >= 256u)
-        return status::kRequestTooLong;
-    if (quantity > 0 && !values)
-        return status::kBadArgument;
+uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint16_t* values) {
+    if (2u * quantity + 9u >= 256u) return status::kRequestTooLong;
+    if (quantity > 0 && !values) return status::kBadArgument;
     FrameWriter w(ctx, kWriteMultipleRegisters);
     w.be16(start);
     w.be16(quantity);
     w.u8(static_cast<uint8_t>(2u * quantity));
-    for (uint16_t i = 0; i < quantity; ++i)
-        w.be16(values[i]);
+    for (uint16_t i = 0; i < quantity; ++i) w.be16(values[i]);
     return w.finish();
 }
 
@@ -269,8 +252,7 @@ uint16_t build_command(ModbusMContext& ctx, const uint8_t* head, uint32_t head_l
         return status::kRequestTooLong;
     FrameWriter w(ctx, kCommand);
     w.bytes(head, head_length);
-    if (body_length > 0)
-        w.bytes(body, body_length);
+    if (body_length > 0) w.bytes(body, body_length);
     const uint16_t seq = g_wNetSeq.fetch_add(1, std::memory_order_relaxed);
     w.patch_u16(2 + offsetof(NetCommand, m_wNetSeq), seq);
     return w.finish();
@@ -292,8 +274,7 @@ void ModbusM_BuildHeartbeat(ModbusMContext& ctx) {
 }
 
 uint16_t ModbusM_BuildRawCommand(ModbusMContext& ctx, const uint8_t* payload, uint32_t length) {
-    if (payload == nullptr || length < kNetHeaderLength || length > kNetCommandMax)
-        return status::kRequestTooLong;
+    if (payload == nullptr || length < kNetHeaderLength || length > kNetCommandMax) return status::kRequestTooLong;
     FrameWriter w(ctx, kCommand);
     w.bytes(payload, length);
     return w.finish();
@@ -347,8 +328,7 @@ void ModbusM_ParseByte(ModbusMContext& ctx, uint8_t byte) {
     if (ctx.m_dwRxExpected == 0) {
         const uint8_t function = buf[1];
         if (function <= kReadInputRegisters) {
-            if (ctx.m_dwRxPos == 3)
-                ctx.m_dwRxExpected = buf[2] + 5u;
+            if (ctx.m_dwRxPos == 3) ctx.m_dwRxExpected = buf[2] + 5u;
         } else if (ctx.m_dwRxPos == 4) {  // function 70 or 71: the payload length word
             const uint16_t payload = le16(buf + 2);
             if (payload > kNetReplyMax) {
@@ -363,20 +343,16 @@ void ModbusM_ParseByte(ModbusMContext& ctx, uint8_t byte) {
             }
             ctx.m_dwRxExpected = payload + kPayloadOverhead;
         }
-        if (ctx.m_dwRxExpected == 0)
-            return;
+        if (ctx.m_dwRxExpected == 0) return;
     }
 
-    if (ctx.m_dwRxPos < ctx.m_dwRxExpected)
-        return;
-    if (ctx.m_dwRxPos == ctx.m_dwRxExpected)
-        accept_frame(ctx);
+    if (ctx.m_dwRxPos < ctx.m_dwRxExpected) return;
+    if (ctx.m_dwRxPos == ctx.m_dwRxExpected) accept_frame(ctx);
     ModbusM_ResetReceive(ctx);
 }
 
 void ModbusM_ParseBytes(ModbusMContext& ctx, const uint8_t* bytes, size_t length) {
-    for (size_t i = 0; i < length; ++i)
-        ModbusM_ParseByte(ctx, bytes[i]);
+    for (size_t i = 0; i < length; ++i) ModbusM_ParseByte(ctx, bytes[i]);
 }
 
 void ModbusM_ArmReply(ModbusMContext& ctx) {
@@ -388,11 +364,9 @@ void ModbusM_ArmReply(ModbusMContext& ctx) {
 }
 
 uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
-    if (ctx.m_pfnReceive)
-        read_until_reply(ctx, timeout_ms);
+    if (ctx.m_pfnReceive) read_until_reply(ctx, timeout_ms);
     std::unique_lock lock(ctx.m_lock);
-    if (!ctx.m_pfnReceive)
-        sleep_until_reply(ctx, lock, timeout_ms);
+    if (!ctx.m_pfnReceive) sleep_until_reply(ctx, lock, timeout_ms);
     const bool ready = ctx.m_bReplyReady.load(std::memory_order_relaxed);
     const bool aborted = ctx.m_bAborted.load(std::memory_order_relaxed);
     const uint8_t function = ctx.m_byWantFunction;
@@ -419,8 +393,7 @@ uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
 
 void ModbusM_Abort(ModbusMContext& ctx) {
     std::lock_guard lock(ctx.m_lock);
-    if (!ctx.m_bWaiting)
-        return;
+    if (!ctx.m_bWaiting) return;
     ctx.m_bAborted.store(1, std::memory_order_release);
     ctx.m_replied.notify_all();
 }
@@ -428,12 +401,12 @@ void ModbusM_Abort(ModbusMContext& ctx) {
 uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, NetReply* reply, uint32_t timeout_ms) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(command);
     const uint16_t length = command ? command->m_wNetLength : 0;
-    return ModbusM_SendCommandParts(ctx, bytes, length <= kNetCommandMax ? length : kNetHeaderLength, nullptr, 0,
-                                    reply, timeout_ms);
+    return ModbusM_SendCommandParts(ctx, bytes, length <= kNetCommandMax ? length : kNetHeaderLength, nullptr, 0, reply,
+                                    timeout_ms);
 }
 
-uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length,
-                                  const uint8_t* body, uint32_t body_length, NetReply* reply, uint32_t timeout_ms) {
+uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length, const uint8_t* body,
+                                  uint32_t body_length, NetReply* reply, uint32_t timeout_ms) {
     const uint16_t built =
         head && reply ? build_command(ctx, head, head_length, body, body_length) : status::kRequestTooLong;
     if (built != status::kOk) {
@@ -441,8 +414,7 @@ uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint
         return built;
     }
     const uint16_t result = exchange(ctx, timeout_ms);
-    if (result != status::kOk)
-        return result;
+    if (result != status::kOk) return result;
     // The receiver accepted only a whole frame whose length word fits a NetReply.
     const uint32_t length = ctx.m_dwRxLength - kPayloadOverhead;
     auto* out = reinterpret_cast<uint8_t*>(reply);
@@ -453,15 +425,12 @@ uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint
 
 uint16_t ModbusM_WriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint8_t* bits,
                             uint32_t timeout_ms) {
-    if (quantity == 0)
-        return status::kOk;
-    if (!bits)
-        return status::kBadArgument;
-    const uint16_t built = quantity == 1
-                               ? ModbusM_BuildWriteSingle(ctx, kWriteSingleCoil, start, (bits[0] & 1u) ? 0xFF00 : 0x0000)
-                               : ModbusM_BuildWriteCoils(ctx, start, quantity, bits);
-    if (built != status::kOk)
-        return built;
+    if (quantity == 0) return status::kOk;
+    if (!bits) return status::kBadArgument;
+    const uint16_t built =
+        quantity == 1 ? ModbusM_BuildWriteSingle(ctx, kWriteSingleCoil, start, (bits[0] & 1u) ? 0xFF00 : 0x0000)
+                      : ModbusM_BuildWriteCoils(ctx, start, quantity, bits);
+    if (built != status::kOk) return built;
     // A wait that ends with 502 (the link closed) is reported as such: the write is not known
     // to have happened.
     return exchange(ctx, timeout_ms);
@@ -469,33 +438,25 @@ uint16_t ModbusM_WriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quanti
 
 uint16_t ModbusM_ReadCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, uint8_t* bits_out,
                            uint32_t timeout_ms) {
-    if (quantity == 0)
-        return status::kOk;
-    if (!bits_out)
-        return status::kBadArgument;
+    if (quantity == 0) return status::kOk;
+    if (!bits_out) return status::kBadArgument;
     ModbusM_BuildRead(ctx, kReadCoils, start, quantity);
     const uint16_t result = exchange(ctx, timeout_ms);
-    if (result != status::kOk)
-        return result;
+    if (result != status::kOk) return result;
     const uint32_t byte_count = (quantity + 7u) / 8u;
-    if (ctx.m_abyRxFrame[2] != byte_count)
-        return status::kReplyMismatch;
+    if (ctx.m_abyRxFrame[2] != byte_count) return status::kReplyMismatch;
     std::memcpy(bits_out, ctx.m_abyRxFrame + 3, byte_count);
-    if (quantity % 8u != 0)
-        bits_out[byte_count - 1] &= static_cast<uint8_t>((1u << (quantity % 8u)) - 1u);
+    if (quantity % 8u != 0) bits_out[byte_count - 1] &= static_cast<uint8_t>((1u << (quantity % 8u)) - 1u);
     return status::kOk;
 }
 
 uint16_t ModbusM_ReadRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, int16_t* registers_out,
                                uint32_t timeout_ms) {
-    if (quantity == 0)
-        return status::kOk;
-    if (!registers_out)
-        return status::kBadArgument;
+    if (quantity == 0) return status::kOk;
+    if (!registers_out) return status::kBadArgument;
     ModbusM_BuildRead(ctx, kReadHoldingRegisters, start, quantity);
     const uint16_t result = exchange(ctx, timeout_ms);
-    if (result != status::kOk)
-        return result;
+    if (result != status::kOk) return result;
     // A reply whose byte count does not cover every register asked for is short: the caller's
     // registers stay as they were. Registers past the quantity are not read.
     if (ctx.m_abyRxFrame[2] < 2u * quantity) return status::kBadReplyLength;
@@ -507,14 +468,11 @@ uint16_t ModbusM_ReadRegisters(ModbusMContext& ctx, uint16_t start, uint16_t qua
 
 uint16_t ModbusM_WriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint16_t* registers,
                                 uint32_t timeout_ms) {
-    if (quantity == 0)
-        return status::kOk;
-    if (!registers)
-        return status::kBadArgument;
+    if (quantity == 0) return status::kOk;
+    if (!registers) return status::kBadArgument;
     const uint16_t built = quantity == 1 ? ModbusM_BuildWriteSingle(ctx, kWriteSingleRegister, start, registers[0])
                                          : ModbusM_BuildWriteRegisters(ctx, start, quantity, registers);
-    if (built != status::kOk)
-        return built;
+    if (built != status::kOk) return built;
     return exchange(ctx, timeout_ms);
 }
 

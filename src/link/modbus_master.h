@@ -148,8 +148,8 @@ struct ModbusMContext {
     std::atomic<uint8_t> m_bReplyReady{0};  // a matching reply has been copied to m_abyRxFrame
     std::atomic<uint8_t> m_bAborted{0};     // the link was closed while the request waited
     uint8_t m_bSleeping = 0;                // the requester blocks on m_replied and needs a wake-up
-    uint8_t m_byWantFunction = 0;  // function code of the waiting request
-    uint16_t m_wWantCmdId = 0;     // command id of a waiting function-70 request
+    uint8_t m_byWantFunction = 0;           // function code of the waiting request
+    uint16_t m_wWantCmdId = 0;              // command id of a waiting function-70 request
     std::mutex m_lock;
     std::condition_variable m_replied;
 };
@@ -171,8 +171,7 @@ uint16_t ModbusM_BuildWriteSingle(ModbusMContext& ctx, uint8_t function, uint16_
 // Function 15; 501 above 1968 coils. Bits are packed, bit 0 of byte 0 first.
 uint16_t ModbusM_BuildWriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint8_t* bits);
 // Function 16; 501 when 2 x quantity + 9 is 256 or more.
-uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity,
-                                     const uint16_t* values);
+uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint16_t* values);
 // Function 70: the command's bytes (as many as its length word), the current g_wNetSeq at
 // payload offset 4, then the counter is incremented. 501 for a length word above 2044 or below
 // the 6-byte header.
@@ -211,8 +210,8 @@ uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, Net
 // The same with the payload in two pieces, each copied once into the frame: `head` (the
 // header and the first arguments; its length word counts both pieces) and `body` (the bytes
 // behind them, may be empty). For block transfers, whose data then needs no staging copy.
-uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length,
-                                  const uint8_t* body, uint32_t body_length, NetReply* reply, uint32_t timeout_ms);
+uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length, const uint8_t* body,
+                                  uint32_t body_length, NetReply* reply, uint32_t timeout_ms);
 
 // The standard master exchanges. Coils are packed bytes, bit 0 of byte 0 first; registers are
 // host-order values. A quantity of 0 returns 0 and sends nothing; a missing buffer gives 2.

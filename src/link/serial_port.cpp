@@ -24,20 +24,16 @@ cnComm::~cnComm() {
 }
 
 bool cnComm::OpenPort(uint32_t port, uint32_t baud) {
-    if (port < kMinPort || port > kMaxPort)
-        return false;
+    if (port < kMinPort || port > kMaxPort) return false;
     m_dwPort = port;
     std::snprintf(m_szPath, sizeof m_szPath, "\\\\.\\COM%u", port);
     return Open() && Setup() && SetState(baud, 8, kParityNone, kOneStopBit);
 }
 
 bool cnComm::Open() {
-    if (IsOpen())
-        Close();
-    if (m_dwPort < kMinPort || m_dwPort > kMaxPort)
-        return false;
-    if (!m_port.open(m_dwPort))
-        return false;
+    if (IsOpen()) Close();
+    if (m_dwPort < kMinPort || m_dwPort > kMaxPort) return false;
+    if (!m_port.open(m_dwPort)) return false;
     if (m_bStartWatcherOnOpen && !BeginThread()) {
         m_port.close();
         return false;
@@ -46,15 +42,13 @@ bool cnComm::Open() {
 }
 
 bool cnComm::Setup() {
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     m_port.purge();
     return true;
 }
 
 bool cnComm::SetState(uint32_t baud, uint8_t byte_size, uint8_t parity, uint8_t stop_bits) {
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     return m_port.configure(baud, byte_size, parity, stop_bits);
 }
 
@@ -64,71 +58,60 @@ uint32_t cnComm::Read(uint8_t* buffer, uint32_t capacity) {
 }
 
 int32_t cnComm::ReadWithin(uint8_t* buffer, uint32_t capacity, uint32_t wait_ms) {
-    if (!buffer || capacity == 0)
-        return -1;
+    if (!buffer || capacity == 0) return -1;
     buffer[0] = 0;
-    if (!IsOpen())
-        return -1;
+    if (!IsOpen()) return -1;
     const uint32_t want = capacity - 1 < kReadMax ? capacity - 1 : kReadMax;
     const int32_t n = m_port.read(buffer, want, wait_ms);
     m_dwReads.fetch_add(1, std::memory_order_relaxed);
-    if (n <= 0)
-        return n;
+    if (n <= 0) return n;
     buffer[n] = 0;
     return n;
 }
 
 uint32_t cnComm::Write(const uint8_t* bytes, uint32_t length) {
-    if (!bytes || !IsOpen())
-        return 0;
+    if (!bytes || !IsOpen()) return 0;
     const int32_t n = m_port.write(bytes, length);
     return n > 0 ? static_cast<uint32_t>(n) : 0;
 }
 
 int32_t cnComm::Close() {
-    if (!IsOpen())
-        return -1;
+    if (!IsOpen()) return -1;
     EndThread();
     m_port.close();
     return 0;
 }
 
 bool cnComm::BeginThread() {
-    if (m_watcher.running())
-        return true;
+    if (m_watcher.running()) return true;
     m_bWatchRun.store(true, std::memory_order_release);
     return m_watcher.start([this](platform::Thread& self) { WatchThreadProc(self); });
 }
 
 int32_t cnComm::EndThread() {
-    if (!m_watcher.running())
-        return 0;
+    if (!m_watcher.running()) return 0;
     m_bWatchRun.store(false, std::memory_order_release);
     m_watcher.request_stop();
     m_port.wake();
     // The watcher ends within one wait; it is never killed. A watcher that closes its own port
     // from OnReceive leaves itself to be joined by the next EndThread.
-    if (!m_watcher.is_current())
-        m_watcher.join();
+    if (!m_watcher.is_current()) m_watcher.join();
     return 1;
 }
 
 void cnComm::SetNotify(Notify notify) { m_notify = std::move(notify); }
 
 void cnComm::OnReceive() {
-    if (m_notify)
-        m_notify(kReceiveMessage, m_dwPort);
+    if (m_notify) m_notify(kReceiveMessage, m_dwPort);
 }
 
 void cnComm::WatchThreadProc(platform::Thread& self) {
     while (m_bWatchRun.load(std::memory_order_acquire) && !self.stop_requested() && IsOpen()) {
         const int32_t ready = m_port.wait_readable(kWatchSliceMs);
-        if (ready <= 0 || !m_bWatchRun.load(std::memory_order_acquire))
-            continue;
+        if (ready <= 0 || !m_bWatchRun.load(std::memory_order_acquire)) continue;
         const uint32_t reads_before = m_dwReads.load(std::memory_order_relaxed);
         OnReceive();
-        if (m_dwReads.load(std::memory_order_relaxed) == reads_before)
-            self.sleep_for(10);
+        if (m_dwReads.load(std::memory_order_relaxed) == reads_before) self.sleep_for(10);
     }
 }
 
@@ -142,8 +125,7 @@ ComExtend::~ComExtend() {
 void ComExtend::OnReceive() {
     {
         std::lock_guard lock(m_readerLock);
-        if (m_byReader != kReaderNone || m_bRequestWants)
-            return;  // a request reads the port itself
+        if (m_byReader != kReaderNone || m_bRequestWants) return;  // a request reads the port itself
         m_byReader = kReaderWatcher;
     }
     ReadAndFeed(kReadWaitMs);
@@ -170,8 +152,7 @@ int32_t ComExtend::ReadAndFeed(uint32_t wait_ms) {
     uint8_t buffer[kReadMax + 1];
     const int32_t n = ReadWithin(buffer, sizeof buffer, wait_ms);
     ModbusMConnect* owner = m_pOwnerConnect.load(std::memory_order_acquire);
-    if (n > 0 && owner)
-        ModbusMConnect_FeedReceived(*owner, buffer, static_cast<size_t>(n));
+    if (n > 0 && owner) ModbusMConnect_FeedReceived(*owner, buffer, static_cast<size_t>(n));
     return n;
 }
 

@@ -28,10 +28,8 @@ constexpr int32_t kMissing = -1;
 // A log name without a backslash lives in the application's directory, unless it is already a
 // host absolute path or names a drive.
 bool is_relative_name(std::string_view path) {
-    if (path.find('\\') != std::string_view::npos)
-        return false;
-    if (platform::is_absolute_path(path))
-        return false;
+    if (path.find('\\') != std::string_view::npos) return false;
+    if (platform::is_absolute_path(path)) return false;
     return !(path.size() >= 2 && path[1] == ':');
 }
 
@@ -68,11 +66,9 @@ void set_send_recv_timeouts_ms(uint32_t send_timeout_ms, uint32_t recv_timeout_m
 uint16_t set_ctrl_debug_mode(uint16_t mode, const char* file_name) {
     // The path is checked and composed first: a path that does not fit changes nothing, not even
     // the configuration file.
-    if (!file_name)
-        return status::kBadArgument;
+    if (!file_name) return status::kBadArgument;
     const size_t length = strnlen(file_name, kCtrlLogPathMax + 1);
-    if (length > kCtrlLogPathMax)
-        return status::kBadArgument;
+    if (length > kCtrlLogPathMax) return status::kBadArgument;
     const std::string_view name(file_name, length);
     std::string path;
     if (is_relative_name(name)) {
@@ -81,8 +77,7 @@ uint16_t set_ctrl_debug_mode(uint16_t mode, const char* file_name) {
     } else {
         path = name;
     }
-    if (path.size() > kCtrlLogPathMax)
-        return status::kBadArgument;
+    if (path.size() > kCtrlLogPathMax) return status::kBadArgument;
 
     if (platform::ini::get_int(kDebugConfigPath, kDebugConfigSection, kOutputEnableKey, kMissing) == kMissing)
         platform::touch_file(kDebugConfigPath);
@@ -96,8 +91,7 @@ uint16_t set_ctrl_debug_mode(uint16_t mode, const char* file_name) {
 }
 
 void get_ctrl_debug_mode(uint16_t* mode, char* file_name) {
-    if (mode)
-        *mode = static_cast<uint16_t>(g_nCtrlLogMode.load());
+    if (mode) *mode = static_cast<uint16_t>(g_nCtrlLogMode.load());
     if (file_name) {
         const std::string path = ctrl_log_path();
         std::memcpy(file_name, path.c_str(), path.size() + 1);

@@ -34,8 +34,7 @@ uint32_t semaphore_timeout(uint32_t reply_ms) {
 // The serial port object forwards received bytes to the record that runs a request on it.
 void bind_serial(ModbusMConnect& rec) {
     platform::Guard link(rec.m_csLink);
-    if (rec.m_pComExtend)
-        rec.m_pComExtend->Bind(&rec);
+    if (rec.m_pComExtend) rec.m_pComExtend->Bind(&rec);
 }
 
 // How a request waits for the record's transaction semaphore: function-70 transactions at most
@@ -48,17 +47,14 @@ enum class SemaphoreWait { kBounded, kUnbounded };
 // bound to the record first, so its received bytes feed this record's master.
 template <class Exchange>
 uint16_t run_request(ModbusMConnect* record, SemaphoreWait wait, Exchange&& exchange) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
+    if (!record || !record->IsOpen()) return status::kNotOpen;
     ModbusMConnect& rec = *record;
     const uint32_t timeout = reply_timeout(rec);
     const uint32_t wait_ms = wait == SemaphoreWait::kBounded ? semaphore_timeout(timeout) : platform::kInfinite;
-    if (rec.m_hTransSemaphore.wait(wait_ms) != platform::kWaitSignalled)
-        return status::kNoReply;
+    if (rec.m_hTransSemaphore.wait(wait_ms) != platform::kWaitSignalled) return status::kNoReply;
     uint16_t result = status::kNotOpen;
     if (rec.IsOpen()) {
-        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial)
-            bind_serial(rec);
+        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial) bind_serial(rec);
         result = exchange(rec.m_ctx, timeout);
     }
     rec.m_hTransSemaphore.release();
@@ -77,27 +73,23 @@ void release_reader(ModbusMConnect& rec) {
 // kWatchAfterRequestMs; else the time still to wait before it may look again.
 uint32_t take_for_watch(ModbusMConnect& rec) {
     const uint32_t since = platform::ticks_since(rec.m_dwLastRequestRead.load(std::memory_order_relaxed));
-    if (since < kWatchAfterRequestMs)
-        return kWatchAfterRequestMs - since;
+    if (since < kWatchAfterRequestMs) return kWatchAfterRequestMs - since;
     std::lock_guard lock(rec.m_readerLock);
-    if (rec.m_byReader != kReaderNone || rec.m_bRequestWants)
-        return kWatchAfterRequestMs;
+    if (rec.m_byReader != kReaderNone || rec.m_bRequestWants) return kWatchAfterRequestMs;
     rec.m_byReader = kReaderWatcher;
     return 0;
 }
 
 // Sets the socket's receive time-out for a read of the token's holder.
 bool set_receive_timeout(ModbusMConnect& rec, platform::SocketHandle s, uint32_t ms) {
-    if (!platform::set_socket_timeouts(s, 0, ms))
-        return false;
+    if (!platform::set_socket_timeouts(s, 0, ms)) return false;
     rec.m_dwSocketRecvMs = ms;
     return true;
 }
 
 // A send error closes the record, unless it was closed and opened again meanwhile.
 void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
-    if (rec.m_dwGeneration.load(std::memory_order_acquire) == generation)
-        ModbusMConnect_Close(&rec);
+    if (rec.m_dwGeneration.load(std::memory_order_acquire) == generation) ModbusMConnect_Close(&rec);
 }
 
 // A function-70 transaction: `send(master context, reply time-out)` under the record's
@@ -107,8 +99,7 @@ template <class Send>
 uint16_t run_command(ModbusMConnect* record, Send&& send) {
     return run_request(record, SemaphoreWait::kBounded, [&](ModbusMContext& ctx, uint32_t timeout) {
         std::unique_lock serial(g_csSerialLink, std::defer_lock);
-        if (ctx.m_byLinkType == kLinkTypeSerial)
-            serial.lock();
+        if (ctx.m_byLinkType == kLinkTypeSerial) serial.lock();
         return send(ctx, timeout);
     });
 }
@@ -129,28 +120,22 @@ uint16_t ModbusMConnect_TransactParts(ModbusMConnect* record, const uint8_t* hea
 }
 
 uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_t> packet, std::span<uint8_t> reply) {
-    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
-        return status::kNotOpen;
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen()) return status::kNotOpen;
     ModbusMConnect& rec = g_aModbusMConnect[connect_no];
-    if (rec.m_nTcpPort == kControllerTcpPort)
-        return status::kWrongFamily;
-    if (packet.size() < kNetHeaderLength)
-        return status::kBadArgument;
+    if (rec.m_nTcpPort == kControllerTcpPort) return status::kWrongFamily;
+    if (packet.size() < kNetHeaderLength) return status::kBadArgument;
     const size_t length = static_cast<size_t>(packet[0] | (packet[1] << 8));
-    if (length > packet.size())
-        return status::kBadArgument;
+    if (length > packet.size()) return status::kBadArgument;
 
     NetCommand command{};
     std::memcpy(&command, packet.data(), length < sizeof command ? length : sizeof command);
     NetReply answer{};
     const uint16_t result = ModbusMConnect_Transact(&rec, &command, &answer);
-    if (result != status::kOk)
-        return result;
+    if (result != status::kOk) return result;
 
     // A reply longer than the caller's buffer is refused before anything is copied.
     const size_t reply_length = answer.m_wNetReplyLength;
-    if (reply_length > reply.size())
-        return status::kBadReplyLength;
+    if (reply_length > reply.size()) return status::kBadReplyLength;
     if (reply_length > 0) std::memcpy(reply.data(), &answer, reply_length);
     return status::kOk;
 }
@@ -191,60 +176,57 @@ uint16_t ModbusMConnect_PollRegisters(ModbusMConnect* record, uint16_t start, ui
 uint16_t ModbusMConnect_SendUnanswered(ModbusMConnect* record, const uint8_t* payload, uint32_t length) {
     return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t) {
         const uint16_t built = ModbusM_BuildRawCommand(ctx, payload, length);
-        if (built != status::kOk)
-            return built;
+        if (built != status::kOk) return built;
         return ModbusMConnect_Send(ctx, ctx.m_abyTxFrame, ctx.m_dwTxLength);
     });
 }
 
 uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length) {
     auto* rec = static_cast<ModbusMConnect*>(ctx.m_pConnect);
-    if (!rec)
-        return status::kNoPort;
+    if (!rec) return status::kNoPort;
     switch (ctx.m_byLinkType) {
-    case kLinkTypeSerial: {
-        platform::Guard link(rec->m_csLink);
-        ComExtend* port = rec->m_pComExtend.get();
-        if (!port) {
-            write_diag_log("NULL == pConnect->m_pComExtend\n");
-            return status::kNoPort;
-        }
-        if (!port->IsOpen()) {
-            write_diag_log("!(pComExtend->IsOpen())\n");
-            return status::kNoPort;
-        }
-        uint32_t sent = 0;
-        for (int attempt = 0; attempt < 10 && sent < length; ++attempt)
-            sent += port->Write(frame + sent, length - sent);
-        // A frame cut short never reaches the controller whole: say so instead of waiting.
-        if (sent < length) {
-            write_diag_log("ModbusMConnect_Send com send err:%u of %u\n", sent, length);
-            return status::kSendFailed;
-        }
-        return status::kOk;
-    }
-    case kLinkTypeTcp: {
-        const uint32_t generation = rec->m_dwGeneration.load(std::memory_order_acquire);
-        int32_t sent = 0;
-        {
+        case kLinkTypeSerial: {
             platform::Guard link(rec->m_csLink);
-            const platform::SocketHandle s = rec->m_socket.load(std::memory_order_acquire);
-            if (s == platform::kNoSocket) {
-                write_diag_log("NULL == pConnect->m_socket\n");
+            ComExtend* port = rec->m_pComExtend.get();
+            if (!port) {
+                write_diag_log("NULL == pConnect->m_pComExtend\n");
                 return status::kNoPort;
             }
-            sent = platform::socket_send(s, frame, length);
+            if (!port->IsOpen()) {
+                write_diag_log("!(pComExtend->IsOpen())\n");
+                return status::kNoPort;
+            }
+            uint32_t sent = 0;
+            for (int attempt = 0; attempt < 10 && sent < length; ++attempt)
+                sent += port->Write(frame + sent, length - sent);
+            // A frame cut short never reaches the controller whole: say so instead of waiting.
+            if (sent < length) {
+                write_diag_log("ModbusMConnect_Send com send err:%u of %u\n", sent, length);
+                return status::kSendFailed;
+            }
+            return status::kOk;
         }
-        if (sent < 0) {
-            write_diag_log("ModbusMConnect_Send eth send err:%d\n", sent);
-            close_after_send_error(*rec, generation);
-            return status::kSendFailed;
+        case kLinkTypeTcp: {
+            const uint32_t generation = rec->m_dwGeneration.load(std::memory_order_acquire);
+            int32_t sent = 0;
+            {
+                platform::Guard link(rec->m_csLink);
+                const platform::SocketHandle s = rec->m_socket.load(std::memory_order_acquire);
+                if (s == platform::kNoSocket) {
+                    write_diag_log("NULL == pConnect->m_socket\n");
+                    return status::kNoPort;
+                }
+                sent = platform::socket_send(s, frame, length);
+            }
+            if (sent < 0) {
+                write_diag_log("ModbusMConnect_Send eth send err:%d\n", sent);
+                close_after_send_error(*rec, generation);
+                return status::kSendFailed;
+            }
+            rec->m_nIdleSeconds = 0;
+            return status::kOk;
         }
-        rec->m_nIdleSeconds = 0;
-        return status::kOk;
-    }
-    default:
-        return status::kBadArgument;
+        default: return status::kBadArgument;
     }
 }
 
@@ -290,15 +272,14 @@ int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms) {
         if (ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire))
             return 1;
         s = rec.m_socket.load(std::memory_order_acquire);
-        if (s == platform::kNoSocket)
-            return -1;
+        if (s == platform::kNoSocket) return -1;
         rec.m_byReader = kReaderRequest;
     }
     // A read of kBlockingReceiveMinMs or more is waited for by the receive itself, bounded by
     // the socket's receive time-out set to the read's length. The setting is kept, so the first
     // read of the next request with the same reply time-out finds it made already.
-    const bool timed_receive = ms >= kBlockingReceiveMinMs &&
-                               (ms == rec.m_dwSocketRecvMs || set_receive_timeout(rec, s, ms));
+    const bool timed_receive =
+        ms >= kBlockingReceiveMinMs && (ms == rec.m_dwSocketRecvMs || set_receive_timeout(rec, s, ms));
     int32_t result = timed_receive ? 1 : platform::socket_wait_readable(s, ms);
     if (result > 0) {
         uint8_t buffer[4096];
@@ -342,33 +323,25 @@ void ModbusMConnect_TcpRecvThread(ModbusMConnect& record, platform::Thread& self
         int32_t n = 1;
         if (ready > 0 && items[0].ready) {
             n = platform::socket_recv(s, buffer, sizeof buffer);
-            if (n > 0)
-                ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
-            else if (n == 0)
-                record.m_bPeerClosed.store(1, std::memory_order_relaxed);
+            if (n > 0) ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
+            else if (n == 0) record.m_bPeerClosed.store(1, std::memory_order_relaxed);
         }
-        if (items[1].ready)
-            wake.drain();
+        if (items[1].ready) wake.drain();
         release_reader(record);
-        if (ready < 0 || n == -1)
-            self.sleep_for(kRecvRetryPauseMs);
+        if (ready < 0 || n == -1) self.sleep_for(kRecvRetryPauseMs);
     }
 }
 
 void ModbusMConnect_HeartbeatThread(ModbusMConnect& record, platform::Thread& self) {
     const auto running = [&] { return record.m_bThreadsRun.load(std::memory_order_acquire) && !self.stop_requested(); };
     while (running()) {
-        if (!self.sleep_for(1000))
-            break;
-        if (record.m_nIdleSeconds.fetch_add(1) + 1 < kHeartbeatIdleSeconds)
-            continue;
+        if (!self.sleep_for(1000)) break;
+        if (record.m_nIdleSeconds.fetch_add(1) + 1 < kHeartbeatIdleSeconds) continue;
         if (record.IsOpen()) {
             bool taken = false;
-            while (running() && !(taken = record.m_hTransSemaphore.wait(kHeartbeatWaitSliceMs) ==
-                                          platform::kWaitSignalled)) {
-            }
-            if (!taken)
-                break;
+            while (running() &&
+                   !(taken = record.m_hTransSemaphore.wait(kHeartbeatWaitSliceMs) == platform::kWaitSignalled)) {}
+            if (!taken) break;
             if (record.IsOpen()) {
                 // No reply is awaited; one that comes is dropped by the receive state machine.
                 ModbusM_BuildHeartbeat(record.m_ctx);

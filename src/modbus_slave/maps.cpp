@@ -12,15 +12,14 @@ std::atomic<uint16_t> g_awModbusSRegs[65536];
 uint16_t ModbusS_SetCoil(uint16_t address, bool value) {
     const uint32_t bit = 1u << (address % 32u);
     std::atomic<uint32_t>& word = g_adwModbusSCoils[address / 32u];
-    if (value)
-        word.fetch_or(bit, std::memory_order_relaxed);
-    else
-        word.fetch_and(~bit, std::memory_order_relaxed);
+    if (value) word.fetch_or(bit, std::memory_order_relaxed);
+    else word.fetch_and(~bit, std::memory_order_relaxed);
     return kOk;
 }
 
 uint16_t ModbusS_GetCoil(uint16_t address, uint8_t* value) {
-    *value = static_cast<uint8_t>((g_adwModbusSCoils[address / 32u].load(std::memory_order_relaxed) >> (address % 32u)) & 1u);
+    *value = static_cast<uint8_t>(
+        (g_adwModbusSCoils[address / 32u].load(std::memory_order_relaxed) >> (address % 32u)) & 1u);
     return kOk;
 }
 
@@ -56,8 +55,7 @@ uint16_t copy_32bit(uint16_t start, uint16_t count, const void* from, void* to) 
 }  // namespace
 
 uint16_t ModbusS_SetCoils(uint16_t start, uint16_t count, const uint8_t* packed) {
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_SetCoil(at(start, i), ((packed[i / 8u] >> (i % 8u)) & 1u) != 0);
+    for (uint32_t i = 0; i < count; ++i) ModbusS_SetCoil(at(start, i), ((packed[i / 8u] >> (i % 8u)) & 1u) != 0);
     return kOk;
 }
 
@@ -72,14 +70,12 @@ uint16_t ModbusS_GetCoils(uint16_t start, uint16_t count, uint8_t* packed) {
 }
 
 uint16_t ModbusS_SetRegisters(uint16_t start, uint16_t count, const uint16_t* values) {
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_SetRegister(at(start, i), values[i]);
+    for (uint32_t i = 0; i < count; ++i) ModbusS_SetRegister(at(start, i), values[i]);
     return kOk;
 }
 
 uint16_t ModbusS_GetRegisters(uint16_t start, uint16_t count, uint16_t* values) {
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_GetRegister(at(start, i), &values[i]);
+    for (uint32_t i = 0; i < count; ++i) ModbusS_GetRegister(at(start, i), &values[i]);
     return kOk;
 }
 

@@ -17,19 +17,19 @@ namespace mh::modbus_slave {
 
 // Statuses of the slave's exports.
 inline constexpr uint16_t kOk = 0;
-inline constexpr uint16_t kBadArgument = 2;      // null data, a 32-bit block of 50 or more values
-inline constexpr uint16_t kNoCard = 5;           // no card open: the slave may not start
-inline constexpr uint16_t kAlreadyActive = 11;   // the port is already served
+inline constexpr uint16_t kBadArgument = 2;     // null data, a 32-bit block of 50 or more values
+inline constexpr uint16_t kNoCard = 5;          // no card open: the slave may not start
+inline constexpr uint16_t kAlreadyActive = 11;  // the port is already served
 // Failures of a serial open, as the system reports them.
 inline constexpr uint16_t kPortNotFound = 2;
-inline constexpr uint16_t kPortDenied = 5;       // in use or not permitted
+inline constexpr uint16_t kPortDenied = 5;  // in use or not permitted
 inline constexpr uint16_t kPortFailed = 31;
 // Failures of the TCP listener, as a sockets library reports them.
 inline constexpr uint16_t kListenAddressInUse = 10048;
 inline constexpr uint16_t kListenAccessDenied = 10013;
 inline constexpr uint16_t kListenInvalid = 10022;
 
-inline constexpr uint8_t kDefaultSlaveId = 8;    // own id when activated with 0; always answered
+inline constexpr uint8_t kDefaultSlaveId = 8;  // own id when activated with 0; always answered
 inline constexpr uint8_t kLinkSerial = 1;
 inline constexpr uint8_t kLinkTcp = 2;
 inline constexpr int32_t kPortCom1 = 1;

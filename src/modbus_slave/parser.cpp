@@ -52,8 +52,7 @@ uint32_t ModbusS_ReadCoils(ModbusSProtocol& p, uint8_t* out, uint8_t* exception)
             *exception = kExIllegalAddress;
             return 0;
         }
-        if (coil)
-            out[2 + i / 8u] = static_cast<uint8_t>(out[2 + i / 8u] | (1u << (i % 8u)));
+        if (coil) out[2 + i / 8u] = static_cast<uint8_t>(out[2 + i / 8u] | (1u << (i % 8u)));
     }
     return 2 + bytes;
 }
@@ -123,9 +122,10 @@ uint32_t write_multiple(ModbusSProtocol& p, uint32_t bytes_needed, uint8_t* out,
 
 uint32_t ModbusS_WriteCoils(ModbusSProtocol& p, uint8_t* out, uint8_t* exception) {
     const uint32_t quantity = be16(p.m_abyRequest + 4);
-    return write_multiple(p, (quantity + 7u) / 8u, out, exception, [&p](uint16_t address, uint32_t i, const uint8_t* data) {
-        return p.m_pfnSetCoil(address, ((data[i / 8u] >> (i % 8u)) & 1u) != 0);
-    });
+    return write_multiple(p, (quantity + 7u) / 8u, out, exception,
+                          [&p](uint16_t address, uint32_t i, const uint8_t* data) {
+                              return p.m_pfnSetCoil(address, ((data[i / 8u] >> (i % 8u)) & 1u) != 0);
+                          });
 }
 
 uint32_t ModbusS_WriteRegisters(ModbusSProtocol& p, uint8_t* out, uint8_t* exception) {
@@ -162,8 +162,7 @@ void send_reply(ModbusSProtocol& p, uint32_t pdu_length) {
         r[2 + pdu_length] = static_cast<uint8_t>(crc & 0xFF);
         length = 3 + pdu_length;
     }
-    if (p.m_pfnSendReply != nullptr)
-        p.m_pfnSendReply(p, r, length);
+    if (p.m_pfnSendReply != nullptr) p.m_pfnSendReply(p, r, length);
 }
 
 // Runs the handler of a complete request and sends its reply; functions outside 1 to 6, 15
@@ -174,18 +173,17 @@ void serve(ModbusSProtocol& p) {
     uint8_t exception = 0;
     uint32_t length = 0;
     switch (fn) {
-    case kFnReadCoils: length = ModbusS_ReadCoils(p, out, &exception); break;
-    case kFnReadRegisters: length = ModbusS_ReadRegisters(p, out, &exception); break;
-    case kFnWriteCoil: length = ModbusS_WriteCoil(p, out, &exception); break;
-    case kFnWriteRegister: length = ModbusS_WriteRegister(p, out, &exception); break;
-    case kFnWriteCoils: length = ModbusS_WriteCoils(p, out, &exception); break;
-    case kFnWriteRegisters: length = ModbusS_WriteRegisters(p, out, &exception); break;
-    case kFnReadDiscreteInputs:
-    case kFnReadInputRegisters: exception = kExIllegalFunction; break;
-    default: return;
+        case kFnReadCoils: length = ModbusS_ReadCoils(p, out, &exception); break;
+        case kFnReadRegisters: length = ModbusS_ReadRegisters(p, out, &exception); break;
+        case kFnWriteCoil: length = ModbusS_WriteCoil(p, out, &exception); break;
+        case kFnWriteRegister: length = ModbusS_WriteRegister(p, out, &exception); break;
+        case kFnWriteCoils: length = ModbusS_WriteCoils(p, out, &exception); break;
+        case kFnWriteRegisters: length = ModbusS_WriteRegisters(p, out, &exception); break;
+        case kFnReadDiscreteInputs:
+        case kFnReadInputRegisters: exception = kExIllegalFunction; break;
+        default: return;
     }
-    if (exception != 0)
-        length = ModbusS_ExceptionReply(fn, exception, out);
+    if (exception != 0) length = ModbusS_ExceptionReply(fn, exception, out);
     send_reply(p, length);
 }
 
@@ -195,15 +193,13 @@ void complete_rtu(ModbusSProtocol& p) {
     const uint32_t n = p.m_dwReqPos;
     const uint16_t crc = ModbusS_Crc16(p.m_abyRequest, n - 2);
     const bool crc_ok = p.m_abyRequest[n - 2] == (crc >> 8) && p.m_abyRequest[n - 1] == (crc & 0xFF);
-    if (addressed_to_us(p) && crc_ok)
-        serve(p);
+    if (addressed_to_us(p) && crc_ok) serve(p);
     drop_partial(p);
 }
 
 void rtu_byte(ModbusSProtocol& p, uint8_t byte) {
     if (p.m_dwReqPos == 0) {
-        if (byte == 0)
-            return;  // no request starts with id 0
+        if (byte == 0) return;  // no request starts with id 0
         p.m_abyRequest[0] = byte;
         p.m_dwReqExpected = 0;
         p.m_dwReqPos = 1;
@@ -220,10 +216,8 @@ void rtu_byte(ModbusSProtocol& p, uint8_t byte) {
         }
     }
     p.m_abyRequest[p.m_dwReqPos++] = byte;
-    if (p.m_dwReqExpected == 0 && p.m_dwReqPos == 7)
-        p.m_dwReqExpected = p.m_abyRequest[6] + 9u;
-    if (p.m_dwReqPos == p.m_dwReqExpected)
-        complete_rtu(p);
+    if (p.m_dwReqExpected == 0 && p.m_dwReqPos == 7) p.m_dwReqExpected = p.m_abyRequest[6] + 9u;
+    if (p.m_dwReqPos == p.m_dwReqExpected) complete_rtu(p);
 }
 
 // ---- MBAP framing: transaction id, protocol id 0, length of what follows, unit id, PDU ----
@@ -233,8 +227,7 @@ void complete_mbap(ModbusSProtocol& p) {
     const uint8_t fn = p.m_abyRequest[1];
     if (addressed_to_us(p)) {
         if (is_read_write_1_to_6(fn)) {
-            if (length == 6)
-                serve(p);
+            if (length == 6) serve(p);
         } else if (is_write_multiple(fn)) {
             // The length must carry exactly the byte count's data; anything else writes nothing.
             if (length >= 7 && length == 7u + p.m_abyRequest[6]) {
@@ -264,8 +257,7 @@ ModbusSParse mbap_byte(ModbusSProtocol& p, uint8_t byte) {
         return ModbusSParse::kContinue;
     }
     p.m_abyRequest[p.m_dwReqPos++] = byte;
-    if (p.m_dwReqPos >= p.m_dwReqExpected)
-        complete_mbap(p);
+    if (p.m_dwReqPos >= p.m_dwReqExpected) complete_mbap(p);
     return ModbusSParse::kContinue;
 }
 
@@ -275,8 +267,8 @@ bool probe_is_mbap(const ModbusSProtocol& p) {
     const uint8_t* b = p.m_abyProbe;
     const uint16_t length = be16(b + 4);
     const uint8_t fn = b[7];
-    const bool length_fits = (is_read_write_1_to_6(fn) && length == 6) ||
-                             (is_write_multiple(fn) && length >= 8 && length <= kMbapMaxLength);
+    const bool length_fits =
+        (is_read_write_1_to_6(fn) && length == 6) || (is_write_multiple(fn) && length >= 8 && length <= kMbapMaxLength);
     const bool unit_ok = b[6] == p.m_byOwnId || b[6] == kDefaultSlaveId;
     const uint16_t crc = ModbusS_Crc16(b, 6);
     const bool rtu = is_read_write_1_to_6(b[1]) && b[6] == (crc >> 8) && b[7] == (crc & 0xFF);
@@ -347,8 +339,7 @@ bool ModbusS_RxStale(ModbusSProtocol& p) {
 void ModbusS_ResetRequest(ModbusSProtocol& p) {
     drop_partial(p);
     p.m_framing = p.m_byLink == kLinkTcp ? ModbusSFraming::kUndecided : ModbusSFraming::kRtu;
-    if (p.m_pOwner != nullptr)
-        p.m_pOwner->m_bSendFailed = 0;
+    if (p.m_pOwner != nullptr) p.m_pOwner->m_bSendFailed = 0;
 }
 
 void ModbusS_InitContext(ModbusSContext& ctx, uint8_t slave_id, uint8_t link, int32_t port_sel,
@@ -373,22 +364,19 @@ void ModbusS_InitContext(ModbusSContext& ctx, uint8_t slave_id, uint8_t link, in
 
 ModbusSParse ModbusS_ParseByte(ModbusSProtocol& p, uint8_t byte) {
     switch (p.m_framing) {
-    case ModbusSFraming::kRtu: rtu_byte(p, byte); return ModbusSParse::kContinue;
-    case ModbusSFraming::kMbap: return mbap_byte(p, byte);
-    case ModbusSFraming::kUndecided: break;
+        case ModbusSFraming::kRtu: rtu_byte(p, byte); return ModbusSParse::kContinue;
+        case ModbusSFraming::kMbap: return mbap_byte(p, byte);
+        case ModbusSFraming::kUndecided: break;
     }
     return probe_byte(p, byte);
 }
 
 ModbusSParse ModbusS_FeedChunk(ModbusSContext& ctx, const uint8_t* bytes, size_t length) {
     ModbusSProtocol& p = ctx.m_proto;
-    if (p.m_pfnFrameStale != nullptr && p.m_pfnFrameStale(p))
-        drop_partial(p);
-    if (p.m_pfnFrameStart != nullptr)
-        p.m_pfnFrameStart(p);
+    if (p.m_pfnFrameStale != nullptr && p.m_pfnFrameStale(p)) drop_partial(p);
+    if (p.m_pfnFrameStart != nullptr) p.m_pfnFrameStart(p);
     for (size_t i = 0; i < length; ++i) {
-        if (ModbusS_ParseByte(p, bytes[i]) == ModbusSParse::kClose || ctx.m_bSendFailed)
-            return ModbusSParse::kClose;
+        if (ModbusS_ParseByte(p, bytes[i]) == ModbusSParse::kClose || ctx.m_bSendFailed) return ModbusSParse::kClose;
     }
     if (probe_chunk_end(p) == ModbusSParse::kClose) return ModbusSParse::kClose;
     return ctx.m_bSendFailed ? ModbusSParse::kClose : ModbusSParse::kContinue;

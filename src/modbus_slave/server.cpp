@@ -21,9 +21,9 @@ using platform::SerialPort;
 using platform::SocketHandle;
 
 constexpr uint32_t kReadChunk = 256;
-constexpr uint32_t kWaitSliceMs = 1000;      // longest wait before a thread looks at its stop flag
-constexpr uint32_t kPortGoneRetryMs = 200;   // a port that reports errors is tried again this late
-constexpr uint32_t kSendTimeoutMs = 2000;    // a client that takes no reply for this long is closed
+constexpr uint32_t kWaitSliceMs = 1000;     // longest wait before a thread looks at its stop flag
+constexpr uint32_t kPortGoneRetryMs = 200;  // a port that reports errors is tried again this late
+constexpr uint32_t kSendTimeoutMs = 2000;   // a client that takes no reply for this long is closed
 constexpr int kListenBacklog = 8;
 constexpr uint32_t kJoinMs = 5000;
 
@@ -83,7 +83,8 @@ uint32_t now_ms() { return platform::tick_count(); }
 uint16_t ModbusS_Send(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length) {
     ModbusSContext& ctx = *p.m_pOwner;
     if (ctx.m_nPortSel == kPortTcp) {
-        if (platform::socket_send_within(ctx.m_nSocket, bytes, length, kSendTimeoutMs) != static_cast<int32_t>(length)) {
+        if (platform::socket_send_within(ctx.m_nSocket, bytes, length, kSendTimeoutMs) !=
+            static_cast<int32_t>(length)) {
             ctx.m_bSendFailed = 1;
             return kBadArgument;
         }
@@ -96,18 +97,18 @@ uint16_t ModbusS_Send(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length)
 
 uint16_t open_error_code(platform::OsError error) {
     switch (error) {
-    case platform::OsError::no_device: return kPortNotFound;
-    case platform::OsError::busy:
-    case platform::OsError::access_denied: return kPortDenied;
-    default: return kPortFailed;
+        case platform::OsError::no_device: return kPortNotFound;
+        case platform::OsError::busy:
+        case platform::OsError::access_denied: return kPortDenied;
+        default: return kPortFailed;
     }
 }
 
 uint16_t listen_error_code(platform::OsError error) {
     switch (error) {
-    case platform::OsError::in_use: return kListenAddressInUse;
-    case platform::OsError::access_denied: return kListenAccessDenied;
-    default: return kListenInvalid;
+        case platform::OsError::in_use: return kListenAddressInUse;
+        case platform::OsError::access_denied: return kListenAccessDenied;
+        default: return kListenInvalid;
     }
 }
 
@@ -115,10 +116,8 @@ void ModbusS_SerialReadThread(SerialSlave& s, platform::Thread& self) {
     uint8_t chunk[kReadChunk];
     while (!self.stop_requested()) {
         const int32_t n = s.port.read(chunk, sizeof chunk, kWaitSliceMs);
-        if (n > 0)
-            ModbusS_FeedChunk(s.ctx, chunk, static_cast<size_t>(n));
-        else if (n < 0)
-            self.sleep_for(kPortGoneRetryMs);
+        if (n > 0) ModbusS_FeedChunk(s.ctx, chunk, static_cast<size_t>(n));
+        else if (n < 0) self.sleep_for(kPortGoneRetryMs);
     }
 }
 
@@ -138,11 +137,9 @@ void ModbusS_AcceptClient(Runtime& rt) {
             break;
         }
     }
-    if (slot == nullptr)
-        return;
+    if (slot == nullptr) return;
     SocketHandle s = platform::tcp_accept(rt.listener, 0, nullptr);
-    if (s == kNoSocket)
-        return;
+    if (s == kNoSocket) return;
     slot->m_nSocket = s;
     ModbusS_ResetRequest(slot->m_proto);
     slot->m_bActive = 1;
@@ -163,10 +160,8 @@ void ModbusS_TcpServerThread(Runtime& rt, platform::Thread& self) {
         for (ModbusSContext& slot : rt.tcp) {
             if (slot.m_bActive) {
                 const uint32_t idle = now - slot.m_dwLastActiveTick;
-                if (idle >= slot.m_dwIdleTimeoutMs)
-                    close_slot(slot);
-                else
-                    wait_ms = std::min(wait_ms, slot.m_dwIdleTimeoutMs - idle);
+                if (idle >= slot.m_dwIdleTimeoutMs) close_slot(slot);
+                else wait_ms = std::min(wait_ms, slot.m_dwIdleTimeoutMs - idle);
             }
             slot_free = slot_free || !slot.m_bActive;
         }
@@ -185,15 +180,12 @@ void ModbusS_TcpServerThread(Runtime& rt, platform::Thread& self) {
             rt.wake.drain();
             continue;
         }
-        if (items[kListener].ready)
-            ModbusS_AcceptClient(rt);
+        if (items[kListener].ready) ModbusS_AcceptClient(rt);
         for (uint32_t i = 0; i < kTcpSlots; ++i) {
             ModbusSContext& slot = rt.tcp[i];
-            if (!items[kFirstSlot + i].ready || !slot.m_bActive)
-                continue;
+            if (!items[kFirstSlot + i].ready || !slot.m_bActive) continue;
             const int32_t n = platform::socket_recv(slot.m_nSocket, rt.rx, sizeof rt.rx);
-            if (n == -2)
-                continue;
+            if (n == -2) continue;
             if (n <= 0 || ModbusS_FeedChunk(slot, rt.rx, static_cast<size_t>(n)) == ModbusSParse::kClose) {
                 close_slot(slot);
                 continue;
@@ -209,26 +201,25 @@ void ModbusS_TcpServerThread(Runtime& rt, platform::Thread& self) {
 ModbusSLine ModbusS_LineFor(int32_t byte_size, int32_t parity, int32_t stop_bits) {
     ModbusSLine line;
     line.data_bits = (byte_size >= 5 && byte_size <= 8) ? static_cast<uint8_t>(byte_size) : 0;
-    line.parity = parity == 0 ? SerialPort::kParityNone : parity == 1 ? SerialPort::kParityOdd : SerialPort::kParityEven;
+    line.parity = parity == 0   ? SerialPort::kParityNone
+                  : parity == 1 ? SerialPort::kParityOdd
+                                : SerialPort::kParityEven;
     line.stop_bits = stop_bits == 2 ? SerialPort::kTwoStopBits : SerialPort::kOneStopBit;
     return line;
 }
 
 uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* port_name, int32_t baud_rate,
                              int32_t byte_size, int32_t parity, int32_t stop_bits) {
-    if (port_name == nullptr || (port_sel != kPortCom1 && port_sel != kPortCom2))
-        return kBadArgument;
+    if (port_name == nullptr || (port_sel != kPortCom1 && port_sel != kPortCom2)) return kBadArgument;
     Runtime& rt = runtime();
     std::lock_guard guard(rt.lock);
     SerialSlave& s = rt.com[port_sel - 1];
-    if (s.ctx.m_bActive)
-        return kAlreadyActive;
+    if (s.ctx.m_bActive) return kAlreadyActive;
     // "COM<n>" goes through the platform's port naming; anything else is a device path.
     const int32_t com = SerialPort::parse_com_name(port_name);
     const std::string path = com > 0 ? SerialPort::device_path(static_cast<uint32_t>(com)) : std::string(port_name);
     platform::OsError error = platform::OsError::none;
-    if (!s.port.open_path(path, &error))
-        return open_error_code(error);
+    if (!s.port.open_path(path, &error)) return open_error_code(error);
     // A line the driver refuses is not reported: the port still serves.
     const ModbusSLine line = ModbusS_LineFor(byte_size, parity, stop_bits);
     s.port.configure(static_cast<uint32_t>(baud_rate), line.data_bits, line.parity, line.stop_bits);
@@ -245,8 +236,7 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
 uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port) {
     Runtime& rt = runtime();
     std::lock_guard guard(rt.lock);
-    if (rt.tcp_active)
-        return kAlreadyActive;
+    if (rt.tcp_active) return kAlreadyActive;
     for (ModbusSContext& slot : rt.tcp) {
         ModbusS_InitContext(slot, slave_id, kLinkTcp, kPortTcp, rt.tcp_stale_ms, ModbusS_Send, now_ms);
         slot.m_dwIdleTimeoutCfgMs = rt.idle_timeout_ms;
@@ -256,8 +246,7 @@ uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port) {
     const std::string address = platform::environment_value("MOTIONHOST_MODBUS_SLAVE_ADDR");
     platform::OsError error = platform::OsError::none;
     rt.listener = platform::tcp_listen(address.empty() ? nullptr : address.c_str(), port, kListenBacklog, &error);
-    if (rt.listener == kNoSocket)
-        return listen_error_code(error);
+    if (rt.listener == kNoSocket) return listen_error_code(error);
     rt.wake.drain();
     if (!rt.server.start([&rt](platform::Thread& self) { ModbusS_TcpServerThread(rt, self); })) {
         platform::socket_close(rt.listener);
@@ -271,18 +260,15 @@ void ModbusS_TestReset(uint32_t idle_timeout_ms, uint32_t stale_chunk_ms) {
     Runtime& rt = runtime();
     std::lock_guard guard(rt.lock);
     rt.stop_all();
-    for (SerialSlave& s : rt.com)
-        s.ctx = ModbusSContext{};
-    for (ModbusSContext& slot : rt.tcp)
-        slot = ModbusSContext{};
+    for (SerialSlave& s : rt.com) s.ctx = ModbusSContext{};
+    for (ModbusSContext& slot : rt.tcp) slot = ModbusSContext{};
     rt.idle_timeout_ms = idle_timeout_ms;
     rt.serial_stale_ms = stale_chunk_ms;
     rt.tcp_stale_ms = stale_chunk_ms;
 }
 
 platform::SerialPort* ModbusS_TestSerialPort(int32_t port_sel) {
-    if (port_sel != kPortCom1 && port_sel != kPortCom2)
-        return nullptr;
+    if (port_sel != kPortCom1 && port_sel != kPortCom2) return nullptr;
     SerialSlave& s = runtime().com[port_sel - 1];
     return s.ctx.m_bActive ? &s.port : nullptr;
 }

@@ -30,15 +30,13 @@ void debug_output(std::string_view text) {
         sink = g_sink;
     }
     // Called outside the lock so a sink may itself log or swap the sink.
-    if (sink)
-        (*sink)(text);
+    if (sink) (*sink)(text);
     detail::write_debug_text(text, stderr_enabled());
 }
 
 void set_debug_output_capture(std::function<void(std::string_view)> sink) {
     std::shared_ptr<const Sink> next;
-    if (sink)
-        next = std::make_shared<const Sink>(std::move(sink));
+    if (sink) next = std::make_shared<const Sink>(std::move(sink));
     std::lock_guard lock(g_sink_mutex);
     g_sink = std::move(next);
 }

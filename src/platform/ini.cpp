@@ -31,21 +31,17 @@ struct Line {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     return s;
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
@@ -53,8 +49,7 @@ std::vector<Line> parse(std::string_view content) {
     std::vector<Line> lines;
     size_t pos = 0;
     // A UTF-8 byte order mark stays in the file but is not part of the first line.
-    if (content.substr(0, 3) == "\xEF\xBB\xBF")
-        pos = 3;
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
     while (pos < content.size()) {
         Line line;
         line.start = pos;
@@ -95,16 +90,14 @@ std::vector<Line> parse(std::string_view content) {
 // Index of the first section header with this name, or lines.size().
 size_t find_section(const std::vector<Line>& lines, std::string_view name) {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && equal_nocase(lines[i].name, name))
-            return i;
+        if (lines[i].kind == Kind::Section && equal_nocase(lines[i].name, name)) return i;
     return lines.size();
 }
 
 // One past the last line of the section whose header is at `header`.
 size_t section_end(const std::vector<Line>& lines, size_t header) {
     size_t i = header + 1;
-    while (i < lines.size() && lines[i].kind != Kind::Section)
-        ++i;
+    while (i < lines.size() && lines[i].kind != Kind::Section) ++i;
     return i;
 }
 
@@ -112,8 +105,7 @@ size_t section_end(const std::vector<Line>& lines, size_t header) {
 size_t find_key(const std::vector<Line>& lines, size_t header, std::string_view key) {
     const size_t end = section_end(lines, header);
     for (size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == Kind::Entry && equal_nocase(lines[i].name, key))
-            return i;
+        if (lines[i].kind == Kind::Entry && equal_nocase(lines[i].name, key)) return i;
     return lines.size();
 }
 
@@ -121,19 +113,16 @@ size_t find_key(const std::vector<Line>& lines, size_t header, std::string_view 
 // profile.
 bool load(std::string_view path, std::string& content) {
     content.clear();
-    if (file_size(path) < 0)
-        return true;
+    if (file_size(path) < 0) return true;
     std::vector<uint8_t> bytes;
-    if (!read_file(path, bytes, kMaxFileBytes))
-        return false;
+    if (!read_file(path, bytes, kMaxFileBytes)) return false;
     content.assign(bytes.begin(), bytes.end());
     return true;
 }
 
 std::string load_for_reading(std::string_view path) {
     std::string content;
-    if (!load(path, content))
-        content.clear();
+    if (!load(path, content)) content.clear();
     return content;
 }
 
@@ -142,16 +131,13 @@ std::string load_for_reading(std::string_view path) {
 std::optional<std::string> lookup(std::string_view path, std::string_view section, std::string_view key) {
     section = trim(section);
     key = trim(key);
-    if (section.empty() || key.empty())
-        return std::nullopt;
+    if (section.empty() || key.empty()) return std::nullopt;
     const std::string content = load_for_reading(path);
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
-    if (header == lines.size())
-        return std::nullopt;
+    if (header == lines.size()) return std::nullopt;
     const size_t at = find_key(lines, header, key);
-    if (at == lines.size() || !lines[at].has_value)
-        return std::nullopt;
+    if (at == lines.size() || !lines[at].has_value) return std::nullopt;
     std::string_view value = lines[at].value;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -162,8 +148,7 @@ int32_t parse_int(std::string_view text) {
     text = trim(text.substr(0, kIntTextLimit));
     size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     uint32_t base = 10;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
@@ -173,16 +158,12 @@ int32_t parse_int(std::string_view text) {
     for (; i < text.size(); ++i) {
         const char c = text[i];
         uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32_t>(c - '0');
-        else if (base == 16 && lower(c) >= 'a' && lower(c) <= 'f')
-            digit = static_cast<uint32_t>(lower(c) - 'a' + 10);
-        else
-            break;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (base == 16 && lower(c) >= 'a' && lower(c) <= 'f') digit = static_cast<uint32_t>(lower(c) - 'a' + 10);
+        else break;
         result = result * base + digit;
     }
-    if (negative)
-        result = 0u - result;
+    if (negative) result = 0u - result;
     return static_cast<int32_t>(result);
 }
 
@@ -195,19 +176,16 @@ std::mutex g_write_mutex;
 
 int32_t get_int(std::string_view path, std::string_view section, std::string_view key, int32_t default_value) {
     const std::optional<std::string> value = lookup(path, section, key);
-    if (!value)
-        return default_value;
+    if (!value) return default_value;
     return parse_int(*value);
 }
 
 uint32_t get_string(std::string_view path, std::string_view section, std::string_view key,
                     std::string_view default_value, char* out, uint32_t capacity) {
-    if (out == nullptr || capacity == 0)
-        return 0;
+    if (out == nullptr || capacity == 0) return 0;
     std::optional<std::string> value = lookup(path, section, key);
     if (!value) {
-        while (!default_value.empty() && default_value.back() == ' ')
-            default_value.remove_suffix(1);
+        while (!default_value.empty() && default_value.back() == ' ') default_value.remove_suffix(1);
         value.emplace(default_value);
     }
     const size_t n = std::min<size_t>(value->size(), capacity - 1u);
@@ -220,25 +198,21 @@ std::vector<std::string> sections(std::string_view path) {
     const std::string content = load_for_reading(path);
     std::vector<std::string> names;
     for (const Line& line : parse(content))
-        if (line.kind == Kind::Section)
-            names.emplace_back(line.name);
+        if (line.kind == Kind::Section) names.emplace_back(line.name);
     return names;
 }
 
 std::vector<std::string> keys(std::string_view path, std::string_view section) {
     section = trim(section);
     std::vector<std::string> names;
-    if (section.empty())
-        return names;
+    if (section.empty()) return names;
     const std::string content = load_for_reading(path);
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
-    if (header == lines.size())
-        return names;
+    if (header == lines.size()) return names;
     const size_t end = section_end(lines, header);
     for (size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == Kind::Entry && !lines[i].name.empty())
-            names.emplace_back(lines[i].name);
+        if (lines[i].kind == Kind::Entry && !lines[i].name.empty()) names.emplace_back(lines[i].name);
     return names;
 }
 
@@ -264,8 +238,7 @@ bool set_key(std::string& content, std::string_view section, std::string_view ke
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
     if (header == lines.size()) {
-        if (!content.empty() && content.back() != '\n')
-            content += nl;
+        if (!content.empty() && content.back() != '\n') content += nl;
         content.append("[").append(section).append("]").append(nl).append(entry_for(key)).append(nl);
     } else if (const size_t at = find_key(lines, header, key); at != lines.size()) {
         content.replace(lines[at].start, lines[at].text_end - lines[at].start, entry_for(lines[at].name));
@@ -273,11 +246,9 @@ bool set_key(std::string& content, std::string_view section, std::string_view ke
         // After the last non-blank line of the section, so blank separators stay below it.
         size_t last = header;
         for (size_t i = header + 1; i < section_end(lines, header); ++i)
-            if (lines[i].kind != Kind::Blank)
-                last = i;
+            if (lines[i].kind != Kind::Blank) last = i;
         std::string insert;
-        if (lines[last].end == lines[last].text_end)
-            insert += nl;  // the last line has no line end yet
+        if (lines[last].end == lines[last].text_end) insert += nl;  // the last line has no line end yet
         insert.append(entry_for(key)).append(nl);
         content.insert(lines[last].end, insert);
     }
@@ -289,21 +260,17 @@ bool set_key(std::string& content, std::string_view section, std::string_view ke
 bool write_string(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    if (!load(path, content))
-        return false;
-    if (!set_key(content, section, key, value))
-        return false;
+    if (!load(path, content)) return false;
+    if (!set_key(content, section, key, value)) return false;
     return replace_file(path, content.data(), content.size());
 }
 
 bool write_strings(std::string_view path, std::span<const KeyValue> entries) {
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    if (!load(path, content))
-        return false;
+    if (!load(path, content)) return false;
     bool all = true;
-    for (const KeyValue& e : entries)
-        all = set_key(content, e.section, e.key, e.value) && all;
+    for (const KeyValue& e : entries) all = set_key(content, e.section, e.key, e.value) && all;
     return replace_file(path, content.data(), content.size()) && all;
 }
 
@@ -312,15 +279,12 @@ bool delete_key(std::string_view path, std::string_view section, std::string_vie
     key = trim(key);
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    if (!load(path, content))
-        return false;
+    if (!load(path, content)) return false;
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
-    if (section.empty() || key.empty() || header == lines.size())
-        return true;
+    if (section.empty() || key.empty() || header == lines.size()) return true;
     const size_t at = find_key(lines, header, key);
-    if (at == lines.size())
-        return true;
+    if (at == lines.size()) return true;
     content.erase(lines[at].start, lines[at].end - lines[at].start);
     return replace_file(path, content.data(), content.size());
 }
@@ -329,12 +293,10 @@ bool delete_section(std::string_view path, std::string_view section) {
     section = trim(section);
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    if (!load(path, content))
-        return false;
+    if (!load(path, content)) return false;
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
-    if (section.empty() || header == lines.size())
-        return true;
+    if (section.empty() || header == lines.size()) return true;
     const size_t end = section_end(lines, header);
     const size_t stop = end < lines.size() ? lines[end].start : content.size();
     content.erase(lines[header].start, stop - lines[header].start);

@@ -30,10 +30,9 @@ std::optional<int32_t> spline_calc(const SplineInput& in, SplineMode mode, Splin
         return std::nullopt;
     }
     const bool with_curve = mode == SplineMode::kCurve && curve != nullptr;
-    const int32_t result =
-        entry(in.count, in.x, in.y, in.z, in.smooth_para, &out.n, out.a, out.b, out.c, out.d, &out.v1, &out.v2,
-              static_cast<uint16_t>(mode), with_curve ? curve[0] : nullptr, with_curve ? curve[1] : nullptr,
-              with_curve ? curve[2] : nullptr);
+    const int32_t result = entry(in.count, in.x, in.y, in.z, in.smooth_para, &out.n, out.a, out.b, out.c, out.d,
+                                 &out.v1, &out.v2, static_cast<uint16_t>(mode), with_curve ? curve[0] : nullptr,
+                                 with_curve ? curve[1] : nullptr, with_curve ? curve[2] : nullptr);
     unload_library(library);
     return result;
 }

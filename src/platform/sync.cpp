@@ -25,10 +25,8 @@ void Event::set() {
         std::lock_guard lock(mutex_);
         signalled_ = true;
     }
-    if (manual_reset_)
-        cv_.notify_all();
-    else
-        cv_.notify_one();
+    if (manual_reset_) cv_.notify_all();
+    else cv_.notify_one();
 }
 
 void Event::reset() {
@@ -38,10 +36,8 @@ void Event::reset() {
 
 uint32_t Event::wait(uint32_t ms) {
     std::unique_lock lock(mutex_);
-    if (!wait_until(cv_, lock, ms, [this] { return signalled_; }))
-        return kWaitTimeout;
-    if (!manual_reset_)
-        signalled_ = false;
+    if (!wait_until(cv_, lock, ms, [this] { return signalled_; })) return kWaitTimeout;
+    if (!manual_reset_) signalled_ = false;
     return kWaitSignalled;
 }
 
@@ -54,8 +50,7 @@ Semaphore::Semaphore(int32_t initial, int32_t maximum) : count_(initial), maximu
 
 uint32_t Semaphore::wait(uint32_t ms) {
     std::unique_lock lock(mutex_);
-    if (!wait_until(cv_, lock, ms, [this] { return count_ > 0; }))
-        return kWaitTimeout;
+    if (!wait_until(cv_, lock, ms, [this] { return count_ > 0; })) return kWaitTimeout;
     --count_;
     return kWaitSignalled;
 }
@@ -63,10 +58,8 @@ uint32_t Semaphore::wait(uint32_t ms) {
 bool Semaphore::release(int32_t count, int32_t* previous) {
     {
         std::lock_guard lock(mutex_);
-        if (count <= 0 || count > maximum_ - count_)
-            return false;
-        if (previous)
-            *previous = count_;
+        if (count <= 0 || count > maximum_ - count_) return false;
+        if (previous) *previous = count_;
         count_ += count;
     }
     cv_.notify_all();
@@ -81,16 +74,13 @@ int32_t Semaphore::count() const {
 Thread::~Thread() {
     if (thread_.joinable()) {
         request_stop();
-        if (is_current())
-            thread_.detach();
-        else
-            thread_.join();
+        if (is_current()) thread_.detach();
+        else thread_.join();
     }
 }
 
 bool Thread::start(Body body) {
-    if (thread_.joinable())
-        return false;
+    if (thread_.joinable()) return false;
     stop_.store(false, std::memory_order_release);
     wake_.reset();
     finished_.reset();
@@ -107,19 +97,15 @@ void Thread::request_stop() {
 }
 
 bool Thread::sleep_for(uint32_t ms) {
-    if (stop_requested())
-        return false;
+    if (stop_requested()) return false;
     wake_.wait(ms);
     return !stop_requested();
 }
 
 bool Thread::join(uint32_t ms) {
-    if (!thread_.joinable())
-        return true;
-    if (is_current())
-        return false;
-    if (finished_.wait(ms) != kWaitSignalled)
-        return false;
+    if (!thread_.joinable()) return true;
+    if (is_current()) return false;
+    if (finished_.wait(ms) != kWaitSignalled) return false;
     thread_.join();
     return true;
 }

@@ -151,7 +151,7 @@ constexpr size_t count_slots(const Row& r, Dir d) {
 class Value {
 public:
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     constexpr Value(T v) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
         if constexpr (std::is_floating_point_v<T>) {
             kind_ = Kind::kFloat;
@@ -189,7 +189,7 @@ private:
 class OutRef {
 public:
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     constexpr OutRef(T* p)  // NOLINT(google-explicit-constructor)
         : p_(p), size_(sizeof(T)), float_(std::is_floating_point_v<T>) {}
 
@@ -233,10 +233,8 @@ static_assert(sizeof(RowEntry<Row>) == 16);
 
 // Registers `row` (an object of type RowT with one address in the program, e.g. an inline
 // constexpr variable) in the section named `sect`.
-#define MH_WIRE_REGISTER_ROW(sect, RowT, row)                                                      \
-    __attribute__((used, section(#sect))) static constexpr ::mh::wire::RowEntry<RowT> row##_entry { \
-        &row, __FILE__                                                                              \
-    }
+#define MH_WIRE_REGISTER_ROW(sect, RowT, row) \
+    __attribute__((used, section(#sect))) static constexpr ::mh::wire::RowEntry<RowT> row##_entry { &row, __FILE__ }
 
 namespace mh::wire {
 // The entries of [first, last) with each row once, in the order first seen.
@@ -253,14 +251,14 @@ std::vector<RowEntry<RowT>> unique_rows(const RowEntry<RowT>* first, const RowEn
 // Defines `inline std::span<const RowEntry<RowT>> fn()` over every row of section `sect`. Put it
 // in a header that only the walkers (tests, tools) call: a program that never calls it does not
 // reference the section bounds, so a shared library does not carry them as symbols.
-#define MH_WIRE_ROW_TABLE(sect, RowT, fn)                                                                       \
-    extern "C" {                                                                                                \
-    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __start_##sect[]; \
-    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __stop_##sect[];  \
-    }                                                                                                           \
-    inline std::span<const ::mh::wire::RowEntry<RowT>> fn() {                                                   \
-        static const std::vector<::mh::wire::RowEntry<RowT>> rows =                                             \
-            __start_##sect == nullptr ? std::vector<::mh::wire::RowEntry<RowT>>{}                               \
-                                      : ::mh::wire::unique_rows<RowT>(__start_##sect, __stop_##sect);           \
-        return rows;                                                                                            \
+#define MH_WIRE_ROW_TABLE(sect, RowT, fn)                                                             \
+    extern "C" {                                                                                      \
+    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __start_##sect[];   \
+    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __stop_##sect[];    \
+    }                                                                                                 \
+    inline std::span<const ::mh::wire::RowEntry<RowT>> fn() {                                         \
+        static const std::vector<::mh::wire::RowEntry<RowT>> rows =                                   \
+            __start_##sect == nullptr ? std::vector<::mh::wire::RowEntry<RowT>>{}                     \
+                                      : ::mh::wire::unique_rows<RowT>(__start_##sect, __stop_##sect); \
+        return rows;                                                                                  \
     }

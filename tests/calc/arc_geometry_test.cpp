@@ -26,8 +26,8 @@ TEST(ArcLength, AxesGiveZeroNinetyOneEightyTwoSeventy) {
     struct Case {
         double sx, sy, ex, ey, start;
     };
-    for (const Case c : {Case{10, 0, 0, 10, 360}, Case{0, 10, -10, 0, 90}, Case{-10, 0, 0, -10, 180},
-                         Case{0, -10, 10, 0, 270}}) {
+    for (const Case c :
+         {Case{10, 0, 0, 10, 360}, Case{0, 10, -10, 0, 90}, Case{-10, 0, 0, -10, 180}, Case{0, -10, 10, 0, 270}}) {
         const ArcLength r = by_centre(c.sx, c.sy, c.ex, c.ey, 0, 0, 1, 0);
         ASSERT_EQ(r.status, 0);
         EXPECT_NEAR(r.start, c.start, 1e-5);

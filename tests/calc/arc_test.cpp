@@ -109,8 +109,7 @@ TEST(ArcCalculate, RadiusGrowsOverTheExtraTurnsOnly) {
     const Tables tb = arc(end, centre, 1, 0, 500, 1.0, 1.0, 2000, 100, &st);
     ASSERT_EQ(st, 0);
     int32_t i = 0;
-    for (; i < tb.count && dist2(tb.x[i] - 1000, tb.y[i]) < 1001; ++i) {
-    }
+    for (; i < tb.count && dist2(tb.x[i] - 1000, tb.y[i]) < 1001; ++i) {}
     EXPECT_GT(i, tb.count / 3);  // the first turn stays on the circle
     double last_r = 0;
     for (int32_t k = i; k < tb.count; ++k) {

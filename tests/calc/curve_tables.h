@@ -16,7 +16,8 @@ struct Tables {
     std::vector<int32_t> t, x, y, z;
     int32_t count = kUnwritten;
 
-    explicit Tables(size_t n = MH_CALC_CURVE_TABLE_SIZE) : t(n, kUnwritten), x(n, kUnwritten), y(n, kUnwritten), z(n, kUnwritten) {}
+    explicit Tables(size_t n = MH_CALC_CURVE_TABLE_SIZE)
+        : t(n, kUnwritten), x(n, kUnwritten), y(n, kUnwritten), z(n, kUnwritten) {}
 
     bool untouched() const {
         if (count != kUnwritten) return false;

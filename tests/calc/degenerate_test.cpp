@@ -87,8 +87,8 @@ uint16_t plan(Outputs& o, double d, double vs, double vm, double ve, double ta, 
 
 uint16_t bspline(Outputs& o, uint32_t n, uint32_t steps) {
     static const std::vector<int32_t> pts(800, 5);
-    return BSpline3_Calculate(0, 0, pts.data(), pts.data(), n, steps, 1000, 0, o.u.data(), o.tb.x.data(),
-                              o.tb.y.data(), &o.tb.count);
+    return BSpline3_Calculate(0, 0, pts.data(), pts.data(), n, steps, 1000, 0, o.u.data(), o.tb.x.data(), o.tb.y.data(),
+                              &o.tb.count);
 }
 
 uint16_t spline(Outputs& o, std::vector<int32_t> x, uint32_t n, uint32_t steps, double slope) {
@@ -222,15 +222,34 @@ const Case kCases[] = {
          return arc_extern(o, 0, end, centre, 1000, 10);
      }},
     {"arc_extern_negative_ramp", 2, [](Outputs& o) { return arc_extern(o, 0, kEnd2, kCentre2, 1000, -10); }},
-    {"space_arc_total_equals_ramp", 2, [](Outputs& o) { return space_arc(o, {1, 2, 3}, {3, 1, 2}, 100, 100); }},
-    {"space_arc_middle_beyond_end", 2, [](Outputs& o) { return space_arc(o, {4, 6, 8}, {2, 3, 4}, 1000, 100); }},
-    {"space_arc_middle_behind_start", 2, [](Outputs& o) { return space_arc(o, {-2, -3, -4}, {2, 3, 4}, 1000, 100); }},
-    {"space_arc_end_at_start", 2, [](Outputs& o) { return space_arc(o, {2, 3, 4}, {0, 0, 0}, 1000, 100); }},
+    {"space_arc_total_equals_ramp", 2,
+     [](Outputs& o) {
+         return space_arc(o, {1, 2, 3}, {3, 1, 2}, 100, 100);
+     }},
+    {"space_arc_middle_beyond_end", 2,
+     [](Outputs& o) {
+         return space_arc(o, {4, 6, 8}, {2, 3, 4}, 1000, 100);
+     }},
+    {"space_arc_middle_behind_start", 2,
+     [](Outputs& o) {
+         return space_arc(o, {-2, -3, -4}, {2, 3, 4}, 1000, 100);
+     }},
+    {"space_arc_end_at_start", 2,
+     [](Outputs& o) {
+         return space_arc(o, {2, 3, 4}, {0, 0, 0}, 1000, 100);
+     }},
     {"space_arc_plane_time_too_short", 2,
-     [](Outputs& o) { return space_arc(o, {1000, 1000, 0}, {2000, 0, 0}, 150, 100); }},
-    {"space_arc_zero_ramp", 2, [](Outputs& o) { return space_arc(o, {1000, 2000, 500}, {3000, 1000, 1500}, 1000, 0); }},
+     [](Outputs& o) {
+         return space_arc(o, {1000, 1000, 0}, {2000, 0, 0}, 150, 100);
+     }},
+    {"space_arc_zero_ramp", 2,
+     [](Outputs& o) {
+         return space_arc(o, {1000, 2000, 500}, {3000, 1000, 1500}, 1000, 0);
+     }},
     {"space_arc_extreme_points_saturate", 0,
-     [](Outputs& o) { return space_arc(o, {kMax, kMin, 1}, {kMin, kMax, 3}, 1000, 100); }},
+     [](Outputs& o) {
+         return space_arc(o, {kMax, kMin, 1}, {kMin, kMax, 3}, 1000, 100);
+     }},
     // Splines.
     {"bspline_no_points", 2, [](Outputs& o) { return bspline(o, 0, 10); }},
     {"bspline_too_many_points", 2, [](Outputs& o) { return bspline(o, 697, 1); }},
@@ -245,49 +264,110 @@ const Case kCases[] = {
          const double p[2] = {0, 1};
          return QXTOBBSpline3_Calculate(p, p, 2, 10, o.v.data(), o.w.data(), &o.tb.count);
      }},
-    {"spline_two_points", 2, [](Outputs& o) { return spline(o, {0, 10}, 2, 5, 0.0); }},
+    {"spline_two_points", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10}, 2, 5, 0.0);
+     }},
     {"spline_1002_points", 2,
      [](Outputs& o) {
          std::vector<int32_t> x(1002);
          for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<int32_t>(i);
          return spline(o, x, 1002, 1, 0.0);
      }},
-    {"spline_equal_x", 2, [](Outputs& o) { return spline(o, {0, 10, 10, 20}, 4, 5, 0.0); }},
-    {"spline_falling_x", 2, [](Outputs& o) { return spline(o, {0, 10, 5, 20}, 4, 5, 0.0); }},
-    {"spline_nan_slope", 2, [](Outputs& o) { return spline(o, {0, 10, 20}, 3, 5, kNan); }},
-    {"spline_table_past_32_bits", 2, [](Outputs& o) { return spline(o, {0, 10, 20}, 3, 0x80000000u, 0.0); }},
-    {"spline_extern_zero_speed", 2, [](Outputs& o) { return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, 0.0); }},
-    {"spline_extern_speed_1e-5", 2, [](Outputs& o) { return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, 1e-5); }},
-    {"spline_extern_nan_speed", 2, [](Outputs& o) { return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, kNan); }},
-    {"spline_extern_equal_x", 2, [](Outputs& o) { return spline_extern(o, {0, 10, 10}, {0, 1, 2}, 3, 100); }},
+    {"spline_equal_x", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10, 10, 20}, 4, 5, 0.0);
+     }},
+    {"spline_falling_x", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10, 5, 20}, 4, 5, 0.0);
+     }},
+    {"spline_nan_slope", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10, 20}, 3, 5, kNan);
+     }},
+    {"spline_table_past_32_bits", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10, 20}, 3, 0x80000000u, 0.0);
+     }},
+    {"spline_extern_zero_speed", 2,
+     [](Outputs& o) {
+         return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, 0.0);
+     }},
+    {"spline_extern_speed_1e-5", 2,
+     [](Outputs& o) {
+         return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, 1e-5);
+     }},
+    {"spline_extern_nan_speed", 2,
+     [](Outputs& o) {
+         return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 3, kNan);
+     }},
+    {"spline_extern_equal_x", 2,
+     [](Outputs& o) {
+         return spline_extern(o, {0, 10, 10}, {0, 1, 2}, 3, 100);
+     }},
     {"spline_extern_time_past_32_bits", 2,
-     [](Outputs& o) { return spline_extern(o, {0, 1000000000, 2000000000}, {0, 0, 0}, 3, 2e-5); }},
+     [](Outputs& o) {
+         return spline_extern(o, {0, 1000000000, 2000000000}, {0, 0, 0}, 3, 2e-5);
+     }},
     {"spline_extern_extreme_points", 0,
-     [](Outputs& o) { return spline_extern(o, {kMin, 0, kMax}, {kMax, kMin, kMax}, 3, 1e9); }},
-    {"spline_extern_two_points", 2, [](Outputs& o) { return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 2, 100); }},
+     [](Outputs& o) {
+         return spline_extern(o, {kMin, 0, kMax}, {kMax, kMin, kMax}, 3, 1e9);
+     }},
+    {"spline_extern_two_points", 2,
+     [](Outputs& o) {
+         return spline_extern(o, {0, 10, 20}, {0, 1, 2}, 2, 100);
+     }},
     // Ellipses and sine.
     {"ellipse0_zero_axis", 2,
      [](Outputs& o) {
          const int32_t a[2] = {5, 5};
          return Ellipse_Calculate0(0, 0, a, a, 100, 0, 90, 1, 1.0, o.tb.x.data(), o.tb.y.data(), &o.tb.count);
      }},
-    {"ellipse_total_equals_ramp", 2, [](Outputs& o) { return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 100, 100); }},
-    {"ellipse_total_below_ramp", 2, [](Outputs& o) { return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 100, 300); }},
-    {"ellipse_zero_axis", 2, [](Outputs& o) { return ellipse(o, {7, 7}, {7, 7}, 0, 90, 1, 1000, 100); }},
-    {"ellipse_zero_ramp", 2, [](Outputs& o) { return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 1000, 0); }},
+    {"ellipse_total_equals_ramp", 2,
+     [](Outputs& o) {
+         return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 100, 100);
+     }},
+    {"ellipse_total_below_ramp", 2,
+     [](Outputs& o) {
+         return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 100, 300);
+     }},
+    {"ellipse_zero_axis", 2,
+     [](Outputs& o) {
+         return ellipse(o, {7, 7}, {7, 7}, 0, 90, 1, 1000, 100);
+     }},
+    {"ellipse_zero_ramp", 2,
+     [](Outputs& o) {
+         return ellipse(o, {0, 0}, {100, 0}, 0, 90, 1, 1000, 0);
+     }},
     {"ellipse_sweep_past_a_turn_clockwise", 2,
-     [](Outputs& o) { return ellipse(o, {0, 0}, {100, 0}, 0, 400, 0, 1000, 100); }},
-    {"ellipse_nan_angle", 2, [](Outputs& o) { return ellipse(o, {0, 0}, {100, 0}, kNan, 90, 1, 1000, 100); }},
+     [](Outputs& o) {
+         return ellipse(o, {0, 0}, {100, 0}, 0, 400, 0, 1000, 100);
+     }},
+    {"ellipse_nan_angle", 2,
+     [](Outputs& o) {
+         return ellipse(o, {0, 0}, {100, 0}, kNan, 90, 1, 1000, 100);
+     }},
     {"space_ellipse_a_on_the_way_to_b", 2,
-     [](Outputs& o) { return space_ellipse(o, {10, 20, 30}, {20, 40, 60}, 1000, 100); }},
+     [](Outputs& o) {
+         return space_ellipse(o, {10, 20, 30}, {20, 40, 60}, 1000, 100);
+     }},
     {"space_ellipse_plane_total_equals_ramp", 2,
-     [](Outputs& o) { return space_ellipse(o, {10, 20, 0}, {30, 10, 0}, 100, 100); }},
+     [](Outputs& o) {
+         return space_ellipse(o, {10, 20, 0}, {30, 10, 0}, 100, 100);
+     }},
     {"space_ellipse_collinear_beyond", 2,
-     [](Outputs& o) { return space_ellipse(o, {30, 60, 90}, {10, 20, 30}, 1000, 100); }},
+     [](Outputs& o) {
+         return space_ellipse(o, {30, 60, 90}, {10, 20, 30}, 1000, 100);
+     }},
     {"space_ellipse_zero_total_time", 2,
-     [](Outputs& o) { return space_ellipse(o, {1000, 2000, 500}, {3000, 1000, 1500}, 0, 100); }},
+     [](Outputs& o) {
+         return space_ellipse(o, {1000, 2000, 500}, {3000, 1000, 1500}, 0, 100);
+     }},
     {"space_ellipse_negative_ramp", 2,
-     [](Outputs& o) { return space_ellipse(o, {1000, 2000, 500}, {3000, 1000, 1500}, 1000, -1); }},
+     [](Outputs& o) {
+         return space_ellipse(o, {1000, 2000, 500}, {3000, 1000, 1500}, 1000, -1);
+     }},
     {"sine_zero_wavelength", 2,
      [](Outputs& o) {
          return Sine_Calculate(0, 0, 100, 10, 0, 100, 0, o.tb.t.data(), o.tb.x.data(), o.tb.y.data(), &o.tb.count);
@@ -298,13 +378,30 @@ const Case kCases[] = {
                                &o.tb.count);
      }},
     // Arc geometry.
-    {"arc_length_zero_radius", 2, [](Outputs& o) { return arc_length(o, {1, 1}, {2, 2}, {1, 1}); }},
-    {"arc_length_nan_point", 2, [](Outputs& o) { return arc_length(o, {kNan, 1}, {2, 2}, {0, 0}); }},
-    {"arc_length_end_off_circle", 0xFFFF, [](Outputs& o) { return arc_length(o, {10, 0}, {0, 13}, {0, 0}); }},
+    {"arc_length_zero_radius", 2,
+     [](Outputs& o) {
+         return arc_length(o, {1, 1}, {2, 2}, {1, 1});
+     }},
+    {"arc_length_nan_point", 2,
+     [](Outputs& o) {
+         return arc_length(o, {kNan, 1}, {2, 2}, {0, 0});
+     }},
+    {"arc_length_end_off_circle", 0xFFFF,
+     [](Outputs& o) {
+         return arc_length(o, {10, 0}, {0, 13}, {0, 0});
+     }},
     {"centre_radius_shorter_than_half_chord", 2,
-     [](Outputs& o) { return centre_by_radius(o, {0, 0}, {10, 0}, 4.9); }},
-    {"centre_zero_chord", 2, [](Outputs& o) { return centre_by_radius(o, {3, 3}, {3, 3}, 5); }},
-    {"centre_zero_radius", 2, [](Outputs& o) { return centre_by_radius(o, {0, 0}, {0, 0}, 0); }},
+     [](Outputs& o) {
+         return centre_by_radius(o, {0, 0}, {10, 0}, 4.9);
+     }},
+    {"centre_zero_chord", 2,
+     [](Outputs& o) {
+         return centre_by_radius(o, {3, 3}, {3, 3}, 5);
+     }},
+    {"centre_zero_radius", 2,
+     [](Outputs& o) {
+         return centre_by_radius(o, {0, 0}, {0, 0}, 0);
+     }},
     {"length_by_radius_too_short", 2,
      [](Outputs& o) {
          const double s[2] = {0, 0}, e[2] = {0, 10};
@@ -320,8 +417,14 @@ const Case kCases[] = {
          const double a[3] = {0, 0, 0};
          return Arc_Calculate_ArcCenter(a, a, nullptr, o.d);
      }},
-    {"space_arc_length_middle_beyond", 2, [](Outputs& o) { return space_arc_length(o, {5, 5, 5}, {3, 3, 3}); }},
-    {"space_arc_length_nan", 2, [](Outputs& o) { return space_arc_length(o, {kNan, 5, 5}, {3, 3, 3}); }},
+    {"space_arc_length_middle_beyond", 2,
+     [](Outputs& o) {
+         return space_arc_length(o, {5, 5, 5}, {3, 3, 3});
+     }},
+    {"space_arc_length_nan", 2,
+     [](Outputs& o) {
+         return space_arc_length(o, {kNan, 5, 5}, {3, 3, 3});
+     }},
     {"vector_angle_zero_vector", 2,
      [](Outputs& o) {
          const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
@@ -338,17 +441,50 @@ const Case kCases[] = {
          return ArcTangentPosCalculateCenter(a, c, e, 0, o.d, o.d + 3);
      }},
     // Helices.
-    {"helix_total_equals_ramp", 2, [](Outputs& o) { return helix(o, {1, 0}, {0, 100}, 1, 0, 100, 100); }},
-    {"helix_total_below_ramp", 2, [](Outputs& o) { return helix(o, {1, 0}, {0, 100}, 1, 0, 100, 101); }},
-    {"helix_zero_sweep", 2, [](Outputs& o) { return helix(o, {0, 3}, {0, 100}, 1, 0, 1000, 100); }},
-    {"helix_nan_turns", 2, [](Outputs& o) { return helix(o, {1, 0}, {0, 100}, 1, kNan, 1000, 100); }},
-    {"helix_extreme_end_saturates", 0, [](Outputs& o) { return helix(o, {1, 0}, {kMin, kMin}, 1, 3.0, 1000, 100); }},
-    {"helix_zero_ramp", 2, [](Outputs& o) { return helix(o, {1, 0}, {0, 100}, 1, 0, 1000, 0); }},
-    {"plane_helix_zero_radius", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 0}, 0, 1000, 100); }},
-    {"plane_helix_total_equals_ramp", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 5}, 1, 100, 100); }},
-    {"plane_helix_inward_overflow", 2, [](Outputs& o) { return plane_helix(o, {kMax, 0}, {-5, 5}, 1, 1000, 100); }},
-    {"plane_helix_inward_minimum", 2, [](Outputs& o) { return plane_helix(o, {0, 0}, {kMin, 5}, 1, 1000, 100); }},
-    {"plane_helix_zero_ramp", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 5}, 1, 1000, 0); }},
+    {"helix_total_equals_ramp", 2,
+     [](Outputs& o) {
+         return helix(o, {1, 0}, {0, 100}, 1, 0, 100, 100);
+     }},
+    {"helix_total_below_ramp", 2,
+     [](Outputs& o) {
+         return helix(o, {1, 0}, {0, 100}, 1, 0, 100, 101);
+     }},
+    {"helix_zero_sweep", 2,
+     [](Outputs& o) {
+         return helix(o, {0, 3}, {0, 100}, 1, 0, 1000, 100);
+     }},
+    {"helix_nan_turns", 2,
+     [](Outputs& o) {
+         return helix(o, {1, 0}, {0, 100}, 1, kNan, 1000, 100);
+     }},
+    {"helix_extreme_end_saturates", 0,
+     [](Outputs& o) {
+         return helix(o, {1, 0}, {kMin, kMin}, 1, 3.0, 1000, 100);
+     }},
+    {"helix_zero_ramp", 2,
+     [](Outputs& o) {
+         return helix(o, {1, 0}, {0, 100}, 1, 0, 1000, 0);
+     }},
+    {"plane_helix_zero_radius", 2,
+     [](Outputs& o) {
+         return plane_helix(o, {10, 0}, {0, 0}, 0, 1000, 100);
+     }},
+    {"plane_helix_total_equals_ramp", 2,
+     [](Outputs& o) {
+         return plane_helix(o, {10, 0}, {0, 5}, 1, 100, 100);
+     }},
+    {"plane_helix_inward_overflow", 2,
+     [](Outputs& o) {
+         return plane_helix(o, {kMax, 0}, {-5, 5}, 1, 1000, 100);
+     }},
+    {"plane_helix_inward_minimum", 2,
+     [](Outputs& o) {
+         return plane_helix(o, {0, 0}, {kMin, 5}, 1, 1000, 100);
+     }},
+    {"plane_helix_zero_ramp", 2,
+     [](Outputs& o) {
+         return plane_helix(o, {10, 0}, {0, 5}, 1, 1000, 0);
+     }},
     {"space_helix_total_equals_ramp", 2,
      [](Outputs& o) { return space_helix(o, {1000, 2000, 500}, {3000, 1000, 1500}, 100, 100); }},
     {"space_helix_a_on_the_way_to_b", 2, [](Outputs& o) { return space_helix(o, {1, 2, 3}, {2, 4, 6}, 1000, 100); }},
@@ -465,15 +601,15 @@ const ResolutionCase kResolutionCases[] = {
      [](Outputs& o, double r) {
          Tables& t = o.tb;
          int32_t a[3] = {1000, 2000, 500}, b[3] = {3000, 1000, 1500};
-         return SpaceEllipse_Calculate(0, 0, a, b, 300, 0.0, 90.0, 1, 1000, 100, r, t.t.data(), t.x.data(),
-                                       t.y.data(), t.z.data(), &t.count);
+         return SpaceEllipse_Calculate(0, 0, a, b, 300, 0.0, 90.0, 1, 1000, 100, r, t.t.data(), t.x.data(), t.y.data(),
+                                       t.z.data(), &t.count);
      }},
     {"Helix_Calculate",
      [](Outputs& o, double r) {
          Tables& t = o.tb;
          const int32_t a[2] = {1, 0}, b[2] = {0, 100};
-         return Helix_Calculate(0, 0, a, b, 1, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
-                                t.z.data(), &t.count);
+         return Helix_Calculate(0, 0, a, b, 1, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(), t.z.data(),
+                                &t.count);
      }},
     {"PlaneHelix_Calculate",
      [](Outputs& o, double r) {
@@ -595,18 +731,18 @@ const NullCase kNullCases[] = {
      }},
     {"QXTOBSpline3_Calculate", 2,
      [](Outputs& o, Nth& n) {
-         return QXTOBSpline3_Calculate(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 1000, 0, n(o.u.data()),
-                                       n(o.tb.x.data()), n(o.tb.y.data()), n(&o.tb.count));
+         return QXTOBSpline3_Calculate(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 1000, 0, n(o.u.data()), n(o.tb.x.data()),
+                                       n(o.tb.y.data()), n(&o.tb.count));
      }},
     {"Spline3_Calculate_Extern", 2,
      [](Outputs& o, Nth& n) {
-         return Spline3_Calculate_Extern(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 100, n(o.tb.t.data()),
-                                         n(o.tb.x.data()), n(o.tb.y.data()), n(&o.tb.count));
+         return Spline3_Calculate_Extern(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 100, n(o.tb.t.data()), n(o.tb.x.data()),
+                                         n(o.tb.y.data()), n(&o.tb.count));
      }},
     {"Ellipse_Calculate0", 2,
      [](Outputs& o, Nth& n) {
-         return Ellipse_Calculate0(0, 0, n(kOrigin2), n(kEnd2), 300, 0, 90, 1, 1.0, n(o.tb.x.data()),
-                                   n(o.tb.y.data()), n(&o.tb.count));
+         return Ellipse_Calculate0(0, 0, n(kOrigin2), n(kEnd2), 300, 0, 90, 1, 1.0, n(o.tb.x.data()), n(o.tb.y.data()),
+                                   n(&o.tb.count));
      }},
     {"Ellipse_Calculate", 2,
      [](Outputs& o, Nth& n) {
@@ -619,8 +755,8 @@ const NullCase kNullCases[] = {
      [](Outputs& o, Nth& n) {
          int32_t a[3] = {1000, 2000, 500}, b[3] = {3000, 1000, 1500};
          Tables& t = o.tb;
-         return SpaceEllipse_Calculate(0, 0, n(a), n(b), 300, 0, 90, 1, 1000, 100, 1.0, n(t.t.data()),
-                                       n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+         return SpaceEllipse_Calculate(0, 0, n(a), n(b), 300, 0, 90, 1, 1000, 100, 1.0, n(t.t.data()), n(t.x.data()),
+                                       n(t.y.data()), n(t.z.data()), n(&t.count));
      }},
     {"Sine_Calculate", 2,
      [](Outputs& o, Nth& n) {
@@ -638,8 +774,7 @@ const NullCase kNullCases[] = {
      }},
     {"Arc_CalculateByRadius_ArcLength", 2,
      [](Outputs& o, Nth& n) {
-         return Arc_CalculateByRadius_ArcLength(n(kStart2), n(kStop2), 10, 1, 0.0, n(&o.d[0]), n(&o.d[1]),
-                                                n(&o.d[2]));
+         return Arc_CalculateByRadius_ArcLength(n(kStart2), n(kStop2), 10, 1, 0.0, n(&o.d[0]), n(&o.d[1]), n(&o.d[2]));
      }},
     {"ArcCenterCaculateByRadius", 2,
      [](Outputs& o, Nth& n) { return ArcCenterCaculateByRadius(n(kStart2), n(kStop2), 10, 1, n(o.d)); }},
@@ -656,14 +791,12 @@ const NullCase kNullCases[] = {
     {"ArcTangentPosCalculate3points", 2,
      [](Outputs& o, Nth& n) { return ArcTangentPosCalculate3points(n(kP1), n(kP2), n(kP3), n(o.d), n(o.d + 3)); }},
     {"ArcTangentPosCalculateCenter", 2,
-     [](Outputs& o, Nth& n) {
-         return ArcTangentPosCalculateCenter(n(kP1), n(kC3), n(kP3), 1, n(o.d), n(o.d + 3));
-     }},
+     [](Outputs& o, Nth& n) { return ArcTangentPosCalculateCenter(n(kP1), n(kC3), n(kP3), 1, n(o.d), n(o.d + 3)); }},
     {"Helix_Calculate", 2,
      [](Outputs& o, Nth& n) {
          Tables& t = o.tb;
-         return Helix_Calculate(0, 0, n(kAxisA), n(kAxisB), 1, 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()),
-                                n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+         return Helix_Calculate(0, 0, n(kAxisA), n(kAxisB), 1, 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()), n(t.x.data()),
+                                n(t.y.data()), n(t.z.data()), n(&t.count));
      }},
     {"PlaneHelix_Calculate", 2,
      [](Outputs& o, Nth& n) {

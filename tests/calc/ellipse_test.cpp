@@ -91,7 +91,8 @@ TEST(Ellipse, TiltedAndVerticalAxesStayOnTheCurve) {
         // The first sample, in absolute terms, from the parameter angle 30 degrees.
         const double cx = (ax.ax + ax.bx) / 2.0, cy = (ax.ay + ax.by) / 2.0;
         const double h = std::hypot(ax.bx - ax.ax, ax.by - ax.ay) / 2;
-        const double r = ax.bx == ax.ax ? kPi / 2 * (ax.by > ax.ay ? 1 : -1) : std::atan(double(ax.by - ax.ay) / (ax.bx - ax.ax));
+        const double r =
+            ax.bx == ax.ax ? kPi / 2 * (ax.by > ax.ay ? 1 : -1) : std::atan(double(ax.by - ax.ay) / (ax.bx - ax.ax));
         const double phi = 30 * kPi / 180;
         const double x0 = std::round(cx + h * std::cos(phi) * std::cos(r) - 300 * std::sin(phi) * std::sin(r));
         const double y0 = std::round(cy + h * std::cos(phi) * std::sin(r) + 300 * std::sin(phi) * std::cos(r));
@@ -125,8 +126,8 @@ TEST(SpaceEllipse, XyPlaneIsThePlaneEllipseWithZAtTheStart) {
     ASSERT_EQ(SpaceEllipse_Calculate(0, 0, a3, b3, 400, 0.0, 180.0, 1, 1000, 100, 1.0, sp.t.data(), sp.x.data(),
                                      sp.y.data(), sp.z.data(), &sp.count),
               0);
-    ASSERT_EQ(Ellipse_Calculate(0, 0, a2, b2, 400, 0.0, 180.0, 1, 1000, 100, 1.0, pl.t.data(), pl.x.data(),
-                                pl.y.data(), &pl.count),
+    ASSERT_EQ(Ellipse_Calculate(0, 0, a2, b2, 400, 0.0, 180.0, 1, 1000, 100, 1.0, pl.t.data(), pl.x.data(), pl.y.data(),
+                                &pl.count),
               0);
     ASSERT_EQ(sp.count, pl.count);
     EXPECT_EQ(sp.t, pl.t);
@@ -145,8 +146,8 @@ TEST(SpaceEllipse, YzPlaneMapsTheAxes) {
     ASSERT_EQ(SpaceEllipse_Calculate(0, 0, a3, b3, 400, 0.0, 180.0, 0, 1000, 100, 1.0, sp.t.data(), sp.x.data(),
                                      sp.y.data(), sp.z.data(), &sp.count),
               0);
-    ASSERT_EQ(Ellipse_Calculate(0, 0, a2, b2, 400, 0.0, 180.0, 0, 1000, 100, 1.0, pl.t.data(), pl.x.data(),
-                                pl.y.data(), &pl.count),
+    ASSERT_EQ(Ellipse_Calculate(0, 0, a2, b2, 400, 0.0, 180.0, 0, 1000, 100, 1.0, pl.t.data(), pl.x.data(), pl.y.data(),
+                                &pl.count),
               0);
     EXPECT_EQ(sp.y, pl.x);
     EXPECT_EQ(sp.z, pl.y);
@@ -171,8 +172,10 @@ TEST(SpaceEllipse, GeneralPlaneKeepsThePointsInThePlaneOfTheStart) {
     EXPECT_NEAR(a[2], 0, 2);
     double first[3];
     for (int k = 0; k < 3; ++k) first[k] = (A[k] + B[k] - b[k]) / 2;
-    const bool starts_at_a = std::fabs(first[0] - A[0]) < 2 && std::fabs(first[1] - A[1]) < 2 && std::fabs(first[2] - A[2]) < 2;
-    const bool starts_at_b = std::fabs(first[0] - B[0]) < 2 && std::fabs(first[1] - B[1]) < 2 && std::fabs(first[2] - B[2]) < 2;
+    const bool starts_at_a =
+        std::fabs(first[0] - A[0]) < 2 && std::fabs(first[1] - A[1]) < 2 && std::fabs(first[2] - A[2]) < 2;
+    const bool starts_at_b =
+        std::fabs(first[0] - B[0]) < 2 && std::fabs(first[1] - B[1]) < 2 && std::fabs(first[2] - B[2]) < 2;
     EXPECT_TRUE(starts_at_a || starts_at_b);
     const double semi = std::sqrt(2000.0 * 2000 + 1000.0 * 1000 + 1000.0 * 1000) / 2;
     for (int32_t i = 0; i < tb.count; ++i) {

@@ -16,8 +16,8 @@ using mh::test::Tables;
 Tables helix(const int32_t a[2], const int32_t b[2], int16_t dir, int32_t H, double turns, uint32_t T, uint32_t Ta,
              uint16_t* st) {
     Tables tb;
-    *st = Helix_Calculate(0, 0, a, b, dir, H, 0, turns, 1.0, T, Ta, tb.t.data(), tb.x.data(), tb.y.data(),
-                          tb.z.data(), &tb.count);
+    *st = Helix_Calculate(0, 0, a, b, dir, H, 0, turns, 1.0, T, Ta, tb.t.data(), tb.x.data(), tb.y.data(), tb.z.data(),
+                          &tb.count);
     return tb;
 }
 
@@ -109,8 +109,8 @@ TEST(Helix, SingleSampleIsTheStartPoint) {
 
 Tables plane_helix(int32_t p[2], int32_t q[2], int16_t dir, double turns, int16_t mode, uint16_t* st) {
     Tables tb;
-    *st = PlaneHelix_Calculate(0, 0, p, q, dir, 50, 1.0, turns, mode, 2000, 200, tb.t.data(), tb.x.data(),
-                               tb.y.data(), tb.z.data(), &tb.count);
+    *st = PlaneHelix_Calculate(0, 0, p, q, dir, 50, 1.0, turns, mode, 2000, 200, tb.t.data(), tb.x.data(), tb.y.data(),
+                               tb.z.data(), &tb.count);
     return tb;
 }
 

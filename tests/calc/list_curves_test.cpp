@@ -28,8 +28,8 @@ std::vector<P> bspline(const std::vector<double>& x, const std::vector<double>& 
 // B(t) = ((1-t)^3 P0 + (3t^3 - 6t^2 + 4) P1 + (-3t^3 + 3t^2 + 3t + 1) P2 + t^3 P3) / 6.
 double basis(const double* p, double t) {
     const double u = 1 - t;
-    return (u * u * u * p[0] + (3 * t * t * t - 6 * t * t + 4) * p[1] + (-3 * t * t * t + 3 * t * t + 3 * t + 1) * p[2] +
-            t * t * t * p[3]) /
+    return (u * u * u * p[0] + (3 * t * t * t - 6 * t * t + 4) * p[1] +
+            (-3 * t * t * t + 3 * t * t + 3 * t + 1) * p[2] + t * t * t * p[3]) /
            6;
 }
 

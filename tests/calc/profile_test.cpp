@@ -79,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Profiles, CalcArcShapes,
                          testing::Values(ProfileCase{360, 2 * kPi, 2 * kPi / 900, 100},
                                          ProfileCase{1000, 2 * kPi, 2 * kPi / 900, 100},
                                          ProfileCase{10, 2 * kPi, 2 * kPi / 900, 100},
-                                         ProfileCase{100, 1.0, 1.0 / 40, 50},    // short: no top speed
-                                         ProfileCase{100, 0.5, 0.01, 3},         // ramp below 4 ticks
-                                         ProfileCase{20, 1000.0, 1.0, 4},        // ramp of exactly 4
-                                         ProfileCase{10, 7.3, 0.013, 1},         // single-tick ramp
-                                         ProfileCase{1000, 12.0, 0.003, 400},    // ramp sampled 4 times
-                                         ProfileCase{50, 3.0, 2.5, 7},           // top increment above the total
-                                         ProfileCase{10, 1e-3, 1e-3, 1}));       // one tick
+                                         ProfileCase{100, 1.0, 1.0 / 40, 50},  // short: no top speed
+                                         ProfileCase{100, 0.5, 0.01, 3},       // ramp below 4 ticks
+                                         ProfileCase{20, 1000.0, 1.0, 4},      // ramp of exactly 4
+                                         ProfileCase{10, 7.3, 0.013, 1},       // single-tick ramp
+                                         ProfileCase{1000, 12.0, 0.003, 400},  // ramp sampled 4 times
+                                         ProfileCase{50, 3.0, 2.5, 7},         // top increment above the total
+                                         ProfileCase{10, 1e-3, 1e-3, 1}));     // one tick
 
 TEST(CalcArc, RampsBelowFourTicksSampleEveryTick) {
     const TickTable t = run_calc_arc(10, 2.0, 0.01, 3);
@@ -248,9 +248,9 @@ TEST(ProcessProfile, NoIntervalsGiveTheProfileWithoutSamples) {
 }
 
 TEST(GetTaccdec, KeepsTheRampInsideHalfTheSegment) {
-    EXPECT_EQ(GetTaccdec(100, 0.1, 1000), 0.1);                    // long segment: unchanged
+    EXPECT_EQ(GetTaccdec(100, 0.1, 1000), 0.1);  // long segment: unchanged
     EXPECT_DOUBLE_EQ(GetTaccdec(100, 0.1, 0.25), std::sqrt(0.25 / 1000));
-    EXPECT_EQ(GetTaccdec(100, 0, 1e6), 0.001);                     // 0 means 1 ms
+    EXPECT_EQ(GetTaccdec(100, 0, 1e6), 0.001);  // 0 means 1 ms
     EXPECT_DOUBLE_EQ(GetTaccdec(100, 0, 1e-6), std::sqrt(1e-6 / 1e5));
 }
 

@@ -93,8 +93,8 @@ std::vector<Point2> rotated_construction(Point2 S, Point2 M, Point2 T, int32_t c
     const double k2 = -1 / k;
     const double c1 = (T.y + F.y) / 2 - k * (T.x + F.x) / 2, c2 = (F.y + S.y) / 2 - k2 * (F.x + S.x) / 2;
     auto turn = [&](double a, bool above) { return above ? (a < 0 ? a + 2 * pi : a + pi) : (a < 0 ? a + pi : a); };
-    const double phi2 = T.x == F.x ? (T.y > F.y ? 1.5707963 : 4.7123889)
-                                   : turn(std::atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
+    const double phi2 =
+        T.x == F.x ? (T.y > F.y ? 1.5707963 : 4.7123889) : turn(std::atan((T.y - F.y) / (T.x - F.x)), F.y > T.y);
     const double O = std::tan((turn(th, F.y > S.y) + phi2) / 2);
     auto refl = [](Point2 p, double m, double c) {
         const double d = (m * p.x - p.y + c) / (m * m + 1);

@@ -45,11 +45,9 @@ TEST_P(RotaryComp, Loop) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RotaryComp,
     testing::Values(LoopCase{"below_first_row", 5, 1, -30, 0, 101, 199},
-                    LoopCase{"above_last_row", 5, 1, 400, 0, 109, 192},
-                    LoopCase{"on_first_row", 5, 1, 0, 0, 101, 199},
+                    LoopCase{"above_last_row", 5, 1, 400, 0, 109, 192}, LoopCase{"on_first_row", 5, 1, 0, 0, 101, 199},
                     LoopCase{"on_inner_row_ends_its_segment", 5, 1, 180, 0, 105, 196},
-                    LoopCase{"on_last_row", 5, 1, 270, 0, 109, 192},
-                    LoopCase{"between_rows", 5, 1, 45, 0, 102, 198.5},
+                    LoopCase{"on_last_row", 5, 1, 270, 0, 109, 192}, LoopCase{"between_rows", 5, 1, 45, 0, 102, 198.5},
                     LoopCase{"between_last_rows", 5, 1, 247.5, 0, 108, 193},
                     LoopCase{"sign_zero_subtracts", 5, 0, 45, 0, 98, 201.5},
                     LoopCase{"negative_sign_subtracts", 5, -3, 225, 0, 93, 206},
@@ -58,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"table_above_23", 24, 1, 45, 24, 100, 200},
                     LoopCase{"negative_table", -1, 1, 45, 24, 100, 200},
                     // An angle that is not finite has no row: 2, the positions as given.
-                    LoopCase{"nan_angle", 5, 1, kNan, 2, 100, 200},
-                    LoopCase{"infinite_angle", 5, 1, kInf, 2, 100, 200},
+                    LoopCase{"nan_angle", 5, 1, kNan, 2, 100, 200}, LoopCase{"infinite_angle", 5, 1, kInf, 2, 100, 200},
                     LoopCase{"minus_infinite_angle", 5, 1, -kInf, 2, 100, 200},
                     LoopCase{"table_above_23_before_the_angle", 24, 1, kNan, 24, 100, 200}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });

@@ -167,7 +167,7 @@ TEST(Spline3, FallingXReproducesTheCubicWalkedBackwards) {
     ASSERT_EQ(c.count, static_cast<int32_t>(total));
     const int32_t first_x[] = {200, 190, 180, 170, 160, 150, 140};
     for (size_t j = 0; j < std::size(first_x); ++j) EXPECT_EQ(c.x[j], first_x[j]) << j;
-    EXPECT_EQ(c.x[11], 94);  // 100 - 30 / 5
+    EXPECT_EQ(c.x[11], 94);                      // 100 - 30 / 5
     EXPECT_TRUE(rounds_half_up(c.y[1], 216.0));  // 190^3/1000 - 2 * 190^2/10 + 3 * 190 + 7
     for (uint32_t j = 0; j < total; ++j) EXPECT_TRUE(rounds_half_up(c.y[j], cubic(c.x[j]))) << j;
     EXPECT_EQ(c.x[total - 1], 0);
@@ -180,9 +180,9 @@ TEST(Spline3, CountsAndTheOtherExportName) {
     std::vector<uint32_t> t(16), t2(16);
     std::vector<int32_t> x(16), y(16), x2(16), y2(16);
     int32_t count = 0, count2 = 0;
-    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), 3, 5, 0.5, -0.5, 100, 0, t.data(), x.data(), y.data(),
-                                &count),
-              0);
+    ASSERT_EQ(
+        Spline3_Calculate(0, 0, px.data(), py.data(), 3, 5, 0.5, -0.5, 100, 0, t.data(), x.data(), y.data(), &count),
+        0);
     EXPECT_EQ(count, 11);
     ASSERT_EQ(QXTOBSpline3_Calculate(0, 0, px.data(), py.data(), 3, 5, 0.5, -0.5, 100, 0, t2.data(), x2.data(),
                                      y2.data(), &count2),
@@ -432,13 +432,10 @@ int64_t table_points(const CountCase& c) {
     const int64_t steps = c.steps;
     switch (c.e) {
         case SplineExport::kBSpline:
-        case SplineExport::kQxtobBSpline:
-            return (int64_t{c.n} + 1) * steps + 1;
+        case SplineExport::kQxtobBSpline: return (int64_t{c.n} + 1) * steps + 1;
         case SplineExport::kSpline:
-        case SplineExport::kQxtobSpline:
-            return (int64_t{c.n} - 1) * steps + 1;
-        case SplineExport::kSplineExtern:
-            return (int64_t{c.n} - 1) * steps + 2;
+        case SplineExport::kQxtobSpline: return (int64_t{c.n} - 1) * steps + 1;
+        case SplineExport::kSplineExtern: return (int64_t{c.n} - 1) * steps + 2;
     }
     return 0;
 }

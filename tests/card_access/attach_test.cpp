@@ -147,9 +147,7 @@ TEST_F(AttachTest, CommandLockNestsOnOneThread) {
     card_cmd_unlock();
     card_cmd_unlock();
     // Released exactly once: another thread gets it at once.
-    std::thread other([] {
-        CardCommandLock lock;
-    });
+    std::thread other([] { CardCommandLock lock; });
     other.join();
 }
 
@@ -186,8 +184,7 @@ constexpr char kSharedName[] = "mhtest_attach_steps";
 constexpr int kRounds = 300;
 
 bool wait_until(const std::atomic<int>& value, int at_least, int ms = 30000) {
-    for (int i = 0; i < ms && value.load() < at_least; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < ms && value.load() < at_least; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return value.load() >= at_least;
 }
 
@@ -196,11 +193,9 @@ bool wait_until(const std::atomic<int>& value, int at_least, int ms = 30000) {
 void hammer(Shared& s) {
     for (int i = 0; i < kRounds; ++i) {
         CardCommandLock lock;
-        if (s.inside.exchange(1) != 0)
-            ++s.violations;
+        if (s.inside.exchange(1) != 0) ++s.violations;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        while (std::chrono::steady_clock::now() < until) {}
         s.inside.store(0);
         ++s.iterations;
     }
@@ -220,8 +215,7 @@ struct ChildSide {
             card.emplace(c);
         }
         bool created = true;
-        if (!memory.open_or_create(kSharedName, sizeof(Shared), &created) || created)
-            return nullptr;
+        if (!memory.open_or_create(kSharedName, sizeof(Shared), &created) || created) return nullptr;
         return static_cast<Shared*>(memory.data());
     }
     static bool open_the_card() {
@@ -232,17 +226,13 @@ struct ChildSide {
 MH_TEST_CHILD_ROLE(attach_and_close_in_step) {
     ChildSide side;
     Shared* s = side.open();
-    if (s == nullptr)
-        return 10;
-    if (!wait_until(s->parent_step, 1))
-        return 1;
-    if (!ChildSide::open_the_card())
-        return 2;
+    if (s == nullptr) return 10;
+    if (!wait_until(s->parent_step, 1)) return 1;
+    if (!ChildSide::open_the_card()) return 2;
     s->attach_count_seen = attach_count();
     s->flag_seen = static_cast<int>(opened_elsewhere());
     s->child_step = 1;
-    if (!wait_until(s->parent_step, 2))
-        return 3;
+    if (!wait_until(s->parent_step, 2)) return 3;
     close_cards(g_aCardScan);
     return 0;
 }
@@ -253,28 +243,23 @@ template <class Body>
 int with_open_card(Body body) {
     ChildSide side;
     Shared* s = side.open();
-    if (s == nullptr)
-        return 10;
-    if (!ChildSide::open_the_card())
-        return 2;
+    if (s == nullptr) return 10;
+    if (!ChildSide::open_the_card()) return 2;
     return body(*s);
 }
 
 MH_TEST_CHILD_ROLE(hold_card_mutex_until_killed) {
     return with_open_card([](Shared& s) {
-        if (card_mutex_lock(g_aCardScan[0].m_hCardMutex, 10000) != 0)
-            return 3;
+        if (card_mutex_lock(g_aCardScan[0].m_hCardMutex, 10000) != 0) return 3;
         s.child_step = 1;
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::seconds(1));  // killed holding the mutex
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));  // killed holding the mutex
     });
 }
 
 MH_TEST_CHILD_ROLE(hammer_command_lock) {
     return with_open_card([](Shared& s) {
         ++s.child_step;
-        if (!wait_until(s.parent_step, 1))
-            return 3;
+        if (!wait_until(s.parent_step, 1)) return 3;
         hammer(s);
         return 0;
     });

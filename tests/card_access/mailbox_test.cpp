@@ -49,8 +49,7 @@ protected:
         std::memset(&p, 0, sizeof p);
         p.m_wLength = length;
         p.m_wCommandId = command;
-        for (uint32_t i = 6; i < length; ++i)
-            reinterpret_cast<uint8_t*>(&p)[i] = static_cast<uint8_t>(i * 7);
+        for (uint32_t i = 6; i < length; ++i) reinterpret_cast<uint8_t*>(&p)[i] = static_cast<uint8_t>(i * 7);
     }
 
     // Lets a late reply of a timed-out exchange land before the next exchange starts.
@@ -103,18 +102,12 @@ struct LimitCase {
 
 TEST_F(MailboxTest, RequestLimitsPerWindowSizeAndVariant) {
     const LimitCase cases[] = {
-        {0x400, false, card_exchange, "exchange", 446},
-        {0x400, false, card_exchange_4k, "4k", 446},
-        {0x800, false, card_exchange, "exchange", 1252},
-        {0x800, true, card_exchange, "exchange crc", 1252},
-        {0x800, false, card_exchange_2k, "2k", 1252},
-        {0x1000, false, card_exchange_long, "long", 1252},
-        {0x4000, false, card_exchange, "exchange", 1256},
-        {0x4000, true, card_exchange, "exchange crc", 1254},
-        {0x4000, true, card_exchange_2k, "2k crc", 1254},
-        {0x4000, false, card_exchange_4k, "4k", 3996},
-        {0x4000, true, card_exchange_4k, "4k crc", 3996},
-        {0x400000, false, card_exchange_long, "long", 3600},
+        {0x400, false, card_exchange, "exchange", 446},         {0x400, false, card_exchange_4k, "4k", 446},
+        {0x800, false, card_exchange, "exchange", 1252},        {0x800, true, card_exchange, "exchange crc", 1252},
+        {0x800, false, card_exchange_2k, "2k", 1252},           {0x1000, false, card_exchange_long, "long", 1252},
+        {0x4000, false, card_exchange, "exchange", 1256},       {0x4000, true, card_exchange, "exchange crc", 1254},
+        {0x4000, true, card_exchange_2k, "2k crc", 1254},       {0x4000, false, card_exchange_4k, "4k", 3996},
+        {0x4000, true, card_exchange_4k, "4k crc", 3996},       {0x400000, false, card_exchange_long, "long", 3600},
         {0x400000, true, card_exchange_long, "long crc", 3598},
     };
     for (const LimitCase& c : cases) {
@@ -304,14 +297,14 @@ TEST_F(MailboxTest, BadReplyLengthsGive18) {
     };
     const Case cases[] = {
         {0x800, 1253, card_exchange, kCardBadReplyLength},
-        {0x800, 11, card_exchange, kCardBadReplyLength},    // shorter than the header
+        {0x800, 11, card_exchange, kCardBadReplyLength},  // shorter than the header
         {0x800, 12, card_exchange, 0},
         {0x4000, 2044, card_exchange_2k, 0},
         {0x4000, 2045, card_exchange_2k, kCardBadReplyLength},
         {0x4000, 4092, card_exchange_4k, 0},
         {0x4000, 4093, card_exchange_4k, kCardBadReplyLength},
-        {0x400, 508, card_exchange, 0},                     // the last byte of the window
-        {0x400, 509, card_exchange, kCardBadReplyLength},   // within the limit, beyond the window
+        {0x400, 508, card_exchange, 0},                    // the last byte of the window
+        {0x400, 509, card_exchange, kCardBadReplyLength},  // within the limit, beyond the window
         {0x1000, 1253, card_exchange_long, kCardBadReplyLength},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,7 @@ protected:
         p.m_wLength = static_cast<uint16_t>(6 + params.size());
         p.m_wCommandId = command;
         size_t i = 0;
-        for (uint8_t b : params)
-            p.m_abyParam[i++] = b;
+        for (uint8_t b : params) p.m_abyParam[i++] = b;
     }
 };
 
@@ -86,8 +85,8 @@ TEST_F(RelayTest, HandLaidReplyGivesTheStatusAtByte8) {
     ASSERT_TRUE(card.listen(ip()));
     link::ModbusMConnect_SetCardPort(502);
     ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, ip(), 0, 0, 0, 0), 0);
-    card.link().script(75, sim::Reply::whole_payload({18, 0, 75, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0x2A, 0x01, 0, 0,
-                                                      0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}));
+    card.link().script(75, sim::Reply::whole_payload({18, 0, 75, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0x2A, 0x01, 0, 0, 0xD1,
+                                                      0xD2, 0xD3, 0xD4, 0xD5, 0xD6}));
     CardPacket p;
     request(p, 75, {});
     CardReply reply{};

@@ -34,16 +34,13 @@ TEST(CommandSet, PredicatesTable) {
         uint32_t info0;
         uint32_t platform;
         bool platform_7339;
-        bool newer_set;            // card_is_newer_set: counts the platform
-        bool newer_type_or_info;   // card_newer_by_type_or_info: does not
+        bool newer_set;           // card_is_newer_set: counts the platform
+        bool newer_type_or_info;  // card_newer_by_type_or_info: does not
     };
     const Case cases[] = {
-        {0x9647, 3, 0, false, true, true},
-        {0x9647, 3, 0x7339, true, true, true},
-        {0x9D14, 3, 0, false, false, false},
-        {0x9D14, 3, 0x7339, true, true, false},
-        {0x9D14, 1, 0, false, true, true},
-        {0x8153, 2, 0x7339, true, true, true},
+        {0x9647, 3, 0, false, true, true},   {0x9647, 3, 0x7339, true, true, true},
+        {0x9D14, 3, 0, false, false, false}, {0x9D14, 3, 0x7339, true, true, false},
+        {0x9D14, 1, 0, false, true, true},   {0x8153, 2, 0x7339, true, true, true},
         {0x8153, 0, 0, false, true, true},
     };
     for (const Case& c : cases) {

@@ -59,7 +59,9 @@ protected:
             for (const char* name : {"CardConfig.ini", "DebugLog.txt", "DebugLogCopy.txt"}) fs::remove(dir / name, ec);
         }
     }
-    void config(const fs::path& dir, const std::string& body) { write_all(dir / "CardConfig.ini", "[DebugConfig]\r\n" + body); }
+    void config(const fs::path& dir, const std::string& body) {
+        write_all(dir / "CardConfig.ini", "[DebugConfig]\r\n" + body);
+    }
     // One successful and one failing call, each logged when the card rule asks for it.
     void log_two_calls() {
         if (card_log_wanted(0)) write_card_log("%s,L:%u,kar_ok,return:%d\r\n", "kar.cpp", 10u, 0);
@@ -97,7 +99,8 @@ TEST_F(CardDebugLog, OutputEnableDecidesWhatIsLogged) {
         log_two_calls();
         const std::string log = read_all(c_ / "DebugLog.txt");
         EXPECT_EQ(log.find("kar_ok") != std::string::npos, c.logs_success) << (c.ini ? c.ini : "no file");
-        EXPECT_EQ(log.find("kar_fail,return:9\r\n") != std::string::npos, c.logs_failure) << (c.ini ? c.ini : "no file");
+        EXPECT_EQ(log.find("kar_fail,return:9\r\n") != std::string::npos, c.logs_failure)
+            << (c.ini ? c.ini : "no file");
     }
 }
 

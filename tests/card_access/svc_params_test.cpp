@@ -9,13 +9,13 @@
 #include <limits>
 #include <vector>
 
-#include "card_commands/card_params.h"
-#include "card_access/card_status.h"
-#include "card_commands/param_accessors.h"
 #include "card/ethernet_card.h"
+#include "card_access/card_status.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_accessors.h"
 #include "link/connect.h"
-#include "support/test_env.h"
 #include "support/card_fixture.h"
+#include "support/test_env.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -388,26 +388,52 @@ TEST_F(CardParams, HandLaidRepliesThroughEveryReaderShape) {
     };
     const auto both = words({0x44332211, 0x88776655, 0xCCBBAA99});
     const Case cases[] = {
-        {"raw", both, [](CardContext* c) { uint32_t v = 0; MSetting_GetParam(c, 9, 1, &v); return double(v); },
+        {"raw", both,
+         [](CardContext* c) {
+             uint32_t v = 0;
+             MSetting_GetParam(c, 9, 1, &v);
+             return double(v);
+         },
          double(0x44332211u)},
         {"pair first from 16", both,
-         [](CardContext* c) { uint32_t a = 0, b = 0; MSetting_GetParamPair(c, 9, 1, &a, &b); return double(a); },
+         [](CardContext* c) {
+             uint32_t a = 0, b = 0;
+             MSetting_GetParamPair(c, 9, 1, &a, &b);
+             return double(a);
+         },
          double(0x88776655u)},
         {"pair second from 20", both,
-         [](CardContext* c) { uint32_t a = 0, b = 0; MSetting_GetParamPair(c, 9, 1, &a, &b); return double(b); },
+         [](CardContext* c) {
+             uint32_t a = 0, b = 0;
+             MSetting_GetParamPair(c, 9, 1, &a, &b);
+             return double(b);
+         },
          double(0xCCBBAA99u)},
         {"64-bit: low at 12, high at 16", both,
-         [](CardContext* c) { uint64_t v = 0; MSetting_GetParam64(c, 9, 1, &v); return double(v); },
+         [](CardContext* c) {
+             uint64_t v = 0;
+             MSetting_GetParam64(c, 9, 1, &v);
+             return double(v);
+         },
          double(0x8877665544332211ull)},
         {"two indexes", both,
-         [](CardContext* c) { uint32_t v = 0; MSetting_GetParam2(c, 9, 1, 2, &v); return double(v); },
+         [](CardContext* c) {
+             uint32_t v = 0;
+             MSetting_GetParam2(c, 9, 1, 2, &v);
+             return double(v);
+         },
          double(0x44332211u)},
         {"u8: low byte", both, [](CardContext* c) { return double(MSetting_GetParamU8(c, 9, 1)); }, 0x11},
         {"u16: low half", both, [](CardContext* c) { return double(MSetting_GetParamU16(c, 9, 1)); }, 0x2211},
         {"u16 or 1954: not sign-extended", words({0x0001ABCD}),
          [](CardContext* c) { return double(MSetting_GetHomeModeInt16(c, 1)); }, 0xABCD},
         {"signed u16 copy", words({0xFFFE8001}),
-         [](CardContext* c) { int16_t v = 0; MSetting_ReadParamU16_copy2(c, 9, 1, &v); return double(v); }, -32767},
+         [](CardContext* c) {
+             int16_t v = 0;
+             MSetting_ReadParamU16_copy2(c, 9, 1, &v);
+             return double(v);
+         },
+         -32767},
         {"i32: top bit set is negative", words({0x80000001}),
          [](CardContext* c) { return double(MSetting_GetParamI32(c, 9, 1)); }, -2147483647.0},
         {"pair of u16 from 16 and 20", words({0x0BAD0BAD, 0x12345678, 0x9ABCDEF0}),
@@ -420,17 +446,16 @@ TEST_F(CardParams, HandLaidRepliesThroughEveryReaderShape) {
         {"f32 widened", words({std::bit_cast<uint32_t>(-0.125f)}),
          [](CardContext* c) { return MSetting_GetEquiv(c, 1); }, -0.125},
         // Scaled getters read the 32 bits as unsigned: a value above i32 stays positive.
-        {"max speed / 1000 above i32", words({0x80000001}),
-         [](CardContext* c) { return MSetting_GetMaxVel(c, 1); }, 2147483.649},
-        {"acceleration as unsigned", words({0x80000000}),
-         [](CardContext* c) { return MSetting_GetAcc(c, 1); }, 2147483648.0},
+        {"max speed / 1000 above i32", words({0x80000001}), [](CardContext* c) { return MSetting_GetMaxVel(c, 1); },
+         2147483.649},
+        {"acceleration as unsigned", words({0x80000000}), [](CardContext* c) { return MSetting_GetAcc(c, 1); },
+         2147483648.0},
         {"PID gain / 10000 of the u32 maximum", words({0xFFFFFFFF}),
          [](CardContext* c) { return MSetting_GetPidParam100(c, 1); }, 429496.7295},
         {"PID gain / 256", words({384}), [](CardContext* c) { return MSetting_GetPidParam103(c, 1); }, 1.5},
-        {"stop distance / 1000", words({2500}),
-         [](CardContext* c) { return MSetting_GetDecStopDistUnit(c, 1); }, 2.5},
-        {"latch filter as unsigned", words({0xFFFFFFF0}),
-         [](CardContext* c) { return MSetting_GetLtcFilter(c, 1); }, 4294967280.0},
+        {"stop distance / 1000", words({2500}), [](CardContext* c) { return MSetting_GetDecStopDistUnit(c, 1); }, 2.5},
+        {"latch filter as unsigned", words({0xFFFFFFF0}), [](CardContext* c) { return MSetting_GetLtcFilter(c, 1); },
+         4294967280.0},
     };
     for (const Case& c : cases) {
         firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, c.reply});
@@ -465,8 +490,8 @@ TEST_F(CardParams, ScaledSettersTruncateTowardZero) {
          static_cast<uint32_t>(-7)},
         {"stop distance x 1000 at .5", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, 2.0005); }, 155,
          2000},
-        {"stop distance negative at .5", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, -2.0005); },
-         155, static_cast<uint32_t>(-2000)},
+        {"stop distance negative at .5", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, -2.0005); }, 155,
+         static_cast<uint32_t>(-2000)},
         {"acceleration truncated", [](CardContext* c) { return MSetting_SetAcc(c, 1, 99.99); }, 3, 99},
         {"path error x 1000 (older set)", [](CardContext* c) { return MSetting_SetLookaheadPathError(c, 1, 0.0125); },
          121, 12},
@@ -479,7 +504,7 @@ TEST_F(CardParams, ScaledSettersTruncateTowardZero) {
         firmware().clear_requests();
         ASSERT_EQ(c.set(card()), kCardOk) << c.what;
         std::vector<uint8_t> expected = {16, 0, 0, 0, 0, 0, static_cast<uint8_t>(c.id), static_cast<uint8_t>(c.id >> 8),
-                                         1, 0, 0, 0};
+                                         1,  0, 0, 0};
         for (int i = 0; i < 4; ++i) expected.push_back(static_cast<uint8_t>(c.wire >> (8 * i)));
         EXPECT_EQ(last_request().bytes, expected) << c.what;
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/compare.h"
 #include "support/card_fixture.h"
 #include "support/debug_capture.h"
@@ -59,33 +59,47 @@ TEST_F(CardSenders, RequestBytesPerShape) {
         {"id", [](CardContext* c) { return card_send_id(c, 600); }, {6, 0, 0x58, 2, 0, 0}},
         {"id_u8", [](CardContext* c) { return card_send_id_u8(c, 600, 0xAB); }, {8, 0, 0x58, 2, 0, 0, 0xAB, 0}},
         {"id_u16", [](CardContext* c) { return card_send_id_u16(c, 600, 0xA1B2); }, {8, 0, 0x58, 2, 0, 0, 0xB2, 0xA1}},
-        {"id_u16_i32", [](CardContext* c) { return card_send_id_u16_i32(c, 600, -2); },
+        {"id_u16_i32",
+         [](CardContext* c) { return card_send_id_u16_i32(c, 600, -2); },
          {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
-        {"id_bytes 5", [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 5); },
+        {"id_bytes 5",
+         [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 5); },
          {12, 0, 0x58, 2, 0, 0, 1, 2, 3, 4, 5, 0}},
-        {"id_bytes 4", [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 4); },
+        {"id_bytes 4",
+         [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 4); },
          {10, 0, 0x58, 2, 0, 0, 1, 2, 3, 4}},
-        {"id_bytes 0", [&](CardContext* c) { return card_send_id_bytes(c, 600, nullptr, 0); },
+        {"id_bytes 0",
+         [&](CardContext* c) { return card_send_id_bytes(c, 600, nullptr, 0); },
          {8, 0, 0x58, 2, 0, 0, 0, 0}},
-        {"id_i32_bytes", [&](CardContext* c) { return card_send_id_i32_bytes(c, 600, 7, block5, 3); },
+        {"id_i32_bytes",
+         [&](CardContext* c) { return card_send_id_i32_bytes(c, 600, 7, block5, 3); },
          {14, 0, 0x58, 2, 0, 0, 7, 0, 0, 0, 1, 2, 3, 0}},
-        {"id_i32s", [&](CardContext* c) { return card_send_id_i32s(c, 600, i32s, 2); },
+        {"id_i32s",
+         [&](CardContext* c) { return card_send_id_i32s(c, 600, i32s, 2); },
          {16, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}},
-        {"id_u16s 1", [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 1); },
+        {"id_u16s 1",
+         [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 1); },
          {8, 0, 0x58, 2, 0, 0, 0xA2, 0xA1}},
-        {"id_u16s 3", [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 3); },
+        {"id_u16s 3",
+         [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 3); },
          {12, 0, 0x58, 2, 0, 0, 0xA2, 0xA1, 0xB2, 0xB1, 0xC2, 0xC1}},
-        {"query_i32_u16", [](CardContext* c) { return card_query_id_i32_u16(c, 600, 5, nullptr); },
+        {"query_i32_u16",
+         [](CardContext* c) { return card_query_id_i32_u16(c, 600, 5, nullptr); },
          {12, 0, 0x58, 2, 0, 0, 0, 0, 5, 0, 0, 0}},
-        {"query_u16_i32_i32s", [](CardContext* c) { return card_query_id_u16_i32_i32s(c, 600, 5, nullptr, 0, nullptr); },
+        {"query_u16_i32_i32s",
+         [](CardContext* c) { return card_query_id_u16_i32_i32s(c, 600, 5, nullptr, 0, nullptr); },
          {12, 0, 0x58, 2, 0, 0, 0, 0, 5, 0, 0, 0}},
-        {"query_bytes_bytes", [&](CardContext* c) { return card_query_id_bytes_bytes(c, 600, block5, 2, nullptr, 0, nullptr); },
+        {"query_bytes_bytes",
+         [&](CardContext* c) { return card_query_id_bytes_bytes(c, 600, block5, 2, nullptr, 0, nullptr); },
          {9, 0, 0x58, 2, 0, 0, 1, 2, 0}},
-        {"query_u16s_bytes", [&](CardContext* c) { return card_query_id_u16s_bytes(c, 600, u16s, 2, nullptr, 0, nullptr); },
+        {"query_u16s_bytes",
+         [&](CardContext* c) { return card_query_id_u16s_bytes(c, 600, u16s, 2, nullptr, 0, nullptr); },
          {10, 0, 0x58, 2, 0, 0, 0xA2, 0xA1, 0xB2, 0xB1}},
-        {"query_i32s_i32s", [&](CardContext* c) { return card_query_id_i32s_i32s(c, 600, i32s, 1, nullptr, 0, nullptr); },
+        {"query_i32s_i32s",
+         [&](CardContext* c) { return card_query_id_i32s_i32s(c, 600, i32s, 1, nullptr, 0, nullptr); },
          {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"clear_axis_errcode", [](CardContext* c) { return card_send_clear_axis_errcode(c, 0x0102); },
+        {"clear_axis_errcode",
+         [](CardContext* c) { return card_send_clear_axis_errcode(c, 0x0102); },
          {8, 0, 0x08, 4, 0, 0, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -108,8 +122,10 @@ TEST_F(CardSenders, SizeLimitsRefuseBeforeSending) {
     };
     const Case cases[] = {
         {"bytes 1253", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1253); }, kCardBadArgument},
-        {"bytes 1246 fits the mailbox", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1246); }, kCardOk},
-        {"bytes 1250 over the 0x800 mailbox", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1250); }, kCardBadArgument},
+        {"bytes 1246 fits the mailbox", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1246); },
+         kCardOk},
+        {"bytes 1250 over the 0x800 mailbox",
+         [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1250); }, kCardBadArgument},
         {"i32 bytes 1249", [&](CardContext* c) { return card_send_id_i32_bytes(c, 600, 0, big.data(), 1249); },
          kCardBadArgument},
         {"i32s 314", [&](CardContext* c) { return card_send_id_i32s(c, 600, values.data(), 314); }, kCardBadArgument},
@@ -147,7 +163,8 @@ TEST_F(CardSenders, CountedArraysCheckCapacityAndClampToTheReply) {
     const Short short_cases[] = {
         {"u16 form, 3 named, 2 carried", [&] { return card_query_id_u16_i32s(card(), 601, 0, values, 4, &count); },
          u32s({3, 11, 21})},
-        {"u8 form, 1 named, 3 of its 4 bytes", [&] { return card_query_id_u8_i32s(card(), 601, 0, values, 4, &count); },
+        {"u8 form, 1 named, 3 of its 4 bytes",
+         [&] { return card_query_id_u8_i32s(card(), 601, 0, values, 4, &count); },
          {1, 0, 0, 0, 0x11, 0x22, 0x33}},
         {"i32 form, no count", [&] { return card_query_id_u16_i32_i32s(card(), 601, 5, values, 4, &count); }, {}},
         {"plain form, half a count", [&] { return card_query_id_i32s(card(), 601, values, 4, &count); }, {0, 0}},
@@ -203,8 +220,10 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
         {"u8_bytes larger", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 9, &available); }, 100, 0, 0},
         {"u8_bytes zero", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 0, &available); }, 0, 8, 8},
         // i32s_block: available = length - 15; a capacity below it gives 100.
-        {"block enough", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 5, &available); }, 0, 5, 5},
-        {"block short", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 4, &available); }, 100, 0, 0},
+        {"block enough", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 5, &available); }, 0, 5,
+         5},
+        {"block short", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 4, &available); }, 100, 0,
+         0},
         {"block19", [&] { return card_query_id_i32s_block19(card(), 602, nullptr, 0, buf, 64, &available); }, 0, 1, 1},
         {"u16_bytes", [&] { return card_query_id_u16_bytes(card(), 602, 3, buf, 0, &available); }, 0, 5, 5},
     };
@@ -214,7 +233,8 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
         answer(602, eight);
         EXPECT_EQ(c.call(), c.status) << c.name;
         EXPECT_EQ(available, c.available) << c.name;
-        EXPECT_EQ(std::vector<uint8_t>(buf, buf + c.copied), std::vector<uint8_t>(eight.begin(), eight.begin() + c.copied))
+        EXPECT_EQ(std::vector<uint8_t>(buf, buf + c.copied),
+                  std::vector<uint8_t>(eight.begin(), eight.begin() + c.copied))
             << c.name;
         EXPECT_EQ(buf[c.copied], 0xEE) << c.name;
     }
@@ -344,8 +364,8 @@ TEST_F(CardSenders, SynMove) {
     EXPECT_EQ(firmware().request_count(), 0u);
 
     card_send_syn_move(card(), 2, axes, modes, dist);
-    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{20, 0, 113, 0, 0, 0, 2, 0, 1, 0xE8, 3, 0, 0, 1, 0, 0xFE,
-                                                          0xFF, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(last_request().bytes,
+              (std::vector<uint8_t>{20, 0, 113, 0, 0, 0, 2, 0, 1, 0xE8, 3, 0, 0, 1, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0}));
     const float fdist[2] = {1.5f, -1.0f};
     card_send_syn_move_unit(card(), 2, axes, modes, fdist);
     const auto r = last_request();

@@ -49,8 +49,7 @@ protected:
 
 TEST_F(WindowTest, ReadsHandBackExactlyTheCountAndWritesZeroPadTheLastWord) {
     uint8_t* m = card_->mailbox();
-    for (int i = 0; i < 16; ++i)
-        m[100 + i] = static_cast<uint8_t>(0xA0 + i);
+    for (int i = 0; i < 16; ++i) m[100 + i] = static_cast<uint8_t>(0xA0 + i);
     uint8_t out[8];
     std::memset(out, 0xEE, sizeof out);
     ASSERT_EQ(card_mem_read(&ctx(), 100, out, 6), kCardOk);
@@ -106,8 +105,7 @@ TEST_F(WindowTest, CountsBeyondTheBufferOrTheWindowAreRefused) {
         {"mass write 1264", card_mass_write(&ctx(), 1264), kCardOk},
         {"mass check 1265", card_mass_check(&ctx(), 1265), kCardBadArgument},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.status, c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.name;
 }
 
 // The request's read-back: the window is compared with the caller's bytes where it stands, the
@@ -143,13 +141,11 @@ TEST_F(WindowTest, ReadBackCheckComparesExactlyTheCount) {
             mh::test::open_card_window(ctx(), config);
         }
         uint8_t bytes[12];
-        for (uint32_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<uint8_t>(0x31 + i);
+        for (uint32_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<uint8_t>(0x31 + i);
         for (const Case& c : cases) {
             std::memset(card_->mailbox() + 64, 0xEE, 16);
             ASSERT_EQ(card_window_write(&ctx(), kSpaceMailbox, 64, bytes, c.count, kWindowBuffer), kCardOk);
-            if (c.altered >= 0)
-                card_->mailbox()[64 + c.altered] ^= 0x40;
+            if (c.altered >= 0) card_->mailbox()[64 + c.altered] ^= 0x40;
             EXPECT_EQ(card_window_holds(&ctx(), kSpaceMailbox, 64, bytes, c.count, kWindowBuffer), c.holds)
                 << c.name << (io ? " (IO)" : "");
         }

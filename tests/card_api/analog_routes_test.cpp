@@ -59,16 +59,16 @@ TEST_F(AnalogRoutes, OlderDaWordsAndReadBack) {
         uint16_t channel;
         double volts;
         uint16_t word;
-        Bytes reply;     // parameter 141 as the card answers it
+        Bytes reply;  // parameter 141 as the card answers it
         double back;
     };
     const Case cases[] = {
         {4, 0, -1.5, 0xFA24, {0x24, 0xFA, 0, 0}, -1.5},
-        {4, 2, 32.767, 0x7FFF, {0x18, 0xFC, 0, 0}, -1.0},    // 0xFC18 = -1000 mV
+        {4, 2, 32.767, 0x7FFF, {0x18, 0xFC, 0, 0}, -1.0},  // 0xFC18 = -1000 mV
         {0, 0, 5.0, 0x1800, {0x00, 0x18, 0, 0}, 5.0},
-        {0, 2, -5.0, 0x9800, {0x00, 0x98, 0, 0}, 5.0},       // channel 2 in bits 14-15
+        {0, 2, -5.0, 0x9800, {0x00, 0x98, 0, 0}, 5.0},      // channel 2 in bits 14-15
         {0, 1, 0.0024, 0x5000, {0xFF, 0x5F, 0, 0}, 9.997},  // 4095 * 10000 / 4096 = 9997.5 -> 9997
-        {0, 1, 10.0, 0x5FFF, {0x01, 0x50, 0, 0}, 0.002},     // 10000 / 4096 = 2.44 -> 2 mV
+        {0, 1, 10.0, 0x5FFF, {0x01, 0x50, 0, 0}, 0.002},    // 10000 / 4096 = 2.44 -> 2 mV
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.volts);
@@ -139,8 +139,8 @@ TEST_F(AnalogRoutes, PwmOutputBytes) {
     make_platform_older();
     answer_once(180);
     EXPECT_EQ(kar_set_pwm_output(kCard, 11, 0.75, 2.5), 0);
-    const Bytes expected = {32, 0, 180, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    11, 0, 0,
-                            0,  0, 0x40, 0x3F, 0xC4, 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes expected = {32, 0, 180,  0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 11, 0, 0,
+                            0,  0, 0x40, 0x3F, 0xC4, 0x09, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0};
     ASSERT_EQ(sent(180).size(), 1u);
     EXPECT_EQ(sent(180)[0], expected);
     // duty 0.5 at 16, frequency 1234567 / 1000 at 20

@@ -85,12 +85,12 @@ TEST_F(ArcCalculators, Refusals) {
         {"infinite turns", kar_calculate_arclength_3point(kOrigin, kTop, kRight, INFINITY, &length), 2},
         {"radius not a number", kar_calculate_arclength_radius(kOrigin, kRight, nan, 0, 0, &length), 2},
         {"no length", kar_calculate_arclength_center(kOrigin, kRight, kCentre, 1, 0, nullptr), 2},
-        {"no start angle", kar_calculate_arcprofile_center(kOrigin, kRight, kCentre, 1, 0, &length, nullptr, &sweep), 2},
+        {"no start angle", kar_calculate_arcprofile_center(kOrigin, kRight, kCentre, 1, 0, &length, nullptr, &sweep),
+         2},
         {"no sweep", kar_calculate_arcprofile_3point(kOrigin, kTop, kRight, 0, &length, &start, nullptr), 2},
         {"no point", kar_calculate_arclength_center(nullptr, kRight, kCentre, 1, 0, &length), 2},
         {"end off the circle", kar_calculate_arclength_center(kOrigin, beyond, kCentre, 1, 0, &length), 0xFFFF},
-        {"points on a line",
-         kar_calculate_arclength_3point(kOrigin, beyond, kRight, 0, &length),
+        {"points on a line", kar_calculate_arclength_3point(kOrigin, beyond, kRight, 0, &length),
          SpaceArc_Calculate_ArcLength(kOrigin, beyond, kRight, 0, &start, &start, &start)},
         {"centre of points on a line", kar_calculate_arccenter_3point(kOrigin, beyond, kRight, centre), 0xFFFF},
         {"centre of no point", kar_calculate_arccenter_3point(kOrigin, nullptr, kRight, centre), 0xFFFF},
@@ -133,14 +133,16 @@ TEST_F(ArcCalculators, LogLines) {
                   length, start, sweep);
     ASSERT_EQ(lines().size(), 3u);
     EXPECT_EQ(lines()[0], first);
-    EXPECT_EQ(lines()[2], "Dll_Source\\KAR,L:#,kar_calculate_arclength_radius:start_pos[2]:1.000000,target_pos[2]:"
-                          "2.000000\r\n");
+    EXPECT_EQ(lines()[2],
+              "Dll_Source\\KAR,L:#,kar_calculate_arclength_radius:start_pos[2]:1.000000,target_pos[2]:"
+              "2.000000\r\n");
 
     capture_.clear();
     ASSERT_EQ(kar_calculate_arcprofile_3point(kOrigin, kTop, kRight, 0, &length, &start, &sweep), 0);
     ASSERT_EQ(lines().size(), 3u);
-    EXPECT_EQ(lines()[1], "Dll_Source\\KAR,L:#,kar_calculate_arclength_3point:start_pos[1]:0.000000,mid_pos[1]:"
-                          "10.000000,target_pos[1]:0.000000\r\n");
+    EXPECT_EQ(lines()[1],
+              "Dll_Source\\KAR,L:#,kar_calculate_arclength_3point:start_pos[1]:0.000000,mid_pos[1]:"
+              "10.000000,target_pos[1]:0.000000\r\n");
 
     // Logging off: a success writes nothing, a failure all three lines with its status.
     set_output_enable(OutputEnable::kAbsent);

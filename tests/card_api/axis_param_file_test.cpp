@@ -16,8 +16,8 @@
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "support/test_env.h"
 
 using mh::sim::CardAnswer;
@@ -30,14 +30,15 @@ using Keys = std::map<std::string, std::string>;
 
 // Every key the basic step reads on an older-set card, valid.
 Keys older_keys() {
-    Keys k = {{"home_export", "0"},  {"PulseMode", "1"},       {"InpValid", "1"},     {"InpHighValid", "0"},
-              {"ElValid", "1"},      {"ElHighValid", "1"},     {"ElStopMode", "0"},   {"EncoderCountMode", "3"},
-              {"EzCountHighValid", "1"}, {"AlmValid", "1"},    {"AlmHighValid", "0"}, {"SlValid", "1"},
-              {"SlStopMode", "0"},   {"SlNlimitValue", "-100"}, {"SlPlimitValue", "200"}, {"DstpValid", "1"},
-              {"DstpHighValid", "0"}, {"DstpTime", "0.25"},    {"EMGValid", "1"},     {"EMGHighValid", "1"},
-              {"StartSpeed", "10"},  {"Speed", "1000"},        {"TAcc", "0.1"},       {"TDec", "0.2"},
-              {"EndSpeed", "5"},     {"SCurve", "0.05"}};
-    for (const char* sig : {"Pel", "Nel", "Org", "Emg", "Dstp", "Alm", "Inp"}) k[std::string(sig) + "MsgMapIoFilter"] = "0.01";
+    Keys k = {{"home_export", "0"},      {"PulseMode", "1"},        {"InpValid", "1"},        {"InpHighValid", "0"},
+              {"ElValid", "1"},          {"ElHighValid", "1"},      {"ElStopMode", "0"},      {"EncoderCountMode", "3"},
+              {"EzCountHighValid", "1"}, {"AlmValid", "1"},         {"AlmHighValid", "0"},    {"SlValid", "1"},
+              {"SlStopMode", "0"},       {"SlNlimitValue", "-100"}, {"SlPlimitValue", "200"}, {"DstpValid", "1"},
+              {"DstpHighValid", "0"},    {"DstpTime", "0.25"},      {"EMGValid", "1"},        {"EMGHighValid", "1"},
+              {"StartSpeed", "10"},      {"Speed", "1000"},         {"TAcc", "0.1"},          {"TDec", "0.2"},
+              {"EndSpeed", "5"},         {"SCurve", "0.05"}};
+    for (const char* sig : {"Pel", "Nel", "Org", "Emg", "Dstp", "Alm", "Inp"})
+        k[std::string(sig) + "MsgMapIoFilter"] = "0.01";
     k["PelMsgMapIoType"] = "4";
     k["PelMsgMapIoIndex"] = "6";
     return k;
@@ -75,10 +76,8 @@ protected:
 
 // The section with one key changed; an empty value removes the key.
 Keys with(Keys keys, const std::string& key, const std::string& value) {
-    if (value.empty())
-        keys.erase(key);
-    else
-        keys[key] = value;
+    if (value.empty()) keys.erase(key);
+    else keys[key] = value;
     return keys;
 }
 
@@ -97,10 +96,10 @@ TEST(NumericText, PlainDecimalsOnly) {
         const char* text;
         bool numeric;
     };
-    const Case cases[] = {{"12", true},    {"-0.5", true},  {"3.25", true},  {"0", true},    {"", false},
-                          {"errorvalue", false}, {".5", false}, {"5.", false}, {"-.5", false}, {"+5", false},
-                          {"1e3", false},  {" 5", false},   {"1.2.3", false}, {"-", false},  {"5-", false},
-                          {"--5", false},  {"0x10", false}, {"5 ", false}};
+    const Case cases[] = {{"12", true},          {"-0.5", true},  {"3.25", true},   {"0", true},    {"", false},
+                          {"errorvalue", false}, {".5", false},   {"5.", false},    {"-.5", false}, {"+5", false},
+                          {"1e3", false},        {" 5", false},   {"1.2.3", false}, {"-", false},   {"5-", false},
+                          {"--5", false},        {"0x10", false}, {"5 ", false}};
     for (const Case& c : cases) EXPECT_EQ(mh::cardapi::is_numeric_text(c.text), c.numeric) << '"' << c.text << '"';
 }
 
@@ -120,12 +119,12 @@ TEST_F(AxisParamFile, MissingOrNonNumericKeyOnAnOlderCard) {
         int32_t step;
     };
     const Case cases[] = {
-        {"PulseMode", "", 304, 9},        {"InpHighValid", "", 305, 10},    {"InpValid", "", 305, 10},
-        {"ElStopMode", "", 306, 11},      {"EncoderCountMode", "", 307, 12}, {"EzCountHighValid", "", 308, 13},
-        {"AlmHighValid", "", 309, 14},    {"SlStopMode", "", 310, 17},      {"DstpHighValid", "", 311, 18},
-        {"DstpTime", "5.", 312, 19},      {"DstpTime", "", 312, 19},        {"EMGValid", "", 313, 20},
+        {"PulseMode", "", 304, 9},          {"InpHighValid", "", 305, 10},       {"InpValid", "", 305, 10},
+        {"ElStopMode", "", 306, 11},        {"EncoderCountMode", "", 307, 12},   {"EzCountHighValid", "", 308, 13},
+        {"AlmHighValid", "", 309, 14},      {"SlStopMode", "", 310, 17},         {"DstpHighValid", "", 311, 18},
+        {"DstpTime", "5.", 312, 19},        {"DstpTime", "", 312, 19},           {"EMGValid", "", 313, 20},
         {"NelMsgMapIoFilter", "", 314, 21}, {"InpMsgMapIoFilter", "x", 314, 21}, {"StartSpeed", "", 315, 22},
-        {"TDec", "1e3", 315, 25},         {"EndSpeed", "+5", 315, 26},      {"SCurve", "", 316, 28},
+        {"TDec", "1e3", 315, 25},           {"EndSpeed", "+5", 315, 26},         {"SCurve", "", 316, 28},
         {"home_export", "1", 302, 7},  // the home keys are not in the file
     };
     for (const Case& c : cases) {
@@ -154,12 +153,13 @@ TEST_F(AxisParamFile, MissingOrNonNumericKeyOnNewerAndPlatformCards) {
     newer["HOMEDEC"] = "0.1";
     const Case cases[] = {
         {false, "PulseUnit", "5.", 300, 1},      {true, "PulseUnit", "", 300, 1},
-        {false, "home_export", "1", 301, 2},     // HOMELOWSPEED read first
+        {false, "home_export", "1", 301, 2},  // HOMELOWSPEED read first
         {true, "SlNlimitValue", "abc", 310, 15}, {true, "SlPlimitValue", "", 310, 16},
         {false, "SCurve", "-", 316, 28},
     };
     for (const Case& c : cases) {
-        if (c.platform) make_platform(); else make_newer();
+        if (c.platform) make_platform();
+        else make_newer();
         mh::cardapi::reset_config_error();
         Keys keys = with(newer, c.key, c.value);
         if (std::string(c.key) == "home_export") keys.erase("HOMELOWSPEED");
@@ -241,18 +241,21 @@ TEST_F(AxisParamFile, AdvancedStepOnAnOlderCard) {
     EXPECT_EQ(kar_download_configfile_ex(kCard, write_file({{0, with(keys, "HomeElReturn", "")}}).c_str()), 65535);
     EXPECT_EQ(error_info(), (ErrorInfo{0, 0, 30, -1}));
     // Without adv_export the encoder direction is not read.
-    EXPECT_EQ(kar_download_configfile_ex(kCard, write_file({{0, {{"HomeElReturn", "0"}}}, {1, {{"HomeElReturn", "0"}}}}).c_str()), 0);
+    EXPECT_EQ(kar_download_configfile_ex(
+                  kCard, write_file({{0, {{"HomeElReturn", "0"}}}, {1, {{"HomeElReturn", "0"}}}}).c_str()),
+              0);
 }
 
 TEST_F(AxisParamFile, AdvancedStepOnANewerCard) {
     make_newer();
-    const Keys keys = {{"HOMEPOS", "2.5"}, {"PulseMode", "2"}, {"el_export", "1"},
+    const Keys keys = {{"HOMEPOS", "2.5"}, {"PulseMode", "2"},   {"el_export", "1"},
                        {"ElValid", "1"},   {"ElHighValid", "0"}, {"ElStopMode", "1"}};
     const std::string f = write_file({{0, keys}, {1, keys}});
     // The axis type unreadable (the card does not know 1009): step 32, code -24, the load goes on.
     EXPECT_EQ(kar_download_configfile_ex(kCard, f.c_str()), 0);
     EXPECT_EQ(error_info(), (ErrorInfo{1, 0, 32, -24}));
-    EXPECT_EQ(kar_download_configfile_ex(kCard, write_file({{0, with(keys, "HOMEPOS", "1.")}}, "b.ini").c_str()), 65535);
+    EXPECT_EQ(kar_download_configfile_ex(kCard, write_file({{0, with(keys, "HOMEPOS", "1.")}}, "b.ini").c_str()),
+              65535);
     EXPECT_EQ(error_info(), (ErrorInfo{0, 0, 31, -1}));
 
     // A pulse axis (type 3) takes the pulse mode and the limits.
@@ -346,11 +349,12 @@ TEST_F(AxisParamFile, FileNamesAndCardNumbers) {
 // slow-down or emergency keys are read. Off the 0x7339 platform it takes no pulse equivalent on
 // the older command set and maps its signals.
 TEST_F(AxisParamFile, CardWithFewerKeys) {
-    Keys x = {{"home_export", "0"}, {"PulseMode", "1"}, {"ElValid", "1"}, {"ElHighValid", "0"},
+    Keys x = {{"home_export", "0"}, {"PulseMode", "1"},  {"ElValid", "1"},    {"ElHighValid", "0"},
               {"ElStopMode", "1"},  {"DstpTime", "0.5"}, {"StartSpeed", "1"}, {"Speed", "100"},
-              {"TAcc", "0.1"},      {"TDec", "0.1"},    {"EndSpeed", "1"},   {"SCurve", "0"}};
+              {"TAcc", "0.1"},      {"TDec", "0.1"},     {"EndSpeed", "1"},   {"SCurve", "0"}};
     Keys mapped = x;
-    for (const char* sig : {"Pel", "Nel", "Org", "Emg", "Dstp", "Alm", "Inp"}) mapped[std::string(sig) + "MsgMapIoFilter"] = "0";
+    for (const char* sig : {"Pel", "Nel", "Org", "Emg", "Dstp", "Alm", "Inp"})
+        mapped[std::string(sig) + "MsgMapIoFilter"] = "0";
     struct Case {
         const char* name;
         Keys keys;

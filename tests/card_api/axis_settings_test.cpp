@@ -79,7 +79,8 @@ TEST_F(AxisSettings, SoftLimitRoutes) {
 
     // Enabled with N_limit not below P_limit: 2 on both routes, nothing written.
     for (int k = 0; k < 2; ++k) {
-        if (k == 0) make_older(); else make_newer();
+        if (k == 0) make_older();
+        else make_newer();
         const uint64_t before = params_.writes();
         EXPECT_EQ(kar_set_softlimit(kCard, 1, 1, 0, 0, 100, 100), 2) << k;
         EXPECT_EQ(params_.writes(), before) << k;
@@ -160,8 +161,8 @@ TEST_F(AxisSettings, SpeedLimits) {
         uint16_t status;
         uint16_t index;
     };
-    for (const Crd& k : {Crd{4, 4, 2, 0}, Crd{17, 4, 0, 25}, Crd{1, 17, 2, 0}, Crd{0xFFF8, 16, 2, 0},
-                         Crd{0xFFF7, 16, 0, 0xFFFF}}) {
+    for (const Crd& k :
+         {Crd{4, 4, 2, 0}, Crd{17, 4, 0, 25}, Crd{1, 17, 2, 0}, Crd{0xFFF8, 16, 2, 0}, Crd{0xFFF7, 16, 0, 0xFFFF}}) {
         SCOPED_TRACE(k.crd);
         ctx().m_byCrdNum = k.count;
         firmware().clear_requests();
@@ -497,7 +498,7 @@ TEST_F(AxisSettings, IrregularLogLines) {
     kar_get_profile_limit(kCard, 1, &v, &a, &t);
     kar_set_axis_max_interpo_speed(kCard, 1, 5);
     kar_get_profile_limit_unit(kCard, 1, &v, &a, &t);  // not logged
-    kar_set_move_curve(kCard, 1, 1, 0.1);               // not logged
+    kar_set_move_curve(kCard, 1, 1, 0.1);              // not logged
     const auto lines = output_.normalised();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
@@ -506,7 +507,8 @@ TEST_F(AxisSettings, IrregularLogLines) {
     EXPECT_EQ(lines[1],
               "Dll_Source\\KAR,L:#,q7216_get_profile_limit:CardNo:0,axis:1,Max_Vel:2000000.000000,"
               "Max_Acc:200000000.000000,EvenTime:0.000000,return:0\r\n");
-    EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,_set_axis_max_interpo_speed:CardNo:0,axis:1,max_speed:5.000000,return:0\r\n");
+    EXPECT_EQ(lines[2],
+              "Dll_Source\\KAR,L:#,_set_axis_max_interpo_speed:CardNo:0,axis:1,max_speed:5.000000,return:0\r\n");
 
     // The vector limit reader: a failure writes no line even with logging on.
     output_.clear();

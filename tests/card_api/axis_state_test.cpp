@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;

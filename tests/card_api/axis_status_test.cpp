@@ -168,9 +168,8 @@ TEST_F(AxisStatus, IoStatusWordsOfEveryAxis) {
         ASSERT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), k.status);
         for (size_t i = 0; i < 6; ++i) EXPECT_EQ(words[i], i < k.written ? kWords[i] : 0xEEEEu) << i;
         ASSERT_EQ(ids(), (Ids{69}));
-        EXPECT_EQ(firmware().requests()[0].bytes,
-                  (std::vector<uint8_t>{8, 0, 69, 0, firmware().requests()[0].bytes[4],
-                                        firmware().requests()[0].bytes[5], 255, 0}));
+        EXPECT_EQ(firmware().requests()[0].bytes, (std::vector<uint8_t>{8, 0, 69, 0, firmware().requests()[0].bytes[4],
+                                                                        firmware().requests()[0].bytes[5], 255, 0}));
     }
     firmware().script_once(69, CardAnswer{5, {}});
     EXPECT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), 5);

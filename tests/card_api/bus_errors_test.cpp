@@ -44,7 +44,14 @@ protected:
 
 struct RecordArrays {
     explicit RecordArrays(size_t n)
-        : time(n, 0), index(n, -1), slave(n, 0xFFFF), type(n, -1), code(n, -1), info0(n), info1(n), info2(n),
+        : time(n, 0),
+          index(n, -1),
+          slave(n, 0xFFFF),
+          type(n, -1),
+          code(n, -1),
+          info0(n),
+          info1(n),
+          info2(n),
           info3(n, -1) {}
     std::vector<uint64_t> time;
     std::vector<int32_t> index;
@@ -60,8 +67,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 TEST_F(BusErrors, StateRecordsInPages) {
     struct Case {
         const char* name;
-        uint32_t held;         // records on the card
-        uint32_t excess;       // the card sends this many more than asked
+        uint32_t held;    // records on the card
+        uint32_t excess;  // the card sends this many more than asked
         int32_t read_num;
         int32_t read_index;
         std::vector<int32_t> asked;  // count of each request
@@ -82,11 +89,11 @@ TEST_F(BusErrors, StateRecordsInPages) {
         RecordArrays a(room + 1);
         int32_t total = -1;
         uint16_t returned = 0xEEEE;
-        ASSERT_EQ(fex_fieldbus_state_get_record_info(kCard, 1, c.read_num, c.read_index, &total, &returned,
-                                                     a.time.data(), a.index.data(), a.slave.data(), a.type.data(),
-                                                     a.code.data(), a.info0.data(), a.info1.data(), a.info2.data(),
-                                                     a.info3.data()),
-                  0);
+        ASSERT_EQ(
+            fex_fieldbus_state_get_record_info(kCard, 1, c.read_num, c.read_index, &total, &returned, a.time.data(),
+                                               a.index.data(), a.slave.data(), a.type.data(), a.code.data(),
+                                               a.info0.data(), a.info1.data(), a.info2.data(), a.info3.data()),
+            0);
         const auto sent = requests_of(kStateRecords);
         ASSERT_EQ(sent.size(), c.asked.size());
         for (size_t i = 0; i < sent.size(); ++i) {
@@ -116,7 +123,7 @@ TEST_F(BusErrors, StateRecordsInPages) {
     uint16_t returned = 0xEEEE;
     int32_t total = 0;
     std::vector<uint8_t> page(8 + 40 * 50, 0);
-    page[4] = 50;     // records in the page
+    page[4] = 50;      // records in the page
     page[8 + 8] = 42;  // ErrIndex of the first record
     firmware().script_once(kStateRecords, CardAnswer{0, page});
     firmware().script_once(kStateRecords, CardAnswer{5, {}});
@@ -159,9 +166,9 @@ TEST_F(BusErrors, StateRecordCountsBeyondTheRead) {
     RecordArrays a(65535);
     int32_t total = -7;
     uint16_t returned = 0xEEEE;
-    ASSERT_EQ(fex_fieldbus_state_get_record_info(kCard, 1, 65535, 200, &total, &returned, a.time.data(),
-                                                 a.index.data(), a.slave.data(), a.type.data(), a.code.data(),
-                                                 a.info0.data(), a.info1.data(), a.info2.data(), a.info3.data()),
+    ASSERT_EQ(fex_fieldbus_state_get_record_info(kCard, 1, 65535, 200, &total, &returned, a.time.data(), a.index.data(),
+                                                 a.slave.data(), a.type.data(), a.code.data(), a.info0.data(),
+                                                 a.info1.data(), a.info2.data(), a.info3.data()),
               0);
     const auto sent = requests_of(kStateRecords);
     ASSERT_EQ(sent.size(), 3u);
@@ -193,24 +200,22 @@ TEST_F(BusErrors, CurrentAndDetailedState) {
     uint32_t count = 0;
     std::vector<int16_t> f0(103, 0x5555), f1(103), f2(103);
     std::vector<int32_t> f3(103, -1);
-    ASSERT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 3, &value, &count, f0.data(), f1.data(), f2.data(),
-                                                 f3.data()),
-              18);
+    ASSERT_EQ(
+        fex_get_detail_fieldbus_state_info(kCard, 1, 3, &value, &count, f0.data(), f1.data(), f2.data(), f3.data()),
+        18);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(f0[0], 0x5555);
     EXPECT_EQ(f3[0], -1);
     bus_.set_detail(0, 5);
     std::fill(f3.begin(), f3.end(), -1);
-    ASSERT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 0, &value, &count, f0.data(), f1.data(), f2.data(),
-                                                 f3.data()),
-              0);
+    ASSERT_EQ(
+        fex_get_detail_fieldbus_state_info(kCard, 1, 0, &value, &count, f0.data(), f1.data(), f2.data(), f3.data()), 0);
     EXPECT_EQ(count, 5u);
     EXPECT_EQ(f3[4], 1004);
     EXPECT_EQ(f3[5], -1);
     EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 0);
-    EXPECT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 3, &value, &count, f0.data(), nullptr, f2.data(),
-                                                 f3.data()),
+    EXPECT_EQ(fex_get_detail_fieldbus_state_info(kCard, 1, 3, &value, &count, f0.data(), nullptr, f2.data(), f3.data()),
               2);
 }
 
@@ -397,10 +402,9 @@ TEST_F(BusErrors, ShortRepliesAreFailures) {
         switch (c.command) {
             case 1050: status = fex_get_log(kCard, 1, 2, log); break;
             case kStateRecords:
-                status = fex_fieldbus_state_get_record_info(kCard, 1, 2, 0, &total, &returned, a.time.data(),
-                                                            a.index.data(), a.slave.data(), a.type.data(),
-                                                            a.code.data(), a.info0.data(), a.info1.data(),
-                                                            a.info2.data(), a.info3.data());
+                status = fex_fieldbus_state_get_record_info(
+                    kCard, 1, 2, 0, &total, &returned, a.time.data(), a.index.data(), a.slave.data(), a.type.data(),
+                    a.code.data(), a.info0.data(), a.info1.data(), a.info2.data(), a.info3.data());
                 break;
             default: status = fex_udp_send_data(kCard, 1, 1, send, &recv_len, recv); break;
         }
@@ -472,14 +476,15 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
         uint16_t crd;
         uint16_t index;
     };
-    for (const Index& k : {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0x1FF, 0xFF},
-                           Index{false, 1, 1}}) {
+    for (const Index& k :
+         {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0x1FF, 0xFF}, Index{false, 1, 1}}) {
         SCOPED_TRACE(k.crd);
-        if (k.older) make_older(); else make_newer();
+        if (k.older) make_older();
+        else make_newer();
         firmware().clear_requests();
         ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, k.crd, 7), 0);
-        EXPECT_EQ(requests_of(0), std::vector<std::vector<uint8_t>>{
-                                      mh::test::Packet(16, 0).u16(6, 144).u16(8, k.index).u32(12, 1)});
+        EXPECT_EQ(requests_of(0),
+                  std::vector<std::vector<uint8_t>>{mh::test::Packet(16, 0).u16(6, 144).u16(8, k.index).u32(12, 1)});
     }
     EXPECT_EQ(kar_conti_extendSpeed_valid(16, 0, 1), 9);
 

@@ -174,9 +174,9 @@ TEST_F(CardInterrupts, DebouncePerCard) {
         uint64_t at_ns;
     };
     const Step steps[] = {
-        {&a, t0},            // passed on
-        {&a, t0 + 500'000},  // 0.5 ms later: dropped
-        {&b, t0 + 600'000},  // another card within 1 ms: passed on
+        {&a, t0},              // passed on
+        {&a, t0 + 500'000},    // 0.5 ms later: dropped
+        {&b, t0 + 600'000},    // another card within 1 ms: passed on
         {&a, t0 + 1'200'000},  // 1.2 ms after the first: passed on
     };
     for (const Step& s : steps) mh::card::card_int_dispatch(s.device, s.at_ns);
@@ -227,8 +227,9 @@ TEST_F(CardInterrupts, StatusAcknowledgeAndSlots) {
     ASSERT_EQ(kar_get_intmode_enable(kCard, 31, &enable), 0);
     EXPECT_EQ(enable, 1);
     ASSERT_EQ(kar_set_intmode_config(kCard, 3, 2, 0x1111, 0x2222, 1), 0);
-    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{14, 0, 0x33, 0x02, last_request().bytes[4],
-                                                          last_request().bytes[5], 3, 2, 0x11, 0x11, 0x22, 0x22, 1, 0}));
+    EXPECT_EQ(last_request().bytes,
+              (std::vector<uint8_t>{14, 0, 0x33, 0x02, last_request().bytes[4], last_request().bytes[5], 3, 2, 0x11,
+                                    0x11, 0x22, 0x22, 1, 0}));
     std::vector<uint8_t> reply(7, 0);
     reply[1] = 4, reply[2] = 0x34, reply[3] = 0x12, reply[4] = 0x78, reply[5] = 0x56, reply[6] = 9;
     firmware().script_once(564, mh::sim::CardAnswer{0, reply});

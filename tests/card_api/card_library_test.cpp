@@ -155,11 +155,11 @@ TEST_F(CardLibrary, SoftReset) {
     struct Case {
         const char* name;
         uint32_t info0;
-        uint32_t bus_polls;       // polls of port 4 before its error clears
-        bool alarm;               // axis 1 shows its alarm after the reset
+        uint32_t bus_polls;  // polls of port 4 before its error clears
+        bool alarm;          // axis 1 shows its alarm after the reset
         CardAnswer reset;
         uint16_t status;
-        size_t clears;            // clears of all axes
+        size_t clears;  // clears of all axes
         bool logged;
     };
     const Case cases[] = {
@@ -210,7 +210,7 @@ TEST_F(CardLibrary, LogSwitchesOfTheServiceCalls) {
         const char* name;
         std::function<uint16_t()> call;
         uint16_t status;
-        std::string line;     // normalised
+        std::string line;  // normalised
         std::vector<Mode> logged_in;
     };
     char text[100];
@@ -220,28 +220,47 @@ TEST_F(CardLibrary, LogSwitchesOfTheServiceCalls) {
     std::memcpy(speed_bytes.data(), &speed, 8);
     const std::string head = "Dll_Source\\KAR,L:#,";
     const std::vector<Case> cases = {
-        {"time-out", [] { return kar_set_timeout(kCard, 250); }, 0,
-         head + "kar_set_timeout:CardNo:0,timems:250,return:0\r\n", {kAll}},
-        {"time-out, card 16", [] { return kar_set_timeout(16, 250); }, 9,
-         head + "kar_set_timeout:CardNo:16,timems:250,return:9\r\n", {kAll, kFailures}},
-        {"soft reset", [] { return kar_soft_reset(kCard); }, 0, head + "kar_soft_reset:CardNo:0,return:0\r\n",
+        {"time-out",
+         [] { return kar_set_timeout(kCard, 250); },
+         0,
+         head + "kar_set_timeout:CardNo:0,timems:250,return:0\r\n",
+         {kAll}},
+        {"time-out, card 16",
+         [] { return kar_set_timeout(16, 250); },
+         9,
+         head + "kar_set_timeout:CardNo:16,timems:250,return:9\r\n",
+         {kAll, kFailures}},
+        {"soft reset",
+         [] { return kar_soft_reset(kCard); },
+         0,
+         head + "kar_soft_reset:CardNo:0,return:0\r\n",
          {kAll, kFailures, kNoErrorSwitch}},
-        {"function switch", [] { return kar_set_func_enable(kCard, 4, 1); }, 0,
-         head + "kar_set_func_enable:CardNo:0,mode:4,enable:1,return:0\r\n", {kAll}},
-        {"function switch, card 16", [] { return kar_set_func_enable(16, 4, 1); }, 9,
-         head + "kar_set_func_enable:CardNo:16,mode:4,enable:1,return:9\r\n", {kAll, kFailures, kNoErrorSwitch}},
+        {"function switch",
+         [] { return kar_set_func_enable(kCard, 4, 1); },
+         0,
+         head + "kar_set_func_enable:CardNo:0,mode:4,enable:1,return:0\r\n",
+         {kAll}},
+        {"function switch, card 16",
+         [] { return kar_set_func_enable(16, 4, 1); },
+         9,
+         head + "kar_set_func_enable:CardNo:16,mode:4,enable:1,return:9\r\n",
+         {kAll, kFailures, kNoErrorSwitch}},
         {"release version refused",
          [&] {
              firmware().script_once(210, CardAnswer{3, {}});
              return kar_get_release_version(kCard, text);
          },
-         3, head + "kar_get_release_version:CardNo:0,ReleaseVersion:,return:3\r\n", {kAll}},
+         3,
+         head + "kar_get_release_version:CardNo:0,ReleaseVersion:,return:3\r\n",
+         {kAll}},
         {"encoder speed",
          [&] {
              firmware().script_once(1202, CardAnswer{0, speed_bytes});
              return kar_get_encoder_speed(kCard, 2, &vel);
          },
-         0, head + "kar_get_encoder_speed:CardNo:0,axis:2,vel:12.500000,return:0\r\n", {kAll}},
+         0,
+         head + "kar_get_encoder_speed:CardNo:0,axis:2,vel:12.500000,return:0\r\n",
+         {kAll}},
     };
     ctx().m_info[0] = 3;
     for (const Case& c : cases) {
@@ -271,7 +290,7 @@ TEST_F(CardLibrary, RegisterWindowAndBlockTest) {
         {0x40, 4, {0x11, 0x22, 0x33, 0x44, 0xEE, 0xEE}},
         {0x40, 6, {0x11, 0x22, 0x33, 0x44, 0xEE, 0xEE}},  // one word at most
         {0x40, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {0xFFFE, 4, {0, 0, 0, 0, 0xEE, 0xEE}},             // outside the window: nothing read
+        {0xFFFE, 4, {0, 0, 0, 0, 0xEE, 0xEE}},  // outside the window: nothing read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset * 100 + c.length);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -109,8 +109,8 @@ TEST_F(RepliesByHand, ParameterConversions) {
         return r;
     };
     const std::vector<Case> cases = {
-        {"CAN state: a positive byte is the node", Kind::kOlder, 1, Data().u32(0xFFFFFF05u), param(132, 0), can_state, 0,
-         "node=5 state=1"},
+        {"CAN state: a positive byte is the node", Kind::kOlder, 1, Data().u32(0xFFFFFF05u), param(132, 0), can_state,
+         0, "node=5 state=1"},
         {"CAN state: a negative byte is state 2", Kind::kOlder, 1, Data().u32(0x00000085u), param(132, 0), can_state, 0,
          "node=0 state=2"},
         {"arc zone axis state: a signed byte", Kind::kNewer, 1, Data().u32(0x123456FEu), param(312, 3),
@@ -187,10 +187,10 @@ TEST_F(RepliesByHand, DigitalIoAndCounters) {
     Data profile;
     profile.u16(0x1111).u16(3);  // +12 (not read), +14 list length
     for (uint16_t i = 0; i < 64; ++i) profile.u16(static_cast<uint16_t>(0xA000 + i));  // +16
-    profile.u16(0xBEEF).u16(0x2222);                                                     // +144 word, +146
-    profile.i64(-5'000'000'000LL);                                                       // +148
-    profile.u8(0xF1).u8(0xB2).u16(0x3333);                                               // +156 flag, +157 byte
-    profile.u32(0xFFFFFFFEu);                                                            // +160 int
+    profile.u16(0xBEEF).u16(0x2222);                                                   // +144 word, +146
+    profile.i64(-5'000'000'000LL);                                                     // +148
+    profile.u8(0xF1).u8(0xB2).u16(0x3333);                                             // +156 flag, +157 byte
+    profile.u32(0xFFFFFFFEu);                                                          // +160 int
     const std::vector<Case> cases = {
         {"CAN error code and its data bytes", Kind::kOlder, 106,
          Data().u16(0xA1B2).u8(0xC3).u8(0xD4).i64(0x0102030405060708).i64(-9), Packet(8, 106),
@@ -248,7 +248,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
     const auto narrow = [] { ctx().m_info[11] = 0; };
     const std::vector<Case> cases = {
         {"axis IO map: code 9 reads as 6", Kind::kOlder, 134,
-         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(9).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500), Packet(16, 134).u8(12, 2).u8(14, 5),
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(9).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500),
+         Packet(16, 134).u8(12, 2).u8(14, 5),
          [narrow](Shown& s) {
              narrow();
              uint16_t type = 99, index = 99;
@@ -259,7 +260,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
          },
          0, "type=6 index=195 filter=4294965796"},
         {"axis IO map in seconds: code 3 of ALM is the signal's own source", Kind::kOlder, 134,
-         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500), Packet(16, 134).u8(12, 2).u8(14, 5),
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500),
+         Packet(16, 134).u8(12, 2).u8(14, 5),
          [narrow](Shown& s) {
              narrow();
              uint16_t type = 99, index = 99;
@@ -270,7 +272,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
          },
          0, "type=4 index=195 filter=-1.5"},
         {"axis IO map, wide: u16 index, u32 filter", Kind::kNewer, 134,
-         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(7).u16(0xA1A2).u16(0x7777).u32(0xFFFFFFFFu), Packet(16, 134).u8(12, 3).u8(14, 1),
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(7).u16(0xA1A2).u16(0x7777).u32(0xFFFFFFFFu),
+         Packet(16, 134).u8(12, 3).u8(14, 1),
          [wide, narrow](Shown& s) {
              wide();
              uint16_t type = 99, index = 99;
@@ -282,7 +285,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
          },
          0, "type=5 index=41378 filter=4294967.295"},
         {"virtual input map: axis 15, unknown codes read 0", Kind::kOlder, 134,
-         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC4).u8(0x77).u16(0x7777).i32(2500), Packet(16, 134).u8(12, 15).u8(14, 4),
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC4).u8(0x77).u16(0x7777).i32(2500),
+         Packet(16, 134).u8(12, 15).u8(14, 4),
          [narrow](Shown& s) {
              narrow();
              uint16_t type = 99, index = 99;
@@ -305,8 +309,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
              return r;
          },
          0, "type=3 index=45490 filter=2147483.648"},
-        {"input filter of a 0x9A1E card: ms at 16, bit + 1", Kind::kOlder, 134,
-         Data().u32(0x11111111).i32(-1500), Packet(20, 134).u8(12, 4),
+        {"input filter of a 0x9A1E card: ms at 16, bit + 1", Kind::kOlder, 134, Data().u32(0x11111111).i32(-1500),
+         Packet(20, 134).u8(12, 4),
          [](Shown& s) {
              ctx().m_dwCardType = 0x9A1E;
              double filter = 99;
@@ -336,7 +340,8 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
              return r;
          },
          0, "duty=0.375 freq=4294967.295"},
-        {"IO count value, older: bit + 1, i32", Kind::kOlder, 138, Data().i32(-2147483647 - 1), Packet(8, 138).u8(6, 16),
+        {"IO count value, older: bit + 1, i32", Kind::kOlder, 138, Data().i32(-2147483647 - 1),
+         Packet(8, 138).u8(6, 16),
          [](Shown& s) {
              int32_t v = 9;
              const uint16_t r = kar_GetIoCountValue(kCard, 15, &v);
@@ -377,8 +382,12 @@ TEST_F(RepliesByHand, IoRoutesOfThePlatformByInformationRecord) {
     const std::vector<Route> routes = {
         {"output bit", [] { return kar_write_outbit(kCard, 5, 1); }, 63, Packet(10, 63).u16(6, 6).u8(8, 1),
          Packet(10, 63).u16(6, 5).u8(8, 1)},
-        {"input bit, ex form", [] { uint16_t v = 0; return kar_read_inbit_ex(kCard, 5, &v); }, 66,
-         Packet(8, 66).u16(6, 6), Packet(8, 66).u16(6, 5)},
+        {"input bit, ex form",
+         [] {
+             uint16_t v = 0;
+             return kar_read_inbit_ex(kCard, 5, &v);
+         },
+         66, Packet(8, 66).u16(6, 6), Packet(8, 66).u16(6, 5)},
         {"appended output bit", [] { return kar_write_outbit_append(kCard, 5, 1); }, 539,
          Packet(10, 539).u16(6, 6).u8(8, 1), Bytes{}},
         {"virtual input", [] { return kar_read_inbit_virtual(kCard, 5); }, 66, Packet(8, 66).u16(6, 70), Bytes{}},
@@ -421,14 +430,16 @@ TEST_F(RepliesByHand, PwmDaAndAd) {
              s("min_vel", vmin), s("out_value", out_v), s("min_value", min_v);
              return r;
          },
-         0, "axis=41378 mode=46004 min_ctl=50630 max_value=0.875 max_vel=3000000000 min_vel=-0.5 out_value=0.25 "
-            "min_value=0.0625"},
+         0,
+         "axis=41378 mode=46004 min_ctl=50630 max_value=0.875 max_vel=3000000000 min_vel=-0.5 out_value=0.25 "
+         "min_value=0.0625"},
         {"axis DA follow", Kind::kNewer, 789,
          Data().u16(0xA1A2).u16(0xB3B4).f64(9.5).f64(-9.5).f64(4e9).f64(-1.0).f64(0.03125), Packet(8, 789).u16(6, 3),
          [](Shown& s) {
              uint16_t axis = 9, mode = 9;
              double vmax = 9, vmin = 9, max_v = 9, min_v = 9, offset = 9;
-             const uint16_t r = kar_get_axis_da_follow_speed(kCard, 3, &axis, &mode, &vmax, &vmin, &max_v, &min_v, &offset);
+             const uint16_t r =
+                 kar_get_axis_da_follow_speed(kCard, 3, &axis, &mode, &vmax, &vmin, &max_v, &min_v, &offset);
              s("axis", axis), s("mode", mode), s("max_value", max_v), s("min_value", min_v), s("max_vel", vmax);
              s("min_vel", vmin), s("offset", offset);
              return r;
@@ -493,8 +504,9 @@ TEST_F(RepliesByHand, PwmDaAndAd) {
              for (double x : v) s("v", x);
              return r;
          },
-         0, "v=-12.493896484375 v=-12.48779296875 v=0 v=12.5 v=12.506103515625 v=187.506103515625 "
-            "v=387.493896484375 v=387.5"},
+         0,
+         "v=-12.493896484375 v=-12.48779296875 v=0 v=12.5 v=12.506103515625 v=187.506103515625 "
+         "v=387.493896484375 v=387.5"},
         {"all AD inputs: seven words carried, 18 and the array kept", Kind::kOlder, 483,
          Data().u16(0x0101).u16(0x0202).u16(0x0303).u16(0x0404).u16(0x0505).u16(0x0606).u16(0x0707), Packet(8, 483),
          [](Shown& s) {
@@ -543,6 +555,7 @@ TEST_F(RepliesByHand, ProtectionSettings) {
     collision.u16(11).u16(12).u16(13).u16(0x7777);    // +20 axes
     for (int i = 0; i < 30; ++i) collision.f64(i < 6 ? -1.5 * (i + 1) : 999.0);  // +28
     for (int i = 0; i < 30; ++i) collision.f64(i < 6 ? 1e12 + i : 888.0);        // +268
+    // clang-format off
     const std::vector<Case> cases = {
         {"rectangular zone", Kind::kOlder, 239,
          Data().u16(0x0A01).u16(0x0B02).u16(0x0C03).u16(0x0D04).i32(-100).i32(2147483647).i32(-2147483647 - 1).i32(7)
@@ -718,6 +731,7 @@ TEST_F(RepliesByHand, ProtectionSettings) {
          },
          0, "a=241 b=130"},
     };
+    // clang-format on
     run(cases);
 }
 
@@ -836,7 +850,8 @@ TEST_F(RepliesByHand, EncoderChecks) {
              return r;
          },
          0, "en=49602 err=-3.125"},
-        {"EZ source", Kind::kNewer, 553, Data().u16(0xA1A2).u16(0xB3B4).u16(0x60FD).u16(0xC5C6), Packet(8, 553).u16(6, 6),
+        {"EZ source", Kind::kNewer, 553, Data().u16(0xA1A2).u16(0xB3B4).u16(0x60FD).u16(0xC5C6),
+         Packet(8, 553).u16(6, 6),
          [](Shown& s) {
              uint16_t en = 9, mode = 9, index = 9, sub = 9;
              const uint16_t r = kar_get_ez_map_input(kCard, 6, &en, &mode, &index, &sub);
@@ -859,8 +874,8 @@ TEST_F(RepliesByHand, EncoderChecks) {
 
 TEST_F(RepliesByHand, HomingReads) {
     const std::vector<Case> cases = {
-        {"home profile, f64 words", Kind::kNewer, 372,
-         Data().u32(8).f64(-1.5).f64(3e9).f64(0.12345).f64(-0.0015), Packet(8, 372).u8(6, 2),
+        {"home profile, f64 words", Kind::kNewer, 372, Data().u32(8).f64(-1.5).f64(3e9).f64(0.12345).f64(-0.0015),
+         Packet(8, 372).u8(6, 2),
          [](Shown& s) {
              ctx().m_info[15] = 0x1001;
              double low = 9, high = 9, tacc = 9, tdec = 9;
@@ -1001,8 +1016,8 @@ TEST_F(RepliesByHand, LatchUnits) {
              return r;
          },
          0, "n=3 a0=5 a2=263 a3=9"},
-        {"output on capture", Kind::kNewer, 649,
-         Data().u16(0xA1A2).u16(0xB3B4).u16(0xC5C6).f64(-0.25).f64(1e-3), Packet(8, 649).u16(6, 9),
+        {"output on capture", Kind::kNewer, 649, Data().u16(0xA1A2).u16(0xB3B4).u16(0xC5C6).f64(-0.25).f64(1e-3),
+         Packet(8, 649).u16(6, 9),
          [](Shown& s) {
              uint16_t en = 9, bit = 9, logic = 9;
              double delay = 9, out = 9;
@@ -1029,7 +1044,8 @@ TEST_F(RepliesByHand, LatchUnits) {
              return r;
          },
          0, "src=49602"},
-        {"software capture count", Kind::kNewer, 415, Data().u32(1).i32(2147483647), Packet(12, 415).u16(8, 2).u16(10, 12),
+        {"software capture count", Kind::kNewer, 415, Data().u32(1).i32(2147483647),
+         Packet(12, 415).u16(8, 2).u16(10, 12),
          [](Shown& s) {
              int32_t n = 9;
              const uint16_t r = kar_softltc_get_number(kCard, 12, 2, &n);
@@ -1070,7 +1086,8 @@ TEST_F(RepliesByHand, HandwheelLists) {
          },
          0, "n=3 a0=129 a1=5 a2=254 a3=9"},
         {"ratio list: hundredths from 16", Kind::kNewer, 357,
-         Data().u32(0x11111111).i32(-150).i32(2147483647).i32(123).i32(999), Packet(16, 357).u8(6, 1).u8(7, 255).u8(8, 3),
+         Data().u32(0x11111111).i32(-150).i32(2147483647).i32(123).i32(999),
+         Packet(16, 357).u8(6, 1).u8(7, 255).u8(8, 3),
          [](Shown& s) {
              double r4[4] = {9, 9, 9, 9};
              const uint16_t r = kar_handwheel_get_ratiolist(kCard, 1, 255, 3, r4);
@@ -1122,10 +1139,12 @@ TEST_F(RepliesByHand, HandwheelLists) {
 TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
     const auto pulse_config = [](int32_t scaled_time) {
         return std::vector<uint8_t>(Data()
+                                        // clang-format off
                                         .u8(0xEE).u8(0x81).u8(0x82).u8(0x83).u8(0x84).u8(0x85).u16(0x7777)  // +12
                                         .i32(-70000).u8(0x86).u8(0x77).u16(0x7777)                          // +20
                                         .i32(scaled_time).u8(0x87).u8(0x77).u16(0x7777)                     // +28
                                         .f32(-0.75f).i32(-2147483647 - 1).u8(0x88).u8(0x77).u16(0xA1A2));   // +36
+        // clang-format on
     };
     const auto read_pulse_config = [](Shown& s) {
         uint16_t mode = 9, xa = 9, xs = 9, ya = 9, ys = 9, logic = 9, p1 = 9, p4 = 9, p5 = 9;
@@ -1137,6 +1156,7 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
         s("time", time), s("p1", p1), s("p2", p2), s("p3", p3), s("p4", p4), s("p5", p5);
         return r;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"unit state: three f64, two truncated", Kind::kPlatform, 472, Data().f64(-2.5e9).f64(-3.99).f64(7.5),
          Packet(8, 472).u16(6, 5),
@@ -1224,6 +1244,7 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
          },
          0, "en=129 duty=0.375 freq=2500000 number=41378"},
     };
+    // clang-format on
     run(cases);
 }
 

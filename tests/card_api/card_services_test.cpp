@@ -64,8 +64,12 @@ TEST_F(CardServices, PersistentRanges) {
         switch (c.area) {
             case kPlain: s = kar_set_persistent_reg(kCard, c.start, c.count, bytes.data()); break;
             case kByte: s = kar_set_persistent_reg_byte(kCard, c.start, c.count, bytes.data()); break;
-            case kInt: s = kar_set_persistent_reg_int(kCard, c.start, c.count, reinterpret_cast<int32_t*>(bytes.data())); break;
-            case kFloat: s = kar_set_persistent_reg_float(kCard, c.start, c.count, reinterpret_cast<float*>(bytes.data())); break;
+            case kInt:
+                s = kar_set_persistent_reg_int(kCard, c.start, c.count, reinterpret_cast<int32_t*>(bytes.data()));
+                break;
+            case kFloat:
+                s = kar_set_persistent_reg_float(kCard, c.start, c.count, reinterpret_cast<float*>(bytes.data()));
+                break;
         }
         EXPECT_EQ(s, c.status);
         if (c.status != 0) {
@@ -83,9 +87,30 @@ TEST_F(CardServices, PersistentWriteAndReadBack) {
     // Six bytes go out as start, 6 and two words, the rest of the second word zero.
     const uint8_t six[] = {1, 2, 3, 4, 5, 6};
     ASSERT_EQ(kar_set_persistent_reg(kCard, 10, 6, six), 0);
-    EXPECT_EQ(last_request().bytes,
-              (std::vector<uint8_t>{24, 0, 0x7C, 0x01, last_request().bytes[4], last_request().bytes[5], 0, 0, 10, 0,
-                                    0, 0, 6, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0}));
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{24,
+                                                          0,
+                                                          0x7C,
+                                                          0x01,
+                                                          last_request().bytes[4],
+                                                          last_request().bytes[5],
+                                                          0,
+                                                          0,
+                                                          10,
+                                                          0,
+                                                          0,
+                                                          0,
+                                                          6,
+                                                          0,
+                                                          0,
+                                                          0,
+                                                          1,
+                                                          2,
+                                                          3,
+                                                          4,
+                                                          5,
+                                                          6,
+                                                          0,
+                                                          0}));
     uint8_t back[8];
     std::memset(back, 0xEE, sizeof back);
     ASSERT_EQ(kar_get_persistent_reg_byte(kCard, 10, 6, back), 0);

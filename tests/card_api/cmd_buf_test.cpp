@@ -43,11 +43,11 @@ struct Row {
     std::function<uint16_t()> call;
     uint8_t cmd_type;
     uint8_t process_mode;
-    uint16_t axes;           // axis count
+    uint16_t axes;  // axis count
     bool two_stage;
     uint8_t trig_kind;
-    uint16_t trig_axes;      // trigger axis count
-    uint16_t inputs;         // trigger input count
+    uint16_t trig_axes;                // trigger axis count
+    uint16_t inputs;                   // trigger input count
     bool zero_trigger_values = false;  // commanded axes: positions, types and modes 0
 };
 
@@ -64,14 +64,20 @@ TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
         {"mutiaxis", [] { return kar_m_add_mutiaxis_moveseg_data(0, 1, 2, kAxes, kTargets, 7, 99); }, 0, 7, 2, false, 0,
          0, 0},
         {"mutiaxis twoseg",
-         [] { return kar_m_add_mutiaxis_move_twoseg_data(0, 1, 2, kAxes, kTargets, kSoftPos, kSoftVel, kSoftEnd, 7, 99); },
+         [] {
+             return kar_m_add_mutiaxis_move_twoseg_data(0, 1, 2, kAxes, kTargets, kSoftPos, kSoftVel, kSoftEnd, 7, 99);
+         },
          0, 7, 2, true, 0, 0, 0},
         {"up", [] { return kar_m_add_upseg_data(0, 1, 3, 10.5, 99); }, 0, 0, 1, false, 0, 0, 0},
-        {"up twoseg", [] { return kar_m_add_up_twoseg_data(0, 1, 3, 10.5, 1.5, 3.5, 5.5, 99); }, 0, 0, 1, true, 0, 0, 0},
-        {"ioTrig", [] { return kar_m_add_ioTrig_movseg_data(0, 1, 2, kAxes, kTargets, 7, 11, 1, 99); }, 0, 7, 2, false, 1,
-         0, 1},
+        {"up twoseg", [] { return kar_m_add_up_twoseg_data(0, 1, 3, 10.5, 1.5, 3.5, 5.5, 99); }, 0, 0, 1, true, 0, 0,
+         0},
+        {"ioTrig", [] { return kar_m_add_ioTrig_movseg_data(0, 1, 2, kAxes, kTargets, 7, 11, 1, 99); }, 0, 7, 2, false,
+         1, 0, 1},
         {"ioPosTrig",
-         [] { return kar_m_add_ioPosTrig_movseg_data(0, 1, 2, kAxes, kTargets, 7, 5, 100.5, 1, 4, 2, kInputs, kLevels, 99); },
+         [] {
+             return kar_m_add_ioPosTrig_movseg_data(0, 1, 2, kAxes, kTargets, 7, 5, 100.5, 1, 4, 2, kInputs, kLevels,
+                                                    99);
+         },
          0, 7, 2, false, 2, 1, 2},
         {"ioPosTrig twoseg",
          [] {
@@ -83,12 +89,15 @@ TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
          2, false, 3, 1, 0},
         {"posTrig twoseg",
          [] {
-             return kar_m_add_posTrig_mov_twoseg_data(0, 1, 2, kAxes, kTargets, kSoftPos, kSoftVel, kSoftEnd, 7, 5, 100.5,
-                                                      1, 4, 99);
+             return kar_m_add_posTrig_mov_twoseg_data(0, 1, 2, kAxes, kTargets, kSoftPos, kSoftVel, kSoftEnd, 7, 5,
+                                                      100.5, 1, 4, 99);
          },
          0, 7, 2, true, 3, 1, 0},
         {"mutiposTrig",
-         [] { return kar_m_add_mutiposTrig_movseg_data(0, 1, 3, 10.5, 7, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode, 99); },
+         [] {
+             return kar_m_add_mutiposTrig_movseg_data(0, 1, 3, 10.5, 7, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode,
+                                                      99);
+         },
          0, 7, 1, false, 3, 3, 0},
         {"mutiposTrig twoseg",
          [] {
@@ -97,7 +106,10 @@ TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
          },
          0, 7, 1, true, 3, 3, 0},
         {"down",
-         [] { return kar_m_add_posTrig_down_seg_data(0, 1, 3, 7.5, 10.5, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode, 99); },
+         [] {
+             return kar_m_add_posTrig_down_seg_data(0, 1, 3, 7.5, 10.5, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode,
+                                                    99);
+         },
          0, 1, 1, false, 9, 3, 0},
         {"down twoseg",
          [] {
@@ -117,11 +129,11 @@ TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
                                                          kTrigType, kTrigMode, 11, 1, 99);
          },
          0, 1, 1, true, 9, 3, 1},
-        {"down on command", [] { return kar_m_add_posTrig_down_seg_cmd_data(0, 1, 3, 7.5, 10.5, 3, kTrigAxes, 99); }, 0, 1,
-         1, false, 5, 3, 0, true},
+        {"down on command", [] { return kar_m_add_posTrig_down_seg_cmd_data(0, 1, 3, 7.5, 10.5, 3, kTrigAxes, 99); }, 0,
+         1, 1, false, 5, 3, 0, true},
         {"down on command twoseg",
-         [] { return kar_m_add_posTrig_down_twoseg_cmd_data(0, 1, 3, 7.5, 10.5, 1.5, 3.5, 5.5, 3, kTrigAxes, 99); }, 0, 1,
-         1, true, 5, 3, 0, true},
+         [] { return kar_m_add_posTrig_down_twoseg_cmd_data(0, 1, 3, 7.5, 10.5, 1.5, 3.5, 5.5, 3, kTrigAxes, 99); }, 0,
+         1, 1, true, 5, 3, 0, true},
         {"single down",
          [] {
              return kar_m_add_mutiposTrig_singledown_seg_data(0, 1, 3, 7.5, 10.5, 7, 3, kTrigAxes, kTrigPos, kTrigType,
@@ -134,10 +146,11 @@ TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
                                                             kTrigType, kTrigMode, 99);
          },
          0, 7, 2, false, 8, 3, 0},
-        {"posTrig outbit", [] { return kar_m_posTrig_outbit(0, 1, 9, 1, 5, 100.5, 1, 4, 99); }, 1, 0, 0, false, 3, 1, 0},
+        {"posTrig outbit", [] { return kar_m_posTrig_outbit(0, 1, 9, 1, 5, 100.5, 1, 4, 99); }, 1, 0, 0, false, 3, 1,
+         0},
         {"mutiposTrig outbit",
-         [] { return kar_m_mutiposTrig_outbit(0, 1, 9, 1, 7, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode, 99); }, 1, 7, 0,
-         false, 3, 3, 0},
+         [] { return kar_m_mutiposTrig_outbit(0, 1, 9, 1, 7, 3, kTrigAxes, kTrigPos, kTrigType, kTrigMode, 99); }, 1, 7,
+         0, false, 3, 3, 0},
         {"immediate outbit", [] { return kar_m_immediate_write_outbit(0, 1, 9, 1, 99); }, 1, 0, 0, false, 0, 0, 0},
     };
     for (const Row& row : rows) {
@@ -216,15 +229,23 @@ TEST_F(CmdBuf, SegmentsBeyondTheEntryAreRefused) {
         {"mutiaxis", [&] { return kar_m_add_mutiaxis_moveseg_data(0, 1, 3, three, d3, 0, 1); }},
         {"mutiaxis twoseg", [&] { return kar_m_add_mutiaxis_move_twoseg_data(0, 1, 3, three, d3, d3, d3, d3, 0, 1); }},
         {"ioTrig", [&] { return kar_m_add_ioTrig_movseg_data(0, 1, 3, three, d3, 0, 1, 1, 1); }},
-        {"ioPosTrig", [&] { return kar_m_add_ioPosTrig_movseg_data(0, 1, 3, three, d3, 0, 1, 1, 1, 1, 1, six, six, 1); }},
+        {"ioPosTrig",
+         [&] { return kar_m_add_ioPosTrig_movseg_data(0, 1, 3, three, d3, 0, 1, 1, 1, 1, 1, six, six, 1); }},
         {"ioPosTrig twoseg",
-         [&] { return kar_m_add_ioPosTrig_mov_twoseg_data(0, 1, 3, three, d3, d3, d3, d3, 0, 1, 1, 1, 1, 1, six, six, 1); }},
+         [&] {
+             return kar_m_add_ioPosTrig_mov_twoseg_data(0, 1, 3, three, d3, d3, d3, d3, 0, 1, 1, 1, 1, 1, six, six, 1);
+         }},
         {"posTrig", [&] { return kar_m_add_posTrig_movseg_data(0, 1, 3, three, d3, 0, 1, 1, 1, 1, 1); }},
-        {"posTrig twoseg", [&] { return kar_m_add_posTrig_mov_twoseg_data(0, 1, 3, three, d3, d3, d3, d3, 0, 1, 1, 1, 1, 1); }},
+        {"posTrig twoseg",
+         [&] { return kar_m_add_posTrig_mov_twoseg_data(0, 1, 3, three, d3, d3, d3, d3, 0, 1, 1, 1, 1, 1); }},
         {"multi down, three axes",
-         [&] { return kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 3, three, d3, d3, 0, 1, four, d4, four, four, 1); }},
+         [&] {
+             return kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 3, three, d3, d3, 0, 1, four, d4, four, four, 1);
+         }},
         {"multi down, four trigger axes",
-         [&] { return kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 1, three, d3, d3, 0, 4, four, d4, four, four, 1); }},
+         [&] {
+             return kar_m_add_mutiposTrig_mutidown_seg_data(0, 1, 1, three, d3, d3, 0, 4, four, d4, four, four, 1);
+         }},
         {"six trigger inputs",
          [&] { return kar_m_add_ioPosTrig_movseg_data(0, 1, 1, three, d3, 0, 1, 1, 1, 1, 6, six, six, 1); }},
         {"missing targets", [&] { return kar_m_add_mutiaxis_moveseg_data(0, 1, 2, three, nullptr, 0, 1); }},
@@ -237,10 +258,11 @@ TEST_F(CmdBuf, SegmentsBeyondTheEntryAreRefused) {
          }},
         {"raw entry missing safePos",
          [&] {
-             return kar_cmd_buf_add_cmd(0, 1, 0, 0, 0, 1, six, d4, d4, six, d4, d4, six, nullptr, 0, 0, nullptr, nullptr,
-                                        nullptr, nullptr, 0, nullptr, nullptr, 0, 0, 0, 0);
+             return kar_cmd_buf_add_cmd(0, 1, 0, 0, 0, 1, six, d4, d4, six, d4, d4, six, nullptr, 0, 0, nullptr,
+                                        nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, 0, 0);
          }},
-        {"line of 17 axes", [&] {
+        {"line of 17 axes",
+         [&] {
              uint16_t axes[17] = {};
              double targets[17] = {};
              return kar_m_add_line_moveseg_data_multi(0, 1, 17, axes, targets, 1);
@@ -268,7 +290,8 @@ TEST_F(CmdBuf, WaitAndDelayTimesInCardTicks) {
     };
     const Tick ticks[] = {{1.5, 1500, 6000}, {0.0004, 0, 1}, {0.5, 500, 2000}, {-0.25, -250, -1000}};
     for (bool newer : {true, false}) {
-        if (newer) make_newer(); else make_older();
+        if (newer) make_newer();
+        else make_older();
         for (const Tick& t : ticks) {
             SCOPED_TRACE(t.seconds);
             const int32_t want = newer ? t.newer : t.older;
@@ -392,17 +415,22 @@ TEST_F(CmdBuf, IrregularLogLines) {
     const std::vector<std::string> want = {
         "Dll_Source\\KAR,L:#,kar_cmd_buf_temp_delete:CardNo:0,group:1,addr:2,num:3,delete_mode = 4,return:24\r\n",
         "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data_fifo:CardNo:0,group:1,AxisNum:2,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data_fifo:i:0,AxisList[i]:3,Target_Pos[i]:1.500000,mark[i]:7\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data_fifo:i:1,AxisList[i]:4,Target_Pos[i]:2.500000,mark[i]:8\r\n",
+        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data_fifo:i:0,AxisList[i]:3,Target_Pos[i]:1.500000,mark[i]:"
+        "7\r\n",
+        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data_fifo:i:1,AxisList[i]:4,Target_Pos[i]:2.500000,mark[i]:"
+        "8\r\n",
         "Dll_Source\\KAR,L:#,kar_cmd_buf_set_allow_error:CardNo:0,group:1,allow_error:0.500000,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_cmd_buf_set_allow_error:CardNo:0,group:1,allow_error:0.500000,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_m_remain_space:CardNo:0,Crd:1, data:997, enable:0,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_m_pause_list:CardNo:0,group:1,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_line_moveseg_data_multi:CardNo:0,group:1,AxisNum:2,AxisList:3,Target_pos:1.500000,"
+        "Dll_Source\\KAR,L:#,kar_m_add_line_moveseg_data_multi:CardNo:0,group:1,AxisNum:2,AxisList:3,Target_pos:1."
+        "500000,"
         "mark:6,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data:CardNo:0,group:1,axis:3,Target_pos:10.500000,process_mode:7,"
+        "Dll_Source\\KAR,L:#,kar_m_add_sigaxis_moveseg_data:CardNo:0,group:1,axis:3,Target_pos:10.500000,process_mode:"
+        "7,"
         "mark:99,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:CardNo:0,group:1,axisnum:2,process_mode:0,mark:5,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:CardNo:0,group:1,axisnum:2,process_mode:0,mark:5,return:"
+        "0\r\n",
         "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:i:0,axis_list[i]:3,Target_pos[i]:1.500000\r\n",
         "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:i:1,axis_list[i]:4,Target_pos[i]:2.500000\r\n",
     };
@@ -445,23 +473,35 @@ TEST_F(CmdBuf, ListCallsLogTheCardsNine) {
         std::vector<std::string> lines;  // with "#" for the card number
     };
     const std::vector<Case> cases = {
-        {2015, [&](uint16_t card) { return kar_m_open_list(card, 2, 1, axes); },
+        {2015,
+         [&](uint16_t card) { return kar_m_open_list(card, 2, 1, axes); },
          {"kar_m_open_list:CardNo:#,group:2,axis_num:1,return:9\r\n", "kar_m_open_list:i:0,axis_list[i]:6\r\n"}},
-        {2016, [&](uint16_t card) { return kar_m_close_list(card, 2); }, {"kar_m_close_list:CardNo:#,group:2,return:9\r\n"}},
-        {2017, [&](uint16_t card) { return kar_m_start_list(card, 2); }, {"kar_m_start_list:CardNo:#,group:2,return:9\r\n"}},
-        {2019, [&](uint16_t card) { return kar_m_stop_list(card, 2, 1); },
+        {2016,
+         [&](uint16_t card) { return kar_m_close_list(card, 2); },
+         {"kar_m_close_list:CardNo:#,group:2,return:9\r\n"}},
+        {2017,
+         [&](uint16_t card) { return kar_m_start_list(card, 2); },
+         {"kar_m_start_list:CardNo:#,group:2,return:9\r\n"}},
+        {2019,
+         [&](uint16_t card) { return kar_m_stop_list(card, 2, 1); },
          {"kar_m_stop_list:CardNo:#,group:2,stopMode:1,return:9\r\n"}},
-        {2023, [&](uint16_t card) { return kar_m_pause_list(card, 2, 1); }, {"kar_m_pause_list:CardNo:#,group:2,return:9\r\n"}},
-        {2021, [&](uint16_t card) { return kar_m_get_run_state(card, 2, &state, &enable, &reason, &phase, &mark); },
+        {2023,
+         [&](uint16_t card) { return kar_m_pause_list(card, 2, 1); },
+         {"kar_m_pause_list:CardNo:#,group:2,return:9\r\n"}},
+        {2021,
+         [&](uint16_t card) { return kar_m_get_run_state(card, 2, &state, &enable, &reason, &phase, &mark); },
          {"kar_m_get_run_state:CardNo:#,group:2,state:0,enable:0,stop_reason:0,trig_phase:0,mark:0,return:9\r\n"}},
-        {2022, [&](uint16_t card) { return kar_m_set_muti_profile_unit(card, 2, 1, axes, v, v, v, v, v); },
+        {2022,
+         [&](uint16_t card) { return kar_m_set_muti_profile_unit(card, 2, 1, axes, v, v, v, v, v); },
          {"kar_m_set_muti_profile_unit:CardNo:#,group:2,axis_num:1,return:9\r\n",
           "kar_m_set_muti_profile_unit:i:0,axis_list[i]:6,start_vel[i]:1.500000,max_vel[i]:1.500000,tacc[i]:1.500000,"
           "tdec[i]:1.500000,stop_vel[i]:1.500000\r\n"}},
-        {2022, [&](uint16_t card) { return kar_m_set_profile_unit(card, 2, 6, 1, 2, 3, 4, 5); },
+        {2022,
+         [&](uint16_t card) { return kar_m_set_profile_unit(card, 2, 6, 1, 2, 3, 4, 5); },
          {"kar_m_set_profile_unit:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
           "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
-        {2032, [&](uint16_t card) { return kar_m_set_profile_unit_acc(card, 2, 6, 1, 2, 3, 4, 5); },
+        {2032,
+         [&](uint16_t card) { return kar_m_set_profile_unit_acc(card, 2, 6, 1, 2, 3, 4, 5); },
          {"kar_m_set_profile_unit_acc:CardNo:#,group:2,axis:6,start_vel:1.000000,max_vel:2.000000,tacc:3.000000,"
           "tdec:4.000000,stop_vel:5.000000,return:9\r\n"}},
     };
@@ -543,6 +583,7 @@ TEST_F(CmdBuf, OwnCommandRequestsByHand) {
         std::function<uint16_t()> call;
         Bytes request;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"2027", [] { return kar_m_add_sigaxis_moveseg_data_ex(0, 0x0102, 0x0304, -12.75, -5); },
          Packet(24, 2027).u16(6, 0x0102).u16(8, 0x0304).f64(12, -12.75).i32(20, -5)},
@@ -569,6 +610,7 @@ TEST_F(CmdBuf, OwnCommandRequestsByHand) {
         {"817", [] { return kar_m_set_wait_flag(0, 0x0102, 0x0304, 0x0506); },
          Packet(12, 817).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506)},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         firmware().clear_requests();

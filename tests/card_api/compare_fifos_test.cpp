@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "support/wire_bytes.h"
 #include "compare_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -50,7 +50,8 @@ TEST_F(CompareFront, SegmentsCarryTheirPositionsInPackets) {
 
     // The radius form repeats the target in the second-point field.
     firmware().clear_requests();
-    ASSERT_EQ(kar_conti_arc_move_radius_add_cmp_fifo_unit(kCard, 1, 2, axes, target, 5.0, 1, 0, cmp.data(), 3, 0, 1), 0);
+    ASSERT_EQ(kar_conti_arc_move_radius_add_cmp_fifo_unit(kCard, 1, 2, axes, target, 5.0, 1, 0, cmp.data(), 3, 0, 1),
+              0);
     const auto arc = sent(580).at(0);
     EXPECT_EQ(field<uint16_t>(arc, 0), 56 + 32 + 24);
     EXPECT_EQ(arc[28], 2);
@@ -197,14 +198,16 @@ TEST_F(CompareFront, TableWritersReadTheRoomThroughTheStateExports) {
     firmware().clear_requests();
     ASSERT_EQ(kar_hcmp_2d_fifo_add_table_unit(kCard, 2, 3, x, y, bits), 0);
     EXPECT_TRUE(logged("kar_hcmp_2d_fifo_get_state:CardNo:0,hcmp:2,remained_points:77,return:0"));
-    EXPECT_TRUE(logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
-                       "y_cmp_pos:-0.500000,cmp_outbit:7,return:0"));
+    EXPECT_TRUE(
+        logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
+               "y_cmp_pos:-0.500000,cmp_outbit:7,return:0"));
     EXPECT_EQ(sent(573).size(), 1u);
     firmware().script_once(572, room);
     output_.clear();
     ASSERT_EQ(kar_hcmp_2d_fifo_add_table(kCard, 2, 3, x, y), 0);
-    EXPECT_TRUE(logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
-                       "y_cmp_pos:-0.500000,cmp_outbit:0,return:0"));
+    EXPECT_TRUE(
+        logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
+               "y_cmp_pos:-0.500000,cmp_outbit:0,return:0"));
 
     // The room read fails with 5.
     struct Case {
@@ -215,9 +218,12 @@ TEST_F(CompareFront, TableWritersReadTheRoomThroughTheStateExports) {
         uint16_t status;
     };
     const Case cases[] = {
-        {"table", 292, 293, 2, 2},          {"empty table", 292, 293, 0, 5},
-        {"table with direction", 292, 569, 2, 2}, {"empty table with direction", 292, 569, 0, 5},
-        {"two-axis table", 572, 573, 2, 5}, {"empty two-axis table", 572, 573, 0, 5},
+        {"table", 292, 293, 2, 2},
+        {"empty table", 292, 293, 0, 5},
+        {"table with direction", 292, 569, 2, 2},
+        {"empty table with direction", 292, 569, 0, 5},
+        {"two-axis table", 572, 573, 2, 5},
+        {"empty two-axis table", 572, 573, 0, 5},
     };
     for (const Case& c : cases) {
         firmware().script_once(c.state_command, CardAnswer{5, {}});

@@ -51,11 +51,12 @@ protected:
 
     // Whether a thread other than the caller holds the card mutex now.
     static bool mutex_held_elsewhere() {
-        return std::async(std::launch::async, [] {
-                   if (card::card_mutex_lock(card::g_hCardMutex, 0) != 0) return true;
-                   card::card_mutex_unlock(card::g_hCardMutex);
-                   return false;
-               })
+        return std::async(std::launch::async,
+                          [] {
+                              if (card::card_mutex_lock(card::g_hCardMutex, 0) != 0) return true;
+                              card::card_mutex_unlock(card::g_hCardMutex);
+                              return false;
+                          })
             .get();
     }
     // Counts the requests of `command` and those that found the mutex held.

@@ -26,8 +26,8 @@ TEST_F(CompareLists, AddPointRoutesAndTheOutputBitRule) {
         int32_t sent;
     };
     const Case cases[] = {
-        {"older 15", 0x9D14, 15, 0, 16},   {"older 16", 0x9D14, 16, 2, 0},  {"0x8152 20", 0x8152, 20, 0, 21},
-        {"0x8153 21", 0x8153, 21, 2, 0},   {"0x9862 20", 0x9862, 20, 0, 21}, {"0x9A1E 21", 0x9A1E, 21, 2, 0},
+        {"older 15", 0x9D14, 15, 0, 16}, {"older 16", 0x9D14, 16, 2, 0},   {"0x8152 20", 0x8152, 20, 0, 21},
+        {"0x8153 21", 0x8153, 21, 2, 0}, {"0x9862 20", 0x9862, 20, 0, 21}, {"0x9A1E 21", 0x9A1E, 21, 2, 0},
     };
     for (const Case& c : cases) {
         make_older(c.type);
@@ -62,8 +62,10 @@ TEST_F(CompareLists, AddPointOnEachKindOfCard) {
     };
     const Case cases[] = {
         {"older", 0x9D14, 0, 3, Packet(20, 87).u8(6, 1).i32(8, -300).i32(12, 6).u8(16, 1).u8(17, 1)},
-        {"0x7339, legacy record", 0x7339, 0x7339, 3, Packet(20, 87).u8(6, 1).i32(8, -300).i32(12, 6).u8(16, 1).u8(17, 1)},
-        {"0x7339, newer record", 0x9647, 0x7339, 1, Packet(24, 87).u8(6, 1).i64(8, -300000).i32(16, 5).u8(20, 1).u8(21, 1)},
+        {"0x7339, legacy record", 0x7339, 0x7339, 3,
+         Packet(20, 87).u8(6, 1).i32(8, -300).i32(12, 6).u8(16, 1).u8(17, 1)},
+        {"0x7339, newer record", 0x9647, 0x7339, 1,
+         Packet(24, 87).u8(6, 1).i64(8, -300000).i32(16, 5).u8(20, 1).u8(21, 1)},
         {"newer", 0x9647, 0, 1, Packet(24, 87).u8(6, 1).i64(8, -300000).i32(16, 5).u8(20, 1).u8(21, 1)},
     };
     for (const Case& c : cases) {
@@ -238,7 +240,8 @@ TEST_F(CompareLists, LogLinesNameTheirCall) {
     ASSERT_EQ(kar_compare_add_point_multi(kCard, 1, 5, 1, 0, 0, 0.5), 0);
     EXPECT_TRUE(logged("q7216_compare_add_point_multi:CardNo:0,axis:1,pos:5,dir:1,action:0,actpara:0,times:0.500000"));
     EXPECT_EQ(kar_compare_add_point_XD(kCard, 1, 100, 1, 1, 17, -5), 2);
-    EXPECT_TRUE(logged("kar_compare_add_point:CardNo:0,axis:1,pos:100,dir:1,action:1,actpara:17,start_pos:-5,return:2"));
+    EXPECT_TRUE(
+        logged("kar_compare_add_point:CardNo:0,axis:1,pos:100,dir:1,action:1,actpara:17,start_pos:-5,return:2"));
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
     const double pos[2] = {1, 2};
     newer();
@@ -379,10 +382,9 @@ TEST_F(CompareLists, CountReadersAxisRules) {
         uint16_t status;
     };
     const Case cases[] = {
-        {"done, 63", 0, 63, true, 0},          {"done, 64", 0, 64, true, 2},
-        {"done, 255", 0, 255, true, 2},        {"done, bus 254", 1, 254, true, 0},
-        {"done, bus 255", 1, 255, true, 2},    {"left, 255", 0, 255, false, 0},
-        {"left, 64", 0, 64, false, 2},         {"left, bus 254", 1, 254, false, 0},
+        {"done, 63", 0, 63, true, 0},       {"done, 64", 0, 64, true, 2},        {"done, 255", 0, 255, true, 2},
+        {"done, bus 254", 1, 254, true, 0}, {"done, bus 255", 1, 255, true, 2},  {"left, 255", 0, 255, false, 0},
+        {"left, 64", 0, 64, false, 2},      {"left, bus 254", 1, 254, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,7 +402,8 @@ TEST_F(CompareLists, CountReadersAxisRules) {
             continue;
         }
         EXPECT_EQ(count, c.runned ? 70000 : 0xFFFE);
-        EXPECT_EQ(sent(command), std::vector<std::vector<uint8_t>>{Packet(8, command).u8(6, static_cast<uint8_t>(c.axis))});
+        EXPECT_EQ(sent(command),
+                  std::vector<std::vector<uint8_t>>{Packet(8, command).u8(6, static_cast<uint8_t>(c.axis))});
     }
     ctx().m_byBusAxisMode = 0;
 }

@@ -21,7 +21,6 @@ namespace mh::test {
 
 using Bytes = std::vector<uint8_t>;
 
-
 constexpr uint16_t kAxes2[] = {0, 1};
 
 class ContiActionsTest : public ListCardTest {

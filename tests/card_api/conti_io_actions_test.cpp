@@ -15,9 +15,9 @@
 
 using mh::sim::CardAnswer;
 using mh::sim::ListItem;
-using mh::test::CardKind;
 using mh::test::at;
 using mh::test::Bytes;
+using mh::test::CardKind;
 using mh::test::kAxes2;
 
 namespace {
@@ -69,26 +69,46 @@ TEST_F(ContiIoActions, OwnRouteRecordsCarryTypeTimeAndValue) {
         Wide want;
     };
     const Case cases[] = {
-        {"delay to start", [] { return kar_conti_delay_outbit_to_start(kCard, 1, 5, 1, 0.5, 1, 0.2); }, 172,
+        {"delay to start",
+         [] { return kar_conti_delay_outbit_to_start(kCard, 1, 5, 1, 0.5, 1, 0.2); },
+         172,
          {1, 1, 5, 1, 0, 0, 200, 0.5f}},
-        {"delay to stop", [] { return kar_conti_delay_outbit_to_stop(kCard, 1, 5, 0, 0.25, 0.2); }, 172,
+        {"delay to stop",
+         [] { return kar_conti_delay_outbit_to_stop(kCard, 1, 5, 0, 0.25, 0.2); },
+         172,
          {1, 4, 5, 0, 0, 0, 200, 0.25f}},
-        {"ahead", [] { return kar_conti_ahead_outbit_to_stop(kCard, 1, 6, 1, 3.0, 1, 0.0); }, 172,
+        {"ahead",
+         [] { return kar_conti_ahead_outbit_to_stop(kCard, 1, 6, 1, 3.0, 1, 0.0); },
+         172,
          {1, 3, 6, 1, 0, 0, 0, 3.0f}},
-        {"delay in ms", [] { return kar_conti_delay_outbit(kCard, 1, 7, 1, 0.25); }, 172,
+        {"delay in ms",
+         [] { return kar_conti_delay_outbit(kCard, 1, 7, 1, 0.25); },
+         172,
          {1, 4, 7, 1, 0, 0, 0, 250.0f}},
-        {"at position, time as given", [] { return kar_conti_accurate_outbit_unit(kCard, 1, 2, 1, 3, 12.5, 1, 1.9); },
-         172, {1, 5, 2, 1, 3, 1, 1, 12.5f}},
-        {"path delay", [] { return kar_conti_delay_outbit_to_start_path(kCard, 1, 8, 1, 4.0, 1, 0.001); }, 172,
+        {"at position, time as given",
+         [] { return kar_conti_accurate_outbit_unit(kCard, 1, 2, 1, 3, 12.5, 1, 1.9); },
+         172,
+         {1, 5, 2, 1, 3, 1, 1, 12.5f}},
+        {"path delay",
+         [] { return kar_conti_delay_outbit_to_start_path(kCard, 1, 8, 1, 4.0, 1, 0.001); },
+         172,
          {1, 10, 8, 1, 0, 0, 1, 4.0f}},
-        {"path after end", [] { return kar_conti_delay_outbit_to_stop_path(kCard, 1, 8, 0, 2.0, 0.0); }, 172,
+        {"path after end",
+         [] { return kar_conti_delay_outbit_to_stop_path(kCard, 1, 8, 0, 2.0, 0.0); },
+         172,
          {1, 13, 8, 0, 0, 0, 0, 2.0f}},
-        {"path ahead", [] { return kar_conti_ahead_outbit_to_stop_path(kCard, 1, 8, 1, 1.5, 0, 0.0); }, 172,
+        {"path ahead",
+         [] { return kar_conti_ahead_outbit_to_stop_path(kCard, 1, 8, 1, 1.5, 0, 0.0); },
+         172,
          {1, 11, 8, 1, 0, 0, 0, 1.5f}},
         {"DA value", [] { return kar_conti_set_da_action(kCard, 1, 1, 3, 2.5); }, 172, {1, 8, 3, 0, 0, 0, 0, 2.5f}},
-        {"PWM delay", [] { return kar_conti_delay_pwm_to_start(kCard, 1, 2, 1, 0.5, 0, 0.0); }, 159,
+        {"PWM delay",
+         [] { return kar_conti_delay_pwm_to_start(kCard, 1, 2, 1, 0.5, 0, 0.0); },
+         159,
          {1, 0, 2, 1, 0, 0, 0, 0.5f}},
-        {"PWM ahead", [] { return kar_conti_ahead_pwm_to_stop(kCard, 1, 2, 1, 0.5, 1, 0.0); }, 159,
+        {"PWM ahead",
+         [] { return kar_conti_ahead_pwm_to_stop(kCard, 1, 2, 1, 0.5, 1, 0.0); },
+         159,
          {1, 3, 2, 1, 0, 0, 0, 0.5f}},
         {"PWM at once", [] { return kar_conti_write_pwm(kCard, 1, 2, 0, 0.01); }, 159, {1, 6, 2, 0, 0, 0, 10, 0.0f}},
     };
@@ -314,22 +334,14 @@ TEST_F(ContiIoActions, EncoderDaFollowIsParameter225) {
 // the times unsigned, the offsets signed, each in thousandths.
 TEST_F(ContiIoActions, DaFollowSpeedReadsThousandths) {
     plug_kind(CardKind::kOlder);
-    const Bytes reply = mh::test::Data()
-                            .u8(0)
-                            .u8(0)
-                            .i16(-1250)
-                            .u32(3000000001u)
-                            .i32(-4321)
-                            .i32(765)
-                            .u32(2500)
-                            .u32(125);
+    const Bytes reply = mh::test::Data().u8(0).u8(0).i16(-1250).u32(3000000001u).i32(-4321).i32(765).u32(2500).u32(125);
     firmware().script_once(525, CardAnswer{0, reply});
     double v[6] = {};
     ASSERT_EQ(kar_conti_get_da_follow_speed(kCard, 1, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     ASSERT_EQ(last_command(), 525);
     EXPECT_EQ(last()[13], 2);
     EXPECT_EQ(v[0], 3000000.001);  // MaxVel
-    EXPECT_EQ(v[1], -1.25);         // MaxValue
+    EXPECT_EQ(v[1], -1.25);        // MaxValue
     EXPECT_EQ(v[2], -4.321);
     EXPECT_EQ(v[3], 0.765);
     EXPECT_EQ(v[4], 2.5);

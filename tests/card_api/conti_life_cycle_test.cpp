@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "card_access/command_set.h"
 #include "card_access/card_attach.h"
+#include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
@@ -142,16 +142,32 @@ TEST_F(ContiLifeCycle, PackFlushOfStartAndCloseIsLogged) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"start, logging on", true, 0, kar_conti_start_list, 0,
+        {"start, logging on",
+         true,
+         0,
+         kar_conti_start_list,
+         0,
          {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
           "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:0\r\n"}},
-        {"close, logging on", true, 0, kar_conti_close_list, 0,
+        {"close, logging on",
+         true,
+         0,
+         kar_conti_close_list,
+         0,
          {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
           "Dll_Source\\KAR,L:#,kar_conti_close_list:CardNo:3,Crd:0,return:0\r\n"}},
-        {"start, failures only, refused flush", false, 5, kar_conti_start_list, 5,
+        {"start, failures only, refused flush",
+         false,
+         5,
+         kar_conti_start_list,
+         5,
          {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n",
           "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:5\r\n"}},
-        {"close, failures only, refused flush", false, 5, kar_conti_close_list, 0,
+        {"close, failures only, refused flush",
+         false,
+         5,
+         kar_conti_close_list,
+         0,
          {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n"}},
     };
     for (const Case& c : cases) {

@@ -76,8 +76,7 @@ TEST_F(ContiPause, SafePauseSendsEverySlotAndLogsSixLines) {
 
 TEST_F(ContiPause, MarkIsClearedAndTheWaitFlagKept) {
     run(2);
-    while (kar_conti_get_run_state(kCard, 1) != 4) {
-    }
+    while (kar_conti_get_run_state(kCard, 1) != 4) {}
     EXPECT_EQ(kar_conti_read_current_mark(kCard, 1), 2);
     ASSERT_EQ(kar_conti_clear_current_mark(kCard, 1), 0);
     EXPECT_EQ(kar_conti_read_current_mark(kCard, 1), 0);

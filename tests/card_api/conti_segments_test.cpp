@@ -170,9 +170,9 @@ TEST_F(ContiSegments, LineWithOutputKeepsEveryListAxisAsHostTarget) {
     ASSERT_EQ(kar_conti_line_io_union(kCard, 0, 2, axes, rel, 0, 5, 1, 0.25, 1, 0, 0, 0.004, 9), 0);
     auto r = last();
     ASSERT_EQ(r.command, 279);
-    EXPECT_EQ(r.bytes[6], 2);   // mapped crd
-    EXPECT_EQ(r.bytes[7], 1);   // action type
-    EXPECT_EQ(r.bytes[12], 5);  // bit
+    EXPECT_EQ(r.bytes[6], 2);                // mapped crd
+    EXPECT_EQ(r.bytes[7], 1);                // action type
+    EXPECT_EQ(r.bytes[12], 5);               // bit
     EXPECT_EQ(at<int32_t>(r.bytes, 16), 4);  // reverse time in ms
     EXPECT_EQ(at<float>(r.bytes, 20), 0.25f);
     EXPECT_EQ(r.bytes[24], 1);  // absolute targets
@@ -201,8 +201,8 @@ TEST_F(ContiSegments, LineWithOutputGoldenRequest) {
                            .i32(8, 0x12345678)
                            .u8(12, 0x47)
                            .u8(13, 1)
-                           .u8(14, 4)  // io_axis
-                           .u8(15, 2)  // io_pos_source
+                           .u8(14, 4)   // io_axis
+                           .u8(15, 2)   // io_pos_source
                            .i32(16, 4)  // 4.9 ms
                            .f32(20, -0.75f)
                            .u8(24, 1)
@@ -273,7 +273,7 @@ TEST_F(ContiSegments, ArcByAngleAddsTheTurnsItStartsBeyondTheFirst) {
         int32_t turns;
     };
     const Case cases[] = {
-        {360.0, 0, 0, 0}, {361.0, 0, 0, 1}, {720.0, 0, 0, 1}, {90.0, 2, 0, 2}, {0.0004, 0, 2, 0},
+        {360.0, 0, 0, 0}, {361.0, 0, 0, 1},        {720.0, 0, 0, 1}, {90.0, 2, 0, 2},  {0.0004, 0, 2, 0},
         {-1.0, 0, 2, 0},  {std::nan(""), 0, 2, 0}, {1e300, 0, 2, 0}, {90.0, -1, 2, 0},
     };
     const double target[] = {1, 0};
@@ -290,10 +290,10 @@ TEST_F(ContiSegments, ArcByAngleAddsTheTurnsItStartsBeyondTheFirst) {
         const auto r = last();
         ASSERT_EQ(r.command, 60);
         EXPECT_EQ(at<uint16_t>(r.bytes, 0), 48 + 16 * 2);
-        EXPECT_EQ(r.bytes[28], 3);                       // by angle
-        EXPECT_EQ(at<double>(r.bytes, 32), k.angle);     // the angle itself in the radius field
+        EXPECT_EQ(r.bytes[28], 3);                    // by angle
+        EXPECT_EQ(at<double>(r.bytes, 32), k.angle);  // the angle itself in the radius field
         EXPECT_EQ(at<int32_t>(r.bytes, 44), k.turns);
-        EXPECT_EQ(at<int32_t>(r.bytes, 24), 0);          // mark
+        EXPECT_EQ(at<int32_t>(r.bytes, 24), 0);  // mark
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(ContiSegments, OneRequestSegmentsOnEveryCard) {
     auto r = last();
     EXPECT_EQ(r.command, 175);
     EXPECT_EQ(at<uint16_t>(r.bytes, 0), 48 + 16 * 2);  // f64 values
-    EXPECT_EQ(r.bytes[6], 0);                           // the crd as given
+    EXPECT_EQ(r.bytes[6], 0);                          // the crd as given
     EXPECT_EQ(r.bytes[28], 7);
     EXPECT_EQ(r.bytes[29], 0);
 
@@ -351,9 +351,9 @@ TEST_F(ContiSegments, SectionSegments) {
     EXPECT_EQ(items().back().reals, (std::vector<double>{4, 0}));
 
     const double centre[] = {2, 0};
-    ASSERT_EQ(kar_conti_arc_move_center_section_unit(kCard, 0, 2, kAxes2, pos, centre, 1, 0, 1.0, 3, 1, 0, 0.0, 0.0,
-                                                     1, 12),
-              0);
+    ASSERT_EQ(
+        kar_conti_arc_move_center_section_unit(kCard, 0, 2, kAxes2, pos, centre, 1, 0, 1.0, 3, 1, 0, 0.0, 0.0, 1, 12),
+        0);
     r = last();
     EXPECT_EQ(r.command, 199);
     EXPECT_EQ(at<uint16_t>(r.bytes, 0), 72 + 16 * 2);
@@ -366,12 +366,13 @@ TEST_F(ContiSegments, SectionSegments) {
         uint16_t bit;
         double dist;
     };
-    const Bad bad[] = {{"crd 16", 16, 3, 1.0}, {"bit past its byte", 0, 256, 1.0}, {"distance NaN", 0, 3, std::nan("")}};
+    const Bad bad[] = {
+        {"crd 16", 16, 3, 1.0}, {"bit past its byte", 0, 256, 1.0}, {"distance NaN", 0, 3, std::nan("")}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
         EXPECT_EQ(kar_conti_line_section_unit(kCard, b.crd, 2, kAxes2, pos, b.dist, b.bit, 1, 0, 0, 0, 1, 1), 2);
-        EXPECT_EQ(kar_conti_arc_move_radius_section_unit(kCard, b.crd, 2, kAxes2, pos, 1.0, 0, 0, b.dist, b.bit, 1,
-                                                         0, 0, 0, 1, 1),
+        EXPECT_EQ(kar_conti_arc_move_radius_section_unit(kCard, b.crd, 2, kAxes2, pos, 1.0, 0, 0, b.dist, b.bit, 1, 0,
+                                                         0, 0, 1, 1),
                   2);
     }
     EXPECT_TRUE(firmware().requests().empty());
@@ -412,8 +413,8 @@ TEST_F(ContiSegments, SectionArcGoldenRequests) {
                      .f64(96, 2.125);
     EXPECT_EQ(last().bytes, want);
 
-    ASSERT_EQ(kar_conti_arc_move_radius_section_unit(kCard, 0, 2, axes, ends, 7.5, 0, 2, 6.5, 0xA7, 1, 2, 0.625,
-                                                     0.0129, 0, 0x1234),
+    ASSERT_EQ(kar_conti_arc_move_radius_section_unit(kCard, 0, 2, axes, ends, 7.5, 0, 2, 6.5, 0xA7, 1, 2, 0.625, 0.0129,
+                                                     0, 0x1234),
               0);
     want = mh::test::Packet(104, 199)
                .u8(6, 0)
@@ -446,8 +447,8 @@ TEST_F(ContiSegments, OlderSetSegments) {
     ASSERT_EQ(kar_conti_line_unit_extend(kCard, 0, 2, kAxes2, pos, 1, 0.5, 2, 3), 0);
     auto r = last();
     EXPECT_EQ(r.command, 278);
-    EXPECT_EQ(r.bytes[16], 2);                   // extend mode
-    EXPECT_EQ(at<int32_t>(r.bytes, 20), 500);    // extend speed x 10^3
+    EXPECT_EQ(r.bytes[16], 2);                 // extend mode
+    EXPECT_EQ(at<int32_t>(r.bytes, 20), 500);  // extend speed x 10^3
     ASSERT_EQ(kar_conti_line_unit_follow(kCard, 0, 2, kAxes2, pos, 1, 4), 0);
     EXPECT_EQ(last().command, 244);
     ASSERT_EQ(kar_conti_line_unit_extern(kCard, 0, 2, kAxes2, pos, pos, 1, 5), 0);
@@ -472,14 +473,14 @@ TEST_F(ContiSegments, CoordinateSystemListMoves) {
     ASSERT_EQ(kar_conti_line(kCard, 1, 2, kAxes2, end, 1), 0);
     auto r = last();
     EXPECT_EQ(r.command, 59);
-    EXPECT_EQ(r.bytes[10], 3);                   // three decimals
-    EXPECT_EQ(at<int32_t>(r.bytes, 12), 0);      // mark 0
+    EXPECT_EQ(r.bytes[10], 3);               // three decimals
+    EXPECT_EQ(at<int32_t>(r.bytes, 12), 0);  // mark 0
     EXPECT_EQ(at<int32_t>(r.bytes, 20), 1250);
     ASSERT_EQ(kar_conti_helix_move_radius(kCard, 1, 2, kAxes2, end, 2.0, 1, 3, 1), 0);
     r = last();
     EXPECT_EQ(r.command, 60);
-    EXPECT_EQ(r.bytes[20], 1);                   // helix
-    EXPECT_EQ(r.bytes[21], 2);                   // by radius
+    EXPECT_EQ(r.bytes[20], 1);  // helix
+    EXPECT_EQ(r.bytes[21], 2);  // by radius
     EXPECT_EQ(at<int32_t>(r.bytes, 68), 2000);
     EXPECT_EQ(at<int32_t>(r.bytes, 72), 3);
     clear_requests();
@@ -514,8 +515,8 @@ TEST_F(ContiSegments, BadCardNumberGivesNineAndLogsOnlyWherePreset) {
          [&] { return kar_conti_arc_move_angle_unit(16, 0, 2, kAxes2, p, p, 90, 0, 0, 0); }, true},
         {"kar_conti_ellipse_move_unit",
          [&] { return kar_conti_ellipse_move_unit(16, 0, 2, kAxes2, p, p, 1, 1, 0, 0, 0); }, false},
-        {"kar_conti_line_unit_extend",
-         [&] { return kar_conti_line_unit_extend(16, 0, 2, kAxes2, p, 0, 0, 0, 0); }, false},
+        {"kar_conti_line_unit_extend", [&] { return kar_conti_line_unit_extend(16, 0, 2, kAxes2, p, 0, 0, 0, 0); },
+         false},
         {"kar_conti_line_io_union",
          [&] { return kar_conti_line_io_union(16, 0, 2, kAxes2, p, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, false},
     };

@@ -421,7 +421,8 @@ TEST_F(ContiSettings, LogLines) {
         "Dll_Source\\KAR,L:#,kar_conti_set_transvelocity_mode:CardNo:0,Crd:1, transvel_mode:1,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_delay_set_mode:CardNo:0,Crd:1,mode :4 ,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_delay_get_mode:CardNo:0,Crd:1,mode :4 ,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_conti_set_corner_angle_param:CardNo:0,Crd:1, dec_angle:30.000000, stop_angle:90.000000,"
+        "Dll_Source\\KAR,L:#,kar_conti_set_corner_angle_param:CardNo:0,Crd:1, dec_angle:30.000000, "
+        "stop_angle:90.000000,"
         " enable:1,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_set_fairing_enable:CardNo:0,Crd:1,enable:1,fairing_length:-3,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_get_fairing_enable:CardNo:0,Crd:1,enable:0.000000,fairing_length:0.000000,"

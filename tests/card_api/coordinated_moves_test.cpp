@@ -81,7 +81,11 @@ TEST_F(CoordinatedMoves, RouteTableOfLineAndCentreArc) {
         {"newer set", CardKind::kNewer, 0, 0, {161, 162, 174, 166}, {0, 161, 162, 175, 166, 166}},
         {"0x9D14 family: pulse moves", CardKind::kOlder, 0x9D14, 0, {1, 43, 59, 46}, {1, 43, 60, 46}},
         {"0xA014 family: pulse moves", CardKind::kOlder, 0xA014, 0, {1, 43, 59, 46}, {1, 43, 60, 46}},
-        {"0x9A14 family: older list", CardKind::kOlder, 0x9A14, 0, {169, 261, 11, 11, 162, 0, 174, 166},
+        {"0x9A14 family: older list",
+         CardKind::kOlder,
+         0x9A14,
+         0,
+         {169, 261, 11, 11, 162, 0, 174, 166},
          {169, 261, 11, 11, 162, 0, 175, 166}},
     };
     const double target[] = {1.0, 2.0};
@@ -105,18 +109,18 @@ TEST_F(CoordinatedMoves, OneCommandRequestsCarryTheMove) {
     ASSERT_EQ(kar_arc_move_3points_unit(kCard, 2, 2, axes, target, mid, 1, 1), 0);
     const auto r = request_of(60);
     ASSERT_EQ(field_at<uint16_t>(r, 0), 48 + 16 * 2);
-    EXPECT_EQ(r[6], 2);                         // crd
-    EXPECT_EQ(r[7], 2);                         // axes
+    EXPECT_EQ(r[6], 2);  // crd
+    EXPECT_EQ(r[7], 2);  // axes
     EXPECT_EQ(r[8], 1);
     EXPECT_EQ(r[9], 4);
-    EXPECT_EQ(r[28], 1);                        // three points
-    EXPECT_EQ(r[29], 0);                        // direction 0
-    EXPECT_EQ(r[30], 1);                        // absolute
-    EXPECT_EQ(field_at<double>(r, 32), 0.0);    // no radius
-    EXPECT_EQ(field_at<int32_t>(r, 44), 1);     // turns
+    EXPECT_EQ(r[28], 1);                      // three points
+    EXPECT_EQ(r[29], 0);                      // direction 0
+    EXPECT_EQ(r[30], 1);                      // absolute
+    EXPECT_EQ(field_at<double>(r, 32), 0.0);  // no radius
+    EXPECT_EQ(field_at<int32_t>(r, 44), 1);   // turns
     EXPECT_EQ(field_at<double>(r, 48), 1.5);
     EXPECT_EQ(field_at<double>(r, 56), -2.25);
-    EXPECT_EQ(field_at<double>(r, 64), 0.75);   // middle point
+    EXPECT_EQ(field_at<double>(r, 64), 0.75);  // middle point
     EXPECT_EQ(field_at<double>(r, 72), 3.0);
     clear_requests();
     // The radius arc gives its target as the centre slots too; the circle is kind 4.
@@ -149,8 +153,9 @@ TEST_F(CoordinatedMoves, PulseBridgeConvertsAndLogsAsThePulseExport) {
     ASSERT_FALSE(r.empty());
     const auto lines = log();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_line_multicoor:CardNo:3,Crd:0,axisNum:2,AxisList[0]:0,Target_Pos[0]:1,"
-                        "posi_mode:0,return:0\r\n");
+    EXPECT_EQ(lines[0],
+              "Dll_Source\\KAR,L:#,kar_line_multicoor:CardNo:3,Crd:0,axisNum:2,AxisList[0]:0,Target_Pos[0]:1,"
+              "posi_mode:0,return:0\r\n");
     EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_line_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:1\r\n");
     EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,kar_line_multicoor:i:1,AxisList[i]:1,Target_Pos[i]:-2500\r\n");
 
@@ -209,8 +214,9 @@ TEST_F(CoordinatedMoves, PulseArcBridgesByKindAndFirmware) {
         mh::models::stop_all_host_threads();
         const auto lines = log();
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_arc_move_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:1000.000000,"
-                            "Cen_Pos[i]:500.000000\r\n");
+        EXPECT_EQ(lines[1],
+                  "Dll_Source\\KAR,L:#,kar_arc_move_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:1000.000000,"
+                  "Cen_Pos[i]:500.000000\r\n");
     }
 }
 
@@ -221,8 +227,8 @@ TEST_F(CoordinatedMoves, ArcByAngleReducesTheAngleAndClosesTheList) {
         uint16_t status;
         double sent;
     };
-    const Case cases[] = {{0.0004, 2, 0}, {720.5, 0, 0.5}, {-45.0, 0, 45.0}, {360.0, 0, 0.0},
-                          {std::nan(""), 2, 0}, {3e6, 2, 0}};
+    const Case cases[] = {{0.0004, 2, 0},  {720.5, 0, 0.5},      {-45.0, 0, 45.0},
+                          {360.0, 0, 0.0}, {std::nan(""), 2, 0}, {3e6, 2, 0}};
     const double centre[] = {0, 0};
     const double target[] = {1, 0};
     for (const Case& k : cases) {
@@ -340,10 +346,12 @@ TEST_F(CoordinatedMoves, OlderArcForwardersAndArcLimit) {
     clear_requests();
     log_everything();
     ASSERT_EQ(kar_set_arc_limit(kCard, 1, 5, 123.0, 0.5), 0);
-    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{137, 3, 1}}));  // crd 1 maps to list 3 here
+    EXPECT_EQ(param_writes(),
+              (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{137, 3, 1}}));  // crd 1 maps to list 3 here
     EXPECT_EQ(commands(), (Ids{0}));
-    EXPECT_EQ(log().back(), "Dll_Source\\KAR,L:#,kar_set_arc_limit:CardNo:3,axis:1,enable:5,MaxCenAcc:123.000000,"
-                            "MaxArcError:0.500000,return:0\r\n");
+    EXPECT_EQ(log().back(),
+              "Dll_Source\\KAR,L:#,kar_set_arc_limit:CardNo:3,axis:1,enable:5,MaxCenAcc:123.000000,"
+              "MaxArcError:0.500000,return:0\r\n");
     EXPECT_EQ(kar_set_arc_limit(16, 1, 1, 0, 0), 2);
     EXPECT_EQ(kar_set_arc_limit(kCard, 4, 1, 0, 0), 2);
 }
@@ -355,8 +363,10 @@ TEST_F(CoordinatedMoves, FollowLineLogsUnderTheBackEndName) {
     const uint16_t s = kar_line_unit_follow(kCard, 0, 2, kAxes2, d, 0);
     const auto lines = capture_.lines_starting_with("Dll_Source\\KAR");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(std::regex_replace(lines[0], std::regex(",L:[0-9]+,"), ",L:#,"), "Dll_Source\\KAR,L:#,q7216_line_unit_follow:CardNo:3,Crd:0,AxisNum:2,AxisList[0]:0,Dist[0]:1.000000,"
-                        "posi_mode:0,return:" + std::to_string(static_cast<int16_t>(s)) + "\r\n");
+    EXPECT_EQ(std::regex_replace(lines[0], std::regex(",L:[0-9]+,"), ",L:#,"),
+              "Dll_Source\\KAR,L:#,q7216_line_unit_follow:CardNo:3,Crd:0,AxisNum:2,AxisList[0]:0,Dist[0]:1.000000,"
+              "posi_mode:0,return:" +
+                  std::to_string(static_cast<int16_t>(s)) + "\r\n");
     EXPECT_EQ(kar_line_unit_follow(16, 0, 2, kAxes2, d, 0), 9);
 }
 }  // namespace MH_TEST_UNIT

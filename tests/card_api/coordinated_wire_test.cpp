@@ -141,13 +141,16 @@ TEST_F(CoordinatedWire, HelixLinesShowTheStartOfTheFirstFourAxes) {
     const auto lines = log();
     ASSERT_GE(lines.size(), 6u);
     const auto first = lines.size() - 6;
-    EXPECT_EQ(lines[first], "Dll_Source\\KAR,L:#,kar_helix_move_unit:CardNo:3,Crd:1,AxisNum:5,AxisList[0]:0,"
-                            "TargetPos[0]:10.000000,StartPos[0]:1.500000,Arc_Dir:1,Circle:2,return:" +
-                                std::to_string(static_cast<int16_t>(s)) + "\r\n");
-    EXPECT_EQ(lines[first + 4],
-              "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:3,AxisList[i]:3,TargetPos[i]:40.000000,StartPos[i]:4.500000\r\n");
-    EXPECT_EQ(lines[first + 5],
-              "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:4,AxisList[i]:4,TargetPos[i]:50.000000,StartPos[i]:0.000000\r\n");
+    EXPECT_EQ(lines[first],
+              "Dll_Source\\KAR,L:#,kar_helix_move_unit:CardNo:3,Crd:1,AxisNum:5,AxisList[0]:0,"
+              "TargetPos[0]:10.000000,StartPos[0]:1.500000,Arc_Dir:1,Circle:2,return:" +
+                  std::to_string(static_cast<int16_t>(s)) + "\r\n");
+    EXPECT_EQ(
+        lines[first + 4],
+        "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:3,AxisList[i]:3,TargetPos[i]:40.000000,StartPos[i]:4.500000\r\n");
+    EXPECT_EQ(
+        lines[first + 5],
+        "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:4,AxisList[i]:4,TargetPos[i]:50.000000,StartPos[i]:0.000000\r\n");
 }
 
 TEST_F(CoordinatedWire, TwoAxisArcLinesInPulses) {
@@ -159,17 +162,18 @@ TEST_F(CoordinatedWire, TwoAxisArcLinesInPulses) {
     const double mid[] = {50.125, 30};
     ASSERT_EQ(kar_arc_move_radius_multicoor(kCard, 1, axes, target, 75.5, 1, -2, 1), 0);
     ASSERT_EQ(kar_arc_move_3points_multicoor(kCard, 2, axes, target, mid, 3, 0), 0);
-    EXPECT_EQ(log(), (std::vector<std::string>{
-                         "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:CardNo:3,Crd:1,Arc_Radius:75.500000,"
-                         "Arc_Dir:1,Circle:-2,posi_mode:1,return:0\r\n",
-                         "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:i:0,AxisList[i]:4,Target_Pos[i]:100.500000\r\n",
-                         "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:i:1,AxisList[i]:5,Target_Pos[i]:-20.250000\r\n",
-                         "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:CardNo:3,Crd:2,Circle:3,posi_mode:0,return:0\r\n",
-                         "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:i:0,AxisList[i]:4,Target_Pos[i]:100.500000,"
-                         "Mid_Pos[i]:50.125000\r\n",
-                         "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:i:1,AxisList[i]:5,Target_Pos[i]:-20.250000,"
-                         "Mid_Pos[i]:30.000000\r\n",
-                     }));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{
+                  "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:CardNo:3,Crd:1,Arc_Radius:75.500000,"
+                  "Arc_Dir:1,Circle:-2,posi_mode:1,return:0\r\n",
+                  "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:i:0,AxisList[i]:4,Target_Pos[i]:100.500000\r\n",
+                  "Dll_Source\\KAR,L:#,kar_arc_move_radius_multicoor:i:1,AxisList[i]:5,Target_Pos[i]:-20.250000\r\n",
+                  "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:CardNo:3,Crd:2,Circle:3,posi_mode:0,return:0\r\n",
+                  "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:i:0,AxisList[i]:4,Target_Pos[i]:100.500000,"
+                  "Mid_Pos[i]:50.125000\r\n",
+                  "Dll_Source\\KAR,L:#,kar_arc_move_3points_multicoor:i:1,AxisList[i]:5,Target_Pos[i]:-20.250000,"
+                  "Mid_Pos[i]:30.000000\r\n",
+              }));
     // The three-point arc goes with kind 1, direction 0 and radius 0 whatever the caller had.
     std::vector<uint8_t> r;
     for (const auto& q : requests())

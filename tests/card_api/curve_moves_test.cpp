@@ -3,13 +3,13 @@
 // and the tables running on the card until they end or are stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <algorithm>
-#include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "card/table_model.h"
@@ -288,11 +288,8 @@ TEST_F(CurveMoves, SplineBounds) {
     EXPECT_EQ(kar_BSpline3_move(kCard, kAxes2, x.data(), y.data(), 4, 10, -1, 0), 2);
 
     const Case spline[] = {
-        {"cubic: 3 points", 3, 10, 0, 21},
-        {"cubic: 2 points", 2, 10, 2, 0},
-        {"cubic: 1000 spans", 101, 10, 0, 1001},
-        {"cubic: 1001 spans", 2, 1001, 2, 0},
-        {"cubic: no step", 3, 0, 2, 0},
+        {"cubic: 3 points", 3, 10, 0, 21},    {"cubic: 2 points", 2, 10, 2, 0}, {"cubic: 1000 spans", 101, 10, 0, 1001},
+        {"cubic: 1001 spans", 2, 1001, 2, 0}, {"cubic: no step", 3, 0, 2, 0},
     };
     for (const Case& c : spline) {
         SCOPED_TRACE(c.name);
@@ -489,7 +486,8 @@ TEST_F(CurveMoves, ArcLimitFailedReads) {
     EXPECT_EQ(enable, 0xFF80);
 
     constexpr uint16_t kParamGet = 1;
-    for (int i = 0; i < 3 + 3; ++i) firmware().script_once(kParamGet, mh::sim::CardAnswer{5, {}});  // two calls of three reads
+    for (int i = 0; i < 3 + 3; ++i)
+        firmware().script_once(kParamGet, mh::sim::CardAnswer{5, {}});  // two calls of three reads
     ASSERT_EQ(q7216_get_arc_limit(kCard, 0, &enable, &a, &b), 0);
     EXPECT_EQ(enable, 0xFFFF);
     EXPECT_EQ(a, 4294967295.0);

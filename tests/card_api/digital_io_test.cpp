@@ -40,7 +40,7 @@ const Route kRoutes[] = {
 class DigitalIo : public PersonaIoTest {
 protected:
     sim::SimPersonaCard& start(Kind kind) {
-        sim::Persona p = kind == Kind::kWindow4M ? sim::hardware_9647_persona(0)
+        sim::Persona p = kind == Kind::kWindow4M                          ? sim::hardware_9647_persona(0)
                          : kind == Kind::kNewer || kind == Kind::kBar2New ? sim::newer_set_persona(0)
                                                                           : sim::older_set_persona(0);
         sim::SimPersonaCard& c = start_persona(std::move(p));
@@ -52,10 +52,8 @@ protected:
         return c;
     }
     static void poke(sim::SimPersonaCard& c, const Route& r, uint32_t offset, uint32_t value) {
-        if (r.window0)
-            c.pci().set_mailbox_word(offset, value);
-        else
-            c.pci().set_register_word(offset, value);
+        if (r.window0) c.pci().set_mailbox_word(offset, value);
+        else c.pci().set_register_word(offset, value);
     }
     static uint32_t peek(sim::SimPersonaCard& c, const Route& r, uint32_t offset) {
         return r.window0 ? c.pci().mailbox_word(offset) : c.pci().register_word(offset);
@@ -283,7 +281,8 @@ TEST_F(DigitalIo, MapIoTypeCodesBothWays) {
         uint8_t io_type, code;
         uint16_t expect;
     };
-    for (const Default& d : {Default{5, 3, 4}, Default{0, 3, 0}, Default{3, 8, 6}, Default{6, 4, 5}, Default{9, 3, 3}}) {
+    for (const Default& d :
+         {Default{5, 3, 4}, Default{0, 3, 0}, Default{3, 8, 6}, Default{6, 4, 5}, Default{9, 3, 3}}) {
         io.set_map(1, d.io_type, {d.code, 0, 0});
         double f = 0;
         EXPECT_EQ(kar_get_axis_io_map(0, 1, d.io_type, &type, &index, &f), 0);

@@ -11,8 +11,8 @@
 
 #include "card/homing_model.h"
 #include "card_api/front_fixture.h"
-#include "support/wire_bytes.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::OutputEnable;
@@ -216,20 +216,48 @@ TEST_F(EncoderChecks, ReadersUnpackRepliesLaidOutByHand) {
         std::vector<uint16_t> words;
         double first, second;
     } cases[] = {
-        {"encoder done", 650, Data().u16(0x0102).f64(-1234.5),
-         [&] { return kar_check_encoder_done(kCard, 3, &w[0], &d1); }, {0x0102}, -1234.5, 55.5},
-        {"target check", 652, Data().u16(0x0203).f64(0.375).f64(7.25),
-         [&] { return kar_get_check_target_encoder(kCard, 3, &w[0], &d1, &d2); }, {0x0203}, 0.375, 7.25},
-        {"in-position check", 654, Data().u16(0x0304).f64(-0.5).f64(1.125),
-         [&] { return kar_get_check_inp_encoder(kCard, 3, &w[0], &d1, &d2); }, {0x0304}, -0.5, 1.125},
-        {"encoder link", 668, Data().u16(0x0405).f64(96.0625),
-         [&] { return kar_get_connect_to_encoder(kCard, 3, &w[0], &d1); }, {0x0405}, 96.0625, 55.5},
-        {"EZ source", 553, Data().u16(0x1101).u16(0x1202).u16(0x60FD).u16(0x1404),
+        {"encoder done",
+         650,
+         Data().u16(0x0102).f64(-1234.5),
+         [&] { return kar_check_encoder_done(kCard, 3, &w[0], &d1); },
+         {0x0102},
+         -1234.5,
+         55.5},
+        {"target check",
+         652,
+         Data().u16(0x0203).f64(0.375).f64(7.25),
+         [&] { return kar_get_check_target_encoder(kCard, 3, &w[0], &d1, &d2); },
+         {0x0203},
+         0.375,
+         7.25},
+        {"in-position check",
+         654,
+         Data().u16(0x0304).f64(-0.5).f64(1.125),
+         [&] { return kar_get_check_inp_encoder(kCard, 3, &w[0], &d1, &d2); },
+         {0x0304},
+         -0.5,
+         1.125},
+        {"encoder link",
+         668,
+         Data().u16(0x0405).f64(96.0625),
+         [&] { return kar_get_connect_to_encoder(kCard, 3, &w[0], &d1); },
+         {0x0405},
+         96.0625,
+         55.5},
+        {"EZ source",
+         553,
+         Data().u16(0x1101).u16(0x1202).u16(0x60FD).u16(0x1404),
          [&] { return kar_get_ez_map_input(kCard, 3, &w[0], &w[1], &w[2], &w[3]); },
-         {0x1101, 0x1202, 0x60FD, 0x1404}, 55.5, 55.5},
-        {"INP source", 685, Data().u16(0x2101).u16(0x6041).u16(0x2303).u16(0x2404).u16(0x2505).u16(0x2606),
+         {0x1101, 0x1202, 0x60FD, 0x1404},
+         55.5,
+         55.5},
+        {"INP source",
+         685,
+         Data().u16(0x2101).u16(0x6041).u16(0x2303).u16(0x2404).u16(0x2505).u16(0x2606),
          [&] { return kar_get_inp_map_input(kCard, 3, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]); },
-         {0x2101, 0x6041, 0x2303, 0x2404, 0x2505, 0x2606}, 55.5, 55.5},
+         {0x2101, 0x6041, 0x2303, 0x2404, 0x2505, 0x2606},
+         55.5,
+         55.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,9 @@ Image detail_state(uint32_t count, size_t carried) {
     for (size_t i = 0; i < carried; ++i) {
         const size_t at = 20 + 12 * i;
         img.i16(at, static_cast<int16_t>(-1 - i)).i16(at + 2, static_cast<int16_t>(10 + i));
+        // clang-format off
         img.i16(at + 4, static_cast<int16_t>(-100 - i)).u16(at + 6, 0x5555).i32(at + 8, 0x01020304 + static_cast<int32_t>(i));
+        // clang-format on
     }
     return img;
 }
@@ -89,8 +91,8 @@ TEST_F(EncoderRepliesShort, CountedAndPerAxisReplies) {
          detail_state_call(), 0, "-77,2|-1 -2 9|10 11 9|-100 -101 9|16909060 16909061 9"},
         {"detail state: count 3, two records carried", kOlder, 1060, detail_state(3, 2),
          Req(12, 1060).u8(6, 1).i32(8, 5), detail_state_call(), 18, "9,9|9 9 9|9 9 9|9 9 9|9 9 9"},
-        {"excluded slaves: count 3, two carried", kOlder, 1115, slave_list(3, 2), Req(12, 1115),
-         slave_list_call(false), 18, "57005|57005 57005 57005 57005"},
+        {"excluded slaves: count 3, two carried", kOlder, 1115, slave_list(3, 2), Req(12, 1115), slave_list_call(false),
+         18, "57005|57005 57005 57005 57005"},
         {"excluded slaves: count 3, three carried", kOlder, 1115, slave_list(3, 3), Req(12, 1115),
          slave_list_call(false), 0, "3|4369 8738 13107 57005"},
         {"hot-connect group: count 2, one carried", kOlder, 1122, slave_list(2, 1), Req(12, 1122).i32(8, 6),

@@ -32,6 +32,7 @@ TEST_F(EncoderRequestsByHand, FixedLayoutsInThePacketsOrder) {
         std::function<uint16_t()> call;
         std::vector<uint8_t> request;
     };
+    // clang-format off
     const Case cases[] = {
         {"830, 36 bytes on the older set: i32 positions truncated, speeds in thousandths", false, 830,
          [] { return kar_t_pmove_extern_acc(0, 3, 100.7, -250.2, 1.5, 20.25, 0.5, 300.9, -40.9, 1); },
@@ -70,12 +71,11 @@ TEST_F(EncoderRequestsByHand, FixedLayoutsInThePacketsOrder) {
              return std::vector<uint8_t>(r);
          }()},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        if (k.newer)
-            make_newer();
-        else
-            make_older();
+        if (k.newer) make_newer();
+        else make_older();
         settle(2);
         settle(3);
         settle(6);
@@ -95,8 +95,9 @@ TEST_F(EncoderRequestsByHand, RemainingDistanceFromByteEight) {
     const double rmdas = 4096.0;  // its low four bytes are zero, as the status word is
     uint32_t high = 0;
     std::memcpy(&high, reinterpret_cast<const uint8_t*>(&rmdas) + 4, 4);
-    firmware().script_once(878, mh::sim::CardAnswer{
-        0, Image().u32(12, high).f64(16, -7.25).i32(24, 301).i32(28, -302).i32(32, 303).data()});
+    firmware().script_once(
+        878,
+        mh::sim::CardAnswer{0, Image().u32(12, high).f64(16, -7.25).i32(24, 301).i32(28, -302).i32(32, 303).data()});
     double a = 0, w = 0;
     int32_t s = 0, m = 0, e = 0;
     ASSERT_EQ(kar_conti_get_rmd_param_ex(0, 2, &a, &w, &s, &m, &e), 0);

@@ -31,6 +31,7 @@ class FieldWidthsByHand : public mh::test::golden::GoldenCardTest {};
 // Numbers above a byte show where a field is cut: 0x0102 goes out as 0x02 in a byte field and
 // whole in a 16-bit one; a count of 0x33445566 goes out as 0x5566 in a 16-bit field.
 TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
+    // clang-format off
     const std::vector<Case> cases = {
         {"camera trigger count of a module", kOlder, 423, Image(),
          Req(16, 423).u8(6, 0x02).i32(8, -9).u8(12, 0x03),
@@ -69,6 +70,7 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
          },
          0, "154 238"},
     };
+    // clang-format on
     run(cases);
 }
 
@@ -79,6 +81,7 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
 // a sorting line of one module, the valve command counters (at most 14 copied) and a rotary-cut
 // status read.
 TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
+    // clang-format off
     const std::vector<Case> cases = {
         {"node bit reversal", kNewer, 149, Image(),
          Req(24, 149).u8(6, 0x02).u8(7, 0x04).u8(9, 0x0A).u16(10, 0x0102).u16(12, 0x0304).f64(16, 0.75),
@@ -146,6 +149,7 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
          },
          0, "1,2,3,-77"},
     };
+    // clang-format on
     run(cases);
 }
 
@@ -161,8 +165,7 @@ TEST_F(FieldWidthsByHand, CamPacketReadRefusesAShortFirstReplyWhole) {
     const std::vector<Short> shorts = {
         {"ten points announced, none carried",
          Image().u16(14, 25).u16(18, 10).f64(20, 1.25).f64(28, -2.5).f64(36, 3.0)},
-        {"no point in a packet before the total",
-         Image(456).u16(14, 25).u16(18, 0).f64(20, 1.25).f64(28, -2.5)},
+        {"no point in a packet before the total", Image(456).u16(14, 25).u16(18, 0).f64(20, 1.25).f64(28, -2.5)},
         {"eleven points announced", Image(458).u16(14, 25).u16(18, 11).f64(20, 1.25).f64(28, -2.5)},
     };
     for (const Short& s : shorts) {
@@ -211,9 +214,9 @@ TEST_F(FieldWidthsByHand, ContinuousTimesNeedTheirCountAndValues) {
     answer(562);
     answer(559);
     std::vector<std::vector<double>> a(6, std::vector<double>(3, 1.0));
-    ASSERT_EQ(kar_pvt_table_continuous(0, 2, 3, a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(),
-                                       a[5].data()),
-              0);
+    ASSERT_EQ(
+        kar_pvt_table_continuous(0, 2, 3, a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data()),
+        0);
     struct Reply {
         const char* name;
         Image reply;

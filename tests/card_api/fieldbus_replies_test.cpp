@@ -409,7 +409,8 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
 // The plain scan: the count at 12, the entries from 14. The paged scan: page 0 gives the total
 // at 12, pages 1 and up their own count at 12 and their entries from 16.
 TEST_F(FieldbusReplies, SlaveScansPlainAndPaged) {
-    firmware().script(1037, mh::sim::CardAnswer{0, Image().u16(12, 3).u16(14, 0x0A01).u16(16, 0x0B02).u16(18, 0x8C03).data()});
+    firmware().script(
+        1037, mh::sim::CardAnswer{0, Image().u16(12, 3).u16(14, 0x0A01).u16(16, 0x0B02).u16(18, 0x8C03).data()});
     std::vector<uint16_t> slaves(40, kUnset);
     uint16_t n = 0;
     ASSERT_EQ(fex_start_local_connect(0, 2, slaves.data(), &n), 0);
@@ -574,8 +575,8 @@ TEST_F(FieldbusReplies, ObjectAndDriveReaders) {
              return s;
          },
          0, "33 34 32803 57005"},
-        {"offset position: an i64 of thousandths beyond i32, negative", kNewer, 1057,
-         Image().i64(12, -5000000000123LL), Req(8, 1057).u16(6, 5),
+        {"offset position: an i64 of thousandths beyond i32, negative", kNewer, 1057, Image().i64(12, -5000000000123LL),
+         Req(8, 1057).u16(6, 5),
          [](std::string& o) {
              double v = 0;
              const uint16_t s = fex_get_offset_pos(0, 5, &v);
@@ -731,7 +732,8 @@ TEST_F(FieldbusReplies, NodeReaders) {
              return s;
          },
          0, "-32767"},
-        {"AD mode: the low 16 bits of object 0x2002 + channel", kOlder, 104, Image().i32(12, static_cast<int32_t>(0xABCD8000u)),
+        {"AD mode: the low 16 bits of object 0x2002 + channel", kOlder, 104,
+         Image().i32(12, static_cast<int32_t>(0xABCD8000u)),
          Req(12, 104).u8(6, 0).u8(7, 0x31).u16(8, 0x2005).u8(10, 1).u8(11, 32),
          [](std::string& o) {
              int16_t v = 0;
@@ -801,8 +803,8 @@ TEST_F(FieldbusReplies, PdoReaders) {
              return s;
          },
          0, "-2"},
-        {"extra words as bytes: no extension, nothing past them", kOlder, 1036,
-         Image().u16(12, 0x5678).u16(14, 0x9ABC), Req(16, 1036).u8(6, 1).i32(8, 0x44).u16(12, 2),
+        {"extra words as bytes: no extension, nothing past them", kOlder, 1036, Image().u16(12, 0x5678).u16(14, 0x9ABC),
+         Req(16, 1036).u8(6, 1).i32(8, 0x44).u16(12, 2),
          [](std::string& o) {
              uint8_t b[5] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
              const uint16_t s = fex_read_txpdo_extra_uint(0, 1, 0x44, 2, b);
@@ -924,8 +926,7 @@ TEST_F(FieldbusReplies, PdoTraceReadOfEverythingRecorded) {
     int32_t bytes = 0;
     ASSERT_EQ(fex_read_pdo_trace_data(0, 1, 0x0203, 0, -1, &bytes, data.data()), 0);
     EXPECT_EQ(bytes, 15);
-    EXPECT_EQ(list(data.data(), 17),
-              "160 161 162 163 164 165 166 167 168 169 170 171 172 173 174 238 238");
+    EXPECT_EQ(list(data.data(), 17), "160 161 162 163 164 165 166 167 168 169 170 171 172 173 174 238 238");
     const auto all = requests();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].bytes, std::vector<uint8_t>(Req(10, 1068).u8(6, 1).u16(8, 0x0203)));
@@ -1108,11 +1109,10 @@ TEST_F(FieldbusReplies, StateRecordsSpreadOverTheTenArrays) {
               uint64_t ts[3] = {};
               int32_t idx[3] = {}, type[3] = {}, code[3] = {}, i0[3] = {}, i1[3] = {}, i2[3] = {}, i3[3] = {};
               uint16_t slave[3] = {};
-              const uint16_t s = fex_fieldbus_state_get_record_info(0, 2, 3, 7, &total, &n, ts, idx, slave, type,
-                                                                     code, i0, i1, i2, i3);
-              o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" +
-                  list(type, 2) + "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) +
-                  "|" + list(i3, 2);
+              const uint16_t s = fex_fieldbus_state_get_record_info(0, 2, 3, 7, &total, &n, ts, idx, slave, type, code,
+                                                                    i0, i1, i2, i3);
+              o = show(total, n) + "|" + list(ts, 2) + "|" + list(idx, 2) + "|" + list(slave, 2) + "|" + list(type, 2) +
+                  "|" + list(code, 2) + "|" + list(i0, 2) + "|" + list(i1, 2) + "|" + list(i2, 2) + "|" + list(i3, 2);
               return s;
           },
           0,
@@ -1172,7 +1172,8 @@ TEST_F(FieldbusReplies, CanopenNodeListsAsLongAsTheAnswer) {
         {"257 bytes of nodes", kOlder, 108, Image(12 + 257).fill(12, 257, 0x01), Req(8, 108).u8(6, 1), nodes, 100,
          "57005|57005 57005 57005 57005"},
         {"two emergency messages", kOlder, 109,
-         Image().u8(12, 0x81).u8(13, 0x82).u8(14, 0x83).u8(15, 0x84).u8(16, 0x01).u8(17, 0x02).u8(18, 0x03).u8(19, 0x04),
+         Image().u8(12, 0x81).u8(13, 0x82).u8(14, 0x83).u8(15, 0x84).u8(16, 0x01).u8(17, 0x02).u8(18, 0x03).u8(19,
+                                                                                                               0x04),
          Req(8, 109).u8(6, 2), messages, 0, "2|2172814212 16909060 24301"},
         {"six bytes of messages", kOlder, 109, Image().fill(12, 6, 0x21), Req(8, 109).u8(6, 2), messages, 100,
          "57005|24301 24301 24301"},

@@ -122,9 +122,9 @@ TEST_F(FieldbusFront, StoreAndRestoreSignatures) {
     ASSERT_EQ(fex_reset_to_factory(0, 2, 4), 0);
     ASSERT_EQ(fex_write_to_pci(0, 2, 4), 0);
     ASSERT_EQ(fex_write_to_flash(0, 2, 4), 0);
-    EXPECT_EQ(object_accesses(), (std::vector<Access>{{'w', 0x1011, 4, 32, 0x64616F6C},
-                                                      {'w', 0x1010, 4, 32, 0x65766173},
-                                                      {'w', 0x1010, 4, 32, 1}}));
+    EXPECT_EQ(object_accesses(),
+              (std::vector<Access>{
+                  {'w', 0x1011, 4, 32, 0x64616F6C}, {'w', 0x1010, 4, 32, 0x65766173}, {'w', 0x1010, 4, 32, 1}}));
     EXPECT_EQ(field<uint8_t>(sent(103).back(), 6), 0);  // the flash store goes through port 0
 }
 
@@ -430,15 +430,15 @@ TEST_F(FieldbusFront, ExternPortsAreTimedOnlyWhenTheSwitchIsOn) {
     fex_write_outport_extern(0, 1, 3, 5, 1);
     fex_read_outport_extern(0, 1, 3, 5, &v);
     fex_read_inport_extern(0, 1, 3, 5, &v);
-    for (TimedCall t : {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern,
-                        TimedCall::kFexWriteOutportExtern})
+    for (TimedCall t :
+         {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern, TimedCall::kFexWriteOutportExtern})
         EXPECT_EQ(mh::card::timing_call_max(t), 0.0f);
     mh::card::g_nDebugTimeMode = 1;
     fex_write_outport_extern(0, 1, 3, 5, 1);
     fex_read_outport_extern(0, 1, 3, 5, &v);
     fex_read_inport_extern(0, 1, 3, 5, &v);
-    for (TimedCall t : {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern,
-                        TimedCall::kFexWriteOutportExtern})
+    for (TimedCall t :
+         {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern, TimedCall::kFexWriteOutportExtern})
         EXPECT_GT(mh::card::timing_call_max(t), 0.0f);
     EXPECT_EQ(static_cast<int>(TimedCall::kFexReadInportExtern), 14);
     EXPECT_EQ(static_cast<int>(TimedCall::kFexWriteOutportExtern), 16);
@@ -563,21 +563,27 @@ TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
         return Bytes(b, b + n);
     };
     const Case cases[] = {
-        {"plain reader, 2 words asked, 1 sent", [&] {
+        {"plain reader, 2 words asked, 1 sent",
+         [&] {
              firmware().script_once(1035, CardAnswer{0, {0xFE, 0xFF}});
              return fex_read_rxpdo_extra(0, 1, 0x40, 2, &v);
          },
-         [&] { return bytes_of(&v, 4); }, {4, 3, 2, 1}},
-        {"_short reader, 3 words asked, 2 sent", [&] {
+         [&] { return bytes_of(&v, 4); },
+         {4, 3, 2, 1}},
+        {"_short reader, 3 words asked, 2 sent",
+         [&] {
              firmware().script_once(1036, CardAnswer{0, {1, 0, 2, 0}});
              return fex_read_txpdo_extra_short(0, 1, 0x40, 3, shorts);
          },
-         [&] { return bytes_of(shorts, 6); }, {9, 0, 9, 0, 9, 0}},
-        {"mapped object, 3 bytes asked, 2 sent", [&] {
+         [&] { return bytes_of(shorts, 6); },
+         {9, 0, 9, 0, 9, 0}},
+        {"mapped object, 3 bytes asked, 2 sent",
+         [&] {
              firmware().script_once(1100, CardAnswer{0, {0x31, 0x32}});
              return fex_read_txpdo(0, 1, 1001, 0x6041, 0, 24, obj);
          },
-         [&] { return bytes_of(obj, 4); }, {0xA1, 0xA2, 0xA3, 0xA4}},
+         [&] { return bytes_of(obj, 4); },
+         {0xA1, 0xA2, 0xA3, 0xA4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,16 +614,16 @@ TEST_F(FieldbusFront, PdoObjectAndTraceFramesByHand) {
     uint16_t count = 77;
     int32_t setting = 0;
     int16_t a[310] = {}, b[310] = {};
-    firmware().script_once(1062, CardAnswer{0, {2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x11, 0x00, 0x22, 0x00, 0x33,
-                                                0x00, 0x44, 0x80}});
+    firmware().script_once(
+        1062, CardAnswer{0, {2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x11, 0x00, 0x22, 0x00, 0x33, 0x00, 0x44, 0x80}});
     ASSERT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(setting, 0x12345678);
     EXPECT_EQ((std::vector<int16_t>{a[0], b[0], a[1], b[1]}), (std::vector<int16_t>{0x11, 0x22, 0x33, -32700}));
     count = 77;
     a[0] = 5;
-    firmware().script_once(1062, CardAnswer{0, {3, 0, 0, 0, 1, 0, 0, 0, 0x11, 0x00, 0x22, 0x00, 0x33, 0x00, 0x44,
-                                                0x00}});
+    firmware().script_once(1062,
+                           CardAnswer{0, {3, 0, 0, 0, 1, 0, 0, 0, 0x11, 0x00, 0x22, 0x00, 0x33, 0x00, 0x44, 0x00}});
     EXPECT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 18);
     EXPECT_EQ(count, 77);
     EXPECT_EQ(a[0], 5);
@@ -675,54 +681,67 @@ TEST_F(FieldbusFront, GoldenLogLinesOfEachVariant) {
     uint64_t cycles = 0;
     int32_t avg = 0, mx = 0;
     const std::vector<Case> cases = {
-        {"(L) rule", [] { fex_set_slave_port_state(16, 1, 2, 3, 4); },
+        {"(L) rule",
+         [] { fex_set_slave_port_state(16, 1, 2, 3, 4); },
          {"Dll_Source\\KAR,L:#,fex_set_slave_port_state:CardNo:16,SlaveId:1,Port:2,Mode:3,State:4,return:9\r\n"}},
         {"rule, silent on a bad card", [] { fex_set_node_od(16, 1, 2, 3, 4, 5, 6); }, {}},
-        {"another name", [] { fex_set_dc_mode(0, 1, 2); },
+        {"another name",
+         [] { fex_set_dc_mode(0, 1, 2); },
          {"Dll_Source\\KAR,L:#,kar_set_dc_mode:CardNo:0,PortNo:1,mode:2,return:0\r\n"}},
-        {"no return field", [] { fex_sync_pos_change_mode(0, 1, 2); },
+        {"no return field",
+         [] { fex_sync_pos_change_mode(0, 1, 2); },
          {"Dll_Source\\KAR,L:#,fex_sync_pos_change_mode:CardNo:0,portno:1,axis:2\r\n"}},
-        {"on, iret", [] { fex_set_controller_workmode(0, 3); },
+        {"on, iret",
+         [] { fex_set_controller_workmode(0, 3); },
          {"Dll_Source\\KAR,L:#,fex_set_controller_workmode:CardNo:0,controller_mode:3,iret=24\r\n"}},
-        {"the 64-bit count as 32 bits", [&] {
+        {"the 64-bit count as 32 bits",
+         [&] {
              firmware().script_once(1018, CardAnswer{0, mh::test::data_of<int32_t>({5, 6, -1, 1})});
              fex_get_consume_time_fieldbus(0, 1, &avg, &mx, &cycles);
          },
-         {"Dll_Source\\KAR,L:#,fex_get_consume_time_fieldbus:ConnectNo:0,PortNum:1,Average_time:5, Max_time:6;Cycles:-1 "
+         {"Dll_Source\\KAR,L:#,fex_get_consume_time_fieldbus:ConnectNo:0,PortNum:1,Average_time:5, "
+          "Max_time:6;Cycles:-1 "
           "\r\n"}},
-        {"_ex with state=", [&] {
+        {"_ex with state=",
+         [&] {
              params_.set(132, 0, 0);
              uint16_t state = 0;
              fex_write_outbit_ex(0, 1, 2, 1, &state);
          },
          {"Dll_Source\\KAR,L:#,fex_write_outbit_ex:CardNo:0,NoteID:1,IoBit:2,IoValue:1,state=0,return:0\r\n"}},
-        {"torque delay under the fexs_ name", [] { fex_torque_set_delay_cycle(0, 1, 5); },
+        {"torque delay under the fexs_ name",
+         [] { fex_torque_set_delay_cycle(0, 1, 5); },
          {"Dll_Source\\KAR,L:#,fexs_torque_set_delay_cycle:CardNo:0,axis:1,delay_cycle:5,return:24\r\n"}},
-        {"group count spacing", [] {
+        {"group count spacing",
+         [] {
              uint32_t g = 0;
              fex_hot_connect_get_group_num(0, &g);
          },
          {"Dll_Source\\KAR,L:#,fex_hot_connect_get_group_num:CardNo:0, GroupNum:0, return:24\r\n"}},
-        {"count value under the mode reader's name", [] {
+        {"count value under the mode reader's name",
+         [] {
              int16_t v = 0;
              fex_get_io_count_value(0, 1, 2, 3, &v);
          },
          {"Dll_Source\\KAR,L:#,fex_get_io_count_mode:CardNo:0,PortNum:1,NodeID:2,BitNo:3,CountValue:0,return:0\r\n"}},
-        {"_uint reader: its words as Value", [&] {
+        {"_uint reader: its words as Value",
+         [&] {
              uint8_t raw[4] = {};
              firmware().script_once(1035, CardAnswer{0, {0x34, 0x12, 0x78, 0x56}});
              fex_read_rxpdo_extra_uint(0, 1, 7, 2, raw);
          },
          {"Dll_Source\\KAR,L:#,fex_read_rxpdo_extra_uint:CardNo:0,PortNum:1,address:7,DataLen:2,Value:1450709556,"
           "return:0\r\n"}},
-        {"_uint reader: one word zero-extended", [&] {
+        {"_uint reader: one word zero-extended",
+         [&] {
              uint8_t raw[2] = {};
              firmware().script_once(1036, CardAnswer{0, {0xFE, 0xFF}});
              fex_read_txpdo_extra_uint(0, 2, -5, 1, raw);
          },
          {"Dll_Source\\KAR,L:#,fex_read_txpdo_extra_uint:CardNo:0,PortNum:2,address:-5,DataLen:1,Value:65534,"
           "return:0\r\n"}},
-        {"newer plain port write: none", [this] {
+        {"newer plain port write: none",
+         [this] {
              make_newer();
              fex_write_outport(0, 1, 2, 3);
              make_older();
@@ -752,24 +771,31 @@ TEST_F(FieldbusFront, BadCardNumberLoggedOnlyWhereTheStatusIsPreset) {
     const double one[1] = {1.0};
     const uint8_t data[2] = {1, 2};
     const std::vector<Case> cases = {
-        {"cycle time, no return field", [] { return fex_set_cycletime(16, 1, 2); },
+        {"cycle time, no return field",
+         [] { return fex_set_cycletime(16, 1, 2); },
          {"Dll_Source\\KAR,L:#,fex_set_cycletime:CardNo:16,PortNum:1,CycleTime:2\r\n"}},
         {"cycle time read", [&] { return fex_get_cycletime(16, 1, &u32); }, {}},
         {"system time set", [] { return fex_set_system_time(16, 2026, 12, 16, 9, 30, 0); }, {}},
-        {"system time read", [&] { return fex_get_system_time(16, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]); },
+        {"system time read",
+         [&] { return fex_get_system_time(16, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]); },
          {"Dll_Source\\KAR,L:#,fex_get_system_time:CardNo:16,Year:0,Mon:0,Day:0,Hour:0,Min:0,Sec:0,return:9\r\n"}},
-        {"data offset time", [] { return fex_set_data_offset_time(16, -5); },
+        {"data offset time",
+         [] { return fex_set_data_offset_time(16, -5); },
          {"Dll_Source\\KAR,L:#,fex_set_data_offset_time:CardNo:16,offset_us:-5,return:9\r\n"}},
         {"slave state", [] { return fex_set_slave_state(16, 3, 8); }, {}},
         {"alias switch", [] { return fex_set_alias_address_enable(16, 1); }, {}},
-        {"hot-connect group count", [&] { return fex_hot_connect_get_group_num(16, &u32); },
+        {"hot-connect group count",
+         [&] { return fex_hot_connect_get_group_num(16, &u32); },
          {"Dll_Source\\KAR,L:#,fex_hot_connect_get_group_num:CardNo:16, GroupNum:0, return:9\r\n"}},
-        {"master state", [] { return fex_set_master_state(16, 8); },
+        {"master state",
+         [] { return fex_set_master_state(16, 8); },
          {"Dll_Source\\KAR,L:#,fex_set_master_state:CardNo:16,States:8,return:9\r\n"}},
-        {"slave register write", [&] { return fex_ecat_write_slave_register(16, 1, 0x120, 2, data); },
+        {"slave register write",
+         [&] { return fex_ecat_write_slave_register(16, 1, 0x120, 2, data); },
          {"Dll_Source\\KAR,L:#,fex_ecat_write_slave_register:CardNo:16,wSlaveAddress:1,wRegisterOffset:288,wLen:2,"
           "return:9\r\n"}},
-        {"run mode, on", [] { return fex_set_axis_run_mode(16, 1, 6); },
+        {"run mode, on",
+         [] { return fex_set_axis_run_mode(16, 1, 6); },
          {"Dll_Source\\KAR,L:#,fex_set_axis_run_mode:CardNo:16,axis:1,run_mode:6,return:9\r\n"}},
         {"axis enable", [] { return fex_set_axis_enable(16, 1); }, {}},
         {"torque change", [] { return fex_change_torque(16, 1, 50); }, {}},
@@ -778,10 +804,12 @@ TEST_F(FieldbusFront, BadCardNumberLoggedOnlyWhereTheStatusIsPreset) {
          [&] { return fex_sync_set_profile_unit(16, 1, axes, one, one, one, one, one); },
          {"Dll_Source\\KAR,L:#,fex_sync_set_profile_unit:CardNo:16,AxisNum:1,return:9\r\n"}},
         {"node output bit", [] { return fex_write_outbit(16, 1, 2, 1); }, {}},
-        {"node bit reversal", [] { return fex_reverse_outbit(16, 1, 2, 3, 0.5); },
+        {"node bit reversal",
+         [] { return fex_reverse_outbit(16, 1, 2, 3, 0.5); },
          {"Dll_Source\\KAR,L:#,fex_reverse_outbit:CardNo:16,Channel:1,NoteID:2,IoBit:3,reverse_time:0.500000,"
           "return:9\r\n"}},
-        {"node count mode", [] { return fex_set_io_count_mode(16, 1, 2, 3, 4, 5); },
+        {"node count mode",
+         [] { return fex_set_io_count_mode(16, 1, 2, 3, 4, 5); },
          {"Dll_Source\\KAR,L:#,fex_set_io_count_mode:CardNo:16,PortNum:1,NodeID:2,BitNo:3,Mode:4,FilterTime:5,"
           "return:9\r\n"}},
         {"node compare mode", [] { return fex_hcmp_set_mode(16, 1, 2, 0, 1); }, {}},

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,11 +139,10 @@ TEST_F(FileExports, UnterminatedTextsAreRefusedWithinTheirRoom) {
     } cases[] = {
         {"kar_download_memfile CardFile", 17,
          [](const char* t) { return kar_download_memfile(0, kData, sizeof kData, t, 1); }, 13, 0},
-        {"kar_download_file CardFile", 17, [&](const char* t) { return kar_download_file(0, host.c_str(), t, 1); },
-         13, 0},
+        {"kar_download_file CardFile", 17, [&](const char* t) { return kar_download_file(0, host.c_str(), t, 1); }, 13,
+         0},
         // An address that does not parse fails the connect, not the room.
-        {"kar_board_init_eth ip_address", 1023, [](const char* t) { return kar_board_init_eth(7, t); }, 2,
-         kAnyStatus},
+        {"kar_board_init_eth ip_address", 1023, [](const char* t) { return kar_board_init_eth(7, t); }, 2, kAnyStatus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,21 +202,41 @@ TEST_F(FileExports, TransfersReportTheirResultOnTheDiagnosticLog) {
         std::vector<std::string> disabled;  // lines with OutputEnable absent
     };
     const std::vector<Case> cases = {
-        {"kar_download_file", [&] { return kar_download_file(0, host.c_str(), "f", 1); }, 0,
-         {"kar_download_file iret=0\r\n"}, {}},
-        {"kar_download_file, no host file", [&] { return kar_download_file(0, (host + "x").c_str(), "f", 1); }, 2,
-         {"kar_download_file iret=2\r\n"}, {}},
-        {"kar_download_memfile", [&] { return kar_download_memfile(0, data, sizeof data, "m", 1); }, 0,
+        {"kar_download_file",
+         [&] { return kar_download_file(0, host.c_str(), "f", 1); },
+         0,
+         {"kar_download_file iret=0\r\n"},
+         {}},
+        {"kar_download_file, no host file",
+         [&] { return kar_download_file(0, (host + "x").c_str(), "f", 1); },
+         2,
+         {"kar_download_file iret=2\r\n"},
+         {}},
+        {"kar_download_memfile",
+         [&] { return kar_download_memfile(0, data, sizeof data, "m", 1); },
+         0,
          {"kar_download_memfile iret=0\r\n", "kar_download_memfile iret=0\r\n"},
          {"kar_download_memfile iret=0\r\n"}},
-        {"kar_upload_file", [&] { return kar_upload_file(0, back.c_str(), "up", 1); }, 0,
-         {"kar_upload_file iret=0\r\n"}, {}},
-        {"kar_upload_memfile", [&] { return kar_upload_memfile(0, buffer, sizeof buffer, "up", &size, 1); }, 0,
-         {"kar_upload_memfile iret=0\r\n"}, {}},
-        {"fex_foe_download_file", [&] { return fex_foe_download_file(0, 1, 2, 3, host.c_str(), "drive.bin"); }, 0,
-         {"fex_foe_download_file iret=0\r\n"}, {}},
-        {"fex_foe_upload_file", [&] { return fex_foe_upload_file(0, 1, 2, 3, back.c_str(), "drive.bin"); }, 0,
-         {"fex_foe_download_file iret=0\r\n"}, {}},
+        {"kar_upload_file",
+         [&] { return kar_upload_file(0, back.c_str(), "up", 1); },
+         0,
+         {"kar_upload_file iret=0\r\n"},
+         {}},
+        {"kar_upload_memfile",
+         [&] { return kar_upload_memfile(0, buffer, sizeof buffer, "up", &size, 1); },
+         0,
+         {"kar_upload_memfile iret=0\r\n"},
+         {}},
+        {"fex_foe_download_file",
+         [&] { return fex_foe_download_file(0, 1, 2, 3, host.c_str(), "drive.bin"); },
+         0,
+         {"fex_foe_download_file iret=0\r\n"},
+         {}},
+        {"fex_foe_upload_file",
+         [&] { return fex_foe_upload_file(0, 1, 2, 3, back.c_str(), "drive.bin"); },
+         0,
+         {"fex_foe_download_file iret=0\r\n"},
+         {}},
         {"kar_get_progress", [&] { return kar_get_progress(0, &progress); }, 0, {}, {}},
         {"kar_download_file, card 16", [&] { return kar_download_file(16, host.c_str(), "f", 1); }, 9, {}, {}},
     };

@@ -298,9 +298,7 @@ TEST_F(CardFrame, RouteTableThroughThePointMove) {
                             EXPECT_EQ(moves, std::vector<uint16_t>{451});
                             EXPECT_EQ(length_451, 20);
                             break;
-                        case Route::kOlder:
-                            EXPECT_EQ(moves, (std::vector<uint16_t>{21, 22, 26}));
-                            break;
+                        case Route::kOlder: EXPECT_EQ(moves, (std::vector<uint16_t>{21, 22, 26})); break;
                     }
                     settle(axis);
                 }
@@ -410,7 +408,9 @@ TEST(CardFrameRoute, RouteOfTheRecordAndTheIntegerFormsBranch) {
         c->m_dwCardType = k.type;
         c->m_info[0] = k.info0;
         EXPECT_EQ(route_of(*c), k.route);
-        EXPECT_EQ(by_route_via_unit(*c, [] { return 'L'; }, [] { return 'U'; }, [] { return 'O'; }), k.integer_form);
+        EXPECT_EQ(by_route_via_unit(
+                      *c, [] { return 'L'; }, [] { return 'U'; }, [] { return 'O'; }),
+                  k.integer_form);
     }
 }
 }  // namespace MH_TEST_UNIT

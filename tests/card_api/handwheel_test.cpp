@@ -266,21 +266,32 @@ TEST_F(HandwheelExports, BadCardNumberTouchesNothing) {
     const uint16_t one_axis[] = {0};
     const int32_t one_multi[] = {1};
     const double one_ratio[] = {1.0};
-    const uint16_t results[] = {
-        kar_handwheel_set_axislist(16, 0, 1, one_axis), kar_handwheel_get_axislist(16, 0, &u, list),
-        kar_handwheel_set_ratiolist(16, 0, 0, 1, one_ratio), kar_handwheel_get_ratiolist(16, 0, 0, 1, ds),
-        kar_handwheel_set_mode(16, 0, 0), kar_handwheel_get_mode(16, &u, &u), kar_handwheel_set_index(16, 0, 0),
-        kar_handwheel_get_index(16, &u, &u), kar_handwheel_stop(16), kar_handwheel_move(16, 0),
-        kar_handwheel_move_extern(16), kar_set_handwheel_inmode(16, 0, 0, 1, 0),
-        kar_get_handwheel_inmode(16, 0, &u, &i, &d), kar_set_handwheel_inmode_decimals(16, 0, 0, 1, 0),
-        kar_get_handwheel_inmode_decimals(16, 0, &u, &d, &d),
-        kar_set_handwheel_inmode_extern(16, 0, 1, one_axis, one_multi),
-        kar_get_handwheel_inmode_extern(16, &u, &u, list, ints),
-        kar_set_handwheel_inmode_extern_decimals(16, 0, 1, one_axis, one_ratio),
-        kar_get_handwheel_inmode_extern_decimals(16, &u, &u, list, ds), kar_set_handwheel_channel(16, 0),
-        kar_get_handwheel_channel(16, &u), kar_set_handwheel_filter(16, 0, 0), kar_get_handwheel_filter(16, 0, &d),
-        kar_set_axis_handwheel_encoder_filter_frequancy(16, 0, 0),
-        kar_get_axis_handwheel_encoder_filter_frequancy(16, 0, &d), q9623_set_handwheel_inmode(16, 0, 0, 1)};
+    const uint16_t results[] = {kar_handwheel_set_axislist(16, 0, 1, one_axis),
+                                kar_handwheel_get_axislist(16, 0, &u, list),
+                                kar_handwheel_set_ratiolist(16, 0, 0, 1, one_ratio),
+                                kar_handwheel_get_ratiolist(16, 0, 0, 1, ds),
+                                kar_handwheel_set_mode(16, 0, 0),
+                                kar_handwheel_get_mode(16, &u, &u),
+                                kar_handwheel_set_index(16, 0, 0),
+                                kar_handwheel_get_index(16, &u, &u),
+                                kar_handwheel_stop(16),
+                                kar_handwheel_move(16, 0),
+                                kar_handwheel_move_extern(16),
+                                kar_set_handwheel_inmode(16, 0, 0, 1, 0),
+                                kar_get_handwheel_inmode(16, 0, &u, &i, &d),
+                                kar_set_handwheel_inmode_decimals(16, 0, 0, 1, 0),
+                                kar_get_handwheel_inmode_decimals(16, 0, &u, &d, &d),
+                                kar_set_handwheel_inmode_extern(16, 0, 1, one_axis, one_multi),
+                                kar_get_handwheel_inmode_extern(16, &u, &u, list, ints),
+                                kar_set_handwheel_inmode_extern_decimals(16, 0, 1, one_axis, one_ratio),
+                                kar_get_handwheel_inmode_extern_decimals(16, &u, &u, list, ds),
+                                kar_set_handwheel_channel(16, 0),
+                                kar_get_handwheel_channel(16, &u),
+                                kar_set_handwheel_filter(16, 0, 0),
+                                kar_get_handwheel_filter(16, 0, &d),
+                                kar_set_axis_handwheel_encoder_filter_frequancy(16, 0, 0),
+                                kar_get_axis_handwheel_encoder_filter_frequancy(16, 0, &d),
+                                q9623_set_handwheel_inmode(16, 0, 0, 1)};
     for (size_t k = 0; k < std::size(results); ++k) EXPECT_EQ(results[k], 9) << k;
     EXPECT_TRUE(requests().empty());
 }

@@ -19,10 +19,10 @@
 #include "card/homing_model.h"
 #include "card_access/card_attach.h"
 #include "card_api/front_fixture.h"
-#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::OutputEnable;
@@ -132,9 +132,14 @@ TEST_F(Homing, HomeSpeedBounds) {
         uint32_t stored;
     };
     const Case cases[] = {
-        {4294967.0, 0, 4294967000u}, {12.5, 0, 12500u}, {0.001, 0, 1u},
-        {4294967.5, 2, 0},           {0.0, 2, 0},       {-1.0, 2, 0},
-        {kNaN, 2, 0},                {std::numeric_limits<double>::infinity(), 2, 0},
+        {4294967.0, 0, 4294967000u},
+        {12.5, 0, 12500u},
+        {0.001, 0, 1u},
+        {4294967.5, 2, 0},
+        {0.0, 2, 0},
+        {-1.0, 2, 0},
+        {kNaN, 2, 0},
+        {std::numeric_limits<double>::infinity(), 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -278,13 +283,22 @@ TEST_F(Homing, ProfileReplyLaidOutByHand) {
         std::vector<double> out;  // Low_Vel, High_Vel, Tacc, Tdec; -9 left as it was
     };
     const Case cases[] = {
-        {"f64 values, times cut to three decimals toward zero", 0x1001,
-         mh::test::Data().u32(8).f64(1.5).f64(250.25).f64(0.12345).f64(-0.2079), 0, {1.5, 250.25, 0.123, -0.207}},
-        {"f32 values", 0, mh::test::Data().u32(4).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f), 0,
+        {"f64 values, times cut to three decimals toward zero",
+         0x1001,
+         mh::test::Data().u32(8).f64(1.5).f64(250.25).f64(0.12345).f64(-0.2079),
+         0,
+         {1.5, 250.25, 0.123, -0.207}},
+        {"f32 values",
+         0,
+         mh::test::Data().u32(4).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f),
+         0,
          {1.5, 250.25, 0.5, 0.125}},
         {"f64: four words only", 0x1001, mh::test::Data().u32(4).f64(1.5).f64(250.25), 18, {-9, -9, -9, -9}},
         {"f32: count of four, two carried", 0, mh::test::Data().u32(4).f32(1.5f).f32(250.25f), 18, {-9, -9, -9, -9}},
-        {"f32: count of two", 0, mh::test::Data().u32(2).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f), 18,
+        {"f32: count of two",
+         0,
+         mh::test::Data().u32(2).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f),
+         18,
          {-9, -9, -9, -9}},
     };
     for (const Case& k : cases) {
@@ -537,7 +551,8 @@ TEST_F(Homing, SoftLimitStopsAfterARefusedNegativeLimit) {
     EXPECT_EQ(param(231, 1), 800u);
     const auto lines = output_.normalised();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_set_home_soft_limit_1:CardNo:0,axis:1,N_limit:-1,P_limit:1,return:36\r\n");
+    EXPECT_EQ(lines[0],
+              "Dll_Source\\KAR,L:#,kar_set_home_soft_limit_1:CardNo:0,axis:1,N_limit:-1,P_limit:1,return:36\r\n");
 
     firmware().script_once(1, CardAnswer{36, {}});
     ASSERT_EQ(kar_get_home_soft_limit(kCard, 1, &n, &p), 0);

@@ -86,8 +86,9 @@ TEST_F(HostHelixExports, HelixMoveUnitRunsItsOwnListOfHalfCircles) {
     EXPECT_TRUE(list.closed);
     const auto lines = log();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:2,AxisList[i]:2,TargetPos[i]:6.000000,"
-                            "StartPos[i]:0.000000\r\n");
+    EXPECT_EQ(lines.back(),
+              "Dll_Source\\KAR,L:#,kar_helix_move_unit:i:2,AxisList[i]:2,TargetPos[i]:6.000000,"
+              "StartPos[i]:0.000000\r\n");
     EXPECT_EQ(kar_helix_move_unit(kCard, 16, 3, kAxes3, start, end, 0, 3, 0), 2);
 }
 

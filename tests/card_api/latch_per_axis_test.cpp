@@ -5,10 +5,10 @@
 
 #include "card/latch_model.h"
 #include "card_access/card_attach.h"
-#include "support/wire_bytes.h"
 #include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -110,7 +110,10 @@ TEST_F(LatchPerAxis, LatchValueRepliesLaidOutByHand) {
     const Case cases[] = {
         {"one axis, negative", 2, Data().i64(-2700), 0, {-2.7, -9, -9, -9}},
         {"one axis, above u32", 2, Data().i64(4'294'967'296'500LL), 0, {4294967296.5, -9, -9, -9}},
-        {"all mapped axes", 255, Data().i64(-2700).i64(4'294'967'296'500LL).i64(1).i64(77'000), 0,
+        {"all mapped axes",
+         255,
+         Data().i64(-2700).i64(4'294'967'296'500LL).i64(1).i64(77'000),
+         0,
          {-2.7, 4294967296.5, 0.001, -9}},
         {"all axes, one missing", 255, Data().i64(-2700).i64(5000), 18, {-9, -9, -9, -9}},
         {"all axes, a value cut short", 255, Data().i64(-2700).i64(5000).i32(7), 18, {-9, -9, -9, -9}},

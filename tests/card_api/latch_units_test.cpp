@@ -9,10 +9,10 @@
 
 #include "card/latch_unit_model.h"
 #include "card_access/card_attach.h"
-#include "support/wire_bytes.h"
 #include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -46,8 +46,7 @@ TEST_F(LatchUnits, RequestBytes) {
     const Golden cases[] = {
         {"mode", [] { return kar_ltc_set_mode(kCard, 2, 1, 3, 0.25); },
          Packet(14, 400).u8(6, 2).u8(7, 1).u8(8, 3).f32(9, 0.25f)},
-        {"source", [] { return kar_ltc_set_source(kCard, 2, 5, 1); },
-         Packet(20, 402).i32(8, 2).i32(12, 5).i32(16, 1)},
+        {"source", [] { return kar_ltc_set_source(kCard, 2, 5, 1); }, Packet(20, 402).i32(8, 2).i32(12, 5).i32(16, 1)},
         {"source read", [] { return kar_ltc_get_source(kCard, 2, 5, nullptr); }, Packet(12, 403).u16(8, 5).u16(10, 2)},
         {"reset", [] { return kar_ltc_reset(kCard, 2); }, Packet(8, 404).u8(6, 2)},
         {"number", [] { return kar_ltc_get_number(kCard, 2, 5, nullptr); }, Packet(12, 405).u16(8, 5).u16(10, 2)},
@@ -196,15 +195,24 @@ TEST_F(LatchUnits, BadCardNumberTouchesNothing) {
     int32_t n = 0;
     double d = 0;
     const uint16_t list[] = {1};
-    const int64_t results[] = {
-        kar_ltc_set_mode(16, 0, 0, 0, 0), kar_ltc_get_mode(16, 0, &u, &u, &d), kar_ltc_set_source(16, 0, 0, 0),
-        kar_ltc_get_source(16, 0, 0, &u), kar_ltc_reset(16, 0), kar_ltc_get_number(16, 0, 0, &n),
-        kar_ltc_get_value_unit(16, 0, 0, &d), kar_set_latch_stop_axis(16, 0, 1, list),
-        kar_get_latch_stop_axis(16, 0, &u, &u), kar_ltc_set_outbit(16, 0, 0, 0, 0, 0, 0),
-        kar_ltc_get_outbit(16, 0, &u, &u, &u, &d, &d), kar_softltc_set_mode(16, 0, 0, 0, 0, 0, 0),
-        kar_softltc_get_mode(16, 0, &u, &u, &u, &u, &d), kar_softltc_set_source(16, 0, 0, 0),
-        kar_softltc_get_source(16, 0, 0, &u), kar_softltc_reset(16, 0), kar_softltc_get_number(16, 0, 0, &n),
-        kar_softltc_get_value_unit(16, 0, 0, &d)};
+    const int64_t results[] = {kar_ltc_set_mode(16, 0, 0, 0, 0),
+                               kar_ltc_get_mode(16, 0, &u, &u, &d),
+                               kar_ltc_set_source(16, 0, 0, 0),
+                               kar_ltc_get_source(16, 0, 0, &u),
+                               kar_ltc_reset(16, 0),
+                               kar_ltc_get_number(16, 0, 0, &n),
+                               kar_ltc_get_value_unit(16, 0, 0, &d),
+                               kar_set_latch_stop_axis(16, 0, 1, list),
+                               kar_get_latch_stop_axis(16, 0, &u, &u),
+                               kar_ltc_set_outbit(16, 0, 0, 0, 0, 0, 0),
+                               kar_ltc_get_outbit(16, 0, &u, &u, &u, &d, &d),
+                               kar_softltc_set_mode(16, 0, 0, 0, 0, 0, 0),
+                               kar_softltc_get_mode(16, 0, &u, &u, &u, &u, &d),
+                               kar_softltc_set_source(16, 0, 0, 0),
+                               kar_softltc_get_source(16, 0, 0, &u),
+                               kar_softltc_reset(16, 0),
+                               kar_softltc_get_number(16, 0, 0, &n),
+                               kar_softltc_get_value_unit(16, 0, 0, &d)};
     for (size_t i = 0; i < std::size(results); ++i) EXPECT_EQ(results[i], 9) << i;
     EXPECT_TRUE(requests().empty());
 }

@@ -270,8 +270,7 @@ TEST_F(LeadscrewComp, BadCardNumberGivesNineWithoutALine) {
         {"2-D enable", [] { return kar_set_leadscrew_comp_2D_enable(16, 1, 1, 1); }, false},
         {"2-D enable read", [&] { return kar_get_leadscrew_comp_2D_enable(16, 1, &u[0], &u[1]); }, false},
         {"2-D enable by table", [] { return kar_set_leadscrew_comp_2D_enable_ex(16, 1, 1, 1); }, false},
-        {"2-D enable by table read", [&] { return kar_get_leadscrew_comp_2D_enable_ex(16, 1, &u[0], &u[1]); },
-         false},
+        {"2-D enable by table read", [&] { return kar_get_leadscrew_comp_2D_enable_ex(16, 1, &u[0], &u[1]); }, false},
         {"index value", [] { return kar_set_lsc_index_value(16, 1, 2, 3); }, false},
         {"index value read", [&] { return kar_get_lsc_index_value(16, 1, 2, i); }, false},
         {"LSC settings", [] { return kar_set_lsc_config(16, 1, 1, 2, 3, 4, 5.0); }, false},
@@ -305,6 +304,7 @@ TEST_F(LeadscrewComp, RequestsOfEachCallLaidOutByHand) {
         std::function<uint16_t()> call;
         std::vector<Bytes> requests;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"pulse tables, older card: the store query, then 194 and 195 as given",
          [&] { return kar_set_leadscrew_comp_config(0, 2, 3, -100, 200, pos, neg); },
@@ -335,6 +335,7 @@ TEST_F(LeadscrewComp, RequestsOfEachCallLaidOutByHand) {
         {"store switch (last: it switches the store on)", [] { return kar_set_leadscrew_comp_datasheet_enable(0, 0x105, 0x203, -70000); },
          {Packet(20, 632).i32(8, 0x105).i32(12, 0x203).i32(16, -70000)}},
     };
+    // clang-format on
     comp_->set_datasheet(true, 0, 1000);  // a store, switched off: the tables still go in table mode
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -582,8 +583,8 @@ TEST_F(LeadscrewComp, InterpCompensationInThousandths) {
     struct Case {
         double first, second;
     };
-    for (const Case& c : {Case{nan, 0}, Case{0, nan}, Case{inf, 0}, Case{0, -inf}, Case{2147484.0, 0},
-                          Case{0, -2147484.0}})
+    for (const Case& c :
+         {Case{nan, 0}, Case{0, nan}, Case{inf, 0}, Case{0, -inf}, Case{2147484.0, 0}, Case{0, -2147484.0}})
         EXPECT_EQ(kar_set_interp_compensation(0, 2, c.first, c.second), 2) << c.first << " " << c.second;
     EXPECT_EQ(kar_set_interp_compensation(16, 2, 1, 1), 9);
     EXPECT_EQ(params_.writes(), writes);
@@ -642,10 +643,12 @@ TEST_F(LeadscrewComp, PosCalibrationRoundTrip) {
 
     const auto lines = output_.normalised();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_set_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
-                        "err_band:0.025000,enable:1,return:0\r\n");
-    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_get_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
-                        "err_band:0.025000,enable:1,return:0\r\n");
+    EXPECT_EQ(lines[0],
+              "Dll_Source\\KAR,L:#,kar_set_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
+              "err_band:0.025000,enable:1,return:0\r\n");
+    EXPECT_EQ(lines[1],
+              "Dll_Source\\KAR,L:#,kar_get_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
+              "err_band:0.025000,enable:1,return:0\r\n");
 }
 
 TEST_F(LeadscrewComp, OlderCorrectionSettings) {

@@ -8,10 +8,10 @@
 #include "card/cmd_buf_model.h"
 #include "card/io_model.h"
 #include "card/motion_settings_model.h"
-#include "support/wire_bytes.h"
 #include "front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 

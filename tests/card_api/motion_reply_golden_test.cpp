@@ -95,26 +95,28 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 TEST_F(MotionReplies, ProfileReaders) {
     make_newer();
     double v[7] = {};
+    // clang-format off
     const Bytes whole = ReplyAt().f64(12, 0.125).f64(20, 0.375).f64(28, 1.5e6).f64(36, -2.5e6).f64(44, 3.25)
                             .f64(52, 4096.5).f64(60, 7.75);
     const Bytes seven = ReplyAt().f64(12, 11.5).f64(20, 22.5).f64(28, 33.5).f64(36, 44.5).f64(44, 0.55)
                             .f64(52, 0.66).f64(60, 77.5);
+    // clang-format on
     auto expect_whole = [&] {
-        EXPECT_EQ(v[0], 3.25);     // Min_Vel from +44
-        EXPECT_EQ(v[1], 4096.5);   // Max_Vel from +52
-        EXPECT_EQ(v[2], 0.125);    // Tacc from +12
-        EXPECT_EQ(v[3], 0.375);    // Tdec from +20
-        EXPECT_EQ(v[4], 1.5e6);    // Ajerk
-        EXPECT_EQ(v[5], -2.5e6);   // Djerk
-        EXPECT_EQ(v[6], 7.75);     // stop_vel from +60
+        EXPECT_EQ(v[0], 3.25);    // Min_Vel from +44
+        EXPECT_EQ(v[1], 4096.5);  // Max_Vel from +52
+        EXPECT_EQ(v[2], 0.125);   // Tacc from +12
+        EXPECT_EQ(v[3], 0.375);   // Tdec from +20
+        EXPECT_EQ(v[4], 1.5e6);   // Ajerk
+        EXPECT_EQ(v[5], -2.5e6);  // Djerk
+        EXPECT_EQ(v[6], 7.75);    // stop_vel from +60
     };
     auto expect_seven = [&] {
         const double want[7] = {11.5, 22.5, 33.5, 44.5, 0.55, 0.66, 77.5};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(v[i], want[i]) << i;
     };
     const std::vector<ReplyCase> cases = {
-        {"666", 666, whole, [&] { return kar_get_profile_extern(0, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]); },
-         expect_whole},
+        {"666", 666, whole,
+         [&] { return kar_get_profile_extern(0, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]); }, expect_whole},
         {"681", 681, whole,
          [&] { return kar_get_vector_profile_extern(0, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]); },
          expect_whole},
@@ -151,7 +153,6 @@ TEST_F(MotionReplies, ProfileReaders) {
     for (uint16_t id : {681, 952, 954}) EXPECT_EQ(mh::test::field<uint16_t>(last_of(id), 6), 2) << id;
 }
 
-
 // Positions, encoders, targets and speeds by command. The older command set answers i32 pulses at
 // +12, the newer i64 thousandths of a unit; the unit readers of the older set go through the
 // equivalent, rounded half away from zero to thousandths.
@@ -179,8 +180,8 @@ TEST_F(MotionReplies, PositionReadersOfTheOlderSet) {
         double equiv;
         double want;
     };
-    const UnitCase units[] = {{1, 16, 0.063}, {-1, 16, -0.063}, {-2147483000, 0.5, -4294966000.0},
-                              {7, 3, 2.333}, {5, 8, 0.625}};
+    const UnitCase units[] = {
+        {1, 16, 0.063}, {-1, 16, -0.063}, {-2147483000, 0.5, -4294966000.0}, {7, 3, 2.333}, {5, 8, 0.625}};
     for (const UnitCase& k : units) {
         ctx().m_dfEquiv[3] = k.equiv;
         double v = 99;
@@ -447,7 +448,6 @@ TEST_F(MotionReplies, SettingReaders) {
     EXPECT_EQ(reason, -2147483647);
 }
 
-
 // Trajectory tables: the running point (646, u32 at +12) and the room left of 1000 points (123,
 // the used count as a u16 at +12).
 TEST_F(MotionReplies, TableReaders) {
@@ -486,7 +486,8 @@ TEST_F(MotionReplies, ListStateReaders) {
         uint32_t want;
     };
     // The card answers the processed room in 32 bits; all of them reach the caller.
-    const Processed processed[] = {{0x1234, 0x1234}, {0x0001FFFE, 0x0001FFFE}, {0x8000, 0x8000}, {0xFFFFFFF0u, 0xFFFFFFF0u}};
+    const Processed processed[] = {
+        {0x1234, 0x1234}, {0x0001FFFE, 0x0001FFFE}, {0x8000, 0x8000}, {0xFFFFFFF0u, 0xFFFFFFF0u}};
     for (const Processed& k : processed) {
         answer(185, ReplyAt().u32(12, k.reply).to(20));
         EXPECT_EQ(kar_conti_processed_remain_space(0, 1), k.want) << std::hex << k.reply;
@@ -494,8 +495,10 @@ TEST_F(MotionReplies, ListStateReaders) {
 
     // Coordinate system 1 is list 3 on this card.
     for (int i = 0; i < 6; ++i) ctx().m_dfContiOrigin[3][i] = 0.5 * (i + 1);
+    // clang-format off
     answer(213, ReplyAt().u8(12, 0x33).u8(13, 3).i32(16, 12345678).i32(20, -250000).i32(24, 2147483647)
                     .u16(48, 7).u16(50, 0x102).u16(52, 5).to(64));
+    // clang-format on
     uint16_t n = 0;
     uint16_t axes[8] = {};
     double pos[8] = {};
@@ -566,8 +569,8 @@ TEST_F(MotionReplies, ListSettingReaders) {
 
     // 828: MaxValue i32, MaxVel u32, the offsets i32, the times u32, each / 1000, into the
     // caller's order (MaxVel first).
-    answer(828, ReplyAt().i32(16, -1500).u32(20, 0xFFFFFFFFu).i32(24, -2).i32(28, 3000).u32(32, 0x80000000u)
-                    .u32(36, 1));
+    answer(828,
+           ReplyAt().i32(16, -1500).u32(20, 0xFFFFFFFFu).i32(24, -2).i32(28, 3000).u32(32, 0x80000000u).u32(36, 1));
     ASSERT_EQ(kar_conti_get_node_da_follow_speed(0, 2, 7, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     EXPECT_EQ(v[0], 4294967.295);
     EXPECT_EQ(v[1], -1.5);
@@ -582,8 +585,10 @@ TEST_F(MotionReplies, ListSettingReaders) {
 
     // 525 on an older card: MaxValue is an i16 at +14.
     make_older();
+    // clang-format off
     answer(525, ReplyAt().u8(12, 0x11).u8(13, 0x22).i16(14, -32768).u32(16, 4000000000u).i32(20, -7).i32(24, 8)
                     .u32(28, 9).u32(32, 10));
+    // clang-format on
     ASSERT_EQ(kar_conti_get_da_follow_speed(0, 1, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     EXPECT_EQ(v[0], 4000000.0);
     EXPECT_EQ(v[1], -32.768);
@@ -613,8 +618,8 @@ TEST_F(MotionReplies, CommandBufferReaders) {
 
     uint16_t enable = 0, phase = 0, run = 0;
     int32_t mark = 0, reason = 0;
-    answer(2021, ReplyAt().u16(12, 0xA1B2).u16(14, 0x5555).i32(16, -77777).i32(20, 0x12345678).u8(24, 0xEE)
-                     .u8(25, 0xDD));
+    answer(2021,
+           ReplyAt().u16(12, 0xA1B2).u16(14, 0x5555).i32(16, -77777).i32(20, 0x12345678).u8(24, 0xEE).u8(25, 0xDD));
     ASSERT_EQ(kar_cmd_buf_get_group_run_info(0, 3, &enable, &mark, &reason, &phase, &run), 0);
     EXPECT_EQ(enable, 0xA1B2);
     EXPECT_EQ(mark, -77777);
@@ -622,8 +627,8 @@ TEST_F(MotionReplies, CommandBufferReaders) {
     EXPECT_EQ(phase, 0xEE);
     EXPECT_EQ(run, 0xDD);
     // The multi-segment form hands the same fields back in its own order.
-    answer(2021, ReplyAt().u16(12, 0xA1B2).u16(14, 0x5555).i32(16, -77777).i32(20, 0x12345678).u8(24, 0xEE)
-                     .u8(25, 0xDD));
+    answer(2021,
+           ReplyAt().u16(12, 0xA1B2).u16(14, 0x5555).i32(16, -77777).i32(20, 0x12345678).u8(24, 0xEE).u8(25, 0xDD));
     enable = phase = run = 0;
     mark = reason = 0;
     ASSERT_EQ(kar_m_get_run_state(0, 3, &run, &enable, &reason, &phase, &mark), 0);
@@ -719,10 +724,8 @@ TEST_F(MotionReplies, CommandBufferShortReplies) {
         uint16_t status;
     };
     const ConfigCase configs[] = {
-        {"no count", Bytes{0xFD, 0xFF, 3}, 18},
-        {"count 3, two values", config(3, 2), 18},
-        {"count 14, eleven values", config(14, 11), 18},
-        {"count 14, the twelve it copies", config(14, 12), 0},
+        {"no count", Bytes{0xFD, 0xFF, 3}, 18},          {"count 3, two values", config(3, 2), 18},
+        {"count 14, eleven values", config(14, 11), 18}, {"count 14, the twelve it copies", config(14, 12), 0},
         {"count 0, no values", config(0, 0), 0},
     };
     for (const ConfigCase& c : configs) {
@@ -803,8 +806,10 @@ TEST_F(MotionReplies, SpecialMotionAndShapingReaders) {
 
     uint16_t execute = 0;
     int32_t knives = 0;
+    // clang-format off
     answer(608, ReplyAt().u16(12, 0x0203).i32(16, -6).f64(20, 1.25).f64(28, 2.25).f64(36, 3.25).f64(44, 4.25)
                     .f64(52, 5.25).f64(60, 6.25).f64(68, 7.25));
+    // clang-format on
     ASSERT_EQ(kar_get_apf_rotary_cut_init(0, 5, &execute, &d[0], &knives, &d[1], &d[2], &d[3], &d[4], &d[5], &d[6]), 0);
     EXPECT_EQ(execute, 0x0203);
     EXPECT_EQ(knives, -6);
@@ -823,8 +828,10 @@ TEST_F(MotionReplies, SpecialMotionAndShapingReaders) {
     uint16_t gap_words[5] = {};
     int32_t rev_time = 0;
     double gap[3] = {};
+    // clang-format off
     answer(597, ReplyAt().u16(12, 21).u16(14, 22).u16(16, 23).u16(18, 24).u16(20, 25).i32(22, -70000)
                     .f64(26, 0.125).f64(34, -0.25).f64(42, 0.375).to(52));
+    // clang-format on
     ASSERT_EQ(kar_get_gap_cmp_param(0, 1, &gap_words[0], &gap_words[1], &gap_words[2], &gap_words[3], &gap_words[4],
                                     &rev_time, gap),
               0);
@@ -864,7 +871,6 @@ TEST_F(MotionReplies, SpecialMotionAndShapingReaders) {
     EXPECT_EQ(nd_mode, 0x4242);
 }
 
-
 // 673: packets of cam points. +14 the table's total, +18 the points of this packet, +20 and +28 the
 // two table values, f64[10] arrays from +36, +116, +196, +276, +356 and u16[10] types from +436;
 // packets 0, 1, ... until the total is read.
@@ -875,7 +881,9 @@ TEST_F(MotionReplies, CamPointPackets) {
         p.u16(12, 0x5151).u16(14, total).u16(16, 0x6161).u16(18, n).f64(20, 12.75).f64(28, -0.5);
         for (uint16_t i = 0; i < n; ++i) {
             const double k = first + i;
+            // clang-format off
             p.f64(36 + 8 * i, k + 0.125).f64(116 + 8 * i, -k).f64(196 + 8 * i, k * 10).f64(276 + 8 * i, k * 100)
+                // clang-format on
                 .f64(356 + 8 * i, k * 1000);
             p.u16(436 + 2 * i, static_cast<uint16_t>(0x100 + first + i));
         }
@@ -911,7 +919,6 @@ TEST_F(MotionReplies, CamPointPackets) {
         EXPECT_EQ(mh::test::field<uint16_t>(asked[k], 8), k) << k;
     }
 }
-
 
 // The one-field and few-field readers of the special motions and the path settings, each reply
 // filled at its table's offsets.
@@ -986,8 +993,8 @@ TEST_F(MotionReplies, SmallSettingReaders) {
          }},
         {"903 tracking", 903, ReplyAt().u16(12, 0x4321).to(16), [&] { return kar_get_track_config_unit(0, 3, &w[0]); },
          [&] { EXPECT_EQ(w[0], 0x4321); }},
-        {"967 travel time", 967, ReplyAt().f64(12, 0.0375),
-         [&] { return kar_get_traj_min_travel_time(0, 1, &d[0]); }, [&] { EXPECT_EQ(d[0], 0.0375); }},
+        {"967 travel time", 967, ReplyAt().f64(12, 0.0375), [&] { return kar_get_traj_min_travel_time(0, 1, &d[0]); },
+         [&] { EXPECT_EQ(d[0], 0.0375); }},
         {"899 coordinate", 899, ReplyAt().f64(12, 0.002).f64(20, 15.5).f64(28, -600.25),
          [&] { return kar_conti_get_coordinate_params(0, 1, &d[0], &d[1], &d[2]); },
          [&] {

@@ -80,10 +80,10 @@ TEST_F(OnTheFlyWire, SpeedChangeBytesByRoute) {
         uint16_t id;
     };
     const Case cases[] = {
-        {Kind::kPlatformLegacy, kar_change_speed, 707},  {Kind::kPlatform, kar_change_speed, 706},
+        {Kind::kPlatformLegacy, kar_change_speed, 707},      {Kind::kPlatform, kar_change_speed, 706},
         {Kind::kPlatformLegacy, kar_change_speed_unit, 706}, {Kind::kPlatform, kar_change_speed_unit, 706},
-        {Kind::kOlder, kar_change_speed_acc, 834},       {Kind::kNewer, kar_change_speed_acc, 834},
-        {Kind::kOlder, kar_change_speed_unit_acc, 833},  {Kind::kPlatform, kar_change_speed_unit_acc, 833},
+        {Kind::kOlder, kar_change_speed_acc, 834},           {Kind::kNewer, kar_change_speed_acc, 834},
+        {Kind::kOlder, kar_change_speed_unit_acc, 833},      {Kind::kPlatform, kar_change_speed_unit_acc, 833},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(name_of(c.kind)) + " id " + std::to_string(c.id));
@@ -125,8 +125,8 @@ TEST_F(OnTheFlyWire, SpeedChangeOfTheOlderSetInPulses) {
 TEST_F(OnTheFlyWire, ExtendedSpeedChangeBytes) {
     answer(276);
     ASSERT_EQ(kar_change_speed_extend(kCard, kAxis, 1234.5, 0.125, 6, 3), 0);
-    EXPECT_EQ(sent(276), (std::vector<Bytes>{
-                             Packet(32, 276).u8(12, kAxis).u8(13, 6).u8(14, 3).f64(16, 1234.5).f64(24, 0.125)}));
+    EXPECT_EQ(sent(276),
+              (std::vector<Bytes>{Packet(32, 276).u8(12, kAxis).u8(13, 6).u8(14, 3).f64(16, 1234.5).f64(24, 0.125)}));
 }
 
 TEST_F(OnTheFlyWire, TargetResetBytesByRoute) {
@@ -202,7 +202,8 @@ TEST_F(OnTheFlyWire, TargetUpdateForwardedLogsBothLines) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
               "Dll_Source\\KAR,L:#,kar_update_target_position_unit:CardNo:0,axis:2,new_pos:-7.000000,return:0\r\n");
-    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_update_target_position:CardNo:0,axis:2,dist=-7,posi_mode:1,return:0\r\n");
+    EXPECT_EQ(lines[1],
+              "Dll_Source\\KAR,L:#,kar_update_target_position:CardNo:0,axis:2,dist=-7,posi_mode:1,return:0\r\n");
 
     // A refused update on the older set: 22 and its diagnostic line.
     make_older();
@@ -273,8 +274,9 @@ TEST_F(OnTheFlyWire, TriggerStateReplyByHand) {
     mh::test::set_output_enable(OutputEnable::kOne);
     output_.clear();
     ASSERT_EQ(kar_get_pmove_change_pos_speed_state(kCard, kAxis, &num, &at), 0);
-    EXPECT_TRUE(has_line(output_.normalised(), "Dll_Source\\KAR,L:#,kar_get_pmove_change_pos_speed_state:CardNo:0,"
-                                               "axis:2,trig_num:48879,trig_pos:-8.062500,return:0\r\n"));
+    EXPECT_TRUE(has_line(output_.normalised(),
+                         "Dll_Source\\KAR,L:#,kar_get_pmove_change_pos_speed_state:CardNo:0,"
+                         "axis:2,trig_num:48879,trig_pos:-8.062500,return:0\r\n"));
 }
 
 TEST_F(OnTheFlyWire, TriggerEnableIsOneByteOfParameter242) {

@@ -54,10 +54,8 @@ protected:
     void run_params(const std::vector<ParamCase>& cases) {
         for (const ParamCase& k : cases) {
             SCOPED_TRACE(k.name);
-            if (k.set == Set::kNewer)
-                make_newer();
-            else
-                make_older();
+            if (k.set == Set::kNewer) make_newer();
+            else make_older();
             firmware().clear_scripts();
             firmware().on_command(kCmdGetParam, [answers = k.answers](std::span<const uint8_t> req) {
                 if (req.size() < 10) return sim::CardAnswer{2, {}};
@@ -157,12 +155,24 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
         {"connection: a negative byte", Set::kOlder, {{{132, 0}, value(0x00000080u)}}, connect_state, 0, "0,2"},
         {"connection: unreadable", Set::kOlder, {{{132, 0}, refused(5)}}, connect_state, 0, "0,2"},
         // Manager parameters of a port: 65 a signed word, 66 a byte (not sign-extended).
-        {"manager value and mode", Set::kOlder,
-         {{{65, 3}, value(0x80000001u)}, {{66, 3}, value(0xA5A5A5FEu)}}, manager, 0, "-2147483647,254"},
-        {"manager value unreadable: -1, status 0", Set::kNewer,
-         {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}}, manager, 0, "-1,1"},
-        {"manager mode unreadable", Set::kNewer,
-         {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}}, manager, 0, "2147483646,255"},
+        {"manager value and mode",
+         Set::kOlder,
+         {{{65, 3}, value(0x80000001u)}, {{66, 3}, value(0xA5A5A5FEu)}},
+         manager,
+         0,
+         "-2147483647,254"},
+        {"manager value unreadable: -1, status 0",
+         Set::kNewer,
+         {{{65, 3}, refused(7)}, {{66, 3}, value(0x80808001u)}},
+         manager,
+         0,
+         "-1,1"},
+        {"manager mode unreadable",
+         Set::kNewer,
+         {{{65, 3}, value(0x7FFFFFFEu)}, {{66, 3}, refused(7)}},
+         manager,
+         0,
+         "2147483646,255"},
         // DC mode of a port: parameter 511 as a byte; unreadable, the card's status and the mode as it was.
         {"DC mode", Set::kNewer, {{{511, 2}, value(0x123456C3u)}}, dc_mode, 0, "195"},
         {"DC mode unreadable: the mode as it was", Set::kNewer, {{{511, 2}, refused(24)}}, dc_mode, 24, "99"},
@@ -179,10 +189,8 @@ TEST_F(ParamReadersByHand, FieldbusSettings) {
         // control mode is parameter 68 on every command set.
         {"control word, older", Set::kOlder, {{{67, 2}, value(0xFEDCBA98u)}}, control_word, 0, "-19088744"},
         {"control word, older, unreadable", Set::kOlder, {{{67, 2}, refused(9)}}, control_word, 0, "-1"},
-        {"control mode, older", Set::kOlder, {{{68, 5}, value(0x80000000u)}}, control_mode(5), 0,
-         "-2147483648"},
-        {"control mode, newer", Set::kNewer, {{{68, 1}, value(0x00010008u)}}, control_mode(1), 0,
-         "65544"},
+        {"control mode, older", Set::kOlder, {{{68, 5}, value(0x80000000u)}}, control_mode(5), 0, "-2147483648"},
+        {"control mode, newer", Set::kNewer, {{{68, 1}, value(0x00010008u)}}, control_mode(1), 0, "65544"},
         {"control mode unreadable", Set::kNewer, {{{68, 1}, refused(9)}}, control_mode(1), 0, "-1"},
     });
 }

@@ -39,8 +39,10 @@ TEST_F(PathSettings, ShaperCountsAndPlaces) {
     EXPECT_TRUE(requests().empty());
     ASSERT_EQ(kar_input_shaper_on(0, 2, values, ints, 5), 0);
     const Bytes r = last(910);
+    // clang-format off
     EXPECT_EQ(r, Bytes(Packet(72, 910).u16(8, 2).u16(10, 5).i32(12, 1).i32(16, 2).i32(20, 3).i32(24, 4).i32(28, 5)
                            .f64(32, 1).f64(40, 2).f64(48, 3).f64(56, 4).f64(64, 5)));
+    // clang-format on
     uint16_t status = 9;
     ASSERT_EQ(kar_get_input_shaper_status(0, 2, &status), 0);
     EXPECT_EQ(status, 1);
@@ -143,8 +145,8 @@ TEST_F(PathSettings, EnableReadersReportAFailedReadThroughTheirValue) {
     ASSERT_EQ(kar_get_gap_cmp_enable(0, 1, &enable), 0);
     EXPECT_EQ(enable, 1);
     params_.fail_with(7);
-    for (auto read : {kar_get_gap_cmp_enable, kar_get_tool_length_compensation_enable,
-                      kar_get_normal_direction_control_enable}) {
+    for (auto read :
+         {kar_get_gap_cmp_enable, kar_get_tool_length_compensation_enable, kar_get_normal_direction_control_enable}) {
         enable = 0;
         EXPECT_EQ(read(0, 1, &enable), 0);
         EXPECT_EQ(enable, 0xFFFF);
@@ -260,7 +262,8 @@ TEST_F(PathSettings, IrregularLogLines) {
     uint16_t axis = 0, mode = 0;
     EXPECT_EQ(kar_get_normal_direction_control(0, 1, &axis, &mode), 3);
     ASSERT_EQ(call_lines().size(), 1u);
-    EXPECT_EQ(call_lines()[0], "Dll_Source\\KAR,L:#,kar_get_normal_direction_control:CardNo:0,crd:1,axis:0,mode:0,return:3\r\n");
+    EXPECT_EQ(call_lines()[0],
+              "Dll_Source\\KAR,L:#,kar_get_normal_direction_control:CardNo:0,crd:1,axis:0,mode:0,return:3\r\n");
 }
 
 TEST_F(PathSettings, BadCardNumberSendsNothing) {

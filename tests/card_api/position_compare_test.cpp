@@ -4,9 +4,9 @@
 #include <cmath>
 #include <thread>
 
+#include "compare_fixture.h"
 #include "support/child_process.h"
 #include "support/wire_bytes.h"
-#include "compare_fixture.h"
 
 using mh::sim::CardAnswer;
 using mh::test::Data;
@@ -101,7 +101,10 @@ TEST_F(PositionCompare, AddPointReadsTheModeForEachTest) {
         std::vector<uint16_t> ids;
     };
     const Case cases[] = {
-        {0, {1, 1, 377, 0}}, {4, {1, 0}}, {6, {1, 1, 0}}, {5, {1, 1, 377, 0}},
+        {0, {1, 1, 377, 0}},
+        {4, {1, 0}},
+        {6, {1, 1, 0}},
+        {5, {1, 1, 377, 0}},
     };
     for (const Case& c : cases) {
         params_.set(78, 3, c.mode);
@@ -138,8 +141,7 @@ TEST_F(PositionCompare, UnitLinerAndRelatedSettings) {
 
     firmware().script(534, CardAnswer{});
     ASSERT_EQ(kar_set_logic_analyzer_config(kCard, 2, 1000, 512, 1), 0);
-    EXPECT_EQ(sent(534).at(0),
-              std::vector<uint8_t>(Packet(28, 534).u8(12, 2).i32(16, 1000).i32(20, 512).u8(24, 1)));
+    EXPECT_EQ(sent(534).at(0), std::vector<uint8_t>(Packet(28, 534).u8(12, 2).i32(16, 1000).i32(20, 512).u8(24, 1)));
     int32_t counter = 0;
     ASSERT_EQ(kar_get_logic_analyzer_counter(kCard, 2, &counter), 0);
     EXPECT_EQ(counter, 0);
@@ -211,7 +213,7 @@ TEST_F(PositionCompare, LinearRunsInChunksUnderTheCardMutex) {
     };
     const Exit exits[] = {
         {"count 0", -1, 0, false, 0}, {"negative", -1, -5, false, 0}, {"first", 0, 120, false, 7},
-        {"middle", 1, 120, false, 7}, {"last", 2, 120, false, 7},   {"null runs", -1, 3, true, 2},
+        {"middle", 1, 120, false, 7}, {"last", 2, 120, false, 7},     {"null runs", -1, 3, true, 2},
     };
     for (const Exit& e : exits) {
         firmware().clear_requests();

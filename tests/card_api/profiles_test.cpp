@@ -275,10 +275,12 @@ TEST_F(Profiles, JerkRatioLinesNameTheArguments) {
     kar_get_vector_acc_jerkratio_profile_unit(0, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
     kar_set_vector_acctime_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, 0.5, 0.25, 7);
     kar_get_vector_acctime_jerkratio_profile_unit(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-    const std::string set_values = "Min_Vel:1.000000,Max_Vel:2.000000,%s:3.000000,%s:4.000000,jerkAccRatio:0.500000,"
-                                   "jerkDecRatio:0.250000,stop_vel:7.000000,return:0\r\n";
-    const std::string get_values = "Min_Vel:1.500000,Max_Vel:2.500000,%s:3.500000,%s:4.500000,jerkAccRatio:0.500000,"
-                                   "jerkDecRatio:0.250000,stop_vel:7.500000,return:0\r\n";
+    const std::string set_values =
+        "Min_Vel:1.000000,Max_Vel:2.000000,%s:3.000000,%s:4.000000,jerkAccRatio:0.500000,"
+        "jerkDecRatio:0.250000,stop_vel:7.000000,return:0\r\n";
+    const std::string get_values =
+        "Min_Vel:1.500000,Max_Vel:2.500000,%s:3.500000,%s:4.500000,jerkAccRatio:0.500000,"
+        "jerkDecRatio:0.250000,stop_vel:7.500000,return:0\r\n";
     auto line = [](const std::string& head, const std::string& values, const char* acc, const char* dec) {
         std::string out = values;
         out.replace(out.find("%s"), 2, acc);

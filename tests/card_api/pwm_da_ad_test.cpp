@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "support/wire_bytes.h"
 #include "card_models/io_fixture.h"
 #include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -171,7 +171,7 @@ TEST_F(PwmDaAd, FollowTableRepliesByTheirTables) {
     const auto reply = [] {
         Data d;
         d.u16(0x0A0B).u16(0x0C0D).u16(3).u16(0x7777);
-        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * 0.5f);    // +20
+        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * 0.5f);     // +20
         for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * -100.0f);  // +276
         return std::vector<uint8_t>(d);
     }();
@@ -223,8 +223,8 @@ TEST_F(PwmDaAd, FollowTablesComeBackAsSet) {
     EXPECT_EQ(kar_set_axis_da_follow_speed_extern(0, 1, 2, 3, 64, vel, value), 0);
     const Bytes req = last(c, 791);
     EXPECT_EQ(req.size(), 528u);
-    EXPECT_EQ(at<float>(req, 16 + 4), 10.0f);   // vel first
-    EXPECT_EQ(at<float>(req, 272 + 4), 0.5f);   // value second
+    EXPECT_EQ(at<float>(req, 16 + 4), 10.0f);  // vel first
+    EXPECT_EQ(at<float>(req, 272 + 4), 0.5f);  // value second
     double got_vel[64] = {}, got_value[64] = {};
     uint16_t axis = 0, mode = 0, segment = 0;
     EXPECT_EQ(kar_get_axis_da_follow_speed_extern(0, 1, &axis, &mode, &segment, got_vel, got_value), 0);
@@ -372,14 +372,14 @@ TEST_F(PwmDaAd, AxisFollowSettingsComeBackAsSet) {
     EXPECT_EQ(kar_set_axis_pwm_follow_speed(0, 1, 4, 2, 300.0, 10.0, 0.9, 0.5, 0.1, 1), 0);
     const Bytes set = last(c, 780);
     EXPECT_EQ(set.size(), 56u);
-    EXPECT_EQ(at<uint16_t>(set, 12), 1);      // min_ctl_mode
-    EXPECT_EQ(at<double>(set, 16), 0.9);      // max_value
-    EXPECT_EQ(at<double>(set, 24), 300.0);    // max_vel
+    EXPECT_EQ(at<uint16_t>(set, 12), 1);    // min_ctl_mode
+    EXPECT_EQ(at<double>(set, 16), 0.9);    // max_value
+    EXPECT_EQ(at<double>(set, 24), 300.0);  // max_vel
     uint16_t axis = 0, mode = 0, min_ctl = 0;
     double vmax = 0, vmin = 0, max_value = 0, out_value = 0, min_value = 0;
-    EXPECT_EQ(kar_get_axis_pwm_follow_speed(0, 1, &axis, &mode, &vmax, &vmin, &max_value, &out_value, &min_value,
-                                            &min_ctl),
-              0);
+    EXPECT_EQ(
+        kar_get_axis_pwm_follow_speed(0, 1, &axis, &mode, &vmax, &vmin, &max_value, &out_value, &min_value, &min_ctl),
+        0);
     EXPECT_EQ(std::vector<double>({vmax, vmin, max_value, out_value, min_value}),
               std::vector<double>({300.0, 10.0, 0.9, 0.5, 0.1}));
     EXPECT_EQ(axis, 4);

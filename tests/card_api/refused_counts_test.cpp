@@ -30,8 +30,8 @@ TEST_F(RefusedCount, ReadsNoArray) {
     constexpr uint16_t kMany = kOverstatedCount;
     const std::vector<RefusedCountRow> cases = {
         {"mutiaxis axes", [&] { return kar_m_add_mutiaxis_moveseg_data(0, 1, kMany, ax, v, 0, 5); }, 18},
-        {"mutiaxis twoseg axes",
-         [&] { return kar_m_add_mutiaxis_move_twoseg_data(0, 1, kMany, ax, v, v, v, v, 0, 5); }, 18},
+        {"mutiaxis twoseg axes", [&] { return kar_m_add_mutiaxis_move_twoseg_data(0, 1, kMany, ax, v, v, v, v, 0, 5); },
+         18},
         {"ioTrig axes", [&] { return kar_m_add_ioTrig_movseg_data(0, 1, kMany, ax, v, 0, 1, 1, 5); }, 18},
         {"ioPosTrig inputs",
          [&] { return kar_m_add_ioPosTrig_movseg_data(0, 1, 1, ax, v, 0, 1, 1.0, 1, 1, kMany, w, w, 5); }, 18},

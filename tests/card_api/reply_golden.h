@@ -62,12 +62,9 @@ using Req = Packet;
 // Values as text: integers in decimal (bytes as numbers), doubles with 17 digits, joined by ','.
 template <class T>
 void show_one(std::ostringstream& os, const T& v) {
-    if constexpr (std::is_floating_point_v<T>)
-        os << std::setprecision(17) << static_cast<double>(v);
-    else if constexpr (std::is_integral_v<T>)
-        os << +v;
-    else
-        os << v;
+    if constexpr (std::is_floating_point_v<T>) os << std::setprecision(17) << static_cast<double>(v);
+    else if constexpr (std::is_integral_v<T>) os << +v;
+    else os << v;
 }
 template <class... T>
 std::string show(const T&... v) {
@@ -112,10 +109,8 @@ protected:
     void run(const std::vector<Case>& cases) {
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
-            if (k.set == Set::kNewer)
-                make_newer();
-            else
-                make_older();
+            if (k.set == Set::kNewer) make_newer();
+            else make_older();
             firmware().clear_scripts();
             firmware().clear_requests();
             firmware().script(k.command, sim::CardAnswer{0, k.reply.data()});

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -114,13 +114,13 @@ TEST_F(RtcpRobot, ConfigurationRoundTripAndItsLayouts) {
     for (int s = 0; s < 4; ++s)
         for (int i = 0; i < 6; ++i) sets[s][i] = 100 * s + i + 0.5;
     // Eight joints do not fit: 2 before anything is sent.
-    EXPECT_EQ(kar_set_robot_config(kCard, 2, 1, 0, 8, axes, sets[0].data(), sets[1].data(), sets[2].data(),
-                                   sets[3].data()),
-              2);
+    EXPECT_EQ(
+        kar_set_robot_config(kCard, 2, 1, 0, 8, axes, sets[0].data(), sets[1].data(), sets[2].data(), sets[3].data()),
+        2);
     EXPECT_TRUE(requests().empty());
-    ASSERT_EQ(kar_set_robot_config(kCard, 2, 3, 1, 6, axes, sets[0].data(), sets[1].data(), sets[2].data(),
-                                   sets[3].data()),
-              0);
+    ASSERT_EQ(
+        kar_set_robot_config(kCard, 2, 3, 1, 6, axes, sets[0].data(), sets[1].data(), sets[2].data(), sets[3].data()),
+        0);
     const auto r = last_request();
     ASSERT_EQ(r.command, 655);
     ASSERT_EQ(r.bytes.size(), 220u);
@@ -150,8 +150,8 @@ TEST_F(RtcpRobot, ConfigurationRoundTripAndItsLayouts) {
     for (int i = 0; i < 9 && 6 + 2 * i < 20; ++i) reply[6 + 2 * i] = static_cast<uint8_t>(20 + i);
     firmware().on_command(656, [&](std::span<const uint8_t>) { return CardAnswer{0, reply}; });
     uint16_t seven[8] = {99, 99, 99, 99, 99, 99, 99, 99};
-    ASSERT_EQ(kar_get_robot_config(kCard, 2, &type, &elbow, &n, seven, back[0].data(), back[1].data(),
-                                   back[2].data(), back[3].data()),
+    ASSERT_EQ(kar_get_robot_config(kCard, 2, &type, &elbow, &n, seven, back[0].data(), back[1].data(), back[2].data(),
+                                   back[3].data()),
               0);
     EXPECT_EQ(n, 9);
     EXPECT_EQ(seven[6], 26);
@@ -159,8 +159,8 @@ TEST_F(RtcpRobot, ConfigurationRoundTripAndItsLayouts) {
     // A refused read leaves the outputs alone.
     firmware().on_command(656, [](std::span<const uint8_t>) { return CardAnswer{5, {}}; });
     n = 77;
-    EXPECT_EQ(kar_get_robot_config(kCard, 2, &type, &elbow, &n, seven, back[0].data(), back[1].data(),
-                                   back[2].data(), back[3].data()),
+    EXPECT_EQ(kar_get_robot_config(kCard, 2, &type, &elbow, &n, seven, back[0].data(), back[1].data(), back[2].data(),
+                                   back[3].data()),
               5);
     EXPECT_EQ(n, 77);
 }
@@ -176,14 +176,13 @@ TEST_F(RtcpRobot, EnableStatusCalibrationAndFrames) {
     std::array<std::array<double, 6>, 4> calib{};
     for (int s = 0; s < 4; ++s)
         for (int i = 0; i < 6; ++i) calib[s][i] = -(10.0 * s + i);
-    ASSERT_EQ(kar_set_robot_kinematics_calib(kCard, 1, calib[0].data(), calib[1].data(), calib[2].data(),
-                                             calib[3].data()),
-              0);
+    ASSERT_EQ(
+        kar_set_robot_kinematics_calib(kCard, 1, calib[0].data(), calib[1].data(), calib[2].data(), calib[3].data()),
+        0);
     EXPECT_EQ(last_request().bytes.size(), 200u);
     EXPECT_EQ(doubles_at(last_request().bytes, 152, 6), std::vector<double>(calib[3].begin(), calib[3].end()));
     std::array<std::array<double, 6>, 4> back{};
-    ASSERT_EQ(kar_get_robot_kinematics_calib(kCard, 1, back[0].data(), back[1].data(), back[2].data(),
-                                             back[3].data()),
+    ASSERT_EQ(kar_get_robot_kinematics_calib(kCard, 1, back[0].data(), back[1].data(), back[2].data(), back[3].data()),
               0);
     EXPECT_EQ(back, calib);
 
@@ -201,9 +200,9 @@ TEST_F(RtcpRobot, EnableStatusCalibrationAndFrames) {
     EXPECT_EQ(field<double>(r.bytes, 392 + 40), 9.0);
     EXPECT_EQ(field<double>(r.bytes, 584 + 64), -3.0);
     firmware().clear_requests();
-    EXPECT_EQ(kar_robot_kinematics_calib(kCard, 1, poses[0].data(), poses[1].data(), poses[2].data(),
-                                         poses[3].data(), poses[4].data(), nullptr, poses[6].data(), poses[7].data(),
-                                         poses[8].data(), nine[0].data(), nine[1].data(), nine[2].data()),
+    EXPECT_EQ(kar_robot_kinematics_calib(kCard, 1, poses[0].data(), poses[1].data(), poses[2].data(), poses[3].data(),
+                                         poses[4].data(), nullptr, poses[6].data(), poses[7].data(), poses[8].data(),
+                                         nine[0].data(), nine[1].data(), nine[2].data()),
               2);
     EXPECT_TRUE(requests().empty());
 
@@ -227,10 +226,10 @@ TEST_F(RtcpRobot, EnableStatusCalibrationAndFrames) {
     ASSERT_EQ(kar_get_robot_tool_coordinate(kCard, 1, 2, &complete, frame), 0);
     EXPECT_EQ(complete, 0);
     EXPECT_EQ(std::vector<double>(frame, frame + 16), std::vector<double>(tool_frame, tool_frame + 16));
-    ASSERT_EQ(kar_robot_tool_coordinate(kCard, 1, 3, poses[0].data(), poses[1].data(), poses[2].data(),
-                                        poses[3].data(), poses[4].data(), poses[5].data(), poses[6].data(),
-                                        poses[7].data(), poses[8].data()),
-              0);
+    ASSERT_EQ(
+        kar_robot_tool_coordinate(kCard, 1, 3, poses[0].data(), poses[1].data(), poses[2].data(), poses[3].data(),
+                                  poses[4].data(), poses[5].data(), poses[6].data(), poses[7].data(), poses[8].data()),
+        0);
     EXPECT_EQ(last_request().bytes.size(), 444u);
     EXPECT_EQ(field<double>(last_request().bytes, 396), 9.0);
     ASSERT_EQ(kar_robot_workspace_detect(kCard, 1, poses[2].data()), 0);
@@ -272,8 +271,8 @@ TEST_F(RtcpRobot, ShortRepliesGive18AndLeaveTheOutputsAlone) {
     const Case cases[] = {
         {"656 configuration", 656, 224, false,
          [](Outs& o) {
-             return kar_get_robot_config(kCard, 2, &o.words[0], &o.words[1], &o.words[2], o.list, o.sets[0],
-                                         o.sets[1], o.sets[2], o.sets[3]);
+             return kar_get_robot_config(kCard, 2, &o.words[0], &o.words[1], &o.words[2], o.list, o.sets[0], o.sets[1],
+                                         o.sets[2], o.sets[3]);
          },
          [](const Outs& o) { return o.sets[3][5]; }},
         {"659 status", 659, 20, true,
@@ -361,7 +360,8 @@ TEST_F(RtcpRobot, ModelWordsAndDoubles) {
     EXPECT_EQ((std::array<uint16_t, 5>{type, enable, position_type, wp_enable, wp_index}),
               (std::array<uint16_t, 5>{2, 1, 4, 1, 2}));
     EXPECT_EQ(std::vector<double>(va, va + 3), std::vector<double>(a, a + 3));
-    EXPECT_EQ((std::array<double, 6>{tool, A, B, C, speed, acc}), (std::array<double, 6>{12.5, 0.5, 1.5, 2.5, 90, 360}));
+    EXPECT_EQ((std::array<double, 6>{tool, A, B, C, speed, acc}),
+              (std::array<double, 6>{12.5, 0.5, 1.5, 2.5, 90, 360}));
     EXPECT_EQ(std::vector<double>(wp, wp + 7), std::vector<double>(offset, offset + 7));
     EXPECT_EQ(std::vector<int32_t>(dir_back, dir_back + 5), std::vector<int32_t>(dir, dir + 5));
     // Another coordinate system has its own model.
@@ -457,7 +457,7 @@ TEST_F(RtcpRobot, SetUpFromPointsWritesVectorsByMachineType) {
     const PointSets s = good_points();
     struct Case {
         uint16_t type;
-        uint16_t written;       // the vector command the set-up writes
+        uint16_t written;  // the vector command the set-up writes
         std::vector<double> v1;
     };
     const Case cases[] = {{2, 2106, {7, 0, 0}}, {1, 2104, {0, 16, 0}}};
@@ -533,12 +533,17 @@ class RtcpFile : public RtcpRobot {
 protected:
     // A complete file of the good points; `skip` names "section/key" to leave out, `replace` one
     // to give another value.
-    std::string write_file(const std::string& skip = "", const std::string& replace = "", const std::string& value = "") {
+    std::string write_file(const std::string& skip = "", const std::string& replace = "",
+                           const std::string& value = "") {
         const PointSets s = good_points();
         std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
         sections.push_back({"Overall",
-                            {{"List_Index", "2"}, {"MACHINE_TYPE", "2"}, {"Rtcp_Enable", "1"}, {"ToolLength", "12.5"},
-                             {"RotateJointOffset_A", "0.5"}, {"RotateJointOffset_B", "-0.5"},
+                            {{"List_Index", "2"},
+                             {"MACHINE_TYPE", "2"},
+                             {"Rtcp_Enable", "1"},
+                             {"ToolLength", "12.5"},
+                             {"RotateJointOffset_A", "0.5"},
+                             {"RotateJointOffset_B", "-0.5"},
                              {"RotateJointOffset_C", "1"}}});
         std::vector<std::pair<std::string, std::string>> axes;
         const char* letters = "XYZABC";

@@ -157,7 +157,8 @@ TEST_F(ServiceReplies, TraceSamplesOfBothCommandSets) {
     Image older = Image().i32(12, 3).i32(16, -9).i32(20, -100).i32(24, 0x7FFFFFFF).i32(28, 300).fill(32, 28, 0x01);
     older.fill(60, 80, 0x02);
     Image newer = Image().i32(12, 5);
-    for (size_t i = 0; i < 5; ++i) newer.u32(16 + 16 * i, 0x01010101u).f32(20 + 16 * i, -0.5f - static_cast<float>(i)).fill(24 + 16 * i, 8, 0x03);
+    for (size_t i = 0; i < 5; ++i)
+        newer.u32(16 + 16 * i, 0x01010101u).f32(20 + 16 * i, -0.5f - static_cast<float>(i)).fill(24 + 16 * i, 8, 0x03);
     run({
         {"older: count at 12, info at 16, first values from 20", kOlder, 191, older, Req(8, 191).u8(6, 1).u8(7, 2),
          [](std::string& o) {
@@ -205,10 +206,9 @@ TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
                   std::memcpy(&v, r + off, sizeof v);
                   return v;
               };
-              o = show(at(12, uint16_t{}), at(28, uint16_t{}), at(32, int32_t{}),
-                       at(44, int32_t{}), at(56, int32_t{}), at(76, uint32_t{}), at(104, int16_t{}),
-                       at(114, uint16_t{}), at(116, uint8_t{}), at(117, uint8_t{}), at(118, int8_t{}),
-                       at(119, int8_t{}));
+              o = show(at(12, uint16_t{}), at(28, uint16_t{}), at(32, int32_t{}), at(44, int32_t{}), at(56, int32_t{}),
+                       at(76, uint32_t{}), at(104, int16_t{}), at(114, uint16_t{}), at(116, uint8_t{}),
+                       at(117, uint8_t{}), at(118, int8_t{}), at(119, int8_t{}));
               return s;
           },
           0, "257,2313,-100000,168496141,-56,4026531958,-104,45332,193,194,-10,-128"}});

@@ -177,9 +177,8 @@ TEST_F(Sorting, BadCardNumberAtOnceWithoutALine) {
         {"camera-and-blow error clear", [] { return kar_clear_camerablow_errorcode(16); }, false},
         {"camera-and-blow error", [&] { return kar_get_camerablow_errorcode(16, &u); }, false},
     });
-    EXPECT_EQ(kar_sorting_set_init_config(16, 19, many.data(), many_io.data(), 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0,
-                                          0),
-              18);
+    EXPECT_EQ(
+        kar_sorting_set_init_config(16, 19, many.data(), many_io.data(), 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0, 0), 18);
     EXPECT_TRUE(output_.lines().empty());
 }
 

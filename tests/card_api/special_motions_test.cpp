@@ -26,8 +26,8 @@ class SpecialMotions : public MotionListsTest {
 protected:
     void SetUp() override {
         MotionListsTest::SetUp();
-        for (uint16_t id : {2005, 2014, 287, 288, 289, 906, 907, 436, 277, 387, 388, 613, 959, 960, 961, 962, 964, 965,
-                            983, 795, 796, 124, 127, 128, 50, 51, 164, 165})
+        for (uint16_t id : {2005, 2014, 287, 288, 289, 906, 907, 436, 277, 387, 388, 613, 959, 960,
+                            961,  962,  964, 965, 983, 795, 796, 124, 127, 128, 50,  51,  164, 165})
             firmware().script(id, CardAnswer{0, {}});
     }
 };
@@ -62,13 +62,13 @@ TEST_F(SpecialMotions, PortalMoveFormsByCommandSet) {
     EXPECT_EQ(at<int64_t>(r, 332), 3000);
     EXPECT_EQ(at<int64_t>(r, 588), 1);
     firmware().clear_requests();
-    EXPECT_EQ(kar_m_move_unit(0, 1, 33, axes, v1, v2, v3, 0), 2);   // beyond the 32 slots
+    EXPECT_EQ(kar_m_move_unit(0, 1, 33, axes, v1, v2, v3, 0), 2);  // beyond the 32 slots
     EXPECT_EQ(kar_m_move_unit(0, 1, 128, axes, v1, v2, v3, 0), 2);
-    EXPECT_EQ(kar_m_move_unit(0, 4, 1, axes, v1, v2, v3, 0), 2);    // 4 & 0xF is not below 4
+    EXPECT_EQ(kar_m_move_unit(0, 4, 1, axes, v1, v2, v3, 0), 2);  // 4 & 0xF is not below 4
     EXPECT_EQ(kar_set_tangent_follow(0, 4, 1, 0, 0, 1.0), 2);
     EXPECT_EQ(kar_set_tangent_follow(0, 1, 255, 0, 0, 1.0), 2);
     make_older();
-    EXPECT_EQ(kar_m_move_unit(0, 1, 9, axes, v1, v2, v3, 0), 2);    // beyond the 8 slots
+    EXPECT_EQ(kar_m_move_unit(0, 1, 9, axes, v1, v2, v3, 0), 2);  // beyond the 8 slots
     EXPECT_EQ(kar_m_move_unit(16, 1, 1, axes, v1, v2, v3, 0), 9);
     EXPECT_TRUE(requests().empty());
 }
@@ -76,8 +76,9 @@ TEST_F(SpecialMotions, PortalMoveFormsByCommandSet) {
 TEST_F(SpecialMotions, PortalSettingsReadBack) {
     const uint16_t list[13] = {1, 2, 3};
     ASSERT_EQ(kar_m_move_set_coodinate(0, 1, 3, list, -5, 7, 9), 0);
-    EXPECT_EQ(last(2007), Bytes(Packet(44, 2007).u16(6, 1).u16(8, 3).u16(10, 9).u16(12, 1).u16(14, 2).u16(16, 3)
-                                    .i32(36, -5).u8(40, 7)));
+    EXPECT_EQ(
+        last(2007),
+        Bytes(Packet(44, 2007).u16(6, 1).u16(8, 3).u16(10, 9).u16(12, 1).u16(14, 2).u16(16, 3).i32(36, -5).u8(40, 7)));
     uint16_t n = 0, got[12] = {};
     int32_t value = 0;
     uint8_t byte = 0, flag = 0;
@@ -124,8 +125,8 @@ TEST_F(SpecialMotions, PortalConfigurationReadBack) {
     struct Form {
         const char* name;
         bool newer;
-        size_t length;      // of the request
-        size_t lists[3];    // reply offsets of the three value lists
+        size_t length;    // of the request
+        size_t lists[3];  // reply offsets of the three value lists
     };
     const Form forms[] = {{"newer", true, 844, {82, 338, 594}}, {"older", false, 220, {34, 98, 162}}};
     const int64_t raw[3][3] = {{1234, -5678, 9000000000001}, {-1, 2000, 3}, {7, -8, 999}};
@@ -150,7 +151,8 @@ TEST_F(SpecialMotions, PortalConfigurationReadBack) {
     attach_models();
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
-        if (f.newer) make_newer(); else make_older();
+        if (f.newer) make_newer();
+        else make_older();
         auto reply = [&](uint16_t count, size_t end) {
             Bytes r(end - 12, 0xA5);
             auto put = [&](size_t off, const void* v, size_t n) {
@@ -309,8 +311,7 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
 // The special motions' requests laid out by hand from their tables, with distinct values in
 // every field and the export's arguments in their order.
 TEST_F(SpecialMotions, RequestsByHand) {
-    for (uint16_t id : {2009, 2011, 434, 607, 610, 785, 782, 784})
-        firmware().script(id, CardAnswer{0, {}});
+    for (uint16_t id : {2009, 2011, 434, 607, 610, 785, 782, 784}) firmware().script(id, CardAnswer{0, {}});
     make_newer();
     const double xy[3] = {-0.5, 1.25, 1e10};
     const uint16_t move_axes[6] = {0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06};
@@ -321,6 +322,7 @@ TEST_F(SpecialMotions, RequestsByHand) {
         std::function<uint16_t()> call;
         Bytes request;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"2009 lift", [] { return kar_m_move_set_z_para(0, 0x0102, 1.5, -2.5, 3.25, -4.125); },
          Packet(40, 2009).u16(6, 0x0102).f64(8, 1.5).f64(16, -2.5).f64(24, 3.25).f64(32, -4.125)},
@@ -391,6 +393,7 @@ TEST_F(SpecialMotions, RequestsByHand) {
         {"387 cam", [] { return kar_cam_move(0, 0x0102); }, Packet(8, 387).u16(6, 0x0102)},
         {"388 cam cyclic", [] { return kar_cam_move_cycle(0, 0x0102); }, Packet(8, 388).u16(6, 0x0102)},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         firmware().clear_requests();
@@ -403,8 +406,10 @@ TEST_F(SpecialMotions, RequestsByHand) {
     const uint16_t slaves[3] = {0x0C01, 0x0C02, 0x0C03};
     firmware().clear_requests();
     ASSERT_EQ(kar_conti_gantry_move(0, 0x0102, 0x0304, 3, slaves, 0x0201), 0);
+    // clang-format off
     EXPECT_EQ(last(795), Bytes(Packet(20, 795).u16(6, 0x0102).u16(8, 0x0304).u16(10, 3).u8(12, 0x01).u16(14, 0x0C01)
                                    .u16(16, 0x0C02).u16(18, 0x0C03)));
+    // clang-format on
 }
 
 TEST_F(SpecialMotions, PortalStopReducesItsStatus) {
@@ -565,7 +570,8 @@ TEST_F(SpecialMotions, IrregularLogLines) {
     const uint16_t slaves[2] = {4, 5};
     ASSERT_EQ(kar_conti_gantry_move(0, 1, 2, 2, slaves, 1), 0);
     const std::vector<std::string> want = {
-        "Dll_Source\\KAR,L:#,kar_sine_oscillate_unit:CardNo:0,Axis:1,Amplitude:2.500000,Frequency:3.500000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_unit:CardNo:0,Axis:1,Amplitude:2.500000,Frequency:3.500000,return:"
+        "0\r\n",
         "Dll_Source\\KAR,L:#,kar_sine_oscillate_extern:CardNo:0,Axis:1,Amplitude:2.500000,Frequency:3.500000,"
         "cycle:4.500000,param:6,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_follow_vector_speed_move:CardNo:0,Axis:2,FollowAxisNum:1,FollowAxisList:4 0,"
@@ -573,7 +579,8 @@ TEST_F(SpecialMotions, IrregularLogLines) {
         "Dll_Source\\KAR,L:#,kar_umove_unit:CardNo:0,group:3,mode:1,sources:2,io_index:3,io_value:4,up_axis:5,"
         "up_pos:6.500000,up_safe_distance,7.500000,move_num:0,down_axis:8,down_pos:9.500000,posi_mode:1,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_sine_oscillate_set_mode:ConnectNo:0,Axis:1,mode:2,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_set_knife_positioned:CardNo:0,Crd:1,SecondVel=2.500000,SecondPos=3.500000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_knife_positioned:CardNo:0,Crd:1,SecondVel=2.500000,SecondPos=3.500000,return:"
+        "0\r\n",
         "Dll_Source\\KAR,L:#,kar_set_pt_soft_land_PosTorLimit:CardNo:0,AxisNo:1,PosTorLimit:-70000,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_gantry_move:CardNo:0,Crd:1,master_axis:2,slave_num:2,on_off:1,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_gantry_move:i:0,axis_list:4,return:0\r\n",
@@ -614,7 +621,7 @@ TEST_F(SpecialMotions, PortalCoordinateReadTakesAtMostTwelveEntries) {
     Data full;
     full.u16(0x7777).u16(20).u8(0xC3).u8(0x77);  // +12 not read, +14 count, +16 setting byte
     for (uint16_t i = 0; i < 13; ++i) full.u16(static_cast<uint16_t>(0x1100 + i));  // +18 .. +43
-    full.i32(-123456789).u8(0x5A);  // +44 value, +48 flag
+    full.i32(-123456789).u8(0x5A);                                                  // +44 value, +48 flag
     firmware().script_once(2008, CardAnswer{0, full});
     uint16_t n = 0, list[13];
     for (uint16_t& e : list) e = 0xEEEE;

@@ -10,9 +10,9 @@
 
 #include "card/profile_store.h"
 #include "card_api/front_fixture.h"
-#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
@@ -57,10 +57,12 @@ TEST_F(SpeedChange, IdleAxisIsRefusedWithALine) {
     EXPECT_EQ(kar_change_speed_acc(0, 1, 500, 0.1), 22);
     for (uint16_t id : command_ids()) EXPECT_TRUE(id == 3 || id == 0) << id;  // done reads only
     const auto lines = output_.normalised();
-    EXPECT_TRUE(has_line(lines, "Err10 kar_change_speed CardNo:0 axis:1 Curr_Vel:500.000000 Taccdec:0.100000 "
-                                "return:22\r\n"));
-    EXPECT_TRUE(has_line(lines, "Dll_Source\\KAR,L:#,kar_change_speed:CardNo:0,axis:1,Curr_Vel=500.000000,"
-                                "Taccdec:0.100000,return:22\r\n"));
+    EXPECT_TRUE(has_line(lines,
+                         "Err10 kar_change_speed CardNo:0 axis:1 Curr_Vel:500.000000 Taccdec:0.100000 "
+                         "return:22\r\n"));
+    EXPECT_TRUE(has_line(lines,
+                         "Dll_Source\\KAR,L:#,kar_change_speed:CardNo:0,axis:1,Curr_Vel=500.000000,"
+                         "Taccdec:0.100000,return:22\r\n"));
     // The unit form has no idle check: its request goes out.
     firmware().clear_requests();
     kar_change_speed_unit(0, 1, 500, 0.1);

@@ -104,10 +104,10 @@ TEST_F(TablesGearCamWire, GearMoveListAndModeBytes) {
         uint8_t follow_byte;
     };
     const Case cases[] = {
-        {true, 128, 1, 128, 1},         // the newer set sends the number as given
+        {true, 128, 1, 128, 1},           // the newer set sends the number as given
         {true, 0x0112, 0x0103, 0x12, 3},  // low bits 2 pass the test; both bytes their low bits
-        {false, 129, 0x0201, 5, 1},     // the older set's list 5
-        {false, 0x22, 2, 0x22, 2},      // low bits 2: passes, not one of the mapped numbers
+        {false, 129, 0x0201, 5, 1},       // the older set's list 5
+        {false, 0x22, 2, 0x22, 2},        // low bits 2: passes, not one of the mapped numbers
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "crd " << k.crd << ", follow " << k.follow);
@@ -120,7 +120,8 @@ TEST_F(TablesGearCamWire, GearMoveListAndModeBytes) {
         answer_once(245);
         ASSERT_EQ(kar_conti_gear_unit(kCard, k.crd, 6, -2.0015, k.follow, -5), 0);
         const Bytes b = only_request().bytes;
-        EXPECT_EQ(b, Bytes(Packet(32, 245).i32(12, -5).u8(16, k.list_byte).u8(17, 6).i32(20, -2001).u8(28, k.follow_byte)));
+        EXPECT_EQ(
+            b, Bytes(Packet(32, 245).i32(12, -5).u8(16, k.list_byte).u8(17, 6).i32(20, -2001).u8(28, k.follow_byte)));
     }
     // The low four bits at or above the card's four systems: refused, nothing sent.
     firmware().clear_requests();
@@ -198,8 +199,10 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint8_t a2 = 0, a4 = 0, a10 = 0;
         double f[5] = {};
-        answer_once(542, reply().u8(12, 0xA1).u8(13, 0xB2).f64(16, 1.5).u8(24, 0xC3).f64(28, 2.5).f64(36, -3.5)
-                             .f64(44, 4.25).f64(52, 5e9));
+        answer_once(
+            542,
+            reply().u8(12, 0xA1).u8(13, 0xB2).f64(16, 1.5).u8(24, 0xC3).f64(28, 2.5).f64(36, -3.5).f64(44, 4.25).f64(
+                52, 5e9));
         ASSERT_EQ(kar_get_gear_in(kCard, &a2, 7, &a4, &f[0], &f[1], &f[2], &f[3], &f[4], &a10), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 542).u8(6, 7)));
         EXPECT_EQ(a10, 0xA1);
@@ -215,8 +218,10 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint16_t a3 = 0, a4 = 0, a5 = 0, a6 = 0, a12 = 0;
         double f[5] = {};
+        // clang-format off
         answer_once(751, reply().u8(12, 0xF1).u8(13, 0xE2).u8(14, 0xD3).u8(15, 0xC4).u16(16, 0xBEEF).f64(20, 1.25)
                              .f64(28, -2.25).f64(36, 3.125).f64(44, 4e-3).f64(52, -5e7));
+        // clang-format on
         ASSERT_EQ(kar_get_mc_gear_in(kCard, 0x1234, &a3, &a4, &a5, &a6, &f[0], &f[1], &f[2], &f[3], &f[4], &a12), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 751).u16(6, 0x1234)));
         EXPECT_EQ(a12, 0xF1);
@@ -234,8 +239,8 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
     {
         uint16_t s[6] = {1, 1, 1, 1, 1, 1};
         int32_t err = 0;
-        answer_once(773, reply().u8(12, 0x81).u8(13, 0x92).u8(14, 0xA3).u8(15, 0xB4).u8(16, 0xC5).u8(17, 0xD6)
-                             .i32(20, -123456789));
+        answer_once(773, reply().u8(12, 0x81).u8(13, 0x92).u8(14, 0xA3).u8(15, 0xB4).u8(16, 0xC5).u8(17, 0xD6).i32(
+                             20, -123456789));
         ASSERT_EQ(kar_get_mc_gear_in_pos_status(kCard, 0x0302, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &err), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(8, 773).u16(6, 0x0302)));
         EXPECT_EQ(s[0], 0x81);
@@ -253,8 +258,8 @@ TEST_F(TablesGearCamWire, BlockGettersUnpackEveryField) {
         int32_t err = 0;
         double value = 0;
         answer_once(766, reply().u8(12, 1).u8(13, 2).u8(14, 3).u8(15, 0x44).u8(16, 0x55).i32(20, -77).f64(24, 8.875));
-        ASSERT_EQ(kar_cam_read_tappet_value(kCard, 1, 0x0A0B, 0x01020304, &done, &busy, &error, &err, &value, &a10, &a11),
-                  0);
+        ASSERT_EQ(
+            kar_cam_read_tappet_value(kCard, 1, 0x0A0B, 0x01020304, &done, &busy, &error, &err, &value, &a10, &a11), 0);
         EXPECT_EQ(only_request().bytes, Bytes(Packet(16, 766).u16(6, 0x0A0B).u8(8, 1).u32(12, 0x01020304)));
         EXPECT_EQ(done, 1);
         EXPECT_EQ(busy, 2);
@@ -286,10 +291,12 @@ TEST_F(TablesGearCamWire, CamReadPointFieldsAndFailure) {
     uint16_t done = 9, busy = 9, error = 9, type = 9;
     int32_t err = 0;
     double m = 0, s = 0, v = 0, a = 0, j = 0;
+    // clang-format off
     answer_once(762, reply().u8(12, 1).u8(13, 2).u8(14, 3).i32(16, -4).f64(20, 5.5).f64(28, 6.5).f64(36, 7.5)
                          .f64(44, 8.5).f64(52, 9.5).u16(60, 0xABCD));
     ASSERT_EQ(kar_cam_read_point(kCard, 1, 0x0203, 4, 0x05060708, &done, &busy, &error, &err, &m, &s, &v, &a, &j, &type),
               0);
+    // clang-format on
     EXPECT_EQ(only_request().bytes, Bytes(Packet(16, 762).u16(6, 0x0203).u8(8, 1).u8(9, 4).u32(12, 0x05060708)));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(busy, 2);
@@ -343,9 +350,9 @@ TEST_F(TablesGearCamWire, GearFollowRefusalsAreLogged) {
 // The spline point move: one request of 104 bytes, every value at its offset.
 TEST_F(TablesGearCamWire, SplinePointMoveRequest) {
     answer_once(675);
-    ASSERT_EQ(kar_spline_pmove(kCard, 0x0102, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, -9, 10, 0x7FFFFFFF, 11.5, 12.5,
-                               0x0304),
-              0);
+    ASSERT_EQ(
+        kar_spline_pmove(kCard, 0x0102, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, -9, 10, 0x7FFFFFFF, 11.5, 12.5, 0x0304),
+        0);
     EXPECT_EQ(only_request().bytes, Bytes(Packet(104, 675)
                                               .u16(6, 0x0102)
                                               .f64(8, 1.5)
@@ -363,7 +370,6 @@ TEST_F(TablesGearCamWire, SplinePointMoveRequest) {
                                               .f64(92, 12.5)
                                               .u16(100, 0x0304)));
 }
-
 
 // The bulk cam table: 385 with the header, then the points in chunks of 30 numbered 0, 1, ...
 // with 0xFFFF on the chunk that takes the last points, each 252 bytes with the first table as f32
@@ -386,8 +392,8 @@ TEST_F(TablesGearCamWire, CamTableChunksByCount) {
         SCOPED_TRACE(c.count);
         firmware().clear_requests();
         ASSERT_EQ(kar_cam_table_unit(kCard, 0x0102, 0x0304, c.count, first.data(), second.data(), 0x0506), 0);
-        EXPECT_EQ(sent(385), std::vector<Bytes>{Bytes(Packet(16, 385).u16(6, 0x0102).u16(8, 0x0304).u8(10, 0x06)
-                                                          .i32(12, static_cast<int32_t>(c.count)))});
+        EXPECT_EQ(sent(385), std::vector<Bytes>{Bytes(Packet(16, 385).u16(6, 0x0102).u16(8, 0x0304).u8(10, 0x06).i32(
+                                 12, static_cast<int32_t>(c.count)))});
         const auto chunks = sent(386);
         ASSERT_EQ(chunks.size(), c.numbers.size());
         size_t taken = 0;

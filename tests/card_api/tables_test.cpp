@@ -19,10 +19,10 @@
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 
+using mh::sim::CardAnswer;
 using mh::test::field;
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
-using mh::sim::CardAnswer;
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -426,8 +426,8 @@ TEST_F(TableExports, ContinuousTables) {
     for (size_t i = 0; i < 26; ++i) a[0][i] = static_cast<double>(i);
     std::vector<double> times(26, -1.0);
     EXPECT_EQ(kar_pvt_continuous_calculate(kCard, 5, times.data()), 2);  // no table known for the axis
-    ASSERT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
-                                       a[4].data(), a[5].data()),
+    ASSERT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(),
+                                       a[5].data()),
               0);
     const auto chunks = of(559);
     ASSERT_EQ(chunks.size(), 2u);
@@ -438,8 +438,8 @@ TEST_F(TableExports, ContinuousTables) {
     ASSERT_EQ(kar_pvt_continuous_calculate(kCard, 2, times.data()), 0);
     EXPECT_DOUBLE_EQ(times[25], 0.25);
     a[3][4] = std::nan("");
-    EXPECT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
-                                       a[4].data(), a[5].data()),
+    EXPECT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(),
+                                       a[5].data()),
               2);
 
     uint16_t axes[126] = {2};
@@ -567,8 +567,8 @@ TEST_F(TableExports, CamPacketsUnderTheCardMutex) {
     std::vector<uint16_t> rt(25);
     uint16_t total = 0;
     double first = 0, second = 0;
-    ASSERT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(),
-                                         ra.data(), rj.data(), rt.data()),
+    ASSERT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(), ra.data(),
+                                         rj.data(), rt.data()),
               0);
     EXPECT_EQ(total, 25);
     EXPECT_EQ(rm, m);
@@ -578,8 +578,8 @@ TEST_F(TableExports, CamPacketsUnderTheCardMutex) {
     mh::sim::CamPacketFaults faults;
     faults.count_override = 0;
     tables_.set_cam_faults(faults);
-    EXPECT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(),
-                                         ra.data(), rj.data(), rt.data()),
+    EXPECT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(), ra.data(),
+                                         rj.data(), rt.data()),
               18);
     firmware().script_once(672, {});
     firmware().script_once(672, CardAnswer{3, {}});
@@ -641,7 +641,8 @@ protected:
         firmware().clear_requests();
     }
     // The 245 request of a gear move, written out field by field.
-    static std::vector<uint8_t> gear_move(int32_t mark, uint8_t list, uint8_t axis, int32_t thousandths, uint8_t follow) {
+    static std::vector<uint8_t> gear_move(int32_t mark, uint8_t list, uint8_t axis, int32_t thousandths,
+                                          uint8_t follow) {
         std::vector<uint8_t> b(32, 0);
         auto put = [&b](size_t off, const void* v, size_t n) { std::memcpy(b.data() + off, v, n); };
         const uint16_t head[] = {32, 245};
@@ -703,7 +704,7 @@ TEST_F(ContiGearExport, RefusalsSendNothingAndAreLogged) {
     EXPECT_EQ(kar_conti_gear_unit(kCard, 4, 2, 1.0, 0, 0), 2);     // four coordinate systems
     EXPECT_EQ(kar_conti_gear_unit(kCard, 0x14, 2, 1.0, 0, 0), 2);  // low bits 4: no such system
     EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, kNaN, 0, 0), 2);
-    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 3e6, 0, 0), 2);     // thousandths past 32 bits
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 3e6, 0, 0), 2);  // thousandths past 32 bits
     EXPECT_EQ(kar_conti_gear_unit(16, 1, 2, 1.0, 0, 0), 9);
     EXPECT_TRUE(requests().empty());
     output_.clear();
@@ -711,8 +712,9 @@ TEST_F(ContiGearExport, RefusalsSendNothingAndAreLogged) {
     EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 1.2345, 1, 77), 5);
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_conti_gear_unit:CardNo:0,Crd:1,axis:2,dist:1.234500,follow_mode:1,"
-                        "imark:77,return:5\r\n");
+    EXPECT_EQ(lines[0],
+              "Dll_Source\\KAR,L:#,kar_conti_gear_unit:CardNo:0,Crd:1,axis:2,dist:1.234500,follow_mode:1,"
+              "imark:77,return:5\r\n");
 }
 
 TEST_F(ContiGearExport, PackModeBuffersTheRecord) {

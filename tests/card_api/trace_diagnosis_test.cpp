@@ -24,9 +24,9 @@
 #include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
+using mh::test::Data;
 using mh::test::field;
 using mh::test::FrontCardTest;
-using mh::test::Data;
 using mh::test::OutputEnable;
 using mh::test::Packet;
 
@@ -58,12 +58,13 @@ protected:
         return all;
     }
     static bool mutex_free() {
-        return std::async(std::launch::async, [] {
-                   const uint32_t m = mh::card::g_hCardMutex;
-                   if (mh::card::card_mutex_lock(m, 0) != 0) return false;
-                   mh::card::card_mutex_unlock(m);
-                   return true;
-               })
+        return std::async(std::launch::async,
+                          [] {
+                              const uint32_t m = mh::card::g_hCardMutex;
+                              if (mh::card::card_mutex_lock(m, 0) != 0) return false;
+                              mh::card::card_mutex_unlock(m);
+                              return true;
+                          })
             .get();
     }
     static std::string read_text(const char* path) {
@@ -137,8 +138,8 @@ TEST_F(TraceDiagnosis, TraceConfigurationSlots) {
 TEST_F(TraceDiagnosis, TraceStartAndStopBlocks) {
     const uint16_t axes[] = {4, 0, 9};
     ASSERT_EQ(kar_trace_start(kCard, 3, axes), 24);  // the simulated card does not know 5300
-    EXPECT_EQ(last_request().bytes, (Bytes{16, 0, 0xB4, 0x14, last_request().bytes[4], last_request().bytes[5], 1, 0,
-                                           3, 0, 4, 0, 0, 0, 9, 0}));
+    EXPECT_EQ(last_request().bytes, (Bytes{16, 0, 0xB4, 0x14, last_request().bytes[4], last_request().bytes[5], 1, 0, 3,
+                                           0, 4, 0, 0, 0, 9, 0}));
     firmware().script(5300, CardAnswer{0, {}});
     ASSERT_EQ(kar_trace_stop(kCard), 0);
     EXPECT_EQ(last_request().bytes.size(), 8u);
@@ -163,11 +164,8 @@ TEST_F(TraceDiagnosis, BoundedByteReads) {
         int32_t delivered;
     };
     const Case cases[] = {
-        {"fits", 10, 5, 0, 5},
-        {"exact", 5, 5, 0, 5},
-        {"more waiting", 4, 5, 100, 0},
-        {"zero size", 0, 5, 2, 0},
-        {"negative size", -1, 5, 2, 0},
+        {"fits", 10, 5, 0, 5},     {"exact", 5, 5, 0, 5},          {"more waiting", 4, 5, 100, 0},
+        {"zero size", 0, 5, 2, 0}, {"negative size", -1, 5, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +197,8 @@ TEST_F(TraceDiagnosis, BoundedByteReads) {
     uint8_t buf[8] = {};
     ASSERT_EQ(kar_trace_get_data(kCard, 8, buf, nullptr), 0);
     EXPECT_EQ(field<uint16_t>(last_request().bytes, 6), 8);
-    EXPECT_EQ(output_.normalised(), (std::vector<std::string>{
-                                        "Dll_Source\\KAR,L:#,kar_trace_get_data:CardNo:0,bufsize:8,data:0,byte_size:3,"
+    EXPECT_EQ(output_.normalised(),
+              (std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_trace_get_data:CardNo:0,bufsize:8,data:0,byte_size:3,"
                                         "return:0\r\n"}));
 }
 
@@ -260,8 +258,7 @@ TEST_F(TraceDiagnosis, OlderFormsFollowTheCommandSet) {
         older_reply.insert(older_reply.end(), r.begin(), r.end());
     }
     // Two records of a word and three floats.
-    const Bytes newer_reply =
-        Data().i32(2).u32(31).f32(1.5f).f32(2.5f).f32(3.5f).u32(32).f32(4.5f).f32(5.5f).f32(6.5f);
+    const Bytes newer_reply = Data().i32(2).u32(31).f32(1.5f).f32(2.5f).f32(3.5f).u32(32).f32(4.5f).f32(5.5f).f32(6.5f);
 
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -373,8 +370,7 @@ TEST_F(TraceDiagnosis, PidAdjustStartRangeAndMagnitudes) {
 }
 
 TEST_F(TraceDiagnosis, CaptureEndings) {
-    const std::string header =
-        "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
+    const std::string header = "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
     const std::string capture = mh::test::test_file("capture.txt");
     // The first sample is already the last one: the header and that line.
     ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 0, 0, 0), 0);
@@ -531,10 +527,10 @@ TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
 TEST_F(TraceDiagnosis, DebugRecordByHand) {
     Bytes data(108, 0);
     const auto put = [&](size_t at, auto v) { std::memcpy(data.data() + at - 12, &v, sizeof v); };
-    put(12, uint16_t{0x1111});    // running
-    put(28, uint16_t{0x2222});    // running_phase
-    put(32, int32_t{-5});         // running_times
-    put(52, int32_t{0x7FFFFFFE});  // vel
+    put(12, uint16_t{0x1111});      // running
+    put(28, uint16_t{0x2222});      // running_phase
+    put(32, int32_t{-5});           // running_times
+    put(52, int32_t{0x7FFFFFFE});   // vel
     put(92, uint32_t{0xFFFFFFFF});  // param5_u32
     put(96, int16_t{-2});           // param1_16
     put(114, uint16_t{0xFFFE});     // param5_u16
@@ -551,10 +547,10 @@ TEST_F(TraceDiagnosis, DebugRecordByHand) {
     EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 2), 557);
     EXPECT_EQ(Bytes(record + 12, record + 120), data);
     const std::string text = printed();
-    for (const char* part : {"\r\nrunning=4369;\r\n", " running_phase=8738;\r\n", " running_times=-5;\r\n",
-                             " vel=2147483646;\r\n", " param5_u32=-1;\r\n", " param1_16=-2;\r\n",
-                             " param5_u16=65534;\r\n",
-                             " param1_8=-1;\r\n param2_8=-128;\r\n param1_u8=200;\r\n param2_u8=201;\r\n"})
+    for (const char* part :
+         {"\r\nrunning=4369;\r\n", " running_phase=8738;\r\n", " running_times=-5;\r\n", " vel=2147483646;\r\n",
+          " param5_u32=-1;\r\n", " param1_16=-2;\r\n", " param5_u16=65534;\r\n",
+          " param1_8=-1;\r\n param2_8=-128;\r\n param1_u8=200;\r\n param2_u8=201;\r\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 
     firmware().script_once(557, CardAnswer{0, Bytes(107, 0x33)});

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "compare_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -51,9 +51,9 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
     uint16_t mode = 0;
     double xe = 0;
     int32_t time = 0;
-    ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr,
-                                          &time),
-              0);
+    ASSERT_EQ(
+        kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr, &time),
+        0);
     EXPECT_EQ(mode, 1);
     EXPECT_DOUBLE_EQ(xe, static_cast<double>(0.01f));
     EXPECT_EQ(time, 5);
@@ -67,8 +67,9 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
     firmware().script_once(529, CardAnswer{6, {}});
     EXPECT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 6);
     ASSERT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, 0.25, 2000, 60000), 0);
-    EXPECT_EQ(sent(532).at(0),
-              std::vector<uint8_t>(Packet(28, 532).i32(8, 2).i32(12, 1).f32(16, 0.25f).f32(20, 2000.0f).i32(24, 60000)));
+    EXPECT_EQ(
+        sent(532).at(0),
+        std::vector<uint8_t>(Packet(28, 532).i32(8, 2).i32(12, 1).f32(16, 0.25f).f32(20, 2000.0f).i32(24, 60000)));
     uint16_t pwm_enable = 0, number = 0;
     double duty = 0, freq = 0;
     ASSERT_EQ(kar_hcmp_2d_get_pwmoutput(kCard, 2, &pwm_enable, &duty, &freq, &number), 0);
@@ -80,9 +81,9 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
     ASSERT_EQ(kar_hcmp_2d_add_point_unit(kCard, 2, 1.5, -0.25, 9), 0);
     EXPECT_EQ(sent(475).at(0), std::vector<uint8_t>(Packet(28, 475).u8(6, 2).f64(8, 1.5).f64(16, -0.25).u16(24, 9)));
     ASSERT_EQ(kar_hcmp_2d_set_config_unit(kCard, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5), 0);
-    ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr,
-                                          &time),
-              0);
+    ASSERT_EQ(
+        kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr, &time),
+        0);
     EXPECT_DOUBLE_EQ(xe, 0.01);
     ASSERT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 2, &remained, &x, nullptr, nullptr, nullptr, &outbit), 0);
     EXPECT_DOUBLE_EQ(x, 1.5);
@@ -108,8 +109,8 @@ TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
         uint16_t state, outbit;
     };
     const StateCase states[] = {
-        {"six words", Data().u32(6).i32(70000).i32(-2147483647 - 1).i32(2147483647).i32(-5).i32(0x00120034).i32(-2),
-         0, 70000, -2147483648.0, 2147483647.0, -5, 0x0034, 0xFFFE},
+        {"six words", Data().u32(6).i32(70000).i32(-2147483647 - 1).i32(2147483647).i32(-5).i32(0x00120034).i32(-2), 0,
+         70000, -2147483648.0, 2147483647.0, -5, 0x0034, 0xFFFE},
         {"four words counted", Data().u32(4).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66), 18, -9, -9, -9, -9, 9,
          9},
         {"count above six", Data().u32(7).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66).i32(77), 2, -9, -9, -9, -9,
@@ -178,9 +179,10 @@ TEST_F(CompareFront, TwoAxisBadCardNumber) {
         {"get state", [&] { return kar_hcmp_2d_get_current_state(16, 1, &i, &i, &i, &i, &u); }, true},
         {"clear", [] { return kar_hcmp_2d_clear_points(65535, 1); }, true},
         {"force output", [] { return kar_hcmp_2d_force_output(16, 1, 5); }, false},
-        {"set config, units", [] { return kar_hcmp_2d_set_config_unit(16, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5); }, false},
-        {"get config, units",
-         [&] { return kar_hcmp_2d_get_config_unit(16, 2, &u, &u, &u, &d, &u, &u, &d, &u, &i); }, false},
+        {"set config, units", [] { return kar_hcmp_2d_set_config_unit(16, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5); },
+         false},
+        {"get config, units", [&] { return kar_hcmp_2d_get_config_unit(16, 2, &u, &u, &u, &d, &u, &u, &d, &u, &i); },
+         false},
         {"add point, units", [] { return kar_hcmp_2d_add_point_unit(16, 2, 1.5, -0.25, 9); }, false},
         {"get state, units", [&] { return kar_hcmp_2d_get_current_state_unit(16, 2, &i, &d, &d, &i, &u, &u); }, false},
         {"set PWM", [] { return kar_hcmp_2d_set_pwmoutput(255, 2, 1, 0.25, 2000, 7); }, false},
@@ -192,26 +194,29 @@ TEST_F(CompareFront, TwoAxisBadCardNumber) {
 TEST_F(CompareFront, TwoAxisReaderLinesNameEveryArgument) {
     set_output_enable(OutputEnable::kOne);
     firmware().script_once(527, CardAnswer{0, Data()
+                                                  // clang-format off
                                                   .u8(0xEE).u8(11).u8(12).u8(13).u8(14).u8(15).u16(0)  // +12
                                                   .i32(-7).u8(16).u8(0).u16(0)                       // +20
                                                   .i32(2400).u8(17).u8(0).u16(0)                     // +28
                                                   .f32(-0.75f).i32(-3).u8(18).u8(0).u16(0xA1A2)});   // +36
+    // clang-format on
     uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
     int32_t error = 0, time = 0, p3 = 0;
     double p2 = 0;
     output_.clear();
-    ASSERT_EQ(kar_hcmp_2d_get_config(kCard, 2, &mode, &xa, &xs, &ya, &ys, &error, &logic, &time, &p1, &p2, &p3, &p4,
-                                     &p5),
-              0);
+    ASSERT_EQ(
+        kar_hcmp_2d_get_config(kCard, 2, &mode, &xa, &xs, &ya, &ys, &error, &logic, &time, &p1, &p2, &p3, &p4, &p5), 0);
     firmware().script_once(529, CardAnswer{0, Data().u16(4).u16(0).i32(-5).i32(6).u16(7).u8(8)});
     int32_t remained = 0, x = 0, y = 0, runned = 0;
     uint16_t state = 0;
     ASSERT_EQ(kar_hcmp_2d_get_current_state(kCard, 1, &remained, &x, &y, &runned, &state), 0);
     newer();
     firmware().script_once(527, CardAnswer{0, Data()
+                                                  // clang-format off
                                                   .u8(0xEE).u8(21).u8(22).u8(23).f32(-0.5f)  // +12
                                                   .u8(24).u8(25).u16(0).f32(0.25f)           // +20
                                                   .u8(26).u8(0).u16(0).i32(-9)});            // +28
+    // clang-format on
     double xe = 0, ye = 0;
     ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 3, &mode, &xa, &xs, &xe, &ya, &ys, &ye, &logic, &time), 0);
     firmware().script_once(529, CardAnswer{0, Data().u32(6).i32(31).i32(-32).i32(33).i32(34).i32(35).i32(36)});

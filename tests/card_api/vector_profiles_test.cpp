@@ -57,7 +57,8 @@ protected:
     }
     bool pack_sent(const std::vector<uint8_t>& rec) {
         for (const auto& r : requests())
-            if (r.command == 799 && std::search(r.bytes.begin(), r.bytes.end(), rec.begin(), rec.end()) != r.bytes.end())
+            if (r.command == 799 &&
+                std::search(r.bytes.begin(), r.bytes.end(), rec.begin(), rec.end()) != r.bytes.end())
                 return true;
         return false;
     }
@@ -73,7 +74,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 TEST_F(VectorProfiles, UnitProfileRoutes) {
     struct Case {
         const char* name;
-        int kind;  // 0 platform, 1 newer, 2 older 0x9D14 family, 3 older unit family, 4 other older
+        int kind;          // 0 platform, 1 newer, 2 older 0x9D14 family, 3 older unit family, 4 other older
         uint16_t command;  // the request that carries the profile
     };
     const Case cases[] = {
@@ -256,8 +257,7 @@ TEST_F(VectorProfiles, LogLines) {
     EXPECT_EQ(lines[1],
               "Dll_Source\\KAR,L:#,kar_set_vector_profile_unit:CardNo:0,Crd:1,Min_Vel:0.000000,Max_Vel:100.000000,"
               "Acc:10.000000,Dec:20.000000,Stop_Vel:0.000000,return:0\r\n");
-    EXPECT_EQ(lines[2].rfind("Dll_Source\\KAR,L:#,kar_get_vector_profile_unit:CardNo:0,Crd:1,Min_Vel:0.000000,", 0),
-              0u)
+    EXPECT_EQ(lines[2].rfind("Dll_Source\\KAR,L:#,kar_get_vector_profile_unit:CardNo:0,Crd:1,Min_Vel:0.000000,", 0), 0u)
         << lines[2];
 }
 }  // namespace MH_TEST_UNIT

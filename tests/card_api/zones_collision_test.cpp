@@ -137,9 +137,9 @@ TEST_F(Zones, CollisionZonesThreeAxesTenZones) {
 
     uint16_t n_axes = 0, got_axes[3] = {}, n_zones = 0, stop = 0, source = 0;
     std::vector<double> ga(30), gb(30);
-    ASSERT_EQ(kar_get_space_collision_zone_param(kCard, &n_axes, got_axes, &n_zones, ga.data(), gb.data(), &stop,
-                                                 &source),
-              0);
+    ASSERT_EQ(
+        kar_get_space_collision_zone_param(kCard, &n_axes, got_axes, &n_zones, ga.data(), gb.data(), &stop, &source),
+        0);
     EXPECT_EQ(n_axes, 3);
     EXPECT_EQ(n_zones, 10);
     EXPECT_EQ(got_axes[2], 5);

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
+#include "card_access/debug_log.h"
 #include "card_commands/axis_read.h"
-#include "support/wire_bytes.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/values64.h"
-#include "card_access/debug_log.h"
 #include "platform/debug_output.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -93,8 +93,8 @@ TEST_F(AxisEncoders, TwoFormCommandsInBothLayouts) {
         std::function<uint16_t(CardContext*, uint8_t, int64_t)> call;
     };
     const Case cases[] = {
-        {"22", 22, Motion_PmoveRelative},   {"23", 23, Motion_SetAbsoluteTarget}, {"28", 28, Motion_UpdateTarget},
-        {"13", 13, Axis_SetPosition},       {"14", 14, Axis_SetEncoder},
+        {"22", 22, Motion_PmoveRelative}, {"23", 23, Motion_SetAbsoluteTarget}, {"28", 28, Motion_UpdateTarget},
+        {"13", 13, Axis_SetPosition},     {"14", 14, Axis_SetEncoder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,14 +390,10 @@ TEST_F(AxisEncoders, MultiAxisMoveTruncatesAndKeepsToItsSlots) {
     const uint16_t axis[1] = {3};
     const double first[1] = {1.0009}, second[1] = {-1.0009}, third[1] = {2.5};
     EXPECT_EQ(Motion_MMoveUnit(card(), 1, 1, axis, first, second, third, 7), 0);
-    EXPECT_EQ(last_request().bytes, Bytes(Packet(844, 2005)
-                                              .u16(6, 1)
-                                              .u16(8, 1)
-                                              .u16(10, 7)
-                                              .u16(12, 3)
-                                              .i64(76, 1000)
-                                              .i64(332, -1000)
-                                              .i64(588, 2500)));
+    EXPECT_EQ(
+        last_request().bytes,
+        Bytes(
+            Packet(844, 2005).u16(6, 1).u16(8, 1).u16(10, 7).u16(12, 3).i64(76, 1000).i64(332, -1000).i64(588, 2500)));
 
     uint16_t axes8[8];
     double a[8], b[8], c[8];
@@ -728,30 +724,80 @@ TEST(AxisFastRead, SelectorTable) {
     };
     const Case cases[] = {
         {"position plain", base, 0, FastReadKind::kPosition, FastRead::kBar2},
-        {"position off", [&](CardContext& x) { base(x); x.m_byFastPosEnc = 0; }, 0, FastReadKind::kPosition,
-         FastRead::kByCommand},
-        {"position 9862", [&](CardContext& x) { base(x); x.m_dwCardType = 0x9862; }, 0, FastReadKind::kPosition,
-         FastRead::kQ9862},
-        {"position status area", [&](CardContext& x) { base(x); x.m_byFastStatusArea = 1; x.m_dfEquiv[0] = 2; }, 0,
-         FastReadKind::kPosition, FastRead::kStatusArea},
-        {"position 2-D leadscrew", [&](CardContext& x) { base(x); x.m_wLeadscrew2DEnable[1] = 1; }, 1,
-         FastReadKind::kPosition, FastRead::kByCommand},
-        {"position backlash", [&](CardContext& x) { base(x); x.m_afBacklashUnit[1] = 0.1f; }, 1,
-         FastReadKind::kPosition, FastRead::kByCommand},
-        {"encoder 1F67", [&](CardContext& x) { base(x); x.m_dwHardwareId = 0x1F67; x.m_byFastStatusArea = 1; }, 0,
-         FastReadKind::kEncoder, FastRead::kBar2EncoderInput},
-        {"encoder leadscrew is not its concern", [&](CardContext& x) { base(x); x.m_abyLeadscrewEnable[0] = 1; }, 0,
-         FastReadKind::kEncoder, FastRead::kBar2},
-        {"encoder equiv 2", [&](CardContext& x) { base(x); x.m_dfEquiv[0] = 2; }, 0, FastReadKind::kEncoder,
-         FastRead::kByCommand},
-        {"speed off", [&](CardContext& x) { base(x); x.m_byFastSpeed = 0; }, 0, FastReadKind::kSpeed,
-         FastRead::kByCommand},
-        {"speed status area", [&](CardContext& x) { base(x); x.m_byFastStatusArea = 1; }, 0, FastReadKind::kSpeed,
-         FastRead::kStatusArea},
-        {"target 9862 has no register", [&](CardContext& x) { base(x); x.m_dwCardType = 0x9862; }, 0,
-         FastReadKind::kTarget, FastRead::kBar2},
-        {"target off", [&](CardContext& x) { base(x); x.m_byFastTarget = 0; }, 0, FastReadKind::kTarget,
-         FastRead::kByCommand},
+        {"position off",
+         [&](CardContext& x) {
+             base(x);
+             x.m_byFastPosEnc = 0;
+         },
+         0, FastReadKind::kPosition, FastRead::kByCommand},
+        {"position 9862",
+         [&](CardContext& x) {
+             base(x);
+             x.m_dwCardType = 0x9862;
+         },
+         0, FastReadKind::kPosition, FastRead::kQ9862},
+        {"position status area",
+         [&](CardContext& x) {
+             base(x);
+             x.m_byFastStatusArea = 1;
+             x.m_dfEquiv[0] = 2;
+         },
+         0, FastReadKind::kPosition, FastRead::kStatusArea},
+        {"position 2-D leadscrew",
+         [&](CardContext& x) {
+             base(x);
+             x.m_wLeadscrew2DEnable[1] = 1;
+         },
+         1, FastReadKind::kPosition, FastRead::kByCommand},
+        {"position backlash",
+         [&](CardContext& x) {
+             base(x);
+             x.m_afBacklashUnit[1] = 0.1f;
+         },
+         1, FastReadKind::kPosition, FastRead::kByCommand},
+        {"encoder 1F67",
+         [&](CardContext& x) {
+             base(x);
+             x.m_dwHardwareId = 0x1F67;
+             x.m_byFastStatusArea = 1;
+         },
+         0, FastReadKind::kEncoder, FastRead::kBar2EncoderInput},
+        {"encoder leadscrew is not its concern",
+         [&](CardContext& x) {
+             base(x);
+             x.m_abyLeadscrewEnable[0] = 1;
+         },
+         0, FastReadKind::kEncoder, FastRead::kBar2},
+        {"encoder equiv 2",
+         [&](CardContext& x) {
+             base(x);
+             x.m_dfEquiv[0] = 2;
+         },
+         0, FastReadKind::kEncoder, FastRead::kByCommand},
+        {"speed off",
+         [&](CardContext& x) {
+             base(x);
+             x.m_byFastSpeed = 0;
+         },
+         0, FastReadKind::kSpeed, FastRead::kByCommand},
+        {"speed status area",
+         [&](CardContext& x) {
+             base(x);
+             x.m_byFastStatusArea = 1;
+         },
+         0, FastReadKind::kSpeed, FastRead::kStatusArea},
+        {"target 9862 has no register",
+         [&](CardContext& x) {
+             base(x);
+             x.m_dwCardType = 0x9862;
+         },
+         0, FastReadKind::kTarget, FastRead::kBar2},
+        {"target off",
+         [&](CardContext& x) {
+             base(x);
+             x.m_byFastTarget = 0;
+         },
+         0, FastReadKind::kTarget, FastRead::kByCommand},
         {"axis 128 by command", base, 128, FastReadKind::kPosition, FastRead::kByCommand},
         {"other kind", base, 0, static_cast<FastReadKind>(4), FastRead::kByCommand},
     };

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/axis_state.h"
-#include "support/wire_bytes.h"
 #include "card_commands/conti_pause.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -72,11 +72,21 @@ TEST_F(AxisStateEncoders, SixSlotArraysTravelWhole) {
 TEST_F(AxisStateEncoders, MissingOrNonFiniteSlotsAreRefused) {
     double nan_last[6] = {1, 2, 3, 4, 5, std::nan("")};
     const std::vector<std::pair<std::string, std::function<uint16_t()>>> cases = {
-        {"no axes", [&] { return Conti_SafePauseList(card(), 0, 1, {nullptr, kA, kA, kA, kA, kA, kA}, 0); }},
-        {"no dec_time", [&] { return Conti_SafePauseList(card(), 0, 1, {kAxes, kA, kA, kA, kA, kA, nullptr}, 0); }},
-        {"NaN in the sixth slot", [&] { return Conti_SafePauseList(card(), 0, 1, {kAxes, kA, kA, nan_last, kA, kA, kA}, 0); }},
+        {"no axes",
+         [&] {
+             return Conti_SafePauseList(card(), 0, 1, {nullptr, kA, kA, kA, kA, kA, kA}, 0);
+         }},
+        {"no dec_time",
+         [&] {
+             return Conti_SafePauseList(card(), 0, 1, {kAxes, kA, kA, kA, kA, kA, nullptr}, 0);
+         }},
+        {"NaN in the sixth slot",
+         [&] {
+             return Conti_SafePauseList(card(), 0, 1, {kAxes, kA, kA, nan_last, kA, kA, kA}, 0);
+         }},
         {"no positions", [&] { return Conti_ForceSetPosition(card(), 0, 1, kAxes, nullptr); }},
-        {"infinite position", [&] {
+        {"infinite position",
+         [&] {
              double inf[6] = {HUGE_VAL, 0, 0, 0, 0, 0};
              return Conti_ForceSetPosition(card(), 0, 1, kAxes, inf);
          }},

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_access/chunked.h"
 #include "card_commands/card_info.h"
 #include "card_commands/layout_table.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -390,12 +390,12 @@ TEST_F(CardInfo, ChunksOverTheChannelCarryTheirNumbers) {
     firmware().script(651, CardAnswer{0, {}});
     mh::card::Request<> request(651, 6);
     mh::card::Reply<> reply;
-    const uint16_t status = mh::card::send_chunks(
-        mh::card::CardExchange<mh::card::ExchangeVariant::kStandard>{card()},
-        mh::card::ChunkPlan{651, 0, 250, 100}, request, reply, [](mh::card::PacketWriter& w, const mh::card::ChunkInfo& c) {
-            w.u16(6, static_cast<uint16_t>(c.item_count));
-            w.length(8 + 4 * c.item_count);
-        });
+    const uint16_t status = mh::card::send_chunks(mh::card::CardExchange<mh::card::ExchangeVariant::kStandard>{card()},
+                                                  mh::card::ChunkPlan{651, 0, 250, 100}, request, reply,
+                                                  [](mh::card::PacketWriter& w, const mh::card::ChunkInfo& c) {
+                                                      w.u16(6, static_cast<uint16_t>(c.item_count));
+                                                      w.length(8 + 4 * c.item_count);
+                                                  });
     EXPECT_EQ(status, 0);
     const auto r = requests();
     ASSERT_EQ(r.size(), 3u);

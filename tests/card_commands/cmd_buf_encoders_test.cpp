@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "support/wire_bytes.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/conti_pause.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/segment_lists.h"
 #include "card_commands/shaping.h"
 #include "card_commands/special_motion.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -56,14 +56,13 @@ protected:
     }
     void SetUp() override {
         SimCardTest::SetUp();
-        for (uint16_t id : {2015, 2016, 2017, 2018, 2019, 2022, 2023, 2024, 2027, 2028, 2029, 2030, 2031, 2032, 2033,
-                            484, 486, 491, 492, 498, 675, 782, 787, 790, 793, 794, 795, 796, 806, 902, 904, 910, 913,
-                            915, 277, 983, 785, 590, 594, 596, 797, 804, 966, 817, 791, 780, 788})
+        for (uint16_t id :
+             {2015, 2016, 2017, 2018, 2019, 2022, 2023, 2024, 2027, 2028, 2029, 2030, 2031, 2032, 2033, 484,
+              486,  491,  492,  498,  675,  782,  787,  790,  793,  794,  795,  796,  806,  902,  904,  910,
+              913,  915,  277,  983,  785,  590,  594,  596,  797,  804,  966,  817,  791,  780,  788})
             firmware().script(id, CardAnswer{0, {}});
     }
 };
-
-
 
 // The arrays of one entry: two axes, five inputs, three trigger axes, all given.
 struct EntryArrays {
@@ -192,6 +191,7 @@ TEST_F(CmdBufEncoders, EntrySlotsByKind) {
         CmdBufEntry e;
         Bytes bytes;
     };
+    // clang-format off
     const std::vector<Slots> cases = {
         {"a delay sends header, value and last flag only", delay,
          entry_header(3).i32(164, 123456).u8(169, 0xAB)},
@@ -209,6 +209,7 @@ TEST_F(CmdBufEncoders, EntrySlotsByKind) {
              .u16(128, 12).u16(130, 13).u16(132, 14).u16(134, 15).f64(136, 100.5).f64(144, 200.5).f64(152, 300.5)
              .i32(164, 123456).u8(169, 0xAB)},
     };
+    // clang-format on
     for (const Slots& s : cases) {
         SCOPED_TRACE(s.name);
         firmware().clear_requests();
@@ -278,6 +279,7 @@ TEST_F(CmdBufEncoders, ProfileArraysLandInTheRequestsOrder) {
     CmdBufProfile one = two;
     one.axis_num = 1;
     CmdBufProfile ext{9, 2, axes, plan, start, max, stop, acc, dec, ja, jd};
+    // clang-format off
     const std::vector<Case> cases = {
         {"times, two axes", [&](CardContext* c) { return CmdBuf_SetAxisProfile(c, two); },
          Packet(96, 2022).u16(6, 9).u16(8, 2).u16(10, 3).u16(12, 4).f64(16, 4).f64(24, 14).f64(32, 5).f64(40, 15)
@@ -289,6 +291,7 @@ TEST_F(CmdBufEncoders, ProfileArraysLandInTheRequestsOrder) {
              .f64(204, 5).f64(212, 15).f64(332, 6).f64(340, 16).f64(460, 7).f64(468, 17).f64(588, 2).f64(596, 12)
              .f64(716, 1).f64(724, 11).f64(844, 3).f64(852, 13)},
     };
+    // clang-format on
     run_cases(cases);
     firmware().clear_requests();
     two.axis_num = 3;
@@ -308,8 +311,8 @@ TEST_F(CmdBufEncoders, SingleCommandsBesideTheBuffer) {
          Packet(28, 486).u8(6, 2).u8(7, 3).u8(8, 1).u8(9, 0).u8(10, 4).f64(12, 1.5).f64(20, 2.5)},
         {"list point move with pause handling",
          [](CardContext* c) { return Conti_PmoveUnitPauseMode(c, 2, 10, 1, 2, 3, 4, 5, 6, 1); },
-         Packet(64, 484).u8(6, 2).u8(7, 1).f64(8, 10).f64(16, 1).f64(24, 2).f64(32, 3).f64(40, 4).f64(48, 5)
-             .f64(56, 6)},
+         Packet(64, 484).u8(6, 2).u8(7, 1).f64(8, 10).f64(16, 1).f64(24, 2).f64(32, 3).f64(40, 4).f64(48, 5).f64(56,
+                                                                                                                 6)},
         {"list velocity move", [](CardContext* c) { return Conti_VmoveUnit(c, 1, 2, 30.0, 40.0, 1, 99); },
          Packet(36, 491).i32(8, 99).u8(12, 1).u8(13, 2).f64(16, 40.0).f64(24, 30.0).u8(32, 1)},
         {"list velocity stop", [](CardContext* c) { return Conti_VmoveStop(c, 1, 2, 5.0, 98); },
@@ -338,6 +341,7 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
     const uint16_t six_axes[6] = {1, 2, 3, 4, 5, 6};
     const double v1[6] = {1, 2, 3, 4, 5, 6}, v2[6] = {11, 12, 13, 14, 15, 16};
     const uint16_t slaves[3] = {7, 8, 9};
+    // clang-format off
     std::vector<Case> cases = {
         {"gantry, one slave", [&](CardContext* c) { return Conti_GantryMove(c, 1, 2, 1, 1, slaves); },
          Packet(16, 795).u16(6, 1).u16(8, 2).u16(10, 1).u8(12, 1).u16(14, 7)},
@@ -383,16 +387,20 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
          Packet(104, 675).u16(6, 1).f64(8, 2).f64(16, 3).f64(24, 4).f64(32, 5).f64(40, 6).f64(48, 7).f64(56, 8)
              .f64(64, 9).i32(72, 10).i32(76, 11).i32(80, 12).f64(84, 13.5).f64(92, 14.5).u16(100, 1)},
     };
+    // clang-format on
     const int32_t marks[2] = {5, -6};
-    cases.push_back({"one segment per axis", [&](CardContext* c) { return CmdBuf_AddSigAxisMoveSegMulti(c, 1, 2, six_axes, v1, marks); },
-                     Packet(236, 2031).u16(6, 1).u16(8, 2).u16(10, 1).u16(12, 2).f64(44, 1).f64(52, 2).i32(172, 5)
-                         .i32(176, -6)});
+    cases.push_back(
+        {"one segment per axis",
+         [&](CardContext* c) { return CmdBuf_AddSigAxisMoveSegMulti(c, 1, 2, six_axes, v1, marks); },
+         Packet(236, 2031).u16(6, 1).u16(8, 2).u16(10, 1).u16(12, 2).f64(44, 1).f64(52, 2).i32(172, 5).i32(176, -6)});
     const UmoveArgs u{1, 2, 3, 4, 5, 6, 7.5, 8.5, 2, six_axes, v1, v2, 9, 10.5, 1};
     Packet umove(160, 782);
+    // clang-format off
     umove.u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 5).u16(16, 1).u16(18, 6).f64(20, 7.5).f64(28, 8.5)
         .u16(36, 2).u16(148, 9).f64(152, 10.5);
     for (uint16_t i = 0; i < 6; ++i)
         umove.u16(38 + 2 * i, six_axes[i]).f64(52 + 8 * i, v1[i]).f64(100 + 8 * i, v2[i]);
+    // clang-format on
     cases.push_back({"U-move copies six", [&](CardContext* c) { return Motion_UmoveUnit(c, u); }, umove});
     // 791 narrows each table entry to the nearest f32, ties to even: 1 + 2^-24 goes to 1, and
     // 1 + 3 * 2^-24 to 1 + 2^-22; the first table at 16, the second at 272, the rest zero.
@@ -401,8 +409,10 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
     const double second[3] = {3e9, 1e-3, -0.75};
     cases.push_back({"follow tables as floats",
                      [&](CardContext* c) { return Io_SetAxisDaFollowSpeedExtern(c, 0x0102, follow, first, second); },
+                     // clang-format off
                      Packet(528, 791).u16(6, 0x0102).u16(8, 0x0A0B).u16(10, 0x0C0D).u16(12, 3).u32(16, 0x3F800000)
                          .u32(20, 0xBF800002).u32(24, 0x40200000).u32(272, 0x4F32D05E).u32(276, 0x3A83126F)
+                         // clang-format on
                          .u32(280, 0xBF400000)});
     run_cases(cases);
 }
@@ -423,20 +433,24 @@ TEST_F(CmdBufEncoders, CountsBeyondTheSlotsAreRefused) {
     const std::vector<Refusal> cases = {
         {"follow table of 65 segments",
          [&](CardContext* c) { return Io_SetAxisDaFollowSpeedExtern(c, 0, follow, table, table); }},
-        {"17 segments per axis", [](CardContext* c) { return CmdBuf_AddSigAxisMoveSegMulti(c, 1, 17, axes, values, marks); }},
+        {"17 segments per axis",
+         [](CardContext* c) { return CmdBuf_AddSigAxisMoveSegMulti(c, 1, 17, axes, values, marks); }},
         {"9 line axes", [](CardContext* c) { return Motion_LineMultiLine(c, 0, 0, 9, axes, 1, points); }},
         {"11 line points", [](CardContext* c) { return Motion_LineMultiLine(c, 0, 0, 2, axes, 11, points); }},
         {"7 U-move axes", [&](CardContext* c) { return Motion_UmoveUnit(c, u); }},
         {"7 safe-pause axes", [&](CardContext* c) { return Conti_SafePauseList(c, 1, 7, pause, 0); }},
         {"7 forced positions", [](CardContext* c) { return Conti_ForceSetPosition(c, 0, 7, axes, values); }},
         {"6 shaper entries", [](CardContext* c) { return Comp_InputShaperOn(c, 1, values, marks, 6); }},
-        {"12 tracking slaves", [](CardContext* c) {
+        {"12 tracking slaves",
+         [](CardContext* c) {
              const TrackConfig t{12, axes, axes, axes, values, values, values, values, values};
              return Motion_SetTrackConfigUnit(c, t);
          }},
         {"128 displacement axes", [](CardContext* c) { return Conti_SetAxisFollowDisplacement(c, 0, 128, axes); }},
         {"a gantry too long for one request",
-         [](CardContext* c) { return Conti_GantryMove(c, 0, 0, static_cast<uint16_t>(Conti_GantryMoveSlavesMax() + 1), 1, axes); }},
+         [](CardContext* c) {
+             return Conti_GantryMove(c, 0, 0, static_cast<uint16_t>(Conti_GantryMoveSlavesMax() + 1), 1, axes);
+         }},
     };
     for (const Refusal& r : cases) {
         SCOPED_TRACE(r.name);
@@ -464,8 +478,9 @@ TEST_F(CmdBufEncoders, ShaperAndPathRequests) {
     const uint16_t list[2] = {4, 5};
     GapParams gap{1, 2, 3, 4, 5, -6, {7.5, 8.5, 9.5}};
     Packet gap_words(46, 596);
-    gap_words.u16(6, 2).u16(8, 1).u16(10, 2).u16(12, 3).u16(14, 4).u16(16, 5).i32(18, -6).f64(22, 7.5).f64(30, 8.5)
-        .f64(38, 9.5);
+    gap_words.u16(6, 2).u16(8, 1).u16(10, 2).u16(12, 3).u16(14, 4).u16(16, 5).i32(18, -6).f64(22, 7.5).f64(30, 8.5).f64(
+        38, 9.5);
+    // clang-format off
     const std::vector<Case> cases = {
         {"shaper on, five entries", [&](CardContext* c) { return Comp_InputShaperOn(c, 3, values, ints, 5); },
          Packet(72, 910).u16(8, 3).u16(10, 5).i32(12, -1).i32(16, -2).i32(20, -3).i32(24, -4).i32(28, -5)
@@ -498,6 +513,7 @@ TEST_F(CmdBufEncoders, ShaperAndPathRequests) {
          Packet(516, 902).u16(6, 1).u16(8, 4).u16(30, 5).u16(52, 4).f64(76, 2.5).f64(164, 2.5).f64(252, 2.5)
              .f64(340, 2.5).f64(428, 2.5)},
     };
+    // clang-format on
     run_cases(cases);
     // The compensation read puts the axis at 6 and declares the set form's length.
     firmware().clear_requests();

@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/compare.h"
 #include "card_commands/latch.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -18,9 +18,9 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
+using mh::test::command_of;
 using mh::test::Data;
 using mh::test::Packet;
-using mh::test::command_of;
 using Bytes = std::vector<uint8_t>;
 
 }  // namespace MH_TEST_UNIT
@@ -48,6 +48,7 @@ TEST_F(CompareEncoders, PointRequestsPerLayout) {
     const int64_t wide[2] = {-1234567, 0x100000002LL};
     const double units[2] = {1.5, -2.25};
     const int64_t para[8] = {7, -8, 9, 10, -11, 12, 13, -14};
+    // clang-format off
     const Golden cases[] = {
         {"87 pulses", false, [](CardContext* c) { return Compare_AddPoint(c, 2, -500, 16, 1, 1); },
          Packet(20, 87).u8(6, 2).i32(8, -500).i32(12, 16).u8(16, 1).u8(17, 1)},
@@ -94,6 +95,7 @@ TEST_F(CompareEncoders, PointRequestsPerLayout) {
         {"42", false, [](CardContext* c) { return Latch_ResetHomeLatchFlag(c, 3); }, Packet(8, 42).u8(6, 3)},
         {"202", false, [](CardContext* c) { return Latch_ResetEzLatchFlag(c, 3); }, Packet(8, 202).u8(6, 3)},
     };
+    // clang-format on
     for (const Golden& g : cases) {
         g.newer ? make_newer() : make_older();
         firmware().clear_requests();
@@ -199,9 +201,11 @@ TEST_F(CompareEncoders, TwoAxisConfigTimeScaleAndReads) {
     Hcmp2dPulseConfig cfg{1, 2, 3, 4, 5, -6, 1, 3, 9, 0.5, -11, 12, 0x1314};
     answer(526, {});
     ASSERT_EQ(Compare_SetHcmpExternConfig(card(), 7, cfg), 0);
+    // clang-format off
     EXPECT_EQ(last_request().bytes, Bytes(Packet(48, 526).u8(12, 7).u8(13, 1).u8(14, 2).u8(15, 3).u8(16, 4)
                                               .u8(17, 5).i32(20, -6).u8(24, 1).i32(28, 240).u8(32, 9).f32(36, 0.5f)
                                               .i32(40, -11).u8(44, 12).u16(46, 0x1314)));
+    // clang-format on
     cfg.time = INT32_MAX / 10;
     firmware().clear_requests();
     EXPECT_EQ(Compare_SetHcmpExternConfig(card(), 7, cfg), 2);  // x 80 does not fit
@@ -212,8 +216,10 @@ TEST_F(CompareEncoders, TwoAxisConfigTimeScaleAndReads) {
         int32_t time;
     } times[] = {{240, 3}, {241, 3}, {79, 0}};
     for (const auto& t : times) {
+        // clang-format off
         answer(527, Data().u8(0).u8(1).u8(2).u8(3).u8(4).u8(5).zeros(2).i32(-6).u8(1).zeros(3).u32(t.wire).u8(9)
                         .zeros(3).f32(0.5f).i32(-11).u8(12).u8(0).u16(0x1314));
+        // clang-format on
         Hcmp2dPulseConfig got{};
         ASSERT_EQ(Compare_GetHcmpExternConfig(card(), 7, &got), 0);
         EXPECT_EQ(got.time, t.time) << t.wire;
@@ -227,11 +233,13 @@ TEST_F(CompareEncoders, TwoAxisConfigTimeScaleAndReads) {
     Hcmp2dUnitConfig unit{1, 2, 3, 0.125, 4, 5, -0.25, 1, 33};
     answer(473, {});
     ASSERT_EQ(Compare_SetHcmp2dConfigUnitF64(card(), 6, unit), 0);
+    // clang-format off
     EXPECT_EQ(last_request().bytes, Bytes(Packet(40, 473).u8(6, 6).u8(7, 1).u8(8, 2).u8(9, 3).f64(12, 0.125)
                                               .u8(20, 4).u8(21, 5).f64(24, -0.25).u8(32, 1).i32(36, 33)));
     ASSERT_EQ(Compare_SetHcmp2dConfigUnit(card(), 6, unit), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(36, 526).u8(12, 6).u8(13, 1).u8(14, 2).u8(15, 3).f32(16, 0.125f)
                                               .u8(20, 4).u8(21, 5).f32(24, -0.25f).u8(28, 1).i32(32, 33)));
+    // clang-format on
     answer(474, Data().zeros(1).u8(1).u8(2).u8(3).f64(0.125).u8(4).u8(5).zeros(2).f64(-0.25).u8(1).zeros(3).i32(33));
     Hcmp2dUnitConfig back{};
     ASSERT_EQ(Compare_GetHcmp2dConfigUnitF64(card(), 6, &back), 0);
@@ -289,11 +297,10 @@ TEST_F(CompareEncoders, WideLatchOfAllAxesIsWholeOrRefused) {
         size_t copied;
     };
     const Case cases[] = {
-        {4, 8, 0, 4},       // the values asked for, the rest of the reply ignored
-        {8, 3, 18, 0},      // a reply short of them: nothing written
+        {4, 8, 0, 4},        // the values asked for, the rest of the reply ignored
+        {8, 3, 18, 0},       // a reply short of them: nothing written
         {128, 150, 0, 128},  // at most 128
-        {129, 150, 2, 0},
-        {0, 8, 2, 0},
+        {129, 150, 2, 0},   {0, 8, 2, 0},
     };
     for (const Case& c : cases) {
         Data d;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/conti_control.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -45,12 +45,10 @@ TEST_F(ContiControl, ListCommandSelectionMatrix) {
         bool base_stop;   // 49..51 rather than 164, 165, 170
     };
     const Case cases[] = {
-        {0x9D14, 3, 0, 2, true, true},     {0x9E14, 3, 0, 5, true, true},
-        {0x9F14, 3, 0, 2, true, true},     {0xA014, 3, 0, 3, true, true},
-        {0x9B14, 3, 0, 2, false, false},   {0x9B14, 3, 0, 1, true, true},
-        {0x9B14, 3, 0, 0, true, true},     {0x9647, 3, 0, 2, false, true},
-        {0x9647, 3, 0, 0, false, true},    {0x9B14, 1, 0, 0, false, true},
-        {0x9D14, 3, 0x7339, 0, false, false}, {0x9B14, 3, 0x7339, 2, false, false},
+        {0x9D14, 3, 0, 2, true, true},       {0x9E14, 3, 0, 5, true, true},        {0x9F14, 3, 0, 2, true, true},
+        {0xA014, 3, 0, 3, true, true},       {0x9B14, 3, 0, 2, false, false},      {0x9B14, 3, 0, 1, true, true},
+        {0x9B14, 3, 0, 0, true, true},       {0x9647, 3, 0, 2, false, true},       {0x9647, 3, 0, 0, false, true},
+        {0x9B14, 1, 0, 0, false, true},      {0x9D14, 3, 0x7339, 0, false, false}, {0x9B14, 3, 0x7339, 2, false, false},
         {0x9B14, 1, 0x7339, 2, false, true}, {0x9647, 3, 0x7339, 2, false, true},
     };
     for (const Case& c : cases) {
@@ -69,10 +67,10 @@ TEST_F(ContiControl, ListCommandSelectionMatrix) {
         Crd_CheckDone(card(), c.crd);
         const auto r = requests();
         ASSERT_EQ(r.size(), 7u);
-        const std::vector<uint16_t> list = c.older_list ? std::vector<uint16_t>{46, 47, 48, 53}
-                                                        : std::vector<uint16_t>{162, 163, 169, 166};
-        const std::vector<uint16_t> stop = c.base_stop ? std::vector<uint16_t>{50, 51, 49}
-                                                       : std::vector<uint16_t>{164, 165, 170};
+        const std::vector<uint16_t> list =
+            c.older_list ? std::vector<uint16_t>{46, 47, 48, 53} : std::vector<uint16_t>{162, 163, 169, 166};
+        const std::vector<uint16_t> stop =
+            c.base_stop ? std::vector<uint16_t>{50, 51, 49} : std::vector<uint16_t>{164, 165, 170};
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r[i].command, list[i]);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r[4 + i].command, stop[i]);
         for (const auto& q : r) {
@@ -81,7 +79,6 @@ TEST_F(ContiControl, ListCommandSelectionMatrix) {
         }
     }
 }
-
 
 TEST_F(ContiControl, ListStateQueries) {
     mh::sim::ListState s;
@@ -99,7 +96,6 @@ TEST_F(ContiControl, ListStateQueries) {
     // A failing exchange reads as 0.
     EXPECT_EQ(Conti_RemainSpace(card(), 200), 0u);
 }
-
 
 TEST_F(ContiControl, VectorSpeedAndTotalLength) {
     firmware().script_once(56, CardAnswer{0, u32s({4321})});

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
-#include "support/wire_bytes.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/line_segments.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -37,8 +37,8 @@ class ContiEncoders : public mh::test::SimCardTest {
 protected:
     void SetUp() override {
         SimCardTest::SetUp();
-        for (uint16_t id : {43, 57, 59, 60, 85, 143, 159, 161, 171, 172, 173, 174, 175, 177, 178, 196,
-                            198, 199, 230, 244, 261, 278, 279, 585, 586, 644, 645, 813, 814})
+        for (uint16_t id : {43,  57,  59,  60,  85,  143, 159, 161, 171, 172, 173, 174, 175, 177, 178,
+                            196, 198, 199, 230, 244, 261, 278, 279, 585, 586, 644, 645, 813, 814})
             firmware().script(id, CardAnswer{0, {}});
         ctx().m_dfContiOrigin[2][0] = 10.0;
     }
@@ -68,6 +68,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiEncoders, IntegerSegmentsScaleAgainstTheOrigin) {
     const double centres[] = {1.0, 2.0};
+    // clang-format off
     check({
         // posi_mode 1: 12.3456 - 10 = 2.3456 -> 2345.6 + 0.001 -> 2345; 7 - 0 = 7 -> 7000.
         {"line posi 1 with origin", [&](CardContext* c) { return Conti_AddLineInt(c, 2, 1, 2, 9, 3, kPos); },
@@ -102,6 +103,7 @@ TEST_F(ContiEncoders, IntegerSegmentsScaleAgainstTheOrigin) {
          [&](CardContext* c) { return Conti_AddArcInt(c, ContiArcInt{2, 0, 0, 4, 0, 1, 3, 0, 0, 0, nullptr, nullptr}); },
          Packet(28, 175).u8(6, 2).u8(12, 4).u8(14, 1).u8(15, 3)},
     });
+    // clang-format on
 }
 
 TEST_F(ContiEncoders, BiasedRoundingBothSigns) {
@@ -131,6 +133,7 @@ TEST_F(ContiEncoders, AxisListSegments) {
     const double centres[] = {4.0, 5.0, 6.0, 99.0};
     const ContiSection section{1.5, 3, 1, 2, 40, 0.25};
     const ContiArcUnit arc4{1, 4, kAxes, 6, 0, 1, 1, 2.0, 3, kPos, centres};
+    // clang-format off
     check({
         {"line f32", [&](CardContext* c) { return Conti_AddLineUnit(c, 1, 1, 2, kAxes, 6, kPos); },
          Packet(44, 174).u8(6, 1).u8(7, 1).u8(8, 2).u8(9, 2).u8(10, 3).i32(28, 6).f32(36, 12.3456f).f32(40, 7.0f)},
@@ -163,17 +166,30 @@ TEST_F(ContiEncoders, AxisListSegments) {
          Packet(88, 199).u8(6, 1).u8(7, 1).u8(8, 2).u8(30, 1).u8(31, 3).f64(48, 1.5).u8(56, 3).u8(57, 1).u8(58, 2)
              .i32(60, 40).f64(64, 0.25).f64(72, 12.3456).f64(80, 4.0)},
     });
+    // clang-format on
 }
 
 TEST_F(ContiEncoders, ActionsAndFollowSpeed) {
     check({
-        {"io narrow", [](CardContext* c) { return Conti_AddIoAction(c, ContiIoAction{2, 5, 7, 1, 3, 1, 250, 1.5}); },
+        {"io narrow",
+         [](CardContext* c) {
+             return Conti_AddIoAction(c, ContiIoAction{2, 5, 7, 1, 3, 1, 250, 1.5});
+         },
          Packet(24, 172).u8(6, 2).u8(7, 5).u8(12, 7).u8(13, 1).u8(14, 3).u8(15, 1).i32(16, 250).f32(20, 1.5f)},
-        {"io wide", [](CardContext* c) { return Conti_AddIoActionWide(c, ContiIoAction{2, 0, 300, 1, 0, 0, 10, 2.0}); },
+        {"io wide",
+         [](CardContext* c) {
+             return Conti_AddIoActionWide(c, ContiIoAction{2, 0, 300, 1, 0, 0, 10, 2.0});
+         },
          Packet(28, 172).u8(6, 2).i32(12, 300).u8(16, 1).i32(20, 10).f32(24, 2.0f)},
-        {"pwm narrow", [](CardContext* c) { return Conti_AddPwmAction(c, ContiIoAction{3, 6, 1, 0, 0, 0, 0, 0}); },
+        {"pwm narrow",
+         [](CardContext* c) {
+             return Conti_AddPwmAction(c, ContiIoAction{3, 6, 1, 0, 0, 0, 0, 0});
+         },
          Packet(24, 159).u8(6, 3).u8(7, 6).u8(12, 1)},
-        {"pwm wide", [](CardContext* c) { return Conti_AddPwmActionWide(c, ContiIoAction{3, 7, 0, 0, 0, 0, 0xF0, 0}); },
+        {"pwm wide",
+         [](CardContext* c) {
+             return Conti_AddPwmActionWide(c, ContiIoAction{3, 7, 0, 0, 0, 0, 0xF0, 0});
+         },
          Packet(28, 159).u8(6, 3).u8(7, 7).i32(20, 0xF0)},
         {"node io", [](CardContext* c) { return Conti_AddNodeIoAction(c, 2, 4, 1001, 12, 1, 0.5, 3.0); },
          Packet(40, 586).u8(6, 2).u8(7, 4).u16(12, 1001).i32(16, 12).u8(20, 1).f64(24, 0.5).f64(32, 3.0)},
@@ -232,6 +248,7 @@ TEST_F(ContiEncoders, OlderInterpolationAndListControl) {
     Packet open128(137, 161);
     open128.u8(6, 3).u8(7, 128);
     for (uint8_t i = 0; i < 128; ++i) open128.u8(8 + i, i);
+    // clang-format off
     check({
         {"line pulses n 3", [&](CardContext* c) { return Motion_LineMulticoor(c, 0, 1, 3, 1, 5, pulses, three); },
          Packet(34, 59).u8(7, 1).u8(8, 3).u8(9, 1).i32(12, 5).i32(16, 100).i32(20, -200).i32(24, 300).u8(28, 4)
@@ -266,12 +283,14 @@ TEST_F(ContiEncoders, OlderInterpolationAndListControl) {
         {"compare config", [](CardContext* c) { return Compare_SetConfig(c, 254, 1, 0); },
          Packet(10, 85).u8(6, 254).u8(7, 1)},
     });
+    // clang-format on
 }
 
 TEST_F(ContiEncoders, OlderEncodersPlaceEveryNonZeroField) {
     const double ends[] = {-0.015625, 2.03125, 1.5};  // exact binary fractions, cut toward zero
     const double mids[] = {0.25, -0.75, 4.0};
     const uint16_t axes[] = {0x203, 0x104, 6};
+    // clang-format off
     check({
         {"arc 36", [](CardContext* c) { return Motion_ArcMove(c, 3, 1, 2, 4, -7, 10, -20, 5, -6, 1, 0); },
          Packet(36, 60).u8(6, 3).u8(7, 1).u8(8, 2).u8(9, 4).i32(12, -7).i32(16, 10).i32(20, -20).i32(24, 5)
@@ -299,6 +318,7 @@ TEST_F(ContiEncoders, OlderEncodersPlaceEveryNonZeroField) {
          },
          Packet(29, 59).u8(6, 3).u8(8, 2).i32(12, -5).i32(16, -1).i32(20, 2).u8(24, 3).u8(25, 4)},
     });
+    // clang-format on
 }
 
 TEST_F(ContiEncoders, RefusalsSendNothing) {
@@ -314,32 +334,73 @@ TEST_F(ContiEncoders, RefusalsSendNothing) {
     const std::vector<std::pair<std::string, std::function<uint16_t(CardContext*)>>> cases = {
         {"seven slots", [&](CardContext* c) { return Conti_AddLineInt(c, 2, 1, 7, 0, 3, seven); }},
         {"seven slots 177", [&](CardContext* c) { return Conti_AddLineExtern(c, 2, 1, 7, 0, 3, seven, seven); }},
-        {"seven slots arc", [&](CardContext* c) { return Conti_AddArcInt(c, ContiArcInt{2, 7, 0, 0, 0, 1, 3, 0, 0, 0, seven, seven}); }},
+        {"seven slots arc",
+         [&](CardContext* c) {
+             return Conti_AddArcInt(c, ContiArcInt{2, 7, 0, 0, 0, 1, 3, 0, 0, 0, seven, seven});
+         }},
         {"crd 16", [&](CardContext* c) { return Conti_AddLineInt(c, 16, 1, 1, 0, 3, huge); }},
         {"above i32", [&](CardContext* c) { return Conti_AddLineInt(c, 2, 1, 1, 0, 3, huge); }},
         {"below i32", [&](CardContext* c) { return Conti_AddLineInt(c, 2, 1, 1, 0, 3, tiny); }},
         {"nan", [&](CardContext* c) { return Conti_AddLineInt(c, 2, 1, 2, 0, 3, nan); }},
         {"nan follow", [&](CardContext* c) { return Conti_AddLineFollow(c, 2, 1, 2, 0, 3, nan); }},
-        {"extend value too large", [&](CardContext* c) { return Conti_AddLineExtend(c, 2, 1, 1, 0, 0, 3e6, 3, seven); }},
-        {"arc radius nan", [&](CardContext* c) { return Conti_AddArcInt(c, ContiArcInt{2, 1, 0, 2, 0, 1, 3, kNaN, 0, 0, seven, seven}); }},
-        {"line unit 20 axes", [&](CardContext* c) { return Conti_AddLineUnit(c, 0, 1, 20, axes.data(), 0, values.data()); }},
-        {"line f64 20 axes", [&](CardContext* c) { return Conti_AddLineUnitF64(c, 0, 1, 20, axes.data(), 0, values.data()); }},
-        {"line f32 out of range", [&](CardContext* c) { return Conti_AddLineUnit(c, 0, 1, 1, axes.data(), 0, big_f32); }},
+        {"extend value too large",
+         [&](CardContext* c) { return Conti_AddLineExtend(c, 2, 1, 1, 0, 0, 3e6, 3, seven); }},
+        {"arc radius nan",
+         [&](CardContext* c) {
+             return Conti_AddArcInt(c, ContiArcInt{2, 1, 0, 2, 0, 1, 3, kNaN, 0, 0, seven, seven});
+         }},
+        {"line unit 20 axes",
+         [&](CardContext* c) { return Conti_AddLineUnit(c, 0, 1, 20, axes.data(), 0, values.data()); }},
+        {"line f64 20 axes",
+         [&](CardContext* c) { return Conti_AddLineUnitF64(c, 0, 1, 20, axes.data(), 0, values.data()); }},
+        {"line f32 out of range",
+         [&](CardContext* c) { return Conti_AddLineUnit(c, 0, 1, 1, axes.data(), 0, big_f32); }},
         {"line f64 nan", [&](CardContext* c) { return Motion_MoveLine(c, 0, 1, 2, axes.data(), 0, nan); }},
-        {"arc 17 axes", [&](CardContext* c) { return Conti_AddArcUnitF64(c, ContiArcUnit{0, 17, axes.data(), 0, 0, 0, 1, 0, 0, values.data(), values.data()}); }},
-        {"arc f32 nan radius", [&](CardContext* c) { return Conti_AddArcUnit(c, ContiArcUnit{0, 2, axes.data(), 0, 0, 0, 1, kNaN, 0, values.data(), values.data()}); }},
-        {"narrow bit 256", [](CardContext* c) { return Conti_AddIoAction(c, ContiIoAction{0, 6, 256, 1, 0, 0, 0, 0}); }},
-        {"narrow pwm 256", [](CardContext* c) { return Conti_AddPwmAction(c, ContiIoAction{0, 6, 256, 1, 0, 0, 0, 0}); }},
+        {"arc 17 axes",
+         [&](CardContext* c) {
+             return Conti_AddArcUnitF64(
+                 c, ContiArcUnit{0, 17, axes.data(), 0, 0, 0, 1, 0, 0, values.data(), values.data()});
+         }},
+        {"arc f32 nan radius",
+         [&](CardContext* c) {
+             return Conti_AddArcUnit(
+                 c, ContiArcUnit{0, 2, axes.data(), 0, 0, 0, 1, kNaN, 0, values.data(), values.data()});
+         }},
+        {"narrow bit 256",
+         [](CardContext* c) {
+             return Conti_AddIoAction(c, ContiIoAction{0, 6, 256, 1, 0, 0, 0, 0});
+         }},
+        {"narrow pwm 256",
+         [](CardContext* c) {
+             return Conti_AddPwmAction(c, ContiIoAction{0, 6, 256, 1, 0, 0, 0, 0});
+         }},
         {"narrow input 256", [](CardContext* c) { return Conti_AddWaitInput(c, 0, 0, 256, 1, 0); }},
-        {"io union bit 256", [&](CardContext* c) { return Conti_AddLineIoUnion(c, ContiIoAction{2, 6, 256, 1, 0, 0, 0, 0}, 0, 1, 1, 3, seven); }},
+        {"io union bit 256",
+         [&](CardContext* c) {
+             return Conti_AddLineIoUnion(c, ContiIoAction{2, 6, 256, 1, 0, 0, 0, 0}, 0, 1, 1, 3, seven);
+         }},
         {"follow too fast", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 0, 1, 3, 1.0, 1.0, 3e6); }},
         {"follow nan", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 0, 1, 5, kNaN, 1.0, 1.0); }},
-        {"59 past the limit", [&](CardContext* c) { return Motion_LineMulticoor(c, 0, 1, 248, 1, 0, pulses.data(), axes.data()); }},
-        {"59 scaled past the limit", [&](CardContext* c) { return Motion_LineMulticoorScaled(c, 0, 1, 247, 1, 3, 0, values.data(), axes.data()); }},
-        {"59 scaled too large", [&](CardContext* c) { return Motion_LineMulticoorScaled(c, 0, 1, 1, 1, 3, 0, huge, axes.data()); }},
-        {"arc 84 with 9 axes", [&](CardContext* c) { return Motion_ArcMoveMulticoorScaled(c, ArcMulticoorScaled{0, 9, axes.data(), 0, 0, 0, 0, 1, values.data(), values.data(), 0, 0, 3}); }},
-        {"arc 84 radius too large", [&](CardContext* c) { return Motion_ArcMoveMulticoorScaled(c, ArcMulticoorScaled{0, 2, axes.data(), 0, 0, 2, 0, 1, values.data(), values.data(), 3000000, 0, 3}); }},
-        {"arc 64 with 4 axes", [&](CardContext* c) { return Motion_ArcMoveMulticoorNew(c, 0, 1, 0, 4, axes.data(), values.data(), values.data(), 3); }},
+        {"59 past the limit",
+         [&](CardContext* c) { return Motion_LineMulticoor(c, 0, 1, 248, 1, 0, pulses.data(), axes.data()); }},
+        {"59 scaled past the limit",
+         [&](CardContext* c) { return Motion_LineMulticoorScaled(c, 0, 1, 247, 1, 3, 0, values.data(), axes.data()); }},
+        {"59 scaled too large",
+         [&](CardContext* c) { return Motion_LineMulticoorScaled(c, 0, 1, 1, 1, 3, 0, huge, axes.data()); }},
+        {"arc 84 with 9 axes",
+         [&](CardContext* c) {
+             return Motion_ArcMoveMulticoorScaled(
+                 c, ArcMulticoorScaled{0, 9, axes.data(), 0, 0, 0, 0, 1, values.data(), values.data(), 0, 0, 3});
+         }},
+        {"arc 84 radius too large",
+         [&](CardContext* c) {
+             return Motion_ArcMoveMulticoorScaled(
+                 c, ArcMulticoorScaled{0, 2, axes.data(), 0, 0, 2, 0, 1, values.data(), values.data(), 3000000, 0, 3});
+         }},
+        {"arc 64 with 4 axes",
+         [&](CardContext* c) {
+             return Motion_ArcMoveMulticoorNew(c, 0, 1, 0, 4, axes.data(), values.data(), values.data(), 3);
+         }},
         {"open 43 with 33", [&](CardContext* c) { return Conti_OpenList(c, 0, 33, axes.data()); }},
         {"open 161 with 129", [&](CardContext* c) { return Conti_OpenListExtern(c, 2, 129, axes.data()); }},
         {"open 261 with 129", [&](CardContext* c) { return Conti_OpenListEx(c, 2, 129, axes.data()); }},

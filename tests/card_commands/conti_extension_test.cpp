@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "card_access/card_status.h"
+#include "card_commands/conti_extension.h"
 #include "support/card_fixture.h"
 #include "support/wire_bytes.h"
-#include "card_commands/conti_extension.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -48,6 +48,7 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiExtension, RequestsFollowTheirLayouts) {
+    // clang-format off
     const std::vector<Case> cases = {
         {"921 pwm", [](CardContext* c) { return Conti_SetPwmOutputExtern(c, 1, 2, 1, 12.5, 1000.0, -3); },
          Packet(32, 921).u16(6, 1).u16(8, 2).u16(10, 1).f64(12, 12.5).f64(20, 1000.0).i32(28, -3)},
@@ -78,6 +79,7 @@ TEST_F(ContiExtension, RequestsFollowTheirLayouts) {
              .f64(40, 0.01)},
         {"229 clear", [](CardContext* c) { return Io_ClearIoAction(c, 7, 2); }, Packet(10, 229).u16(6, 7).u8(8, 2)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         firmware().clear_requests();
@@ -116,8 +118,7 @@ TEST_F(ContiExtension, AppendedAnalogReadTakesTheCallersIdAndCount) {
     EXPECT_EQ(requests()[0].bytes, Bytes(Packet(8, 905).u16(6, 3)));
     EXPECT_EQ(requests()[1].bytes, Bytes(Packet(10, 905).u16(6, 3).u16(8, 4)));
     EXPECT_EQ(Io_GetAdInputAppend(card(), kCmdIoGetAdInputAppend, channels, 0, &value), mh::card::kCardBadArgument);
-    EXPECT_EQ(Io_GetAdInputAppend(card(), kCmdIoGetAdInputAppend, channels, 60000, &value),
-              mh::card::kCardBadArgument);
+    EXPECT_EQ(Io_GetAdInputAppend(card(), kCmdIoGetAdInputAppend, channels, 60000, &value), mh::card::kCardBadArgument);
     EXPECT_EQ(requests().size(), 2u);
 }
 }  // namespace MH_TEST_UNIT

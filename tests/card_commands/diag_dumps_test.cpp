@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "card/diag_model.h"
-#include "support/card_fixture.h"
 #include "card_commands/diag_records.h"
 #include "platform/debug_output.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -108,8 +108,14 @@ TEST_F(DiagDumps, AxisDebugStatePrintedAndCopiedFromTheFirstByte) {
 
 TEST_F(DiagDumps, HandLaidMotionDataBlock) {
     HandReply reply(48);
-    reply.put<uint16_t>(12, 0xFFFF).put<int32_t>(16, 1001).put<int32_t>(20, -2002).put<int32_t>(24, 3003000)
-        .put<int32_t>(28, -4004).put<int32_t>(32, 0x7FFFFFFF).put<int32_t>(36, -6006).put<int32_t>(40, 7007)
+    reply.put<uint16_t>(12, 0xFFFF)
+        .put<int32_t>(16, 1001)
+        .put<int32_t>(20, -2002)
+        .put<int32_t>(24, 3003000)
+        .put<int32_t>(28, -4004)
+        .put<int32_t>(32, 0x7FFFFFFF)
+        .put<int32_t>(36, -6006)
+        .put<int32_t>(40, 7007)
         .put<int32_t>(44, INT32_MIN);
     firmware().script_once(kCmdMotionDataRecord, {0, reply});
     MotionDataBlock block{};
@@ -199,10 +205,11 @@ TEST_F(DiagDumps, HandLaidAxisDebugStateSignsAndWidths) {
     ASSERT_EQ(Diag_GetAxisDebugState(card(), 6, record.data()), 0);
     const std::string t = text();
     for (const char* field :
-         {"\r\nrunning=32780;", " done=32794;", " running_phase=32796;", " running_times=-100000;", " vp_init=36;",
-          " pos_change_flag=40;", " vel_latch=-44;", " pos=480000;", " vel=-52;", " param1_32=-560;",
-          " param5_32=-564;", " param1_u32=-16;", " param5_u32=-12;", " param1_16=-960;", " param5_16=-964;",
-          " param1_u16=61440;", " param5_u16=61444;", " param1_8=-128;", " param2_8=1;", " param1_u8=254;",
+         {"\r\nrunning=32780;", " done=32794;",         " running_phase=32796;", " running_times=-100000;",
+          " vp_init=36;",       " pos_change_flag=40;", " vel_latch=-44;",       " pos=480000;",
+          " vel=-52;",          " param1_32=-560;",     " param5_32=-564;",      " param1_u32=-16;",
+          " param5_u32=-12;",   " param1_16=-960;",     " param5_16=-964;",      " param1_u16=61440;",
+          " param5_u16=61444;", " param1_8=-128;",      " param2_8=1;",          " param1_u8=254;",
           " param2_u8=127;"}) {
         EXPECT_NE(t.find(field), std::string::npos) << field;
     }
@@ -249,8 +256,8 @@ TEST_F(DiagDumps, HandLaidPlannedMoveAndSegmentRecords) {
     int32_t n = 0;
     ASSERT_EQ(Diag_GetDiagnosisLogCount(card(), kCmdDiagnosisLog, 2, &n), 0);
     EXPECT_EQ(n, 0x01020304);
-    EXPECT_EQ(request_bytes(), (std::vector<uint8_t>{10, 0, 0x2A, 0x23, request_bytes()[4], request_bytes()[5], 2, 0,
-                                                     0, 0}));
+    EXPECT_EQ(request_bytes(),
+              (std::vector<uint8_t>{10, 0, 0x2A, 0x23, request_bytes()[4], request_bytes()[5], 2, 0, 0, 0}));
 
     HandReply seg(168);
     seg.put<int32_t>(12, -12);

@@ -57,8 +57,8 @@ TEST(RequestWriter, HeaderAndLittleEndianFieldsOverZeroedBuffer) {
     Request<> r(0x1234, 20);
     r.u8(6, 0xAB).u16(8, 0x0102).i32(10, -2).f32(14, 1.5f);
     ASSERT_TRUE(r.ok());
-    const uint8_t expected[20] = {20, 0, 0x34, 0x12, 0, 0, 0xAB, 0, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,
-                                  0x00, 0x00, 0xC0, 0x3F, 0, 0};
+    const uint8_t expected[20] = {20,   0,    0x34, 0x12, 0,    0,    0xAB, 0,    0x02, 0x01,
+                                  0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0,    0};
     EXPECT_EQ(0, std::memcmp(r.data(), expected, sizeof expected));
     for (size_t i = 20; i < r.limit(); ++i) ASSERT_EQ(r.data()[i], 0) << i;
 }
@@ -166,8 +166,8 @@ TEST(Layout, SaturatesScaledValuesAndIgnoresNaN) {
 
 TEST(Layout, UnpacksTheReplyAndRefusesAShortOne) {
     FakeExchange fake;
-    fake.reply = reply_with(22, {{12, 0x34}, {13, 0x12}, {14, 0xC8}, {15, 0xFA}, {16, 0xFF}, {17, 0xFF},
-                                 {20, 0x80}, {21, 0x3F}});
+    fake.reply = reply_with(
+        22, {{12, 0x34}, {13, 0x12}, {14, 0xC8}, {15, 0xFA}, {16, 0xFF}, {17, 0xFF}, {20, 0x80}, {21, 0x3F}});
     uint16_t a = 0;
     double b = 0;
     float c = 0;
@@ -231,11 +231,7 @@ TEST(Chunked, NumbersChunksAndRebuildsTheHeaderEachTime) {
         std::vector<uint16_t> numbers;
     };
     const Case cases[] = {
-        {0, 25, {0, 1, 0xFFFF}},
-        {1, 25, {1, 2, 0xFFFF}},
-        {0, 10, {0xFFFF}},
-        {0, 20, {0, 0xFFFF}},
-        {0, 0, {0xFFFF}},
+        {0, 25, {0, 1, 0xFFFF}}, {1, 25, {1, 2, 0xFFFF}}, {0, 10, {0xFFFF}}, {0, 20, {0, 0xFFFF}}, {0, 0, {0xFFFF}},
     };
     for (const Case& c : cases) {
         fake.requests.clear();

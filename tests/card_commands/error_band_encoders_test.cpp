@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/error_band.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

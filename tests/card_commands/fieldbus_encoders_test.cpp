@@ -77,18 +77,36 @@ TEST_F(FieldbusEncoders, ObjectAccessAndSettersSendTheirLayouts) {
          Packet(16, 103).u8(6, 2).u8(7, 7).u16(8, 0x6040).u8(10, 0).u8(11, 16).i32(12, 0x80)},
         {"node od wide", [](CardContext* c) { return Bus_SetNodeOdWide(c, 2, 1001, 0x6040, 3, 16, 0x80); },
          Packet(20, 103).u8(6, 2).u16(8, 1001).u16(10, 0x6040).u8(12, 3).u8(13, 16).i32(16, 0x80)},
-        {"get node od narrow", [](CardContext* c) { int32_t v; return Bus_GetNodeOd(c, 1, 9, 0x6041, 0, 16, &v); },
+        {"get node od narrow",
+         [](CardContext* c) {
+             int32_t v;
+             return Bus_GetNodeOd(c, 1, 9, 0x6041, 0, 16, &v);
+         },
          Packet(12, 104).u8(6, 1).u8(7, 9).u16(8, 0x6041).u8(10, 0).u8(11, 16)},
-        {"get node od wide", [](CardContext* c) { int32_t v; return Bus_GetNodeOdWide(c, 1, 300, 0x6041, 2, 16, &v); },
+        {"get node od wide",
+         [](CardContext* c) {
+             int32_t v;
+             return Bus_GetNodeOdWide(c, 1, 300, 0x6041, 2, 16, &v);
+         },
          Packet(14, 104).u8(6, 1).u16(8, 300).u16(10, 0x6041).u8(12, 2).u8(13, 16)},
         {"master para", [](CardContext* c) { return Bus_SetMasterPara(c, 1, 2, 0x1234, 3); },
          Packet(12, 220).u8(6, 1).u8(7, 2).u16(8, 0x1234).u8(10, 3)},
-        {"read parameter 1045", [](CardContext* c) { int32_t v; return Bus_ReadParameter(c, 1045, 1, 2, 3, &v); },
+        {"read parameter 1045",
+         [](CardContext* c) {
+             int32_t v;
+             return Bus_ReadParameter(c, 1045, 1, 2, 3, &v);
+         },
          Packet(12, 1045).u16(6, 1).u16(8, 2).u16(10, 3)},
-        {"read attributes 1046", [](CardContext* c) { int32_t v; return Bus_ReadParameter(c, 1046, 4, 5, 6, &v); },
+        {"read attributes 1046",
+         [](CardContext* c) {
+             int32_t v;
+             return Bus_ReadParameter(c, 1046, 4, 5, 6, &v);
+         },
          Packet(12, 1046).u16(6, 4).u16(8, 5).u16(10, 6)},
-        {"offset pos", [](CardContext* c) { return Bus_SetOffsetPos(c, 3, -2); }, Packet(20, 1056).i64(8, -2).u8(16, 3)},
-        {"axis io out", [](CardContext* c) { return Bus_SetAxisIoOut(c, 4, -1); }, Packet(16, 1024).i32(8, 4).i32(12, -1)},
+        {"offset pos", [](CardContext* c) { return Bus_SetOffsetPos(c, 3, -2); },
+         Packet(20, 1056).i64(8, -2).u8(16, 3)},
+        {"axis io out", [](CardContext* c) { return Bus_SetAxisIoOut(c, 4, -1); },
+         Packet(16, 1024).i32(8, 4).i32(12, -1)},
         {"pdo extra one word", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 1, 0x12345678); },
          Packet(16, 1034).u8(6, 1).i32(8, 0x40).u16(12, 1).u16(14, 0x5678)},
         {"pdo extra two words", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 2, 0x12345678); },
@@ -197,8 +215,10 @@ TEST_F(FieldbusEncoders, SyncMovesScaleTruncateAndRefuse) {
     answer(601);
     ASSERT_EQ(Motion_BusSyncPmove(card(), 3, axes, dist, modes), 0);
     Bytes b = last();
+    // clang-format off
     Bytes expect = Packet(712, 600).u16(6, 3).u16(8, 1).u16(10, 2).u16(12, 0x103).i64(136, 1500).i64(144, -2250)
                        .i64(152, 1000125).u8(648, 1).u8(649, 0).u8(650, 1);
+    // clang-format on
     EXPECT_EQ(b, expect);
     ASSERT_EQ(Motion_BusSyncPmoveExtern(card(), 3, axes, dist, extra, modes), 0);
     b = last();
@@ -304,8 +324,10 @@ TEST_F(FieldbusEncoders, PdoTraceRequests) {
     const uint16_t b[2] = {0, 1};
     answer(1061);
     EXPECT_EQ(Bus_StartPdoTrace(card(), 1, 2, 2, 7, a, b), 0);
+    // clang-format off
     EXPECT_EQ(last(), Bytes(Packet(24, 1061).u8(6, 1).u16(8, 2).u16(10, 2).i32(12, 7).u16(16, 0x6064).u16(18, 0)
                                 .u16(20, 0x606C).u16(22, 1)));
+    // clang-format on
     std::vector<uint16_t> many(311, 1);
     EXPECT_EQ(Bus_StartPdoTrace(card(), 1, 2, 311, 7, many.data(), many.data()), 2);
 
@@ -398,9 +420,9 @@ TEST_F(FieldbusEncoders, PagedScanTable) {
         std::vector<Bytes> pages;  // replies to pages 1, 2, ...
         int failing_page;          // 0: none
         uint16_t status;
-        uint16_t pages_sent;       // including page 0
-        uint16_t count;            // written count, 0xBEEF when unwritten
-        uint16_t filled;           // entries in the list from 1 on
+        uint16_t pages_sent;  // including page 0
+        uint16_t count;       // written count, 0xBEEF when unwritten
+        uint16_t filled;      // entries in the list from 1 on
     };
     const Case cases[] = {
         {"no slave", 0, {}, 0, 0, 1, 0, 0},
@@ -408,13 +430,10 @@ TEST_F(FieldbusEncoders, PagedScanTable) {
         {"70 slaves", 70, {page(32, 1, 32), page(32, 33, 32), page(6, 65, 6)}, 0, 0, 4, 70, 70},
         {"a page ends it early", 40, {page(40, 1, 40)}, 0, 0, 2, 40, 40},
         {"page 2 fails", 70, {page(32, 1, 32), {}}, 2, 3, 3, 0xBEEF, 32},
-        {"a page longer than its count: the count's entries", 33, {page(32, 1, 40), page(1, 33, 1)}, 0, 0, 3, 33,
-         33},
-        {"a page counting more than the total still expected", 33, {page(32, 1, 32), page(5, 33, 5)}, 0, 0, 3, 33,
-         33},
+        {"a page longer than its count: the count's entries", 33, {page(32, 1, 40), page(1, 33, 1)}, 0, 0, 3, 33, 33},
+        {"a page counting more than the total still expected", 33, {page(32, 1, 32), page(5, 33, 5)}, 0, 0, 3, 33, 33},
         {"a page carrying 10 entries of its count 32", 33, {page(32, 1, 10)}, 0, 18, 2, 0xBEEF, 0},
-        {"pages that end before the total is delivered", 33, {page(32, 1, 32), page(0, 33, 0)}, 0, 18, 3, 0xBEEF,
-         32},
+        {"pages that end before the total is delivered", 33, {page(32, 1, 32), page(0, 33, 0)}, 0, 18, 3, 0xBEEF, 32},
         {"total above the list", 2040, {}, 0, 100, 1, 0xBEEF, 0},
     };
     for (const Case& k : cases) {
@@ -422,10 +441,8 @@ TEST_F(FieldbusEncoders, PagedScanTable) {
         firmware().clear_requests();
         answer_once(1037, Data().u16(k.total));
         for (size_t i = 0; i < k.pages.size(); ++i) {
-            if (static_cast<int>(i + 1) == k.failing_page)
-                answer_once(1037, {}, 3);
-            else
-                answer_once(1037, k.pages[i]);
+            if (static_cast<int>(i + 1) == k.failing_page) answer_once(1037, {}, 3);
+            else answer_once(1037, k.pages[i]);
         }
         std::vector<uint16_t> list(kBusScanEntriesMax + 8, 0);
         uint16_t count = 0xBEEF;
@@ -470,7 +487,8 @@ TEST_F(FieldbusEncoders, MixedFieldAndBlockLayouts) {
     const RequestCase cases[] = {
         {"torque move", [](CardContext* c) { return Bus_TorqueMove(c, 3, -2, 1, 1.5, 4); },
          Packet(24, 1073).u16(6, 3).i32(8, -2).u16(12, 1).f64(14, 1.5).u16(22, 4)},
-        {"change torque", [](CardContext* c) { return Bus_ChangeTorque(c, 3, -7); }, Packet(12, 1074).u16(6, 3).i32(8, -7)},
+        {"change torque", [](CardContext* c) { return Bus_ChangeTorque(c, 3, -7); },
+         Packet(12, 1074).u16(6, 3).i32(8, -7)},
         {"el stop mode", [](CardContext* c) { return Bus_SetElStopMode(c, 2, 1, 0.25, 7); },
          Packet(28, 1084).i32(8, 2).i32(12, 1).f64(16, 0.25).i32(24, 7)},
         {"write parameter", [](CardContext* c) { return Bus_WriteParameter(c, 1, 2, 3, 0x12345678); },
@@ -482,7 +500,11 @@ TEST_F(FieldbusEncoders, MixedFieldAndBlockLayouts) {
         {"slave eeprom", [](CardContext* c) { return Bus_WriteSlaveEeprom(c, 9); }, Packet(10, 1047).u16(6, 9)},
         {"bus reset", [](CardContext* c) { return Bus_Reset(c, kBusResetEtc); }, Packet(8, 247).u8(6, 2)},
         {"soft reset", [](CardContext* c) { return Bus_SoftReset(c); }, Packet(6, 80)},
-        {"master state", [](CardContext* c) { uint32_t v; return Bus_GetMasterState(c, &v); },
+        {"master state",
+         [](CardContext* c) {
+             uint32_t v;
+             return Bus_GetMasterState(c, &v);
+         },
          Packet(8, 1033).u8(6, 2)},
         {"pdo add data", [&](CardContext* c) { return Bus_PdoBufferAddData(c, 3, 2, values); },
          Packet(20, 721).i32(8, 2 << 16 | 3).i32(12, 10).i32(16, 20)},
@@ -498,7 +520,8 @@ TEST_F(FieldbusEncoders, MixedFieldAndBlockLayouts) {
          Packet(14, 5300).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4)},
         {"trace stop", [](CardContext* c) { return Trace_Stop(c); }, Packet(8, 5300)},
         {"trace config", [](CardContext* c) { return Trace_SetConfig(c, 0x12345, -1, 2, 3, 4, 0x55, 0x100000002ull); },
-         Packet(40, 730).i32(8, 0x2345).i32(12, -1).i32(16, 2).i32(20, 3).i32(24, 4).i32(28, 0x55).i32(32, 2).i32(36, 1)},
+         Packet(40, 730).i32(8, 0x2345).i32(12, -1).i32(16, 2).i32(20, 3).i32(24, 4).i32(28, 0x55).i32(32, 2).i32(36,
+                                                                                                                  1)},
         {"trace object", [](CardContext* c) { return Trace_AddConfigObject(c, 0x10001, 2, 3, 4, 0x10005); },
          Packet(28, 733).i32(8, 1).i32(12, 2).i32(16, 3).i32(20, 4).i32(24, 5)},
         {"trace source", [](CardContext* c) { return Trace_SetSource(c, 0x102); }, Packet(8, 5301).u8(6, 2)},
@@ -547,7 +570,8 @@ TEST_F(FieldbusEncoders, CountsAboveTheLayoutAreRefusedUnsent) {
         {"pdo add data multi",
          [&](CardContext* c) { return Bus_PdoBufferAddDataMulti(c, 1, axes, kPdoBufferAddDataMultiMax + 1, values); }},
         {"trace axes", [&](CardContext* c) { return Trace_Start(c, kTraceAxesMax + 1, axes); }},
-        {"od block", [&](CardContext* c) { return Bus_SetNodeOdBlock(c, 0, 1, 0x2000, 0, kBusOdBlockDataMax + 1, bytes); }},
+        {"od block",
+         [&](CardContext* c) { return Bus_SetNodeOdBlock(c, 0, 1, 0x2000, 0, kBusOdBlockDataMax + 1, bytes); }},
         {"table move", [&](CardContext* c) { return Table_Move(c, kTableMoveMaxAxes + 1, axes); }},
         {"persistent", [&](CardContext* c) { return Card_PersistentWrite(c, 0, kPersistentTransferMax + 1, bytes); }},
     };

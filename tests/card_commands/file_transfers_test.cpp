@@ -13,11 +13,11 @@
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transfers.h"
-#include "support/card_fixture.h"
 #include "card_commands/file_transfers.h"
-#include "motionhost/card_models.h"
 #include "link/connect.h"
+#include "motionhost/card_models.h"
 #include "platform/files.h"
+#include "support/card_fixture.h"
 #include "support/test_env.h"
 
 namespace mh::test {
@@ -38,8 +38,8 @@ std::vector<uint8_t> pattern(size_t n, uint8_t seed = 1) {
 
 std::string write_scratch(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = scratch_dir() + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -50,7 +50,8 @@ std::vector<uint8_t> read_scratch(const std::string& path) {
 }
 
 // A firmware package: decimal id, padding to 6 bytes, image, optional trailer.
-std::vector<uint8_t> firmware_package(uint32_t id, const std::vector<uint8_t>& image, bool trailer, bool bad_crc = false) {
+std::vector<uint8_t> firmware_package(uint32_t id, const std::vector<uint8_t>& image, bool trailer,
+                                      bool bad_crc = false) {
     std::string text = std::to_string(id);
     text.resize(6, ' ');
     std::vector<uint8_t> f(text.begin(), text.end());
@@ -140,7 +141,8 @@ TEST(EthernetFileTransfer, ChunksOf1024Bytes) {
     EXPECT_EQ(card::card_send_file_chunks(&ctx, cc::kCmdFileDownload, data.data(), data.size(), "e.bin", 7), 0);
     std::vector<std::pair<uint16_t, uint16_t>> sent;
     for (const auto& r : sim_card.firmware().requests())
-        if (r.command == cc::kCmdFileDownload && le16(r.bytes, 8) != 0) sent.emplace_back(le16(r.bytes, 8), le16(r.bytes, 10));
+        if (r.command == cc::kCmdFileDownload && le16(r.bytes, 8) != 0)
+            sent.emplace_back(le16(r.bytes, 8), le16(r.bytes, 10));
     EXPECT_EQ(sent, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 1024}, {2, 1024}, {kLast, 952}}));
     EXPECT_EQ(store.file(7, "e.bin"), data);
     link::ModbusMConnect_CloseByNo(kCard);

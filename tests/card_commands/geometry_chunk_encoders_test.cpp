@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "card_access/chunked.h"
-#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
 #include "card_commands/compare_fifo.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/io_extended.h"
 #include "card_commands/smooth_contour.h"
 #include "card_commands/tables.h"
+#include "support/card_fixture.h"
 #include "support/wire_bytes.h"
 
 namespace {
@@ -179,8 +179,9 @@ TEST(ChunkPlan, NumbersCountsAndEnd) {
     // A failing chunk ends the run; numbers that would reach the end mark are refused up front.
     int calls = 0;
     const mh::card::ChunkPlan plan{1, 0, 250, 100, true};
-    EXPECT_EQ(mh::card::for_each_chunk(plan, [&](const mh::card::ChunkInfo&) -> uint16_t { return ++calls == 2 ? 5 : 0; }),
-              5);
+    EXPECT_EQ(
+        mh::card::for_each_chunk(plan, [&](const mh::card::ChunkInfo&) -> uint16_t { return ++calls == 2 ? 5 : 0; }),
+        5);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(mh::card::for_each_chunk(mh::card::ChunkPlan{1, 0, 70000, 1, false},
                                        [](const mh::card::ChunkInfo&) -> uint16_t { return 0; }),

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/identity.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -48,7 +48,8 @@ TEST_F(CardIdentityQueries, RequestBytes) {
         {"byte 237", [&](CardContext* c) { return card_query_byte237(c, &u8); }, {6, 0, 237, 0, 0, 0}},
         {"platform", [&](CardContext* c) { return TOBGetSoftPlatformVersion(c, &u32); }, {6, 0, 0xF4, 1, 0, 0}},
         {"null out-value", [&](CardContext* c) { return card_query_client_id(c, nullptr); }, {6, 0, 72, 0, 0, 0}},
-        {"test_software", [](CardContext* c) { return card_send_test_software(c, 1, 2, 3, 4); },
+        {"test_software",
+         [](CardContext* c) { return card_send_test_software(c, 1, 2, 3, 4); },
          {14, 0, 78, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0}},
     };
     for (const Case& c : cases) {
@@ -122,21 +123,70 @@ TEST_F(CardIdentityQueries, HandLaidRepliesReadAtTheirWidths) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {"status byte", 70, [](CardContext* c) { uint8_t v = 0; card_query_card_status_byte(c, &v); return uint32_t{v}; },
+        {"status byte", 70,
+         [](CardContext* c) {
+             uint8_t v = 0;
+             card_query_card_status_byte(c, &v);
+             return uint32_t{v};
+         },
          0x11},
-        {"crd count", 71, [](CardContext* c) { uint8_t v = 0; card_query_crd_count(c, &v); return uint32_t{v}; }, 0x11},
-        {"client id", 72, [](CardContext* c) { uint16_t v = 0; card_query_client_id(c, &v); return uint32_t{v}; },
+        {"crd count", 71,
+         [](CardContext* c) {
+             uint8_t v = 0;
+             card_query_crd_count(c, &v);
+             return uint32_t{v};
+         },
+         0x11},
+        {"client id", 72,
+         [](CardContext* c) {
+             uint16_t v = 0;
+             card_query_client_id(c, &v);
+             return uint32_t{v};
+         },
          0x2211},
-        {"type word", 73, [](CardContext* c) { uint32_t v = 0; card_query_type_word(c, &v); return v; }, 0x44332211},
-        {"hardware id, small window: u16", 74, [](CardContext* c) { uint32_t v = 0; TOBGetHardwareId(c, &v); return v; },
+        {"type word", 73,
+         [](CardContext* c) {
+             uint32_t v = 0;
+             card_query_type_word(c, &v);
+             return v;
+         },
+         0x44332211},
+        {"hardware id, small window: u16", 74,
+         [](CardContext* c) {
+             uint32_t v = 0;
+             TOBGetHardwareId(c, &v);
+             return v;
+         },
          0x2211},
         {"firmware version", 75,
-         [](CardContext* c) { uint32_t v = 0; card_query_firmware_version(c, &v); return v; }, 0x44332211},
-        {"axis count", 76, [](CardContext* c) { uint8_t v = 0; card_query_axis_count(c, &v); return uint32_t{v}; }, 0x11},
+         [](CardContext* c) {
+             uint32_t v = 0;
+             card_query_firmware_version(c, &v);
+             return v;
+         },
+         0x44332211},
+        {"axis count", 76,
+         [](CardContext* c) {
+             uint8_t v = 0;
+             card_query_axis_count(c, &v);
+             return uint32_t{v};
+         },
+         0x11},
         {"switch byte", 81, [](CardContext* c) { return uint32_t{card_query_dip_byte(c)}; }, 0x11},
-        {"byte 237", 237, [](CardContext* c) { uint8_t v = 0; card_query_byte237(c, &v); return uint32_t{v}; }, 0x11},
+        {"byte 237", 237,
+         [](CardContext* c) {
+             uint8_t v = 0;
+             card_query_byte237(c, &v);
+             return uint32_t{v};
+         },
+         0x11},
         {"platform word", 500,
-         [](CardContext* c) { uint32_t v = 0; TOBGetSoftPlatformVersion(c, &v); return v; }, 0x44332211},
+         [](CardContext* c) {
+             uint32_t v = 0;
+             TOBGetSoftPlatformVersion(c, &v);
+             return v;
+         },
+         0x44332211},
     };
     for (const Case& c : cases) {
         firmware().script_once(c.command, mh::sim::CardAnswer{0, reply});

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "support/wire_bytes.h"
 #include "card_commands/io.h"
 #include "card_commands/node_io.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -200,10 +200,8 @@ TEST_F(IoEncoders, RequestBytesOfEveryShape) {
          Packet(40, 828).u16(8, 0x101).u16(10, 0x202).u16(12, 3)},
     };
     for (const Golden& g : cases) {
-        if (g.newer)
-            make_newer();
-        else
-            make_older();
+        if (g.newer) make_newer();
+        else make_older();
         EXPECT_EQ(sent(g.call), g.bytes) << g.name;
     }
 }
@@ -244,8 +242,11 @@ TEST_F(IoEncoders, NullOutputsAndUnfitValuesSendNothing) {
         EXPECT_EQ(status, 2) << i;
     }
     uint16_t status = 1;
-    EXPECT_FALSE(sent([](CardContext* c) { return Conti_SetDaFollowSpeed(c, 0, 0, {-32.768, 0, 0, 0, 0, 0}); },
-                      &status)
+    EXPECT_FALSE(sent(
+                     [](CardContext* c) {
+                         return Conti_SetDaFollowSpeed(c, 0, 0, {-32.768, 0, 0, 0, 0, 0});
+                     },
+                     &status)
                      .empty());
 }
 
@@ -436,10 +437,9 @@ TEST(IoNumbers, DaWordsAndAdVolts) {
         uint16_t word;
     };
     const Case cases[] = {
-        {0, 0, 5.0, 0, 0x1800},   {0, 2, 5.0, 0, 0x9800},   {0, 0, -5.0, 0, 0x1800},
-        {0, 0, 10.0, 0, 0x1FFF},  {0, 0, 0.0, 0, 0x1000},   {0, 0, 10.01, 2, 0},
-        {0, 0, NAN, 2, 0},        {4, 0, -1.5, 0, 0xFA24},  {4, 0, 5.0, 0, 5000},
-        {4, 0, 32.767, 0, 32767}, {4, 0, 32.768, 2, 0},     {4, 0, -32.769, 2, 0},
+        {0, 0, 5.0, 0, 0x1800}, {0, 2, 5.0, 0, 0x9800},   {0, 0, -5.0, 0, 0x1800}, {0, 0, 10.0, 0, 0x1FFF},
+        {0, 0, 0.0, 0, 0x1000}, {0, 0, 10.01, 2, 0},      {0, 0, NAN, 2, 0},       {4, 0, -1.5, 0, 0xFA24},
+        {4, 0, 5.0, 0, 5000},   {4, 0, 32.767, 0, 32767}, {4, 0, 32.768, 2, 0},    {4, 0, -32.769, 2, 0},
     };
     for (const Case& c : cases) {
         uint16_t word = 0;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
-#include "support/card_fixture.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/lsc_index.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -78,6 +78,7 @@ TEST_F(LeadscrewEncoders, RequestsMatchTheirLayouts) {
     block891.u16(6, 5).u32(8, 128).u32(12, 129).f64(16, 1.25).f64(24, -2.5);
     Packet block933(3936, 933);
     block933.u16(6, 7).u32(8, 0).u32(12, 1).f64(16, 1.25).f64(24, -2.5);
+    // clang-format off
     const std::vector<Case> cases = {
         {"legacy table as given",
          [&](CardContext* c) { return Comp_SetLeadscrewConfigLegacy(c, 194, 3, 2, 100, -200, pulses); },
@@ -111,6 +112,7 @@ TEST_F(LeadscrewEncoders, RequestsMatchTheirLayouts) {
         {"count-error action", [](CardContext* c) { return Axis_SetCountErrorActionConfig(c, 1, 2); },
          Packet(8, 263).u8(6, 1).u8(7, 2)},
     };
+    // clang-format on
     run_cases(cases);
 }
 
@@ -134,10 +136,9 @@ TEST_F(LeadscrewEncoders, LimitsAreRefusedBeforeSending) {
         {"legacy 256",
          [&](CardContext* c) { return Comp_SetLeadscrewConfigLegacy(c, 194, 0, 256, 0, 0, pulses.data()); }, 0},
         {"legacy 257",
-         [&](CardContext* c) { return Comp_SetLeadscrewConfigLegacy(c, 194, 0, 257, 0, 0, pulses.data()); },
-         kBadArg},
-        {"unit NaN start", [&](CardContext* c) { return Comp_SetLeadscrewConfigUnit(c, 457, 0, 1, nan, 0, units.data()); },
-         kBadArg},
+         [&](CardContext* c) { return Comp_SetLeadscrewConfigLegacy(c, 194, 0, 257, 0, 0, pulses.data()); }, kBadArg},
+        {"unit NaN start",
+         [&](CardContext* c) { return Comp_SetLeadscrewConfigUnit(c, 457, 0, 1, nan, 0, units.data()); }, kBadArg},
         {"grid block of 129", [&](CardContext* c) { return Comp_Set2dTableBlock(c, 0, 129, 0, 128, units.data()); },
          kBadArg},
         {"grid block of 491", [&](CardContext* c) { return Comp_Set2dTableBlockEx(c, 0, 491, 0, 490, nullptr); },
@@ -246,9 +247,9 @@ TEST_F(LeadscrewEncoders, MisbehavingBlockRepliesEndTheRead) {
         std::vector<double> out(600, -1);
         uint16_t n = 0;
         double start = 0, len = 0;
-        const uint16_t total = static_cast<uint16_t>(f.name == "more than its slots" ? 400
+        const uint16_t total = static_cast<uint16_t>(f.name == "more than its slots"          ? 400
                                                      : f.name == "more than the total leaves" ? 130
-                                                                                               : 200);
+                                                                                              : 200);
         firmware().script_once(919, CardAnswer{0, block_reply(total, 0, full)});
         firmware().script_once(919, CardAnswer{0, f.second});
         n = 77;
@@ -281,8 +282,8 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
 
     Grid2dConfig g{};
     uint16_t axis = 0;
-    firmware().script(934, CardAnswer{0, Data().u16(9).u16(1).u16(2).u16(10).u16(30).zeros(2).f64(0.5).f64(1.5)
-                                             .f64(100).f64(200)});
+    firmware().script(
+        934, CardAnswer{0, Data().u16(9).u16(1).u16(2).u16(10).u16(30).zeros(2).f64(0.5).f64(1.5).f64(100).f64(200)});
     ASSERT_EQ(Comp_Get2dConfigEx(card(), 7, &axis, &g), 0);
     EXPECT_EQ(axis, 9);
     EXPECT_EQ(g.ref_axis[1], 2);
@@ -319,8 +320,8 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
     // The unit form: n at 14, f64 start and length at 16 and 24, f32 values from 32, widened.
     double ustart = 0, ulen = 0;
     std::vector<double> units(8, 9.0);
-    firmware().script(459, CardAnswer{0, Data().u16(0x5A5A).u16(3).f64(-12.5).f64(0.25).f32(-0.125f).f32(1.5f)
-                                             .f32(3e9f).f32(7.0f)});
+    firmware().script(
+        459, CardAnswer{0, Data().u16(0x5A5A).u16(3).f64(-12.5).f64(0.25).f32(-0.125f).f32(1.5f).f32(3e9f).f32(7.0f)});
     ASSERT_EQ(Comp_GetLeadscrewConfigUnit(card(), 459, 4, &n, &ustart, &ulen, units.data()), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 459).u16(6, 4)));
     EXPECT_EQ(n, 3);
@@ -335,8 +336,8 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
         int32_t wire;
         int32_t value;
     };
-    for (const IndexCase& k : {IndexCase{2999, 2}, IndexCase{-2999, -2}, IndexCase{INT32_MIN, -2147483},
-                               IndexCase{999, 0}}) {
+    for (const IndexCase& k :
+         {IndexCase{2999, 2}, IndexCase{-2999, -2}, IndexCase{INT32_MIN, -2147483}, IndexCase{999, 0}}) {
         firmware().script_once(188, CardAnswer{0, Data().u32(0xA5A5A5A5).i32(k.wire)});
         int32_t v = 77;
         ASSERT_EQ(Axis_GetLscIndexValue(card(), 6, 9, &v), 0);

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "support/card_fixture.h"
 #include "card_commands/extended_settings.h"
 #include "card_commands/line_segments.h"
 #include "card_commands/planned_move.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

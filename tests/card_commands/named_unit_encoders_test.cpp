@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "support/card_fixture.h"
 #include "card_commands/compare.h"
 #include "card_commands/compare_fifo.h"
 #include "card_commands/latch.h"
 #include "card_commands/latch_units.h"
 #include "card_commands/safety.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -34,8 +34,8 @@ struct Case {
     const char* name;
     uint16_t command;
     std::function<uint16_t(mh::card::CardContext*)> call;
-    Bytes request;      // the whole request the card takes
-    Bytes reply_data;   // the card's answer from offset 12
+    Bytes request;     // the whole request the card takes
+    Bytes reply_data;  // the card's answer from offset 12
 };
 
 Bytes header(uint16_t length, uint16_t command) {
@@ -61,20 +61,29 @@ TEST_F(NamedUnitEncoders, EachSendsItsOwnCommandWithTheUnit) {
          count_and_value},
         {"trig", 583, [&](auto* c) { return Compare_GetFifoTrig(c, 3, &value); }, request_of(8, 583, {3}),
          count_and_value},
-        {"force trig", 584, [&](auto* c) { return Compare_GetFifoForceTrig(c, 3, &value); },
-         request_of(8, 584, {3}), count_and_value},
+        {"force trig", 584, [&](auto* c) { return Compare_GetFifoForceTrig(c, 3, &value); }, request_of(8, 584, {3}),
+         count_and_value},
         {"hcmp free", 292, [&](auto* c) { return Compare_GetHcmpFifoFree(c, 1, &value); }, request_of(8, 292, {1}),
          count_and_value},
-        {"hcmp 2d free", 572, [&](auto* c) { return Compare_GetHcmp2dFifoFree(c, 1, &value); },
-         request_of(8, 572, {1}), count_and_value},
+        {"hcmp 2d free", 572, [&](auto* c) { return Compare_GetHcmp2dFifoFree(c, 1, &value); }, request_of(8, 572, {1}),
+         count_and_value},
         {"hcmp clear", 294, [&](auto* c) { return Compare_ClearHcmpFifo(c, 5); }, request_of(8, 294, {5}), {}},
         {"hcmp 2d clear", 574, [&](auto* c) { return Compare_ClearHcmp2dFifo(c, 5); }, request_of(8, 574, {5}), {}},
-        {"hcmp 2d set mode", 570, [&](auto* c) { return Compare_SetHcmp2dFifoMode(c, 2, 1); },
-         request_of(8, 570, {2, 1}), {}},
-        {"hcmp 2d get mode", 571, [&](auto* c) { return Compare_GetHcmp2dFifoMode(c, 2, &mode); },
-         request_of(8, 571, {2}), {1}},
-        {"conflict enable", 986, [&](auto* c) { return Safety_SetAxisConflictEnableEx(c, 0x0102, 1); },
-         request_of(10, 986, {2, 1, 1, 0}), {}},
+        {"hcmp 2d set mode",
+         570,
+         [&](auto* c) { return Compare_SetHcmp2dFifoMode(c, 2, 1); },
+         request_of(8, 570, {2, 1}),
+         {}},
+        {"hcmp 2d get mode",
+         571,
+         [&](auto* c) { return Compare_GetHcmp2dFifoMode(c, 2, &mode); },
+         request_of(8, 571, {2}),
+         {1}},
+        {"conflict enable",
+         986,
+         [&](auto* c) { return Safety_SetAxisConflictEnableEx(c, 0x0102, 1); },
+         request_of(10, 986, {2, 1, 1, 0}),
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

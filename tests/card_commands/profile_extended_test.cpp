@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "card/ethernet_card.h"
-#include "card_commands/card_params.h"
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "support/wire_bytes.h"
 #include "card_commands/bus_services.h"
+#include "card_commands/card_params.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/io.h"
 #include "card_commands/io_extended.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
 #include "link/connect.h"
+#include "support/card_fixture.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -72,9 +72,9 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ExtendedEncoders, GoldenRequests) {
     // The simulated card knows none of these commands: every one is scripted to answer 0.
-    for (uint16_t id : {665, 680, 819, 697, 587, 889, 2026, 260, 602, 947, 953, 956, 957, 960, 961, 964, 276, 295,
-                        280, 282, 442, 984, 974, 534, 968, 2034, 2035, 2000, 807, 978, 837, 840, 842, 942, 946,
-                        1061, 1063})
+    for (uint16_t id :
+         {665, 680, 819, 697, 587, 889, 2026, 260,  602,  947, 953, 956, 957, 960, 961, 964, 276,  295, 280,
+          282, 442, 984, 974, 534, 968, 2034, 2035, 2000, 807, 978, 837, 840, 842, 942, 946, 1061, 1063})
         answer(id);
     const uint8_t io[3] = {5, 6, 7};
     const uint16_t axes3[3] = {4, 5, 6};
@@ -85,10 +85,11 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
     const double seg_pos[2] = {1.5, -2.5};
     const uint16_t io_list[2] = {11, 12};
     const CurvePoint points[3] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {3.0f, 30.0f}};
-        const uint16_t times[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const uint16_t times[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const uint16_t volts[10] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     const uint16_t pdo_a[2] = {0x6064, 0x606C};
     const uint16_t pdo_b[2] = {0, 1};
+    // clang-format off
     const std::vector<Golden> cases = {
         // The caller's order (min, max, Tacc, Tdec, Ajerk, Djerk, stop) lands in the card's.
         {"665", [](CardContext* c) { return Motion_SetProfileExtern(c, 2, 10, 1000, 0.1, 0.2, 0, 0, 5); },
@@ -177,7 +178,9 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
         {"1063", [](CardContext* c) { return Bus_SetPdoTraceTrigPara(c, 1, 2, 3, 4, 5, 6); },
          Packet(24, 1063).u8(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).i32(16, 5).u8(20, 6)},
     };
-    expect_golden(*this, card(), cases, [this] { return requests(); }, [this] { firmware().clear_requests(); });
+    // clang-format on
+    expect_golden(
+        *this, card(), cases, [this] { return requests(); }, [this] { firmware().clear_requests(); });
 }
 
 TEST_F(ExtendedEncoders, CountedRequestLengths) {
@@ -225,16 +228,17 @@ TEST_F(ExtendedEncoders, CountsPastTheSlotsAreRefusedBeforeBuilding) {
         {"2000, 66 entries",
          [&](CardContext* c) { return Io_SetIoCountProfile(c, 0, IoCountProfile{}, u16s.data(), 66); }, 2},
         {"602, 4 axes",
-         [&](CardContext* c) { return Safety_SetSpaceCollisionZone(c, 4, u16s.data(), 1, f64s.data(), f64s.data(), 0, 0); },
-         2},
-        {"602, 31 values",
-         [&](CardContext* c) { return Safety_SetSpaceCollisionZone(c, 1, u16s.data(), 31, f64s.data(), f64s.data(), 0, 0); },
-         2},
-        {"837, 29 points",
          [&](CardContext* c) {
-             return Io_SetDaCurve(c, 0, 0, 0, static_cast<uint32_t>(many.size()), many.data());
+             return Safety_SetSpaceCollisionZone(c, 4, u16s.data(), 1, f64s.data(), f64s.data(), 0, 0);
          },
          2},
+        {"602, 31 values",
+         [&](CardContext* c) {
+             return Safety_SetSpaceCollisionZone(c, 1, u16s.data(), 31, f64s.data(), f64s.data(), 0, 0);
+         },
+         2},
+        {"837, 29 points",
+         [&](CardContext* c) { return Io_SetDaCurve(c, 0, 0, 0, static_cast<uint32_t>(many.size()), many.data()); }, 2},
         {"840, 29 points",
          [&](CardContext* c) {
              return Io_SetPwmCurve(c, 0, 0, 0, 0, 0, static_cast<uint32_t>(many.size()), many.data());
@@ -395,8 +399,10 @@ Bytes state_records(int32_t total, uint32_t n, int32_t first) {
     Data d;
     d.i32(total).u32(n);
     for (uint32_t i = 0; i < n; ++i)
+        // clang-format off
         d.i64(1000 + first + i).i32(first + static_cast<int32_t>(i)).u16(static_cast<uint16_t>(i)).zeros(2).i32(1)
             .i32(2).i32(3).i32(4).i32(5).i32(6);
+    // clang-format on
     return d;
 }
 

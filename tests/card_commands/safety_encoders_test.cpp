@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/safety.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -45,8 +45,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 TEST_F(SafetyEncoders, SetterRequests) {
     const Golden cases[] = {
         {"zone", [](CardContext* c) { return Safety_SetZoneLimitConfig(c, 1, 2, 3, 4, -5, 6, -7, 8, 9); },
-         Packet(40, 238).u16(12, 1).u16(14, 2).u16(16, 3).u16(18, 4).i32(20, -5).i32(24, 6).i32(28, -7).i32(32, 8)
-             .u8(36, 9)},
+         Packet(40, 238).u16(12, 1).u16(14, 2).u16(16, 3).u16(18, 4).i32(20, -5).i32(24, 6).i32(28, -7).i32(32, 8).u8(
+             36, 9)},
         {"interlock", [](CardContext* c) { return Safety_SetInterlockConfig(c, 0, 1, 2, 3, -100, 1); },
          Packet(28, 240).u16(12, 0).u16(14, 1).u16(16, 2).u16(18, 3).i32(20, -100).u8(24, 1)},
         {"grant narrow", [](CardContext* c) { return Safety_SetGrantErrorProtect(c, 7, 1, 500, -600); },

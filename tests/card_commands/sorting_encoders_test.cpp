@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
-#include "support/card_fixture.h"
 #include "card_commands/sorting.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -61,7 +61,8 @@ TEST_F(SortingEncoders, PlainAndModuleForms) {
         {"close ex", [](CardContext* c) { return Sorting_CloseEx(c, 3); }, Packet(8, 421).u8(6, 3)},
         {"camera count", [](CardContext* c) { return Sorting_SetCameraTrigCount(c, 2, -9); },
          Packet(12, 423).u8(6, 2).i32(8, -9)},
-        {"camera count ex, the number in a byte", [](CardContext* c) { return Sorting_SetCameraTrigCountEx(c, 0x82, -9, 3); },
+        {"camera count ex, the number in a byte",
+         [](CardContext* c) { return Sorting_SetCameraTrigCountEx(c, 0x82, -9, 3); },
          Packet(16, 423).u8(6, 0x82).i32(8, -9).u8(12, 3)},
         {"read camera counts", [&](CardContext* c) { return Sorting_GetCameraTrigCount(c, 1, 4, counts); },
          Packet(8, 424).u8(6, 1).u8(7, 4)},
@@ -69,7 +70,8 @@ TEST_F(SortingEncoders, PlainAndModuleForms) {
          Packet(10, 424).u8(6, 1).u8(7, 4).u8(8, 3)},
         {"blow count", [](CardContext* c) { return Sorting_SetBlowTrigCount(c, 5, 7); },
          Packet(12, 425).u8(6, 5).i32(8, 7)},
-        {"blow count ex, the number in a byte", [](CardContext* c) { return Sorting_SetBlowTrigCountEx(c, 0xC5, 7, 1); },
+        {"blow count ex, the number in a byte",
+         [](CardContext* c) { return Sorting_SetBlowTrigCountEx(c, 0xC5, 7, 1); },
          Packet(16, 425).u8(6, 0xC5).i32(8, 7).u8(12, 1)},
         {"read blow counts", [&](CardContext* c) { return Sorting_GetBlowTrigCount(c, 0, 2, counts); },
          Packet(8, 426).u8(7, 2)},
@@ -97,8 +99,7 @@ TEST_F(SortingEncoders, PlainAndModuleForms) {
          Packet(24, 432).i32(8, 100).i32(12, 10).i32(16, 50).i32(20, -1)},
         {"pieces ex", [](CardContext* c) { return Sorting_SetPieceConfigEx(c, 100, 10, 50, -1, 2); },
          Packet(28, 432).i32(8, 100).i32(12, 10).i32(16, 50).i32(20, -1).u8(24, 2)},
-        {"piece status", [&](CardContext* c) { return Sorting_GetPieceStatus(c, &i1, &i2, &i3, &i4); },
-         Packet(6, 433)},
+        {"piece status", [&](CardContext* c) { return Sorting_GetPieceStatus(c, &i1, &i2, &i3, &i4); }, Packet(6, 433)},
         {"piece status ex", [&](CardContext* c) { return Sorting_GetPieceStatusEx(c, 2, &i1, &i2, &i3, &i4); },
          Packet(8, 433).u8(6, 2)},
         {"command counts", [&](CardContext* c) { return Sorting_GetBlowCmdCount(c, 3, counts, nullptr); },
@@ -187,7 +188,6 @@ TEST_F(SortingEncoders, CountedReadsStayWithinTheirLimits) {
     EXPECT_EQ(level, 1);
 }
 
-
 // A reply as the card lays it out: fields at their absolute offsets, the card answering from
 // byte 12 on. Bytes no field covers keep `pad`, so a reader that strays onto them shows.
 class Reply {
@@ -225,8 +225,7 @@ constexpr int32_t kMax = 2147483647;
 // distinct value (the i32 extremes among them), the request exact, the outputs as the caller gets
 // them. Counted reads copy what was asked and no more; a failed exchange leaves every output as it was.
 TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
-    const Bytes counts =
-        Reply(12 + 4 * 20, 0x5A).i32(12, kMin).i32(16, kMax).i32(20, -5).i32(24, 0x01020304).data();
+    const Bytes counts = Reply(12 + 4 * 20, 0x5A).i32(12, kMin).i32(16, kMax).i32(20, -5).i32(24, 0x01020304).data();
     // Twenty counters, alternating in sign; 14 are taken, the 15th output keeps its -9.
     auto counter = [](int i) { return (i % 2 == 0 ? -1 : 1) * (0x10000 * (i + 1) + i); };
     Reply twenty(12 + 4 * 20, 0x5A);
@@ -293,8 +292,7 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
          three},
         {"424 camera counts, module", 424, counts, Packet(10, 424).u8(6, 0x11).u8(7, 3).u8(8, 0x22),
          counted_ex(Sorting_GetCameraTrigCountEx), three},
-        {"426 blow counts", 426, counts, Packet(8, 426).u8(6, 0x11).u8(7, 3), counted(Sorting_GetBlowTrigCount),
-         three},
+        {"426 blow counts", 426, counts, Packet(8, 426).u8(6, 0x11).u8(7, 3), counted(Sorting_GetBlowTrigCount), three},
         {"426 blow counts, module", 426, counts, Packet(10, 426).u8(6, 0x11).u8(7, 3).u8(8, 0x22),
          counted_ex(Sorting_GetBlowTrigCountEx), three},
         {"427 camera configuration", 427, config, Packet(8, 427).u8(6, 0x33), one_config(Sorting_GetCameraConfig),
@@ -305,7 +303,10 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
          config_shown},
         {"428 valve configuration, module", 428, config, Packet(8, 428).u8(6, 0x33).u8(7, 0x44),
          one_config_ex(Sorting_GetBlowConfigEx), config_shown},
-        {"429 valve status", 429, Reply(20, 0x5A).i32(12, kMin).u8(16, 0xC3).u8(17, 0xD4).data(), Packet(6, 429),
+        {"429 valve status",
+         429,
+         Reply(20, 0x5A).i32(12, kMin).u8(16, 0xC3).u8(17, 0xD4).data(),
+         Packet(6, 429),
          [](CardContext* c, std::vector<int64_t>& out) {
              int32_t all = -9;
              uint8_t more = 9, less = 9;
@@ -314,7 +315,9 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
              return s;
          },
          {kMin, 0xC3, 0xD4}},
-        {"429 valve status, module", 429, Reply(20, 0x5A).i32(12, kMax).u8(16, 0x81).u8(17, 0xFF).data(),
+        {"429 valve status, module",
+         429,
+         Reply(20, 0x5A).i32(12, kMax).u8(16, 0x81).u8(17, 0xFF).data(),
          Packet(8, 429).u8(6, 0x22),
          [](CardContext* c, std::vector<int64_t>& out) {
              int32_t all = -9;
@@ -324,7 +327,9 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
              return s;
          },
          {kMax, 0x81, 0xFF}},
-        {"433 pieces", 433, Reply(32, 0x5A).i32(12, 0x7F00FF01).i32(16, -2).i32(20, kMin).i32(24, 1000001).data(),
+        {"433 pieces",
+         433,
+         Reply(32, 0x5A).i32(12, 0x7F00FF01).i32(16, -2).i32(20, kMin).i32(24, 1000001).data(),
          Packet(6, 433),
          [](CardContext* c, std::vector<int64_t>& out) {
              int32_t find = -9, pass = -9, next = -9, width = -9;
@@ -333,7 +338,9 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
              return s;
          },
          {0x7F00FF01, -2, kMin, 1000001}},
-        {"433 pieces, module", 433, Reply(32, 0x5A).i32(12, 3).i32(16, kMax).i32(20, -77).i32(24, -1).data(),
+        {"433 pieces, module",
+         433,
+         Reply(32, 0x5A).i32(12, 3).i32(16, kMax).i32(20, -77).i32(24, -1).data(),
          Packet(8, 433).u8(6, 0x22),
          [](CardContext* c, std::vector<int64_t>& out) {
              int32_t find = -9, pass = -9, next = -9, width = -9;
@@ -348,7 +355,9 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
          device(Sorting_GetBlowCmdErrCount, 20), device_shown},
         {"445 asked as a 16-bit count", 445, twenty_values, Packet(8, 445).u16(6, 0x0102),
          device(Sorting_GetBlowCmdErrCount, 0x0102), device_shown},
-        {"446 queue: a word, a gap, an i32", 446, Reply(20, 0x5A).u16(12, 0xBEEF).i32(16, -99999).data(),
+        {"446 queue: a word, a gap, an i32",
+         446,
+         Reply(20, 0x5A).u16(12, 0xBEEF).i32(16, -99999).data(),
          Packet(6, 446),
          [](CardContext* c, std::vector<int64_t>& out) {
              uint16_t state = 9;

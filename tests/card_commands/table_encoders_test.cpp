@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "support/card_fixture.h"
-#include "support/wire_bytes.h"
 #include "card_commands/conti_state.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/rotary_sync.h"
 #include "card_commands/tables.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -54,7 +54,8 @@ protected:
         accept_all();
     }
     void accept_all() {
-        for (uint16_t id : {120, 121, 124, 125, 126, 127, 385, 386, 559, 562, 672, 626, 695, 698}) firmware().script(id, {});
+        for (uint16_t id : {120, 121, 124, 125, 126, 127, 385, 386, 559, 562, 672, 626, 695, 698})
+            firmware().script(id, {});
     }
     std::vector<mh::sim::CardRequestRecord> of(uint16_t id) {
         std::vector<mh::sim::CardRequestRecord> out;
@@ -106,18 +107,18 @@ TEST_F(TableEncoders, ChunkLoopEveryLayout) {
         uint16_t id;
         uint16_t length;
         size_t c;
-        bool unit;    // number at 6, axis 8, count 9
-        int kind;     // 0 pos/time/f64, 1 pvts, 2 pt (absolute here: n points of a PTT, deltas tested apart), 3 wide
+        bool unit;  // number at 6, axis 8, count 9
+        int kind;   // 0 pos/time/f64, 1 pvts, 2 pt (absolute here: n points of a PTT, deltas tested apart), 3 wide
         uint16_t pos, time, third;
     };
     const Layout layouts[] = {
-        {"pvt50", 125, 808, 50, false, 0, 8, 208, 408},   {"pvt5", 125, 88, 5, false, 0, 8, 28, 48},
-        {"pts50", 126, 808, 50, false, 0, 8, 208, 408},   {"pts5", 126, 88, 5, false, 0, 8, 28, 48},
-        {"pvts50", 127, 424, 50, false, 1, 8, 208, 408},  {"pvts10", 127, 104, 10, false, 1, 8, 48, 88},
-        {"pvtU", 125, 812, 50, true, 0, 12, 212, 412},    {"pvtW", 125, 1012, 50, true, 3, 12, 412, 612},
-        {"ptsU", 126, 812, 50, true, 0, 12, 212, 412},    {"ptsW", 126, 1012, 50, true, 3, 12, 412, 612},
-        {"pvtsU", 127, 428, 50, true, 1, 12, 212, 412},   {"pvtsW", 127, 628, 50, true, 4, 12, 412, 612},
-        {"pttU", 121, 412, 50, true, 2, 12, 212, 0},      {"pttW", 121, 612, 50, true, 5, 12, 412, 0},
+        {"pvt50", 125, 808, 50, false, 0, 8, 208, 408},  {"pvt5", 125, 88, 5, false, 0, 8, 28, 48},
+        {"pts50", 126, 808, 50, false, 0, 8, 208, 408},  {"pts5", 126, 88, 5, false, 0, 8, 28, 48},
+        {"pvts50", 127, 424, 50, false, 1, 8, 208, 408}, {"pvts10", 127, 104, 10, false, 1, 8, 48, 88},
+        {"pvtU", 125, 812, 50, true, 0, 12, 212, 412},   {"pvtW", 125, 1012, 50, true, 3, 12, 412, 612},
+        {"ptsU", 126, 812, 50, true, 0, 12, 212, 412},   {"ptsW", 126, 1012, 50, true, 3, 12, 412, 612},
+        {"pvtsU", 127, 428, 50, true, 1, 12, 212, 412},  {"pvtsW", 127, 628, 50, true, 4, 12, 412, 612},
+        {"pttU", 121, 412, 50, true, 2, 12, 212, 0},     {"pttW", 121, 612, 50, true, 5, 12, 412, 0},
     };
     plug_window(0x800, true);
     for (const Layout& l : layouts) {
@@ -205,8 +206,7 @@ TEST_F(TableEncoders, ContinuousChunks) {
             EXPECT_EQ(le16(b, 6), want[k].number);
             EXPECT_EQ(b[8], 2);
             EXPECT_EQ(b[9], want[k].count);
-            for (size_t c = 0; c < 6; ++c)
-                EXPECT_EQ(at<double>(b, 12 + 200 * c), a[c][want[k].first]);
+            for (size_t c = 0; c < 6; ++c) EXPECT_EQ(at<double>(b, 12 + 200 * c), a[c][want[k].first]);
         }
     }
 }
@@ -517,6 +517,7 @@ TEST_F(TableEncoders, CamPointsMisbehavingReplies) {
 TEST_F(TableEncoders, GearCamOrdinalMapping) {
     for (uint16_t id : {541, 755, 758, 774, 775, 990}) firmware().script(id, {});
     ASSERT_EQ(Gear_GearIn(card(), 2, 3, 4, 5.5, 6.5, 7.5, 8.5, 9.5, 10), 0);
+    // clang-format off
     EXPECT_EQ(last_request().bytes, Bytes(Packet(56, 541).u8(6, 10).u8(7, 2).u8(8, 3).f64(12, 5.5).u8(20, 4)
                                               .f64(24, 6.5).f64(32, 7.5).f64(40, 8.5).f64(48, 9.5)));
     ASSERT_EQ(Gear_McCombineAxes(card(), 2, 3, 4, 5, 6, 7, 8, 9, 10.5, 11.5, 12.5, 13.5, 14.5, 15.5, 16.5, 17), 0);
@@ -524,17 +525,22 @@ TEST_F(TableEncoders, GearCamOrdinalMapping) {
               Bytes(Packet(76, 755).u8(6, 17).u8(7, 5).u8(8, 6).u8(9, 9).u8(10, 7).u8(11, 8).u16(12, 3).u16(14, 4)
                         .u16(16, 2).f64(20, 10.5).f64(28, 11.5).f64(36, 12.5).f64(44, 13.5).f64(52, 14.5)
                         .f64(60, 15.5).f64(68, 16.5)));
+    // clang-format on
     ASSERT_EQ(Cam_CamIn(card(), 2, 3, 4, 5, 6, 7, 8, 9, 10.5, 11.5, 12.5, 13.5, 14.5, 15.5, 16.5, 17, 18, 19.5, 20.5,
                         21.5, 22.5, 23, 24),
               0);
+    // clang-format off
     EXPECT_EQ(last_request().bytes,
               Bytes(Packet(112, 758).u16(6, 6).u16(8, 3).u16(10, 2).u8(12, 24).u8(13, 23).u8(14, 17).u8(15, 18)
                         .u8(16, 4).u8(17, 5).u8(18, 7).u8(19, 8).u8(20, 9).f64(24, 10.5).f64(32, 11.5).f64(40, 12.5)
                         .f64(48, 13.5).f64(56, 14.5).f64(64, 15.5).f64(72, 16.5).f64(80, 19.5).f64(88, 20.5)
                         .f64(96, 21.5).f64(104, 22.5)));
+    // clang-format on
     ASSERT_EQ(Motion_McPhasing(card(), 2, 3, 4, 5.5, 6.5, 7.5, 8.5, 9.5), 0);
-    EXPECT_EQ(last_request().bytes, Bytes(Packet(52, 775).u16(6, 4).u16(8, 3).u16(10, 2).f64(12, 5.5).f64(20, 6.5)
-                                              .f64(28, 7.5).f64(36, 8.5).f64(44, 9.5)));
+    EXPECT_EQ(
+        last_request().bytes,
+        Bytes(Packet(52, 775).u16(6, 4).u16(8, 3).u16(10, 2).f64(12, 5.5).f64(20, 6.5).f64(28, 7.5).f64(36, 8.5).f64(
+            44, 9.5)));
     ASSERT_EQ(Gear_SetSyncMotionConfig(card(), 2, 3, 4, 5, 6.5, 7), 0);
     EXPECT_EQ(last_request().bytes,
               Bytes(Packet(24, 990).u16(6, 2).u16(8, 3).u8(10, 7).u8(11, 4).u8(12, 5).f64(16, 6.5)));
@@ -647,8 +653,10 @@ TEST_F(TableEncoders, SyncMoves) {
 TEST_F(TableEncoders, RotaryCutAndRecovery) {
     for (uint16_t id : {607, 610, 627}) firmware().script(id, {});
     ASSERT_EQ(Motion_SetRotaryCutInit(card(), 3, 1, 2.5, 4, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5), 0);
+    // clang-format off
     EXPECT_EQ(last_request().bytes, Bytes(Packet(72, 607).u16(6, 1).i32(8, 4).i32(12, 3).f64(16, 2.5).f64(24, 5.5)
                                               .f64(32, 6.5).f64(40, 7.5).f64(48, 8.5).f64(56, 9.5).f64(64, 10.5)));
+    // clang-format on
     ASSERT_EQ(Motion_RotaryCutIn(card(), 3, 1, 4, 5), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(16, 610).u16(6, 1).u16(8, 4).u16(10, 5).i32(12, 3)));
     firmware().script(612, {0, Data().u8(1).u8(0).u8(1).zeros(1).i32(-4)});
@@ -713,6 +721,7 @@ TEST_F(TableEncoders, MotionBlockReadersFromHandLaidReplies) {
     cam_in_shown.push_back(0xF021);
     cam_in_shown.push_back(0xF022);
 
+    // clang-format off
     const std::vector<Golden> cases = {
         {"776 phasing status", 776,
          Image(24, 0x5A).u16(12, 0xFFFF).u16(14, 0x8001).u16(16, 0x1234).u16(18, 0x00FE).i32(20, kMin).data(),
@@ -759,6 +768,7 @@ TEST_F(TableEncoders, MotionBlockReadersFromHandLaidReplies) {
          },
          cam_in_shown},
     };
+    // clang-format on
     for (const Golden& k : cases) {
         SCOPED_TRACE(k.name);
         firmware().clear_requests();
@@ -777,7 +787,6 @@ TEST_F(TableEncoders, MotionBlockReadersFromHandLaidReplies) {
         for (double v : untouched) EXPECT_TRUE(v == 9 || v == -9) << v;
     }
 }
-
 
 // The rotary cutter's cut-out, the path's acute-angle setting, the link removal and the recovery
 // commands: exact request bytes from their tables, every field a distinct non-zero value.
@@ -829,11 +838,11 @@ TEST_F(TableEncoders, BusSyncProfileRoundsToTheNearestFloat) {
     const Bytes b = last_request().bytes;
     Packet p(712, 698);
     p.u16(6, 3).u16(8, 0x0F01).u16(10, 0x0F02).u16(12, 0x0F03);
-    p.u32(72, 0x3F800000).u32(76, 0xBF800002).u32(80, 0x3F800001);        // Min_Vel
-    p.u32(200, 0x40200000).u32(204, 0x4F32D05E).u32(208, 0xBF400000);     // Max_Vel
-    p.u32(328, 0x4B800000).u32(332, 0xC0000000).u32(336, 0x40800000);     // Stop_Vel
-    p.u32(456, 0x3E000000).u32(460, 0x3F800002).u32(464, 0x40C00000);     // Tacc
-    p.u32(584, 0xBFC00000).u32(588, 0x3A83126F).u32(592, 0x3F800000);     // Tdec
+    p.u32(72, 0x3F800000).u32(76, 0xBF800002).u32(80, 0x3F800001);     // Min_Vel
+    p.u32(200, 0x40200000).u32(204, 0x4F32D05E).u32(208, 0xBF400000);  // Max_Vel
+    p.u32(328, 0x4B800000).u32(332, 0xC0000000).u32(336, 0x40800000);  // Stop_Vel
+    p.u32(456, 0x3E000000).u32(460, 0x3F800002).u32(464, 0x40C00000);  // Tacc
+    p.u32(584, 0xBFC00000).u32(588, 0x3A83126F).u32(592, 0x3F800000);  // Tdec
     EXPECT_EQ(b, Bytes(p));
 }
 

@@ -41,7 +41,7 @@ protected:
         sim::AxisModelConfig model;
         model.axis_count = axes;
         model.move_time_ms = 0;
-        model.width = kind == CardKind::kOlder    ? sim::AxisWidth::kPulses32
+        model.width = kind == CardKind::kOlder   ? sim::AxisWidth::kPulses32
                       : kind == CardKind::kNewer ? sim::AxisWidth::kThousandths64
                                                  : sim::AxisWidth::kUnits64;
         model.done_style = kind == CardKind::kOlder ? sim::DoneWordStyle::kByte1 : sim::DoneWordStyle::kWord5A5A;

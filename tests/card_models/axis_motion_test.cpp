@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/debug_output.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -137,8 +137,8 @@ TEST_F(AxisMotion, UnitFormsRoundAndConvert) {
          Packet(16, 22).i32(8, -5).u8(12, 1)},
         {"t form truncates", CardKind::kOlder, 3, [&] { return q7216_t_pmove_unit(c, 1, 1.5, 0); }, 0,
          Packet(16, 22).i32(8, 4).u8(12, 1)},
-        {"ex_s form truncates below 0", CardKind::kOlder, 3, [&] { return q7216_ex_s_pmove_unit(c, 1, -1.5, 0); },
-         0, Packet(16, 22).i32(8, -4).u8(12, 1)},
+        {"ex_s form truncates below 0", CardKind::kOlder, 3, [&] { return q7216_ex_s_pmove_unit(c, 1, -1.5, 0); }, 0,
+         Packet(16, 22).i32(8, -4).u8(12, 1)},
         {"older beyond i32", CardKind::kOlder, 3, [&] { return q7216_pmove_unit(c, 1, 1e9, 0); }, 2, {}},
         {"older NaN", CardKind::kOlder, 3, [&] { return q7216_pmove_unit(c, 1, std::nan(""), 0); }, 2, {}},
         {"newer: x 1000 once", CardKind::kNewer, 3, [&] { return q7216_pmove_unit(c, 1, 1.2346, 1); }, 0,

@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -66,8 +66,8 @@ TEST_F(AxisPositions, EquivalentOfZeroIsRepairedToOneAndStored) {
 TEST_F(AxisPositions, NewerCardAnswersThousandths) {
     plug(CardKind::kNewer);
     set_card_equiv(0, 2.0f);
-    axes_.set_position(0, 5.0);   // 2.5 units
-    axes_.set_encoder(0, -3.0);   // -1.5 units
+    axes_.set_position(0, 5.0);  // 2.5 units
+    axes_.set_encoder(0, -3.0);  // -1.5 units
     double units = 0;
     EXPECT_EQ(q7216_get_position_unit(kCard, 0, &units), 0);
     EXPECT_DOUBLE_EQ(units, 2.5);
@@ -269,21 +269,29 @@ TEST_F(AxisPositions, IntegerReadersFromHandLaidReplies) {
     };
     const Case cases[] = {
         {{"older position, i32 low edge", CardKind::kOlder, 1, 11, Data().i32(-2147483647).u32(0x5A5A5A5A)},
-         [] { return q7216_get_position(kCard, 2); }, -2147483647},
+         [] { return q7216_get_position(kCard, 2); },
+         -2147483647},
         {{"older encoder, i32 high edge", CardKind::kOlder, 1, 12, Data().i32(0x7FFFFFFF).u32(0x7F7F7F7F)},
-         [] { return q7216_get_encoder(kCard, 2); }, 0x7FFFFFFF},
+         [] { return q7216_get_encoder(kCard, 2); },
+         0x7FFFFFFF},
         {{"older target, i32", CardKind::kOlder, 1, 15, Data().i32(-77).u32(0x7F7F7F7F)},
-         [] { return q7216_get_target_position(kCard, 2); }, -77},
+         [] { return q7216_get_target_position(kCard, 2); },
+         -77},
         {{"newer position, i64 above i32", CardKind::kNewer, 1, 11, Data().i64(0x0123456789ABCDEF).u32(0x5A5A5A5A)},
-         [] { return q7216_get_position(kCard, 2); }, 0x0123456789ABCDEF},
+         [] { return q7216_get_position(kCard, 2); },
+         0x0123456789ABCDEF},
         {{"newer encoder, i64 below i32", CardKind::kNewer, 1, 12, Data().i64(-0x123456789A).u32(0x5A5A5A5A)},
-         [] { return q7216_get_encoder(kCard, 2); }, -0x123456789A},
+         [] { return q7216_get_encoder(kCard, 2); },
+         -0x123456789A},
         {{"newer target in whole units, truncated", CardKind::kNewer, 1, 15, Data().i64(-2999).u32(0x5A5A5A5A)},
-         [] { return q9623_get_target_position(kCard, 2); }, -2},
+         [] { return q9623_get_target_position(kCard, 2); },
+         -2},
         {{"newer target beyond i32 units", CardKind::kNewer, 1, 15, Data().i64(5000000123456).u32(0x5A5A5A5A)},
-         [] { return q9623_get_target_position(kCard, 2); }, 2147483647},
+         [] { return q9623_get_target_position(kCard, 2); },
+         2147483647},
         {{"newer target below i32 units", CardKind::kNewer, 1, 15, Data().i64(-5000000123456).u32(0x5A5A5A5A)},
-         [] { return q9623_get_target_position(kCard, 2); }, -2147483647 - 1},
+         [] { return q9623_get_target_position(kCard, 2); },
+         -2147483647 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r.what);
@@ -304,21 +312,29 @@ TEST_F(AxisPositions, UnitReadersFromHandLaidReplies) {
     const Case cases[] = {
         // pulses x 1000 / equivalent, rounded half away from zero to thousandths.
         {{"older position, 62.5 thousandths up", CardKind::kOlder, 16, 11, Data().i32(1).u32(0x11223344)},
-         q7216_get_position_unit, 0.063},
+         q7216_get_position_unit,
+         0.063},
         {{"older position, -62.5 thousandths down", CardKind::kOlder, 16, 11, Data().i32(-1).u32(0x11223344)},
-         q7216_get_position_unit, -0.063},
-        {{"older encoder", CardKind::kOlder, 3, 12, Data().i32(-1234).u32(0x11223344)}, q7216_get_encoder_unit,
+         q7216_get_position_unit,
+         -0.063},
+        {{"older encoder", CardKind::kOlder, 3, 12, Data().i32(-1234).u32(0x11223344)},
+         q7216_get_encoder_unit,
          -411.333},
         {{"older encoder, i32 high edge", CardKind::kOlder, 2, 12, Data().i32(0x7FFFFFFF).u32(0x11223344)},
-         q7216_get_encoder_unit, 1073741823.5},
+         q7216_get_encoder_unit,
+         1073741823.5},
         {{"newer position, thousandths beyond i32", CardKind::kNewer, 1, 11,
           Data().i64(-5000000000123).u32(0x11223344)},
-         q7216_get_position_unit, -5000000000.123},
+         q7216_get_position_unit,
+         -5000000000.123},
         {{"newer encoder", CardKind::kNewer, 1, 12, Data().i64(3000000000500).u32(0x11223344)},
-         q7216_get_encoder_unit, 3000000000.5},
+         q7216_get_encoder_unit,
+         3000000000.5},
         {{"newer encoder, wide form", CardKind::kNewer, 1, 12, Data().i64(-3000000000500).u32(0x11223344)},
-         q9623_get_encoder_unit, -3000000000.5},
-        {{"newer target", CardKind::kNewer, 1, 15, Data().i64(-1500).u32(0x11223344)}, q9623_get_target_positionEx,
+         q9623_get_encoder_unit,
+         -3000000000.5},
+        {{"newer target", CardKind::kNewer, 1, 15, Data().i64(-1500).u32(0x11223344)},
+         q9623_get_target_positionEx,
          -1.5},
     };
     for (const Case& c : cases) {

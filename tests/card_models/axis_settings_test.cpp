@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "card/tuning_model.h"
-#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/files.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 using mh::test::AxisCardTest;
 using mh::test::CardKind;
@@ -178,7 +178,7 @@ TEST_F(AxisSettings, SCurveShapeAndSwitchByAxisId) {
     EXPECT_EQ(q7216_set_s_down_profile(id, -0.1), 2);
     EXPECT_EQ(q7216_set_s_down_profile(id, NAN), 2);
     EXPECT_EQ(q7216_set_s_down_profile(kCard * 128 + 4, 0.5), 2);  // the card has 4 axes
-    EXPECT_EQ(q7216_set_s_down_profile(16 * 128 + 1, 0.5), 2);      // card 16
+    EXPECT_EQ(q7216_set_s_down_profile(16 * 128 + 1, 0.5), 2);     // card 16
     EXPECT_EQ(params_.writes(), writes);
     double ratio = 1;
     ASSERT_EQ(q7216_get_s_down_profile(id, &ratio), 0);
@@ -216,8 +216,7 @@ TEST_F(AxisSettings, SoftLimits) {
     replug(CardKind::kPlatform7339);
     firmware().script(477, mh::sim::CardAnswer{0, {}});
     ASSERT_EQ(q7216_config_softlimit(kCard, 1, 1, 2, 3, -10, 20), 0);
-    EXPECT_EQ(request_of(477),
-              Bytes(Packet(28, 477).u8(6, 1).u8(7, 1).u8(8, 2).u8(9, 3).f64(12, -10).f64(20, 20)));
+    EXPECT_EQ(request_of(477), Bytes(Packet(28, 477).u8(6, 1).u8(7, 1).u8(8, 2).u8(9, 3).f64(12, -10).f64(20, 20)));
     firmware().script(477, mh::sim::CardAnswer{24, {}});
     EXPECT_EQ(q7216_config_softlimit(kCard, 1, 1, 2, 3, -10, 20), 24);
 }
@@ -229,8 +228,7 @@ TEST_F(AxisSettings, PidAdjustStart) {
     EXPECT_TRUE(firmware().requests().empty());
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 7, 2, -10, -4, 5), 0);
     EXPECT_EQ(ctx().m_nCaptureCount, -10);
-    EXPECT_EQ(request_of(146),
-              Bytes(Packet(28, 146).i32(8, 7).i32(12, 2).i32(16, 10).i32(20, 5).i32(24, 4)));
+    EXPECT_EQ(request_of(146), Bytes(Packet(28, 146).i32(8, 7).i32(12, 2).i32(16, 10).i32(20, 5).i32(24, 4)));
     EXPECT_EQ(q7216_pid_adjust_state(kCard), 1);
     EXPECT_EQ(q7216_pid_adjust_state(16), 0);
     tuning_.set_adjust_mode(3, 2500, -1);
@@ -342,10 +340,12 @@ TEST_F(AxisSettings, TuningReadersFromHandLaidReplies) {
 
     // Command 145: two blocks of a capture of two.
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 2, 0, 0), 0);
+    // clang-format off
     firmware().script_once(145, CardAnswer{0, Data().u16(0).u16(0x5A5A).i32(INT32_MAX).i32(INT32_MIN).i32(-1500)
                                                   .i32(-7).i32(123456789).i32(INT32_MAX).i32(-99).i32(-1)});
     firmware().script_once(145, CardAnswer{0, Data().u16(1).u16(0x5A5A).i32(11).i32(22).i32(3333).i32(44)
                                                   .i32(55).i32(-6666).i32(77).i32(8888)});
+    // clang-format on
     clear_requests();
     q7216_motion_data_record records[2] = {};
     ASSERT_EQ(q7216_get_data_to_buffer(kCard, 2, records), 0);

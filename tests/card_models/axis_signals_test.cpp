@@ -54,16 +54,14 @@ TEST_F(AxisSignals, ElValuesBecomeSidePairsPerFamily) {
         SCOPED_TRACE(static_cast<int>(k.family));
         TearDown();
         SetUp();
-        sim::SimPersonaCard& c = k.family == Family::kPlatform7339 ? start_persona(sim::platform_7339_persona(0))
-                                                                   : start_set(false);
+        sim::SimPersonaCard& c =
+            k.family == Family::kPlatform7339 ? start_persona(sim::platform_7339_persona(0)) : start_set(false);
         if (k.family == Family::kLimitGroup) ctx().m_dwCardType = 0x8153;
         ASSERT_EQ(q7216_config_EL_PIN(0, 1, k.enable, k.logic, k.mode), k.status);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(value(c, a_ids[i], 1), static_cast<uint32_t>(k.a[i])) << a_ids[i];
-            if (k.b[i] < 0)
-                EXPECT_FALSE(params(c).has(b_ids[i], 1)) << b_ids[i];
-            else
-                EXPECT_EQ(value(c, b_ids[i], 1), static_cast<uint32_t>(k.b[i])) << b_ids[i];
+            if (k.b[i] < 0) EXPECT_FALSE(params(c).has(b_ids[i], 1)) << b_ids[i];
+            else EXPECT_EQ(value(c, b_ids[i], 1), static_cast<uint32_t>(k.b[i])) << b_ids[i];
         }
         uint16_t enable = 9, logic = 9, mode = 9;
         ASSERT_EQ(q7216_get_config_EL_PIN(0, 1, &enable, &logic, &mode), 0);
@@ -80,9 +78,7 @@ TEST_F(AxisSignals, RefusedElValueWritesNothing) {
         uint16_t enable, logic, mode;
     } const cases[] = {
         {false, 0x8153, 1, 3, 0},  // the level is refused after an acceptable enable
-        {false, 0x8153, 0, 0, 2},
-        {true, 0, 2, 0, 0},
-        {false, 0, 4, 0, 0},  // above 3 on a two-side card
+        {false, 0x8153, 0, 0, 2}, {true, 0, 2, 0, 0}, {false, 0, 4, 0, 0},  // above 3 on a two-side card
         {false, 0, 0, 0, 7},
     };
     for (const Case& k : cases) {
@@ -303,10 +299,12 @@ TEST_F(AxisSignals, EachRecordByteSetsItsBitInEachWord) {
         int byte;
         uint32_t plain, shortw, rsts;
     } cases[] = {
-        {1, 0x10, 0x4000, 0},       {2, 0x1, 0x800, 0},         {3, 0x20, 0x8000, 0x4000}, {4, 0x100, 0, 0x8000},
-        {5, 0x4, 0x2000, 0},        {6, 0x2, 0x1000, 0},        {7, 0, 0, 0x800},          {8, 0, 0, 0x1000},
-        {9, 0, 0, 0},               {10, 0, 0, 0},              {11, 0x200, 0, 0x200},     {12, 0x80, 0, 0x40000},
-        {13, 0x40, 0, 0x20000},     {14, 0, 0, 0},              {15, 0, 0, 0},             {16, 0, 0, 0},
+        {1, 0x10, 0x4000, 0},   {2, 0x1, 0x800, 0},    {3, 0x20, 0x8000, 0x4000},
+        {4, 0x100, 0, 0x8000},  {5, 0x4, 0x2000, 0},   {6, 0x2, 0x1000, 0},
+        {7, 0, 0, 0x800},       {8, 0, 0, 0x1000},     {9, 0, 0, 0},
+        {10, 0, 0, 0},          {11, 0x200, 0, 0x200}, {12, 0x80, 0, 0x40000},
+        {13, 0x40, 0, 0x20000}, {14, 0, 0, 0},         {15, 0, 0, 0},
+        {16, 0, 0, 0},
     };
     status_byte(c, 1);
     for (const auto& k : cases) {
@@ -353,7 +351,7 @@ TEST_F(AxisSignals, EachRecordByteSetsItsBitInEachWord) {
 TEST_F(AxisSignals, SelectWordFromEachReplyByte) {
     sim::SimPersonaCard& c = start_set(false);
     // Reply data byte -> select bit (-1: no bit).
-    const int bit_of_byte[28] = {4, 0, 5, 8, 2, 1, -1, -1, -1, -1, 3, 10, 9, 7,
+    const int bit_of_byte[28] = {4, 0,  5,  8,  2,  1,  -1, -1, -1, -1, 3,  10, 9,  7,
                                  6, -1, 11, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int i = 0; i < 28; ++i) {
         SCOPED_TRACE(i);
@@ -383,8 +381,8 @@ TEST_F(AxisSignals, SelectWordFromEachReplyByte) {
 // 97 (the axis byte at +6) a byte at +12, sign-extended into its nibble.
 TEST_F(AxisSignals, MapAndWordReadersFromHandLaidReplies) {
     sim::SimPersonaCard& c = start_set(false);
-    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0xC4, 0xB5, 0x66, 0x77, 0x88, 0x40, 0x9C, 0x00,
-                                                 0x80}});
+    c.firmware().script_once(134,
+                             CardAnswer{0, {0x11, 0x22, 0x33, 0xC4, 0xB5, 0x66, 0x77, 0x88, 0x40, 0x9C, 0x00, 0x80}});
     uint16_t type = 0, index = 0;
     int32_t filter = 0;
     ASSERT_EQ(q7216_get_AxisIoMap(0, 2, 0, 6, &type, &index, &filter), 0);
@@ -398,8 +396,8 @@ TEST_F(AxisSignals, MapAndWordReadersFromHandLaidReplies) {
     EXPECT_EQ(req[14], 6);
 
     // The DSTP input of an axis: index only for a general input (9), filter in seconds.
-    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0x09, 0x1D, 0x66, 0x77, 0x88, 0xA1, 0x86, 0x01,
-                                                 0x00}});
+    c.firmware().script_once(134,
+                             CardAnswer{0, {0x11, 0x22, 0x33, 0x09, 0x1D, 0x66, 0x77, 0x88, 0xA1, 0x86, 0x01, 0x00}});
     uint16_t bitno = 0;
     double seconds = 0;
     ASSERT_EQ(q7216_get_io_dstp_bitno(0, 3, &bitno, &seconds), 0);
@@ -519,8 +517,8 @@ TEST_F(AxisSignals, NewerPinsByKind) {
     const struct {
         uint16_t (*read)(uint16_t, uint16_t);
         uint8_t kind;
-    } readers[] = {{q9623_read_SEVON_PIN, 10}, {q9623_read_ERC_PIN, 11}, {q9623_read_CMP_PIN, 12},
-                   {q9623_read_RDY_PIN, 6}};
+    } readers[] = {
+        {q9623_read_SEVON_PIN, 10}, {q9623_read_ERC_PIN, 11}, {q9623_read_CMP_PIN, 12}, {q9623_read_RDY_PIN, 6}};
     for (const auto& r : readers) {
         SCOPED_TRACE(static_cast<int>(r.kind));
         c.firmware().script_once(506, CardAnswer{0, {0xA7, 0x5C, 0x3B, 0x19}});

@@ -230,8 +230,7 @@ TEST_F(StartupTest, OriginalResetLogsACardWhoseWindowHasNoRestoreWord) {
     std::ifstream log(platform::map_path(card::debug_log_path()), std::ios::binary);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos)
-        << text.str();
+    EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos) << text.str();
 }
 
 // The restore-word line is a card-log line like any other: written under the card rule, not

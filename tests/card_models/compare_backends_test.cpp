@@ -212,7 +212,8 @@ TEST_F(CompareBackends, BusyUnitRefusesTheExternConfig) {
     EXPECT_TRUE(param_writes().empty());
     bool logged = false;
     for (const std::string& l : capture.lines())
-        logged = logged || l.find("Err10 q7216_set_cmp_config_extern CardNo:3 axis:1  return:22\r\n") != std::string::npos;
+        logged =
+            logged || l.find("Err10 q7216_set_cmp_config_extern CardNo:3 axis:1  return:22\r\n") != std::string::npos;
     EXPECT_TRUE(logged);
     params_.set(78, 1, 0x04);
     ASSERT_EQ(q7216_set_cmp_config_extern(kCard, 1, 2, 3, 4, 500), 0);
@@ -394,11 +395,9 @@ TEST_F(CompareBackends, CountsFromHandLaidReplies) {
 // u16 +46) and the linear setting of parameters 115 and 114.
 TEST_F(CompareBackends, HcmpReadersFromHandLaidReplies) {
     int32_t left = 0, current = 0, state = 0;
-    firmware().script_once(114, sim::CardAnswer{0, Le(12)
-                                                       .at(0, int32_t{-123456789})
-                                                       .at(4, int32_t{0x0102A3B4})
-                                                       .at(8, int32_t{0x7E5D4C3B})
-                                                       .b});
+    firmware().script_once(
+        114,
+        sim::CardAnswer{0, Le(12).at(0, int32_t{-123456789}).at(4, int32_t{0x0102A3B4}).at(8, int32_t{0x7E5D4C3B}).b});
     ASSERT_EQ(q7216_hcmp_get_current_state(kCard, 2, &left, &current, &state), 0);
     EXPECT_EQ(left, 0x0102A3B4);
     EXPECT_EQ(current, -123456789);
@@ -409,11 +408,9 @@ TEST_F(CompareBackends, HcmpReadersFromHandLaidReplies) {
     firmware().script_once(114, sim::CardAnswer{0, Le(12).at(0, int32_t{-123456789}).at(4, 9).at(8, 8).b});
     ASSERT_EQ(q7216_hcmp_get_current_state(kCard, 2, &left, &current, &state), 0);
     EXPECT_EQ(current, -123456);
-    firmware().script_once(114, sim::CardAnswer{0, Le(20)
-                                                       .at(0, int64_t{-9876543210987})
-                                                       .at(8, int32_t{0x31425364})
-                                                       .at(16, int32_t{-5})
-                                                       .b});
+    firmware().script_once(
+        114,
+        sim::CardAnswer{0, Le(20).at(0, int64_t{-9876543210987}).at(8, int32_t{0x31425364}).at(16, int32_t{-5}).b});
     ASSERT_EQ(q9623_hcmp_get_current_state(kCard, 4, &left, &current, &state), 0);
     EXPECT_EQ(left, 0x31425364);
     EXPECT_EQ(current, INT32_MIN);  // -9876543210 units do not fit: saturated
@@ -456,9 +453,9 @@ TEST_F(CompareBackends, HcmpReadersFromHandLaidReplies) {
     uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
     int32_t err = 0, time = 0, p3 = 0;
     double p2 = 0;
-    ASSERT_EQ(q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3,
-                                           &p4, &p5),
-              0);
+    ASSERT_EQ(
+        q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3, &p4, &p5),
+        0);
     EXPECT_EQ((std::vector<uint16_t>{mode, xa, xs, ya, ys, logic, p1, p4, p5}),
               (std::vector<uint16_t>{0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xBEEF}));
     EXPECT_EQ(err, -31);
@@ -492,9 +489,9 @@ TEST_F(CompareBackends, TwoAxisPulseFormRoundTrip) {
     uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
     int32_t err = 0, time = 0, p3 = 0;
     double p2 = 0;
-    ASSERT_EQ(q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3,
-                                           &p4, &p5),
-              0);
+    ASSERT_EQ(
+        q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3, &p4, &p5),
+        0);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(ya, 1);
     EXPECT_EQ(err, -5);

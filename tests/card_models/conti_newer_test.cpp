@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;
@@ -84,17 +84,17 @@ TEST_F(ContiNewer, LineWidthFollowsThePlatform) {
 TEST_F(ContiNewer, ProfileNarrowOrWideByTheInformationWord) {
     ctx().m_info[15] = 0x1000;
     ASSERT_EQ(q9623_conti_set_profile(kCard, 1, 10, 100, 0, 0.2, 500), 0);
-    EXPECT_EQ(firmware().requests()[0].bytes, Bytes(Packet(32, 394).i32(8, 1).f32(12, 10).f32(16, 100)
-                                                        .f32(20, 0.001F).f32(24, 0.2F).f32(28, 100)));
+    EXPECT_EQ(firmware().requests()[0].bytes,
+              Bytes(Packet(32, 394).i32(8, 1).f32(12, 10).f32(16, 100).f32(20, 0.001F).f32(24, 0.2F).f32(28, 100)));
     clear_requests();
     ASSERT_EQ(q9623_conti_set_profile_acc(kCard, 1, 10, 5000000, 1, 1, 0), 0);
-    EXPECT_EQ(firmware().requests()[0].bytes, Bytes(Packet(32, 396).i32(8, 1).f32(12, 10).f32(16, 4000000)
-                                                        .f32(20, 1).f32(24, 1).f32(28, 0)));
+    EXPECT_EQ(firmware().requests()[0].bytes,
+              Bytes(Packet(32, 396).i32(8, 1).f32(12, 10).f32(16, 4000000).f32(20, 1).f32(24, 1).f32(28, 0)));
     clear_requests();
     ctx().m_info[15] = 0x1001;
     ASSERT_EQ(q9623_conti_set_profile(kCard, 1, 10, 100, 0, 0.2, 500), 0);
-    EXPECT_EQ(firmware().requests()[0].bytes, Bytes(Packet(52, 394).i32(8, 1).f64(12, 10).f64(20, 100)
-                                                        .f64(28, 0).f64(36, 0.2).f64(44, 500)));
+    EXPECT_EQ(firmware().requests()[0].bytes,
+              Bytes(Packet(52, 394).i32(8, 1).f64(12, 10).f64(20, 100).f64(28, 0).f64(36, 0.2).f64(44, 500)));
     EXPECT_EQ(q9623_conti_set_profile(kCard, 1, 10, NAN, 0, 0.2, 500), 2);
 }
 
@@ -117,8 +117,9 @@ TEST_F(ContiNewer, ProfileReadCutsTheTimesOfTheWideForm) {
 // from 16, widened and not cut; a count above five gives 2 and leaves the outputs.
 TEST_F(ContiNewer, ProfileReadOfTheNarrowForm) {
     ctx().m_info[15] = 0x1000;
-    firmware().script_once(397, CardAnswer{0, mh::test::Data().u32(5).f32(1.5f).f32(3.0e9f).f32(0.12345f)
-                                                  .f32(-2.5f).f32(7.75f).u32(0x7E7E7E7E)});
+    firmware().script_once(
+        397, CardAnswer{
+                 0, mh::test::Data().u32(5).f32(1.5f).f32(3.0e9f).f32(0.12345f).f32(-2.5f).f32(7.75f).u32(0x7E7E7E7E)});
     firmware().clear_requests();
     double out[5] = {};
     ASSERT_EQ(q9623_conti_get_profile_acc(kCard, 2, &out[0], &out[1], &out[2], &out[3], &out[4]), 0);

@@ -9,10 +9,10 @@
 #include <limits>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::sim::ListItem;
@@ -71,9 +71,11 @@ TEST_F(ContiOlder, OpenTakesTheAbsolutePathWhen261IsKnown) {
     const uint16_t axes[] = {2, 0};
     const double d[] = {1.5, -0.25};
     ASSERT_EQ(q7216_conti_line_unit(kCard, 0, 2, axes, d, 0, 11), 0);
+    // clang-format off
     EXPECT_EQ(request_of(174),
               Bytes(Packet(32, 174).u8(6, kList).u8(7, 1).u8(8, 3).i32(12, 11).u8(16, 3).i32(20, 99750)
                         .i32(24, 200000).i32(28, 301500)));
+    // clang-format on
     EXPECT_EQ(targets(3), (std::vector<double>{99.75, 200, 301.5}));
 }
 
@@ -114,7 +116,7 @@ TEST_F(ContiOlder, SegmentRefusalsLeaveTheTargets) {
     const uint16_t twice[] = {0, 0};
     const uint16_t outside[] = {0, 5};
     const double ok[] = {1, 1};
-    const double huge[] = {3e6, 0};    // x 1000 past the i32 range
+    const double huge[] = {3e6, 0};  // x 1000 past the i32 range
     const double tiny[] = {-3e6, 0};
     const double nan[] = {std::numeric_limits<double>::quiet_NaN(), 0};
     EXPECT_EQ(q7216_conti_line_unit(kCard, 0, 1, one, ok, 1, 0), 2);
@@ -316,12 +318,9 @@ TEST_F(ContiOlder, LifeCycleCommands) {
         uint8_t byte6;
     };
     const Row rows[] = {
-        {"close", q7216_conti_close_list_extern, 166, kList},
-        {"start", q7216_conti_start_list_extern, 162, kList},
-        {"pause", q7216_conti_pause_list_extern, 163, kList},
-        {"decel", q7216_DeclStop_multicoor_Continue, 164, kList},
-        {"imd", q7216_ImdStop_multicoor_Continue, 165, kList},
-        {"reset", q7216_conti_reset_list, 52, 0},
+        {"close", q7216_conti_close_list_extern, 166, kList},  {"start", q7216_conti_start_list_extern, 162, kList},
+        {"pause", q7216_conti_pause_list_extern, 163, kList},  {"decel", q7216_DeclStop_multicoor_Continue, 164, kList},
+        {"imd", q7216_ImdStop_multicoor_Continue, 165, kList}, {"reset", q7216_conti_reset_list, 52, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

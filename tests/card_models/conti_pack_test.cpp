@@ -8,10 +8,10 @@
 
 #include "card/pack_model.h"
 #include "card_access/conti_pack_mode.h"
-#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "card_models/conti_pack.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::models::conti_pack_append;
 using mh::models::conti_pack_fill;
@@ -60,8 +60,10 @@ TEST_F(ContiPack, FixedAndPerAxisRecordsAsTheTableSays) {
     ASSERT_EQ(kar_conti_pack_flush(kCard), 0);
     ASSERT_EQ(firmware().request_count(), 1u);
     const Bytes expected = Data()
+                               // clang-format off
                                .u16(265).u16(1).f64(0.5).i32(3)                       // delay: 16 bytes
                                .u16(268).u16(1).u16(2).u16(0).u16(1).f64(2.5).f64(-2.5).u16(1).i32(7);  // line: 32
+    // clang-format on
     EXPECT_EQ(records(0), expected);
     // The request: flag 0 at 6, length at 7, records from 9, length word 6 + block rounded up.
     const Bytes b = firmware().requests()[0].bytes;

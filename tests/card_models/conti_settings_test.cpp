@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::Data;
@@ -379,10 +379,8 @@ TEST_F(ContiSettings, DaActionsInTheList) {
         uint16_t word;
     };
     const std::vector<Case> cases = {
-        {"5 V, channel 0", 0, 0, 5.0, 0x1800},
-        {"-5 V drops the sign", 0, 0, -5.0, 0x1800},
-        {"5 V, channel 2", 0, 2, 5.0, 0x9800},
-        {"10 V full scale", 0, 1, 10.0, 0x5FFF},
+        {"5 V, channel 0", 0, 0, 5.0, 0x1800},     {"-5 V drops the sign", 0, 0, -5.0, 0x1800},
+        {"5 V, channel 2", 0, 2, 5.0, 0x9800},     {"10 V full scale", 0, 1, 10.0, 0x5FFF},
         {"millivolts -1.5 V", 4, 1, -1.5, 0xFA24},
     };
     for (const Case& c : cases) {
@@ -390,8 +388,8 @@ TEST_F(ContiSettings, DaActionsInTheList) {
         ctx().m_byCmd237 = c.da_kind;
         clear_requests();
         ASSERT_EQ(q7216_conti_set_da_output(kCard, 1, c.channel, c.vout), 0);
-        EXPECT_EQ(request_of(521), Bytes(Packet(16, 521).u8(12, kList).u8(13, static_cast<uint8_t>(c.channel))
-                                             .u16(14, c.word)));
+        EXPECT_EQ(request_of(521),
+                  Bytes(Packet(16, 521).u8(12, kList).u8(13, static_cast<uint8_t>(c.channel)).u16(14, c.word)));
     }
     ctx().m_byCmd237 = 0;
     clear_requests();
@@ -405,8 +403,10 @@ TEST_F(ContiSettings, DaActionsInTheList) {
 
     clear_requests();
     ASSERT_EQ(q7216_conti_set_da_follow_speed(kCard, 1, 3, -120.5, -2.5, 0.25, -0.125, 0.05, 0.1), 0);
+    // clang-format off
     EXPECT_EQ(request_of(524), Bytes(Packet(36, 524).u8(12, kList).u8(13, 3).i16(14, -2500).i32(16, 120500)
                                          .i32(20, 250).i32(24, -125).i32(28, 50).i32(32, 100)));
+    // clang-format on
     double v[6] = {};
     ASSERT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     EXPECT_EQ(request_of(525), Bytes(Packet(36, 525).u8(12, kList).u8(13, 3)));

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/conti_corner.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::models::conti_corner_speed_limit;
 using mh::models::CornerParams;
@@ -156,16 +156,16 @@ TEST_F(ContiSingle, OpenTakesTheCommandPositions) {
 }
 
 TEST_F(ContiSingle, CornerModeSendsLimitsBeforeSegments) {
-    ASSERT_EQ(line(1000, 0, 0, 1), 0);  // first segment: no corner
-    ASSERT_EQ(line(1000, 0, 0, 2), 0);  // collinear
-    ASSERT_EQ(line(0, 1000, 0, 3), 0);  // 90 degrees: 200
+    ASSERT_EQ(line(1000, 0, 0, 1), 0);     // first segment: no corner
+    ASSERT_EQ(line(1000, 0, 0, 2), 0);     // collinear
+    ASSERT_EQ(line(0, 1000, 0, 3), 0);     // 90 degrees: 200
     ASSERT_EQ(line(3100, 1000, 1, 4), 0);  // absolute: from (2100, 1000) along +x, 90 degrees again
     EXPECT_EQ(limits(), (std::vector<int32_t>{200, 200}));
     EXPECT_EQ(commands(), (Ids{1, 59, 1, 59, 1, 57, 59, 1, 57, 59}));
     const auto items = list_->list(0).items;
     ASSERT_EQ(items.size(), 6u);  // four lines and two limits
     EXPECT_EQ(items.back().values, (std::vector<int64_t>{3100, 1000}));
-    EXPECT_EQ(items.back().kind, 0);  // absolute
+    EXPECT_EQ(items.back().kind, 0);      // absolute
     EXPECT_EQ(items.back().bytes[9], 0);  // list flag
     EXPECT_EQ(ctx().m_aiContiExtTarget[0], 3100);
 

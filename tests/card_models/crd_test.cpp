@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "support/wire_bytes.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::Packet;
@@ -144,9 +144,9 @@ TEST_F(Crd, MulticoorMoves) {
     clear_requests();
     ASSERT_EQ(q7216_line_multicoor_extern(kCard, 1, 2, axes, end, 1, 3), 0);
     EXPECT_EQ(commands(), (Ids{1, 140, 43, 59, 53, 46}));
-    EXPECT_EQ(request_of(59),
-              Bytes(Packet(33, 59).u8(6, 1).u8(7, 1).u8(8, 2).u8(10, 3).i32(20, 1500).i32(24, -2250).u8(28, 1)
-                        .u8(29, 3)));
+    EXPECT_EQ(
+        request_of(59),
+        Bytes(Packet(33, 59).u8(6, 1).u8(7, 1).u8(8, 2).u8(10, 3).i32(20, 1500).i32(24, -2250).u8(28, 1).u8(29, 3)));
 
     // List segments must name the crd's axes in order.
     clear_requests();

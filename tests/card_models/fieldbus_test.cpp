@@ -26,7 +26,8 @@ protected:
     std::vector<uint16_t> params_written() {
         std::vector<uint16_t> ids;
         for (const auto& r : firmware().requests())
-            if (r.command == kParamSet && r.bytes.size() >= 8) ids.push_back(static_cast<uint16_t>(r.bytes[6] | r.bytes[7] << 8));
+            if (r.command == kParamSet && r.bytes.size() >= 8)
+                ids.push_back(static_cast<uint16_t>(r.bytes[6] | r.bytes[7] << 8));
         return ids;
     }
     Bytes block(size_t n, uint8_t start = 1) {
@@ -99,7 +100,8 @@ TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
     auto param_reads = [&] {
         std::vector<std::pair<uint16_t, uint16_t>> out;
         for (const auto& r : firmware().requests())
-            if (r.command == kParamGet) out.emplace_back(mh::test::field_at<uint16_t>(r.bytes, 6), mh::test::field_at<uint16_t>(r.bytes, 8));
+            if (r.command == kParamGet)
+                out.emplace_back(mh::test::field_at<uint16_t>(r.bytes, 6), mh::test::field_at<uint16_t>(r.bytes, 8));
         return out;
     };
     using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
@@ -238,7 +240,7 @@ TEST_F(FieldbusBackends, SynchronousMovesRefuseRepeatsAndSendTheBlock) {
     Bytes b = request_of(113);
     ASSERT_GE(b.size(), 6u + 13u);
     EXPECT_EQ(b[6], 2);
-    EXPECT_EQ(b[7], 1);   // low byte of 0x101
+    EXPECT_EQ(b[7], 1);  // low byte of 0x101
     EXPECT_EQ(b[8], 1);
     int32_t first = 0;
     std::memcpy(&first, b.data() + 9, 4);

@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <tuple>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "card_models/crd_common.h"
@@ -66,7 +66,8 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GcodeRunner, RunsAProgramFileToItsEnd) {
-    const std::string name = program("path.nc", "F50\rG0 X1 Y2 Z3\rG1 X4 (move) Y5\rG2 X6 Y5 I5 J5\rG3 X4 Y5 R1\rM30\r");
+    const std::string name =
+        program("path.nc", "F50\rG0 X1 Y2 Z3\rG1 X4 (move) Y5\rG2 X6 Y5 I5 J5\rG3 X4 Y5 R1\rM30\r");
     ASSERT_EQ(kar_nc_program(kCard, name.c_str()), 0);
     ASSERT_TRUE(worker_ended());
     const auto list = list_->list(kList);
@@ -77,8 +78,10 @@ TEST_F(GcodeRunner, RunsAProgramFileToItsEnd) {
         int32_t mark;
         int64_t x, y, z;
     };
-    const Want want[] = {{kLineCmd, 1, 1000, 2000, 3000}, {kLineCmd, 1, 1000, 2000, 3000},
-                         {kLineCmd, 2, 4000, 5000, 3000}, {kArcCmd, 3, 0, 0, 0},
+    const Want want[] = {{kLineCmd, 1, 1000, 2000, 3000},
+                         {kLineCmd, 1, 1000, 2000, 3000},
+                         {kLineCmd, 2, 4000, 5000, 3000},
+                         {kArcCmd, 3, 0, 0, 0},
                          {kArcCmd, 4, 0, 0, 0}};
     ASSERT_EQ(list.items.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -106,8 +109,9 @@ TEST_F(GcodeRunner, StartAndSpeedWordsWriteTheListProfile) {
     std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> list_writes;
     for (const auto& w : param_writes())
         if (std::get<1>(w) == kList) list_writes.push_back(w);
-    const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> want{
-        {128, kList, 5}, {127, kList, 10}, {145, kList, 10}, {142, kList, 0}, {143, kList, 0}, {126, kList, speed_bits}};
+    const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> want{{128, kList, 5},  {127, kList, 10},
+                                                                     {145, kList, 10}, {142, kList, 0},
+                                                                     {143, kList, 0},  {126, kList, speed_bits}};
     EXPECT_EQ(list_writes, want);
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0].mark, 1);

@@ -153,8 +153,7 @@ TEST_F(HandwheelBackends, RatioReadersFromHandLaidReplies) {
     use(CardKind::kPlatform7339);
     firmware().script_once(359, sim::CardAnswer{0, {0x0C, 0x00}});
     firmware().script_once(355, sim::CardAnswer{0, {3, 0x11, 0x22, 0x33, 0x44}});
-    firmware().script_once(357,
-                           sim::CardAnswer{0, le_bytes({{4, -12345}, {8, 999999}, {12, 150}}, 16, {4, 4, 4})});
+    firmware().script_once(357, sim::CardAnswer{0, le_bytes({{4, -12345}, {8, 999999}, {12, 150}}, 16, {4, 4, 4})});
     uint16_t count = 0, axes[128] = {};
     int32_t multis[128] = {};
     ASSERT_EQ(q9623_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 0);
@@ -334,7 +333,8 @@ TEST_F(HandwheelBackends, NewerListsFirstRatioOnlyOffThePlatform) {
         std::vector<int32_t> ratios;  // hundredths on the card
         std::vector<int32_t> read;
     };
-    for (const Case& c : {Case{CardKind::kNewer, {200}, {2}}, Case{CardKind::kPlatform7339, {200, -300, 400}, {2, -3, 4}}}) {
+    for (const Case& c :
+         {Case{CardKind::kNewer, {200}, {2}}, Case{CardKind::kPlatform7339, {200, -300, 400}, {2, -3, 4}}}) {
         use(c.kind);
         ASSERT_EQ(q9623_set_handwheel_inmode_extern(kCard, 1, 3, axes, multis), 0);
         EXPECT_EQ(handwheel_->axis_list(0), (std::vector<uint8_t>{1, 4, 6}));
@@ -374,8 +374,8 @@ TEST_F(HandwheelBackends, ChannelFilterAndEncoderInputMode) {
 
     use(CardKind::kNewer);
     ASSERT_EQ(q9623_set_handwheel_encode_inmode(kCard, 1, 3), 0);
-    EXPECT_EQ(request_of(364), (std::vector<uint8_t>{25, 0, 0x6C, 1, 0, 0, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                     0, 0, 0, 0, 0}));
+    EXPECT_EQ(request_of(364),
+              (std::vector<uint8_t>{25, 0, 0x6C, 1, 0, 0, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     uint16_t a = 0, b = 0;
     EXPECT_EQ(q9623_get_handwheel_encode_inmode(kCard, 1, &a, &b), 0);
     EXPECT_EQ(a, 3);
@@ -387,12 +387,15 @@ TEST_F(HandwheelBackends, ChannelFilterAndEncoderInputMode) {
     uint16_t u = 0;
     int32_t i = 0;
     double d = 0;
-    const uint16_t results[] = {
-        q7216_set_handwheel_inmode(16, 0, 0, 1),         q7216_get_handwheel_inmode(16, 0, &u, &i),
-        q7216_set_handwheel_inmode_extern(16, 0, 1, list, one), q7216_handwheel_move(16, 0),
-        q7216_set_handwheel_channel(16, 0),              q7216_get_handwheel_filter(16, 0, &d),
-        q9623_set_handwheel_inmode(16, 0, 0, 1),         q9623_get_handwheel_inmode_extern(16, &u, &u, &u, &i),
-        q9623_set_handwheel_encode_inmode(16, 0, 0)};
+    const uint16_t results[] = {q7216_set_handwheel_inmode(16, 0, 0, 1),
+                                q7216_get_handwheel_inmode(16, 0, &u, &i),
+                                q7216_set_handwheel_inmode_extern(16, 0, 1, list, one),
+                                q7216_handwheel_move(16, 0),
+                                q7216_set_handwheel_channel(16, 0),
+                                q7216_get_handwheel_filter(16, 0, &d),
+                                q9623_set_handwheel_inmode(16, 0, 0, 1),
+                                q9623_get_handwheel_inmode_extern(16, &u, &u, &u, &i),
+                                q9623_set_handwheel_encode_inmode(16, 0, 0)};
     for (uint16_t r : results) EXPECT_EQ(r, 9);
 }
 

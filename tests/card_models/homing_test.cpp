@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "card_api/front_fixture.h"
-#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -35,7 +35,9 @@ TEST_F(Homing, OlderModeDirectionAndSpeed) {
         double vel;
         uint32_t mode_stored, dir_stored, vel_stored;
     } cases[] = {
-        {0x9D14, 0, 12, 1.0, 13, 0, 1},   {0x9D14, 1, 13, 0.0, 13, 1, 0}, {0xC7A1, 7, 5, 1.9, 5, 1, 1},
+        {0x9D14, 0, 12, 1.0, 13, 0, 1},
+        {0x9D14, 1, 13, 0.0, 13, 1, 0},
+        {0xC7A1, 7, 5, 1.9, 5, 1, 1},
         {0x9D14, 1, 0, 12.5, 1, 1, 12},
     };
     for (const auto& k : cases) {
@@ -144,8 +146,9 @@ TEST_F(Homing, NewerChecks) {
         uint8_t bus_mode, axes;
         uint16_t status;
     } cases[] = {
-        {16, 0, 1, 0, 8, 9},   {0, 8, 1, 0, 8, 2},   {0, 128, 1, 0, 200, 2}, {0, 1, 1, 0, 129, 2},
-        {0, 9, 1, 1, 8, 0},    {0, 1, std::nan(""), 0, 8, 2}, {0, 1, 3e6, 0, 8, 2}, {0, 1, -3e6, 0, 8, 2},
+        {16, 0, 1, 0, 8, 9},  {0, 8, 1, 0, 8, 2},    {0, 128, 1, 0, 200, 2},
+        {0, 1, 1, 0, 129, 2}, {0, 9, 1, 1, 8, 0},    {0, 1, std::nan(""), 0, 8, 2},
+        {0, 1, 3e6, 0, 8, 2}, {0, 1, -3e6, 0, 8, 2},
     };
     for (const auto& k : cases) {
         ctx().m_byBusAxisMode = k.bus_mode;
@@ -199,22 +202,46 @@ TEST_F(Homing, NewerReadersFromHandLaidReplies) {
         int32_t source;
     };
     const Case cases[] = {
-        {"kind 1: thousandths above 2^31", 1, false,
+        {"kind 1: thousandths above 2^31",
+         1,
+         false,
          {CardAnswer{0, Data().u32(0xABCD0005)}, CardAnswer{0, Data().u32(0x00000280)},
           CardAnswer{0, Data().u32(0xFFFFFC18)}, CardAnswer{0, Data().u32(0x00001234)}},
-         {154, 12, 6, 217}, 4, 1, 4294966.296, 0x34},
-        {"kind 2: whole units", 2, false,
+         {154, 12, 6, 217},
+         4,
+         1,
+         4294966.296,
+         0x34},
+        {"kind 2: whole units",
+         2,
+         false,
          {CardAnswer{0, Data().u32(0x00010001)}, CardAnswer{0, Data().u32(0x00000300)},
           CardAnswer{0, Data().u32(0x80000000)}, CardAnswer{0, Data().u32(0x000000FE)}},
-         {154, 12, 6, 217}, 0, 0, 2147483648.0, 0xFE},
-        {"no 16-bit mode: the byte of 13", 1, false,
+         {154, 12, 6, 217},
+         0,
+         0,
+         2147483648.0,
+         0xFE},
+        {"no 16-bit mode: the byte of 13",
+         1,
+         false,
          {CardAnswer{24, {}}, CardAnswer{0, Data().u32(0x0000110E)}, CardAnswer{0, Data().u32(0x00000001)},
           CardAnswer{0, Data().u32(1500)}, CardAnswer{0, Data().u32(0x00000007)}},
-         {154, 13, 12, 6, 217}, 13, 1, 1.5, 7},
-        {"16-bit form: no fallback", 1, true,
+         {154, 13, 12, 6, 217},
+         13,
+         1,
+         1.5,
+         7},
+        {"16-bit form: no fallback",
+         1,
+         true,
          {CardAnswer{24, {}}, CardAnswer{0, Data().u32(0x00000001)}, CardAnswer{0, Data().u32(2500)},
           CardAnswer{0, Data().u32(0x00000009)}},
-         {154, 12, 6, 217}, -2, 1, 2.5, 9},
+         {154, 12, 6, 217},
+         -2,
+         1,
+         2.5,
+         9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

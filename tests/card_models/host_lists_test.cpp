@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
-#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -58,10 +58,14 @@ TEST_F(HostLists, ListSegmentRampIsFittedWithoutAFloor) {
         // Ta 0 goes to the profile setter, whose own floor writes 1 ms
         {"zero length: 0", [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, nothing, 0, 0, 100, 0.1, 0); }, 1},
         {"centre arc: pi at 100, Ta 1",
-         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 0, 100, 1, 0); },
+         [&] {
+             return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 0, 100, 1, 0);
+         },
          177},
         {"centre arc with negative turns keeps Ta",
-         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, -1, 0, 0, 100, 1, 0); },
+         [&] {
+             return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, -1, 0, 0, 100, 1, 0);
+         },
          1000},
         {"radius arc",
          [&] { return q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, semi_end, 1.0, 0, 0, 0, 0, 100, 1, 0); },

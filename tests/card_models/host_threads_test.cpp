@@ -20,8 +20,7 @@ using models::WorkerStart;
 
 // A body that waits, as a room wait does, until it is stopped.
 void wait_until_stopped(const StopToken& token, std::atomic<int>& ended) {
-    while (token.sleep_ms(1)) {
-    }
+    while (token.sleep_ms(1)) {}
     ++ended;
 }
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "card_models/list_fixture.h"
@@ -43,18 +43,19 @@ TEST_F(HostTimedMoves, RampFitsTheSegment) {
     const Case cases[] = {
         // a = 100 / 0.1 = 1000, sqrt(2 / 1000) = 0.0447 s
         {"2-unit line", [&] { return q7216_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 100, 0.1, 0); }, 45},
-        {"zero length: the 1 ms floor", [&] { return q7216_line_unit1(kCard, 0, 2, kAxes2, nothing, 0, 100, 0.1, 0); }, 1},
+        {"zero length: the 1 ms floor", [&] { return q7216_line_unit1(kCard, 0, 2, kAxes2, nothing, 0, 100, 0.1, 0); },
+         1},
         // a half circle of radius 1: length pi, a = 100, sqrt(pi / 100) = 0.177 s
-        {"centre arc", [&] { return q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 100, 1, 0); },
-         177},
+        {"centre arc",
+         [&] { return q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 100, 1, 0); }, 177},
         {"centre arc with negative turns keeps Ta",
          [&] { return q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, -1, 0, 100, 1, 0); }, 1000},
-        {"radius arc", [&] { return q7216_arc_move_radius_unit1(kCard, 0, 2, kAxes2, semi_end, 1.0, 0, 0, 0, 100, 1, 0); },
-         177},
+        {"radius arc",
+         [&] { return q7216_arc_move_radius_unit1(kCard, 0, 2, kAxes2, semi_end, 1.0, 0, 0, 0, 100, 1, 0); }, 177},
         {"three points, turns -1: full space arc, no extra turn",
          [&] { return q7216_arc_move_3points_unit1(kCard, 0, 3, kAxes3, semi_end, semi_mid, -1, 0, 100, 1, 0); }, 177},
-        {"three points in the plane", [&] { return q7216_arc_move_3points_unit1(kCard, 0, 2, kAxes2, semi_end, semi_mid, 0, 0, 100, 1, 0); },
-         177},
+        {"three points in the plane",
+         [&] { return q7216_arc_move_3points_unit1(kCard, 0, 2, kAxes2, semi_end, semi_mid, 0, 0, 100, 1, 0); }, 177},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -97,8 +98,8 @@ TEST_F(HostTimedMoves, OneSegmentListInItsOrder) {
     uint32_t speed_bits = 0;
     std::memcpy(&speed_bits, &speed, sizeof speed_bits);
     ASSERT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 100, 0.1, 0.02), 0);
-    const std::vector<std::string> want{"p127=45", "p145=1", "p126=" + std::to_string(speed_bits), "open", "start",
-                                        "p128=20", "line", "close"};
+    const std::vector<std::string> want{
+        "p127=45", "p145=1", "p126=" + std::to_string(speed_bits), "open", "start", "p128=20", "line", "close"};
     EXPECT_EQ(steps(), want);
     const auto items = list_->list(2).items;
     ASSERT_EQ(items.size(), 1u);

@@ -22,10 +22,11 @@ TEST(SwitchNumber, EachKindOfCardReadsItsSwitchItsOwnWay) {
         uint16_t number;
     };
     const Case cases[] = {
-        {0xFF, 3, 0}, {0xF7, 3, 1}, {0xFB, 3, 2}, {0xFD, 3, 4}, {0xF1, 3, 7}, {0x0E, 3, 0},  // bits 1..3 inverted, reversed
-        {0xFF, 0, 0}, {0xF7, 0, 1},                                                       // any other kind: the same
-        {0x05, 1, 5}, {0xF5, 1, 5}, {0x08, 1, 0},                                         // bits 0..2 as they are
-        {0x05, 2, 2}, {0x07, 2, 0}, {0xF8, 2, 7},                                         // bits 0..2 inverted
+        {0xFF, 3, 0}, {0xF7, 3, 1}, {0xFB, 3, 2},
+        {0xFD, 3, 4}, {0xF1, 3, 7}, {0x0E, 3, 0},  // bits 1..3 inverted, reversed
+        {0xFF, 0, 0}, {0xF7, 0, 1},                // any other kind: the same
+        {0x05, 1, 5}, {0xF5, 1, 5}, {0x08, 1, 0},  // bits 0..2 as they are
+        {0x05, 2, 2}, {0x07, 2, 0}, {0xF8, 2, 7},  // bits 0..2 inverted
     };
     for (const Case& c : cases) {
         EXPECT_EQ(models::switch_number(c.byte, c.kind), c.number) << std::hex << int(c.byte) << " kind " << c.kind;
@@ -297,7 +298,8 @@ TEST_F(StartupTest, SoftwareTestCarriesItsFourValues) {
     EXPECT_EQ(q7216_test_software(0, 0x1111, 0x2222, 0x3333, 0x4444), 0);
     const auto seen = sim_card.firmware().requests();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].bytes, (std::vector<uint8_t>{14, 0, 78, 0, 0, 0, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44}));
+    EXPECT_EQ(seen[0].bytes,
+              (std::vector<uint8_t>{14, 0, 78, 0, 0, 0, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44}));
 }
 
 }  // namespace

@@ -24,12 +24,13 @@ protected:
     sim::SimPersonaCard& start(sim::Persona persona) { return start_persona(std::move(persona)); }
     // Whether some thread other than the caller holds the card mutex now.
     static bool mutex_held_elsewhere() {
-        return std::async(std::launch::async, [] {
-                   const uint32_t m = card::g_hCardMutex;
-                   if (card::card_mutex_lock(m, 0) != 0) return true;
-                   card::card_mutex_unlock(m);
-                   return false;
-               })
+        return std::async(std::launch::async,
+                          [] {
+                              const uint32_t m = card::g_hCardMutex;
+                              if (card::card_mutex_lock(m, 0) != 0) return true;
+                              card::card_mutex_unlock(m);
+                              return false;
+                          })
             .get();
     }
 };
@@ -97,10 +98,8 @@ TEST_F(IoBackends, SixteenBitMergeUnderTheCardMutex) {
     std::atomic<int> seen_held{0}, seen{0};
     auto probe = [&] {
         ++seen;
-        if (card::card_mutex_lock(card::g_hCardMutex, 0) != 0)
-            ++seen_held;
-        else
-            card::card_mutex_unlock(card::g_hCardMutex);
+        if (card::card_mutex_lock(card::g_hCardMutex, 0) != 0) ++seen_held;
+        else card::card_mutex_unlock(card::g_hCardMutex);
     };
     c.firmware().on_command(65, [&](std::span<const uint8_t>) {
         probe();
@@ -169,9 +168,7 @@ TEST_F(IoBackends, CanNodeIoIsInvertedInTheCardsSpace) {
     EXPECT_EQ(q7216_write_can_outport(0, 2, 0, 0x0F), 0);
     EXPECT_EQ(c.model().io().output_port(3), 0xFFFFFFF0u);
     EXPECT_EQ(q7216_read_can_outport(0, 2), 0x0Fu);
-    const struct {
-        uint16_t node, bit, level;
-    } bad[] = {{0, 0, 0}, {10, 0, 0}, {1, 16, 0}, {1, 0, 2}};
+    const struct { uint16_t node, bit, level; } bad[] = {{0, 0, 0}, {10, 0, 0}, {1, 16, 0}, {1, 0, 2}};
     c.firmware().clear_requests();
     for (const auto& b : bad) EXPECT_EQ(q7216_write_can_outbit(0, b.node, b.bit, b.level), 2);
     EXPECT_EQ(q7216_read_can_inbit(0, 10, 0), 2);
@@ -310,8 +307,8 @@ TEST_F(IoBackends, PwmDaAndAd) {
     EXPECT_EQ(q7216_get_pwm_output(0, 11, &duty, &fre), 0);
     EXPECT_DOUBLE_EQ(duty, 0.5);
     EXPECT_DOUBLE_EQ(fre, 2.5);
-    for (auto [no, d, f] : {std::tuple{12, 0.5, 1.0}, {0, 1.01, 1.0}, {0, -0.1, 1.0}, {0, 0.5, -1.0}, {0, NAN, 1.0},
-                            {0, 0.5, INFINITY}})
+    for (auto [no, d, f] :
+         {std::tuple{12, 0.5, 1.0}, {0, 1.01, 1.0}, {0, -0.1, 1.0}, {0, 0.5, -1.0}, {0, NAN, 1.0}, {0, 0.5, INFINITY}})
         EXPECT_EQ(q7216_set_pwm_output(0, static_cast<uint16_t>(no), d, f), 2);
     EXPECT_EQ(q7216_get_pwm_output(0, 0, nullptr, &fre), 2);
 
@@ -406,8 +403,8 @@ TEST_F(IoBackends, ReadersFromHandLaidReplies) {
 
     // 181: length 8, the channel at +6; the duty as f32 at +16, the frequency as u32 at +20 in
     // thousandths (above i32 here).
-    c.firmware().script_once(181, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0x00, 0x00, 0x20, 0x3F, 0x90, 0xA1, 0xB2,
-                                                 0xC3}});
+    c.firmware().script_once(181,
+                             CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0x00, 0x00, 0x20, 0x3F, 0x90, 0xA1, 0xB2, 0xC3}});
     double duty = 0, fre = 0;
     ASSERT_EQ(q7216_get_pwm_output(0, 7, &duty, &fre), 0);
     EXPECT_EQ(duty, 0.625);

@@ -32,7 +32,8 @@ protected:
         std::vector<Block> out;
         for (const auto& r : firmware().requests())
             if (r.command == 636 || r.command == 637)
-                out.push_back({r.command, field_at<int32_t>(r.bytes, 16), field_at<int32_t>(r.bytes, 20), r.bytes.size()});
+                out.push_back(
+                    {r.command, field_at<int32_t>(r.bytes, 16), field_at<int32_t>(r.bytes, 20), r.bytes.size()});
         return out;
     }
     std::unique_ptr<sim::CompensationModel> comp_;
@@ -161,8 +162,8 @@ TEST_F(LeadscrewBuffer, StoreQueryFromHandLaidReplies) {
 // 455 and 456 answer the block's words from +16 (axis, total, block, count, startpos, lenpos,
 // then the values); each request carries the axis and the block index as i32 at +8 and +12.
 TEST_F(LeadscrewBuffer, ReaderFromHandLaidBlocks) {
-    firmware().script_once(455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 3, 0, 3, -70000, 0x12345678, -1,
-                                                             INT32_MIN, 0x7FFFFFFF})});
+    firmware().script_once(
+        455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 3, 0, 3, -70000, 0x12345678, -1, INT32_MIN, 0x7FFFFFFF})});
     firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 2, 0, 2, 9, 9, 0x0BADF00D, -42})});
     std::vector<int32_t> p(4, 99), q(4, 99);
     uint16_t n = 0;

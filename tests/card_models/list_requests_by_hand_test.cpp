@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/debug_capture.h"
-#include "support/wire_bytes.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
+#include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;
@@ -82,30 +82,30 @@ TEST_F(OlderByHand, UnitSegmentsTestTheRangeOfTheGivenValues) {
     };
     const Case cases[] = {
         {"line", [&] { return q7216_conti_line_unit(kCard, 0, 2, axes, far, 1, 1); }, 2, 174},
-        {"line, 4294967.5", [&] {
+        {"line, 4294967.5",
+         [&] {
              const double edge[] = {4294967.5, 0.0};
              return q7216_conti_line_unit(kCard, 0, 2, axes, edge, 1, 1);
-         }, 2, 174},
-        {"line, 4294967.0", [&] {
+         },
+         2, 174},
+        {"line, 4294967.0",
+         [&] {
              const double edge[] = {4294967.0, 0.0};
              return q7216_conti_line_unit(kCard, 0, 2, axes, edge, 1, 1);
-         }, 0, 174},
+         },
+         0, 174},
         {"extend", [&] { return q7216_conti_line_unit_extend(kCard, 0, 2, axes, far, 1, 0.5, 1, 1); }, 2, 278},
         {"radius arc", [&] { return q7216_conti_arc_move_radius_unit(kCard, 0, 2, axes, far, 1.0, 0, 0, 1, 1); }, 2,
          175},
-        {"centre arc, far centre", [&] {
-             return q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, near, far, 0, 0, 1, 1);
-         }, 2, 175},
-        {"circle, far centre", [&] {
-             return q7216_conti_circle_move_center_unit(kCard, 0, 2, axes, near, far, 0, 0, 1, 1);
-         }, 2, 175},
-        {"three points, far middle", [&] {
-             return q7216_conti_arc_move_3points_unit(kCard, 0, 2, axes, near, far, 0, 1, 1);
-         }, 2, 175},
+        {"centre arc, far centre",
+         [&] { return q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, near, far, 0, 0, 1, 1); }, 2, 175},
+        {"circle, far centre",
+         [&] { return q7216_conti_circle_move_center_unit(kCard, 0, 2, axes, near, far, 0, 0, 1, 1); }, 2, 175},
+        {"three points, far middle",
+         [&] { return q7216_conti_arc_move_3points_unit(kCard, 0, 2, axes, near, far, 0, 1, 1); }, 2, 175},
         {"follow: no range test", [&] { return q7216_conti_line_unit_follow(kCard, 0, 2, axes, far, 1, 1); }, 0, 244},
-        {"second vector: no range test", [&] {
-             return q7216_conti_line_unit_extern(kCard, 0, 2, axes, far, near, 1, 1);
-         }, 0, 177},
+        {"second vector: no range test",
+         [&] { return q7216_conti_line_unit_extern(kCard, 0, 2, axes, far, near, 1, 1); }, 0, 177},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +121,10 @@ TEST_F(OlderByHand, UnitSegmentsTestTheRangeOfTheGivenValues) {
     firmware().script_once(230, CardAnswer{0, {}});
     open_at(4999000, 0);
     EXPECT_EQ(q7216_conti_arc_move_center_unit_extern(kCard, 0, 2, axes, far, near, 0.5, 1, 1), 0);
+    // clang-format off
     EXPECT_EQ(request_of(230), Bytes(Packet(44, 230).u8(6, kList).u8(7, 2).i32(8, 1).u8(12, 1).u8(13, 3)
                                          .i32(16, 500).i32(20, 1001000).i32(24, 1000).i32(28, 10000).i32(32, 0)));
+    // clang-format on
 
     // The 64-bit line tests the value itself: 5e9 is refused; 4e9 and, below zero, -5e9 go out
     // as i64 thousandths.
@@ -133,8 +135,10 @@ TEST_F(OlderByHand, UnitSegmentsTestTheRangeOfTheGivenValues) {
     EXPECT_FALSE(sent(196));
     const double big[] = {4e9, -5e9};
     ASSERT_EQ(q7216_conti_line_unit_64(kCard, 0, 2, axes, big, 1, 0x0A0B0C0D), 0);
+    // clang-format off
     EXPECT_EQ(request_of(196), Bytes(Packet(36, 196).u8(6, kList).u8(7, 1).u8(8, 2).i32(12, 0x0A0B0C0D).u8(16, 3)
                                          .i64(20, 4000000000000).i64(28, -5000000000000)));
+    // clang-format on
 }
 
 // Centre arcs given relatively, by their requests: concentric circles on the plane of slots 0
@@ -166,11 +170,13 @@ TEST_F(OlderByHand, RelativeCentreArcsLaidOutByHand) {
     ASSERT_EQ(circles.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
+        // clang-format off
         EXPECT_EQ(lines[k], Bytes(Packet(32, 174).u8(6, kList).u8(7, 1).u8(8, 3).i32(12, mark).u8(16, 3)
                                       .i32(20, ring_x[k]).i32(24, 20000).i32(28, 30000)));
         EXPECT_EQ(circles[k], Bytes(Packet(52, 175).u8(6, kList).u8(7, 3).i32(8, mark).u8(12, 0).u8(13, 1).u8(14, 1)
                                         .u8(15, 3).i32(20, 1).i32(28, ring_x[k]).i32(32, 20000).i32(36, 30000)
                                         .i32(40, 15000).i32(44, 0).i32(48, 30000)));
+        // clang-format on
     }
     EXPECT_NEAR(ctx().m_dfContiTarget[kList][0], 0.0, 1e-9);  // on the start ray at r1
     EXPECT_NEAR(ctx().m_dfContiTarget[kList][2], 30.0, 1e-6);
@@ -186,10 +192,10 @@ TEST_F(OlderByHand, RelativeCentreArcsLaidOutByHand) {
     mh::models::g_anContiInvoluteMode[kList] = 0;
     const auto arcs = sent_of(175);
     ASSERT_EQ(arcs.size(), 2u);
-    EXPECT_EQ(arcs[0], Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(15, 3)
-                                 .i32(36, -10000)));
-    EXPECT_EQ(arcs[1], Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(14, 1).u8(15, 3)
-                                 .i32(24, 1).i32(28, 5000)));
+    EXPECT_EQ(arcs[0], Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(15, 3).i32(36, -10000)));
+    EXPECT_EQ(
+        arcs[1],
+        Bytes(Packet(44, 175).u8(6, kList).u8(7, 2).i32(8, 9).u8(12, 4).u8(14, 1).u8(15, 3).i32(24, 1).i32(28, 5000)));
 }
 
 // The single list of coordinate system 0 with the curvature limit on: a chain of 5-degree bends
@@ -214,9 +220,9 @@ TEST_F(OlderByHand, CurvatureLimitOfTheSingleListOnTheWire) {
     std::vector<Bytes> out;
     for (const auto& r : firmware().requests())
         if (r.command == 57 || r.command == 59) out.push_back(r.bytes);
-    EXPECT_EQ(out, (std::vector<Bytes>{Packet(16, 57).i32(8, 3389).u8(12, 0),
-                                       Packet(29, 59).u8(7, 1).u8(8, 2).i32(12, 0x01020304).i32(16, 985)
-                                           .i32(20, 174).u8(25, 1)}));
+    EXPECT_EQ(out, (std::vector<Bytes>{
+                       Packet(16, 57).i32(8, 3389).u8(12, 0),
+                       Packet(29, 59).u8(7, 1).u8(8, 2).i32(12, 0x01020304).i32(16, 985).i32(20, 174).u8(25, 1)}));
     EXPECT_EQ(ctx().m_nContiExtRunLength, 1000);  // restarted at the segment with the reference
     EXPECT_EQ(ctx().m_aiContiExtRefVec[1], 174);
 }
@@ -235,8 +241,10 @@ TEST_F(OlderByHand, ArcMulticoorNewLaidOutByHand) {
     Ids ids;
     for (const auto& r : firmware().requests()) ids.push_back(r.command);
     EXPECT_EQ(ids, (Ids{1, 43, 60, 46}));
+    // clang-format off
     EXPECT_EQ(request_of(60), Bytes(Packet(64, 60).u8(6, 1).u8(7, 0).u8(8, 1).u8(9, 3).u8(10, 1).u8(11, 3).u8(12, 0)
                                         .i64(16, 500).i64(24, 750).i64(32, -1).i64(40, 1500).i64(48, -2250)
+                                        // clang-format on
                                         .i64(56, 7000)));
     EXPECT_EQ(request_of(46), Bytes(Packet(8, 46).u8(6, 1)));
     ctx().m_byCrdContiMove[1] = 1;
@@ -276,8 +284,8 @@ TEST_F(OlderByHand, FollowLineWritesItsDiagnosticLines) {
     EXPECT_EQ(capture.lines_starting_with("Err4"),
               (std::vector<std::string>{"Err4  kar_linee_test pPosList=-0.250000\r\n",
                                         "Err4  kar_linee_test pPosList=1.500000\r\n"}));
-    EXPECT_EQ(request_of(244), Bytes(Packet(28, 244).u8(6, kList).u8(7, 1).u8(8, 2).i32(12, 3).u8(16, 3)
-                                         .i32(20, 11500).i32(24, 19750)));
+    EXPECT_EQ(request_of(244),
+              Bytes(Packet(28, 244).u8(6, kList).u8(7, 1).u8(8, 2).i32(12, 3).u8(16, 3).i32(20, 11500).i32(24, 19750)));
     capture.clear();
     ASSERT_EQ(q7216_conti_line_unit_follow(kCard, 0, 2, axes, rel, 1, 3), 0);
     EXPECT_TRUE(capture.lines_starting_with("Err4").empty());
@@ -371,27 +379,34 @@ TEST_F(NewerByHand, SegmentsFieldByField) {
     const int32_t mark = 0x0A0B0C0D;
     // Radius arc, f32 list form: the end array serves as the centre array.
     ASSERT_EQ(qxtob_conti_arc_move_radius_unit(kCard, 2, 2, axes, end, 7.5, 1, 3, 1, mark), 0);
+    // clang-format off
     EXPECT_EQ(request_of(175), Bytes(Packet(60, 175).u8(6, 2).u8(7, 2).u8(8, 3).u8(9, 5).i32(24, mark).u8(28, 2)
                                          .u8(29, 1).u8(30, 1).u8(31, 3).f32(32, 7.5f).i32(40, 3).f32(44, 1.5f)
                                          .f32(48, -2.25f).f32(52, 1.5f).f32(56, -2.25f)));
+    // clang-format on
     clear_requests();
     EXPECT_EQ(qxtob_conti_arc_move_radius_unit(kCard, 16, 2, axes, end, 7.5, 1, 3, 1, mark), 2);
     EXPECT_EQ(qxtob_conti_arc_move_3points_unit(kCard, 16, 2, axes, end, centre, 3, 1, mark), 2);
     EXPECT_TRUE(commands().empty());
     // The circle by centre makes no crd check.
     ASSERT_EQ(qxtob_conti_circle_move_center_unit(kCard, 20, 2, axes, end, centre, 1, -2, 0, mark), 0);
+    // clang-format off
     EXPECT_EQ(request_of(175), Bytes(Packet(60, 175).u8(6, 20).u8(7, 2).u8(8, 3).u8(9, 5).i32(24, mark).u8(28, 4)
                                          .u8(29, 1).u8(30, 0).u8(31, 3).i32(40, -2).f32(44, 1.5f).f32(48, -2.25f)
                                          .f32(52, 0.75f).f32(56, 3.5f)));
+    // clang-format on
     // One command: the line (59) and the circle (60) in the f64 layout.
     clear_requests();
     ASSERT_EQ(qxtob_line_unit(kCard, 3, 2, axes, end, 0, mark), 0);
-    EXPECT_EQ(request_of(59), Bytes(Packet(52, 59).u8(6, 3).u8(7, 0).u8(8, 2).u8(9, 3).u8(10, 5).i32(28, mark)
-                                        .f64(36, 1.5).f64(44, -2.25)));
+    EXPECT_EQ(
+        request_of(59),
+        Bytes(Packet(52, 59).u8(6, 3).u8(7, 0).u8(8, 2).u8(9, 3).u8(10, 5).i32(28, mark).f64(36, 1.5).f64(44, -2.25)));
     ASSERT_EQ(qxtob_circle_move_center_unit(kCard, 3, 2, axes, end, centre, 0, 4, 1, mark), 0);
+    // clang-format off
     EXPECT_EQ(request_of(60), Bytes(Packet(80, 60).u8(6, 3).u8(7, 2).u8(8, 3).u8(9, 5).i32(24, mark).u8(28, 4)
                                         .u8(29, 0).u8(30, 1).u8(31, 3).i32(44, 4).f64(48, 1.5).f64(56, -2.25)
                                         .f64(64, 0.75).f64(72, 3.5)));
+    // clang-format on
     clear_requests();
     EXPECT_EQ(qxtob_line_unit(kCard, 16, 2, axes, end, 0, mark), 2);
     EXPECT_TRUE(commands().empty());
@@ -399,17 +414,19 @@ TEST_F(NewerByHand, SegmentsFieldByField) {
     // Platform 0x7339: the three-point arc in f64, direction 0, radius 0.
     plug_newer(CardKind::kPlatform7339);
     ASSERT_EQ(qxtob_conti_arc_move_3points_unit(kCard, 1, 2, axes, end, centre, -1, 1, mark), 0);
+    // clang-format off
     EXPECT_EQ(request_of(175), Bytes(Packet(80, 175).u8(6, 1).u8(7, 2).u8(8, 3).u8(9, 5).i32(24, mark).u8(28, 1)
                                          .u8(29, 0).u8(30, 1).u8(31, 3).i32(44, -1).f64(48, 1.5).f64(56, -2.25)
                                          .f64(64, 0.75).f64(72, 3.5)));
+    // clang-format on
 }
 
 // Settings of the newer set's lists and its queries of a coordinate system, each with its checks.
 TEST_F(NewerByHand, SettingsAndQueries) {
     // q7158: the f32 profile without the time floor and without a crd check.
     ASSERT_EQ(q7158_conti_set_profile(kCard, 40, 5.0, 3.0, 0.0, -1.0, 4.0), 0);
-    EXPECT_EQ(request_of(394), Bytes(Packet(32, 394).i32(8, 40).f32(12, 3.0f).f32(16, 3.0f).f32(20, 0.0f)
-                                         .f32(24, -1.0f).f32(28, 3.0f)));
+    EXPECT_EQ(request_of(394),
+              Bytes(Packet(32, 394).i32(8, 40).f32(12, 3.0f).f32(16, 3.0f).f32(20, 0.0f).f32(24, -1.0f).f32(28, 3.0f)));
     // Blend: the setter takes any crd, the getter the masked check.
     clear_requests();
     ASSERT_EQ(q9623_conti_set_blend(kCard, 40, 0x0107), 0);

@@ -116,9 +116,9 @@ TEST_F(StartupTest, OneCardStartUpStartsOnlyTheCardWithTheNumber) {
     EXPECT_EQ(kar_board_init_onecard(3), 2);
     EXPECT_EQ(first.command_ids(), (std::vector<uint16_t>{81}));  // opened, asked, closed again
     EXPECT_EQ(second.command_ids(), (std::vector<uint16_t>(Commands()
-                                                              .then({81, 74, 237, 73, 1043, 266, 76})
-                                                              .repeat(4, {1, 1, 1, 1, 1})
-                                                              .then({1, 93, 1, 93, 1, 1, 1, 1}))));
+                                                               .then({81, 74, 237, 73, 1043, 266, 76})
+                                                               .repeat(4, {1, 1, 1, 1, 1})
+                                                               .then({1, 93, 1, 93, 1, 1, 1, 1}))));
     const card::CardContext& c = main_card(3);
     EXPECT_NE(c.m_pDevice, nullptr);
     EXPECT_EQ(c.m_wCardNo, 3);

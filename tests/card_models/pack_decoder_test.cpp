@@ -59,19 +59,17 @@ TEST_F(PackDecoder, EveryOpcodeRoundTrips) {
             case 4: return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4}, 2, axes, arrays});
             case 5: return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5}, 2, axes, arrays});
             case 6: return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5, 6}, 2, axes, arrays});
-            case 7:
-                return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7}, 2, axes, arrays});
+            case 7: return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7}, 2, axes, arrays});
             case 8:
                 return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7, 8}, 2, axes, arrays});
             case 9:
-                return mh::models::conti_pack_append(kCard, op,
-                                                     PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, axes, arrays});
+                return mh::models::conti_pack_append(kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, axes, arrays});
             case 10:
                 return mh::models::conti_pack_append(kCard, op,
                                                      PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, axes, arrays});
             case 11:
-                return mh::models::conti_pack_append(
-                    kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2, axes, arrays});
+                return mh::models::conti_pack_append(kCard, op,
+                                                     PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2, axes, arrays});
             case 12:
                 return mh::models::conti_pack_append(
                     kCard, op, PackArgs{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2, axes, arrays});

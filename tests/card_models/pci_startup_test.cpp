@@ -53,9 +53,9 @@ void check_profile_caches(const card::CardContext& c) {
 
 void check_latch_by_group(const card::CardContext& c) {
     for (int a = 0; a < 4; ++a) {
-        EXPECT_EQ(c.m_anLatchMode[a], 1) << a;          // parameter 54 of axis 0
-        EXPECT_EQ(c.m_nLatchHistoryCount[a], 3) << a;   // latch flag of axis 0
-        EXPECT_EQ(c.m_anLatchMode[a + 4], 2) << a;      // of axis 4
+        EXPECT_EQ(c.m_anLatchMode[a], 1) << a;         // parameter 54 of axis 0
+        EXPECT_EQ(c.m_nLatchHistoryCount[a], 3) << a;  // latch flag of axis 0
+        EXPECT_EQ(c.m_anLatchMode[a + 4], 2) << a;     // of axis 4
         EXPECT_EQ(c.m_nLatchHistoryCount[a + 4], 7) << a;
     }
 }
@@ -303,7 +303,7 @@ TEST_F(StartupTest, OnlyTheFirstInitStartsTheCardsAndAsManyClosesUndoIt) {
     EXPECT_EQ(card::g_nBoardInitCount, 1);
     EXPECT_EQ(main_card(1).m_pDevice, nullptr);
     EXPECT_EQ(main_card(1).m_dwCardType, 0x9414u);  // identity kept
-    EXPECT_EQ(kar_board_init(), 0);  // still counted: no start-up
+    EXPECT_EQ(kar_board_init(), 0);                 // still counted: no start-up
     EXPECT_EQ(kar_board_close(), 0);
     EXPECT_EQ(kar_board_close(), 0);
     EXPECT_EQ(card::g_nBoardInitCount, 0);
@@ -360,7 +360,7 @@ TEST_F(StartupTest, Answer17ToTheInformationQueryMakesALegacyCard) {
     EXPECT_EQ(c.m_byCrdNum, 4);
     EXPECT_EQ(c.m_byCrcMode, 0);
     EXPECT_EQ(c.m_dwCardType, 0x9614u);  // the type word with the hardware id's digit (6021 -> 6)
-    EXPECT_EQ(c.m_byAxisNum, 6);       // no bus axes on a legacy card
+    EXPECT_EQ(c.m_byAxisNum, 6);         // no bus axes on a legacy card
 }
 
 TEST_F(StartupTest, PlatformAnswer24IsPlatformZero) {
@@ -423,10 +423,10 @@ TEST_F(StartupTest, ModelVariantStartsOnlyItsOwnDeviceId) {
     // Platform first, the information record around the switch byte and the type, no hardware
     // information, no compensation caches, no version text.
     EXPECT_EQ(variant.command_ids(), (std::vector<uint16_t>(Commands()
-                                                               .then({500, 74, 81, 1043, 237, 73, 1043, 76})
-                                                               .repeat(4, {1, 1, 1, 1, 1})
-                                                               .then(kLatchByGroup)
-                                                               .then(kVectorAnd699AndText))));
+                                                                .then({500, 74, 81, 1043, 237, 73, 1043, 76})
+                                                                .repeat(4, {1, 1, 1, 1, 1})
+                                                                .then(kLatchByGroup)
+                                                                .then(kVectorAnd699AndText))));
     EXPECT_EQ(main_card(2).m_dwCardType, 0x9414u);
     EXPECT_EQ(main_card(2).m_byCrdNum, 4);
     EXPECT_EQ(main_card(2).m_dwHardwareId, 0u);  // not kept by the variant

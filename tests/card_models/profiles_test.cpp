@@ -11,10 +11,10 @@
 #include <string>
 
 #include "card/profile_store.h"
-#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/debug_output.h"
+#include "support/wire_bytes.h"
 
 using mh::test::AxisCardTest;
 using mh::test::CardKind;
@@ -122,34 +122,60 @@ TEST_F(Profiles, SpeedsAndRatesTravelAsUnsigned32) {
         std::vector<Bytes> writes;
     };
     const Case cases[] = {
-        {"older: the maximum cut to 4,000,000 goes as 4,000,000,000", CardKind::kOlder,
-         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); }, 0,
+        {"older: the maximum cut to 4,000,000 goes as 4,000,000,000",
+         CardKind::kOlder,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); },
+         0,
          {set_request(45, 2, 1500), set_request(5, 2, 0xEE6B2800), set_request(3, 2, 3999998),
           set_request(4, 2, 1999998), set_request(62, 2, 2250)}},
-        {"newer: every value in thousandths, rates above 2^31", CardKind::kNewer,
-         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); }, 0,
+        {"newer: every value in thousandths, rates above 2^31",
+         CardKind::kNewer,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); },
+         0,
          {set_request(45, 2, 1500), set_request(5, 2, 0xEE6B2800), set_request(3, 2, 3999998500u),
           set_request(4, 2, 1999998875u), set_request(62, 2, 2250)}},
-        {"older rates: truncated up to the top of 32 bits", CardKind::kOlder,
-         [] { return q7216_set_profile_acc(kCard, 2, 1.9999, 1000, 4294967295.75, 4294967294.25, 2.2509); }, 0,
+        {"older rates: truncated up to the top of 32 bits",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, 1.9999, 1000, 4294967295.75, 4294967294.25, 2.2509); },
+         0,
          {set_request(45, 2, 1999), set_request(5, 2, 1000000), set_request(3, 2, 0xFFFFFFFF),
           set_request(4, 2, 0xFFFFFFFE), set_request(62, 2, 2250)}},
-        {"older: a start of -0.0005 truncates to 0", CardKind::kOlder,
-         [] { return q7216_set_profile_acc(kCard, 2, -0.0005, 1000, 300, 400, 2.25); }, 0,
+        {"older: a start of -0.0005 truncates to 0",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, -0.0005, 1000, 300, 400, 2.25); },
+         0,
          {set_request(45, 2, 0), set_request(5, 2, 1000000), set_request(3, 2, 300), set_request(4, 2, 400),
           set_request(62, 2, 2250)}},
-        {"older: a rate of 2^32", CardKind::kOlder,
-         [] { return q7216_set_profile_acc(kCard, 2, 1.5, 1000, 4294967296.0, 400, 2.25); }, 2, {}},
-        {"older: a negative start", CardKind::kOlder,
-         [] { return q7216_set_profile_acc(kCard, 2, -0.002, 1000, 300, 400, 2.25); }, 2, {}},
-        {"older: a negative stop", CardKind::kOlder,
-         [] { return q7216_set_profile(kCard, 2, 1.5, 1000, 1, 1, -1); }, 2, {}},
-        {"newer: a rate beyond 32 bits in thousandths", CardKind::kNewer,
-         [] { return q7216_set_profile(kCard, 2, 0.5, 4000000, 0.001, 1, 0.5); }, 2, {}},
-        {"extern: a negative start sends not even the smoothing time", CardKind::kOlder,
-         [] { return q7216_set_profile_extern(kCard, 2, -1, 1000, 100, 100, 1000, 1000, 2.25); }, 2, {}},
-        {"unit: a negative stop in units", CardKind::kOlder,
-         [] { return q7216_set_profile_unit(kCard, 2, 1, 10, 0.1, 0.1, -0.5); }, 2, {}},
+        {"older: a rate of 2^32",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, 1.5, 1000, 4294967296.0, 400, 2.25); },
+         2,
+         {}},
+        {"older: a negative start",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, -0.002, 1000, 300, 400, 2.25); },
+         2,
+         {}},
+        {"older: a negative stop",
+         CardKind::kOlder,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 1000, 1, 1, -1); },
+         2,
+         {}},
+        {"newer: a rate beyond 32 bits in thousandths",
+         CardKind::kNewer,
+         [] { return q7216_set_profile(kCard, 2, 0.5, 4000000, 0.001, 1, 0.5); },
+         2,
+         {}},
+        {"extern: a negative start sends not even the smoothing time",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_extern(kCard, 2, -1, 1000, 100, 100, 1000, 1000, 2.25); },
+         2,
+         {}},
+        {"unit: a negative stop in units",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_unit(kCard, 2, 1, 10, 0.1, 0.1, -0.5); },
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,8 +304,8 @@ TEST_F(Profiles, ReadersCutTimesToThreeDecimals) {
     ASSERT_EQ(q7216_get_profile(kCard, 1, &mn, &mx, &ta, &td, &st), 0);
     EXPECT_EQ(mn, 100);
     EXPECT_EQ(mx, 1000);
-    EXPECT_EQ(ta, 0.3);     // 900 / 3000
-    EXPECT_EQ(td, 0.001);   // a rate of 0
+    EXPECT_EQ(ta, 0.3);    // 900 / 3000
+    EXPECT_EQ(td, 0.001);  // a rate of 0
     params_.set(3, 1, 7);
     ASSERT_EQ(q7216_get_profile(kCard, 1, &mn, &mx, &ta, &td, &st), 0);
     EXPECT_EQ(ta, 128.571);
@@ -315,12 +341,14 @@ TEST_F(Profiles, RecordsInBothWidths) {
         ASSERT_EQ(q9623_set_profile_unit(kCard, 2, 10.5, 1000.25, 0.1234, 0.2345, 20.75), 0);
         const Bytes sent = request_of(390);
         if (wide) {
+            // clang-format off
             EXPECT_EQ(sent, Bytes(Packet(52, 390).i32(8, 2).f64(12, 10.5).f64(20, 1000.25).f64(28, 0.1234)
                                       .f64(36, 0.2345).f64(44, 20.75)));
         } else {
             Packet p(32, 390);
             p.i32(8, 2).u32(12, std::bit_cast<uint32_t>(10.5f)).u32(16, std::bit_cast<uint32_t>(1000.25f))
                 .u32(20, std::bit_cast<uint32_t>(0.1234f)).u32(24, std::bit_cast<uint32_t>(0.2345f))
+                // clang-format on
                 .u32(28, std::bit_cast<uint32_t>(20.75f));
             EXPECT_EQ(sent, p.bytes());
         }
@@ -361,29 +389,69 @@ TEST_F(Profiles, RecordReadersFromHandLaidReplies) {
     };
     const double f1 = static_cast<double>(1234.5678f);
     const Case cases[] = {
-        {"narrow times", false, q9623_get_profile_unit, 391,
-         Data().u32(5).f32(1.5f).f32(1000.25f).f32(0.1239f).f32(0.2345f).f32(20.75f).u32(0x7F7F7F7F), 0,
+        {"narrow times",
+         false,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(5).f32(1.5f).f32(1000.25f).f32(0.1239f).f32(0.2345f).f32(20.75f).u32(0x7F7F7F7F),
+         0,
          {1.5, 1000.25, 0.123, 0.234, 20.75}},
-        {"wide times", true, q9623_get_profile_unit, 391,
-         Data().u32(10).f64(-2.5).f64(5e9).f64(1.23456).f64(2.3459).f64(7.25).u32(0x7F7F7F7F), 0,
+        {"wide times",
+         true,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(10).f64(-2.5).f64(5e9).f64(1.23456).f64(2.3459).f64(7.25).u32(0x7F7F7F7F),
+         0,
          {-2.5, 5e9, 1.234, 2.345, 7.25}},
-        {"narrow rates are not cut", false, q9623_get_profile_unit_acc, 393,
-         Data().u32(5).f32(3.5f).f32(600.5f).f32(1234.5678f).f32(2345.5f).f32(4.75f), 0,
+        {"narrow rates are not cut",
+         false,
+         q9623_get_profile_unit_acc,
+         393,
+         Data().u32(5).f32(3.5f).f32(600.5f).f32(1234.5678f).f32(2345.5f).f32(4.75f),
+         0,
          {3.5, 600.5, f1, 2345.5, 4.75}},
-        {"wide rates are cut", true, q9623_get_profile_unit_acc, 393,
-         Data().u32(10).f64(3.5).f64(600.5).f64(1234.5678).f64(2345.6789).f64(4.75), 0,
+        {"wide rates are cut",
+         true,
+         q9623_get_profile_unit_acc,
+         393,
+         Data().u32(10).f64(3.5).f64(600.5).f64(1234.5678).f64(2345.6789).f64(4.75),
+         0,
          {3.5, 600.5, 1234.567, 2345.678, 4.75}},
-        {"the 0x7339 record is narrow on any card", true, q9623_get_profile_new, 701,
-         Data().u32(5).f32(9.5f).f32(800.5f).f32(0.5f).f32(0.25f).f32(11.5f).f64(99.0), 0,
+        {"the 0x7339 record is narrow on any card",
+         true,
+         q9623_get_profile_new,
+         701,
+         Data().u32(5).f32(9.5f).f32(800.5f).f32(0.5f).f32(0.25f).f32(11.5f).f64(99.0),
+         0,
          {9.5, 800.5, 0.5, 0.25, 11.5}},
-        {"a short count: the rest reads 0", false, q9623_get_profile_unit, 391,
-         Data().u32(2).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f), 0, {1.5, 2.5, 0, 0, 0}},
-        {"narrow count above five", false, q9623_get_profile_unit, 391,
-         Data().u32(6).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f).f32(6.5f), 2, {-1, -1, -1, -1, -1}},
-        {"wide count above ten", true, q9623_get_profile_unit_acc, 393,
-         Data().u32(11).f64(1).f64(2).f64(3).f64(4).f64(5).u32(6), 2, {-1, -1, -1, -1, -1}},
-        {"a count word of 0xFFFFFFFF", true, q9623_get_profile_unit, 391,
-         Data().u32(0xFFFFFFFF).f64(1).f64(2).f64(3).f64(4).f64(5), 2, {-1, -1, -1, -1, -1}},
+        {"a short count: the rest reads 0",
+         false,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(2).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f),
+         0,
+         {1.5, 2.5, 0, 0, 0}},
+        {"narrow count above five",
+         false,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(6).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f).f32(6.5f),
+         2,
+         {-1, -1, -1, -1, -1}},
+        {"wide count above ten",
+         true,
+         q9623_get_profile_unit_acc,
+         393,
+         Data().u32(11).f64(1).f64(2).f64(3).f64(4).f64(5).u32(6),
+         2,
+         {-1, -1, -1, -1, -1}},
+        {"a count word of 0xFFFFFFFF",
+         true,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(0xFFFFFFFF).f64(1).f64(2).f64(3).f64(4).f64(5),
+         2,
+         {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,10 +43,8 @@ protected:
         std::vector<Pt> out;
         for (const auto& item : list_->list(list).items) {
             if (item.command != kLineCmd) continue;
-            if (!item.reals.empty())
-                out.push_back({item.reals[0], item.reals[1]});
-            else
-                out.push_back({item.values[0] / 1000.0, item.values[1] / 1000.0});
+            if (!item.reals.empty()) out.push_back({item.reals[0], item.reals[1]});
+            else out.push_back({item.values[0] / 1000.0, item.values[1] / 1000.0});
         }
         return out;
     }
@@ -82,7 +80,12 @@ TEST_F(RectangleFill, GoldenPaths) {
          1,
          1,
          {{10, 0}, {10, 6}, {0, 6}, {0, 2}, {8, 2}, {8, 4}, {2, 4}, {2, 4}}},
-        {"T on the first side: every pass on that line", {6, 0}, {10, 0}, 3, 0, 1,
+        {"T on the first side: every pass on that line",
+         {6, 0},
+         {10, 0},
+         3,
+         0,
+         1,
          {{6, 0}, {6, 0}, {0, 0}, {0, 0}, {6, 0}}},
         {"relative points", {10, 4}, {10, 0}, 2, 0, 0, {{10, 0}, {10, 4}, {0, 4}}},
         {"mark point at the start: one line to T", {10, 4}, {0, 0}, 3, 0, 1, {{10, 4}}},

@@ -36,10 +36,8 @@ protected:
     }
 
     static void poke(sim::SimPersonaCard& c, bool window0, uint32_t offset, uint32_t value) {
-        if (window0)
-            c.pci().set_mailbox_word(offset, value);
-        else
-            c.pci().set_register_word(offset, value);
+        if (window0) c.pci().set_mailbox_word(offset, value);
+        else c.pci().set_register_word(offset, value);
     }
     static uint32_t peek(sim::SimPersonaCard& c, bool window0, uint32_t offset) {
         return window0 ? c.pci().mailbox_word(offset) : c.pci().register_word(offset);
@@ -148,8 +146,8 @@ TEST_F(RegisterTest, BusAxesAreLookedUpInTheAxisMap) {
 
 TEST_F(RegisterTest, DoneWordsOfTheMailboxWindow) {
     sim::SimPersonaCard& older = start(sim::older_set_persona(0));  // 2 KB window: words from 1450
-    older.pci().set_mailbox_word(1448, 0x0102u << 16);  // axis 0 is the upper half: the 16 bits at 1450
-    older.pci().set_mailbox_word(1456, 0x0304);         // axis 3: the 16 bits at 1456
+    older.pci().set_mailbox_word(1448, 0x0102u << 16);              // axis 0 is the upper half: the 16 bits at 1450
+    older.pci().set_mailbox_word(1456, 0x0304);                     // axis 3: the 16 bits at 1456
     card::CardContext* c = &main_card(0);
     EXPECT_EQ(card::card_read_done_byte(c, 0), 0x02);
     EXPECT_EQ(card::card_read_done_word(c, 0), 0x02);  // older command set: the low byte
@@ -171,9 +169,9 @@ TEST_F(RegisterTest, DoneWordsOfTheMailboxWindow) {
 
 TEST_F(RegisterTest, Family8153) {
     sim::SimPersonaCard& sim_card = start(sim::group_k_persona(0));
-    sim_card.pci().set_register_word(0x14, 0x2);  // input port 0
+    sim_card.pci().set_register_word(0x14, 0x2);   // input port 0
     sim_card.pci().set_register_word(0x18, 0x77);  // input port 1
-    EXPECT_EQ(q8153_read_inbit(0, 33), 1u);  // bit 33: bit 1 of port 0
+    EXPECT_EQ(q8153_read_inbit(0, 33), 1u);        // bit 33: bit 1 of port 0
     EXPECT_EQ(q8153_read_inbit(0, 0), 0u);
     EXPECT_EQ(q8153_read_inport(0, 1), 0x77u);
 

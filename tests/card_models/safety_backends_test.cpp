@@ -321,8 +321,9 @@ TEST_F(SafetyBackends, MultiWriteSettersReportZeroWhateverTheCardSays) {
         EXPECT_EQ(q7216_set_safety_param(kCard, 6, 2, -50), 0) << refusal;
         EXPECT_EQ(q7216_set_watchdog(kCard, 10, 20), 0) << refusal;
         EXPECT_EQ(q7216_call_watchdog(kCard), 0) << refusal;
-        EXPECT_EQ(param_writes(),
-                  (Writes{{300, 6, 2}, {301, 6, static_cast<uint32_t>(-50)}, {210, 0, 10}, {211, 0, 20}, {212, 0, 254}}))
+        EXPECT_EQ(
+            param_writes(),
+            (Writes{{300, 6, 2}, {301, 6, static_cast<uint32_t>(-50)}, {210, 0, 10}, {211, 0, 20}, {212, 0, 254}}))
             << refusal;
     }
     params_.fail_with(0);
@@ -411,7 +412,8 @@ TEST_F(SafetyBackends, LscConfig) {
 
     params_.fail_with(0);
     clear_requests();
-    for (double bad : {std::nan(""), static_cast<double>(INFINITY), 1e39}) EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, bad), 2);
+    for (double bad : {std::nan(""), static_cast<double>(INFINITY), 1e39})
+        EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, bad), 2);
     EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 2147484, 1, 1, 1.0), 2);
     EXPECT_EQ(q7216_set_LSC_config(kCard, 256, 1, 1, 1, 1, 1.0), 2);
     EXPECT_TRUE(commands().empty());

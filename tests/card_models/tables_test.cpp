@@ -153,10 +153,8 @@ TEST_F(TableBackends, MovesAndRemainingSpace) {
         uint16_t left;
     } counts[] = {
         {{0xF0, 0x00, 0x01, 0x00}, 760},  // 240: the word above is not part of the count
-        {{0xE7, 0x03, 0xFF, 0x7F}, 1},
-        {{0xE8, 0x03, 0x00, 0x00}, 0},
-        {{0xE9, 0x03, 0x00, 0x00}, 0},
-        {{0xFF, 0xFF}, 0},
+        {{0xE7, 0x03, 0xFF, 0x7F}, 1},   {{0xE8, 0x03, 0x00, 0x00}, 0},
+        {{0xE9, 0x03, 0x00, 0x00}, 0},   {{0xFF, 0xFF}, 0},
     };
     for (const auto& k : counts) {
         clear_requests();
@@ -170,8 +168,9 @@ TEST_F(TableBackends, MovesAndRemainingSpace) {
 // +16), 193 in the byte form (+12 master, +14 enable; axis at +13 of a 16-byte request) and the
 // wide form (+12 u16 master, +16 enable; axis u16 at +14 of a 20-byte request).
 TEST_F(TableBackends, GearReadersFromHandLaidReplies) {
-    firmware().script_once(131, CardAnswer{0, {0x99, 0xC1, 0xD2, 0x77, 0x01, 0x00, 0x00, 0x80, 0xFE, 0xFF, 0xFF, 0xFF,
-                                               0x78, 0x56, 0x34, 0x12}});
+    firmware().script_once(
+        131, CardAnswer{
+                 0, {0x99, 0xC1, 0xD2, 0x77, 0x01, 0x00, 0x00, 0x80, 0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12}});
     uint16_t mode = 0, master = 0;
     int32_t v1 = 0, v2 = 0, v3 = 0;
     ASSERT_EQ(q7216_GetGearProfile(kCard, 5, &mode, &master, &v1, &v2, &v3), 0);

@@ -341,7 +341,7 @@ TEST_F(VectorProfiles, SoftLimitReadersFromHandLaidReplies) {
     firmware().script_once(1, CardAnswer{0, word(0x77000003, 4)});
     firmware().script_once(1, CardAnswer{0, word(0x66000005, 4)});
     firmware().script_once(1, CardAnswer{0, word(static_cast<uint64_t>(-2999999999999ll), 8)});  // -2999999999.999
-    firmware().script_once(1, CardAnswer{0, word(1999999999, 8)});                              // 1999999.999
+    firmware().script_once(1, CardAnswer{0, word(1999999999, 8)});                               // 1999999.999
     firmware().script_once(1, CardAnswer{0, word(0x55000001, 4)});
     ASSERT_EQ(q9623_get_config_softlimit(kCard, 2, &en, &src, &act, &n, &p), 0);
     EXPECT_EQ(en, 3);

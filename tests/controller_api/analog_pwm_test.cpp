@@ -129,8 +129,9 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     DebugCapture log;
     EXPECT_EQ(tob_get_ain(255, 3), 0.0);
     EXPECT_EQ(tob_get_ain_state(300, 1), 0);
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_get_ain:ConnectNo:255,channel:3,Value:0.000000,return:9\r\n",
-                                                     "tob_get_ain_state:ConnectNo:300,channel:1,state:0,return:9\r\n"}));
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{"tob_get_ain:ConnectNo:255,channel:3,Value:0.000000,return:9\r\n",
+                                        "tob_get_ain_state:ConnectNo:300,channel:1,state:0,return:9\r\n"}));
 }
 
 TEST_F(AnalogPwmTest, LaserAndDispensingRoundTrip) {

@@ -144,8 +144,8 @@ TEST_F(AxisConfigTest, ReadsLaidByHand) {
         const auto reads = ctl.sim.requests_for(1);
         ASSERT_EQ(reads.size(), 5u);
         const uint16_t ids[5] = {9, 1, 16, 11, 10};
-        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Bytes(reads[i].args().begin(), reads[i].args().end()),
-                                                 cat({le(ids[i], 2), le(2, 2)}));
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(Bytes(reads[i].args().begin(), reads[i].args().end()), cat({le(ids[i], 2), le(2, 2)}));
 
         // 63 as unsigned thousandths: a value with bit 31 set is not negative.
         double sp = 0;
@@ -230,8 +230,8 @@ TEST_F(AxisConfigTest, ExtensionAxes) {
         size_t reg;  // where the wide value sits among the registers, code and axis first
         float value;
     } wide[] = {
-        {"soft limits", [](uint16_t c, uint16_t a) { return tob_set_softlimit_unit(c, a, 1, 0, 1, -1e16, 1.0); }, 14,
-         5, -1e16f},
+        {"soft limits", [](uint16_t c, uint16_t a) { return tob_set_softlimit_unit(c, a, 1, 0, 1, -1e16, 1.0); }, 14, 5,
+         -1e16f},
         {"s profile", [](uint16_t c, uint16_t a) { return tob_set_s_profile(c, a, 0, 3e6); }, 3, 2, 3e6f},
     };
     for (const Wide& w : wide) {
@@ -255,7 +255,8 @@ TEST_F(AxisConfigTest, ExtensionAxes) {
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_set_pulse_fractional_number(kConn, e, 3), 0);
     ASSERT_EQ(tob_set_plan_mode(kConn, e, 1), 0);
-    EXPECT_EQ(writes(), (std::vector<std::string>{"280/" + std::to_string(e) + "=3", "112/" + std::to_string(e) + "=1"}));
+    EXPECT_EQ(writes(),
+              (std::vector<std::string>{"280/" + std::to_string(e) + "=3", "112/" + std::to_string(e) + "=1"}));
 }
 
 TEST_F(AxisConfigTest, LogLines) {

@@ -3,9 +3,9 @@
 // the conditions on bus axes and the 0x253 model, the path rule and the failure lines.
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 
@@ -83,12 +83,14 @@ std::string seed_file() {
         // The on/off keys alternate from axis to axis and differ within each call.
         const int odd = a % 2;
         char buf[4096];
-        std::snprintf(buf, sizeof buf,
+        std::snprintf(
+            buf, sizeof buf,
             "[ParaAxis%d]\r\nPulseMode=%d\r\nPulseUnit=%.3f\r\nBackLash=%.3f\r\nEncoderCountMode=%d\r\n"
             "EncoderCountReverse=%d\r\nStartVel=%.3f\r\nRunVel=%.3f\r\nStopVel=%.3f\r\nTacc=%.3f\r\nTdec=%.3f\r\n"
             "Tspara=%.3f\r\nPlanMode=%d\r\nHomeVelLow=%.3f\r\nHomeVelHigh=%.3f\r\nHomeTacc=%.3f\r\nHomeMode=%d\r\n"
             "HomeDir=%d\r\nHomeHighValid=%d\r\nHomeFinishMode=1\r\nHomeOffsetPos=%.3f\r\nHomingLatchSrc=1\r\n"
-            "EzHighValid=%d\r\nSlValid=1\r\nSlSource=%d\r\nSlStopMode=%d\r\nSlPlimitValue=%.3f\r\nSlNlimitValue=%.3f\r\n"
+            "EzHighValid=%d\r\nSlValid=1\r\nSlSource=%d\r\nSlStopMode=%d\r\nSlPlimitValue=%.3f\r\nSlNlimitValue=%."
+            "3f\r\n"
             "ElValid=%d\r\nElStopMode=1\r\nElHighValid=%d\r\nEMGValid=1\r\nEMGHighValid=%d\r\nAlmValid=%d\r\n"
             "AlmHighValid=%d\r\nInpValid=1\r\nInpHighValid=%d\r\nDstpValid=1\r\nDstpHighValid=%d\r\nDstpTime=%.3f\r\n"
             "PelMsgMapIoType=3\r\nPelMsgMapIoIndex=%d\r\nPelMsgMapIoFilter=%.3f\r\n"
@@ -221,19 +223,25 @@ struct CallsCase {
 
 TEST_F(ParaFileTest, DownloadCallsTheSettersTheAxisTakes) {
     const std::vector<CallsCase> cases = {
-        {"own axis", false, 1,
-         {"tob_set_inp_mode", "tob_set_pulse_outmode", "tob_set_equiv", "tob_set_backlash_unit",
-          "tob_set_counter_inmode", "tob_set_counter_reverse", "tob_set_profile_unit", "tob_set_s_profile",
-          "tob_set_plan_mode", "tob_set_home_profile_unit", "tob_set_homemode", "tob_set_home_pin_logic",
-          "tob_set_home_position_unit", "tob_set_ez_mode", "tob_set_softlimit_unit", "tob_set_io_dstp_mode",
-          "tob_set_dec_stop_time", "tob_set_el_mode", "tob_set_emg_mode", "tob_set_alm_mode", "tob_set_axis_io_map",
-          "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_axis_io_map",
-          "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_inp_mode"}},
-        {"bus axis", false, 2,
+        {"own axis",
+         false,
+         1,
+         {"tob_set_inp_mode",           "tob_set_pulse_outmode",     "tob_set_equiv",          "tob_set_backlash_unit",
+          "tob_set_counter_inmode",     "tob_set_counter_reverse",   "tob_set_profile_unit",   "tob_set_s_profile",
+          "tob_set_plan_mode",          "tob_set_home_profile_unit", "tob_set_homemode",       "tob_set_home_pin_logic",
+          "tob_set_home_position_unit", "tob_set_ez_mode",           "tob_set_softlimit_unit", "tob_set_io_dstp_mode",
+          "tob_set_dec_stop_time",      "tob_set_el_mode",           "tob_set_emg_mode",       "tob_set_alm_mode",
+          "tob_set_axis_io_map",        "tob_set_axis_io_map",       "tob_set_axis_io_map",    "tob_set_axis_io_map",
+          "tob_set_axis_io_map",        "tob_set_axis_io_map",       "tob_set_axis_io_map",    "tob_set_inp_mode"}},
+        {"bus axis",
+         false,
+         2,
          {"tob_set_equiv", "tob_set_profile_unit", "tob_set_s_profile", "tob_set_plan_mode",
           "tob_set_home_profile_unit", "tob_set_homemode", "tob_set_softlimit_unit", "tob_set_io_dstp_mode",
           "tob_set_dec_stop_time", "tob_set_emg_mode", "tob_set_axis_io_map", "tob_set_axis_io_map"}},
-        {"0x253", true, 0,
+        {"0x253",
+         true,
+         0,
          {"tob_set_pulse_outmode", "tob_set_equiv", "tob_set_backlash_unit", "tob_set_counter_inmode",
           "tob_set_profile_unit", "tob_set_s_profile", "tob_set_home_profile_unit", "tob_set_homemode",
           "tob_set_home_pin_logic", "tob_set_softlimit_unit", "tob_set_el_mode", "tob_set_emg_mode",
@@ -300,15 +308,19 @@ TEST_F(ParaFileTest, StepStatusesAndTheirCodes) {
         // The axis S step passes a 17; the coordinate system's does not.
         {"S parameter 17", false, [](auto& c) { c.params.refuse(63, 17); }, 51017},
         {"negative status", false, [](auto& c) { c.params.refuse(106, -1); }, 14999},
-        {"counter readers never fail", true, [](auto& c) {
+        {"counter readers never fail", true,
+         [](auto& c) {
              c.params.refuse(15, 5);
              c.params.refuse(48, 5);
-         }, 0},
+         },
+         0},
         // Last: the axis stays held for the rest of the test.
-        {"axis moving", false, [](auto& c) {
+        {"axis moving", false,
+         [](auto& c) {
              c.axes.hold(0, true);
              c.axes.start_move(0, 100.0);
-         }, 14022},
+         },
+         14022},
     };
     spill(file("golden.ini"), kGolden);
     for (const auto& c : cases) {
@@ -318,8 +330,9 @@ TEST_F(ParaFileTest, StepStatusesAndTheirCodes) {
         for (uint16_t id : {14, 15, 48, 63, 106, 112}) ctl.params.refuse(id, 0);
         c.arrange(ctl);
         const std::string path = file(c.upload ? "out.ini" : "golden.ini");
-        EXPECT_EQ(c.upload ? tob_upload_parafile_ex(kConn, path.c_str()) : tob_download_parafile_ex(kConn, path.c_str()),
-                  c.expected);
+        EXPECT_EQ(
+            c.upload ? tob_upload_parafile_ex(kConn, path.c_str()) : tob_download_parafile_ex(kConn, path.c_str()),
+            c.expected);
     }
 }
 

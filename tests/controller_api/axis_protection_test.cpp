@@ -178,12 +178,14 @@ TEST_F(ProtectionTest, InterpolationCompensationAndItsOwnLogLine) {
     mh::link::g_nCtrlLogMode = 1;
     ASSERT_EQ(tob_set_interp_compensation(kConn, 1, 0.5, 0.0125), 0);
     ASSERT_EQ(tob_set_pulse_encoder_count_error_unit(kConn, 2, 1.5), 0);
-    EXPECT_EQ(writes(), (std::vector<std::string>{"307/1=500", "308/1=12", "270/2=" +
-                                                                               std::to_string(std::bit_cast<int32_t>(1.5f))}));
+    EXPECT_EQ(writes(), (std::vector<std::string>{"307/1=500", "308/1=12",
+                                                  "270/2=" + std::to_string(std::bit_cast<int32_t>(1.5f))}));
     EXPECT_EQ(log.lines_starting_with("tob_set_interp_compensation("),
-              (std::vector<std::string>{"tob_set_interp_compensation(ConnectNo=5,axis=1,comp_value=0.500000,comp_time=0.012500)=0\n"}));
-    EXPECT_EQ(log.lines_starting_with("tob_set_pulse_encoder_count_error_unit("),
-              (std::vector<std::string>{"tob_set_pulse_encoder_count_error_unit(ConnectNo=5,axis=2,error=1.500000)=0\n"}));
+              (std::vector<std::string>{
+                  "tob_set_interp_compensation(ConnectNo=5,axis=1,comp_value=0.500000,comp_time=0.012500)=0\n"}));
+    EXPECT_EQ(
+        log.lines_starting_with("tob_set_pulse_encoder_count_error_unit("),
+        (std::vector<std::string>{"tob_set_pulse_encoder_count_error_unit(ConnectNo=5,axis=2,error=1.500000)=0\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 
     double value = 0, time = 0;
@@ -203,8 +205,8 @@ TEST_F(ProtectionTest, RepliesLaidByHand) {
     // 459 and 460: data 0-1 not read, 2 u16 n, 4 f64 startpos, 12 f64 lenpos, 20 n f32; the
     // second reply's n, startpos and lenpos stand.
     ctl.sim.script(459, Reply::ok(cat({{0xEE, 0xEE}, le(2, 2), f64le(-100.5), f64le(250.25), f32(0.5f), f32(-1.25f)})));
-    ctl.sim.script(460, Reply::ok(cat({{0xEE, 0xEE}, le(3, 2), f64le(-7.5), f64le(8.5), f32(2.5f), f32(-3.75f),
-                                       f32(1e-3f)})));
+    ctl.sim.script(
+        460, Reply::ok(cat({{0xEE, 0xEE}, le(3, 2), f64le(-7.5), f64le(8.5), f32(2.5f), f32(-3.75f), f32(1e-3f)})));
     uint16_t n = 0;
     double start = 0, len = 0;
     std::vector<double> gp(504, 9.0), gn(504, 9.0);

@@ -123,23 +123,53 @@ TEST_F(AxisSignalTest, ParameterReadsLaidByHand) {
         std::vector<uint16_t> ids;
         std::function<void()> check;
     } cases[] = {
-        {"alm", [&] { return tob_get_alm_mode(kConn, 3, &a, &b, nullptr); }, {32, 31},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
-        {"el", [&] { return tob_get_el_mode(kConn, 3, &a, &b, &c); }, {39, 37, 17},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b, c}), std::vector<uint16_t>({0xD1, 0xD2, 0xD3})); }},
-        {"emg", [&] { return tob_get_emg_mode(kConn, 3, &a, &b); }, {38, 43},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD2, 0xD1})); }},
-        {"inp", [&] { return tob_get_inp_mode(kConn, 3, &a, &b); }, {28, 27},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
-        {"rdy", [&] { return tob_get_rdy_mode(kConn, 3, &a, &b); }, {80, 79},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
-        {"dstp", [&] { return tob_get_io_dstp_mode(kConn, 3, &a, &b); }, {84, 83},
-         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
-        {"latch stop time", [&] { return tob_get_latch_stop_time(kConn, 3, &time); }, {95},
+        {"alm",
+         [&] { return tob_get_alm_mode(kConn, 3, &a, &b, nullptr); },
+         {32, 31},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2}));
+         }},
+        {"el",
+         [&] { return tob_get_el_mode(kConn, 3, &a, &b, &c); },
+         {39, 37, 17},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b, c}), std::vector<uint16_t>({0xD1, 0xD2, 0xD3}));
+         }},
+        {"emg",
+         [&] { return tob_get_emg_mode(kConn, 3, &a, &b); },
+         {38, 43},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD2, 0xD1}));
+         }},
+        {"inp",
+         [&] { return tob_get_inp_mode(kConn, 3, &a, &b); },
+         {28, 27},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2}));
+         }},
+        {"rdy",
+         [&] { return tob_get_rdy_mode(kConn, 3, &a, &b); },
+         {80, 79},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2}));
+         }},
+        {"dstp",
+         [&] { return tob_get_io_dstp_mode(kConn, 3, &a, &b); },
+         {84, 83},
+         [&] {
+             EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2}));
+         }},
+        {"latch stop time",
+         [&] { return tob_get_latch_stop_time(kConn, 3, &time); },
+         {95},
          [&] { EXPECT_EQ(time, static_cast<int32_t>(0xC3C2C1D1)); }},
-        {"dec stop time", [&] { return tob_get_dec_stop_time(kConn, 3, &seconds); }, {89},
+        {"dec stop time",
+         [&] { return tob_get_dec_stop_time(kConn, 3, &seconds); },
+         {89},
          [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
-        {"dec stop distance", [&] { return tob_get_dec_stop_dist_unit(kConn, 3, &seconds); }, {155},
+        {"dec stop distance",
+         [&] { return tob_get_dec_stop_dist_unit(kConn, 3, &seconds); },
+         {155},
          [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
     };
     for (const Case& k : cases) {
@@ -263,11 +293,16 @@ TEST_F(AxisSignalTest, PinReaders) {
         Plain plain;
         Ex ex;  // null: no _ex form
     } cases[] = {
-        {"EL+", 0, tob_read_elp_pin, tob_read_elp_pin_ex},   {"EL-", 1, tob_read_eln_pin, tob_read_eln_pin_ex},
-        {"ORG", 2, tob_read_org_pin, tob_read_org_pin_ex},   {"EMG", 3, tob_read_emg_pin, tob_read_emg_pin_ex},
-        {"ALM", 5, tob_read_alarm_pin, tob_read_alarm_pin_ex}, {"RDY", 6, tob_read_rdy_pin, tob_read_rdy_pin_ex},
-        {"INP", 7, tob_read_inp_pin, tob_read_inp_pin_ex},   {"EZ", 9, tob_read_ez_pin, tob_read_ez_pin_ex},
-        {"SEVON", 10, tob_read_sevon_pin, tob_read_sevon_pin_ex}, {"ERC", 11, tob_read_erc_pin, tob_read_erc_pin_ex},
+        {"EL+", 0, tob_read_elp_pin, tob_read_elp_pin_ex},
+        {"EL-", 1, tob_read_eln_pin, tob_read_eln_pin_ex},
+        {"ORG", 2, tob_read_org_pin, tob_read_org_pin_ex},
+        {"EMG", 3, tob_read_emg_pin, tob_read_emg_pin_ex},
+        {"ALM", 5, tob_read_alarm_pin, tob_read_alarm_pin_ex},
+        {"RDY", 6, tob_read_rdy_pin, tob_read_rdy_pin_ex},
+        {"INP", 7, tob_read_inp_pin, tob_read_inp_pin_ex},
+        {"EZ", 9, tob_read_ez_pin, tob_read_ez_pin_ex},
+        {"SEVON", 10, tob_read_sevon_pin, tob_read_sevon_pin_ex},
+        {"ERC", 11, tob_read_erc_pin, tob_read_erc_pin_ex},
         {"SEN", 13, tob_read_sen_pin, nullptr},
     };
     for (bool ethercat : {false, true}) {
@@ -400,10 +435,22 @@ TEST_F(AxisSignalTest, IoMapBytesLaidByHand) {
         uint16_t type, map_index;
         double filter;
     } cases[] = {
-        {"16-bit index", true, {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 0x12, 12, 0, 0, 0}, 0x1234,
-         {0xA1, 0xA2, 0xA3, 3, 0x04, 0x03, 0x01, 0x00, 0x00, 0xF0}, 7, 0x0304, 4026531.841},
-        {"byte index", false, {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 12, 0, 0, 0}, 0x34,
-         {0xA1, 0xA2, 0xA3, 9, 0xB4, 0xC4, 0x09, 0x00, 0x00}, 6, 0xB4, 2.5},
+        {"16-bit index",
+         true,
+         {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 0x12, 12, 0, 0, 0},
+         0x1234,
+         {0xA1, 0xA2, 0xA3, 3, 0x04, 0x03, 0x01, 0x00, 0x00, 0xF0},
+         7,
+         0x0304,
+         4026531.841},
+        {"byte index",
+         false,
+         {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 12, 0, 0, 0},
+         0x34,
+         {0xA1, 0xA2, 0xA3, 9, 0xB4, 0xC4, 0x09, 0x00, 0x00},
+         6,
+         0xB4,
+         2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

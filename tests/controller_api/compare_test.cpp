@@ -48,7 +48,11 @@ TEST_F(CompareTest, ThousandthsRoundHalfAwayFromZero) {
         double pos;
         uint16_t status;
         int64_t sent;
-    } cases[] = {{0.0005, 0, 1},   {-0.0005, 0, -1}, {0.0004, 0, 0}, {-2.4996, 0, -2500}, {1e19, 2, 0},
+    } cases[] = {{0.0005, 0, 1},
+                 {-0.0005, 0, -1},
+                 {0.0004, 0, 0},
+                 {-2.4996, 0, -2500},
+                 {1e19, 2, 0},
                  // A position that is not a number is refused, not sent as 0 (where it would switch).
                  {NAN, 2, 0}};
     for (const auto& c : cases) {
@@ -69,11 +73,11 @@ TEST_F(CompareTest, CyclicPointsOneAxisUnscaledPairInThousandths) {
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 0};
     const double pos[2] = {1.2345, -0.5};
     ASSERT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, 5, 100, 1), 0);
-    EXPECT_EQ(last_args(ctl.sim, 206), cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), {1, 0, 1},
-                                            le(5, 2), le(100, 4)}));
+    EXPECT_EQ(last_args(ctl.sim, 206),
+              cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), {1, 0, 1}, le(5, 2), le(100, 4)}));
     ASSERT_EQ(tob_compare_add_point_extern_unit(kConn, axes, pos, dirs, 3, 9), 0);
-    EXPECT_EQ(last_args(ctl.sim, 111), cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), le(9, 4),
-                                            {1, 0, 3}}));
+    EXPECT_EQ(last_args(ctl.sim, 111),
+              cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), le(9, 4), {1, 0, 3}}));
     // Equal axes are refused before anything is sent.
     ctl.sim.clear_requests();
     const uint16_t same[2] = {2, 2};
@@ -184,14 +188,10 @@ TEST_F(CompareTest, TwoDimensionalConfigLogLineListsEveryOutput) {
 TEST_F(CompareTest, ShortRepliesLeaveTheOutputsAlone) {
     // A reply that does not carry what the call unpacks is a failure (18): nothing is stored.
     const ReplyCase cases[] = {
-        {"ratios: one f64", 631, f64le_(1.5), 18},
-        {"ratios: one byte short", 631, Bytes(15, 0x11), 18},
-        {"ratios: nothing", 631, {}, 18},
-        {"ratios: both", 631, cat({f64le_(1.5), f64le_(-2.75)}), 0},
-        {"FIFO mode: nothing", 291, {}, 18},
-        {"2-D FIFO mode: nothing", 571, {}, 18},
-        {"FIFO mode: one byte", 291, {6}, 0},
-        {"2-D FIFO mode: one byte", 571, {6}, 0},
+        {"ratios: one f64", 631, f64le_(1.5), 18}, {"ratios: one byte short", 631, Bytes(15, 0x11), 18},
+        {"ratios: nothing", 631, {}, 18},          {"ratios: both", 631, cat({f64le_(1.5), f64le_(-2.75)}), 0},
+        {"FIFO mode: nothing", 291, {}, 18},       {"2-D FIFO mode: nothing", 571, {}, 18},
+        {"FIFO mode: one byte", 291, {6}, 0},      {"2-D FIFO mode: one byte", 571, {6}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +203,9 @@ TEST_F(CompareTest, ShortRepliesLeaveTheOutputsAlone) {
             EXPECT_EQ(y, c.status == 0 ? -2.75 : 9);
         } else {
             uint16_t mode = 9;
-            EXPECT_EQ(c.cmd == 291 ? tob_hcmp_fifo_get_mode(kConn, 1, &mode) : tob_hcmp_2d_fifo_get_mode(kConn, 1, &mode),
-                      c.status);
+            EXPECT_EQ(
+                c.cmd == 291 ? tob_hcmp_fifo_get_mode(kConn, 1, &mode) : tob_hcmp_2d_fifo_get_mode(kConn, 1, &mode),
+                c.status);
             EXPECT_EQ(mode, c.status == 0 ? 6 : 9);
         }
     }
@@ -246,10 +247,11 @@ TEST_F(CompareTest, GettersThatReturnZeroDoSoForABadConnectionNumber) {
     EXPECT_TRUE(lines[2].starts_with("tob_hcmp_get_liner_unit:ConnectNo:300,hcmp:1,Increment:")) << lines[2];
     EXPECT_TRUE(lines[2].ends_with(",Count:-1,return:0\r\n")) << lines[2];
     lines.erase(lines.begin() + 2);
-    EXPECT_EQ(lines, (std::vector<std::string>{"tob_hcmp_get_mode:ConnectNo:255,hcmp:1,cmp_mode:255,return:0\r\n",
-                                               "tob_hcmp_get_config:ConnectNo:255,hcmp:1,axis:255,cmp_source:255,"
-                                               "cmp_logic:255,time:-1,return:0\r\n",
-                                               "tob_hcmp_2d_get_enable:ConnectNo:255,hcmp:1,cmp_enable:255,return:0\r\n"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"tob_hcmp_get_mode:ConnectNo:255,hcmp:1,cmp_mode:255,return:0\r\n",
+                                        "tob_hcmp_get_config:ConnectNo:255,hcmp:1,axis:255,cmp_source:255,"
+                                        "cmp_logic:255,time:-1,return:0\r\n",
+                                        "tob_hcmp_2d_get_enable:ConnectNo:255,hcmp:1,cmp_enable:255,return:0\r\n"}));
 }
 
 // The compare FIFO calls refuse a connection number above 254 with 9 and log it like every call
@@ -274,21 +276,20 @@ TEST_F(CompareTest, FifoCallsLogARefusedConnectionNumber) {
     EXPECT_EQ(left, 9);
     EXPECT_EQ(x, 9);
     EXPECT_TRUE(trace(ctl.sim).empty());
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{
-                  "tob_hcmp_2d_fifo_set_mode:ConnectNo:255,hcmp:1,fifo_mode:2,return:9\r\n",
-                  "tob_hcmp_2d_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
-                  "tob_hcmp_2d_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
-                  "tob_hcmp_2d_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
-                  "tob_hcmp_fifo_set_mode:ConnectNo:300,hcmp:1,fifo_mode:2,return:9\r\n",
-                  "tob_hcmp_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
-                  "tob_hcmp_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
-                  "tob_hcmp_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
-                  "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.500000,"
-                  "ypos_ratio:0.250000,return:9\r\n",
-                  "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.000000,"
-                  "ypos_ratio:0.000000,return:9\r\n",
-              }));
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_hcmp_2d_fifo_set_mode:ConnectNo:255,hcmp:1,fifo_mode:2,return:9\r\n",
+                               "tob_hcmp_2d_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
+                               "tob_hcmp_2d_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                               "tob_hcmp_2d_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
+                               "tob_hcmp_fifo_set_mode:ConnectNo:300,hcmp:1,fifo_mode:2,return:9\r\n",
+                               "tob_hcmp_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
+                               "tob_hcmp_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                               "tob_hcmp_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
+                               "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.500000,"
+                               "ypos_ratio:0.250000,return:9\r\n",
+                               "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.000000,"
+                               "ypos_ratio:0.000000,return:9\r\n",
+                           }));
 }
 
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
@@ -304,7 +305,8 @@ TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
 
     ctl.axes.set_move_time_ms(60);
     ASSERT_EQ(tob_pmove_unit(kConn, 0, 2.5, 1), 0);
-    for (int i = 0; i < 100 && tob_check_done(kConn, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 100 && tob_check_done(kConn, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(tob_check_done(kConn, 0), 1);
     ASSERT_EQ(tob_compare_get_points_runned(kConn, 0, &runned), 0);
     EXPECT_EQ(runned, 2);
@@ -460,7 +462,10 @@ TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {
         std::vector<uint32_t> frames;
         uint16_t status;
     } cases[] = {
-        {120, 1000, {50, 50, 20}, 0}, {51, 1000, {50, 1}, 0}, {0, 1000, {}, 0}, {120, 100, {}, 2},
+        {120, 1000, {50, 50, 20}, 0},
+        {51, 1000, {50, 1}, 0},
+        {0, 1000, {}, 0},
+        {120, 100, {}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.num);

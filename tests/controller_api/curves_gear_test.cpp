@@ -177,10 +177,10 @@ TEST_F(CurvesGear, HelixArcsWorkedOutByHand) {
         for (double t : targets[f]) EXPECT_NEAR(p.f64(), t, 1e-9);
         EXPECT_NEAR(p.f64(), centres[f][0], 1e-9);
         EXPECT_NEAR(p.f64(), centres[f][1], 1e-9);
-        p.f64();                  // the third axis has no centre
-        EXPECT_EQ(p.u16(), 1);    // Arc_Dir
-        EXPECT_EQ(p.i32(), 0);    // no full turns
-        EXPECT_EQ(p.u16(), 1);    // absolute
+        p.f64();                // the third axis has no centre
+        EXPECT_EQ(p.u16(), 1);  // Arc_Dir
+        EXPECT_EQ(p.i32(), 0);  // no full turns
+        EXPECT_EQ(p.u16(), 1);  // absolute
         EXPECT_EQ(p.i32(), 21);
     }
     EXPECT_TRUE(p.done());
@@ -199,8 +199,8 @@ TEST_F(CurvesGear, GearAndPauseModeBytes) {
     open_list();
     info().m_nProfileLevel = 0x1001;
     ASSERT_EQ(tob_conti_gear_unit(kConn, 0, 7, -12.3456, 2, 0x01020304), 0);
-    EXPECT_EQ(last_args(ctl.sim, 245), cat({le(0, 4), le(0x01020304, 4), {0, 7}, le(static_cast<uint32_t>(-12345), 4),
-                                            le(0, 4), {2}}));
+    EXPECT_EQ(last_args(ctl.sim, 245),
+              cat({le(0, 4), le(0x01020304, 4), {0, 7}, le(static_cast<uint32_t>(-12345), 4), le(0, 4), {2}}));
     info().m_nProfileLevel = 0x1000;
     ASSERT_EQ(tob_conti_gear_unit(kConn, 0, 7, 2.5, 2, 9), 0);
     EXPECT_EQ(last_args(ctl.sim, 245),
@@ -213,8 +213,8 @@ TEST_F(CurvesGear, GearAndPauseModeBytes) {
     ASSERT_EQ(tob_conti_pack_off(kConn), 0);
 
     ASSERT_EQ(tob_conti_pmove_unit_pausemode(kConn, 0x0105, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 0x0201), 0);
-    EXPECT_EQ(last_args(ctl.sim, 484), cat({{0x05, 0x01}, f64le(1.5), f64le(2.5), f64le(3.5), f64le(4.5), f64le(5.5),
-                                            f64le(6.5), f64le(7.5)}));
+    EXPECT_EQ(last_args(ctl.sim, 484),
+              cat({{0x05, 0x01}, f64le(1.5), f64le(2.5), f64le(3.5), f64le(4.5), f64le(5.5), f64le(6.5), f64le(7.5)}));
     ASSERT_EQ(tob_conti_return_pausemode(kConn, 0x0104, 0xFE), 0);
     EXPECT_EQ(last_args(ctl.sim, 485), (Bytes{0x04, 0xFE}));
 }
@@ -234,12 +234,15 @@ TEST_F(CurvesGear, LogLines) {
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     const auto lines = log.calls();
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "tob_conti_pmove_unit_pausemode:ConnectNo:5,axis:2,TargetPos=10.000000,Min_Vel=1.000000,"
-                        "Max_Vel=50.000000,stop_Vel=2.000000,acc=0.100000,dec=0.200000,posi_mode:1,return:0\r\n");
+    EXPECT_EQ(lines[0],
+              "tob_conti_pmove_unit_pausemode:ConnectNo:5,axis:2,TargetPos=10.000000,Min_Vel=1.000000,"
+              "Max_Vel=50.000000,stop_Vel=2.000000,acc=0.100000,dec=0.200000,posi_mode:1,return:0\r\n");
     EXPECT_EQ(lines[1], "tob_conti_return_pausemode:ConnectNo:5,Crd:3,return:0\r\n");
-    EXPECT_EQ(lines[2], "tob_conti_gear_unit:ConnectNo:5,Crd:0,axis:1,dist:2.500000,follow_mode:1,imark:6,return:0\r\n");
-    EXPECT_EQ(lines[3], "tob_conti_helix_move_unit:ConnectNo:5,Crd:16,AxisNum:5,AxisList[0]:0,TargetPos[0]:6.000000,"
-                        "StratPos[0]:1.000000,Arc_Dir:0,Circle:-3,mark:5,return:2\r\n");
+    EXPECT_EQ(lines[2],
+              "tob_conti_gear_unit:ConnectNo:5,Crd:0,axis:1,dist:2.500000,follow_mode:1,imark:6,return:0\r\n");
+    EXPECT_EQ(lines[3],
+              "tob_conti_helix_move_unit:ConnectNo:5,Crd:16,AxisNum:5,AxisList[0]:0,TargetPos[0]:6.000000,"
+              "StratPos[0]:1.000000,Arc_Dir:0,Circle:-3,mark:5,return:2\r\n");
     EXPECT_EQ(lines[4], "tob_conti_helix_move_unit:i:0,AxisList[i]:0,TargetPos[i]:6.000000,StratPos[i]:1.000000\r\n");
     EXPECT_EQ(lines[7], "tob_conti_helix_move_unit:i:3,AxisList[i]:3,TargetPos[i]:9.000000,StratPos[i]:4.000000\r\n");
     EXPECT_EQ(lines[8], "tob_conti_helix_move_unit:i:4,AxisList[i]:4,TargetPos[i]:10.000000,StratPos[i]:0.000000\r\n");

@@ -88,8 +88,10 @@ TEST_F(EthercatFilesTest, DeviceLoader) {
         {"too many", "[Device0]\nDeviceNum=1025\n[Device1]\nVendorId=1\nProductCode=1\n", 0},
         {"negative", "[Device0]\nDeviceNum=-2\n[Device1]\nVendorId=1\nProductCode=1\n", 0},
         {"a missing section", "[Device0]\nDeviceNum=2\n[Device2]\nVendorId=1\nProductCode=1\n", 1},
-        {"a pair twice", "[Device0]\nDeviceNum=2\n[Device1]\nVendorId=1\nProductCode=1\n"
-                         "[Device2]\nVendorId=1\nProductCode=1\nDeviceName=second\n", 1},
+        {"a pair twice",
+         "[Device0]\nDeviceNum=2\n[Device1]\nVendorId=1\nProductCode=1\n"
+         "[Device2]\nVendorId=1\nProductCode=1\nDeviceName=second\n",
+         1},
         {"no file", "", 0},
     };
     for (const auto& c : cases) {
@@ -131,7 +133,8 @@ TEST_F(EthercatFilesTest, EniFile) {
     bus().set_slaves({{1234, 26, 0x10000, 0}, {99, 5, 1, 1}, {1234, 26, 0x10000, 2}});
     const auto eni = dir / "eni.xml";
     ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 0);
-    const std::string golden = std::string(kEniHead) +
+    const std::string golden =
+        std::string(kEniHead) +
         "\t<Slave Name=\"Slave_1000 [Drive &lt;A&amp;B&gt; &quot;x&quot;]\" PhysAddr=\"1000\">\r"
         "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1a</ProductCode>\r"
         "        <RevisionNo>#x10000</RevisionNo>\r      </Description>\r    </Slave>\r"
@@ -214,9 +217,9 @@ protected:
                     le(0x03030303u * fill, 4), le(phys, 2), le(0x0404u * fill, 2)});
     }
     void script_controller() {
-        ctl.sim.script(1037, Reply::ok(cat({le(3, 2), record(1234, 26, 7, 0x11),
-                                            record(0x0A0B0C0D, 0x01020304, 1001, 0x22),
-                                            record(1234, 27, 1500, 0x33)})));
+        ctl.sim.script(1037,
+                       Reply::ok(cat({le(3, 2), record(1234, 26, 7, 0x11), record(0x0A0B0C0D, 0x01020304, 1001, 0x22),
+                                      record(1234, 27, 1500, 0x33)})));
         ctl.sim.script(76, Reply::ok({2}));
         ctl.sim.on_command(1, [](const Request& r) {
             const uint16_t id = le16(r.args(), 0);
@@ -302,10 +305,12 @@ TEST_F(EthercatMapGolden, WholeFileByteForByte) {
     script_controller();
     ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.string().c_str()), 0);
     const std::string golden = kGoldenMap;
-    const std::string own_keys = "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\nta=4\r\nti=6\r\ntai=3\r\ntao=3\r\n";
-    EXPECT_EQ(read_text(map), "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=6\r\nkeep=8\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
-                              "ta=4\r\ntai=3\r\ntao=3\r\n" +
-                                  golden.substr(own_keys.size()));
+    const std::string own_keys =
+        "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\nta=4\r\nti=6\r\ntai=3\r\ntao=3\r\n";
+    EXPECT_EQ(read_text(map),
+              "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=6\r\nkeep=8\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
+              "ta=4\r\ntai=3\r\ntao=3\r\n" +
+                  golden.substr(own_keys.size()));
 }
 
 // The ENI file from a hand-laid scan: a vendor id above the signed range is written as its signed
@@ -318,7 +323,8 @@ TEST_F(EthercatMapGolden, EniFromHandLaidScan) {
     const auto eni = dir / "eni.xml";
     ASSERT_EQ(fexs_generate_eni_config_file(kConn, device_file.c_str(), eni.string().c_str()), 0);
     EXPECT_EQ(last_args(ctl.sim, 1037), le(2, 2));
-    const std::string golden = std::string(kEniHead) +
+    const std::string golden =
+        std::string(kEniHead) +
         "\t<Slave Name=\"Slave_2000 [UnKnown]\" PhysAddr=\"2000\">\r"
         "      <Description>\r        <VendorId>-2147483647</VendorId>\r        <ProductCode>#xabcdef12</ProductCode>\r"
         "        <RevisionNo>#x22222222</RevisionNo>\r      </Description>\r"
@@ -354,9 +360,9 @@ TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
     EXPECT_EQ(g_DeviceTable[0].m_nProductCode, 26);
     write_text(dir / "other.ini", "[Device0]\nDeviceNum=1\n[Device1]\nVendorId=5\nProductCode=6\n");
     ctl.sim.script(1080, Reply::status(6));
-    EXPECT_EQ(fexs_generate_eni_config_file(kConn, (dir / "other.ini").string().c_str(),
-                                            (dir / "e.xml").string().c_str()),
-              0);
+    EXPECT_EQ(
+        fexs_generate_eni_config_file(kConn, (dir / "other.ini").string().c_str(), (dir / "e.xml").string().c_str()),
+        0);
     EXPECT_EQ(g_DeviceTable[2].m_nVendorId, 0);
     // A failed probe stops before anything is written.
     std::filesystem::remove(map);
@@ -424,13 +430,12 @@ TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
     EXPECT_EQ(fexs_get_pdo_bitoffset(kConn, 2, 1001, 0x7000, 1, 1, &offset), 18);
     EXPECT_EQ(offset, 16017);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "
-                                        "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n",
-                                        "fexs_get_pdo_bitoffset:ConnectNo:255,PortNum:2, NodeId:1001, "
-                                        "Index:28672, SubIndex:1, PdoType:1, BitOffset:0,return:9\r\n",
-                                        "fexs_get_pdo_bitoffset:ConnectNo:400,PortNum:3, NodeId:4, "
-                                        "Index:5, SubIndex:6, PdoType:0, BitOffset:16017,return:9\r\n"}));
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "
+                                                     "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n",
+                                                     "fexs_get_pdo_bitoffset:ConnectNo:255,PortNum:2, NodeId:1001, "
+                                                     "Index:28672, SubIndex:1, PdoType:1, BitOffset:0,return:9\r\n",
+                                                     "fexs_get_pdo_bitoffset:ConnectNo:400,PortNum:3, NodeId:4, "
+                                                     "Index:5, SubIndex:6, PdoType:0, BitOffset:16017,return:9\r\n"}));
 }
 
 }  // namespace

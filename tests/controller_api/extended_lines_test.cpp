@@ -124,8 +124,8 @@ TEST_F(ExtendedLines, WhatAPlainLineLeavesForTheNext) {
         uint16_t status;
         double end_x;
     } cases[] = {
-        {"taken, axis 7 beyond the count", 0, 2, 5.0},   // axis 0 at 3: target 4, end 5
-        {"refused by the controller", 30, 30, 9.0},       // axis 0 still at 7: target 8, end 9
+        {"taken, axis 7 beyond the count", 0, 2, 5.0},  // axis 0 at 3: target 4, end 5
+        {"refused by the controller", 30, 30, 9.0},     // axis 0 still at 7: target 8, end 9
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,14 +163,19 @@ TEST_F(ExtendedLines, OwnLogLines) {
         std::function<uint16_t()> call;
         std::vector<std::string> lines;
     } cases[] = {
-        {"no extension, every call logged", 1, [&] { return tob_conti_line_unit_ex(kConn, 0, 2, kXY, pos, 0, 3, 0.0); },
+        {"no extension, every call logged",
+         1,
+         [&] { return tob_conti_line_unit_ex(kConn, 0, 2, kXY, pos, 0, 3, 0.0); },
          {"tob_conti_line_unit_ex:ConnectNo:5,Crd:0,AxisNum:2,AxisList[0]:0,pPosList[0]:1.500000,posi_mode:0,mark:3,"
           "ExtendLength:0.000000,return:0\r\n",
           "tob_conti_line_unit_ex:i:0,AxisList[i]:0,pPosList[i]:1.500000\r\n",
           "tob_conti_line_unit_ex:i:1,AxisList[i]:1,pPosList[i]:2.500000\r\n"}},
-        {"no extension, failures only, success", 0,
-         [&] { return tob_conti_line_unit_ex(kConn, 0, 2, kXY, pos, 0, 3, 0.0); }, {}},
-        {"no extension, failures only, axis beyond the count", 0,
+        {"no extension, failures only, success",
+         0,
+         [&] { return tob_conti_line_unit_ex(kConn, 0, 2, kXY, pos, 0, 3, 0.0); },
+         {}},
+        {"no extension, failures only, axis beyond the count",
+         0,
          [&] { return tob_conti_line_unit_ex(kConn, 0, 2, beyond, pos, 1, 4, -1.0); },
          {"tob_conti_line_unit_ex:ConnectNo:5,Crd:0,AxisNum:2,AxisList[0]:0,pPosList[0]:1.500000,posi_mode:1,mark:4,"
           "ExtendLength:-1.000000,return:2\r\n",

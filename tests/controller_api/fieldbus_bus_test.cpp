@@ -45,7 +45,8 @@ TEST_F(FieldbusBusTest, PdoTraceReadInChunksOf19) {
     EXPECT_EQ(bytes, 480);
     EXPECT_EQ(chunks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 19}, {19, 19}, {38, 2}}));
     for (uint32_t i = 0; i < 40; ++i)
-        for (uint32_t j = 0; j < 12; ++j) ASSERT_EQ(data[i * 12 + j], mh::sim::ControllerFieldbusModel::trace_byte(i, j));
+        for (uint32_t j = 0; j < 12; ++j)
+            ASSERT_EQ(data[i * 12 + j], mh::sim::ControllerFieldbusModel::trace_byte(i, j));
     EXPECT_EQ(data[480], 0xEE);
     // Asking for more than is held reads what is held; none reads nothing.
     ctl.sim.clear_requests();
@@ -237,8 +238,9 @@ TEST_F(FieldbusBusTest, RepliesLaidOutByHand) {
     uint16_t n = 0;
     int32_t option = 0;
     uint16_t item1[8] = {}, item2[8] = {};
-    ctl.sim.script(1062, Reply::ok(cat({le(2, 2), le(0xFFFFFF80, 4), le(0x6041, 2), le(0x8010, 2), le(0x606C, 2),
-                                        le(0xFF20, 2)})));
+    ctl.sim.script(
+        1062,
+        Reply::ok(cat({le(2, 2), le(0xFFFFFF80, 4), le(0x6041, 2), le(0x8010, 2), le(0x606C, 2), le(0xFF20, 2)})));
     ASSERT_EQ(fexs_get_pdo_trace(kConn, 2, 1001, &n, &option, item1, item2), 0);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(option, -128);
@@ -260,9 +262,9 @@ TEST_F(FieldbusBusTest, RepliesLaidOutByHand) {
     uint32_t count = 0;
     uint16_t axes[4] = {}, types[4] = {}, slaves[4] = {};
     int32_t codes[4] = {};
-    ctl.sim.script(1060, Reply::ok(cat({le(0xFFFFFFFF, 4), le(2, 4), le(0x8001, 2), le(0x0002, 2), le(0x03E9, 2),
-                                        le(0x80000000, 4), le(0x0007, 2), le(0xFFFF, 2), le(0x07D0, 2),
-                                        le(0x7FFFFFFF, 4)})));
+    ctl.sim.script(1060,
+                   Reply::ok(cat({le(0xFFFFFFFF, 4), le(2, 4), le(0x8001, 2), le(0x0002, 2), le(0x03E9, 2),
+                                  le(0x80000000, 4), le(0x0007, 2), le(0xFFFF, 2), le(0x07D0, 2), le(0x7FFFFFFF, 4)})));
     ASSERT_EQ(fexs_get_detail_fieldbus_state_info(kConn, 1, 0x01020304, &total, &count, axes, types, slaves, codes), 0);
     EXPECT_EQ(last_args(ctl.sim, 1060), cat({Bytes{1}, le(0x01020304, 4)}));
     EXPECT_EQ(total, -1);

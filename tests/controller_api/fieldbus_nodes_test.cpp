@@ -60,9 +60,11 @@ TEST_F(FieldbusNodesTest, FloatObjectTakesNonFiniteValuesAsTheyAre) {
 
 TEST_F(FieldbusNodesTest, SignaturesOfStoreAndRestore) {
     ASSERT_EQ(fexs_write_to_pci(kConn, 2, 1001), 0);
-    EXPECT_EQ(last_args(ctl.sim, 103), cat({Bytes{2}, le(1001, 2), le(0x1010, 2), Bytes{4, 32, 0x73, 0x61, 0x76, 0x65}}));
+    EXPECT_EQ(last_args(ctl.sim, 103),
+              cat({Bytes{2}, le(1001, 2), le(0x1010, 2), Bytes{4, 32, 0x73, 0x61, 0x76, 0x65}}));
     ASSERT_EQ(fexs_reset_to_factory(kConn, 2, 1001), 0);
-    EXPECT_EQ(last_args(ctl.sim, 103), cat({Bytes{2}, le(1001, 2), le(0x1011, 2), Bytes{4, 32, 0x6C, 0x6F, 0x61, 0x64}}));
+    EXPECT_EQ(last_args(ctl.sim, 103),
+              cat({Bytes{2}, le(1001, 2), le(0x1011, 2), Bytes{4, 32, 0x6C, 0x6F, 0x61, 0x64}}));
 }
 
 TEST_F(FieldbusNodesTest, ByteObjectsAndTheirLogLines) {
@@ -83,10 +85,12 @@ TEST_F(FieldbusNodesTest, ByteObjectsAndTheirLogLines) {
     EXPECT_EQ(fexs_set_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 201, data), 2);
     EXPECT_EQ(fexs_get_node_od_pbyte(255, 2, 1002, 0x3000, 1, 4, back), 9);
     EXPECT_TRUE(trace(ctl.sim).empty());
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{
-                  "fexs_set_node_od_pbyte:ConnectNo:5,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:201,return:2\r\n",
-                  "fexs_get_node_od_pbyte:ConnectNo:255,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:4,return:9\r\n"}));
+    EXPECT_EQ(
+        log.calls(),
+        (std::vector<std::string>{
+            "fexs_set_node_od_pbyte:ConnectNo:5,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:201,return:2\r\n",
+            "fexs_get_node_od_pbyte:ConnectNo:255,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:4,return:"
+            "9\r\n"}));
     // Every call in mode 1.
     mh::link::g_nCtrlLogMode = 1;
     ASSERT_EQ(fexs_get_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 4, back), 0);
@@ -504,10 +508,10 @@ TEST(FieldbusOlderNames, EveryOlderNameReachesItsNewerCall) {
         const std::string name = p.older;
         if (name == "qxfex_get_total_axes" || name == "qxfex_get_total_ionum")
             EXPECT_NE(p.a, p.b);  // forwards to the connection probe's own calls
-        else
-            EXPECT_EQ(p.a, p.b);
+        else EXPECT_EQ(p.a, p.b);
     }
-    EXPECT_EQ(reinterpret_cast<const void*>(&fexs_read_outbit_extern), reinterpret_cast<const void*>(&fexs_read_outbit));
+    EXPECT_EQ(reinterpret_cast<const void*>(&fexs_read_outbit_extern),
+              reinterpret_cast<const void*>(&fexs_read_outbit));
 }
 
 }  // namespace

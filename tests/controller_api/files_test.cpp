@@ -55,8 +55,7 @@ protected:
 };
 
 TEST_F(FilesTest, DownloadAndUploadBackOverTcpAndPty) {
-    if (!mh::test::have_pseudo_terminals())
-        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
+    if (!mh::test::have_pseudo_terminals()) GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {
@@ -124,10 +123,10 @@ TEST_F(FilesTest, TransferLogLines) {
     EXPECT_EQ(tob_delete_file(kConn, 1), 7);
     // A bad number is refused before anything else, without a line.
     EXPECT_EQ(tob_delete_file(300, 1), 9);
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{"tob_download_file: ConnectNo:5,pfilename:missing.bin\r\n",
-                                        "tob_upload_file: ConnectNo:5,pfilename:missing_dir/p,pfilenameinControl:p,iret:2\r\n",
-                                        "tob_delete_file:CardNo:5,FileType:1,return:7\r\n"}));
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_download_file: ConnectNo:5,pfilename:missing.bin\r\n",
+                               "tob_upload_file: ConnectNo:5,pfilename:missing_dir/p,pfilenameinControl:p,iret:2\r\n",
+                               "tob_delete_file:CardNo:5,FileType:1,return:7\r\n"}));
     EXPECT_FALSE(fs::exists("missing_dir"));
     EXPECT_FALSE(ctl.files.file(1, "p"));
 }
@@ -173,7 +172,8 @@ TEST_F(FilesTest, UsbStorage) {
     ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 0x101, 2), 0);
     const auto copy = ctl.sim.requests_for(5403).back();
     EXPECT_EQ(copy.payload().size(), 20u);
-    EXPECT_EQ(last_args(ctl.sim, 5403), cat({{0x01, 0x02}, Bytes{'a', '.', 't', 'x', 't', '>', 'b', '.', 't', 'x', 't', 0}}));
+    EXPECT_EQ(last_args(ctl.sim, 5403),
+              cat({{0x01, 0x02}, Bytes{'a', '.', 't', 'x', 't', '>', 'b', '.', 't', 'x', 't', 0}}));
 
     int32_t result = -1;
     ctl.sim.script(5400, Reply::ok({0x34, 0x12, 0x56, 0x78}));

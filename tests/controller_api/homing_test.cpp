@@ -199,7 +199,8 @@ TEST_F(HomingTest, HomeSpeedLimitsAndWholeUnitReads) {
     EXPECT_TRUE(trace(ctl.sim).empty());
     ASSERT_EQ(tob_set_homespeed_unit(kConn, 1, 4294967.0), 0);
     ASSERT_EQ(tob_set_homespeed_unit(kConn, 2, 12.3456), 0);
-    EXPECT_EQ(writes(), (std::vector<std::string>{"7/1=" + std::to_string(static_cast<int32_t>(4294967000u)), "7/2=12345"}));
+    EXPECT_EQ(writes(),
+              (std::vector<std::string>{"7/1=" + std::to_string(static_cast<int32_t>(4294967000u)), "7/2=12345"}));
     double speed = 0;
     ASSERT_EQ(tob_get_homespeed_unit(kConn, 2, &speed), 0);
     EXPECT_EQ(speed, 12.0);
@@ -419,10 +420,11 @@ TEST_F(HomingTest, LogLines) {
     int32_t v = 0;
     tob_set_extra_encoder(kConn, 1, 1);
     tob_get_extra_encoder(kConn, 1, &v);
-    EXPECT_EQ(log.calls(),
-              (std::vector<std::string>{
-                  "tob_set_homemode:ConnectNo:5,axis:1,home_dir:1,vel_mode:0.500000,home_mode:2,pos_source:0,return:0\r\n",
-                  "tob_get_homemode:ConnectNo:5,axis:1,home_dir:0,vel_mode:0.000000,mode:2,pos_source:0,return:0\r\n"}));
+    EXPECT_EQ(
+        log.calls(),
+        (std::vector<std::string>{
+            "tob_set_homemode:ConnectNo:5,axis:1,home_dir:1,vel_mode:0.500000,home_mode:2,pos_source:0,return:0\r\n",
+            "tob_get_homemode:ConnectNo:5,axis:1,home_dir:0,vel_mode:0.000000,mode:2,pos_source:0,return:0\r\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(tob_set_homemode(255, 1, 1, 0.5, 2, 0), 9);
 }

@@ -61,12 +61,14 @@ TEST_F(HostFifo, RecordBytes) {
         std::function<uint16_t()> call;
         Bytes record;
     } cases[] = {
-        {"line, relative", [&] {
+        {"line, relative",
+         [&] {
              const double pos[] = {1.5, -2.0};
              return tob_conti_line_unit_fifo(kConn, 1, 2, kAxes, pos, 0);
          },
          cat({{1, 1, 2, 0, 1, 0, 0, 0, 0}, f32le(1.5f), f32le(-2.0f), Bytes(16, 0), {1}})},
-        {"line, absolute", [&] {
+        {"line, absolute",
+         [&] {
              const double pos[] = {3.0};
              return tob_conti_line_unit_fifo(kConn, 1, 1, kAxes + 1, pos, 1);
          },
@@ -77,7 +79,8 @@ TEST_F(HostFifo, RecordBytes) {
          cat({{3, 1}, le(2, 2), f64le(12.5), le(1, 2), le(static_cast<uint32_t>(-3), 4), Bytes(16, 0)})},
         {"vector profile", [&] { return tob_set_vector_profile_unit_fifo(kConn, 1, 1.0, 100.0, 0.1, 0.2, 0.5, 1); },
          cat({{10, 1, 1}, f32le(1.0f), f32le(100.0f), f32le(0.5f), f32le(0.1f), f32le(0.2f), Bytes(11, 0)})},
-        {"time profile through its setter", [&] { return tob_set_vector_profile_unit(kConn, 1, 2.0, 50.0, 0.3, 0.4, 1.5); },
+        {"time profile through its setter",
+         [&] { return tob_set_vector_profile_unit(kConn, 1, 2.0, 50.0, 0.3, 0.4, 1.5); },
          cat({{10, 1, 0}, f32le(2.0f), f32le(50.0f), f32le(1.5f), f32le(0.3f), f32le(0.4f), Bytes(11, 0)})},
         {"acceleration profile through its setter",
          [&] { return tob_set_vector_profile_unit_acc(kConn, 1, 3.0, 60.0, 700.0, 900.0, 2.5); },
@@ -98,7 +101,9 @@ TEST_F(HostFifo, RecordBytes) {
 }
 
 TEST_F(HostFifo, TheSameProfileIsQueuedOnce) {
-    const auto profile = [&](double tacc) { return tob_set_vector_profile_unit_fifo(kConn, 1, 0, 10, tacc, 0.1, 0, 0); };
+    const auto profile = [&](double tacc) {
+        return tob_set_vector_profile_unit_fifo(kConn, 1, 0, 10, tacc, 0.1, 0, 0);
+    };
     ASSERT_EQ(profile(0.1), 0);
     ASSERT_EQ(profile(0.1), 0);
     ASSERT_EQ(profile(0.2), 0);

@@ -42,7 +42,8 @@ protected:
         if (a.size() < 42) return {};
         uint64_t bits = 0;
         for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(a[26 + i]) << (8 * i);
-        return {a[23], std::bit_cast<double>(bits), static_cast<int32_t>(a[38] | a[39] << 8 | a[40] << 16 | a[41] << 24)};
+        return {a[23], std::bit_cast<double>(bits),
+                static_cast<int32_t>(a[38] | a[39] << 8 | a[40] << 16 | a[41] << 24)};
     }
     mh::sim::SegmentModel segments{ctl.sim, ctl.axes};
 };
@@ -94,11 +95,7 @@ TEST_F(InterpolationTest, AngleArithmetic) {
         double angle;
         ArcFields expect;
     } cases[] = {
-        {450, {1, 90, 1}},
-        {720, {1, 0, 1}},
-        {-90, {0, 90, 0}},
-        {360.0005, {1, 0.0, 0}},
-        {1080, {1, 0.0, 2}},
+        {450, {1, 90, 1}}, {720, {1, 0, 1}}, {-90, {0, 90, 0}}, {360.0005, {1, 0.0, 0}}, {1080, {1, 0.0, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -237,16 +234,16 @@ TEST_F(InterpolationTest, RefusedAxisCountKeepsItsLogShort) {
         uint16_t status;
         uint16_t (*call)(uint16_t conn, const uint16_t* a, const double* v);
     } cases[] = {
-        {"tob_line_unit", kConn, 2, [](uint16_t n, const uint16_t* a, const double* v) {
-             return tob_line_unit(n, 1, UINT16_MAX, a, v, 0);
-         }},
-        {"tob_line_unit", 255, 9, [](uint16_t n, const uint16_t* a, const double* v) {
-             return tob_line_unit(n, 1, UINT16_MAX, a, v, 0);
-         }},
-        {"tob_arc_move_3points_unit", kConn, 2, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_line_unit", kConn, 2,
+         [](uint16_t n, const uint16_t* a, const double* v) { return tob_line_unit(n, 1, UINT16_MAX, a, v, 0); }},
+        {"tob_line_unit", 255, 9,
+         [](uint16_t n, const uint16_t* a, const double* v) { return tob_line_unit(n, 1, UINT16_MAX, a, v, 0); }},
+        {"tob_arc_move_3points_unit", kConn, 2,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_arc_move_3points_unit(n, 1, UINT16_MAX, a, v, v, 0, 0);
          }},
-        {"tob_arc_move_center_unit", 255, 9, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_arc_move_center_unit", 255, 9,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_arc_move_center_unit(n, 1, UINT16_MAX, a, v, v, 0, 0, 0);
          }},
     };

@@ -377,9 +377,9 @@ TEST_F(LatchTest, ValueReadersLogRefusalsAndShortAllAxesReplies) {
         EXPECT_EQ(r.read(kConn, 255, pos), 18);
         EXPECT_EQ(pos[0], 7.25);
         EXPECT_EQ(pos[4], 7.25);
-        EXPECT_EQ(log.calls(), (std::vector<std::string>{
-                                   std::string(r.name) + ":ConnectNo:255,axis:3,pos:7.250000,return:9\r\n",
-                                   std::string(r.name) + ":ConnectNo:5,axis:255,pos:7.250000,return:18\r\n"}));
+        EXPECT_EQ(log.calls(),
+                  (std::vector<std::string>{std::string(r.name) + ":ConnectNo:255,axis:3,pos:7.250000,return:9\r\n",
+                                            std::string(r.name) + ":ConnectNo:5,axis:255,pos:7.250000,return:18\r\n"}));
     }
 }
 

@@ -181,9 +181,9 @@ TEST_F(ListSegments, AngleArcs) {
         SCOPED_TRACE(c.name);
         ctl.sim.clear_requests();
         const uint16_t status =
-            c.centre_form ? tob_conti_arc_move_center_angle_unit(kConn, 0, 2, kAxes, kPos, kCentre, c.angle, 1,
-                                                                 c.circle, 1, 0)
-                          : tob_conti_arc_move_angle_unit(kConn, 0, 2, kAxes, kCentre, c.angle, kPos, 1, 0);
+            c.centre_form
+                ? tob_conti_arc_move_center_angle_unit(kConn, 0, 2, kAxes, kPos, kCentre, c.angle, 1, c.circle, 1, 0)
+                : tob_conti_arc_move_angle_unit(kConn, 0, 2, kAxes, kCentre, c.angle, kPos, 1, 0);
         ASSERT_EQ(status, c.status);
         if (c.status != 0) {
             EXPECT_TRUE(requests(ctl.sim).empty());
@@ -458,19 +458,24 @@ TEST_F(ListSegments, RefusedAxisCountKeepsItsLogShort) {
         size_t items;
         uint16_t (*call)(uint16_t conn, const uint16_t* a, const double* v);
     } cases[] = {
-        {"tob_conti_line_unit", kConn, 2, 0, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_unit", kConn, 2, 0,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_unit(n, 0, UINT16_MAX, a, v, 1, 0);
          }},
-        {"tob_conti_line_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_unit", 255, 9, 0,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_unit(n, 0, UINT16_MAX, a, v, 1, 0);
          }},
-        {"tob_conti_line_change_pos_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_change_pos_unit", 255, 9, 0,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_change_pos_unit(n, 0, UINT16_MAX, a, v, 0);
          }},
-        {"tob_conti_arc_move_center_unit", kConn, 2, 0, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_arc_move_center_unit", kConn, 2, 0,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_arc_move_center_unit(n, 0, UINT16_MAX, a, v, v, 0, 0, 1, 0);
          }},
-        {"tob_conti_arc_move_angle_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_arc_move_angle_unit", 255, 9, 0,
+         [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_arc_move_angle_unit(n, 0, UINT16_MAX, a, v, 90, v, 1, 0);
          }},
     };

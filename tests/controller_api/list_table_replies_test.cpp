@@ -45,8 +45,13 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 // each in thousandths. The speed and the times are unsigned words; the offsets come back signed,
 // as the setter sends them.
 TEST_F(ListTableReplies, DaFollowSpeedWordsAtTheirEdges) {
-    const Bytes data = cat({{0xAA, 0xBB}, le(static_cast<uint16_t>(-2500), 2), le(0xFFFFFFFFu, 4),
-                            le(static_cast<uint32_t>(-1500), 4), le(2750, 4), le(0x80000000u, 4), le(1234, 4)});
+    const Bytes data = cat({{0xAA, 0xBB},
+                            le(static_cast<uint16_t>(-2500), 2),
+                            le(0xFFFFFFFFu, 4),
+                            le(static_cast<uint32_t>(-1500), 4),
+                            le(2750, 4),
+                            le(0x80000000u, 4),
+                            le(1234, 4)});
     ctl.sim.script(525, Reply::ok(data));
     double v[6] = {};
     ASSERT_EQ(tob_conti_get_da_follow_speed(kConn, 3, 0x0102, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 2);
@@ -77,8 +82,14 @@ TEST_F(ListTableReplies, DaOutputsOnTheWire) {
     ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, 1.9999), 0);
     EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(1999, 2)}));
     ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -33.0, -0.0015, 1.9999, -0.25, 0.0005), 0);
-    EXPECT_EQ(last_args(ctl.sim, 524), cat({zeros(4), {1, 3}, le(static_cast<uint16_t>(-33000), 2), le(12500, 4),
-                                            le(static_cast<uint32_t>(-1), 4), le(1999, 4), le(250, 4), le(0, 4)}));
+    EXPECT_EQ(last_args(ctl.sim, 524), cat({zeros(4),
+                                            {1, 3},
+                                            le(static_cast<uint16_t>(-33000), 2),
+                                            le(12500, 4),
+                                            le(static_cast<uint32_t>(-1), 4),
+                                            le(1999, 4),
+                                            le(250, 4),
+                                            le(0, 4)}));
     ASSERT_EQ(tob_conti_set_da_enable(kConn, 1, 1, 4, -7), 0);
     EXPECT_EQ(last_args(ctl.sim, 531), cat({zeros(4), le(static_cast<uint32_t>(-7), 4), {1, 4, 1}}));
 }
@@ -89,15 +100,16 @@ TEST_F(ListTableReplies, DaOutputsOnTheWire) {
 TEST_F(ListTableReplies, SingleAxisListElementsTakeTheLowBytes) {
     for (uint16_t cmd : {491, 492, 498, 182}) ctl.sim.script(cmd, Reply::ok());
     ASSERT_EQ(tob_conti_vmove_unit(kConn, 0x0103, 0x0102, 5.5, 0.25, 0x0101, -6), 0);
-    EXPECT_EQ(last_args(ctl.sim, 491), cat({le(static_cast<uint32_t>(-6), 4), {0x03, 0x02}, f64le(0.25), f64le(5.5), {0x01}}));
+    EXPECT_EQ(last_args(ctl.sim, 491),
+              cat({le(static_cast<uint32_t>(-6), 4), {0x03, 0x02}, f64le(0.25), f64le(5.5), {0x01}}));
     ASSERT_EQ(tob_conti_vmove_stop(kConn, 0x0203, 0x0104, -0.75, 0x7FFFFFFF), 0);
     EXPECT_EQ(last_args(ctl.sim, 492), cat({le(0x7FFFFFFF, 4), {0x03, 0x04}, f64le(-0.75)}));
     ASSERT_EQ(tob_conti_stop_axis(kConn, 0x0205, 0x0106, 1.125, 3), 0);
     EXPECT_EQ(last_args(ctl.sim, 498), cat({le(3, 4), {0x05, 0x06}, f64le(1.125)}));
     info().m_nProfileLevel = 0x1001;
     ASSERT_EQ(tob_conti_pmove_unit(kConn, 2, 0x0107, -1.9999, 0x0101, 0x0102, 9), 0);
-    EXPECT_EQ(last_args(ctl.sim, 182), cat({zeros(4), le(9, 4), {0x02, 0x07}, le(static_cast<uint32_t>(-1999), 4),
-                                            le(1, 4), {0x02}}));
+    EXPECT_EQ(last_args(ctl.sim, 182),
+              cat({zeros(4), le(9, 4), {0x02, 0x07}, le(static_cast<uint32_t>(-1999), 4), le(1, 4), {0x02}}));
 }
 
 // Command 175 in the float16 and the double form, four axes: the centre array carries only its
@@ -112,17 +124,40 @@ TEST_F(ListTableReplies, ArcsOfFourAxesCarryThreeCentreEntries) {
     info().m_nBusKind = 1;
     ctl.sim.script(175, Reply::ok());
     ASSERT_EQ(tob_conti_arc_move_center_unit(kConn, 2, 4, axes, target, centre, 1, 3, 1, 0x0A0B0C0D), 0);
-    EXPECT_EQ(last_args(ctl.sim, 175),
-              cat({{2, 4, 0, 1, 2, 3}, zeros(12), le(0x0A0B0C0D, 4), {0, 1, 1, 3}, f32le(0.0f), le(0, 4), le(3, 4),
-                   f32le(1.5f), f32le(-2.5f), f32le(3.5f), f32le(-4.5f), f32le(0.25f), f32le(0.5f), f32le(0.75f),
-                   zeros(4)}));
+    EXPECT_EQ(last_args(ctl.sim, 175), cat({{2, 4, 0, 1, 2, 3},
+                                            zeros(12),
+                                            le(0x0A0B0C0D, 4),
+                                            {0, 1, 1, 3},
+                                            f32le(0.0f),
+                                            le(0, 4),
+                                            le(3, 4),
+                                            f32le(1.5f),
+                                            f32le(-2.5f),
+                                            f32le(3.5f),
+                                            f32le(-4.5f),
+                                            f32le(0.25f),
+                                            f32le(0.5f),
+                                            f32le(0.75f),
+                                            zeros(4)}));
     // double: S f64 32, 0 at 40, circle 44, A f64 48, B f64 80.
     info().m_nProfileLevel = 0x1001;
     ctl.sim.script(175, Reply::ok());
     ASSERT_EQ(tob_conti_circle_move_center_unit(kConn, 1, 4, axes, target, centre, 0, 2, 0, 6), 0);
-    EXPECT_EQ(last_args(ctl.sim, 175),
-              cat({{1, 4, 0, 1, 2, 3}, zeros(12), le(6, 4), {4, 0, 0, 3}, f64le(0.0), le(0, 4), le(2, 4), f64le(1.5),
-                   f64le(-2.5), f64le(3.5), f64le(-4.5), f64le(0.25), f64le(0.5), f64le(0.75), zeros(8)}));
+    EXPECT_EQ(last_args(ctl.sim, 175), cat({{1, 4, 0, 1, 2, 3},
+                                            zeros(12),
+                                            le(6, 4),
+                                            {4, 0, 0, 3},
+                                            f64le(0.0),
+                                            le(0, 4),
+                                            le(2, 4),
+                                            f64le(1.5),
+                                            f64le(-2.5),
+                                            f64le(3.5),
+                                            f64le(-4.5),
+                                            f64le(0.25),
+                                            f64le(0.5),
+                                            f64le(0.75),
+                                            zeros(8)}));
 }
 
 // The radius, three-point and circle entries of pack mode, laid out by hand from the entry table
@@ -140,11 +175,12 @@ TEST_F(ListTableReplies, PackedArcEntriesAsTheEntryTableLaysThemOut) {
     ctl.sim.script(799, Reply::ok());
     ASSERT_EQ(tob_conti_pack_flush(kConn), 0);
     const Bytes head = cat({le(2, 2), le(3, 2), le(0x0104, 2), f64le(1.5), f64le(-2.5)});
-    const Bytes radius = cat({le(270, 2), le(2, 2), head, f64le(-7.25), le(1, 2), le(3, 4), le(1, 2), le(0x01020304, 4)});
+    const Bytes radius =
+        cat({le(270, 2), le(2, 2), head, f64le(-7.25), le(1, 2), le(3, 4), le(1, 2), le(0x01020304, 4)});
     const Bytes three = cat({le(271, 2), le(1, 2), head, f64le(0.75), f64le(0.125), le(static_cast<uint32_t>(-2), 4),
                              le(0, 2), le(static_cast<uint32_t>(-9), 4)});
-    const Bytes circle = cat({le(307, 2), le(0, 2), head, f64le(0.75), f64le(0.125), le(0, 2), le(4, 4), le(1, 2),
-                              le(5, 4)});
+    const Bytes circle =
+        cat({le(307, 2), le(0, 2), head, f64le(0.75), f64le(0.125), le(0, 2), le(4, 4), le(1, 2), le(5, 4)});
     EXPECT_EQ(radius.size(), 10u * 2 + 26);
     EXPECT_EQ(three.size(), 18u * 2 + 16);
     EXPECT_EQ(circle.size(), 18u * 2 + 18);
@@ -192,7 +228,8 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
         EXPECT_EQ(last_args(ctl.sim, c.cmd), c.args);
     }
     // 2021: u16 enable, i32 mark, i32 stop reason, u8 trigger phase, u8 state, to the outputs by name.
-    ctl.sim.script(2021, Reply::ok(cat({le(0x0A0B, 2), le(0x01020304, 4), le(static_cast<uint32_t>(-5), 4), {0xC1, 0xD2}})));
+    ctl.sim.script(2021,
+                   Reply::ok(cat({le(0x0A0B, 2), le(0x01020304, 4), le(static_cast<uint32_t>(-5), 4), {0xC1, 0xD2}})));
     uint16_t state = 0, enable = 0, phase = 0;
     int32_t reason = 0, mark = 0;
     ASSERT_EQ(tob_m_get_run_state(kConn, 0x0203, &state, &enable, &reason, &phase, &mark), 0);
@@ -207,7 +244,8 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
 // Command 283 carries three axis and centre slots: a larger count from the controller fills the
 // three and reports three, so a caller's three-entry arrays are never passed.
 TEST_F(ListTableReplies, ArcZoneCountAboveItsSlots) {
-    ctl.sim.script(283, Reply::ok(cat({f64le(1.5), f64le(-2.5), f64le(3.5), f64le(40.25), {0x0A, 0x0B, 0x0C, 5, 1, 2}})));
+    ctl.sim.script(283,
+                   Reply::ok(cat({f64le(1.5), f64le(-2.5), f64le(3.5), f64le(40.25), {0x0A, 0x0B, 0x0C, 5, 1, 2}})));
     uint16_t axes[4] = {99, 99, 99, 99}, num = 0, source = 0, stop = 0;
     double centre[4] = {99, 99, 99, 99}, radius = 0;
     ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, axes, &num, centre, &radius, &source, &stop), 0);
@@ -257,19 +295,23 @@ TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
          [&](bool* untouched) {
              uint16_t master = 99, src = 99, mode = 99;
              double d[9] = {99, 99, 99, 99, 99, 99, 99, 99, 99};
-             const uint16_t s = tob_gear_in_pos_read(kConn, 1, &master, &src, &d[0], &d[1], &d[2], &d[3], &d[4],
-                                                     &d[5], &d[6], &d[7], &d[8], &mode);
+             const uint16_t s = tob_gear_in_pos_read(kConn, 1, &master, &src, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5],
+                                                     &d[6], &d[7], &d[8], &mode);
              *untouched = master == 99 && src == 99 && mode == 99 && d[0] == 99 && d[8] == 99;
              return s;
          }},
-        {"546 gear state", 546, {4},
+        {"546 gear state",
+         546,
+         {4},
          [&](bool* untouched) {
              uint16_t state = 99;
              const uint16_t s = tob_gear_in_state(kConn, 1, &state);
              *untouched = state == 99;
              return s;
          }},
-        {"193 follow profile", 193, {2, 0, 0, 0, 1},
+        {"193 follow profile",
+         193,
+         {2, 0, 0, 0, 1},
          [&](bool* untouched) {
              uint16_t enable = 99, master = 99;
              double ratio = 0;
@@ -293,7 +335,9 @@ TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
              *untouched = axes[0] == 99 && dirs[0] == 99 && home == 99 && conflict == 99 && mode == 99;
              return s;
          }},
-        {"355 handwheel axes", 355, {3, 4, 5, 6},
+        {"355 handwheel axes",
+         355,
+         {3, 4, 5, 6},
          [&](bool* untouched) {
              uint16_t n = 99, axes[255];
              std::fill(std::begin(axes), std::end(axes), uint16_t{99});
@@ -308,7 +352,9 @@ TEST_F(ListTableReplies, ShortRepliesLeaveOutputsUntouched) {
              *untouched = ratios[0] == 99 && ratios[1] == 99;
              return s;
          }},
-        {"359 handwheel mode", 359, {1, 2},
+        {"359 handwheel mode",
+         359,
+         {1, 2},
          [&](bool* untouched) {
              uint16_t mode = 99, option = 99;
              const uint16_t s = tob_handwheel_get_mode(kConn, &mode, &option);

@@ -39,10 +39,10 @@ TEST_F(LogRule, ModeAndStatusDecideTheLine) {
         uint16_t status;
         bool line;
     } cases[] = {
-        {0, 0, false}, {0, 4, true},  // failures only
-        {1, 0, true},  {1, 4, true},  // every call
+        {0, 0, false}, {0, 4, true},   // failures only
+        {1, 0, true},  {1, 4, true},   // every call
         {2, 0, false}, {2, 4, false},  // nothing
-        {7, 0, true},  {7, 9, true},  // any other value: every call
+        {7, 0, true},  {7, 9, true},   // any other value: every call
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " status " << c.status);
@@ -77,8 +77,14 @@ TEST(CallTemplate, FormChoiceAndGates) {
     EXPECT_EQ(extension_axis(3, 6), std::nullopt);
     EXPECT_EQ(extension_axis(8, 6), 2);
 
-    const auto moving = [](uint16_t, uint16_t, int16_t* done) -> uint16_t { *done = 0; return 0; };
-    const auto idle = [](uint16_t, uint16_t, int16_t* done) -> uint16_t { *done = 1; return 0; };
+    const auto moving = [](uint16_t, uint16_t, int16_t* done) -> uint16_t {
+        *done = 0;
+        return 0;
+    };
+    const auto idle = [](uint16_t, uint16_t, int16_t* done) -> uint16_t {
+        *done = 1;
+        return 0;
+    };
     const auto failing = [](uint16_t, uint16_t, int16_t*) -> uint16_t { return 258; };
     EXPECT_EQ(gate_axis_idle(0, 1, kAxisBusy, moving), kAxisBusy);
     EXPECT_EQ(gate_axis_idle(0, 1, kRefusedWhileMoving, moving), kRefusedWhileMoving);

@@ -62,22 +62,27 @@ TEST_F(ModbusRegisters, FunctionChoiceAndEncodings) {
         Bytes frame;  // id, function, data
     } cases[] = {
         {"one coil", [&] { return tob_set_modbus_0x(kConn, 0x0102, 1, one); }, {8, 5, 0x01, 0x02, 0xFF, 0x00}},
-        {"one coil off", [&] {
+        {"one coil off",
+         [&] {
              const uint8_t off[] = {0xFE};
              return tob_set_modbus_0x(kConn, 7, 1, off);
          },
          {8, 5, 0x00, 0x07, 0x00, 0x00}},
-        {"ten coils", [&] { return tob_set_modbus_0x(kConn, 16, 10, ten); },
+        {"ten coils",
+         [&] { return tob_set_modbus_0x(kConn, 16, 10, ten); },
          {8, 15, 0x00, 0x10, 0x00, 0x0A, 2, 0xA5, 0x02}},
         {"one register", [&] { return tob_set_modbus_4x(kConn, 5, 1, regs); }, {8, 6, 0x00, 0x05, 0x12, 0x34}},
-        {"three registers", [&] { return tob_set_modbus_4x(kConn, 5, 3, regs); },
+        {"three registers",
+         [&] { return tob_set_modbus_4x(kConn, 5, 3, regs); },
          {8, 16, 0x00, 0x05, 0x00, 0x03, 6, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0x01}},
-        {"read coils", [&] {
+        {"read coils",
+         [&] {
              uint8_t out[2];
              return tob_get_modbus_0x(kConn, 16, 10, out);
          },
          {8, 1, 0x00, 0x10, 0x00, 0x0A}},
-        {"read registers", [&] {
+        {"read registers",
+         [&] {
              uint16_t out[3];
              return tob_get_modbus_4x(kConn, 5, 3, out);
          },
@@ -208,8 +213,12 @@ TEST_F(ModbusRegisters, RegisterReadsFromHandLaidReplies) {
         std::vector<uint16_t> registers;
     } cases[] = {
         {"one register", 0x0102, 1, rtu({8, 3, 0x01, 0x02, 0x00, 0x01}), rtu({8, 3, 2, 0xFE, 0x01}), {0xFE01}},
-        {"three registers", 0xA55A, 3, rtu({8, 3, 0xA5, 0x5A, 0x00, 0x03}),
-         rtu({8, 3, 6, 0x81, 0x02, 0x7F, 0xFE, 0x00, 0x01}), {0x8102, 0x7FFE, 0x0001}},
+        {"three registers",
+         0xA55A,
+         3,
+         rtu({8, 3, 0xA5, 0x5A, 0x00, 0x03}),
+         rtu({8, 3, 6, 0x81, 0x02, 0x7F, 0xFE, 0x00, 0x01}),
+         {0x8102, 0x7FFE, 0x0001}},
         {"123 registers", 0xFF00, 123, rtu({8, 3, 0xFF, 0x00, 0x00, 0x7B}), rtu(Bytes{8, 3, 246} + regs123), want123},
     };
     for (const Case& c : cases) {
@@ -275,18 +284,38 @@ TEST_F(ModbusRegisters, CoilReadsFromHandLaidReplies) {
     } cases[] = {
         {"one coil", 0x0ABC, 1, rtu({8, 1, 0x0A, 0xBC, 0x00, 0x01}), rtu({8, 1, 1, 0xFF}), 0, {0x01, 0x5A}},
         {"eight coils", 0x00FF, 8, rtu({8, 1, 0x00, 0xFF, 0x00, 0x08}), rtu({8, 1, 1, 0xC3}), 0, {0xC3, 0x5A}},
-        {"nine coils", 0x1001, 9, rtu({8, 1, 0x10, 0x01, 0x00, 0x09}), rtu({8, 1, 2, 0x96, 0xFF}), 0,
+        {"nine coils",
+         0x1001,
+         9,
+         rtu({8, 1, 0x10, 0x01, 0x00, 0x09}),
+         rtu({8, 1, 2, 0x96, 0xFF}),
+         0,
          {0x96, 0x01, 0x5A}},
-        {"thirteen coils", 0x7FFF, 13, rtu({8, 1, 0x7F, 0xFF, 0x00, 0x0D}), rtu({8, 1, 2, 0xA5, 0xF7}), 0,
+        {"thirteen coils",
+         0x7FFF,
+         13,
+         rtu({8, 1, 0x7F, 0xFF, 0x00, 0x0D}),
+         rtu({8, 1, 2, 0xA5, 0xF7}),
+         0,
          {0xA5, 0x17, 0x5A}},
         {"1968 coils", 0x0200, 1968, rtu({8, 1, 0x02, 0x00, 0x07, 0xB0}), rtu(Bytes{8, 1, 246} + packed246), 0,
          packed246 + Bytes{0x5A}},
         {"1967 coils", 0x0201, 1967, rtu({8, 1, 0x02, 0x01, 0x07, 0xAF}), rtu(Bytes{8, 1, 246} + packed246), 0,
          want1967 + Bytes{0x5A}},
-        {"byte count short of the count", 0x0033, 13, rtu({8, 1, 0x00, 0x33, 0x00, 0x0D}), rtu({8, 1, 1, 0x3C}), 503,
+        {"byte count short of the count",
+         0x0033,
+         13,
+         rtu({8, 1, 0x00, 0x33, 0x00, 0x0D}),
+         rtu({8, 1, 1, 0x3C}),
+         503,
          {0x5A, 0x5A, 0x5A}},
-        {"byte count past the count", 0x0033, 13, rtu({8, 1, 0x00, 0x33, 0x00, 0x0D}),
-         rtu({8, 1, 3, 0x3C, 0x3D, 0x3E}), 503, {0x5A, 0x5A, 0x5A}},
+        {"byte count past the count",
+         0x0033,
+         13,
+         rtu({8, 1, 0x00, 0x33, 0x00, 0x0D}),
+         rtu({8, 1, 3, 0x3C, 0x3D, 0x3E}),
+         503,
+         {0x5A, 0x5A, 0x5A}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,8 @@
 // Trajectory follow, tool length, normal direction, gap compensation and axis conflict against
 // the simulated controller: request sizes and layouts, values read back, the readers' failure
 // values and the log lines.
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -114,9 +114,9 @@ TEST_F(PathCompensation, GapRecordCarriesReverseTimeLowWordFirst) {
     DebugCapture log;
     const double big[] = {1e12, 0, 0};
     ASSERT_EQ(tob_set_gap_cmp_param(kConn, 1, 7, 1, 2, 3, 4, -5, big), 0);
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{
-                               "tob_set_gap_cmp_param:ConnectNo:5,crd:1,pin:7,logic:1,mode:2,auxi_axis:3,"
-                               "source:4.000000,rev_time:-5,gap:2147483647,return:0\r\n"}));
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{"tob_set_gap_cmp_param:ConnectNo:5,crd:1,pin:7,logic:1,mode:2,auxi_axis:3,"
+                                        "source:4.000000,rev_time:-5,gap:2147483647,return:0\r\n"}));
 }
 
 // Replies laid out by hand from the command tables, every field distinct, read through the

@@ -44,7 +44,8 @@ TEST_F(PathFeatureTest, ParameterSettings) {
     ASSERT_EQ(tob_set_arc_limit(kConn, 2, 1, 5000, 0.1), 0);
     ASSERT_EQ(tob_set_arc_zone_limit_enable(kConn, 1), 0);
     ASSERT_EQ(tob_axis_follow_line_enable(kConn, 3, 1), 0);
-    EXPECT_EQ(writes(), (std::vector<std::string>{"89/129=1", "89/129=250", "89/128=1", "137/2=1", "313/0=1", "306/3=1"}));
+    EXPECT_EQ(writes(),
+              (std::vector<std::string>{"89/129=1", "89/129=250", "89/128=1", "137/2=1", "313/0=1", "306/3=1"}));
 
     double time = 0;
     ASSERT_EQ(tob_get_vector_dec_stop_time(kConn, 1, &time), 0);

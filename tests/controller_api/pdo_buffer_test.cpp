@@ -71,8 +71,8 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
 // with the states as they were.
 TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
     int32_t s[4] = {};
-    ctl.sim.script(717, Reply::ok(cat({le(4, 4), le(0xFFFFFFFF, 4), le(0x80000000, 4), le(0x7FFFFFFF, 4),
-                                       le(0x01020304, 4)})));
+    ctl.sim.script(
+        717, Reply::ok(cat({le(4, 4), le(0xFFFFFFFF, 4), le(0x80000000, 4), le(0x7FFFFFFF, 4), le(0x01020304, 4)})));
     ASSERT_EQ(tob_pdo_buffer_run_state(kConn, 0x1234, &s[0], &s[1], &s[2], &s[3]), 0);
     EXPECT_EQ(last_args(ctl.sim, 717), le(0x1234, 4));
     EXPECT_EQ(std::vector<int32_t>(s, s + 4), (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 0x01020304}));

@@ -66,33 +66,20 @@ TEST_F(PersistentRegisters, Bounds) {
         {"byte index 0x8000", [&] { return tob_set_persistent_reg_byte(kConn, 0x8000, 0, buf.data()); }, 2},
         {"byte past the area", [&] { return tob_get_persistent_reg_byte(kConn, 0x7FFF, 2, buf.data()); }, 2},
         {"bytes over 1024", [&] { return tob_set_persistent_reg_byte(kConn, 0, 1025, buf.data()); }, 2},
-        {"short index 0x3FFF", [&] {
-             return tob_set_persistent_reg_short(kConn, 0x3FFF, 1, reinterpret_cast<int16_t*>(buf.data()));
-         },
-         0},
-        {"short past the area", [&] {
-             return tob_get_persistent_reg_short(kConn, 0x3FFF, 2, reinterpret_cast<int16_t*>(buf.data()));
-         },
-         2},
-        {"shorts over 1024 bytes", [&] {
-             return tob_set_persistent_reg_short(kConn, 0, 513, reinterpret_cast<int16_t*>(buf.data()));
-         },
-         2},
-        {"int index 8191", [&] {
-             return tob_set_persistent_reg_int(kConn, 8191, 1, reinterpret_cast<int32_t*>(buf.data()));
-         },
-         0},
-        {"ints over 1024 bytes", [&] {
-             return tob_get_persistent_reg_int(kConn, 0, 257, reinterpret_cast<int32_t*>(buf.data()));
-         },
-         2},
-        {"float index 8191 count 2", [&] {
-             return tob_set_persistent_reg_float(kConn, 8191, 2, reinterpret_cast<float*>(buf.data()));
-         },
-         2},
-        {"index + count wrapping past 2^32", [&] {
-             return tob_set_persistent_reg_int(kConn, 256, 0xFFFFFF01u, reinterpret_cast<int32_t*>(buf.data()));
-         },
+        {"short index 0x3FFF",
+         [&] { return tob_set_persistent_reg_short(kConn, 0x3FFF, 1, reinterpret_cast<int16_t*>(buf.data())); }, 0},
+        {"short past the area",
+         [&] { return tob_get_persistent_reg_short(kConn, 0x3FFF, 2, reinterpret_cast<int16_t*>(buf.data())); }, 2},
+        {"shorts over 1024 bytes",
+         [&] { return tob_set_persistent_reg_short(kConn, 0, 513, reinterpret_cast<int16_t*>(buf.data())); }, 2},
+        {"int index 8191",
+         [&] { return tob_set_persistent_reg_int(kConn, 8191, 1, reinterpret_cast<int32_t*>(buf.data())); }, 0},
+        {"ints over 1024 bytes",
+         [&] { return tob_get_persistent_reg_int(kConn, 0, 257, reinterpret_cast<int32_t*>(buf.data())); }, 2},
+        {"float index 8191 count 2",
+         [&] { return tob_set_persistent_reg_float(kConn, 8191, 2, reinterpret_cast<float*>(buf.data())); }, 2},
+        {"index + count wrapping past 2^32",
+         [&] { return tob_set_persistent_reg_int(kConn, 256, 0xFFFFFF01u, reinterpret_cast<int32_t*>(buf.data())); },
          2},
     };
     for (const Case& c : cases) {
@@ -186,7 +173,8 @@ TEST_F(PersistentRegisters, ReadRepliesAreHeldToTheLength) {
         {"bytes", 3, [](uint8_t* o) { return tob_get_persistent_reg(kConn, 0, 4, o); }},
         {"bytes, empty reply", 0, [](uint8_t* o) { return tob_get_persistent_reg(kConn, 0, 4, o); }},
         {"ints", 4, [](uint8_t* o) { return tob_get_persistent_reg_int(kConn, 1, 2, reinterpret_cast<int32_t*>(o)); }},
-        {"shorts", 2, [](uint8_t* o) { return tob_get_persistent_reg_short(kConn, 1, 2, reinterpret_cast<int16_t*>(o)); }},
+        {"shorts", 2,
+         [](uint8_t* o) { return tob_get_persistent_reg_short(kConn, 1, 2, reinterpret_cast<int16_t*>(o)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,8 @@ protected:
     std::vector<uint32_t> words_after_index(uint16_t cmd) {
         const Bytes a = last_args(ctl.sim, cmd);
         std::vector<uint32_t> out;
-        for (size_t i = 4; i + 4 <= a.size(); i += 4) out.push_back(a[i] | a[i + 1] << 8 | a[i + 2] << 16 | uint32_t{a[i + 3]} << 24);
+        for (size_t i = 4; i + 4 <= a.size(); i += 4)
+            out.push_back(a[i] | a[i + 1] << 8 | a[i + 2] << 16 | uint32_t{a[i + 3]} << 24);
         return out;
     }
     mh::sim::AxisConfigModel cfg{ctl.sim};
@@ -58,16 +59,32 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"axis, times", tob_set_profile_unit, tob_get_profile_unit, 390, 1,
+    {"axis, times",
+     tob_set_profile_unit,
+     tob_get_profile_unit,
+     390,
+     1,
      {"45/1=1000", "5/1=20000", "62/1=2000", "3/1=100", "4/1=200"},
      {"param 45/1", "param 5/1", "param 3/1", "param 4/1", "param 62/1"}},
-    {"axis, accelerations", tob_set_profile_unit_acc, tob_get_profile_unit_acc, 392, 1,
+    {"axis, accelerations",
+     tob_set_profile_unit_acc,
+     tob_get_profile_unit_acc,
+     392,
+     1,
      {"45/1=1000", "5/1=20000", "62/1=2000", "3/65=100L", "4/65=200L"},
      {"param 45/1", "param 5/1", "param 3/65", "param 4/65", "param 62/1"}},
-    {"vector, times", tob_set_vector_profile_unit, tob_get_vector_profile_unit, 394, 2,
+    {"vector, times",
+     tob_set_vector_profile_unit,
+     tob_get_vector_profile_unit,
+     394,
+     2,
      {"45/130=1000", "5/130=20000", "62/130=2000", "3/130=100", "4/130=200"},
      {"param 45/130", "param 5/130", "param 3/130", "param 4/130", "param 62/130"}},
-    {"vector, accelerations", tob_set_vector_profile_unit_acc, tob_get_vector_profile_unit_acc, 396, 2,
+    {"vector, accelerations",
+     tob_set_vector_profile_unit_acc,
+     tob_get_vector_profile_unit_acc,
+     396,
+     2,
      {"45/130=1000", "5/130=20000", "62/130=2000", "3/194=100L", "4/194=200L"},
      {"param 45/130", "param 5/130", "param 3/194", "param 4/194", "param 62/130"}},
 };
@@ -140,10 +157,12 @@ TEST_F(ProfileTest, Clamps) {
     mh::link::g_nCtrlLogMode = 1;
     ASSERT_EQ(tob_set_profile_unit(kConn, 0, 4500000, 5000000, 0.1, 0.1, 0), 0);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
-    EXPECT_EQ(writes(), (std::vector<std::string>{"45/0=-294967296", "5/0=-294967296", "62/0=0", "3/0=100", "4/0=100"}));
+    EXPECT_EQ(writes(),
+              (std::vector<std::string>{"45/0=-294967296", "5/0=-294967296", "62/0=0", "3/0=100", "4/0=100"}));
     ASSERT_FALSE(log.calls().empty());
-    EXPECT_EQ(log.calls().back(), "tob_set_profile_unit:ConnectNo:5,axis:0,Min_Vel:4000000.000000,Max_Vel:4000000.000000,"
-                                  "Tacc:0.100000,Tdec:0.100000,Stop_Vel:0.000000,return:0\r\n");
+    EXPECT_EQ(log.calls().back(),
+              "tob_set_profile_unit:ConnectNo:5,axis:0,Min_Vel:4000000.000000,Max_Vel:4000000.000000,"
+              "Tacc:0.100000,Tdec:0.100000,Stop_Vel:0.000000,return:0\r\n");
     // Times that do not fit the fallback's milliseconds: the f32 command goes first, and after
     // its 17 the call gives 2 with no parameter written.
     ctl.sim.clear_requests();
@@ -181,8 +200,8 @@ TEST_F(ProfileTest, ValuesBeyondTheFallbackGoAsF32First) {
         double v[5];
         size_t odd;  // the value the fallback cannot carry
     } cases[] = {
-        {kKinds[0], {0, 10, 5e6, 0.1, 0}, 2},    // Tacc 5e6 s: 5e9 ms
-        {kKinds[1], {0, 10, 1, 1, -5e6}, 4},     // Stop_Vel -5e6: 5e9 thousandths
+        {kKinds[0], {0, 10, 5e6, 0.1, 0}, 2},  // Tacc 5e6 s: 5e9 ms
+        {kKinds[1], {0, 10, 1, 1, -5e6}, 4},   // Stop_Vel -5e6: 5e9 thousandths
         {kKinds[2], {0, 10, 0.1, 0.1, -5e6}, 4},
         {kKinds[3], {0, 10, 1, 1, -5e6}, 4},
     };
@@ -278,8 +297,8 @@ TEST_F(ProfileTest, ChangeSpeedAndTargets) {
     ctl.axes.hold(1, true);
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_change_speed_unit(kConn, 1, 50, -0.2), 0);
-    EXPECT_EQ(last_args(ctl.sim, 2), cat({Bytes{5, 0, 1, 0}, le(std::bit_cast<uint32_t>(50.0f), 4),
-                                          le(std::bit_cast<uint32_t>(0.2f), 4)}));
+    EXPECT_EQ(last_args(ctl.sim, 2),
+              cat({Bytes{5, 0, 1, 0}, le(std::bit_cast<uint32_t>(50.0f), 4), le(std::bit_cast<uint32_t>(0.2f), 4)}));
     ASSERT_EQ(tob_reset_target_position_unit(kConn, 1, -2.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 23), cat({le(static_cast<uint64_t>(int64_t{-2500}), 8), Bytes{1}}));
     ASSERT_EQ(tob_update_target_position_unit(kConn, 1, 7.25), 0);
@@ -378,7 +397,7 @@ TEST_F(ProfileTest, SetReadBackAndMoveOnBothPersonas) {
 // counted word lists, the limit readers' counted words, the speed readers.
 TEST_F(ProfileTest, RepliesLaidByHand) {
     auto f32le = [](float f) { return le(std::bit_cast<uint32_t>(f), 4); };
-    auto five = [](const double (&v)[5]) { return std::vector<double>(v, v + 5); };
+    auto five = [](const double(&v)[5]) { return std::vector<double>(v, v + 5); };
     open(newer());
     // 391, f64 form: u32 count 10, then start, running, Tacc, Tdec, stop.
     const Bytes profile = cat({f64le(1.5), f64le(250.25), f64le(0.125), f64le(0.375), f64le(2.75)});

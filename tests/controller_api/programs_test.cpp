@@ -68,8 +68,7 @@ TEST_F(ProgramsTest, FixedPointBothWays) {
 }
 
 TEST_F(ProgramsTest, ArrayWrittenAndReadBackAsDoublesOverTcpAndPty) {
-    if (!mh::test::have_pseudo_terminals())
-        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
+    if (!mh::test::have_pseudo_terminals()) GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {
@@ -110,21 +109,67 @@ TEST_F(ProgramsTest, ArgumentLimits) {
         bool sends;
         uint16_t (*call)(uint16_t, const int64_t*, const double*, const std::string&, const std::string&, int32_t*);
     } cases[] = {
-        {"modify_array 0", 2, false, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_array(c, "A", 0, r, 0); }},
-        {"modify_array 250", 0, true, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_array(c, "A", 0, r, 250); }},
-        {"modify_array 251", 2, false, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_array(c, "A", 0, r, 251); }},
-        {"write_array 251", 2, false, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_write_array(c, "A", 0, r, 251); }},
-        {"modify_var 0", 0, false, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_var(c, "V", r, 0); }},
-        {"modify_var 64", 0, true, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_var(c, "V", r, 64); }},
-        {"modify_var 65", 2, false, [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_var(c, "V", r, 65); }},
-        {"modify_var_ex 65", 2, false, [](uint16_t c, const int64_t*, const double* v, const std::string&, const std::string&, int32_t*) { return tob_modify_var_ex(c, "V", v, 65); }},
-        {"stringtype 99", 0, true, [](uint16_t c, const int64_t*, const double*, const std::string& a, const std::string&, int32_t* t) { return tob_get_stringtype(c, a.c_str(), t, nullptr); }},
-        {"stringtype 100", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string& b, int32_t* t) { return tob_get_stringtype(c, b.c_str(), t, nullptr); }},
-        {"copy 98", 0, true, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { return tob_gcode_copy_file(c, std::string(49, 'a').c_str(), std::string(49, 'b').c_str()); }},
-        {"copy 99", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { return tob_gcode_copy_file(c, std::string(50, 'a').c_str(), std::string(49, 'b').c_str()); }},
-        {"rename 99", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { return tob_gcode_rename_file(c, std::string(99, 'a').c_str(), ""); }},
-        {"connection 300", 9, false, [](uint16_t, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_array(300, "A", 0, r, 1); }},
-        {"read_array without num", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { static int64_t out[254]; return tob_read_array(c, "A", 0, out, nullptr); }},
+        {"modify_array 0", 2, false,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_array(c, "A", 0, r, 0);
+         }},
+        {"modify_array 250", 0, true,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_array(c, "A", 0, r, 250);
+         }},
+        {"modify_array 251", 2, false,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_array(c, "A", 0, r, 251);
+         }},
+        {"write_array 251", 2, false,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_write_array(c, "A", 0, r, 251);
+         }},
+        {"modify_var 0", 0, false,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_var(c, "V", r, 0);
+         }},
+        {"modify_var 64", 0, true,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_var(c, "V", r, 64);
+         }},
+        {"modify_var 65", 2, false,
+         [](uint16_t c, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_var(c, "V", r, 65);
+         }},
+        {"modify_var_ex 65", 2, false,
+         [](uint16_t c, const int64_t*, const double* v, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_var_ex(c, "V", v, 65);
+         }},
+        {"stringtype 99", 0, true,
+         [](uint16_t c, const int64_t*, const double*, const std::string& a, const std::string&, int32_t* t) {
+             return tob_get_stringtype(c, a.c_str(), t, nullptr);
+         }},
+        {"stringtype 100", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string& b, int32_t* t) {
+             return tob_get_stringtype(c, b.c_str(), t, nullptr);
+         }},
+        {"copy 98", 0, true,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_gcode_copy_file(c, std::string(49, 'a').c_str(), std::string(49, 'b').c_str());
+         }},
+        {"copy 99", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_gcode_copy_file(c, std::string(50, 'a').c_str(), std::string(49, 'b').c_str());
+         }},
+        {"rename 99", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_gcode_rename_file(c, std::string(99, 'a').c_str(), "");
+         }},
+        {"connection 300", 9, false,
+         [](uint16_t, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) {
+             return tob_modify_array(300, "A", 0, r, 1);
+         }},
+        {"read_array without num", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             static int64_t out[254];
+             return tob_read_array(c, "A", 0, out, nullptr);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,8 +389,9 @@ TEST_F(ProgramsTest, GcodeFileRepliesLaidOutByHand) {
     EXPECT_EQ(lines, INT32_MAX);
 
     // The file by id: a word list (count, then the words), name from word 2.
-    ctl.sim.script(5025, Reply::ok(cat({le(4, 4), le(0xFFFFFF00, 4), le(0x00010002, 4), Bytes{'d', '.', 'n', 'c',
-                                                                                                  0, 'z', 'z', 'z'}})));
+    ctl.sim.script(
+        5025,
+        Reply::ok(cat({le(4, 4), le(0xFFFFFF00, 4), le(0x00010002, 4), Bytes{'d', '.', 'n', 'c', 0, 'z', 'z', 'z'}})));
     ASSERT_EQ(tob_gcode_check_file_id(kConn, 0x1FE, name, &size, &lines), 0);
     EXPECT_EQ(last_args(ctl.sim, 5025), (Bytes{0xFE}));
     EXPECT_STREQ(name, "d.nc");
@@ -434,8 +480,7 @@ TEST_F(ProgramsTest, BasicLogLines) {
 // --- G-code -----------------------------------------------------------------------------------------
 
 TEST_F(ProgramsTest, GcodeFileCreatedLinesAddedAndRunOverTcpAndPty) {
-    if (!mh::test::have_pseudo_terminals())
-        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
+    if (!mh::test::have_pseudo_terminals()) GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {
@@ -590,9 +635,10 @@ TEST_F(ProgramsTest, GcodeLogLines) {
     ASSERT_EQ(tob_gcode_get_fileid(kConn, 0, listed, nullptr), 0);
     mh::link::g_nCtrlLogMode = 0;
     EXPECT_EQ(tob_gcode_stop_reason(kConn), 0);
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_gcode_stop_reason:ConnectNo:40,return:0\r\n",
-                                                     "tob_gcode_current_line:ConnectNo:5,line:3,pCurLine\xA3\xBAG0,return:0\r\n",
-                                                     "tob_gcode_get_file:ConnectNo:5,return:0\r\n"}));
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{"tob_gcode_stop_reason:ConnectNo:40,return:0\r\n",
+                                        "tob_gcode_current_line:ConnectNo:5,line:3,pCurLine\xA3\xBAG0,return:0\r\n",
+                                        "tob_gcode_get_file:ConnectNo:5,return:0\r\n"}));
     EXPECT_TRUE(trace(ctl.sim).size() == 2);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }

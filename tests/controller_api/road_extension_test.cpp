@@ -97,12 +97,14 @@ TEST_F(ExtensionTest, RegisterImagesOfTheCommands) {
         std::vector<uint16_t> words;
     } cases[] = {
         {"equiv", [](uint16_t c) { return ext_set_equiv(c, 2, 0.5); }, {1, 2, 0, 0x3F00}},
-        {"profile", [](uint16_t c) { return ext_set_profile(c, 1, 1, 2, 0.5, 0.25, 0); },
+        {"profile",
+         [](uint16_t c) { return ext_set_profile(c, 1, 1, 2, 0.5, 0.25, 0); },
          {2, 1, lo(1), hi(1), lo(2), hi(2), lo(0.5f), hi(0.5f), lo(0.25f), hi(0.25f), 0, 0}},
         {"s profile", [](uint16_t c) { return ext_set_s_profile(c, 0, 0.5); }, {3, 0, 0, 0x3F00}},
         {"home mode", [](uint16_t c) { return ext_set_homemode(c, 3, 1, 2, 3); }, {4, 3, 1, 2, 3}},
         {"home pin", [](uint16_t c) { return ext_set_home_pin_logic(c, 3, 1); }, {5, 3, 1}},
-        {"home profile", [](uint16_t c) { return ext_set_home_profile(c, 0, 1, 2, 0.5, 0.5); },
+        {"home profile",
+         [](uint16_t c) { return ext_set_home_profile(c, 0, 1, 2, 0.5, 0.5); },
          {6, 0, lo(1), hi(1), lo(2), hi(2), 0, 0x3F00, 0, 0x3F00}},
         {"pmove", [](uint16_t c) { return ext_pmove(c, 1, -2.0, 1); }, {7, 1, lo(-2), hi(-2), 1}},
         {"vmove", [](uint16_t c) { return ext_vmove(c, 1, 0); }, {8, 1, 0}},
@@ -111,7 +113,8 @@ TEST_F(ExtensionTest, RegisterImagesOfTheCommands) {
         {"emergency stop", [](uint16_t c) { return ext_emg_stop(c); }, {11}},
         {"el mode", [](uint16_t c) { return ext_set_el_mode(c, 2, 1, 0, 2); }, {12, 2, 1, 0, 2}},
         {"emg mode", [](uint16_t c) { return ext_set_emg_mode(c, 2, 1, 1); }, {13, 2, 1, 1}},
-        {"soft limit", [](uint16_t c) { return ext_set_softlimit(c, 0, 1, 0, 2, -10, 10); },
+        {"soft limit",
+         [](uint16_t c) { return ext_set_softlimit(c, 0, 1, 0, 2, -10, 10); },
          {14, 0, 1, 0, 2, lo(-10), hi(-10), lo(10), hi(10), 0, 0, 0}},
         {"output bit", [](uint16_t c) { return ext_write_outbit(c, 17, 1); }, {15, 17, 1}},
         {"set position", [](uint16_t c) { return ext_set_position(c, 3, 0.5); }, {17, 3, 0, 0x3F00}},
@@ -350,8 +353,8 @@ TEST_F(ExtensionTest, RegisterRepliesShortOfTheRegistersAskedGive18WithOutputsUn
     ASSERT_EQ(tob_get_position_unit(kConn, 5, &pos), 0);
     EXPECT_EQ(pos, -2.5);
     // One register of the two, then none at all.
-    for (std::vector<uint8_t> short_reply : {std::vector<uint8_t>{0x00, 0x00}, std::vector<uint8_t>{0x00, 0x00, 0xC0},
-                                             std::vector<uint8_t>{}}) {
+    for (std::vector<uint8_t> short_reply :
+         {std::vector<uint8_t>{0x00, 0x00}, std::vector<uint8_t>{0x00, 0x00, 0xC0}, std::vector<uint8_t>{}}) {
         SCOPED_TRACE(short_reply.size());
         answer(short_reply);
         pos = 7.0;
@@ -401,8 +404,8 @@ TEST_F(ExtensionTest, MailboxWritesAreLoggedAsRawRegisterWrites) {
 
     const std::vector<std::string> lines = capture.calls();
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "tob_set_modbus_4x:ConnectNo:" + std::to_string(kConn) + ",start:" +
-                            std::to_string(g_CmdAddr.load()) + ",inum:4,pdata[0]=1,return:0\r\n");
+    EXPECT_EQ(lines[0], "tob_set_modbus_4x:ConnectNo:" + std::to_string(kConn) +
+                            ",start:" + std::to_string(g_CmdAddr.load()) + ",inum:4,pdata[0]=1,return:0\r\n");
     EXPECT_EQ(lines[1], "tob_set_modbus_4x:pdata[0]=1\r\n");
     EXPECT_EQ(lines[4], "tob_set_modbus_4x:pdata[3]=16128\r\n");  // 0.5 as f32, high half
 }

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,23 +42,18 @@ inline uint16_t be16(const std::vector<uint8_t>& f, size_t at) {
 inline std::string describe(const Request& r) {
     const auto args = r.args();
     switch (r.function()) {
-    case 70: {
-        const uint16_t cmd = r.cmd_id();
-        if (cmd == 76) return "cmd 76(" + std::to_string(args.empty() ? 0 : args[0]) + ")";
-        if (cmd == 1) return "param " + std::to_string(le16(args, 0)) + "/" + std::to_string(le16(args, 2));
-        if (cmd == 335) return "var " + std::string(std::string(args.begin(), args.end()).c_str());
-        return "cmd " + std::to_string(cmd);
-    }
-    case 1:
-        return "coils " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
-    case 3:
-        return "read " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
-    case 6:
-        return "write " + std::to_string(be16(r.frame, 2)) + "x1";
-    case 16:
-        return "write " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
-    default:
-        return "function " + std::to_string(r.function());
+        case 70: {
+            const uint16_t cmd = r.cmd_id();
+            if (cmd == 76) return "cmd 76(" + std::to_string(args.empty() ? 0 : args[0]) + ")";
+            if (cmd == 1) return "param " + std::to_string(le16(args, 0)) + "/" + std::to_string(le16(args, 2));
+            if (cmd == 335) return "var " + std::string(std::string(args.begin(), args.end()).c_str());
+            return "cmd " + std::to_string(cmd);
+        }
+        case 1: return "coils " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
+        case 3: return "read " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
+        case 6: return "write " + std::to_string(be16(r.frame, 2)) + "x1";
+        case 16: return "write " + std::to_string(be16(r.frame, 2)) + "x" + std::to_string(be16(r.frame, 4));
+        default: return "function " + std::to_string(r.function());
     }
 }
 

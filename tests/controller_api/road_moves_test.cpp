@@ -93,8 +93,8 @@ TEST_F(MovesTest, OldFormRoundsHalfAwayFromZero) {
         double dist;
         int64_t sent;
     } cases[] = {
-        {1.0006, 1001}, {-1.0006, -1001}, {-0.0004, 0}, {0.0004, 0}, {0.0005, 1},  {-0.0005, -1},
-        {2.4994, 2499}, {0.0, 0},         {-0.0, 0},    {123456.7891, 123456789},
+        {1.0006, 1001}, {-1.0006, -1001}, {-0.0004, 0}, {0.0004, 0}, {0.0005, 1},
+        {-0.0005, -1},  {2.4994, 2499},   {0.0, 0},     {-0.0, 0},   {123456.7891, 123456789},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
@@ -210,16 +210,16 @@ TEST_F(MovesTest, RefusedArgumentsSendNothing) {
 TEST_F(MovesTest, MovesWithTheirOwnProfile) {
     open();
     ASSERT_EQ(tob_pmove_extern_unit(kConn, 1, 10, 0.5, 20, 0.25, 0.1, 0.2, 0.05, 1), 0);
-    EXPECT_EQ(last_args(ctl.sim, 448), cat({Bytes{1, 1}, f64le(10), f64le(0.5), f64le(20), f64le(0.25), f64le(0.1),
-                                             f64le(0.2), f64le(0.05)}));
+    EXPECT_EQ(last_args(ctl.sim, 448),
+              cat({Bytes{1, 1}, f64le(10), f64le(0.5), f64le(20), f64le(0.25), f64le(0.1), f64le(0.2), f64le(0.05)}));
     ASSERT_EQ(tob_pmove_extern_unit_acc(kConn, 2, -3, 0, 5, 0, 100, 200, 0, 0), 0);
     EXPECT_EQ(last_args(ctl.sim, 449).size(), 58u);
     ASSERT_EQ(tob_pmove_unit_extern(kConn, 0, 4, 8, 0, 10, 0, 0.1, 0.1, 0.02, 1), 0);
-    EXPECT_EQ(last_args(ctl.sim, 481), cat({Bytes{0, 1}, f64le(4), f64le(8), f64le(0), f64le(10), f64le(0),
-                                             f64le(0.1), f64le(0.1), f64le(0.02)}));
+    EXPECT_EQ(last_args(ctl.sim, 481), cat({Bytes{0, 1}, f64le(4), f64le(8), f64le(0), f64le(10), f64le(0), f64le(0.1),
+                                            f64le(0.1), f64le(0.02)}));
     ASSERT_EQ(tob_t_pmove_extern_unit(kConn, 3, 1, 2, 0, 3, 0, 0.3, 0.4, 0), 0);
-    EXPECT_EQ(last_args(ctl.sim, 481), cat({Bytes{3, 0}, f64le(1), f64le(2), f64le(0), f64le(3), f64le(0), f64le(0.3),
-                                             f64le(0.4), f64le(0)}));
+    EXPECT_EQ(last_args(ctl.sim, 481),
+              cat({Bytes{3, 0}, f64le(1), f64le(2), f64le(0), f64le(3), f64le(0), f64le(0.3), f64le(0.4), f64le(0)}));
     ASSERT_EQ(tob_update_target_position_extern_unit(kConn, 3, 1.5, 2.5, 9), 0);
     EXPECT_EQ(last_args(ctl.sim, 273), cat({le(3, 2), f64le(1.5), f64le(2.5), f64le(9)}));
     // No gate: nothing asked first.
@@ -378,11 +378,13 @@ TEST_F(MovesTest, NonFiniteValuesAreRefusedBeforeSending) {
          [](double v) { return tob_pmove_extern_unit_acc(kConn, 1, 5, 0, 10, 0, v, 100, 0, 0); }},
         {"tob_pmove_unit_extern",
          [](double v) { return tob_pmove_unit_extern(kConn, 1, v, 5, 0, 10, 0, 0.1, 0.1, 0, 0); }},
-        {"tob_t_pmove_extern_unit", [](double v) { return tob_t_pmove_extern_unit(kConn, 1, 1, 5, 0, 10, 0, v, 0.1, 0); }},
+        {"tob_t_pmove_extern_unit",
+         [](double v) { return tob_t_pmove_extern_unit(kConn, 1, 1, 5, 0, 10, 0, v, 0.1, 0); }},
         {"tob_update_target_position_extern_unit",
          [](double v) { return tob_update_target_position_extern_unit(kConn, 1, 1, 5, v); }},
         {"tob_sine_oscillate_unit", [](double v) { return tob_sine_oscillate_unit(kConn, 1, v, 2); }},
-        {"tob_sine_oscillate_set_amplitude_tacc", [](double v) { return tob_sine_oscillate_set_amplitude_tacc(kConn, 1, v); }},
+        {"tob_sine_oscillate_set_amplitude_tacc",
+         [](double v) { return tob_sine_oscillate_set_amplitude_tacc(kConn, 1, v); }},
         {"tob_follow_vector_speed_move", [&](double v) { return tob_follow_vector_speed_move(kConn, 1, 2, list, v); }},
         {"tob_pmove_change_pos_speed_config",
          [](double v) { return tob_pmove_change_pos_speed_config(kConn, 1, 10, v, 0, 0); }},

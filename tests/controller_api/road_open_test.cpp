@@ -64,14 +64,26 @@ TEST_F(OpenTest, NoBusControllerSequenceAndInformation) {
     init(profile);
 
     const std::vector<std::string> expected = {
-        "cmd 76(0)",                                         // the link's own probe
-        "read 0x1",                                          // is there an extension?
-        "cmd 74", "cmd 73", "cmd 75", "var g_Version",       // identity
-        "cmd 76(0)", "cmd 76(255)",                          // own axes, axes beyond them
-        "param 70/0", "param 71/0", "param 70/255", "param 71/255",
-        "var g_AxisNumNet", "var g_InputNumNet", "var g_OutputNumNet",
-        "cmd 1002", "var g_InputNumNet", "var g_OutputNumNet",  // asked, not used
-        "cmd 1043", "cmd 210",
+        "cmd 76(0)",  // the link's own probe
+        "read 0x1",   // is there an extension?
+        "cmd 74",
+        "cmd 73",
+        "cmd 75",
+        "var g_Version",  // identity
+        "cmd 76(0)",
+        "cmd 76(255)",  // own axes, axes beyond them
+        "param 70/0",
+        "param 71/0",
+        "param 70/255",
+        "param 71/255",
+        "var g_AxisNumNet",
+        "var g_InputNumNet",
+        "var g_OutputNumNet",
+        "cmd 1002",
+        "var g_InputNumNet",
+        "var g_OutputNumNet",  // asked, not used
+        "cmd 1043",
+        "cmd 210",
     };
     EXPECT_EQ(trace(ctl.sim), expected);
 
@@ -92,11 +104,22 @@ TEST_F(OpenTest, NoBusControllerSequenceAndInformation) {
 
 TEST_F(OpenTest, FieldbusControllersSequenceAndInformation) {
     const std::vector<std::string> expected = {
-        "cmd 76(0)", "read 0x1", "cmd 74", "cmd 73", "cmd 75", "var g_Version",
-        "cmd 76(0)", "cmd 1000", "var g_AxisNumNet",                          // bus axes
-        "param 70/0", "param 71/0",
-        "cmd 1002", "var g_InputNumNet", "var g_OutputNumNet",               // bus IO
-        "cmd 1043", "cmd 210",
+        "cmd 76(0)",
+        "read 0x1",
+        "cmd 74",
+        "cmd 73",
+        "cmd 75",
+        "var g_Version",
+        "cmd 76(0)",
+        "cmd 1000",
+        "var g_AxisNumNet",  // bus axes
+        "param 70/0",
+        "param 71/0",
+        "cmd 1002",
+        "var g_InputNumNet",
+        "var g_OutputNumNet",  // bus IO
+        "cmd 1043",
+        "cmd 210",
     };
     {
         SCOPED_TRACE("EtherCAT master");
@@ -145,12 +168,8 @@ TEST_F(OpenTest, TypeWordBits) {
     } cases[] = {
         {0x80010123u, 0x0123, 0, 1},  // negative: bus kind from bits 16-19
         {0x80021253u, 0x1253, 1, 2},  // busy-retry bit stays in the type id
-        {0x80030955u, 0x0955, 0, 3},
-        {0x00001955u, 0x1955, 1, 3},
-        {0x00000765u, 0x0765, 0, 1},  // the EtherCAT models
-        {0x00000257u, 0x0257, 0, 1},
-        {0x00010757u, 0x0757, 0, 1},
-        {0x00000957u, 0x0957, 0, 1},
+        {0x80030955u, 0x0955, 0, 3}, {0x00001955u, 0x1955, 1, 3}, {0x00000765u, 0x0765, 0, 1},  // the EtherCAT models
+        {0x00000257u, 0x0257, 0, 1}, {0x00010757u, 0x0757, 0, 1}, {0x00000957u, 0x0957, 0, 1},
         {0x00000955u, 0x0955, 0, 3},
     };
     for (const Case& c : cases) {
@@ -259,9 +278,8 @@ TEST_F(OpenTest, ExtendedOpenProbesOnceAndLogsItsOwnLines) {
     EXPECT_EQ(lines[lines.size() - 2],
               "tob_board_init_ex:ConnectNo:5,TotalAxisNum:4, TotalInNum:24, TotalInPortNum:1,TotalOutNum:18,"
               "TotalOutPortNum:1,TotalLinerNum:4\r\n");
-    EXPECT_EQ(lines.back(),
-              "tob_board_init_ex:ConnectNo:5,type:2, pconnectstring:" + std::string(ip()) +
-                  ",dwBaudRate:9600,dwByteSize:7,dwParity:1,dwStopBits:2,return:0\r\n");
+    EXPECT_EQ(lines.back(), "tob_board_init_ex:ConnectNo:5,type:2, pconnectstring:" + std::string(ip()) +
+                                ",dwBaudRate:9600,dwByteSize:7,dwParity:1,dwStopBits:2,return:0\r\n");
     EXPECT_EQ(g_nCtrlOpenCount, 1);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }

@@ -183,29 +183,37 @@ TEST_F(TablesTest, ExportChecks) {
         {"cam move connection 255", [&] { return tob_cam_move(255, 0); }, 9},
         {"gear in connection 255", [&] { return tob_gear_in(255, 0, 1, 0, 1, 1, 1, 1, 1, 0); }, 2},
         {"gear out connection 255", [&] { return tob_gear_out(255, 0); }, 2},
-        {"gear read null", [&] {
+        {"gear read null",
+         [&] {
              uint16_t u;
              double x;
              return tob_gear_in_read(kConn, 0, &u, &u, &x, &x, &x, nullptr, &x, &u);
-         }, 2},
+         },
+         2},
         {"gear state null", [&] { return tob_gear_in_state(kConn, 0, nullptr); }, 2},
         {"follow connection 255", [&] { return tob_set_gear_follow_profile(255, 0, 1, 1, 1.0); }, 9},
         {"handwheel connection 255", [&] { return tob_handwheel_stop(255); }, 9},
-        {"handwheel input null", [&] {
+        {"handwheel input null",
+         [&] {
              uint16_t u;
              return tob_handwheel_get_input(kConn, &u, nullptr, &u);
-         }, 2},
-        {"axis list 256", [&] {
+         },
+         2},
+        {"axis list 256",
+         [&] {
              const uint16_t l[256] = {};
              return tob_handwheel_set_axislist(kConn, 0, 256, l);
-         }, 2},
+         },
+         2},
         {"ratio NaN", [&] { return tob_set_handwheel_inmode_decimals(kConn, 0, 1, std::nan("")); }, 2},
         {"ratio too large", [&] { return tob_set_handwheel_inmode_decimals(kConn, 0, 1, 3.0e7); }, 2},
-        {"extern 65 axes", [&] {
+        {"extern 65 axes",
+         [&] {
              const uint16_t l[65] = {};
              const int32_t m[65] = {};
              return tob_set_handwheel_inmode_extern(kConn, 1, 65, l, m);
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,14 +241,15 @@ TEST_F(TablesTest, LogLines) {
     const uint16_t axes[2] = {3, 4};
     ASSERT_EQ(tob_handwheel_set_axislist(kConn, 1, 2, axes), 0);
     ASSERT_EQ(tob_gear_out(kConn, 1), 0);
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{
-                               "tob_ptt_table_unit:ConnectNo:5,axis:257,count=2,return:0\r\n",
-                               "tob_pts_table_unit:ConnectNo:5,axis:1,count=1001,return:2\r\n",
-                               "tob_cam_table_unit:ConnectNo:5,MasterAxisNo:0,SlaveAxisNo:1,Count:2,SrcMode:3,return:0\r\n",
-                               "tob_set_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:2,ratio:2.500000,return:0\r\n",
-                               "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:0,ratio:1.000000,return:0\r\n",
-                               "tob_handwheel_set_axislist:ConnectNo:5,AxisSelIndex:1,AxisNum:2,return:0\r\n",
-                           }));
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_ptt_table_unit:ConnectNo:5,axis:257,count=2,return:0\r\n",
+                  "tob_pts_table_unit:ConnectNo:5,axis:1,count=1001,return:2\r\n",
+                  "tob_cam_table_unit:ConnectNo:5,MasterAxisNo:0,SlaveAxisNo:1,Count:2,SrcMode:3,return:0\r\n",
+                  "tob_set_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:2,ratio:2.500000,return:0\r\n",
+                  "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:0,ratio:1.000000,return:0\r\n",
+                  "tob_handwheel_set_axislist:ConnectNo:5,AxisSelIndex:1,AxisNum:2,return:0\r\n",
+              }));
     const auto lines = log.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "AxisList[0]:3\r\n"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "AxisList[1]:4\r\n"), lines.end());
@@ -307,12 +316,13 @@ TEST_F(TablesTest, NonFiniteValuesAreRefusedBeforeSending) {
     } cases[] = {
         {"gear in ratio", [](double v) { return tob_gear_in(kConn, 2, 0, 1, v, 4.0, 100, 200, 300, 1); }},
         {"gear in jerk", [](double v) { return tob_gear_in(kConn, 2, 0, 1, 3.0, 4.0, 100, 200, v, 1); }},
-        {"gear at position sync", [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, v, 4, 5, 6, 7, 8, 9, 0); }},
-        {"gear at position speed", [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, 3, 4, 5, v, 7, 8, 9, 0); }},
+        {"gear at position sync",
+         [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, v, 4, 5, 6, 7, 8, 9, 0); }},
+        {"gear at position speed",
+         [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, 3, 4, 5, v, 7, 8, 9, 0); }},
         {"gear scale denominator", [](double v) { return tob_gear_update_scale(kConn, 2, 5, v, 1, 1, 1); }},
         {"grant error stop limit", [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, v, 2.0); }},
-        {"grant error emergency limit",
-         [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, 1.0, v); }},
+        {"grant error emergency limit", [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, 1.0, v); }},
         {"vector stop time", [](double v) { return tob_set_vector_dec_stop_time(kConn, 0, v); }},
         {"compare point", [](double v) { return tob_compare_add_point_unit(kConn, 1, v, 1, 1, 5); }},
         {"pvts end speed",
@@ -463,8 +473,9 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
 TEST_F(TablesTest, GearAndHandwheelRepliesLaidByHand) {
     // 542: 10 u8 buffer_mode, 11 u8 master_axis, 12 f64 ratio_num, 20 u8 master_src, 21 f64
     // ratio_den, 29 acc, 37 dec, 45 jerk.
-    ctl.sim.script(542, Reply::ok(cat({{0x03, 0xC1}, f64le(1.25), {0x07}, f64le(-2.5), f64le(3.75), f64le(4.5e9),
-                                       f64le(-0.125)})));
+    ctl.sim.script(
+        542,
+        Reply::ok(cat({{0x03, 0xC1}, f64le(1.25), {0x07}, f64le(-2.5), f64le(3.75), f64le(4.5e9), f64le(-0.125)})));
     uint16_t master = 0, src = 0, mode = 0;
     double num = 0, den = 0, acc = 0, dec = 0, jerk = 0;
     ASSERT_EQ(tob_gear_in_read(kConn, 0x0102, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);

@@ -333,8 +333,8 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
 
     // The clock: six signed words in reply order.
     int32_t t[6] = {};
-    ctl.sim.script(382, Reply::ok(cat({le(6, 4), le(2027, 4), le(1, 4), le(31, 4), le(23, 4), le(59, 4),
-                                       le(0xFFFFFFFF, 4)})));
+    ctl.sim.script(
+        382, Reply::ok(cat({le(6, 4), le(2027, 4), le(1, 4), le(31, 4), le(23, 4), le(59, 4), le(0xFFFFFFFF, 4)})));
     ASSERT_EQ(tob_rtc_get_time(kConn, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]), 0);
     EXPECT_EQ(std::vector<int32_t>(t, t + 6), (std::vector<int32_t>{2027, 1, 31, 23, 59, -1}));
 }
@@ -349,32 +349,109 @@ TEST_F(RuntimeTest, PlcFixedReadsShortOfTheirValues) {
         bool (*call)(uint16_t& status);  // true when every output kept its value
     };
     const Case cases[] = {
-        {"run state, 5 of 6 bytes", 5600, {1, 2, 3, 4, 5},
-         [](uint16_t& st) { uint16_t s = 0xAAAA; int32_t t = -7; st = tob_plc_get_runstate(kConn, &s, &t); return s == 0xAAAA && t == -7; }},
-        {"debug run state, 1 of 2", 5624, {1},
-         [](uint16_t& st) { uint16_t s = 0xAAAA; st = tob_plc_get_debug_runstate(kConn, &s); return s == 0xAAAA; }},
-        {"cycle time, 3 of 4", 5602, {1, 2, 3},
-         [](uint16_t& st) { int32_t t = -7; st = tob_plc_get_circletime(kConn, &t); return t == -7; }},
-        {"file CRC, 1 of 2", 5623, {1},
-         [](uint16_t& st) { uint16_t v = 0xAAAA; st = tob_plc_get_filecrc(kConn, &v); return v == 0xAAAA; }},
-        {"forced-variable count, 3 of 4", 5607, {1, 2, 3},
-         [](uint16_t& st) { int32_t n = -7; st = tob_plc_get_forcevar_count(kConn, &n); return n == -7; }},
-        {"forced variable, 1 of 2", 5609, {1},
-         [](uint16_t& st) { uint16_t v = 0xAAAA; st = tob_plc_get_forcevar(kConn, 3, &v); return v == 0xAAAA; }},
-        {"program and network ids, 3 of 4", 5616, {1, 2, 3},
-         [](uint16_t& st) { int32_t p = -7, n = -8; st = tob_plc_get_current_pronetid(kConn, &p, &n); return p == -7 && n == -8; }},
-        {"VB, no byte", 5622, {},
-         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_vb(kConn, 1, &v); return v == 0xAA; }},
-        {"VW, 1 of 2", 5622, {1},
-         [](uint16_t& st) { int16_t v = -7; st = tob_plc_get_reg_vw(kConn, 1, &v); return v == -7; }},
-        {"VD, 3 of 4", 5622, {1, 2, 3},
-         [](uint16_t& st) { int32_t v = -7; st = tob_plc_get_reg_vd(kConn, 1, &v); return v == -7; }},
+        {"run state, 5 of 6 bytes",
+         5600,
+         {1, 2, 3, 4, 5},
+         [](uint16_t& st) {
+             uint16_t s = 0xAAAA;
+             int32_t t = -7;
+             st = tob_plc_get_runstate(kConn, &s, &t);
+             return s == 0xAAAA && t == -7;
+         }},
+        {"debug run state, 1 of 2",
+         5624,
+         {1},
+         [](uint16_t& st) {
+             uint16_t s = 0xAAAA;
+             st = tob_plc_get_debug_runstate(kConn, &s);
+             return s == 0xAAAA;
+         }},
+        {"cycle time, 3 of 4",
+         5602,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             int32_t t = -7;
+             st = tob_plc_get_circletime(kConn, &t);
+             return t == -7;
+         }},
+        {"file CRC, 1 of 2",
+         5623,
+         {1},
+         [](uint16_t& st) {
+             uint16_t v = 0xAAAA;
+             st = tob_plc_get_filecrc(kConn, &v);
+             return v == 0xAAAA;
+         }},
+        {"forced-variable count, 3 of 4",
+         5607,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             int32_t n = -7;
+             st = tob_plc_get_forcevar_count(kConn, &n);
+             return n == -7;
+         }},
+        {"forced variable, 1 of 2",
+         5609,
+         {1},
+         [](uint16_t& st) {
+             uint16_t v = 0xAAAA;
+             st = tob_plc_get_forcevar(kConn, 3, &v);
+             return v == 0xAAAA;
+         }},
+        {"program and network ids, 3 of 4",
+         5616,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             int32_t p = -7, n = -8;
+             st = tob_plc_get_current_pronetid(kConn, &p, &n);
+             return p == -7 && n == -8;
+         }},
+        {"VB, no byte",
+         5622,
+         {},
+         [](uint16_t& st) {
+             uint8_t v = 0xAA;
+             st = tob_plc_get_reg_vb(kConn, 1, &v);
+             return v == 0xAA;
+         }},
+        {"VW, 1 of 2",
+         5622,
+         {1},
+         [](uint16_t& st) {
+             int16_t v = -7;
+             st = tob_plc_get_reg_vw(kConn, 1, &v);
+             return v == -7;
+         }},
+        {"VD, 3 of 4",
+         5622,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             int32_t v = -7;
+             st = tob_plc_get_reg_vd(kConn, 1, &v);
+             return v == -7;
+         }},
         {"VR, 7 of 8", 5622, Bytes(7, 0x40),
-         [](uint16_t& st) { double v = -7.5; st = tob_plc_get_reg_vr(kConn, 1, &v); return v == -7.5; }},
-        {"G, no byte", 5622, {},
-         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_g(kConn, 1, &v); return v == 0xAA; }},
-        {"F, no byte", 5622, {},
-         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_f(kConn, 1, &v); return v == 0xAA; }},
+         [](uint16_t& st) {
+             double v = -7.5;
+             st = tob_plc_get_reg_vr(kConn, 1, &v);
+             return v == -7.5;
+         }},
+        {"G, no byte",
+         5622,
+         {},
+         [](uint16_t& st) {
+             uint8_t v = 0xAA;
+             st = tob_plc_get_reg_g(kConn, 1, &v);
+             return v == 0xAA;
+         }},
+        {"F, no byte",
+         5622,
+         {},
+         [](uint16_t& st) {
+             uint8_t v = 0xAA;
+             st = tob_plc_get_reg_f(kConn, 1, &v);
+             return v == 0xAA;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -439,13 +516,15 @@ TEST_F(RuntimeTest, ArgumentLimits) {
         {"plc run 300", 9, false, [](uint16_t) { return tob_plc_run(300, 1); }},
         {"userlib 300", 9, false, [](uint16_t) { return tob_userlib_loadlibrary(300, "x"); }},
         {"rtc 300", 9, false, [](uint16_t) { return tob_rtc_set_time(300, 1, 2, 3, 4, 5, 6); }},
-        {"gcode state 300", 9, false, [](uint16_t) {
+        {"gcode state 300", 9, false,
+         [](uint16_t) {
              int16_t s = 0;
              return tob_gcode_state(300, &s);
          }},
         {"download 300", 9, false, [](uint16_t) { return tob_download_file(300, "x", "x", 1); }},
         {"speed NaN", 2, false, [](uint16_t c) { return tob_gcode_set_speed_profile(c, 1, NAN, 1, 0, 0, 0, 0); }},
-        {"glue speed inf", 2, false, [](uint16_t c) { return tob_glue_set_speed_profile(c, 1, 1, INFINITY, 0, 0, 0, 0); }},
+        {"glue speed inf", 2, false,
+         [](uint16_t c) { return tob_glue_set_speed_profile(c, 1, 1, INFINITY, 0, 0, 0, 0); }},
         {"process NaN", 2, false, [](uint16_t c) { return tob_glue_set_process_profile(c, 1, NAN, 1, 0, 0, 0, 0, 0); }},
         {"drop NaN", 2, false, [](uint16_t c) { return tob_glue_set_drop_profile(c, 1, NAN, 1, 0, lines); }},
         {"jog null record", 2, false, [](uint16_t c) { return tob_sys_set_jog_profile(c, 1, nullptr, nullptr, 0); }},
@@ -588,8 +667,8 @@ TEST_F(RuntimeTest, ProcessProfileRequestsLaidOutByHand) {
          cat({head(46, 5102), Bytes{0xDC, 0xFE, 0, 0}, f32le(2.5f), f32le(-7.75f), i32le(-300), rec_b_bytes})},
         {"tob_sys_set_jog_profile", 5200, [&] { return tob_sys_set_jog_profile(kConn, 0x8001, rec_a, rec_b, -77); },
          cat({head(62, 5200), Bytes{0x01, 0x80, 0, 0}, rec_a_bytes, rec_b_bytes, i32le(-77)})},
-        {"tob_rtc_get_time", 382,
-         [&] { return tob_rtc_get_time(kConn, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5]); }, head(6, 382)},
+        {"tob_rtc_get_time", 382, [&] { return tob_rtc_get_time(kConn, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5]); },
+         head(6, 382)},
         {"tob_gcode_get_speed_profile", 5031,
          [&] { return tob_gcode_get_speed_profile(kConn, -3, &fa, &fb, &o[0], &o[1], &o[2], &o[3]); },
          cat({head(10, 5031), i32le(-3)})},
@@ -601,8 +680,8 @@ TEST_F(RuntimeTest, ProcessProfileRequestsLaidOutByHand) {
         {"tob_glue_get_speed_profile", 5105,
          [&] { return tob_glue_get_speed_profile(kConn, INT32_MIN, &fa, &fb, &o[0], &o[1], &o[2], &o[3]); },
          cat({head(10, 5105), i32le(INT32_MIN)})},
-        {"tob_glue_get_drop_profile", 5103, [&] { return tob_glue_get_drop_profile(kConn, &sel, &o[0], &o[1], &o[2], ra); },
-         head(6, 5103)},
+        {"tob_glue_get_drop_profile", 5103,
+         [&] { return tob_glue_get_drop_profile(kConn, &sel, &o[0], &o[1], &o[2], ra); }, head(6, 5103)},
         {"tob_sys_get_jog_profile", 5201, [&] { return tob_sys_get_jog_profile(kConn, 0xFFFE, ra, rb, &o[0]); },
          cat({head(10, 5201), Bytes{0xFE, 0xFF, 0, 0}})},
     };
@@ -630,8 +709,8 @@ TEST_F(RuntimeTest, ProcessProfileRepliesLaidOutByHand) {
     ASSERT_EQ(tob_glue_get_process_profile(kConn, 1, &a, &b, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
     EXPECT_EQ(a, -1.25f);
     EXPECT_EQ(b, 1.0e-3f);
-    EXPECT_EQ(std::vector<int32_t>(v, v + 5), (std::vector<int32_t>{INT32_MIN + 1, -1, INT32_MAX, 0x01020304,
-                                                                   0x0A0B0C0D}));
+    EXPECT_EQ(std::vector<int32_t>(v, v + 5),
+              (std::vector<int32_t>{INT32_MIN + 1, -1, INT32_MAX, 0x01020304, 0x0A0B0C0D}));
     int32_t w[4] = {};
     ctl.sim.script(5031, Reply::ok(cat({le(6, 4), f32le(3.5f), f32le(-0.0625f), le(0xFFFFFF00, 4), le(11, 4),
                                         le(0x80000000, 4), le(0x00C0FFEE, 4)})));

@@ -52,8 +52,17 @@ std::vector<Frame> frames(const mh::sim::ControllerSim& sim) {
     for (const auto& r : sim.requests_for(214)) {
         const auto a = r.args();
         const Bytes b(a.begin(), a.end());
-        Frame f{b.at(0), b.at(1), b.at(2), Bytes(b.begin() + 3, b.begin() + 15), at<int32_t>(b, 15),
-                at<uint32_t>(b, 20), at<uint32_t>(b, 24), at<double>(b, 28), at<double>(b, 36), at<double>(b, 44), {}};
+        Frame f{b.at(0),
+                b.at(1),
+                b.at(2),
+                Bytes(b.begin() + 3, b.begin() + 15),
+                at<int32_t>(b, 15),
+                at<uint32_t>(b, 20),
+                at<uint32_t>(b, 24),
+                at<double>(b, 28),
+                at<double>(b, 36),
+                at<double>(b, 44),
+                {}};
         for (uint32_t k = 0; k < f.n; ++k)
             f.segments.push_back({at<double>(b, 52 + 32 * k), at<double>(b, 60 + 32 * k), at<double>(b, 68 + 32 * k),
                                   at<double>(b, 76 + 32 * k)});
@@ -144,7 +153,8 @@ TEST_F(SmoothContour, RefusalsSendNothing) {
         {"more segments than the arrays hold", 2, [&] { return contour(kOversize); }},
         {"13 axes", 2, [&] { return contour(0.75, 13); }},
         {"no x", 2, [&] { return tob_conti_smooth_contour_unit(kConn, 2, 3, kAxes, 3, nullptr, kY, kZ, 0, 1, 0); }},
-        {"no axis list", 2, [&] { return tob_conti_smooth_contour_unit(kConn, 2, 3, nullptr, 3, kX, kY, kZ, 0, 1, 0); }},
+        {"no axis list", 2,
+         [&] { return tob_conti_smooth_contour_unit(kConn, 2, 3, nullptr, 3, kX, kY, kZ, 0, 1, 0); }},
         {"connection 255", 9, [&] { return contour(0.75, 3, 255); }},
     };
     for (const Case& c : cases) {

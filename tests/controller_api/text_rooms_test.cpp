@@ -29,8 +29,7 @@ TEST_F(TextRoomsTest, UnterminatedTextsAreRefusedWithinTheirRoom) {
         int32_t fits;     // with one in its last byte (kAnyStatus: refused for another reason)
     } cases[] = {
         // The link text: a TCP address that does not parse fails the connect (8), not the room.
-        {"tob_board_init pconnectstring", 1023, [](const char* t) { return tob_board_init(kClosed, 2, t, 0); }, 2,
-         8},
+        {"tob_board_init pconnectstring", 1023, [](const char* t) { return tob_board_init(kClosed, 2, t, 0); }, 2, 8},
         {"tob_board_init_ex pconnectstring", 1023,
          [](const char* t) { return tob_board_init_ex(kClosed, 2, t, 0, 8, 2, 0); }, 2, 8},
         {"tob_set_ipaddr ipaddr", 2038, [](const char* t) { return tob_set_ipaddr(kConn, t); }, 2, 0},

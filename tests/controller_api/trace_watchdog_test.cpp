@@ -50,7 +50,9 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
         Bytes args;
     };
     const Case cases[] = {
-        {"trace start", [&] { return tob_trace_start(kConn, 3, sources); }, 5300,
+        {"trace start",
+         [&] { return tob_trace_start(kConn, 3, sources); },
+         5300,
          {0x01, 0x00, 0x03, 0x00, 0x07, 0x00, 0x08, 0x00, 0x09, 0x00}},
         {"trace stop", [] { return tob_trace_stop(kConn); }, 5300, {0x00}},
         {"trace source", [] { return tob_trace_set_source(kConn, 4); }, 5301, {0x04}},
@@ -69,11 +71,14 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
          cat({le(3, 2), f64le(2.25), {0x01}})},
         {"watchdog extern get", [] { return tob_get_watchdog_enable_extern(kConn, 3, nullptr, nullptr); }, 419,
          le(3, 2)},
-        {"io check", [] { return tob_set_io_check_control(kConn, 0x1234, 0x56, 0x789A, 0xBCDE, 0x0F01, 0x23); }, 440,
+        {"io check",
+         [] { return tob_set_io_check_control(kConn, 0x1234, 0x56, 0x789A, 0xBCDE, 0x0F01, 0x23); },
+         440,
          {0x34, 0x12, 0x56, 0x9A, 0x78, 0xDE, 0xBC, 0x01, 0x0F, 0x23}},
-        {"io check get", [] { return tob_get_io_check_control(kConn, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                              nullptr); },
-         441, {}},
+        {"io check get",
+         [] { return tob_get_io_check_control(kConn, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); },
+         441,
+         {}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -109,8 +114,8 @@ TEST_F(TraceWatchdogTest, ParameterWritesByIndex) {
     ASSERT_EQ(tob_fpga_set_uint32(kConn, 0xABCD0010, 0x89ABCDEF), 0);
     ASSERT_EQ(tob_fpga_set_uint16(kConn, 0x20, 0xBEEF), 0);
     // The mask as one byte; the register address by its low 16 bits; the 16-bit value's high half 0.
-    EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"174/0=255", "174/3=6", "175/0=0", "175/2=0",
-                                                               "176/0=0", "1001/16=-1985229329", "1000/32=48879"}));
+    EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"174/0=255", "174/3=6", "175/0=0", "175/2=0", "176/0=0",
+                                                               "1001/16=-1985229329", "1000/32=48879"}));
 
     uint16_t mask = 0;
     ctl.sim.clear_requests();
@@ -473,8 +478,8 @@ TEST_F(TraceWatchdogTest, LogLines) {
     mh::link::g_nCtrlLogMode = 1;
     DebugCapture every;
     EXPECT_EQ(tob_fpga_get_uint32(300, 0x2B, &v), 9);
-    EXPECT_EQ(every.calls(), (std::vector<std::string>{
-                                 "tob_fpga_get_uint32:ConnectNo:300,regaddr:2b,regvalue:beef,return:9\r\n"}));
+    EXPECT_EQ(every.calls(),
+              (std::vector<std::string>{"tob_fpga_get_uint32:ConnectNo:300,regaddr:2b,regvalue:beef,return:9\r\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
 }  // namespace MH_TEST_UNIT

@@ -64,17 +64,24 @@ TEST_F(AxisConfigEncoderTest, RequestLayouts) {
          cat({header(20, 133), Bytes(4, 0), Bytes{4, 0, 2, 3}, u16(0x1234), le32(250)})},
         {"leadscrew without values", [] { return QXTOB_Axis_SetLeadscrewComp(kConn, 457, 3, 0, 1.5, 2.5, nullptr); },
          cat({header(26, 457), u16(3), u16(0), f64(1.5), f64(2.5)})},
-        {"negative leadscrew", [] {
+        {"negative leadscrew",
+         [] {
              const double v[2] = {0.1, -0.2};
              return QXTOB_Axis_SetLeadscrewComp(kConn, 458, 1, 2, 0, 10, v);
          },
          cat({header(34, 458), u16(1), u16(2), f64(0), f64(10), f32(0.1f), f32(-0.2f)})},
-        {"speed of every axis", [] {
+        {"speed of every axis",
+         [] {
              uint32_t v[64];
              return QXTOB_Motion_ReadCurrentSpeed(kConn, 255, v);
          },
          cat({header(7, 18), Bytes{255}})},
-        {"vector speed", [] { double v; return QXTOB_Motion_ReadVectorSpeed(kConn, 2, &v); }, cat({header(7, 56), Bytes{2}})},
+        {"vector speed",
+         [] {
+             double v;
+             return QXTOB_Motion_ReadVectorSpeed(kConn, 2, &v);
+         },
+         cat({header(7, 56), Bytes{2}})},
         {"profile f64", [&] { return QXTOB_Axis_SetProfile(kConn, 390, 1, profile, true); },
          cat({header(50, 390), le32(1), f64(1), f64(2), f64(0.5), f64(0.25), f64(3)})},
         {"profile f32", [&] { return QXTOB_Axis_SetProfile(kConn, 394, 0x81, profile, false); },
@@ -88,12 +95,19 @@ TEST_F(AxisConfigEncoderTest, RequestLayouts) {
               f64(10), f64(11)})},
         {"extra encoder", [] { return QXTOB_Axis_SetExtraEncoder(kConn, -2, 5); },
          cat({header(15, 1027), le64(static_cast<uint64_t>(int64_t{-2})), Bytes{5}})},
-        {"pin", [&] { sim.script(506, Reply::ok(Bytes{1})); uint8_t level; return QXTOB_Io_ReadAxisPin(kConn, 3, 1, &level); }, cat({header(8, 506), Bytes{3, 1}})},
+        {"pin",
+         [&] {
+             sim.script(506, Reply::ok(Bytes{1}));
+             uint8_t level;
+             return QXTOB_Io_ReadAxisPin(kConn, 3, 1, &level);
+         },
+         cat({header(8, 506), Bytes{3, 1}})},
         {"encoder check", [] { return QXTOB_Axis_CheckEncoderCountError(kConn, 2, nullptr, nullptr, nullptr); },
          cat({header(30, 259), Bytes(4, 0), u16(2), Bytes(18, 0)})},
         {"tangent follow", [] { return QXTOB_Motion_SetTangentFollow(kConn, 1, 2, 3, 4, 1.25); },
          cat({header(18, 434), Bytes{1, 2, 3, 4}, f64(1.25)})},
-        {"home profile f32", [] {
+        {"home profile f32",
+         [] {
              const double v[4] = {1, 2, 0.5, 0.5};
              return QXTOB_Home_SetProfile(kConn, 2, v, false);
          },
@@ -184,7 +198,8 @@ TEST_F(AxisConfigEncoderTest, ProfileAndLimitReplies) {
         ASSERT_EQ(QXTOB_Axis_SetProfile(kConn, 392, 1, profile, wide), 0);
         double out[5] = {};
         ASSERT_EQ(QXTOB_Axis_GetProfile(kConn, 393, 1, out, wide), 0);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i], wide ? profile[i] : static_cast<double>(static_cast<float>(profile[i])));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(out[i], wide ? profile[i] : static_cast<double>(static_cast<float>(profile[i])));
     }
     // A count beyond the form: 2.
     sim.script(391, Reply::ok(cat({le32(6), Bytes(24, 0)})));

@@ -49,52 +49,85 @@ TEST_F(AxisReplyLayoutTest, RequestLayoutsOfTheRemainingRows) {
         Bytes payload;
     } cases[] = {
         {"home move", [] { return QXTOB_Home_Move(kConn, 4); }, cat({header(7, 36), Bytes{4}})},
-        {"home result", [] { uint8_t r; return QXTOB_Home_GetResult(kConn, 5, &r); }, cat({header(7, 370), Bytes{5}})},
-        {"home profile f64", [] {
+        {"home result",
+         [] {
+             uint8_t r;
+             return QXTOB_Home_GetResult(kConn, 5, &r);
+         },
+         cat({header(7, 370), Bytes{5}})},
+        {"home profile f64",
+         [] {
              const double v[4] = {1.5, 20.25, 0.125, 0.375};
              return QXTOB_Home_SetProfile(kConn, 3, v, true);
          },
          cat({header(42, 371), le32(3), f64(1.5), f64(20.25), f64(0.125), f64(0.375)})},
         {"home position", [] { return QXTOB_Home_SetPosition(kConn, 3, 1, -2.5); },
          cat({header(16, 373), Bytes{3, 1}, f64(-2.5)})},
-        {"home position read", [] { uint8_t e; double p; return QXTOB_Home_GetPosition(kConn, 6, &e, &p); },
+        {"home position read",
+         [] {
+             uint8_t e;
+             double p;
+             return QXTOB_Home_GetPosition(kConn, 6, &e, &p);
+         },
          cat({header(7, 374), Bytes{6}})},
         {"count-error action", [] { return QXTOB_Axis_SetEncoderCountErrorAction(kConn, 7, 9); },
          cat({header(8, 263), Bytes{7, 9}})},
-        {"count-error action read", [] { uint8_t a, b; return QXTOB_Axis_GetEncoderCountErrorAction(kConn, &a, &b); },
+        {"count-error action read",
+         [] {
+             uint8_t a, b;
+             return QXTOB_Axis_GetEncoderCountErrorAction(kConn, &a, &b);
+         },
          cat({header(12, 264), Bytes(6, 0)})},
-        {"tangent follow read", [] {
+        {"tangent follow read",
+         [] {
              uint8_t a, m, d;
              double v;
              return QXTOB_Motion_GetTangentFollow(kConn, 2, &a, &m, &d, &v);
          },
          cat({header(18, 435), Bytes{2}, Bytes(11, 0)})},
-        {"follow off", [] { return QXTOB_Motion_DisableFollowMove(kConn, 0x0102); }, cat({header(8, 436), u16(0x0102)})},
+        {"follow off", [] { return QXTOB_Motion_DisableFollowMove(kConn, 0x0102); },
+         cat({header(8, 436), u16(0x0102)})},
         {"limit retract", [] { return QXTOB_Axis_SetElRetDeviation(kConn, 1, 1, 0.75); },
          cat({header(16, 442), Bytes{1, 1}, f64(0.75)})},
-        {"limit retract read", [] { uint8_t e; double d; return QXTOB_Axis_GetElRetDeviation(kConn, 9, &e, &d); },
+        {"limit retract read",
+         [] {
+             uint8_t e;
+             double d;
+             return QXTOB_Axis_GetElRetDeviation(kConn, 9, &e, &d);
+         },
          cat({header(16, 443), Bytes{9}, Bytes(9, 0)})},
-        {"leadscrew read", [] {
+        {"leadscrew read",
+         [] {
              uint16_t n;
              double s, l, v[4];
              return QXTOB_Axis_GetLeadscrewComp(kConn, 459, 0x0203, &n, &s, &l, v, 4);
          },
          cat({header(8, 459), u16(0x0203)})},
-        {"position in user units", [] { double v; return QXTOB_Axis_GetPositionExUnit(kConn, 0x0203, &v); },
+        {"position in user units",
+         [] {
+             double v;
+             return QXTOB_Axis_GetPositionExUnit(kConn, 0x0203, &v);
+         },
          cat({header(8, 489), u16(0x0203)})},
-        {"encoder in user units", [] { double v; return QXTOB_Axis_GetPositionExUnit.as(490, kConn, 4, &v); },
+        {"encoder in user units",
+         [] {
+             double v;
+             return QXTOB_Axis_GetPositionExUnit.as(490, kConn, 4, &v);
+         },
          cat({header(8, 490), u16(4)})},
         {"pin write", [] { return QXTOB_Io_WriteAxisPin(kConn, 4, 2, 1); }, cat({header(9, 505), Bytes{4, 2, 1}})},
         {"index-pulse map", [] { return QXTOB_Io_SetEzMapInput(kConn, 1, 2, 3, 0x6041, 5); },
          cat({header(16, 552), u16(1), u16(2), u16(3), u16(0x6041), u16(5)})},
-        {"index-pulse map read", [] {
+        {"index-pulse map read",
+         [] {
              uint16_t a, b, c, d;
              return QXTOB_Io_GetEzMapInput(kConn, 7, &a, &b, &c, &d);
          },
          cat({header(8, 553), u16(7)})},
         {"in-position window", [] { return QXTOB_Axis_SetSinpParam(kConn, 3, 1, 0.01, 0.5); },
          cat({header(26, 620), u16(3), u16(1), f64(0.01), f64(0.5)})},
-        {"in-position window read", [] {
+        {"in-position window read",
+         [] {
              uint16_t e;
              double a, b;
              return QXTOB_Axis_GetSinpParam(kConn, 3, &e, &a, &b);
@@ -102,40 +135,61 @@ TEST_F(AxisReplyLayoutTest, RequestLayoutsOfTheRemainingRows) {
          cat({header(8, 621), u16(3)})},
         {"error band", [] { return QXTOB_Axis_SetErrBand(kConn, 2, 0.125, 9); },
          cat({header(18, 622), u16(2), f64(0.125), u16(9)})},
-        {"error band read", [] { double b; uint16_t c; return QXTOB_Axis_GetErrBand(kConn, 2, &b, &c); },
+        {"error band read",
+         [] {
+             double b;
+             uint16_t c;
+             return QXTOB_Axis_GetErrBand(kConn, 2, &b, &c);
+         },
          cat({header(8, 623), u16(2)})},
         {"home finish map", [] { return QXTOB_Home_SetFinishMap(kConn, 1, 2, 3, 0x6041, 5, 6, 7); },
          cat({header(20, 642), u16(1), u16(2), u16(3), u16(0x6041), u16(5), u16(6), u16(7)})},
-        {"home finish map read", [] {
+        {"home finish map read",
+         [] {
              uint16_t v[6];
              return QXTOB_Home_GetFinishMap(kConn, 8, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
          },
          cat({header(8, 643), u16(8)})},
         {"axis profile limit", [] { return QXTOB_Axis_SetProfileLimit(kConn, -1, 100.5, 2000.25, 0.01); },
          cat({header(34, 800), le32(0xFFFFFFFF), f64(100.5), f64(2000.25), f64(0.01)})},
-        {"profile limit read", [] { double v[3]; return QXTOB_Axis_GetProfileLimit(kConn, 803, 3, v); },
+        {"profile limit read",
+         [] {
+             double v[3];
+             return QXTOB_Axis_GetProfileLimit(kConn, 803, 3, v);
+         },
          cat({header(7, 803), Bytes{3}})},
         {"modulo profile", [] { return QXTOB_Axis_SetModuloProfile(kConn, 2, 1, 360.0); },
          cat({header(22, 804), le32(2), le32(1), f64(360.0)})},
-        {"modulo profile read", [] { int32_t e; double v; return QXTOB_Axis_GetModuloProfile(kConn, 0x01020304, &e, &v); },
+        {"modulo profile read",
+         [] {
+             int32_t e;
+             double v;
+             return QXTOB_Axis_GetModuloProfile(kConn, 0x01020304, &e, &v);
+         },
          cat({header(10, 805), le32(0x01020304)})},
         {"target reset", [] { return QXTOB_Motion_ResetTargetUnit(kConn, 1, 2.5); },
          cat({header(16, 877), u16(1), f64(2.5)})},
         {"target update", [] { return QXTOB_Motion_UpdateTargetUnit(kConn, 1, -2.5); },
          cat({header(16, 878), u16(1), f64(-2.5)})},
-        {"io map read, wide", [] {
+        {"io map read, wide",
+         [] {
              uint8_t c;
              uint16_t i;
              int32_t f;
              return QXTOB_Io_GetAxisIoMap(kConn, 4, 2, true, &c, &i, &f);
          },
          cat({header(13, 134), Bytes(4, 0), Bytes{4, 0, 2}})},
-        {"extra encoder read", [] { int64_t v; return QXTOB_Axis_GetExtraEncoder(kConn, 5, &v); },
+        {"extra encoder read",
+         [] {
+             int64_t v;
+             return QXTOB_Axis_GetExtraEncoder(kConn, 5, &v);
+         },
          cat({header(7, 1026), Bytes{5}})},
         {"delayed output reversal", [] { return QXTOB_Io_SetOutbitDelayReverse(kConn, 1, 2, 3, 4000, 5, 6, 7, -8000); },
          cat({header(38, 250), le32(1), le32(2), le32(3), le32(4000), le32(5), le32(6), le32(7),
               le32(static_cast<uint32_t>(-8000))})},
-        {"profile read", [] {
+        {"profile read",
+         [] {
              double v[5];
              return QXTOB_Axis_GetProfile(kConn, 391, 0x42, v, true);
          },
@@ -277,8 +331,9 @@ TEST_F(AxisReplyLayoutTest, ReadersUnpackHandLaidRepliesAndRefuseShortOnes) {
              EXPECT_EQ(o.d[1], 3000.25);
              EXPECT_EQ(o.d[2], 0.02);
          }},
-        {"leadscrew table", 460, cat({u16(0x7777), u16(2), f64(-5.5), f64(0.75), le32(std::bit_cast<uint32_t>(0.25f)),
-                                      le32(std::bit_cast<uint32_t>(-1.5f))}),
+        {"leadscrew table", 460,
+         cat({u16(0x7777), u16(2), f64(-5.5), f64(0.75), le32(std::bit_cast<uint32_t>(0.25f)),
+              le32(std::bit_cast<uint32_t>(-1.5f))}),
          [](Outs& o) {
              double v[2] = {o.d[1], o.d[2]};
              const int32_t s = QXTOB_Axis_GetLeadscrewComp(kConn, 460, 1, &o.w[0], &o.d[0], &o.d[1], v, 2);

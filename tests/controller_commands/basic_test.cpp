@@ -54,9 +54,11 @@ TEST_F(BasicTest, VariablesRoundTripInFixedPoint) {
     const auto sent = sim.requests_for(kCmdModifyVar);
     ASSERT_EQ(sent.size(), 1u);
     // i32 count, the values, the name, its zero and one pad byte: 12 + 8 x 2 + 5.
-    EXPECT_EQ(payload_without_seq(sent[0]),
-              cat({{33, 0, 0x50, 0x01, 0, 0}, le32(2), le64(6442450944ull), le64(static_cast<uint64_t>(-3221225472LL)),
-                   {'s', 'p', 'e', 'e', 'd', 0, 0}}));
+    EXPECT_EQ(payload_without_seq(sent[0]), cat({{33, 0, 0x50, 0x01, 0, 0},
+                                                 le32(2),
+                                                 le64(6442450944ull),
+                                                 le64(static_cast<uint64_t>(-3221225472LL)),
+                                                 {'s', 'p', 'e', 'e', 'd', 0, 0}}));
     EXPECT_EQ(basic.variable("speed"), (std::vector<int64_t>{6442450944LL, -3221225472LL}));
 
     int64_t back[4] = {};
@@ -132,7 +134,9 @@ TEST_F(BasicTest, NamesPastTheLinkLimitGetTheLinksStatus) {
          },
          le32(0)},
         // 336 with one value: i32 count, 8-byte value, the name, its zero and a pad byte.
-        {"modify var", kCmdModifyVar, 2024,
+        {"modify var",
+         kCmdModifyVar,
+         2024,
          [](uint16_t c, const char* n) {
              const int64_t v[1] = {0x0102030405060708};
              return QXTOB_Basic_ModifyVar(c, n, v, 1);
@@ -177,8 +181,9 @@ TEST_F(BasicTest, ModifyArrayLimitIsTheRequestBuffer) {
     ASSERT_EQ(QXTOB_Basic_ModifyArray(kConn, "arr", 2, values.data() + 1, 2), 0);
     const auto sent = sim.requests_for(kCmdModifyArray);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(payload_without_seq(sent[0]),
-              cat({{34, 0, 0x54, 0x01, 0, 0}, le32(2), le32(2), le64(1ull << 32), le64(2ull << 32), {'a', 'r', 'r', 0}}));
+    EXPECT_EQ(
+        payload_without_seq(sent[0]),
+        cat({{34, 0, 0x54, 0x01, 0, 0}, le32(2), le32(2), le64(1ull << 32), le64(2ull << 32), {'a', 'r', 'r', 0}}));
     EXPECT_EQ(basic.array("arr"), (std::vector<int64_t>{0, 0, 1LL << 32, 2LL << 32}));
 }
 
@@ -393,8 +398,7 @@ TEST_F(BasicTest, ChunkedArrayWriteOverTcp) {
 }
 
 TEST_F(BasicTest, ChunkedArrayWriteOverSerial) {
-    if (!mh::test::have_pseudo_terminals())
-        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
+    if (!mh::test::have_pseudo_terminals()) GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     constexpr uint16_t kSerial = 6;
     open_serial(kSerial);
     sim.clear_requests();

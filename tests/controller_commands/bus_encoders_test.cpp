@@ -24,8 +24,12 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 // A payload: length, command id, zero sequence, then the arguments.
 Bytes payload(uint16_t cmd, Bytes args) {
     const size_t len = 6 + args.size();
-    Bytes p{static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(cmd),
-            static_cast<uint8_t>(cmd >> 8), 0, 0};
+    Bytes p{static_cast<uint8_t>(len),
+            static_cast<uint8_t>(len >> 8),
+            static_cast<uint8_t>(cmd),
+            static_cast<uint8_t>(cmd >> 8),
+            0,
+            0};
     for (uint8_t b : args) p.push_back(b);
     return p;
 }
@@ -178,7 +182,8 @@ TEST_F(BusEncoderTest, RefusedBeforeSending) {
         {"register read of 2039", [&] { return QXTOB_Bus_ReadSlaveRegister(kConn, 1, 0, 2039, buf); }},
         {"register write of 501", [&] { return QXTOB_Bus_WriteSlaveRegister(kConn, 1, 0, 501, buf); }},
         {"register bytes missing", [&] { return QXTOB_Bus_WriteSlaveRegister(kConn, 1, 0, 2, nullptr); }},
-        {"pdo buffer of 257 words", [&] { return QXTOB_PdoBuffer_AddData(kConn, 0, 257, reinterpret_cast<int32_t*>(buf)); }},
+        {"pdo buffer of 257 words",
+         [&] { return QXTOB_PdoBuffer_AddData(kConn, 0, 257, reinterpret_cast<int32_t*>(buf)); }},
         {"pdo buffer multi of 507 words",
          [&] { return QXTOB_PdoBuffer_AddDataMulti(kConn, 1, 507, reinterpret_cast<int32_t*>(buf)); }},
         {"trace record above 107 bytes", [&] { return QXTOB_Bus_ReadPdoTraceChunk(kConn, 2, 1, 0, 1, 108, buf); }},
@@ -222,27 +227,32 @@ TEST_F(BusEncoderTest, RepliesUnpackedAndHeldToWhatTheyCarry) {
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 18},
         {"axis codes past a smaller capacity", 1031, cat({le32(2), le32(0x10), le32(0x20)}),
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, 1, &n32); }, 100},
-        {"pdo extra answered short", 1035, le16(1),
-         [&] { return QXTOB_Bus_ReadRxPdoExtra(kConn, 2, 0, 2, w); }, 18},
+        {"pdo extra answered short", 1035, le16(1), [&] { return QXTOB_Bus_ReadRxPdoExtra(kConn, 2, 0, 2, w); }, 18},
         {"register answered short", 1096, {1, 2}, [&] { return QXTOB_Bus_ReadSlaveRegister(kConn, 1, 0, 3, buf); }, 18},
         {"error records past the capacity and the reply", 1060, cat({le32(1), le32(204)}),
-         [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); },
-         18},
+         [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); }, 18},
         {"error records past the reply", 1060, cat({le32(1), le32(2), Bytes(10, 1)}),
-         [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); },
-         18},
+         [&] { return QXTOB_Bus_GetDetailStateInfo(kConn, 1, 0, &total, &n32, a, b, c, d, kBusStateRecordsMax); }, 18},
         {"trace items past the capacity and the reply", 1062, cat({le16(509), le32(0)}),
          [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 18},
         {"trace items past the reply", 1062, cat({le16(2), le32(0), le32(1)}),
          [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 18},
         {"trace chunk short", 1067, cat({le32(24), Bytes(23, 1)}),
          [&] { return QXTOB_Bus_ReadPdoTraceChunk(kConn, 2, 1, 0, 2, 12, buf); }, 18},
-        {"extended scan beyond 1024", 1089, le16(1025),
-         [&] { return QXTOB_Bus_StartConnectEx(kConn, 2, buf, &n32); }, 100},
+        {"extended scan beyond 1024", 1089, le16(1025), [&] { return QXTOB_Bus_StartConnectEx(kConn, 2, buf, &n32); },
+         100},
         {"run state of five", 717, cat({le32(5), Bytes(20, 0)}),
-         [&] { uint32_t s[4]; return QXTOB_PdoBuffer_RunState(kConn, 0, s, nullptr); }, 2},
+         [&] {
+             uint32_t s[4];
+             return QXTOB_PdoBuffer_RunState(kConn, 0, s, nullptr);
+         },
+         2},
         {"multi reply of nine bytes", 718, Bytes(9, 0xFF),
-         [&] { uint64_t m = 1; return QXTOB_PdoBuffer_Control(kConn, 718, 1, &m); }, 100},
+         [&] {
+             uint64_t m = 1;
+             return QXTOB_PdoBuffer_Control(kConn, 718, 1, &m);
+         },
+         100},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

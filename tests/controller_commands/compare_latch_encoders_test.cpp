@@ -57,7 +57,8 @@ TEST_F(CompareLatchEncoderTest, RequestLayouts) {
         std::function<int32_t()> call;
         Bytes payload;
     } cases[] = {
-        {"compare config", [] { return QXTOB_Compare_SetConfig(kConn, 1, 2, 3); }, cat({header(9, 85), Bytes{1, 2, 3}})},
+        {"compare config", [] { return QXTOB_Compare_SetConfig(kConn, 1, 2, 3); },
+         cat({header(9, 85), Bytes{1, 2, 3}})},
         {"compare clear", [] { return QXTOB_System_SendCmdU8(kConn, cmd::kCompareClearPoints, 4); },
          cat({header(7, 86), Bytes{4}})},
         {"compare point", [] { return QXTOB_Compare_AddPoint(kConn, 2, -1500, 9, 1, 3); },
@@ -88,7 +89,8 @@ TEST_F(CompareLatchEncoderTest, RequestLayouts) {
          cat({header(1014, 573), le32(2), le32(50), f64(1.0), f64(-2.0), le32(7), Bytes(49 * 20, 0)})},
         {"position ratio", [] { return QXTOB_Compare_SetHcmp2dPosRatio(kConn, 1, 0, 1.5, 2.5); },
          cat({header(24, 630), Bytes{1, 0}, f64(1.5), f64(2.5)})},
-        {"position ratio query", [&] {
+        {"position ratio query",
+         [&] {
              sim.script(631, Reply::ok(cat({f64(1.5), f64(2.5)})));
              return QXTOB_Compare_QueryHcmp2dPosRatio(kConn, cmd::kHcmp2dGetPosRatio, ratio_block, 2, ratio, 16);
          },
@@ -101,7 +103,8 @@ TEST_F(CompareLatchEncoderTest, RequestLayouts) {
          cat({header(18, 402), le32(1), le32(2), le32(3)})},
         {"soft latch source", [] { return QXTOB_Latch_SetSource.as(cmd::kSoftLtcSetSource, kConn, 1, 2, 3); },
          cat({header(18, 412), le32(1), le32(2), le32(3)})},
-        {"hardware latch number", [&] {
+        {"hardware latch number",
+         [&] {
              sim.script(405, Reply::ok(cat({le32(1), le32(9)})));
              uint32_t w;
              return QXTOB_Latch_GetChannelWord(kConn, cmd::kLtcGetNumber, 2, 5, &w);
@@ -111,7 +114,8 @@ TEST_F(CompareLatchEncoderTest, RequestLayouts) {
          cat({header(16, 410), Bytes{1, 1, 2}, u16(0x0304), Bytes{1}, f32(0.25f)})},
         {"stop axes", [&] { return QXTOB_Latch_SetStopAxes(kConn, 2, 2, stop_axes); },
          cat({header(14, 407), u16(2), u16(2), u16(1), u16(3)})},
-        {"stop axes read", [&] {
+        {"stop axes read",
+         [&] {
              sim.script(408, Reply::ok(cat({u16(1), u16(2)})));
              uint16_t axes[64];
              return QXTOB_Latch_GetStopAxes(kConn, 3, axes, nullptr);

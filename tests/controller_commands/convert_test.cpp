@@ -19,8 +19,7 @@ TEST(Convert, SaturatingTruncation) {
     EXPECT_EQ(saturating_trunc<uint16_t>(-1.0), 0);
     EXPECT_EQ(saturating_trunc<int64_t>(9.3e18), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(saturating_trunc<int64_t>(-9.3e18), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(saturating_trunc<int64_t>(std::numeric_limits<double>::infinity()),
-              std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(saturating_trunc<int64_t>(std::numeric_limits<double>::infinity()), std::numeric_limits<int64_t>::max());
 }
 
 TEST(Convert, ThousandthsRoundHalfAwayFromZeroOrTruncate) {

@@ -31,7 +31,8 @@ Bytes pattern(size_t n, uint8_t seed = 1) {
 }
 
 void write_bytes(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 Bytes read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,8 +101,7 @@ TEST_F(FileTransferTest, DownloadPlansChunkByLinkType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const uint16_t conn = c.serial ? 9 : kConn;
-        if (c.serial && !mh::test::have_pseudo_terminals())
-            continue;
+        if (c.serial && !mh::test::have_pseudo_terminals()) continue;
         if (c.serial) open_serial(conn);
         sim.clear_requests();
         const Bytes data = pattern(c.size);
@@ -119,10 +119,9 @@ TEST_F(FileTransferTest, MemoryFileGoldenHeaderAndChunk) {
     ASSERT_EQ(QXTOB_File_SendFile(kConn, 302, data.data(), 10, "a.bas", 1), 0);
     const auto rs = sim.requests_for(302);
     ASSERT_EQ(rs.size(), 2u);
-    EXPECT_EQ(payload_without_seq(rs[0]), (Bytes{0x15, 0x00, 0x2E, 0x01, 0, 0, 0x01, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00,
-                                                 0x00, 0x00, 'a', '.', 'b', 'a', 's', 0x00}));
-    EXPECT_EQ(payload_without_seq(rs[1]),
-              cat({{0x15, 0x00, 0x2E, 0x01, 0, 0, 0x01, 0xFF, 0xFF, 0x0A, 0x00}, data}));
+    EXPECT_EQ(payload_without_seq(rs[0]), (Bytes{0x15, 0x00, 0x2E, 0x01, 0,   0,   0x01, 0x00, 0x00, 0x0A, 0x00,
+                                                 0x0A, 0x00, 0x00, 0x00, 'a', '.', 'b',  'a',  's',  0x00}));
+    EXPECT_EQ(payload_without_seq(rs[1]), cat({{0x15, 0x00, 0x2E, 0x01, 0, 0, 0x01, 0xFF, 0xFF, 0x0A, 0x00}, data}));
     EXPECT_EQ(files.file(1, "a.bas"), data);
 }
 
@@ -138,8 +137,7 @@ TEST_F(FileTransferTest, NameLimitsAndChunkCount) {
     EXPECT_EQ(QXTOB_File_UploadBegin(kConn, nullptr, "x", 1), kBadArgument);
     uint32_t size = 0;
     EXPECT_EQ(QXTOB_File_UploadBegin(kConn, &size, long_name.c_str(), 1), kNameTooLong);
-    if (!mh::test::have_pseudo_terminals())
-        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
+    if (!mh::test::have_pseudo_terminals()) GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     // One byte beyond 65535 serial chunks of 200 bytes.
     open_serial(9);
     sim.clear_requests();
@@ -155,8 +153,8 @@ TEST_F(FileTransferTest, NameLimitsAndChunkCount) {
 // total that matches what came.
 TEST_F(FileTransferTest, SimulatedStoreRefusesBrokenTransfers) {
     auto packet = [](uint16_t number, const Bytes& data) {
-        return cat({{7, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(data.size()),
-                     static_cast<uint8_t>(data.size() >> 8)},
+        return cat({{7, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8),
+                     static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)},
                     data});
     };
     const Bytes header = {7, 0, 0, 6, 0, 4, 0, 0, 0, 'x', 0};  // total 4, name "x"
@@ -259,8 +257,8 @@ TEST(PackageVersion, ParsesTheNameAsTheControllerExpects) {
         const char* text;
         int32_t major, minor, patch;
     } cases[] = {
-        {"pkg_V1.2.3.bin", 1, 2, 3}, {"V2.10.4.bin", 2, 0, 4}, {"V1.2.3", 1, 2, 3}, {"V1.2", 1, 0, 0},
-        {"package.bin", 0, 0, 0},    {"dir_v9/pkg_V1.2.3.bin", 1, 2, 3},      {"", 0, 0, 0},
+        {"pkg_V1.2.3.bin", 1, 2, 3}, {"V2.10.4.bin", 2, 0, 4},           {"V1.2.3", 1, 2, 3}, {"V1.2", 1, 0, 0},
+        {"package.bin", 0, 0, 0},    {"dir_v9/pkg_V1.2.3.bin", 1, 2, 3}, {"", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,9 +283,9 @@ TEST_F(FileTransferTest, PackageChecks) {
     struct Case {
         const char* what;
         Bytes file;
-        int32_t type_word;      // answer to 73 (or the failing status below)
-        int32_t query_status;   // 73 fails with this when non-zero
-        int32_t version_result; // 189 answer
+        int32_t type_word;       // answer to 73 (or the failing status below)
+        int32_t query_status;    // 73 fails with this when non-zero
+        int32_t version_result;  // 189 answer
         int32_t bus_kind;
         int32_t status;
         const char* first_name;  // nullptr: nothing of the package sent
@@ -340,9 +338,9 @@ TEST_F(FileTransferTest, PackageChecks) {
         int32_t status;
         std::vector<uint16_t> sent;
     };
-    for (const Order& o : {Order{"bad CRC after a passing check", 0, kBadPackage, {189}},
-                           Order{"bad CRC, check refused", 5, 5, {189}},
-                           Order{"bad CRC, check not known", 17, kBadPackage, {189}}}) {
+    for (const Order& o :
+         {Order{"bad CRC after a passing check", 0, kBadPackage, {189}}, Order{"bad CRC, check refused", 5, 5, {189}},
+          Order{"bad CRC, check not known", 17, kBadPackage, {189}}}) {
         SCOPED_TRACE(o.what);
         sim.clear_requests();
         write_bytes("pkg_V1.2.3.bin", bad_crc);
@@ -566,7 +564,8 @@ TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     uint32_t size = 0;
     ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0x1E7), 0);
     EXPECT_EQ(size, 5u);
-    EXPECT_EQ(payload_without_seq(sim.requests_for(306).back()), (Bytes{12, 0, 0x32, 0x01, 0, 0, 0xE7, 0, 0, 'u', 'p', 0}));
+    EXPECT_EQ(payload_without_seq(sim.requests_for(306).back()),
+              (Bytes{12, 0, 0x32, 0x01, 0, 0, 0xE7, 0, 0, 'u', 'p', 0}));
 
     // Two chunks, the second marked last: the count is stored, the buffer filled in order.
     sim.clear_requests();

@@ -44,36 +44,43 @@ TEST_F(FrameTest, GenericEncodersSendTheirArgumentsFromByte6) {
         {"SendCmd", [] { return QXTOB_System_SendCmd(FrameTest::kConn, kCmd); }, {}},
         {"SendCmdU8", [] { return QXTOB_System_SendCmdU8(FrameTest::kConn, kCmd, 0x7F); }, {0x7F}},
         {"SendCmdU16", [] { return QXTOB_System_SendCmdU16(FrameTest::kConn, kCmd, 0xBEEF); }, {0xEF, 0xBE}},
-        {"SendCmdU16Array", [&] { return QXTOB_System_SendCmdU16Array(FrameTest::kConn, kCmd, u16s, 2); },
+        {"SendCmdU16Array",
+         [&] { return QXTOB_System_SendCmdU16Array(FrameTest::kConn, kCmd, u16s, 2); },
          {0x02, 0x01, 0x04, 0x03}},
         {"SendCmdI32", [] { return QXTOB_System_SendCmdI32(FrameTest::kConn, kCmd, -2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
         {"SendCmdI32Array", [&] { return QXTOB_System_SendCmdI32Array(FrameTest::kConn, kCmd, i32s, 2); },
          cat({le32(0xFFFFFFFF), le32(0x01020304)})},
-        {"SendCmdBytes", [&] { return QXTOB_System_SendCmdBytes(FrameTest::kConn, kCmd, block, 3); },
+        {"SendCmdBytes",
+         [&] { return QXTOB_System_SendCmdBytes(FrameTest::kConn, kCmd, block, 3); },
          {0xAA, 0xBB, 0xCC}},
-        {"SendCmdI32Bytes", [&] { return QXTOB_System_SendCmdI32Bytes(FrameTest::kConn, kCmd, 9, block, 2); },
+        {"SendCmdI32Bytes",
+         [&] { return QXTOB_System_SendCmdI32Bytes(FrameTest::kConn, kCmd, 9, block, 2); },
          {9, 0, 0, 0, 0xAA, 0xBB}},
         {"SendCmdI32Dwords", [&] { return QXTOB_System_SendCmdI32Dwords(FrameTest::kConn, kCmd, 5, u32s, 1); },
          cat({le32(5), le32(7)})},
         {"SendCmdU16Doubles", [&] { return QXTOB_System_SendCmdU16Doubles(FrameTest::kConn, kCmd, 3, f64s, 1); },
          cat({{3, 0}, le64(0x3FF0000000000000ull)})},
         {"GetU8ByU8", [] { return QXTOB_System_GetU8ByU8(FrameTest::kConn, kCmd, 2, nullptr); }, {2}},
-        {"GetU16ByU16", [] {
+        {"GetU16ByU16",
+         [] {
              uint16_t v;
              return QXTOB_System_GetU16ByU16(FrameTest::kConn, kCmd, 0x1234, &v);
          },
          {0x34, 0x12}},
-        {"QueryBytesByU16Array", [&] {
+        {"QueryBytesByU16Array",
+         [&] {
              uint8_t out[8];
              return QXTOB_System_QueryBytesByU16Array(FrameTest::kConn, kCmd, u16s, 1, out, sizeof out, nullptr);
          },
          {0x02, 0x01}},
-        {"QueryBytesByI32Array", [&] {
+        {"QueryBytesByI32Array",
+         [&] {
              uint8_t out[8];
              return QXTOB_System_QueryBytesByI32Array(FrameTest::kConn, kCmd, i32s + 1, 1, out, sizeof out, nullptr);
          },
          le32(0x01020304)},
-        {"QueryBytes", [&] { return QXTOB_System_QueryBytes(FrameTest::kConn, kCmd, block, 1, nullptr, 0, nullptr); },
+        {"QueryBytes",
+         [&] { return QXTOB_System_QueryBytes(FrameTest::kConn, kCmd, block, 1, nullptr, 0, nullptr); },
          {0xAA}},
     };
     for (const Case& c : cases) {
@@ -82,7 +89,8 @@ TEST_F(FrameTest, GenericEncodersSendTheirArgumentsFromByte6) {
         EXPECT_EQ(c.call(), 0);
         const auto got = sim.requests_for(kCmd);
         ASSERT_EQ(got.size(), 1u);
-        const Bytes expected = cat({{static_cast<uint8_t>(6 + c.args.size()), 0, kCmd & 0xFF, kCmd >> 8, 0, 0}, c.args});
+        const Bytes expected =
+            cat({{static_cast<uint8_t>(6 + c.args.size()), 0, kCmd & 0xFF, kCmd >> 8, 0, 0}, c.args});
         EXPECT_EQ(payload_without_seq(got[0]), expected);
     }
 }
@@ -144,8 +152,15 @@ TEST_F(FrameTest, TemplateErrorPaths) {
         {"exception frame", kConn, [&] { sim.script(kCmd, Reply::exception(2)); }, 258, true},
         {"no reply", kConn, [&] { sim.script(kCmd, Reply::none()); }, 258, true},
         {"reply header cut short", kConn,
-         [&] { sim.script(kCmd, Reply::whole_payload({8, 0, kCmd & 0xFF, kCmd >> 8, 0, 0, 0, 0})); }, 18, true},
-        {"reply data shorter than the value", kConn, [&] { sim.script(kCmd, Reply::ok({1, 2})); }, 18, true},
+         [&] {
+             sim.script(kCmd, Reply::whole_payload({8, 0, kCmd & 0xFF, kCmd >> 8, 0, 0, 0, 0}));
+         },
+         18, true},
+        {"reply data shorter than the value", kConn,
+         [&] {
+             sim.script(kCmd, Reply::ok({1, 2}));
+         },
+         18, true},
         {"controller result with short data", kConn, [&] { sim.script(kCmd, Reply::status(17, {1})); }, 17, true},
     };
     for (const Case& c : cases) {
@@ -221,14 +236,17 @@ TEST_F(FrameTest, CapacityRules) {
         uint32_t count;  // bytes (or values) reported on success
         uint16_t cmd = kCmd;
     } cases[] = {
-        {"GetBytes exact", data4, [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 4, n); }, 0,
-         4},
+        {"GetBytes exact", data4, [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 4, n); },
+         0, 4},
         {"GetBytes one short", data4,
          [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 3, n); }, 100, 0},
         {"GetBytes capacity 0", data4,
          [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 0, n); }, 100, 0},
-        {"GetBytes capacity 0, empty reply", {},
-         [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 0, n); }, 0, 0},
+        {"GetBytes capacity 0, empty reply",
+         {},
+         [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytes(kConn, kCmd, o, 0, n); },
+         0,
+         0},
         {"GetBytesByU8 capacity 0 takes all", data4,
          [](uint8_t* o, uint32_t* n) { return QXTOB_System_GetBytesByU8(kConn, kCmd, 0, o, 0, n); }, 0, 4},
         {"GetBytesByU16 one short", data4,
@@ -309,8 +327,8 @@ TEST_F(FrameTest, CountBuiltRequestsStopAtTheLinkLimit) {
          2044},
         {"SendCmdI32Array", [&](uint32_t n) { return QXTOB_System_SendCmdI32Array(kConn, kCmd, i32s.data(), n); }, 509,
          2042},
-        {"SendCmdI32Dwords",
-         [&](uint32_t n) { return QXTOB_System_SendCmdI32Dwords(kConn, kCmd, 7, u32s.data(), n); }, 508, 2042},
+        {"SendCmdI32Dwords", [&](uint32_t n) { return QXTOB_System_SendCmdI32Dwords(kConn, kCmd, 7, u32s.data(), n); },
+         508, 2042},
         {"SendCmdU16Doubles",
          [&](uint32_t n) { return QXTOB_System_SendCmdU16Doubles(kConn, kCmd, 3, f64s.data(), n); }, 254, 2040},
         {"QueryBytesByU16Array",
@@ -349,16 +367,23 @@ TEST_F(FrameTest, SingleValueReadersRefuseRepliesWithoutTheValue) {
         {"GetU8", {}, [](uint8_t* o) { return QXTOB_System_GetU8(kConn, kCmd, o); }},
         {"GetU8ByU8", {}, [](uint8_t* o) { return QXTOB_System_GetU8ByU8(kConn, kCmd, 1, o); }},
         {"GetI16", {0x11}, [](uint8_t* o) { return QXTOB_System_GetI16(kConn, kCmd, reinterpret_cast<int16_t*>(o)); }},
-        {"GetU16ByU8", {0x11},
+        {"GetU16ByU8",
+         {0x11},
          [](uint8_t* o) { return QXTOB_System_GetU16ByU8(kConn, kCmd, 1, reinterpret_cast<uint16_t*>(o)); }},
-        {"GetU16ByU16", {0x11},
+        {"GetU16ByU16",
+         {0x11},
          [](uint8_t* o) { return QXTOB_System_GetU16ByU16(kConn, kCmd, 1, reinterpret_cast<uint16_t*>(o)); }},
-        {"GetI32", {1, 2, 3}, [](uint8_t* o) { return QXTOB_System_GetI32(kConn, kCmd, reinterpret_cast<int32_t*>(o)); }},
-        {"GetI32ByU8", {1, 2, 3},
+        {"GetI32",
+         {1, 2, 3},
+         [](uint8_t* o) { return QXTOB_System_GetI32(kConn, kCmd, reinterpret_cast<int32_t*>(o)); }},
+        {"GetI32ByU8",
+         {1, 2, 3},
          [](uint8_t* o) { return QXTOB_System_GetI32ByU8(kConn, kCmd, 1, reinterpret_cast<int32_t*>(o)); }},
-        {"GetDoubleByU16", {1, 2, 3, 4, 5, 6, 7},
+        {"GetDoubleByU16",
+         {1, 2, 3, 4, 5, 6, 7},
          [](uint8_t* o) { return QXTOB_System_GetDoubleByU16(kConn, kCmd, 1, reinterpret_cast<double*>(o)); }},
-        {"GetDwordList without its count", {1, 2, 3},
+        {"GetDwordList without its count",
+         {1, 2, 3},
          [](uint8_t* o) { return QXTOB_System_GetDwordList(kConn, kCmd, reinterpret_cast<uint32_t*>(o), 2, nullptr); }},
         {"GetChangePosSpeedInbit, second value cut", cat({le32(2), le32(9), Bytes{1, 2, 3}}),
          [](uint8_t* o) {

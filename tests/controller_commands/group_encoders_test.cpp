@@ -60,14 +60,11 @@ TEST_F(GroupEncoders, RequestGoldens) {
         {"axis segment: group 300 whole, 96 bytes, zero from 22",
          [&] { return QXTOB_Multi_AddAxisSegment(kConn, 300, 4, -12.5, 77); },
          payload(2027, cat({le16(300), le16(4), f64le(-12.5), le32(77), zeros(74)}))},
-        {"wait event",
-         [&] { return QXTOB_Multi_AddWaitEvent(kConn, 1, 2, 3, 4, 5.5, -1); },
+        {"wait event", [&] { return QXTOB_Multi_AddWaitEvent(kConn, 1, 2, 3, 4, 5.5, -1); },
          payload(2028, cat({le16(1), le16(2), le16(3), le16(4), f64le(5.5), le32(0xFFFFFFFF)}))},
-        {"trigger",
-         [&] { return QXTOB_Multi_AddTrigger(kConn, 1, 2, 3, 6.25, 9); },
+        {"trigger", [&] { return QXTOB_Multi_AddTrigger(kConn, 1, 2, 3, 6.25, 9); },
          payload(2029, cat({le16(1), le16(2), le16(3), f64le(6.25), le32(9)}))},
-        {"time delay",
-         [&] { return QXTOB_Multi_AddTimeDelay(kConn, 2, 0.5, 3); },
+        {"time delay", [&] { return QXTOB_Multi_AddTimeDelay(kConn, 2, 0.5, 3); },
          payload(2030, cat({le16(2), f64le(0.5), le32(3)}))},
     };
     for (const Case& c : cases) {

@@ -60,12 +60,12 @@ TEST(IcmpPacket, ReplyCheckReadsTheHeaderLengthFromThePacket) {
         bool expected;
     } cases[] = {
         {datagram(5, 0, 77), 0, true},
-        {datagram(6, 0, 77), 0, true},     // IP options: the ICMP message starts at byte 24
-        {datagram(5, 0, 78), 0, false},    // someone else's echo reply
-        {datagram(5, 8, 77), 0, false},    // our own request seen on loopback
-        {datagram(5, 3, 77), 0, false},    // destination unreachable
-        {datagram(4, 0, 77), 0, false},    // header length below 20
-        {datagram(5, 0, 77), 27, false},   // cut inside the ICMP header
+        {datagram(6, 0, 77), 0, true},    // IP options: the ICMP message starts at byte 24
+        {datagram(5, 0, 78), 0, false},   // someone else's echo reply
+        {datagram(5, 8, 77), 0, false},   // our own request seen on loopback
+        {datagram(5, 3, 77), 0, false},   // destination unreachable
+        {datagram(4, 0, 77), 0, false},   // header length below 20
+        {datagram(5, 0, 77), 27, false},  // cut inside the ICMP header
         {datagram(15, 0, 77), 0, true},
     };
     for (const Case& c : cases) {

@@ -32,16 +32,11 @@ TEST(VersionText, ShapesAndDigits) {
         const char* text;
         Triple expected;
     } cases[] = {
-        {"V2.4.5", {2, 4, 5}},
-        {"ver V1.0.7 build", {1, 0, 7}},
-        {"V2.4", {0, 0, 0}},
-        {"V12.3.4", {2, 3, 4}},  // one digit per number
-        {"v3.1.9x", {3, 1, 9}},
-        {"2.4.5", {0, 0, 0}},  // no V
-        {"", {0, 0, 0}},
-        {"V1.2.", {1, 2, 0}},
-        {"Va.b.c", {0, 0, 0}},
-        {"V1.V2.3.4", {2, 3, 4}},  // a later V starts again
+        {"V2.4.5", {2, 4, 5}},  {"ver V1.0.7 build", {1, 0, 7}},
+        {"V2.4", {0, 0, 0}},    {"V12.3.4", {2, 3, 4}},  // one digit per number
+        {"v3.1.9x", {3, 1, 9}}, {"2.4.5", {0, 0, 0}},    // no V
+        {"", {0, 0, 0}},        {"V1.2.", {1, 2, 0}},
+        {"Va.b.c", {0, 0, 0}},  {"V1.V2.3.4", {2, 3, 4}},  // a later V starts again
         {"V1.2.34", {1, 2, 4}},
     };
     for (const Case& c : cases) {

@@ -51,7 +51,8 @@ TEST_F(IoOutputEncoderTest, RequestLayouts) {
         std::function<int32_t()> call;
         Bytes payload;
     } cases[] = {
-        {"write out bit", [] { return QXTOB_Io_WriteOutBit(kConn, 0x0102, 1); }, cat({header(9, 63), u16(0x0102), {1}})},
+        {"write out bit", [] { return QXTOB_Io_WriteOutBit(kConn, 0x0102, 1); },
+         cat({header(9, 63), u16(0x0102), {1}})},
         {"read out bit", [&] { return QXTOB_Io_ReadOutBit(kConn, 40, &b); }, cat({header(8, 64), u16(40)})},
         {"read out port", [&] { return QXTOB_Io_ReadOutPort(kConn, 3, &w); }, cat({header(10, 65), le32(3)})},
         {"read in bit", [&] { return QXTOB_Io_ReadInBit(kConn, 7, &b); }, cat({header(8, 66), u16(7)})},
@@ -69,11 +70,14 @@ TEST_F(IoOutputEncoderTest, RequestLayouts) {
         {"pwm 0.0004 Hz is 0", [] { return QXTOB_Pwm_SetOutput(kConn, 180, 0, 0, 0.0, 0.0004); },
          cat({header(25, 180), zeros(4), {0, 0}, f32(0.0f), le32(0), zeros(5)})},
         {"pwm read", [&] { return QXTOB_Pwm_GetOutput(kConn, 4, &d, &d); }, cat({header(7, 181), {4}})},
-        {"follow speed, mode 4: OutValue in A", [] { return QXTOB_Pwm_SetFollowSpeed(kConn, 255, 1, 4, 12.5, 5.0, 0.25); },
+        {"follow speed, mode 4: OutValue in A",
+         [] { return QXTOB_Pwm_SetFollowSpeed(kConn, 255, 1, 4, 12.5, 5.0, 0.25); },
          cat({header(25, 178), zeros(4), {255, 1}, f32(0.25f), le32(5000), {4}, le32(12500)})},
-        {"follow speed, mode 3: MaxValue in A", [] { return QXTOB_Pwm_SetFollowSpeed(kConn, 2, 1, 3, -12.5, 5.0, 0.25); },
+        {"follow speed, mode 3: MaxValue in A",
+         [] { return QXTOB_Pwm_SetFollowSpeed(kConn, 2, 1, 3, -12.5, 5.0, 0.25); },
          cat({header(25, 178), zeros(4), {2, 1}, f32(5.0f), le32(250), {3}, le32(12500)})},
-        {"follow speed read", [] { return QXTOB_Pwm_GetFollowSpeed(kConn, 255, 3, nullptr, nullptr, nullptr, nullptr); },
+        {"follow speed read",
+         [] { return QXTOB_Pwm_GetFollowSpeed(kConn, 255, 3, nullptr, nullptr, nullptr, nullptr); },
          cat({header(25, 179), zeros(4), {255, 3}, zeros(13)})},
         {"list pwm action, narrow", [] { return QXTOB_Conti_PwmAction(kConn, 1, 2, 1, 0.5, 3, 250); },
          cat({header(24, 159), {1, 3}, zeros(4), {2, 1}, u16(0), le32(250), f32(0.5f)})},
@@ -90,8 +94,19 @@ TEST_F(IoOutputEncoderTest, RequestLayouts) {
         {"analog action", [] { return QXTOB_Analog_SetAinAction(kConn, 1, 2, 3.5, 4, -1.5); },
          cat({header(21, 350), zeros(4), {1, 2}, f32(3.5f), {4}, f32(-1.5f)})},
         {"dispensing profile", [] { return QXTOB_Glue_SetProfile(kConn, 3, 1, 2, 1, 2, 3, 4, 1500, 5, -250, 6, 7, 8); },
-         cat({header(53, 347), zeros(4), {3, 1, 2}, f32(1), f32(2), f32(3), f32(4), le32(1500), f32(5),
-              le32(static_cast<uint32_t>(-250)), f32(6), f32(7), f32(8)})},
+         cat({header(53, 347),
+              zeros(4),
+              {3, 1, 2},
+              f32(1),
+              f32(2),
+              f32(3),
+              f32(4),
+              le32(1500),
+              f32(5),
+              le32(static_cast<uint32_t>(-250)),
+              f32(6),
+              f32(7),
+              f32(8)})},
         {"workpiece offset", [&] { return QXTOB_Rtcp_GetWorkpieceOffset(kConn, 1, 2, &d, &d, &d, &d, &d); },
          cat({header(10, 2127), u16(1), u16(2)})},
         {"watchdog 0.5 s on", [] { return QXTOB_Watchdog_SetEnable(kConn, 0.5, 1); },
@@ -193,15 +208,23 @@ TEST_F(IoOutputEncoderTest, AnalogAndDispensingRepliesLaidByHand) {
 
     // 348: the fields of 347 at the same offsets: 11 setting1, 12 setting2, 13/17/21 a[0..2],
     // 25 b[0], 29 i32 t[0], 33 b[1], 37 i32 t[1], 41/45/49 b[2..4] (10 not read).
-    sim.script(348, Reply::ok(cat({{0x77, 0x0B, 0x0C}, f32(1.5f), f32(-2.25f), f32(3e9f), f32(0.5f),
-                                   le32(static_cast<uint32_t>(-1500)), f32(6.75f), le32(250), f32(-7.5f),
-                                   f32(8.125f), f32(9.0f)})));
+    sim.script(348, Reply::ok(cat({{0x77, 0x0B, 0x0C},
+                                   f32(1.5f),
+                                   f32(-2.25f),
+                                   f32(3e9f),
+                                   f32(0.5f),
+                                   le32(static_cast<uint32_t>(-1500)),
+                                   f32(6.75f),
+                                   le32(250),
+                                   f32(-7.5f),
+                                   f32(8.125f),
+                                   f32(9.0f)})));
     uint8_t s1 = 0, s2 = 0;
     double a[3] = {}, b[5] = {};
     int32_t t[2] = {};
-    ASSERT_EQ(QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3],
-                                    &b[4]),
-              0);
+    ASSERT_EQ(
+        QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3], &b[4]),
+        0);
     EXPECT_EQ(last_payload(), cat({header(7, 348), {2}}));
     EXPECT_EQ(s1, 0x0B);
     EXPECT_EQ(s2, 0x0C);
@@ -212,9 +235,9 @@ TEST_F(IoOutputEncoderTest, AnalogAndDispensingRepliesLaidByHand) {
     // A reply that ends before b[4]: nothing is stored.
     sim.script(348, Reply::ok(Bytes(41, 1)));
     s1 = 0;
-    EXPECT_EQ(QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3],
-                                    &b[4]),
-              18);
+    EXPECT_EQ(
+        QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3], &b[4]),
+        18);
     EXPECT_EQ(s1, 0);
 }
 
@@ -311,8 +334,8 @@ TEST_F(IoOutputEncoderTest, TraceRecords) {
     EXPECT_EQ(time[0], -1);
 
     // Three records for two asked: two stored, the controller's count reported.
-    sim.script(191, Reply::ok(cat({le32(3), record(100, 1.5f, 2.5f, 3.5f), record(200, -1, -2, -3),
-                                   record(300, 9, 9, 9)})));
+    sim.script(191,
+               Reply::ok(cat({le32(3), record(100, 1.5f, 2.5f, 3.5f), record(200, -1, -2, -3), record(300, 9, 9, 9)})));
     ASSERT_EQ(QXTOB_Trace_ReadData(kConn, 1, 2, &count, time, v1, v2, v3), 0);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(time[0], 100);

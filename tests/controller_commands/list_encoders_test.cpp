@@ -50,11 +50,9 @@ TEST_F(ListEncoders, SegmentGoldens) {
         std::function<int32_t()> call;
         Bytes expected;
     } cases[] = {
-        {"milli line of 2 axes (30 bytes)",
-         [&] { return QXTOB_Conti_LineMilli(kConn, 0, 1, 2, kAxes, kTargets, 5); },
+        {"milli line of 2 axes (30 bytes)", [&] { return QXTOB_Conti_LineMilli(kConn, 0, 1, 2, kAxes, kTargets, 5); },
          payload(174, cat({{0, 1, 2, 0, 1}, zeros(6), le32(5), {3}, le32(10000), le32(static_cast<uint32_t>(-2500))}))},
-        {"float8 line of 2 axes",
-         [&] { return QXTOB_Conti_LineFloat(kConn, 1, 0, 2, kAxes, kTargets, 9); },
+        {"float8 line of 2 axes", [&] { return QXTOB_Conti_LineFloat(kConn, 1, 0, 2, kAxes, kTargets, 9); },
          payload(174, cat({{1, 0, 2, 0, 1}, zeros(6), le32(9), {0}, f32le(10.0f), f32le(-2.5f)}))},
         {"float16 line of 1 axis",
          [&] { return QXTOB_Conti_LineFloatWide(kConn, 2, 1, 1, kAxes + 3, kTargets + 2, -1); },
@@ -72,25 +70,56 @@ TEST_F(ListEncoders, SegmentGoldens) {
              a.posi_mode = 1, a.mark = 6, a.circle = 2;
              return QXTOB_Conti_Arc(kConn, ListForm::kFloat8, a);
          },
-         payload(175, cat({{1, 4, 0, 1, 2, 3}, zeros(4), le32(6), {0, 1, 1, 3}, f32le(0.0f), le32(0), le32(2),
-                           f32le(10.0f), f32le(-2.5f), f32le(7.25f), f32le(1.0f), f32le(1.0f), f32le(2.0f),
-                           f32le(3.0f), zeros(4)}))},
+         payload(175, cat({{1, 4, 0, 1, 2, 3},
+                           zeros(4),
+                           le32(6),
+                           {0, 1, 1, 3},
+                           f32le(0.0f),
+                           le32(0),
+                           le32(2),
+                           f32le(10.0f),
+                           f32le(-2.5f),
+                           f32le(7.25f),
+                           f32le(1.0f),
+                           f32le(1.0f),
+                           f32le(2.0f),
+                           f32le(3.0f),
+                           zeros(4)}))},
         {"milli radius arc carries every B entry",
          [&] {
              ArcSegment a;
              a.n = 4, a.axes = kAxes, a.a = kTargets, a.b = kCentres, a.s = 2.5, a.kind = 2, a.mark = 1;
              return QXTOB_Conti_Arc(kConn, ListForm::kMilli, a);
          },
-         payload(175, cat({{0, 4, 0, 1, 2, 3}, zeros(12), le32(1), {2, 0, 0, 3}, le32(2500), le32(0), le32(0),
-                           le32(10000), le32(static_cast<uint32_t>(-2500)), le32(7250), le32(1000), le32(1000),
-                           le32(2000), le32(3000), le32(4000)}))},
+         payload(175, cat({{0, 4, 0, 1, 2, 3},
+                           zeros(12),
+                           le32(1),
+                           {2, 0, 0, 3},
+                           le32(2500),
+                           le32(0),
+                           le32(0),
+                           le32(10000),
+                           le32(static_cast<uint32_t>(-2500)),
+                           le32(7250),
+                           le32(1000),
+                           le32(1000),
+                           le32(2000),
+                           le32(3000),
+                           le32(4000)}))},
         {"double arc of 1 axis",
          [&] {
              ArcSegment a;
              a.n = 1, a.axes = kAxes, a.a = kTargets, a.b = kCentres, a.s = 90.0, a.kind = 3, a.circle = 1;
              return QXTOB_Conti_Arc(kConn, ListForm::kDouble, a);
          },
-         payload(175, cat({{0, 1, 0}, zeros(15), le32(0), {3, 0, 0, 3}, f64le(90.0), le32(0), le32(1), f64le(10.0),
+         payload(175, cat({{0, 1, 0},
+                           zeros(15),
+                           le32(0),
+                           {3, 0, 0, 3},
+                           f64le(90.0),
+                           le32(0),
+                           le32(1),
+                           f64le(10.0),
                            f64le(1.0)}))},
     };
     for (const Case& c : cases) {
@@ -118,7 +147,8 @@ TEST_F(ListEncoders, ActionAndControlGoldens) {
          payload(173, cat({{2}, le32(8), le32(300), {0}, le32(3000)}))},
         {"wait with action", [&] { return QXTOB_Conti_WaitInputAction(kConn, 1, 2, 1, 500, 3, 9); },
          payload(160, cat({le32(1), le32(2), le32(1), le32(500), le32(3), le32(9)}))},
-        {"open list", [&] {
+        {"open list",
+         [&] {
              const uint8_t axes[] = {0, 2};
              return QXTOB_Conti_OpenList(kConn, 3, 2, axes);
          },
@@ -135,16 +165,25 @@ TEST_F(ListEncoders, ActionAndControlGoldens) {
          payload(531, cat({zeros(4), le32(5), {1, 2, 1}}))},
         {"DA output 2.5 V", [&] { return QXTOB_Conti_SetDaOutput(kConn, 1, 0, 2500); },
          payload(521, cat({zeros(4), {1, 0}, le16(2500)}))},
-        {"DA follow speed", [&] { return QXTOB_Conti_SetDaFollowSpeed(kConn, 1, 2, -100.0, 70.0, -0.5, 0.25, -0.1, 0.2); },
-         payload(524, cat({zeros(4), {1, 2}, le16(static_cast<uint16_t>(70000 & 0xFFFF)), le32(100000),
-                           le32(static_cast<uint32_t>(-500)), le32(250), le32(100), le32(200)}))},
-        {"arc zone limit of 2 axes", [&] {
+        {"DA follow speed",
+         [&] { return QXTOB_Conti_SetDaFollowSpeed(kConn, 1, 2, -100.0, 70.0, -0.5, 0.25, -0.1, 0.2); },
+         payload(524, cat({zeros(4),
+                           {1, 2},
+                           le16(static_cast<uint16_t>(70000 & 0xFFFF)),
+                           le32(100000),
+                           le32(static_cast<uint32_t>(-500)),
+                           le32(250),
+                           le32(100),
+                           le32(200)}))},
+        {"arc zone limit of 2 axes",
+         [&] {
              const uint16_t axes[] = {4, 5};
              const double centre[] = {1.0, 2.0};
              return QXTOB_Motion_SetArcZoneLimit(kConn, axes, 2, centre, 3.0, 1, 2);
          },
          payload(282, cat({f64le(1.0), f64le(2.0), f64le(0.0), f64le(3.0), {4, 5, 0, 2, 1, 2}}))},
-        {"forced list position of 1 axis", [&] {
+        {"forced list position of 1 axis",
+         [&] {
              const uint16_t axes[] = {3};
              const double pos[] = {9.5};
              return QXTOB_Conti_ForceSetPosition(kConn, 2, 1, axes, pos);
@@ -201,10 +240,12 @@ TEST_F(ListEncoders, RefusalsSendNothing) {
     } cases[] = {
         {"milli line of 9", [&] { return QXTOB_Conti_LineMilli(kConn, 0, 0, 9, axes.data(), values.data(), 0); }},
         {"float8 line of 9", [&] { return QXTOB_Conti_LineFloat(kConn, 0, 0, 9, axes.data(), values.data(), 0); }},
-        {"float16 line of 17", [&] { return QXTOB_Conti_LineFloatWide(kConn, 0, 0, 17, axes.data(), values.data(), 0); }},
+        {"float16 line of 17",
+         [&] { return QXTOB_Conti_LineFloatWide(kConn, 0, 0, 17, axes.data(), values.data(), 0); }},
         {"double line of 17", [&] { return QXTOB_Conti_LineDouble(kConn, 0, 0, 17, axes.data(), values.data(), 0); }},
         {"double line of 255", [&] { return QXTOB_Conti_LineDouble(kConn, 0, 0, 255, axes.data(), values.data(), 0); }},
-        {"changeable line of 17", [&] { return QXTOB_Conti_LineChangePos(kConn, 0, 17, axes.data(), values.data(), 0); }},
+        {"changeable line of 17",
+         [&] { return QXTOB_Conti_LineChangePos(kConn, 0, 17, axes.data(), values.data(), 0); }},
         {"float8 arc of 9", [&] { return arc(ListForm::kFloat8, 9, values.data()); }},
         {"milli arc of 17", [&] { return arc(ListForm::kMilli, 17, values.data()); }},
         {"float16 arc of 17", [&] { return arc(ListForm::kFloat16, 17, values.data()); }},
@@ -213,10 +254,10 @@ TEST_F(ListEncoders, RefusalsSendNothing) {
          [&] { return QXTOB_Conti_LineMilli(kConn, 0, 0, 1, axes.data(), too_big, 0); }},
         {"milli line of NaN", [&] { return QXTOB_Conti_LineMilli(kConn, 0, 0, 1, axes.data(), not_a_number, 0); }},
         {"milli arc of NaN", [&] { return arc(ListForm::kMilli, 1, not_a_number); }},
-        {"axis move of NaN in thousandths", [&] { return QXTOB_Conti_AxisMove(kConn, 182, 0, 0, nan, 0, 0, 0, 0x1001); }},
-        {"DA follow speed beyond i32", [&] {
-             return QXTOB_Conti_SetDaFollowSpeed(kConn, 0, 0, 3.0e6, 1.0, 0, 0, 0, 0);
-         }},
+        {"axis move of NaN in thousandths",
+         [&] { return QXTOB_Conti_AxisMove(kConn, 182, 0, 0, nan, 0, 0, 0, 0x1001); }},
+        {"DA follow speed beyond i32",
+         [&] { return QXTOB_Conti_SetDaFollowSpeed(kConn, 0, 0, 3.0e6, 1.0, 0, 0, 0, 0); }},
         {"arc zone of 4 axes",
          [&] { return QXTOB_Motion_SetArcZoneLimit(kConn, axes.data(), 4, values.data(), 1.0, 0, 0); }},
         {"forced position of 7 axes",
@@ -254,7 +295,7 @@ TEST_F(ListEncoders, ReadersAndTheirFailures) {
 TEST_F(ListEncoders, ReplyUnpacking) {
     // DA follow speed: the offsets are signed, the speed and times unsigned.
     sim.script(525, mh::sim::Reply::ok(cat({zeros(2), le16(2500), le32(100000), le32(static_cast<uint32_t>(-500)),
-                                           le32(static_cast<uint32_t>(-1000)), le32(300), le32(400)})));
+                                            le32(static_cast<uint32_t>(-1000)), le32(300), le32(400)})));
     DaFollowSpeed da;
     ASSERT_EQ(QXTOB_Conti_GetDaFollowSpeed(kConn, 1, 2, &da), 0);
     EXPECT_EQ(payload_without_seq(commands(sim).back()), payload(525, cat({zeros(4), {1, 2}, zeros(22)})));

@@ -27,8 +27,8 @@ TEST_F(ParamTest, WriteOfTheEquivalentForAxis3) {
     ASSERT_EQ(QXTOB_Param_Set32(kConn, param::kEquiv, 3, &value), 0);
     const auto sent = sim.requests_for(kCmdParamWrite);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{0x0E, 0x00, 0x02, 0x00, 0, 0, 0x6A, 0x00, 0x03, 0x00, 0x44, 0x33,
-                                                   0x22, 0x11}));
+    EXPECT_EQ(payload_without_seq(sent[0]),
+              (Bytes{0x0E, 0x00, 0x02, 0x00, 0, 0, 0x6A, 0x00, 0x03, 0x00, 0x44, 0x33, 0x22, 0x11}));
     EXPECT_EQ(params.value(param::kEquiv, 3), le32(0x11223344));
 
     int32_t back = 0;
@@ -64,7 +64,8 @@ TEST_F(ParamTest, ChangeSpeedSendsTwoNearestFloats) {
     uint32_t s, t;
     std::memcpy(&s, &speed, 4);
     std::memcpy(&t, &time, 4);
-    EXPECT_EQ(payload_without_seq(sent[0]), cat({{0x12, 0x00, 0x02, 0x00, 0, 0, 0x05, 0x00, 0x02, 0x00}, le32(s), le32(t)}));
+    EXPECT_EQ(payload_without_seq(sent[0]),
+              cat({{0x12, 0x00, 0x02, 0x00, 0, 0, 0x05, 0x00, 0x02, 0x00}, le32(s), le32(t)}));
     EXPECT_EQ(t, 0x3DCCCCCDu);
 }
 

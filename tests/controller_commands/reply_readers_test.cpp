@@ -393,13 +393,11 @@ std::vector<ReaderCase> reader_cases() {
         {"encoder 12", 12, le64(0xFFFFFFFFFFFFFA24ull), 8, -1, 0, 0,
          over<TwoF64>([](TwoF64& o) { return QXTOB_Motion_GetPositionValues(kConnNo, 1, &o.a, 12, 4); }),
          as<TwoF64>([](const TwoF64& o) { EXPECT_EQ(o.a, -1.5); })},
-        {"current speed 18", 18, le32(0x01020304), 4, -1, 0, 0,
-         over<TwoI32>([](TwoI32& o) {
+        {"current speed 18", 18, le32(0x01020304), 4, -1, 0, 0, over<TwoI32>([](TwoI32& o) {
              return QXTOB_Motion_ReadCurrentSpeed(kConnNo, 1, reinterpret_cast<uint32_t*>(&o.a));
          }),
          as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x01020304); })},
-        {"upload size 306", 306, cat({le32(0x0A0B0C0D), le32(0x01020304)}), 8, -1, 0, 0,
-         over<TwoI32>([](TwoI32& o) {
+        {"upload size 306", 306, cat({le32(0x0A0B0C0D), le32(0x01020304)}), 8, -1, 0, 0, over<TwoI32>([](TwoI32& o) {
              return QXTOB_File_UploadBegin(kConnNo, reinterpret_cast<uint32_t*>(&o.a), "f", 1);
          }),
          as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x01020304); })},

@@ -49,27 +49,38 @@ TEST_F(MotionEncoderTest, RequestLayouts) {
          cat({header(15, 22), le64(static_cast<uint64_t>(int64_t{-1234})), Bytes{2}})},
         {"absolute target", [] { return QXTOB_Motion_SetAbsoluteTarget(kConn, 1, 5000); },
          cat({header(15, 23), le64(5000), Bytes{1}})},
-        {"update target", [] { return QXTOB_Motion_UpdateTarget(kConn, 1, 7); }, cat({header(15, 28), le64(7), Bytes{1}})},
+        {"update target", [] { return QXTOB_Motion_UpdateTarget(kConn, 1, 7); },
+         cat({header(15, 28), le64(7), Bytes{1}})},
         {"velocity move", [] { return QXTOB_Motion_Vmove(kConn, 3, 1); }, cat({header(8, 32), Bytes{3, 1}})},
-        {"set command position", [] { return QXTOB_Motion_SetPositionValue(kConn, 4, int64_t{-1}, cmd::kSetCommandPos); },
+        {"set command position",
+         [] { return QXTOB_Motion_SetPositionValue(kConn, 4, int64_t{-1}, cmd::kSetCommandPos); },
          cat({header(15, 13), le64(~uint64_t{0}), Bytes{4}})},
         {"set encoder f64", [] { return QXTOB_Motion_SetPositionValue(kConn, 4, 2.5, cmd::kSetEncoderF64); },
          cat({header(15, 874), f64(2.5), Bytes{4}})},
-        {"position read", [] { double v; return QXTOB_Motion_GetPositionValues(kConn, 255, &v, cmd::kGetCommandPos, 0); },
+        {"position read",
+         [] {
+             double v;
+             return QXTOB_Motion_GetPositionValues(kConn, 255, &v, cmd::kGetCommandPos, 0);
+         },
          cat({header(7, 11), Bytes{255}})},
-        {"io record", [] { uint8_t r[14]; return QXTOB_Io_GetAxisIoStatusRecord(kConn, 0x82, r); },
+        {"io record",
+         [] {
+             uint8_t r[14];
+             return QXTOB_Io_GetAxisIoStatusRecord(kConn, 0x82, r);
+         },
          cat({header(7, 69), Bytes{0x82}})},
-        {"own profile", [] {
-             return QXTOB_Motion_PmoveExtern(kConn, 1, cmd::kPmoveExtern, 1, 2, 3, 4, 5, 6, 7, 1);
-         },
+        {"own profile", [] { return QXTOB_Motion_PmoveExtern(kConn, 1, cmd::kPmoveExtern, 1, 2, 3, 4, 5, 6, 7, 1); },
          cat({header(64, 448), Bytes{1, 1}, f64(1), f64(2), f64(3), f64(4), f64(5), f64(6), f64(7)})},
-        {"own profile with a middle position", [] {
-             return QXTOB_Motion_PmoveExternMid(kConn, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0);
-         },
+        {"own profile with a middle position",
+         [] { return QXTOB_Motion_PmoveExternMid(kConn, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0); },
          cat({header(72, 481), Bytes{2, 0}, f64(1), f64(2), f64(3), f64(4), f64(5), f64(6), f64(7), f64(8)})},
         {"speed change at a position", [] { return QXTOB_Motion_SetChangePosSpeedConfig(kConn, 1, 20.0, 3.5, 2, 4); },
          cat({header(25, 295), Bytes{1, 4, 2}, f64(3.5), f64(20.0)})},
-        {"distance to start", [] { double a, b; return QXTOB_Motion_GetDistanceToStart(kConn, 5, &a, &b, 0x01020304); },
+        {"distance to start",
+         [] {
+             double a, b;
+             return QXTOB_Motion_GetDistanceToStart(kConn, 5, &a, &b, 0x01020304);
+         },
          cat({header(23, 558), Bytes(4, 0), Bytes{5}, le32(0x01020304), Bytes(8, 0)})},
         {"line", [&] { return QXTOB_Motion_Line(kConn, 1, 1, 2, axes, targets); },
          cat({header(46, 59), Bytes{1, 1, 2, 0, 1}, Bytes(14, 0), le32(0), Bytes{0}, f64(10.5), f64(-2.25)})},

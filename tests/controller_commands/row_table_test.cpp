@@ -91,7 +91,11 @@ TEST(ControllerRowTable, ValidatorFaultsOnTheControllerFrame) {
         {"length past the payload limit", 2045, {}, 0, 0, "length outside the limit"},
         {"overlap", 10, {mh::wire::in(6, Wire::kU32, 0), mh::wire::in(8, Wire::kU16, 1)}, 2, 0, "fields overlap"},
         {"slot unused", 8, {mh::wire::in(6, Wire::kU16, 0)}, 2, 0, "slot unused"},
-        {"conversion onto a float field", 14, {mh::wire::in(6, Wire::kF64, 0, Conv::kTimes1000)}, 1, 0,
+        {"conversion onto a float field",
+         14,
+         {mh::wire::in(6, Wire::kF64, 0, Conv::kTimes1000)},
+         1,
+         0,
          "integer conversion onto a float field"},
     };
     for (const Case& c : cases) {
@@ -110,9 +114,18 @@ TEST_F(RowEncoderTest, RequestBytes) {
         {"board reset", [] { return QXTOB_System_BoardReset(kConn); }, header(6, 82)},
         {"soft reset", [] { return QXTOB_System_SoftReset(kConn); }, header(6, 80)},
         {"format flash", [] { return QXTOB_System_FormatFlash(kConn); }, header(6, 319)},
-        {"axis count", [] { uint8_t n; return QXTOB_System_GetAxisCount(kConn, kExtraAxes, &n); },
+        {"axis count",
+         [] {
+             uint8_t n;
+             return QXTOB_System_GetAxisCount(kConn, kExtraAxes, &n);
+         },
          cat({header(7, 76), Bytes{255}})},
-        {"type word", [] { int32_t w; return QXTOB_System_GetTypeWord(kConn, &w); }, header(6, 73)},
+        {"type word",
+         [] {
+             int32_t w;
+             return QXTOB_System_GetTypeWord(kConn, &w);
+         },
+         header(6, 73)},
         {"serial settings", [] { return QXTOB_System_SetCom(kConn, 1, 0xFFFFFFFFu, 7, 1, 2); },
          cat({header(26, 503), le32(1), le32(0xFFFFFFFFu), le32(7), le32(1), le32(2)})},
         {"bus reset", [] { return QXTOB_Fieldbus_Reset(kConn, kBusRtex); }, cat({header(7, 247), Bytes{4}})},
@@ -122,7 +135,12 @@ TEST_F(RowEncoderTest, RequestBytes) {
          cat({header(12, 1074), u16(2), le32(700)})},
         {"torque delay", [] { return QXTOB_Fieldbus_SetTorqueDelayCycle(kConn, 2, 9); },
          cat({header(12, 1078), u16(2), le32(9)})},
-        {"torque read", [] { uint32_t v; return QXTOB_Fieldbus_GetTorque(kConn, 0x102, &v); }, cat({header(8, 1072), u16(0x102)})},
+        {"torque read",
+         [] {
+             uint32_t v;
+             return QXTOB_Fieldbus_GetTorque(kConn, 0x102, &v);
+         },
+         cat({header(8, 1072), u16(0x102)})},
         {"decelerating stop", [] { return QXTOB_Motion_DecelStop(kConn, 3); }, cat({header(7, 4), Bytes{3}})},
         {"immediate stop of every axis", [] { return QXTOB_Motion_ImmediateStop(kConn, kAllAxesByte); },
          cat({header(7, 5), Bytes{255}})},
@@ -146,13 +164,15 @@ TEST_F(RowEncoderTest, RequestBytes) {
          cat({header(16, 398), u16(1), f64(0.25)})},
         {"speed change input bit", [] { return QXTOB_Motion_SetChangePosSpeedInbit(kConn, 1, 12, 1); },
          cat({header(18, 567), le32(1), le32(12), le32(1)})},
-        {"speed change read: the axis's low byte", [] {
+        {"speed change read: the axis's low byte",
+         [] {
              uint8_t a, b;
              double c, d;
              return QXTOB_Motion_GetChangePosSpeedConfig(kConn, 0x1203, &a, &b, &c, &d);
          },
          cat({header(8, 296), u16(3)})},
-        {"follow a vector speed", [] {
+        {"follow a vector speed",
+         [] {
              const uint16_t axes[2] = {4, 5};
              return QXTOB_Motion_FollowVectorSpeed(kConn, 1, 0.5, 2, axes);
          },

@@ -96,7 +96,11 @@ TEST_F(TableEncoderTest, FramePlans) {
     const Case cases[] = {
         {"PTT 30", TableKind::kPtt, TableForm::kThousandths, 30, {{0xFFFF}, {30}, {250}}},
         {"PTT 31", TableKind::kPtt, TableForm::kDouble, 31, {{0, 0xFFFF}, {30, 1}, {370, 370}}},
-        {"PVT 5000", TableKind::kPvt, TableForm::kDouble, 5000, {pvt_numbers, pvt_counts, std::vector<size_t>(334, 310)}},
+        {"PVT 5000",
+         TableKind::kPvt,
+         TableForm::kDouble,
+         5000,
+         {pvt_numbers, pvt_counts, std::vector<size_t>(334, 310)}},
         {"PVT short last frame", TableKind::kPvt, TableForm::kThousandths, 20, {{0, 0xFFFF}, {15, 5}, {250, 250}}},
         {"PTS 16", TableKind::kPts, TableForm::kDouble, 16, {{0, 0xFFFF}, {15, 1}, {310, 310}}},
         {"PVTS 20", TableKind::kPvts, TableForm::kThousandths, 20, {{0, 0xFFFF}, {10, 10}, {106, 106}}},
@@ -171,7 +175,8 @@ TEST_F(TableEncoderTest, CamAndContourPlans) {
 
     std::vector<double> a(61, 1.0), b(61, 2.0), c(61, 3.0), d(61, 4.0);
     const uint16_t axes[2] = {0, 1};
-    ASSERT_EQ(QXTOB_Conti_SmoothContour(kConn, 0, 2, axes, 9, 0.5, 61, a.data(), b.data(), c.data(), d.data(), 1, 2), 0);
+    ASSERT_EQ(QXTOB_Conti_SmoothContour(kConn, 0, 2, axes, 9, 0.5, 61, a.data(), b.data(), c.data(), d.data(), 1, 2),
+              0);
     ASSERT_EQ(QXTOB_Conti_SmoothContour(kConn, 0, 2, axes, 9, 0.5, 0, nullptr, nullptr, nullptr, nullptr, 1, 2), 0);
     const auto frames = sent(cmd::kSmoothContour);
     std::vector<size_t> lengths;
@@ -185,8 +190,10 @@ TEST_F(TableEncoderTest, CamAndContourPlans) {
     // Every frame of a contour repeats the head but for its mark and its n.
     for (size_t i = 0; i < 3; ++i) {
         const auto p = frames[i].payload();
-        EXPECT_EQ(Bytes(p.begin() + 7, p.begin() + 30), Bytes(frames[0].payload().begin() + 7, frames[0].payload().begin() + 30));
-        EXPECT_EQ(Bytes(p.begin() + 34, p.begin() + 58), Bytes(frames[0].payload().begin() + 34, frames[0].payload().begin() + 58));
+        EXPECT_EQ(Bytes(p.begin() + 7, p.begin() + 30),
+                  Bytes(frames[0].payload().begin() + 7, frames[0].payload().begin() + 30));
+        EXPECT_EQ(Bytes(p.begin() + 34, p.begin() + 58),
+                  Bytes(frames[0].payload().begin() + 34, frames[0].payload().begin() + 58));
     }
     const auto collected = tables.contour_frames();
     ASSERT_EQ(collected.size(), 4u);
@@ -253,6 +260,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
         uint16_t cmd;
         std::function<int32_t()> call;
         Bytes expected;
+        // clang-format off
     } cases[] = {
         {"124 header", cmd::kTableStartPvt, [&] { return QXTOB_Table_StartPvt(kConn, 257, 5000); },
          Golden(11, 124).put(6, 1, 1).put(7, 5000, 4).bytes()},
@@ -324,6 +332,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
         {"386 point 0.1", cmd::kCamSendTable, [&] { return QXTOB_Cam_SendTable(kConn, 2, 1, cam_master, cam_master); },
          Golden(251, 386).put(6, 0xFFFF, 2).put(8, 2, 2).put(10, 1, 1).f32(11, 0.1f).f32(131, 0.1f).bytes()},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clear_requests();
@@ -396,9 +405,9 @@ TEST_F(TableEncoderTest, AxisSettingsDecoded) {
     EXPECT_EQ(emg, 0.75);
 
     // Conflict configuration: the bytes widened into u16.
-    sim.script(cmd::kGetConflictConfig,
-               Reply::ok(cat({{0xFE, 0x02, 0x01, 0x00, 0x03}, le64(std::bit_cast<uint64_t>(1.5)),
-                              le64(std::bit_cast<uint64_t>(2.5))})));
+    sim.script(cmd::kGetConflictConfig, Reply::ok(cat({{0xFE, 0x02, 0x01, 0x00, 0x03},
+                                                       le64(std::bit_cast<uint64_t>(1.5)),
+                                                       le64(std::bit_cast<uint64_t>(2.5))})));
     uint16_t a0 = 0, a1 = 0, d0 = 0, d1 = 0, stop = 0;
     double home = 0, dist = 0;
     ASSERT_EQ(QXTOB_Axis_GetConflictConfig(kConn, &a0, &a1, &d0, &d1, &stop, &home, &dist), 0);

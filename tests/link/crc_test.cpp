@@ -12,7 +12,7 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 const uint8_t kCheck[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
 }  // namespace MH_TEST_UNIT
-}
+}  // namespace
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 

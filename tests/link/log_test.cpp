@@ -171,10 +171,10 @@ TEST_F(LogTest, ConcurrentWritersNeverSplitALine) {
                 write_diag_log("thread %d line %03d\n", t, i);
             }
         });
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
 
-    const std::regex ctl_line(R"(\d{2}/\d{2}/\d{4}  \d{2}:\d{2}:\d{2}:\d{3}thread \d line \d{3} payload-payload-payload)");
+    const std::regex ctl_line(
+        R"(\d{2}/\d{2}/\d{4}  \d{2}:\d{2}:\d{2}:\d{3}thread \d line \d{3} payload-payload-payload)");
     for (const std::string file : {"TOBDebugLog.txt", "TOBDebugLog.txt.bak"}) {
         std::istringstream in(read_all(on_c(file)));
         int lines = 0;
@@ -184,8 +184,7 @@ TEST_F(LogTest, ConcurrentWritersNeverSplitALine) {
     }
     std::istringstream diag(read_all(on_c("KARxFEXx.txt")));
     int diag_lines = 0;
-    for (std::string line; std::getline(diag, line); ++diag_lines)
-        ASSERT_EQ(line.size(), kStampLength + 17) << line;
+    for (std::string line; std::getline(diag, line); ++diag_lines) ASSERT_EQ(line.size(), kStampLength + 17) << line;
     EXPECT_EQ(diag_lines, kThreads * kLines);
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -63,8 +63,7 @@ Bytes net_reply(uint16_t cmd, int32_t result, const Bytes& data, uint16_t seq = 
                   static_cast<uint8_t>(cmd >> 8),
                   static_cast<uint8_t>(seq),
                   static_cast<uint8_t>(seq >> 8)};
-    for (int i = 0; i < 4; ++i)
-        body.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
+    for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
     return body + data;
 }
 
@@ -95,9 +94,8 @@ public:
     void answer_split(Bytes stream, size_t split) {
         on_send = [stream = std::move(stream), split](FakeLink& link) {
             ModbusM_ParseBytes(link.ctx, stream.data(), split);
-            link.feeder_ = std::thread([&link, stream, split] {
-                ModbusM_ParseBytes(link.ctx, stream.data() + split, stream.size() - split);
-            });
+            link.feeder_ = std::thread(
+                [&link, stream, split] { ModbusM_ParseBytes(link.ctx, stream.data() + split, stream.size() - split); });
         };
     }
     void answer(Bytes stream) {
@@ -106,16 +104,14 @@ public:
         };
     }
     void join_feeder() {
-        if (feeder_.joinable())
-            feeder_.join();
+        if (feeder_.joinable()) feeder_.join();
     }
 
 private:
     static uint16_t send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length) {
         auto& self = *static_cast<FakeLink*>(ctx.m_pConnect);
         self.sent.emplace_back(frame, frame + length);
-        if (self.on_send)
-            self.on_send(self);
+        if (self.on_send) self.on_send(self);
         return self.send_status;
     }
     static uint16_t upload(ModbusMContext& ctx, const uint8_t* payload, uint32_t length) {
@@ -159,19 +155,26 @@ TEST(ModbusFrames, BytesPerFunction) {
     uint8_t bits[2];
     int16_t regs[3];
     const std::vector<FrameCase> cases = {
-        {"read coils", [&](auto& c) { return ModbusM_ReadCoils(c, 0x0013, 10, bits, kShort); },
+        {"read coils",
+         [&](auto& c) { return ModbusM_ReadCoils(c, 0x0013, 10, bits, kShort); },
          {8, 1, 0x00, 0x13, 0x00, 0x0A}},
-        {"read registers", [&](auto& c) { return ModbusM_ReadRegisters(c, 0x006B, 3, regs, kShort); },
+        {"read registers",
+         [&](auto& c) { return ModbusM_ReadRegisters(c, 0x006B, 3, regs, kShort); },
          {8, 3, 0x00, 0x6B, 0x00, 0x03}},
-        {"one coil on", [&](auto& c) { return ModbusM_WriteCoils(c, 0x00AC, 1, coil_on, kShort); },
+        {"one coil on",
+         [&](auto& c) { return ModbusM_WriteCoils(c, 0x00AC, 1, coil_on, kShort); },
          {8, 5, 0x00, 0xAC, 0xFF, 0x00}},
-        {"one coil off", [&](auto& c) { return ModbusM_WriteCoils(c, 0x00AC, 1, coil_off, kShort); },
+        {"one coil off",
+         [&](auto& c) { return ModbusM_WriteCoils(c, 0x00AC, 1, coil_off, kShort); },
          {8, 5, 0x00, 0xAC, 0x00, 0x00}},
-        {"one register", [&](auto& c) { return ModbusM_WriteRegisters(c, 0x0001, 1, one_reg, kShort); },
+        {"one register",
+         [&](auto& c) { return ModbusM_WriteRegisters(c, 0x0001, 1, one_reg, kShort); },
          {8, 6, 0x00, 0x01, 0xAB, 0xCD}},
-        {"ten coils", [&](auto& c) { return ModbusM_WriteCoils(c, 0x0013, 10, ten_coils, kShort); },
+        {"ten coils",
+         [&](auto& c) { return ModbusM_WriteCoils(c, 0x0013, 10, ten_coils, kShort); },
          {8, 15, 0x00, 0x13, 0x00, 0x0A, 0x02, 0xCD, 0x01}},
-        {"two registers", [&](auto& c) { return ModbusM_WriteRegisters(c, 0x0001, 2, two_regs, kShort); },
+        {"two registers",
+         [&](auto& c) { return ModbusM_WriteRegisters(c, 0x0001, 2, two_regs, kShort); },
          {8, 16, 0x00, 0x01, 0x00, 0x02, 0x04, 0x00, 0x0A, 0x01, 0x02}},
     };
     for (const auto& tc : cases) {
@@ -198,7 +201,7 @@ TEST(ModbusFrames, CommandCarriesTheSequenceCounter) {
     ASSERT_EQ(link.sent.size(), 2u);
     EXPECT_EQ(link.sent[0], with_crc({8, 70, 0x08, 0x00, 0x34, 0x12, 0x02, 0x01, 0xAB, 0xCD}));
     EXPECT_EQ(link.sent[1], with_crc({8, 70, 0x08, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAB, 0xCD}));
-    EXPECT_EQ(g_wNetSeq.load(), 0);      // wrapped
+    EXPECT_EQ(g_wNetSeq.load(), 0);              // wrapped
     EXPECT_EQ(uint16_t{cmd.m_wNetSeq}, 0xEEEE);  // the caller's command is not written
 }
 
@@ -250,19 +253,18 @@ TEST(ModbusFrames, SizeLimits) {
          },
          status::kRequestTooLong, 0},
         {"1968 coils", [](auto& c) { return ModbusM_WriteCoils(c, 0, 1968, coils, kShort); }, status::kNoPort, 255},
-        {"1969 coils", [](auto& c) { return ModbusM_WriteCoils(c, 0, 1969, coils, kShort); },
-         status::kRequestTooLong, 0},
+        {"1969 coils", [](auto& c) { return ModbusM_WriteCoils(c, 0, 1969, coils, kShort); }, status::kRequestTooLong,
+         0},
         {"123 registers", [](auto& c) { return ModbusM_WriteRegisters(c, 0, 123, regs, kShort); }, status::kNoPort,
          255},
         {"124 registers", [](auto& c) { return ModbusM_WriteRegisters(c, 0, 124, regs, kShort); },
          status::kRequestTooLong, 0},
         {"0 coils written", [](auto& c) { return ModbusM_WriteCoils(c, 0, 0, coils, kShort); }, status::kOk, 0},
-        {"0 registers written", [](auto& c) { return ModbusM_WriteRegisters(c, 0, 0, regs, kShort); }, status::kOk,
-         0},
+        {"0 registers written", [](auto& c) { return ModbusM_WriteRegisters(c, 0, 0, regs, kShort); }, status::kOk, 0},
         {"0 coils read", [](auto& c) { return ModbusM_ReadCoils(c, 0, 0, coils, kShort); }, status::kOk, 0},
         {"0 registers read",
-         [](auto& c) { return ModbusM_ReadRegisters(c, 0, 0, reinterpret_cast<int16_t*>(regs), kShort); },
-         status::kOk, 0},
+         [](auto& c) { return ModbusM_ReadRegisters(c, 0, 0, reinterpret_cast<int16_t*>(regs), kShort); }, status::kOk,
+         0},
         {"coils without buffer", [](auto& c) { return ModbusM_WriteCoils(c, 0, 2, nullptr, kShort); },
          status::kBadArgument, 0},
         {"registers without buffer", [](auto& c) { return ModbusM_ReadRegisters(c, 0, 2, nullptr, kShort); },
@@ -295,35 +297,35 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << "status " << o.status << " values {";
-    for (int v : o.values)
-        *os << v << ' ';
+    for (int v : o.values) *os << v << ' ';
     *os << '}';
 }
 
 Outcome run(FakeLink& link, Request request, uint32_t timeout_ms) {
     Outcome out{};
     switch (request) {
-    case Request::ReadCoils10: {
-        uint8_t bits[2] = {0xEE, 0xEE};
-        out.status = ModbusM_ReadCoils(link.ctx, 0, 10, bits, timeout_ms);
-        out.values.assign(bits, bits + 2);
-        break;
-    }
-    case Request::ReadRegisters2: {
-        int16_t regs[2] = {-1, -1};
-        out.status = ModbusM_ReadRegisters(link.ctx, 0, 2, regs, timeout_ms);
-        out.values.assign(regs, regs + 2);
-        break;
-    }
-    case Request::Command31: {
-        const NetCommand cmd = make_command(0x31, {1, 2});
-        NetReply reply;
-        std::memset(&reply, 0xEE, sizeof reply);
-        out.status = ModbusM_SendCommand(link.ctx, &cmd, &reply, timeout_ms);
-        if (out.status == status::kOk)
-            out.values.assign(reinterpret_cast<uint8_t*>(&reply), reinterpret_cast<uint8_t*>(&reply) + reply.m_wNetReplyLength);
-        break;
-    }
+        case Request::ReadCoils10: {
+            uint8_t bits[2] = {0xEE, 0xEE};
+            out.status = ModbusM_ReadCoils(link.ctx, 0, 10, bits, timeout_ms);
+            out.values.assign(bits, bits + 2);
+            break;
+        }
+        case Request::ReadRegisters2: {
+            int16_t regs[2] = {-1, -1};
+            out.status = ModbusM_ReadRegisters(link.ctx, 0, 2, regs, timeout_ms);
+            out.values.assign(regs, regs + 2);
+            break;
+        }
+        case Request::Command31: {
+            const NetCommand cmd = make_command(0x31, {1, 2});
+            NetReply reply;
+            std::memset(&reply, 0xEE, sizeof reply);
+            out.status = ModbusM_SendCommand(link.ctx, &cmd, &reply, timeout_ms);
+            if (out.status == status::kOk)
+                out.values.assign(reinterpret_cast<uint8_t*>(&reply),
+                                  reinterpret_cast<uint8_t*>(&reply) + reply.m_wNetReplyLength);
+            break;
+        }
     }
     link.join_feeder();
     return out;
@@ -346,8 +348,7 @@ std::vector<RxCase> rx_cases() {
     const Bytes short_reply = with_crc(net_reply(0x31, -5, {0xA1, 0xA2}));
     const Outcome short_ok{status::kOk, payload_of(short_reply)};
     Bytes long_data(186);
-    for (size_t i = 0; i < long_data.size(); ++i)
-        long_data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < long_data.size(); ++i) long_data[i] = static_cast<uint8_t>(i * 7);
     const Bytes long_body = net_reply(0x31, 0, long_data);  // 198 bytes + 2 = a 200-byte frame
     const Bytes long_ffff = long_body + Bytes{0xFF, 0xFF};
     Bytes bad_crc = regs_reply;
@@ -362,27 +363,37 @@ std::vector<RxCase> rx_cases() {
          regs_ok},
         {"reply of another function, then the reply", Request::ReadRegisters2,
          with_crc({8, 6, 0, 1, 0, 3}) + with_crc({8, 2, 1, 0x00}) + regs_reply, regs_ok},
-        {"registers: a reply short of a register gives 18 and stores nothing", Request::ReadRegisters2,
-         with_crc({8, 3, 2, 0x12, 0x34}), {status::kBadReplyLength, {-1, -1}}},
-        {"exception to a register read", Request::ReadRegisters2, with_crc({8, 0x83, 0x02}),
+        {"registers: a reply short of a register gives 18 and stores nothing",
+         Request::ReadRegisters2,
+         with_crc({8, 3, 2, 0x12, 0x34}),
+         {status::kBadReplyLength, {-1, -1}}},
+        {"exception to a register read",
+         Request::ReadRegisters2,
+         with_crc({8, 0x83, 0x02}),
          {status::kExceptionBase + 2, {-1, -1}}},
         {"long frame with FF FF", Request::Command31, long_ffff, {status::kOk, payload_of(long_ffff)}},
         {"long frame with a real CRC, then the reply", Request::Command31, with_full_crc(long_body) + short_reply,
          short_ok},
-        {"another command id, then the reply", Request::Command31,
-         with_crc(net_reply(0x32, 0, {0xB1})) + short_reply, short_ok},
+        {"another command id, then the reply", Request::Command31, with_crc(net_reply(0x32, 0, {0xB1})) + short_reply,
+         short_ok},
         {"length word 2045, then the reply", Request::Command31, Bytes{8, 70, 0xFD, 0x07} + short_reply, short_ok},
         {"length word below the header, then the reply", Request::Command31,
          Bytes{8, 70, 0x05, 0x00} + Bytes{8, 70, 0x00, 0x00} + short_reply, short_ok},
         {"unsolicited frame, then the reply", Request::Command31, upload + short_reply, short_ok, 1},
         // An exception frame echoes no command id: it is no reply to a function-70 request.
-        {"exception to a command, then the reply", Request::Command31, Bytes{0x08, 0xC6, 0x04, 0xA2, 0x61} + short_reply,
-         short_ok},
-        {"coil byte count that does not fit", Request::ReadCoils10, with_crc({8, 1, 1, 0xFF}),
+        {"exception to a command, then the reply", Request::Command31,
+         Bytes{0x08, 0xC6, 0x04, 0xA2, 0x61} + short_reply, short_ok},
+        {"coil byte count that does not fit",
+         Request::ReadCoils10,
+         with_crc({8, 1, 1, 0xFF}),
          {status::kReplyMismatch, {0xEE, 0xEE}}},
-        {"bits beyond the count cleared", Request::ReadCoils10, with_crc({8, 1, 2, 0xFF, 0xFF}),
+        {"bits beyond the count cleared",
+         Request::ReadCoils10,
+         with_crc({8, 1, 2, 0xFF, 0xFF}),
          {status::kOk, {0xFF, 0x03}}},
-        {"exception to a coil read", Request::ReadCoils10, with_crc({8, 0x81, 0x01}),
+        {"exception to a coil read",
+         Request::ReadCoils10,
+         with_crc({8, 0x81, 0x01}),
          {status::kExceptionBase + 1, {0xEE, 0xEE}}},
     };
 }
@@ -462,8 +473,7 @@ TEST(ModbusReceiver, DroppedFramesAreLoggedToTheDiagnosticLog) {
         SCOPED_TRACE(tc.name);
         FakeLink link;
         ModbusM_BuildRead(link.ctx, modbus::kReadHoldingRegisters, 0, 1);
-        if (tc.waiting)
-            ModbusM_ArmReply(link.ctx);
+        if (tc.waiting) ModbusM_ArmReply(link.ctx);
         seen.clear();
         ModbusM_ParseBytes(link.ctx, tc.stream.data(), tc.stream.size());
         EXPECT_EQ(seen, tc.lines);
@@ -543,8 +553,7 @@ TEST(ModbusWait, RepliesRacingTheirTimeOutNeverCrossRequests) {
         std::unique_lock lock(m);
         while (true) {
             cv.wait(lock, [&] { return stop || !queue.empty(); });
-            if (queue.empty())
-                return;
+            if (queue.empty()) return;
             const uint16_t cmd = queue.front();
             queue.erase(queue.begin());
             lock.unlock();
@@ -609,8 +618,7 @@ private:
         }
         const std::optional<Bytes> chunk = self.wire.front();
         self.wire.erase(self.wire.begin());
-        if (!chunk)
-            return -1;
+        if (!chunk) return -1;
         ModbusM_ParseBytes(ctx, chunk->data(), chunk->size());
         return static_cast<int32_t>(chunk->size());
     }
@@ -630,10 +638,15 @@ TEST(ModbusRead, RequesterReadsItsOwnReply) {
         {"in one read", {reply}, status::kOk, {0x1234, 0x5678}, 1},
         {"in pieces, a read without bytes between",
          {Bytes(reply.begin(), reply.begin() + 3), Bytes{}, Bytes(reply.begin() + 3, reply.end())},
-         status::kOk, {0x1234, 0x5678}, 3},
+         status::kOk,
+         {0x1234, 0x5678},
+         3},
         {"behind a frame that is not its reply", {other + reply}, status::kOk, {0x1234, 0x5678}, 1},
-        {"peer closes before the reply", {Bytes(reply.begin(), reply.begin() + 3), std::nullopt, reply},
-         status::kNoReply, {-1, -1}, 2},
+        {"peer closes before the reply",
+         {Bytes(reply.begin(), reply.begin() + 3), std::nullopt, reply},
+         status::kNoReply,
+         {-1, -1},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

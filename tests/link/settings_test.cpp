@@ -32,9 +32,7 @@ std::string read_all(const std::string& host_path) {
     return ss.str();
 }
 
-int32_t config_value(const char* config, const char* key) {
-    return ini::get_int(config, kDebugConfigSection, key, -1);
-}
+int32_t config_value(const char* config, const char* key) { return ini::get_int(config, kDebugConfigSection, key, -1); }
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -121,7 +119,8 @@ TEST_F(SettingsTest, SetDebugMode) {
 
 TEST_F(SettingsTest, SetDebugModeKeepsTheRestOfTheConfiguration) {
     std::ofstream(test::drive_c() + "/CardConfig.ini", std::ios::binary)
-        << "[DebugConfig]\r\nOutputEnable=1\r\nFileSize=4194304\r\n" << "[Other]\r\nKey=value\r\n";
+        << "[DebugConfig]\r\nOutputEnable=1\r\nFileSize=4194304\r\n"
+        << "[Other]\r\nKey=value\r\n";
     EXPECT_EQ(tob_set_debug_mode(2, "c:\\TOBDebugLog.txt"), 0);
     EXPECT_EQ(read_all(test::drive_c() + "/CardConfig.ini"),
               "[DebugConfig]\r\nOutputEnable=2\r\nFileSize=4194304\r\n[Other]\r\nKey=value\r\n");

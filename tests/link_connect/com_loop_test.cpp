@@ -14,8 +14,7 @@ using namespace mh::link;
 
 TEST(SerialLinkToAnotherProcess, OpensProbesAndTransacts) {
     const std::string port = mh::platform::environment_value("MOTIONHOST_TEST_COM_LOOP");
-    if (port.empty())
-        GTEST_SKIP() << "MOTIONHOST_TEST_COM_LOOP names no COM port wired to a simulator";
+    if (port.empty()) GTEST_SKIP() << "MOTIONHOST_TEST_COM_LOOP names no COM port wired to a simulator";
     constexpr uint16_t kNo = 22;
     ASSERT_EQ(ModbusMConnect_OpenController(1, port.c_str(), 115200, 8, kParityNone, kOneStopBit, kNo), st::kOk);
     EXPECT_EQ(record(kNo).m_nComPort, std::stoi(port.substr(3)));

@@ -31,13 +31,11 @@ public:
 
     explicit HandPeer(uint16_t port = 502) {
         listener_ = mh::platform::tcp_listen(mh::test::loopback_ip().c_str(), port, 4);
-        if (listener_ != mh::platform::kNoSocket)
-            thread_ = std::thread([this] { run(); });
+        if (listener_ != mh::platform::kNoSocket) thread_ = std::thread([this] { run(); });
     }
     ~HandPeer() {
         stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
+        if (thread_.joinable()) thread_.join();
         mh::platform::socket_close(listener_);
     }
     HandPeer(const HandPeer&) = delete;
@@ -77,13 +75,16 @@ public:
 private:
     // Length of the request frame at the start of `b`: 0 while not yet known.
     static size_t frame_length(const Bytes& b) {
-        if (b.size() < 2)
-            return 0;
+        if (b.size() < 2) return 0;
         switch (b[1]) {
-        case 1: case 3: case 5: case 6: return 8;
-        case 15: case 16: return b.size() >= 7 ? size_t{b[6]} + 9 : 0;
-        case 70: return b.size() >= 4 ? size_t(b[2] | (b[3] << 8)) + 4 : 0;
-        default: return 1;  // an unknown byte is taken alone
+            case 1:
+            case 3:
+            case 5:
+            case 6: return 8;
+            case 15:
+            case 16: return b.size() >= 7 ? size_t{b[6]} + 9 : 0;
+            case 70: return b.size() >= 4 ? size_t(b[2] | (b[3] << 8)) + 4 : 0;
+            default: return 1;  // an unknown byte is taken alone
         }
     }
 
@@ -91,8 +92,7 @@ private:
     void run() {
         while (!stop_) {
             mh::platform::SocketHandle s = mh::platform::tcp_accept(listener_, 50, nullptr);
-            if (s != mh::platform::kNoSocket)
-                serve(s);
+            if (s != mh::platform::kNoSocket) serve(s);
         }
     }
 
@@ -100,12 +100,10 @@ private:
         using namespace mh::platform;
         Bytes pending;
         while (!stop_ && s != kNoSocket) {
-            if (socket_wait_readable(s, 20) <= 0)
-                continue;
+            if (socket_wait_readable(s, 20) <= 0) continue;
             uint8_t buf[4096];
             const int32_t n = socket_recv(s, buf, sizeof buf);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             std::vector<Answer> to_send;
             bool close_now = false;
             {
@@ -118,8 +116,7 @@ private:
                     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(len));
                     const bool beat = is_heartbeat(f);
                     frames_.push_back(std::move(f));
-                    if (beat)
-                        continue;
+                    if (beat) continue;
                     if (close_next_.exchange(false)) {
                         close_now = true;
                     } else if (!answers_.empty()) {
@@ -129,12 +126,10 @@ private:
                 }
                 changed_.notify_all();
             }
-            if (close_now)
-                break;
+            if (close_now) break;
             for (const Answer& a : to_send)
                 for (const Piece& p : a) {
-                    if (p.pause_ms)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(p.pause_ms));
+                    if (p.pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(p.pause_ms));
                     socket_send(s, p.bytes.data(), p.bytes.size());
                 }
         }

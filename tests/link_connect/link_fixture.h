@@ -26,8 +26,7 @@ inline mh::link::NetCommand command(uint16_t id, std::initializer_list<uint8_t> 
     c.m_wNetLength = static_cast<uint16_t>(mh::link::kNetHeaderLength + args.size());
     c.m_wNetCmdId = id;
     size_t i = 0;
-    for (uint8_t a : args)
-        c.m_abyNetArgs[i++] = a;
+    for (uint8_t a : args) c.m_abyNetArgs[i++] = a;
     return c;
 }
 
@@ -46,8 +45,7 @@ class LinkTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim.listen_tcp(ip(), mh::sim::kControllerPort)); }
     void TearDown() override {
-        for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no)
-            mh::link::ModbusMConnect_CloseByNo(no);
+        for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no) mh::link::ModbusMConnect_CloseByNo(no);
     }
 
     static const char* ip() { return mh::test::loopback_ip().c_str(); }

@@ -194,8 +194,7 @@ TEST_F(Transact, TwoThreadsAreSerialisedAndEachGetsItsOwnReply) {
         for (int i = 0; i < kPerThread; ++i) {
             NetReply r{};
             const uint8_t arg = static_cast<uint8_t>(tag + i);
-            if (transact(command(310, {arg}), r) != st::kOk || r.m_abyNetReplyData[0] != arg)
-                ++wrong;
+            if (transact(command(310, {arg}), r) != st::kOk || r.m_abyNetReplyData[0] != arg) ++wrong;
         }
     };
     std::thread a(worker, 0x10);
@@ -207,8 +206,7 @@ TEST_F(Transact, TwoThreadsAreSerialisedAndEachGetsItsOwnReply) {
     // delay apart.
     const auto reqs = sim.requests_for(310);
     ASSERT_EQ(reqs.size(), 2u * kPerThread);
-    for (size_t i = 1; i < reqs.size(); ++i)
-        EXPECT_GE(reqs[i].tick - reqs[i - 1].tick, 140u) << i;
+    for (size_t i = 1; i < reqs.size(); ++i) EXPECT_GE(reqs[i].tick - reqs[i - 1].tick, 140u) << i;
 }
 
 // Requests read their own replies; between them the receive thread takes over the socket once
@@ -217,8 +215,7 @@ TEST_F(Transact, TwoThreadsAreSerialisedAndEachGetsItsOwnReply) {
 // long enough for the receive thread to be watching, each get their own reply.
 TEST_F(Transact, ReaderMovesBetweenRequestsAndTheReceiveThread) {
     sim.on_command(311, [](const mh::sim::Request& q) { return Reply::ok({q.args()[0], q.args()[1]}); });
-    for (uint16_t i = 0; i < 4; ++i)
-        sim.set_holding_register(i, static_cast<uint16_t>(0x1111 * (i + 1)));
+    for (uint16_t i = 0; i < 4; ++i) sim.set_holding_register(i, static_cast<uint16_t>(0x1111 * (i + 1)));
     std::atomic<int> wrong{0};
     auto commands = [&](uint8_t tag) {
         for (uint8_t i = 0; i < 20; ++i) {
@@ -226,8 +223,7 @@ TEST_F(Transact, ReaderMovesBetweenRequestsAndTheReceiveThread) {
             if (transact(command(311, {tag, i}), r) != st::kOk || r.m_abyNetReplyData[0] != tag ||
                 r.m_abyNetReplyData[1] != i)
                 ++wrong;
-            if (i % 4 == 3)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
+            if (i % 4 == 3) std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
         }
     };
     auto reads = [&] {
@@ -236,8 +232,7 @@ TEST_F(Transact, ReaderMovesBetweenRequestsAndTheReceiveThread) {
             if (ModbusMConnect_ReadRegisters(&record(kNo), 0, 4, regs) != st::kOk || regs[0] != 0x1111 ||
                 regs[3] != 0x4444)
                 ++wrong;
-            if (i % 5 == 4)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
+            if (i % 5 == 4) std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
         }
     };
     std::thread a(commands, 0x10);
@@ -413,8 +408,7 @@ protected:
             reply[2] = packet[2];
             reply[3] = packet[3];
             reply[8] = cmd == 99 ? 24 : 0;
-            for (int i = 0; i < 4; ++i)
-                reply[12 + i] = static_cast<uint8_t>(0xA0 + i);
+            for (int i = 0; i < 4; ++i) reply[12 + i] = static_cast<uint8_t>(0xA0 + i);
             return reply;
         });
         ModbusMConnect_SetCardPort(502);
@@ -468,8 +462,7 @@ TEST_F(CardRelay, RefusedRequests) {
     uint8_t reply[64];
     const Bytes short_packet = {20, 0, 42, 0, 0, 0};  // says 20 bytes, has 6
     EXPECT_EQ(ModbusMConnect_CardTransact(kCard, short_packet, reply), st::kBadArgument);
-    EXPECT_EQ(ModbusMConnect_CardTransact(kCard, std::span<const uint8_t>(packet.data(), 3), reply),
-              st::kBadArgument);
+    EXPECT_EQ(ModbusMConnect_CardTransact(kCard, std::span<const uint8_t>(packet.data(), 3), reply), st::kBadArgument);
     EXPECT_EQ(ModbusMConnect_CardTransact(255, packet, reply), st::kNotOpen);
     EXPECT_EQ(ModbusMConnect_CardTransact(kCard + 1, packet, reply), st::kNotOpen);
     EXPECT_EQ(card.request_count(), 0u);

@@ -25,8 +25,7 @@ protected:
         log_start = diag_log().size();
     }
     void TearDown() override {
-        for (uint16_t no = 0; no < kMaxConnections; ++no)
-            ModbusMConnect_CloseByNo(no);
+        for (uint16_t no = 0; no < kMaxConnections; ++no) ModbusMConnect_CloseByNo(no);
     }
     // Opens connection kNo without the probe, with a short reply time-out.
     void open(int32_t reply_timeout_ms = 300) {
@@ -39,8 +38,7 @@ protected:
     std::vector<Bytes> requests() const {
         std::vector<Bytes> out;
         for (Bytes& f : peer.frames())
-            if (!HandPeer::is_heartbeat(f))
-                out.push_back(std::move(f));
+            if (!HandPeer::is_heartbeat(f)) out.push_back(std::move(f));
         return out;
     }
 
@@ -53,8 +51,8 @@ protected:
 const Bytes kRequest300 = {0x08, 0x46, 0x0A, 0x00, 0x2C, 0x01, 0x34, 0x12, 0x01, 0x02, 0x03, 0x04, 0xE1, 0x41};
 // Its reply: length 14, command 300, sequence 0 (replies are not checked against it), result -5,
 // data DE AD BE EF.
-const Bytes kReply300 = {0x08, 0x46, 0x0E, 0x00, 0x2C, 0x01, 0x00, 0x00, 0xFB, 0xFF,
-                         0xFF, 0xFF, 0xDE, 0xAD, 0xBE, 0xEF, 0x3F, 0x9F};
+const Bytes kReply300 = {0x08, 0x46, 0x0E, 0x00, 0x2C, 0x01, 0x00, 0x00, 0xFB,
+                         0xFF, 0xFF, 0xFF, 0xDE, 0xAD, 0xBE, 0xEF, 0x3F, 0x9F};
 
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -79,23 +77,34 @@ TEST_F(Wire, CommandRepliesTable) {
     };
     const Case cases[] = {
         {"whole reply", {{kReply300}}, st::kOk, {}},
-        {"reply in three pieces", {{first(kReply300, 1)}, {from(first(kReply300, 7), 1), 60}, {from(kReply300, 7), 60}},
-         st::kOk, {}},
-        {"bytes of other slave ids first", {{Bytes{0x00, 0x07, 0x09} + kReply300}}, st::kOk,
+        {"reply in three pieces",
+         {{first(kReply300, 1)}, {from(first(kReply300, 7), 1), 60}, {from(kReply300, 7), 60}},
+         st::kOk,
+         {}},
+        {"bytes of other slave ids first",
+         {{Bytes{0x00, 0x07, 0x09} + kReply300}},
+         st::kOk,
          {"Receive err id:0!\n", "Receive err id:7!\n", "Receive err id:9!\n"}},
         {"unknown function first", {{Bytes{0x08, 0x07} + kReply300}}, st::kOk, {"Receive not support id!\n"}},
-        {"payload length 2045 first", {{Bytes{0x08, 0x46, 0xFD, 0x07} + kReply300}}, st::kOk,
-         {"message too long!\n"}},
-        {"wrong CRC", {{first(kReply300, 17) + Bytes{0x9E}}}, st::kNoReply,
+        {"payload length 2045 first", {{Bytes{0x08, 0x46, 0xFD, 0x07} + kReply300}}, st::kOk, {"message too long!\n"}},
+        {"wrong CRC",
+         {{first(kReply300, 17) + Bytes{0x9E}}},
+         st::kNoReply,
          {"Receive package crc err!\n", "crc receive :0x9e3f!\n", "crc calculate :0x9f3f!\n", "start timer err!\n"}},
         {"another command id",
-         {{{0x08, 0x46, 0x0E, 0x00, 0x2D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0x83, 0xBF}}},
-         st::kNoReply, {"receive unmatch message funid:70\n", "start timer err!\n"}},
-        {"another function", {{{0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C}}}, st::kNoReply,
+         {{{0x08, 0x46, 0x0E, 0x00, 0x2D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0x83,
+            0xBF}}},
+         st::kNoReply,
+         {"receive unmatch message funid:70\n", "start timer err!\n"}},
+        {"another function",
+         {{{0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C}}},
+         st::kNoReply,
          {"receive unmatch message funid:3\n", "start timer err!\n"}},
         // An exception frame has no command id to match: it is dropped like any frame that
         // does not echo the request's command.
-        {"exception reply", {{{0x08, 0xC6, 0x04, 0xA2, 0x61}}}, st::kNoReply,
+        {"exception reply",
+         {{{0x08, 0xC6, 0x04, 0xA2, 0x61}}},
+         st::kNoReply,
          {"receive unmatch message funid:198\n", "start timer err!\n"}},
         {"cut short", {{first(kReply300, 9)}}, st::kNoReply, {"start timer err!\n"}},
         {"silence", {}, st::kNoReply, {"start timer err!\n"}},
@@ -104,8 +113,7 @@ TEST_F(Wire, CommandRepliesTable) {
         SCOPED_TRACE(c.name);
         open();
         const size_t log_before = diag_log().size();
-        if (!c.answer.empty())
-            peer.answer(c.answer);
+        if (!c.answer.empty()) peer.answer(c.answer);
         NetReply reply{};
         std::memset(&reply, 0xEE, sizeof reply);
         EXPECT_EQ(send300(reply), c.status);
@@ -156,8 +164,7 @@ TEST_F(Wire, LongFramesCarryFFFF) {
     open();
     // Requests: 128 checked bytes take the CRC, 129 take FF FF.
     NetCommand c = command(300);
-    for (uint8_t i = 0; i < 121; ++i)
-        c.m_abyNetArgs[i] = static_cast<uint8_t>(0x80 + i);
+    for (uint8_t i = 0; i < 121; ++i) c.m_abyNetArgs[i] = static_cast<uint8_t>(0x80 + i);
     c.m_wNetLength = 126;
     NetReply reply{};
     g_wNetSeq = 0x1234;
@@ -178,11 +185,9 @@ TEST_F(Wire, LongFramesCarryFFFF) {
     // Replies: payload 126 (128 checked bytes) with its CRC 7E FF is taken; a 200-byte reply is
     // taken with FF FF and dropped with its true CRC.
     Bytes reply128 = {0x08, 0x46, 0x7E, 0x00, 0x2C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    for (uint8_t i = 0; i < 116; ++i)
-        reply128.push_back(static_cast<uint8_t>(0x30 + i));
+    for (uint8_t i = 0; i < 116; ++i) reply128.push_back(static_cast<uint8_t>(0x30 + i));
     Bytes reply200 = {0x08, 0x46, 0xC4, 0x00, 0x2C, 0x01, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
-    for (uint8_t i = 0; i < 186; ++i)
-        reply200.push_back(static_cast<uint8_t>(i * 7));
+    for (uint8_t i = 0; i < 186; ++i) reply200.push_back(static_cast<uint8_t>(i * 7));
     struct Case {
         const char* name;
         Bytes answer;
@@ -271,17 +276,32 @@ TEST_F(Wire, RawRequestsTable) {
     const Bytes kWriteReg = {0x08, 0x06, 0x00, 0x09, 0xBE, 0xEF, 0x69, 0x7D};
     const Bytes kWriteRegs = {0x08, 0x10, 0x00, 0x09, 0x00, 0x03, 0x06, 0x12, 0x34, 0xFE, 0xDC, 0x00, 0x01, 0xA8, 0x02};
     const Case cases[] = {
-        {"registers", read_regs, kReadRegs, {0x08, 0x03, 0x06, 0x12, 0x34, 0xFE, 0xDC, 0x00, 0x01, 0xC8, 0x41},
-         st::kOk, {0x1234, -292, 1}},
-        {"registers, fewer than asked", read_regs, kReadRegs, {0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C},
-         st::kBadReplyLength, {-1, -1, -1}},
-        {"registers, more than asked", read_regs, kReadRegs,
-         {0x08, 0x03, 0x0A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xDB, 0x37}, st::kOk,
+        {"registers",
+         read_regs,
+         kReadRegs,
+         {0x08, 0x03, 0x06, 0x12, 0x34, 0xFE, 0xDC, 0x00, 0x01, 0xC8, 0x41},
+         st::kOk,
+         {0x1234, -292, 1}},
+        {"registers, fewer than asked",
+         read_regs,
+         kReadRegs,
+         {0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C},
+         st::kBadReplyLength,
+         {-1, -1, -1}},
+        {"registers, more than asked",
+         read_regs,
+         kReadRegs,
+         {0x08, 0x03, 0x0A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xDB, 0x37},
+         st::kOk,
          {0x1122, 0x3344, 0x5566}},
         {"registers, exception", read_regs, kReadRegs, {0x08, 0x83, 0x02, 0x10, 0xF3}, st::exception(2), {-1, -1, -1}},
         {"registers, no reply", read_regs, kReadRegs, {}, st::kNoReply, {-1, -1, -1}},
         {"coils", read_coils, kReadCoils, {0x08, 0x01, 0x02, 0xFF, 0xFF, 0x64, 0x4D}, st::kOk, {0xFF, 0x03}},
-        {"coils, byte count 1", read_coils, kReadCoils, {0x08, 0x01, 0x01, 0xFF, 0x12, 0x54}, st::kReplyMismatch,
+        {"coils, byte count 1",
+         read_coils,
+         kReadCoils,
+         {0x08, 0x01, 0x01, 0xFF, 0x12, 0x54},
+         st::kReplyMismatch,
          {0xEE, 0xEE}},
         {"coils, exception", read_coils, kReadCoils, {0x08, 0x81, 0x04, 0x91, 0x91}, st::exception(4), {0xEE, 0xEE}},
         {"one coil", write_coil, kWriteCoil, kWriteCoil, st::kOk, {}},
@@ -291,15 +311,17 @@ TEST_F(Wire, RawRequestsTable) {
         {"one register", write_reg, kWriteReg, kWriteReg, st::kOk, {}},
         {"one register, exception", write_reg, kWriteReg, {0x08, 0x86, 0x01, 0x53, 0xA2}, st::exception(1), {}},
         {"registers written", write_regs, kWriteRegs, {0x08, 0x10, 0x00, 0x09, 0x00, 0x03, 0x50, 0x93}, st::kOk, {}},
-        {"registers written, exception", write_regs, kWriteRegs, {0x08, 0x90, 0x0B, 0xDD, 0xC5}, st::exception(11),
+        {"registers written, exception", write_regs, kWriteRegs, {0x08, 0x90, 0x0B, 0xDD, 0xC5}, st::exception(11), {}},
+        {"registers written, echo of a read",
+         write_regs,
+         kWriteRegs,
+         {0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C},
+         st::kNoReply,
          {}},
-        {"registers written, echo of a read", write_regs, kWriteRegs, {0x08, 0x03, 0x04, 0x12, 0x34, 0xFE, 0xDC, 0x66, 0x7C},
-         st::kNoReply, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.answer.empty())
-            peer.answer(c.answer);
+        if (!c.answer.empty()) peer.answer(c.answer);
         const size_t before = requests().size();
         std::vector<int> out;
         EXPECT_EQ(c.call(&record(kNo), out), c.status);
@@ -339,8 +361,7 @@ TEST_F(Wire, PeerThatClosesEndsTheLink) {
     NetReply r{};
     EXPECT_EQ(send300(r), st::kNoReply);
     uint16_t result = st::kOk;
-    for (int i = 0; i < 5 && result != st::kSendFailed; ++i)
-        result = send300(r);
+    for (int i = 0; i < 5 && result != st::kSendFailed; ++i) result = send300(r);
     EXPECT_EQ(result, st::kSendFailed);
     EXPECT_FALSE(record(kNo).IsOpen());
     EXPECT_NE(new_log().find("ModbusMConnect_Send eth send err:-1\n"), std::string::npos);

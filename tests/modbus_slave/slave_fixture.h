@@ -61,8 +61,17 @@ inline uint8_t coil(uint16_t address) {
 
 // An MBAP read-registers request and its reply length.
 inline std::vector<uint8_t> mbap_read_registers(uint16_t tid, uint16_t address, uint16_t quantity) {
-    return {static_cast<uint8_t>(tid >> 8), static_cast<uint8_t>(tid), 0, 0, 0, 6, 8, 3,
-            static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address), static_cast<uint8_t>(quantity >> 8),
+    return {static_cast<uint8_t>(tid >> 8),
+            static_cast<uint8_t>(tid),
+            0,
+            0,
+            0,
+            6,
+            8,
+            3,
+            static_cast<uint8_t>(address >> 8),
+            static_cast<uint8_t>(address),
+            static_cast<uint8_t>(quantity >> 8),
             static_cast<uint8_t>(quantity)};
 }
 inline size_t mbap_read_registers_reply(uint16_t quantity) { return 9u + 2u * quantity; }

@@ -49,8 +49,7 @@ TEST(DebugOutput, SinkSwapsWhileOtherThreadsWrite) {
     std::vector<std::thread> writers;
     for (int i = 0; i < 4; ++i)
         writers.emplace_back([&] {
-            while (!stop)
-                debug_output("x");
+            while (!stop) debug_output("x");
         });
     for (int i = 0; i < 200; ++i) {
         set_debug_output_capture([&](std::string_view) { ++calls; });
@@ -63,8 +62,7 @@ TEST(DebugOutput, SinkSwapsWhileOtherThreadsWrite) {
     });
     debug_output("last");
     stop = true;
-    for (auto& t : writers)
-        t.join();
+    for (auto& t : writers) t.join();
     set_debug_output_capture({});
     EXPECT_GE(calls.load(), 1);
 }

@@ -39,16 +39,29 @@ const std::vector<std::string> kProbeNames = {"dynload_probe.dll", "DYNLOAD_PROB
 // A copy planted in the current directory, and names that must not reach it or the probe.
 const char kPlantedFile[] = "planted.dll";
 std::vector<std::string> refused_names(const std::string& cwd) {
-    return {"planted.dll", ".\\planted.dll", cwd + "\\planted.dll", cwd + "/planted.dll", "..\\dynload_probe.dll",
-            "c:planted.dll", "dynload_probe.dll:stream", "..", "missing.dll", ""};
+    return {"planted.dll",
+            ".\\planted.dll",
+            cwd + "\\planted.dll",
+            cwd + "/planted.dll",
+            "..\\dynload_probe.dll",
+            "c:planted.dll",
+            "dynload_probe.dll:stream",
+            "..",
+            "missing.dll",
+            ""};
 }
 #else
 const char kProbeFile[] = "libdynload_probe.so";
 const std::vector<std::string> kProbeNames = {"dynload_probe.dll", "dynload_probe.DLL", "libdynload_probe.so"};
 const char kPlantedFile[] = "libplanted.so";
 std::vector<std::string> refused_names(const std::string& cwd) {
-    return {"planted.dll", "libplanted.so", "./libplanted.so", cwd + "/libplanted.so", "..\\libdynload_probe.so",
-            "missing.dll", ""};
+    return {"planted.dll",
+            "libplanted.so",
+            "./libplanted.so",
+            cwd + "/libplanted.so",
+            "..\\libdynload_probe.so",
+            "missing.dll",
+            ""};
 }
 #endif
 
@@ -74,8 +87,7 @@ TEST(DynLoad, NeverFromTheCurrentDirectoryOrAPath) {
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(executable_dir() + kProbeFile, std::filesystem::path(dir) / kPlantedFile);
     InDirectory in(dir);
-    for (const std::string& name : refused_names(dir))
-        EXPECT_EQ(load_library(name), nullptr) << name;
+    for (const std::string& name : refused_names(dir)) EXPECT_EQ(load_library(name), nullptr) << name;
     EXPECT_EQ(find_symbol(nullptr, "probe_answer"), nullptr);
     unload_library(nullptr);
 }

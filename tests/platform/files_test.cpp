@@ -37,8 +37,7 @@ std::string sys(const std::string& rest) {
 std::string absent_drive_path() {
 #ifdef _WIN32
     for (char letter = 'y'; letter > 'c'; --letter)
-        if (!drive_present(letter))
-            return std::string{letter, ':', '\\', 'x', '.', 't', 'x', 't'};
+        if (!drive_present(letter)) return std::string{letter, ':', '\\', 'x', '.', 't', 'x', 't'};
     return "\\\\server\\share\\x.txt";
 #else
     return "e:\\x.txt";

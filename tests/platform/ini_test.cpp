@@ -34,8 +34,7 @@ std::string make_file(const std::optional<std::string>& content) {
 
 std::optional<std::string> contents(const std::string& p) {
     std::vector<uint8_t> bytes;
-    if (!read_file(p, bytes, 1 << 20))
-        return std::nullopt;
+    if (!read_file(p, bytes, 1 << 20)) return std::nullopt;
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -124,35 +123,33 @@ struct IntCase {
 
 TEST(IniRead, IntTable) {
     const IntCase cases[] = {
-        {nullptr, -1},          // missing key: the default
+        {nullptr, -1},  // missing key: the default
         {"42", 42},
         {"-7", -7},
         {"+9", 9},
         {"  17  ", 17},
-        {"12abc", 12},           // leading digits only
+        {"12abc", 12},  // leading digits only
         {"3.9", 3},
-        {"abc", 0},              // not a number
-        {"", 0},                 // empty value
-        {"\"5\"", 5},            // quotes stripped first
-        {"0x1F", 31},            // hex with 0x
+        {"abc", 0},    // not a number
+        {"", 0},       // empty value
+        {"\"5\"", 5},  // quotes stripped first
+        {"0x1F", 31},  // hex with 0x
         {"0X200000", 0x200000},
         {"-0x10", -16},
         {"0x", 0},
         {"2147483647", 2147483647},
-        {"4294967295", -1},      // wraps at 32 bits
+        {"4294967295", -1},  // wraps at 32 bits
         {"4294967296", 0},
-        {"0010", 10},            // leading zeros are decimal
+        {"0010", 10},                                        // leading zeros are decimal
         {"1234567890123456789012345678901234", 1234567890},  // only the first 29 characters: wrapped
     };
     for (const IntCase& c : cases) {
-        const std::string p =
-            make_file(c.value ? "[s]\r\nk=" + std::string(c.value) + "\r\n" : std::string("[s]\r\n"));
+        const std::string p = make_file(c.value ? "[s]\r\nk=" + std::string(c.value) + "\r\n" : std::string("[s]\r\n"));
         const int32_t got = ini::get_int(p, "s", "k", -1);
         if (std::string(c.value ? c.value : "").size() > 29) {
             // The reference figure: the 29-character prefix taken modulo 2^32.
             uint32_t r = 0;
-            for (char ch : std::string(c.value).substr(0, 29))
-                r = r * 10u + static_cast<uint32_t>(ch - '0');
+            for (char ch : std::string(c.value).substr(0, 29)) r = r * 10u + static_cast<uint32_t>(ch - '0');
             EXPECT_EQ(got, static_cast<int32_t>(r)) << c.value;
         } else {
             EXPECT_EQ(got, c.expected) << (c.value ? c.value : "(missing)");
@@ -163,8 +160,9 @@ TEST(IniRead, IntTable) {
 }
 
 TEST(IniRead, Enumeration) {
-    const std::string p = make_file(std::string("; top\r\nloose=0\r\n[A]\r\nk1=1\r\n;x=2\r\nflag\r\n\r\n"
-                                                "=nameless\r\n[B]\r\n[a]\r\nz=9\r\n"));
+    const std::string p =
+        make_file(std::string("; top\r\nloose=0\r\n[A]\r\nk1=1\r\n;x=2\r\nflag\r\n\r\n"
+                              "=nameless\r\n[B]\r\n[a]\r\nz=9\r\n"));
     EXPECT_EQ(ini::sections(p), (std::vector<std::string>{"A", "B", "a"}));
     EXPECT_EQ(ini::keys(p, "a"), (std::vector<std::string>{"k1", "flag"}));  // first [A]
     EXPECT_TRUE(ini::keys(p, "B").empty());
@@ -190,19 +188,18 @@ TEST(IniWrite, Table) {
     const WriteCase cases[] = {
         {"new file gets CRLF", std::nullopt, Op::Write, "s", "k", "v", true, "[s]\r\nk=v\r\n"},
         {"empty file", "", Op::Write, "s", "k", "v", true, "[s]\r\nk=v\r\n"},
-        {"key replaced in place, other lines kept", "; top\n[s]\n; note\n  Key = old  \n\n[t]\nkey=x\n", Op::Write,
-         "S", "KEY", "new", true, "; top\n[s]\n; note\nKey=new\n\n[t]\nkey=x\n"},
+        {"key replaced in place, other lines kept", "; top\n[s]\n; note\n  Key = old  \n\n[t]\nkey=x\n", Op::Write, "S",
+         "KEY", "new", true, "; top\n[s]\n; note\nKey=new\n\n[t]\nkey=x\n"},
         {"only the first duplicate replaced", "[s]\r\nk=1\r\nk=2\r\n", Op::Write, "s", "k", "3", true,
          "[s]\r\nk=3\r\nk=2\r\n"},
-        {"key added after the section's last line", "[s]\r\na=1\r\n; c\r\n\r\n[t]\r\nb=2\r\n", Op::Write, "s", "c",
-         "3", true, "[s]\r\na=1\r\n; c\r\nc=3\r\n\r\n[t]\r\nb=2\r\n"},
+        {"key added after the section's last line", "[s]\r\na=1\r\n; c\r\n\r\n[t]\r\nb=2\r\n", Op::Write, "s", "c", "3",
+         true, "[s]\r\na=1\r\n; c\r\nc=3\r\n\r\n[t]\r\nb=2\r\n"},
         {"key added to an empty section", "[s]\n[t]\n", Op::Write, "s", "k", "1", true, "[s]\nk=1\n[t]\n"},
         {"key added where the file has no final line end", "[s]\nk=1", Op::Write, "s", "a", "2", true,
          "[s]\nk=1\na=2\n"},
-        {"section appended in the file's LF style", "[s]\nk=1", Op::Write, "t", "a", "2", true,
-         "[s]\nk=1\n[t]\na=2\n"},
-        {"section appended after comments", "[s]\r\nk=1\r\n; end\r\n", Op::Write, "DebugConfig", "OutputEnable",
-         "1", true, "[s]\r\nk=1\r\n; end\r\n[DebugConfig]\r\nOutputEnable=1\r\n"},
+        {"section appended in the file's LF style", "[s]\nk=1", Op::Write, "t", "a", "2", true, "[s]\nk=1\n[t]\na=2\n"},
+        {"section appended after comments", "[s]\r\nk=1\r\n; end\r\n", Op::Write, "DebugConfig", "OutputEnable", "1",
+         true, "[s]\r\nk=1\r\n; end\r\n[DebugConfig]\r\nOutputEnable=1\r\n"},
         {"key line without '=' gets its value", "[s]\r\nflag\r\n", Op::Write, "s", "flag", "1", true,
          "[s]\r\nflag=1\r\n"},
         {"empty value written", "[s]\r\nk=1\r\n", Op::Write, "s", "k", "", true, "[s]\r\nk=\r\n"},
@@ -219,19 +216,16 @@ TEST(IniWrite, Table) {
         {"key starting with ';' refused", std::nullopt, Op::Write, "s", ";x", "1", false, std::nullopt},
         {"empty section refused", std::nullopt, Op::Write, "", "k", "1", false, std::nullopt},
         {"empty key refused", std::nullopt, Op::Write, "s", " ", "1", false, std::nullopt},
-        {"delete key", "[s]\r\na=1\r\nB=2\r\nc=3\r\n", Op::DeleteKey, "S", "b", nullptr, true,
-         "[s]\r\na=1\r\nc=3\r\n"},
-        {"delete the last key without line end", "[s]\na=1\nb=2", Op::DeleteKey, "s", "b", nullptr, true,
-         "[s]\na=1\n"},
+        {"delete key", "[s]\r\na=1\r\nB=2\r\nc=3\r\n", Op::DeleteKey, "S", "b", nullptr, true, "[s]\r\na=1\r\nc=3\r\n"},
+        {"delete the last key without line end", "[s]\na=1\nb=2", Op::DeleteKey, "s", "b", nullptr, true, "[s]\na=1\n"},
         {"delete missing key changes nothing", "[s]\na=1\n", Op::DeleteKey, "s", "z", nullptr, true, "[s]\na=1\n"},
-        {"delete key of missing file creates none", std::nullopt, Op::DeleteKey, "s", "k", nullptr, true,
-         std::nullopt},
-        {"delete section with its comments", "[a]\r\nx=1\r\n; c\r\n\r\n[b]\r\ny=2\r\n", Op::DeleteSection, "A",
-         nullptr, nullptr, true, "[b]\r\ny=2\r\n"},
+        {"delete key of missing file creates none", std::nullopt, Op::DeleteKey, "s", "k", nullptr, true, std::nullopt},
+        {"delete section with its comments", "[a]\r\nx=1\r\n; c\r\n\r\n[b]\r\ny=2\r\n", Op::DeleteSection, "A", nullptr,
+         nullptr, true, "[b]\r\ny=2\r\n"},
         {"delete last section", "; top\n[a]\nx=1\n[b]\ny=2", Op::DeleteSection, "b", nullptr, nullptr, true,
          "; top\n[a]\nx=1\n"},
-        {"delete only the first duplicate section", "[a]\nx=1\n[a]\ny=2\n", Op::DeleteSection, "a", nullptr,
-         nullptr, true, "[a]\ny=2\n"},
+        {"delete only the first duplicate section", "[a]\nx=1\n[a]\ny=2\n", Op::DeleteSection, "a", nullptr, nullptr,
+         true, "[a]\ny=2\n"},
         {"delete first section keeps the byte order mark", "\xEF\xBB\xBF[a]\nx=1\n[b]\n", Op::DeleteSection, "a",
          nullptr, nullptr, true, "\xEF\xBB\xBF[b]\n"},
         {"delete missing section", "[a]\n", Op::DeleteSection, "b", nullptr, nullptr, true, "[a]\n"},
@@ -240,15 +234,9 @@ TEST(IniWrite, Table) {
         const std::string p = make_file(c.before);
         bool result = false;
         switch (c.op) {
-        case Op::Write:
-            result = ini::write_string(p, c.section, c.key, c.value);
-            break;
-        case Op::DeleteKey:
-            result = ini::delete_key(p, c.section, c.key);
-            break;
-        case Op::DeleteSection:
-            result = ini::delete_section(p, c.section);
-            break;
+            case Op::Write: result = ini::write_string(p, c.section, c.key, c.value); break;
+            case Op::DeleteKey: result = ini::delete_key(p, c.section, c.key); break;
+            case Op::DeleteSection: result = ini::delete_section(p, c.section); break;
         }
         EXPECT_EQ(result, c.result) << c.behaviour;
         EXPECT_EQ(contents(p), c.after) << c.behaviour;
@@ -277,8 +265,7 @@ TEST(IniWrite, ThreadsWritingOneFileLoseNoKey) {
             for (int i = 0; i < 25; ++i)
                 EXPECT_TRUE(ini::write_string(p, "T" + std::to_string(t), "k" + std::to_string(i), std::to_string(i)));
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(ini::keys(p, "T" + std::to_string(t)).size(), 25u);
         for (int i = 0; i < 25; ++i)
@@ -288,8 +275,8 @@ TEST(IniWrite, ThreadsWritingOneFileLoseNoKey) {
 
 TEST(IniWrite, ManyKeysAtOnceAsKeyByKey) {
     const std::vector<ini::KeyValue> entries = {
-        {"Map1", "a", "1"}, {"map1", "B", "2"}, {"Other", "x", "y"}, {"Map1", "a", "3"},
-        {"Map2", "k=v", "bad"}, {"New", "n", "4"}, {" Other ", "z", " spaced "},
+        {"Map1", "a", "1"},     {"map1", "B", "2"}, {"Other", "x", "y"},          {"Map1", "a", "3"},
+        {"Map2", "k=v", "bad"}, {"New", "n", "4"},  {" Other ", "z", " spaced "},
     };
     const std::optional<std::string> files[] = {
         std::nullopt,

@@ -18,15 +18,13 @@ namespace mh::test {
 inline int child_finds_mutex_held(const char* name) {
     platform::NamedMutex c;
     bool created = true;
-    if (!c.open_or_create(name, &created) || created)
-        return 10;
+    if (!c.open_or_create(name, &created) || created) return 10;
     return c.lock(50) == platform::kWaitTimeout ? 0 : 11;
 }
 
 inline int child_takes_and_gives_mutex(const char* name) {
     platform::NamedMutex c;
-    if (!c.open_or_create(name))
-        return 10;
+    if (!c.open_or_create(name)) return 10;
     return c.lock(10000) == platform::kWaitSignalled && c.unlock() ? 0 : 11;
 }
 
@@ -35,13 +33,10 @@ inline int child_fills_semaphore(const char* name) {
     platform::NamedSemaphore c;
     bool made = true;
     // Initial count and maximum of an existing object are not applied again.
-    if (!c.open_or_create(name, 1, 1, &made) || made)
-        return 10;
-    if (!c.release() || !c.release())
-        return 11;
+    if (!c.open_or_create(name, 1, 1, &made) || made) return 10;
+    if (!c.release() || !c.release()) return 11;
     int32_t previous = -1;
-    if (c.release(1, &previous) || c.count() != 2)
-        return 12;  // the maximum of 2 holds
+    if (c.release(1, &previous) || c.count() != 2) return 12;  // the maximum of 2 holds
     return 0;
 }
 
@@ -49,8 +44,7 @@ inline int child_fills_semaphore(const char* name) {
 inline int child_adds_to_memory(const char* name) {
     platform::SharedMemory c;
     bool made = true;
-    if (!c.open_or_create(name, 48, &made) || made)
-        return 10;
+    if (!c.open_or_create(name, 48, &made) || made) return 10;
     static_cast<std::atomic<int32_t>*>(c.data())->fetch_add(1);
     return 0;
 }
@@ -114,8 +108,7 @@ inline void expect_memory_views_and_fresh_start(platform::SharedMemory& mem, con
 // expects it; false when it could not be opened.
 inline bool open_empty_semaphore(platform::NamedSemaphore& s, const char* name) {
     bool created = false;
-    if (!s.open_or_create(name, 0, 2, &created))
-        return false;
+    if (!s.open_or_create(name, 0, 2, &created)) return false;
     EXPECT_TRUE(created);
     EXPECT_EQ(s.wait(0), platform::kWaitTimeout);
     return true;
@@ -125,13 +118,11 @@ inline bool open_empty_semaphore(platform::NamedSemaphore& s, const char* name) 
 // it could not be opened.
 inline bool open_fresh_memory(platform::SharedMemory& mem, const char* name) {
     bool created = false;
-    if (!mem.open_or_create(name, 48, &created) || mem.data() == nullptr)
-        return false;
+    if (!mem.open_or_create(name, 48, &created) || mem.data() == nullptr) return false;
     EXPECT_TRUE(created);
     EXPECT_EQ(mem.size(), 48u);
     const auto* bytes = static_cast<const uint8_t*>(mem.data());
-    for (size_t i = 0; i < 48; ++i)
-        EXPECT_EQ(bytes[i], 0) << i;
+    for (size_t i = 0; i < 48; ++i) EXPECT_EQ(bytes[i], 0) << i;
     return true;
 }
 

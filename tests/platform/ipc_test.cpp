@@ -80,13 +80,10 @@ TEST(NamedObjects, OneCreatorAmongRacingOpeners) {
         threads.emplace_back([&, i] {
             handles[i] = std::make_unique<NamedMutex>();
             bool created = false;
-            if (!handles[i]->open_or_create("RaceMutex", &created))
-                ++failures;
-            if (created)
-                ++creators;
+            if (!handles[i]->open_or_create("RaceMutex", &created)) ++failures;
+            if (created) ++creators;
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(creators.load(), 1);
 }

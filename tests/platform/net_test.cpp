@@ -57,11 +57,20 @@ TEST(Ipv4, ParseTable) {
         bool ok;
         uint32_t value;
     } cases[] = {
-        {"192.168.0.11", true, 0xC0A8000Bu}, {"127.0.0.1", true, 0x7F000001u}, {"0.0.0.0", true, 0},
-        {"255.255.255.255", true, 0xFFFFFFFFu}, {"256.0.0.1", false, 0},     {"1.2.3", false, 0},
-        {"1.2.3.4.5", false, 0},             {"1.2.3.4 ", false, 0},        {" 1.2.3.4", false, 0},
-        {"1..3.4", false, 0},                {"a.b.c.d", false, 0},         {"0001.2.3.4", false, 0},
-        {"", false, 0},                      {"-1.2.3.4", false, 0},
+        {"192.168.0.11", true, 0xC0A8000Bu},
+        {"127.0.0.1", true, 0x7F000001u},
+        {"0.0.0.0", true, 0},
+        {"255.255.255.255", true, 0xFFFFFFFFu},
+        {"256.0.0.1", false, 0},
+        {"1.2.3", false, 0},
+        {"1.2.3.4.5", false, 0},
+        {"1.2.3.4 ", false, 0},
+        {" 1.2.3.4", false, 0},
+        {"1..3.4", false, 0},
+        {"a.b.c.d", false, 0},
+        {"0001.2.3.4", false, 0},
+        {"", false, 0},
+        {"-1.2.3.4", false, 0},
     };
     for (const Case& c : cases) {
         uint32_t v = 0;
@@ -94,14 +103,12 @@ TEST(TcpConnect, SilentPeerFailsWithTimeOut) {
     OsError err = OsError::none;
     for (int i = 0; i < 16; ++i) {
         SocketHandle s = tcp_connect(ip(), port, 300, &err);
-        if (s == kNoSocket)
-            break;
+        if (s == kNoSocket) break;
         filled.push_back(s);
     }
     EXPECT_LT(filled.size(), 16u);
     EXPECT_EQ(err, OsError::timed_out);
-    for (SocketHandle& s : filled)
-        socket_close(s);
+    for (SocketHandle& s : filled) socket_close(s);
     socket_close(l);
 }
 
@@ -133,8 +140,7 @@ TEST(Socket, SendReceiveRoundTrip) {
         size_t total = 0;
         while (total < in.size()) {
             const int32_t n = socket_recv(p.client, in.data() + total, in.size() - total);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             total += static_cast<size_t>(n);
         }
         EXPECT_EQ(total, big.size());
@@ -166,8 +172,7 @@ TEST(Socket, PeerCloseReadsZeroAndSendsFailWithoutSignal) {
     int32_t r = 0;
     for (int i = 0; i < 50 && r >= 0; ++i) {
         r = socket_send(p.client, "x", 1);
-        if (r >= 0)
-            sleep_ms(10);
+        if (r >= 0) sleep_ms(10);
     }
     EXPECT_EQ(r, -1);
 }
@@ -205,18 +210,15 @@ TEST(Accept, TimesOutAndShutdownWakesIt) {
 
 TEST(Icmp, EchoOnLoopback) {
     SocketHandle s = icmp_open();
-    if (s == kNoSocket)
-        GTEST_SKIP() << "no ICMP socket for this user";
+    if (s == kNoSocket) GTEST_SKIP() << "no ICMP socket for this user";
     uint8_t req[44] = {8, 0, 0, 0};
     const uint16_t id = static_cast<uint16_t>(current_process_id());
     req[4] = static_cast<uint8_t>(id);
     req[5] = static_cast<uint8_t>(id >> 8);
     std::memset(req + 12, 0x45, 32);
     uint32_t sum = 0;
-    for (size_t i = 0; i < sizeof req; i += 2)
-        sum += static_cast<uint32_t>(req[i] << 8 | req[i + 1]);
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
+    for (size_t i = 0; i < sizeof req; i += 2) sum += static_cast<uint32_t>(req[i] << 8 | req[i + 1]);
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
     req[2] = static_cast<uint8_t>(~sum >> 8);
     req[3] = static_cast<uint8_t>(~sum);
     ASSERT_TRUE(icmp_send_to(s, ip(), req, sizeof req));
@@ -229,8 +231,8 @@ TEST(Icmp, EchoOnLoopback) {
         const int32_t n = icmp_recv(s, buf, sizeof buf, 5000, &from);
         ASSERT_GT(n, 0);
         ASSERT_GE(n, 28);
-        EXPECT_EQ(buf[0] >> 4, 4);   // IPv4 header in front
-        EXPECT_EQ(buf[20], 0);       // only echo replies arrive
+        EXPECT_EQ(buf[0] >> 4, 4);  // IPv4 header in front
+        EXPECT_EQ(buf[20], 0);      // only echo replies arrive
         matched = buf[24] == req[4] && buf[25] == req[5] && from == mh::test::loopback_ip();
     }
     EXPECT_TRUE(matched);
@@ -239,13 +241,11 @@ TEST(Icmp, EchoOnLoopback) {
 
 TEST(Icmp, ReceiveTimesOut) {
     SocketHandle s = icmp_open();
-    if (s == kNoSocket)
-        GTEST_SKIP() << "no ICMP socket for this user";
+    if (s == kNoSocket) GTEST_SKIP() << "no ICMP socket for this user";
     uint8_t buf[64];
     // Echo replies of other processes may arrive; a quiet moment must give 0 eventually.
     int32_t n = 1;
-    for (int i = 0; i < 50 && n > 0; ++i)
-        n = icmp_recv(s, buf, sizeof buf, 10, nullptr);
+    for (int i = 0; i < 50 && n > 0; ++i) n = icmp_recv(s, buf, sizeof buf, 10, nullptr);
     EXPECT_EQ(n, 0);
     socket_close(s);
 }

@@ -17,8 +17,12 @@ TEST(CheckedConversion, RefusesWhatDoesNotFitAndLeavesTheOutputAlone) {
         int32_t truncated;
     };
     const Case cases[] = {
-        {2147483647.9, true, 2147483647},   {2147483648.0, false, 0},  {-2147483648.9, true, -2147483647 - 1},
-        {-2147483649.0, false, 0},          {-1.9, true, -1},          {std::nan(""), false, 0},
+        {2147483647.9, true, 2147483647},
+        {2147483648.0, false, 0},
+        {-2147483648.9, true, -2147483647 - 1},
+        {-2147483649.0, false, 0},
+        {-1.9, true, -1},
+        {std::nan(""), false, 0},
         {std::numeric_limits<double>::infinity(), false, 0},
     };
     for (const Case& c : cases) {
@@ -42,8 +46,8 @@ TEST(CheckedConversion, RoundsHalfAwayFromZero) {
         double value;
         int64_t rounded;
     };
-    for (const Case& c : {Case{0.49999999999999994, 1}, Case{-0.49999999999999994, -1}, Case{0.4, 0},
-                          Case{-0.4, 0}, Case{0.0, 0}, Case{-1.5, -2}}) {
+    for (const Case& c : {Case{0.49999999999999994, 1}, Case{-0.49999999999999994, -1}, Case{0.4, 0}, Case{-0.4, 0},
+                          Case{0.0, 0}, Case{-1.5, -2}}) {
         ASSERT_TRUE(checked_round_half_away(c.value, &out)) << c.value;
         EXPECT_EQ(out, c.rounded) << c.value;
     }

@@ -21,8 +21,7 @@ inline std::string read_port(platform::SerialPort& port, size_t n) {
     while (out.size() < n && platform::ticks_since(start) < 10000) {
         char buf[256];
         const int32_t r = port.read(buf, sizeof buf, 100);
-        if (r < 0)
-            break;
+        if (r < 0) break;
         out.append(buf, static_cast<size_t>(r));
     }
     return out;
@@ -46,8 +45,7 @@ inline void expect_close_from_another_thread_ends_the_watcher(platform::SerialPo
     std::atomic<bool> done{false};
     std::thread watcher([&] {
         char b;
-        while (port.read(&b, 1, 0xFFFFFFFFu) >= 0) {
-        }
+        while (port.read(&b, 1, 0xFFFFFFFFu) >= 0) {}
         done = true;
     });
     platform::sleep_ms(50);

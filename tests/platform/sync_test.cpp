@@ -68,8 +68,7 @@ TEST(Clock, LocalTimeIsTheCalendarDate) {
     std::tm a{}, b{};
     a = *std::localtime(&before);
     b = *std::localtime(&after);
-    if (a.tm_mday != b.tm_mday || a.tm_hour != b.tm_hour)
-        GTEST_SKIP() << "the hour turned during the test";
+    if (a.tm_mday != b.tm_mday || a.tm_hour != b.tm_hour) GTEST_SKIP() << "the hour turned during the test";
     EXPECT_EQ(now.year, a.tm_year + 1900);
     EXPECT_EQ(now.month, a.tm_mon + 1);
     EXPECT_EQ(now.day, a.tm_mday);

@@ -20,8 +20,7 @@ constexpr uint32_t kWindow = 0x800;
 
 template <class F>
 bool eventually(F done) {
-    for (int i = 0; i < 10000 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
 }
 
@@ -30,8 +29,7 @@ bool eventually(F done) {
 class RegisteredCard : public testing::Test {
 protected:
     void SetUp() override {
-        if (mh::test::pci_through_sysfs())
-            GTEST_SKIP() << "watches the virtual bus itself";
+        if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself";
         const pci::CardResource resources[] = {
             {pci::kItemMemory, 0, kWindow}, {pci::kItemIo, 1, 64}, {pci::kItemInterrupt, 0, 0}};
         card_ = pci::plug_card(kVendor, kDevice, resources);
@@ -45,8 +43,7 @@ protected:
     }
     void TearDown() override {
         driver_.close();
-        if (card_)
-            pci::unplug_card(card_);
+        if (card_) pci::unplug_card(card_);
     }
 
     std::shared_ptr<pci::CardPort> card_;

@@ -26,8 +26,7 @@ constexpr uint32_t kDevice = sim::kCardDevice;
 template <class F>
 bool eventually(F done, int ms = 10000) {
     for (int i = 0; i < ms; ++i) {
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
@@ -128,10 +127,8 @@ TEST_F(BusTest, OpenFailuresLeaveNothingOpen) {
     pci::BusFaults refused;
     refused.registration_refused = true;
     const OpenFault cases[] = {
-        {"old driver", old_driver, 1, 0x800},
-        {"failed scan", failed_scan, 1, 0x800},
-        {"refused registration", refused, 1, 0x800},
-        {"no interrupt item", {}, 0, 0x800},
+        {"old driver", old_driver, 1, 0x800},        {"failed scan", failed_scan, 1, 0x800},
+        {"refused registration", refused, 1, 0x800}, {"no interrupt item", {}, 0, 0x800},
         {"two interrupt items", {}, 2, 0x800},
     };
     for (const OpenFault& c : cases) {

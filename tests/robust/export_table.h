@@ -36,7 +36,7 @@ struct ParamInfo {
     int64_t value;
     uint32_t unit_bytes;  // bytes of one stated entry
     int64_t (*capacity_of)(const Arg* args);
-    uint64_t sized_by;  // bit i: the stated capacity is computed from integer argument i
+    uint64_t sized_by;      // bit i: the stated capacity is computed from integer argument i
     bool passes_nonfinite;  // the header says a NaN or an infinity is taken as it is
 };
 

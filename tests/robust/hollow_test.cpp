@@ -793,7 +793,7 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     const Scene& sc = kScenes[en.scene];
     const std::vector<uint32_t> items = exports_in(sc);
     size_t judged = 0;
-    std::string unneeded;             // rows whose export wrote nothing here (a row may hold in one state only)
+    std::string unneeded;  // rows whose export wrote nothing here (a row may hold in one state only)
     for (size_t i = en.from; i < en.to; ++i) {
         const ExportInfo& e = exports()[items[i]];
         const Outcome& o = outcomes[i];

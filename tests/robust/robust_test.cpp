@@ -36,9 +36,9 @@
 // argument at a time, the others benign (about 110,000 calls in all). MOTIONHOST_ROBUST_SAMPLE=<k>
 // (k >= 1) keeps, per export and state, the benign call, the all-null call and every k-th hostile
 // call (rotated by a hash of the export's name, so different exports try different values).
-#include <gtest/gtest.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -91,8 +91,8 @@ constexpr int kReplace = 93;             // child exit code: the state changed, 
 constexpr size_t kInputEntries = 1;      // inputs without a stated size: one value, so an unstated array fails
 constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
 constexpr size_t kMaxMappedBytes = 64u << 20;
-constexpr size_t kFilledBytes = 1u << 20;     // the start of a buffer that holds ascending values
-constexpr size_t kTextBuffers = 64;      // entries of an array of text buffers without a stated count
+constexpr size_t kFilledBytes = 1u << 20;  // the start of a buffer that holds ascending values
+constexpr size_t kTextBuffers = 64;        // entries of an array of text buffers without a stated count
 constexpr size_t kTextBufferBytes = 256;
 
 // ---- values ---------------------------------------------------------------------------------
@@ -144,23 +144,23 @@ Value null_value() {
 
 Value benign(const ParamInfo& p, State s) {
     switch (p.cls) {
-    case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
-    case ArgClass::kConn: return int_value(kConn);
-    case ArgClass::kAxis: return int_value(kBenignAxis);
-    case ArgClass::kCount: return int_value(kBenignCount);
-    case ArgClass::kInt: return int_value(benign_int(p));
-    case ArgClass::kReal: return real_value(benign_real(p));
-    case ArgClass::kText: {
-        Value v;
-        v.kind = Value::kText;
-        return v;
-    }
-    case ArgClass::kTexts: {
-        Value v;
-        v.kind = Value::kTexts;
-        return v;
-    }
-    default: return Value{};  // a buffer sized as stated
+        case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
+        case ArgClass::kConn: return int_value(kConn);
+        case ArgClass::kAxis: return int_value(kBenignAxis);
+        case ArgClass::kCount: return int_value(kBenignCount);
+        case ArgClass::kInt: return int_value(benign_int(p));
+        case ArgClass::kReal: return real_value(benign_real(p));
+        case ArgClass::kText: {
+            Value v;
+            v.kind = Value::kText;
+            return v;
+        }
+        case ArgClass::kTexts: {
+            Value v;
+            v.kind = Value::kTexts;
+            return v;
+        }
+        default: return Value{};  // a buffer sized as stated
     }
 }
 
@@ -170,66 +170,66 @@ std::vector<Value> hostile(const ParamInfo& p) {
         if (fits(p, v)) out.push_back(int_value(v));
     };
     switch (p.cls) {
-    case ArgClass::kCard:
-        for (int64_t v : {7, 16, 255, 65535}) add_int(v);  // 7: a valid number with no card on it
-        break;
-    case ArgClass::kConn:
-        for (int64_t v : {200, 255, 65535}) add_int(v);  // 200: a valid number, not open
-        break;
-    case ArgClass::kAxis:
-        for (int64_t v : {255, 65535}) add_int(v);
-        break;
-    case ArgClass::kCount:
-        add_int(0);
-        add_int(65535);
-        if (int_max(p) != 65535) add_int(int_max(p));
-        if (p.is_signed) {
-            add_int(-1);
-            add_int(int_min(p));
-        }
-        break;
-    case ArgClass::kInt:
-        if (int_max(p) != 65535) add_int(65535);
-        add_int(int_max(p));
-        if (p.is_signed) {
-            add_int(-1);
-            add_int(int_min(p));
-        }
-        break;
-    case ArgClass::kReal:
-        for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(), 1e300, -1e300})
-            out.push_back(real_value(v));
-        break;
-    case ArgClass::kText:
-        out.push_back(null_value());
-        for (TextKind k : {TextKind::kEmpty, TextKind::kLong, TextKind::kHuge, TextKind::kUnterminated}) {
-            if (k == TextKind::kUnterminated && p.capacity != Capacity::kFixed && p.capacity != Capacity::kExpr)
-                continue;
+        case ArgClass::kCard:
+            for (int64_t v : {7, 16, 255, 65535}) add_int(v);  // 7: a valid number with no card on it
+            break;
+        case ArgClass::kConn:
+            for (int64_t v : {200, 255, 65535}) add_int(v);  // 200: a valid number, not open
+            break;
+        case ArgClass::kAxis:
+            for (int64_t v : {255, 65535}) add_int(v);
+            break;
+        case ArgClass::kCount:
+            add_int(0);
+            add_int(65535);
+            if (int_max(p) != 65535) add_int(int_max(p));
+            if (p.is_signed) {
+                add_int(-1);
+                add_int(int_min(p));
+            }
+            break;
+        case ArgClass::kInt:
+            if (int_max(p) != 65535) add_int(65535);
+            add_int(int_max(p));
+            if (p.is_signed) {
+                add_int(-1);
+                add_int(int_min(p));
+            }
+            break;
+        case ArgClass::kReal:
+            for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e300})
+                out.push_back(real_value(v));
+            break;
+        case ArgClass::kText:
+            out.push_back(null_value());
+            for (TextKind k : {TextKind::kEmpty, TextKind::kLong, TextKind::kHuge, TextKind::kUnterminated}) {
+                if (k == TextKind::kUnterminated && p.capacity != Capacity::kFixed && p.capacity != Capacity::kExpr)
+                    continue;
+                Value v;
+                v.kind = Value::kText;
+                v.text = k;
+                out.push_back(v);
+            }
+            break;
+        case ArgClass::kTexts:
+            out.push_back(null_value());
+            for (TextsKind k : {TextsKind::kNullEntries, TextsKind::kLongEntries}) {
+                Value v;
+                v.kind = Value::kTexts;
+                v.texts = k;
+                out.push_back(v);
+            }
+            break;
+        case ArgClass::kOuttexts: {
+            out.push_back(null_value());
             Value v;
-            v.kind = Value::kText;
-            v.text = k;
+            v.kind = Value::kOutTextsNullEntries;
             out.push_back(v);
+            break;
         }
-        break;
-    case ArgClass::kTexts:
-        out.push_back(null_value());
-        for (TextsKind k : {TextsKind::kNullEntries, TextsKind::kLongEntries}) {
-            Value v;
-            v.kind = Value::kTexts;
-            v.texts = k;
-            out.push_back(v);
-        }
-        break;
-    case ArgClass::kOuttexts: {
-        out.push_back(null_value());
-        Value v;
-        v.kind = Value::kOutTextsNullEntries;
-        out.push_back(v);
-        break;
-    }
-    case ArgClass::kIn:
-    case ArgClass::kOut: out.push_back(null_value()); break;
+        case ArgClass::kIn:
+        case ArgClass::kOut: out.push_back(null_value()); break;
     }
     return out;
 }
@@ -305,31 +305,30 @@ std::vector<Case> cases_for(const ExportInfo& e, State s) {
 std::string describe_value(const ParamInfo& p, const Value& v) {
     char buf[96];
     switch (v.kind) {
-    case Value::kInt:
-        if (p.is_signed)
-            std::snprintf(buf, sizeof buf, "%" PRId64, v.i);
-        else
-            std::snprintf(buf, sizeof buf, "%" PRIu64,
-                          static_cast<uint64_t>(v.i) &
-                              (p.elem_size == 8 ? ~uint64_t{0} : (uint64_t{1} << (p.elem_size * 8)) - 1));
-        return buf;
-    case Value::kReal: std::snprintf(buf, sizeof buf, "%g", v.d); return buf;
-    case Value::kNull: return "NULL";
-    case Value::kText:
-        switch (v.text) {
-        case TextKind::kBenign: return "\"<benign text>\"";
-        case TextKind::kEmpty: return "\"\"";
-        case TextKind::kLong: return "\"<300 characters>\"";
-        case TextKind::kHuge: return "\"<5000 characters>\"";
-        case TextKind::kUnterminated: return "<its stated characters and one more, no terminator>";
-        }
-        return "?";
-    case Value::kTexts:
-        return v.texts == TextsKind::kBenign       ? "{texts}"
-               : v.texts == TextsKind::kNullEntries ? "{NULL, NULL, ...}"
-                                                    : "{<5000 characters>, ...}";
-    case Value::kOutTextsNullEntries: return "{NULL buffers}";
-    case Value::kBuffer: break;
+        case Value::kInt:
+            if (p.is_signed) std::snprintf(buf, sizeof buf, "%" PRId64, v.i);
+            else
+                std::snprintf(buf, sizeof buf, "%" PRIu64,
+                              static_cast<uint64_t>(v.i) &
+                                  (p.elem_size == 8 ? ~uint64_t{0} : (uint64_t{1} << (p.elem_size * 8)) - 1));
+            return buf;
+        case Value::kReal: std::snprintf(buf, sizeof buf, "%g", v.d); return buf;
+        case Value::kNull: return "NULL";
+        case Value::kText:
+            switch (v.text) {
+                case TextKind::kBenign: return "\"<benign text>\"";
+                case TextKind::kEmpty: return "\"\"";
+                case TextKind::kLong: return "\"<300 characters>\"";
+                case TextKind::kHuge: return "\"<5000 characters>\"";
+                case TextKind::kUnterminated: return "<its stated characters and one more, no terminator>";
+            }
+            return "?";
+        case Value::kTexts:
+            return v.texts == TextsKind::kBenign        ? "{texts}"
+                   : v.texts == TextsKind::kNullEntries ? "{NULL, NULL, ...}"
+                                                        : "{<5000 characters>, ...}";
+        case Value::kOutTextsNullEntries: return "{NULL buffers}";
+        case Value::kBuffer: break;
     }
     return "<buffer>";
 }
@@ -346,9 +345,9 @@ std::string describe_call(const ExportInfo& e, const Case& c) {
 // ---- the child: buffers ending at an inaccessible page --------------------------------------
 
 struct Region {
-    uintptr_t begin = 0;   // the whole mapping
-    uintptr_t guard = 0;   // the inaccessible page after the buffer
-    uintptr_t data = 0;    // the buffer
+    uintptr_t begin = 0;  // the whole mapping
+    uintptr_t guard = 0;  // the inaccessible page after the buffer
+    uintptr_t data = 0;   // the buffer
     size_t bytes = 0;
     bool read_only = false;
     const char* param = "";
@@ -404,8 +403,7 @@ void on_fault(int sig, siginfo_t* info, void*) {
         if (past)
             std::snprintf(msg, sizeof msg, "ROBUST-GUARD: touched byte %zu of '%s', which holds %zu bytes\n",
                           static_cast<size_t>(addr - r.data), r.param, r.bytes);
-        else
-            std::snprintf(msg, sizeof msg, "ROBUST-GUARD: wrote into the read-only input '%s'\n", r.param);
+        else std::snprintf(msg, sizeof msg, "ROBUST-GUARD: wrote into the read-only input '%s'\n", r.param);
         write_text(msg);
         guard = true;
     }
@@ -439,13 +437,13 @@ void install_fault_handler() {
     ss.ss_sp = stack;
     ss.ss_size = sizeof stack;
     sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = on_fault;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGSEGV, &sa, &g_previous_segv);
     sigaction(SIGBUS, &sa, &g_previous_bus);
-    struct sigaction hang{};
+    struct sigaction hang {};
     hang.sa_handler = on_stack_request;
     hang.sa_flags = SA_ONSTACK;
     sigemptyset(&hang.sa_mask);
@@ -455,20 +453,20 @@ void install_fault_handler() {
 const char* text_of(TextKind k, const char* name) {
     std::string t;
     switch (k) {
-    case TextKind::kBenign: {
-        // An address for the calls that want one (nothing listens there but the simulators),
-        // else a file on the test's drive c:.
-        std::string low(name);
-        for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        t = low.find("ip") != std::string::npos || low.find("connect") != std::string::npos
-                ? mh::test::loopback_ip()
-                : std::string("c:\\robust.txt");
-        break;
-    }
-    case TextKind::kEmpty: break;
-    case TextKind::kLong: t.assign(300, 'a'); break;
-    case TextKind::kHuge: t.assign(5000, 'b'); break;
-    case TextKind::kUnterminated: break;  // see unterminated_text
+        case TextKind::kBenign: {
+            // An address for the calls that want one (nothing listens there but the simulators),
+            // else a file on the test's drive c:.
+            std::string low(name);
+            for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            t = low.find("ip") != std::string::npos || low.find("connect") != std::string::npos
+                    ? mh::test::loopback_ip()
+                    : std::string("c:\\robust.txt");
+            break;
+        }
+        case TextKind::kEmpty: break;
+        case TextKind::kLong: t.assign(300, 'a'); break;
+        case TextKind::kHuge: t.assign(5000, 'b'); break;
+        case TextKind::kUnterminated: break;  // see unterminated_text
     }
     char* buf = static_cast<char*>(guarded(t.size() + 1, name));
     std::memcpy(buf, t.c_str(), t.size() + 1);
@@ -509,26 +507,25 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         const Value& v = c.values[i];
         Arg& a = args[i];
         switch (v.kind) {
-        case Value::kInt: a.i = v.i; continue;
-        case Value::kReal: a.d = v.d; continue;
-        case Value::kNull: a.p = nullptr; continue;
-        case Value::kText:
-            a.p = const_cast<char*>(v.text == TextKind::kUnterminated
-                                        ? unterminated_text(stated(p, 0), p.name)
-                                        : text_of(v.text, p.name));
-            continue;
-        case Value::kTexts: {
-            const char* entry = v.texts == TextsKind::kNullEntries ? nullptr
-                                : v.texts == TextsKind::kLongEntries ? text_of(TextKind::kHuge, p.name)
-                                                                     : text_of(TextKind::kBenign, p.name);
-            const size_t n = std::min(stated(p, kInputEntries), size_t{65536});
-            auto** list = static_cast<const char**>(guarded(n * sizeof(char*), p.name));
-            for (size_t k = 0; k < n; ++k) list[k] = entry;
-            make_read_only(list);
-            a.p = list;
-            continue;
-        }
-        default: break;
+            case Value::kInt: a.i = v.i; continue;
+            case Value::kReal: a.d = v.d; continue;
+            case Value::kNull: a.p = nullptr; continue;
+            case Value::kText:
+                a.p = const_cast<char*>(v.text == TextKind::kUnterminated ? unterminated_text(stated(p, 0), p.name)
+                                                                          : text_of(v.text, p.name));
+                continue;
+            case Value::kTexts: {
+                const char* entry = v.texts == TextsKind::kNullEntries   ? nullptr
+                                    : v.texts == TextsKind::kLongEntries ? text_of(TextKind::kHuge, p.name)
+                                                                         : text_of(TextKind::kBenign, p.name);
+                const size_t n = std::min(stated(p, kInputEntries), size_t{65536});
+                auto** list = static_cast<const char**>(guarded(n * sizeof(char*), p.name));
+                for (size_t k = 0; k < n; ++k) list[k] = entry;
+                make_read_only(list);
+                a.p = list;
+                continue;
+            }
+            default: break;
         }
         // A buffer sized as the header states.
         size_t unit = p.capacity == Capacity::kInput ? p.elem_size : p.unit_bytes;
@@ -582,12 +579,11 @@ struct CallRecord {
 
 // What a child tells its parent while it runs, in memory both share.
 struct Progress {
-    std::atomic<int32_t> running;   // the item being called, -1 between calls
-    std::atomic<int32_t> next;      // every item before it has returned
-    std::atomic<int64_t> cpu_ns;    // CPU time of the calling thread, as a watcher last saw it
-    CallRecord calls[1];            // per item (sized at mapping)
+    std::atomic<int32_t> running;  // the item being called, -1 between calls
+    std::atomic<int32_t> next;     // every item before it has returned
+    std::atomic<int64_t> cpu_ns;   // CPU time of the calling thread, as a watcher last saw it
+    CallRecord calls[1];           // per item (sized at mapping)
 };
-
 
 // Runs items[from, to) in the child, all in one state set up once. Leaves early (kReplace) after
 // a call that changed the state or took long, so the rest starts afresh.
@@ -598,8 +594,8 @@ struct Progress {
     // Named objects of this child apart from every other child's; the parent's clean-up at exit
     // removes whatever a crashed child left, as they share its prefix.
     const char* parent_prefix = std::getenv("MOTIONHOST_IPC_PREFIX");
-    const std::string prefix = std::string(parent_prefix ? parent_prefix : "mhrobust_") + "c" +
-                               std::to_string(serial) + "_";
+    const std::string prefix =
+        std::string(parent_prefix ? parent_prefix : "mhrobust_") + "c" + std::to_string(serial) + "_";
     setenv("MOTIONHOST_IPC_PREFIX", prefix.c_str(), 1);
     // The host socket server waits without limit for a client; a local address that cannot be
     // bound makes it give up at once.
@@ -682,8 +678,7 @@ std::string symbolise(const std::string& text) {
     for (bool name = true; std::fgets(line, sizeof line, p); name = !name) {
         std::string l(line);
         if (!l.empty() && l.back() == '\n') l.pop_back();
-        if (name)
-            fn = l;
+        if (name) fn = l;
         else if (fn.find("testing::") != std::string::npos || fn == "main" || fn == "RUN_ALL_TESTS()")
             break;  // the test harness from here on
         else if (l.find("robust_test.cpp") == std::string::npos && l.find("robust_invokers") == std::string::npos)
@@ -826,10 +821,9 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
-        const std::string text = exited && WIFEXITED(status) &&
-                                         (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kReplace)
-                                     ? std::string()
-                                     : read_all(fd);
+        const std::string text =
+            exited && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kReplace) ? std::string()
+                                                                                                         : read_all(fd);
         close(fd);
         if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0 && next == static_cast<int32_t>(to)) return end;
         if (exited && WIFEXITED(status) && WEXITSTATUS(status) == kReplace) {
@@ -915,7 +909,8 @@ TEST_P(Robust, HostileArgumentsGiveAStatus) {
     for (uint32_t x : g.exports) {
         const ExportInfo& e = exports()[x];
         if (g.state == State::kNothingOpen && e.problems[0] != '\0')
-            ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot read its prototype's comment: " << e.problems
+            ADD_FAILURE() << e.name << " (" << e.header
+                          << "): the generator cannot read its prototype's comment: " << e.problems
                           << ".\nRule: a non-const pointer is one value unless the comment above the prototype "
                              "says '<param> holds <N> entries|characters|bytes.' or it reads as an array (a char*, "
                              "a plural or collection name); an array needs its capacity stated.";
@@ -945,11 +940,10 @@ TEST_P(Robust, HostileArgumentsGiveAStatus) {
         ++children;
         const ChildEnd end = runner.run(items, pos, to);
         switch (end.kind) {
-        case ChildEnd::kAllReturned: pos = to; continue;
-        case ChildEnd::kReplaced: pos = runner.next_item(); continue;
-        case ChildEnd::kSetupFailed:
-            FAIL() << "[" << state_name(g.state) << "] " << end.why;
-        case ChildEnd::kFailed: break;
+            case ChildEnd::kAllReturned: pos = to; continue;
+            case ChildEnd::kReplaced: pos = runner.next_item(); continue;
+            case ChildEnd::kSetupFailed: FAIL() << "[" << state_name(g.state) << "] " << end.why;
+            case ChildEnd::kFailed: break;
         }
         const size_t f = static_cast<size_t>(end.failed_item);
         // A call that failed after others in the same child is tried again alone: the verdict is

@@ -11,8 +11,8 @@
 #include "card/axis_model.h"
 #include "card/param_store.h"
 #include "card/pci_card.h"
-#include "support/wire_bytes.h"
 #include "sim_card/card_answer.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(AxisModelTest, NewerCardAnswersThousandthsWithTheEquivalent) {
     make(instant(AxisWidth::kThousandths64));
     set_equiv(0, 2.0f);
     EXPECT_EQ(send(Packet(20, 450).i64(8, 1500).u8(16, 0)).status, 0);  // 1.5 units absolute
-    EXPECT_DOUBLE_EQ(model_->position(0), 3.0);                           // pulses
+    EXPECT_DOUBLE_EQ(model_->position(0), 3.0);                         // pulses
     EXPECT_EQ(axis_cmd(11, 0).at<int64_t>(0), 1500);
     send(Packet(20, 451).i64(8, -500).u8(16, 0));
     EXPECT_EQ(axis_cmd(11, 0).at<int64_t>(0), 1000);

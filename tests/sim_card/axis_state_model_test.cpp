@@ -41,8 +41,8 @@ TEST(AxisStateModel, WordsByAxis) {
     CardFirmwareModel firmware;
     AxisStateModel model;
     model.attach(firmware);
-    model.set(5, AxisStateWords{.stop_reason = -3, .io_status = 0x81, .plan_state = 2, .fpga_busy = 1,
-                                .pulse_errors = 77});
+    model.set(
+        5, AxisStateWords{.stop_reason = -3, .io_status = 0x81, .plan_state = 2, .fpga_busy = 1, .pulse_errors = 77});
     model.set_link_state(4);
     EXPECT_EQ(data_at<int32_t>(firmware.handle(Req(8, 8).put<uint8_t>(6, 5).b), 0), -3);
     EXPECT_EQ(status_of(firmware.handle(Req(8, 9).put<uint8_t>(6, 5).b)), 0);

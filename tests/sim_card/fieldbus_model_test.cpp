@@ -14,8 +14,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using test::Packet;
 using test::at;
+using test::Packet;
 
 class FieldbusModelTest : public testing::Test {
 protected:

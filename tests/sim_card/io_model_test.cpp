@@ -51,34 +51,71 @@ TEST_F(IoModelStores, SettingsComeBackAtTheirReplyOffsets) {
     };
     const std::vector<Case> cases = {
         {"on/off duty, f64",
-         request(154, 28, [](Bytes& r) { put<int32_t>(r, 8, 2); put(r, 12, 0.1); put(r, 20, 0.7); }),
-         request(155, 12, [](Bytes& r) { put<int32_t>(r, 8, 2); }), {{16, 0.1}, {24, 0.7}}, {}, {{12, 4}}},
+         request(154, 28,
+                 [](Bytes& r) {
+                     put<int32_t>(r, 8, 2);
+                     put(r, 12, 0.1);
+                     put(r, 20, 0.7);
+                 }),
+         request(155, 12, [](Bytes& r) { put<int32_t>(r, 8, 2); }),
+         {{16, 0.1}, {24, 0.7}},
+         {},
+         {{12, 4}}},
         {"on/off duty, f32",
-         request(154, 20, [](Bytes& r) { put<int32_t>(r, 8, 3); put(r, 12, 0.25f); put(r, 16, 0.75f); }),
-         request(155, 12, [](Bytes& r) { put<int32_t>(r, 8, 3); }), {}, {{16, 0.25f}, {20, 0.75f}}, {{12, 2}}},
+         request(154, 20,
+                 [](Bytes& r) {
+                     put<int32_t>(r, 8, 3);
+                     put(r, 12, 0.25f);
+                     put(r, 16, 0.75f);
+                 }),
+         request(155, 12, [](Bytes& r) { put<int32_t>(r, 8, 3); }),
+         {},
+         {{16, 0.25f}, {20, 0.75f}},
+         {{12, 2}}},
         {"node DA follow table: the speeds first",
          request(835, 528,
                  [](Bytes& r) {
-                     put<uint16_t>(r, 6, 5); put<uint16_t>(r, 8, 1); put<uint16_t>(r, 14, 2);
-                     put(r, 16, 10.0f); put(r, 272, 0.5f);
+                     put<uint16_t>(r, 6, 5);
+                     put<uint16_t>(r, 8, 1);
+                     put<uint16_t>(r, 14, 2);
+                     put(r, 16, 10.0f);
+                     put(r, 272, 0.5f);
                  }),
-         request(836, 10, [](Bytes& r) { put<uint16_t>(r, 6, 5); put<uint16_t>(r, 8, 1); }), {},
-         {{20, 10.0f}, {276, 0.5f}}, {{16, 2}}},
+         request(836, 10,
+                 [](Bytes& r) {
+                     put<uint16_t>(r, 6, 5);
+                     put<uint16_t>(r, 8, 1);
+                 }),
+         {},
+         {{20, 10.0f}, {276, 0.5f}},
+         {{16, 2}}},
         {"axis PWM follow",
          request(780, 56,
                  [](Bytes& r) {
-                     put<uint16_t>(r, 6, 1); put<uint16_t>(r, 8, 4); put<uint16_t>(r, 10, 2); put<uint16_t>(r, 12, 1);
-                     put(r, 16, 0.9); put(r, 48, 0.1);
+                     put<uint16_t>(r, 6, 1);
+                     put<uint16_t>(r, 8, 4);
+                     put<uint16_t>(r, 10, 2);
+                     put<uint16_t>(r, 12, 1);
+                     put(r, 16, 0.9);
+                     put(r, 48, 0.1);
                  }),
-         request(781, 8, [](Bytes& r) { put<uint16_t>(r, 6, 1); }), {{20, 0.9}, {52, 0.1}}, {},
+         request(781, 8, [](Bytes& r) { put<uint16_t>(r, 6, 1); }),
+         {{20, 0.9}, {52, 0.1}},
+         {},
          {{12, 4}, {14, 2}, {16, 1}}},
         {"axis DA follow",
          request(788, 52,
                  [](Bytes& r) {
-                     put<uint16_t>(r, 6, 2); put<uint16_t>(r, 8, 5); put<uint16_t>(r, 10, 1); put(r, 12, 9.5);
+                     put<uint16_t>(r, 6, 2);
+                     put<uint16_t>(r, 8, 5);
+                     put<uint16_t>(r, 10, 1);
+                     put(r, 12, 9.5);
                      put(r, 44, 0.25);
                  }),
-         request(789, 8, [](Bytes& r) { put<uint16_t>(r, 6, 2); }), {{16, 9.5}, {48, 0.25}}, {}, {{12, 5}, {14, 1}}},
+         request(789, 8, [](Bytes& r) { put<uint16_t>(r, 6, 2); }),
+         {{16, 9.5}, {48, 0.25}},
+         {},
+         {{12, 5}, {14, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

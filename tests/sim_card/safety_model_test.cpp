@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "card/safety_model.h"
-#include "support/wire_bytes.h"
 #include "sim_card/card_answer.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 namespace {

@@ -44,8 +44,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableAssembler, ChunkOrderCountsAndDeltas) {
     ASSERT_EQ(send(Packet(12, 120).u8(6, 1).u32(8, 25)), 0);
-    EXPECT_EQ(send(pt_small(1, 1, 10)), 2);   // chunk 1 before chunk 0
-    EXPECT_EQ(send(pt_small(0, 1, 9)), 2);    // a chunk before the last one short of 10
+    EXPECT_EQ(send(pt_small(1, 1, 10)), 2);  // chunk 1 before chunk 0
+    EXPECT_EQ(send(pt_small(0, 1, 9)), 2);   // a chunk before the last one short of 10
     ASSERT_EQ(send(pt_small(0, 1, 10)), 0);
     ASSERT_EQ(send(pt_small(1, 1, 10)), 0);
     ASSERT_EQ(send(pt_small(0xFFFF, 1, 5)), 0);

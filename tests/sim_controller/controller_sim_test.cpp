@@ -18,9 +18,9 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-using mh::test::RawPeer;
 using mh::test::net_command;
 using mh::test::net_reply;
+using mh::test::RawPeer;
 
 class SimTcp : public testing::Test {
 protected:

@@ -32,8 +32,8 @@ protected:
     }
     // A double-form line of one axis (the standalone persona's form).
     Bytes line(uint8_t crd, double x, int32_t mark) {
-        return cat({{crd, 1, 1, 0}, Bytes(15, 0), le(static_cast<uint32_t>(mark), 4), {0},
-                    le(std::bit_cast<uint64_t>(x), 8)});
+        return cat(
+            {{crd, 1, 1, 0}, Bytes(15, 0), le(static_cast<uint32_t>(mark), 4), {0}, le(std::bit_cast<uint64_t>(x), 8)});
     }
 };
 

@@ -47,8 +47,7 @@ public:
         uint8_t buf[4096];
         while (out.size() < n) {
             const int32_t r = stream_->read(buf, sizeof buf, ms);
-            if (r == 0)
-                break;
+            if (r == 0) break;
             if (r < 0) {
                 closed_ = true;
                 break;
@@ -64,8 +63,7 @@ public:
         uint8_t buf[4096];
         while (got < n) {
             const int32_t r = stream_->read(buf, sizeof buf, 3000);
-            if (r <= 0)
-                break;
+            if (r <= 0) break;
             got += static_cast<size_t>(r);
             ++reads;
         }
@@ -82,8 +80,7 @@ private:
             return platform::socket_send(s_, data, n) == static_cast<int32_t>(n);
         }
         int32_t read(uint8_t* buf, size_t cap, uint32_t ms) override {
-            if (platform::socket_wait_readable(s_, ms) <= 0)
-                return 0;
+            if (platform::socket_wait_readable(s_, ms) <= 0) return 0;
             const int32_t r = platform::socket_recv(s_, buf, cap);
             return r > 0 ? r : -1;
         }
@@ -98,19 +95,19 @@ private:
 
 // A function-70 request (NetCommand) and the simulator's clean answer to it (NetReply), whole.
 inline std::vector<uint8_t> net_command(uint16_t cmd, uint16_t seq, const std::vector<uint8_t>& args = {}) {
-    std::vector<uint8_t> p = {static_cast<uint8_t>(6 + args.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
-                              static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF),
-                              static_cast<uint8_t>(seq >> 8)};
+    std::vector<uint8_t> p = {static_cast<uint8_t>(6 + args.size()), 0,
+                              static_cast<uint8_t>(cmd & 0xFF),      static_cast<uint8_t>(cmd >> 8),
+                              static_cast<uint8_t>(seq & 0xFF),      static_cast<uint8_t>(seq >> 8)};
     p.insert(p.end(), args.begin(), args.end());
     return sim::rtu_frame(8, 70, p);
 }
 
-inline std::vector<uint8_t> net_reply(uint16_t cmd, uint16_t seq, int32_t result, const std::vector<uint8_t>& data = {}) {
-    std::vector<uint8_t> p = {static_cast<uint8_t>(10 + data.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
-                              static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF),
-                              static_cast<uint8_t>(seq >> 8)};
-    for (int i = 0; i < 4; ++i)
-        p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
+inline std::vector<uint8_t> net_reply(uint16_t cmd, uint16_t seq, int32_t result,
+                                      const std::vector<uint8_t>& data = {}) {
+    std::vector<uint8_t> p = {static_cast<uint8_t>(10 + data.size()), 0,
+                              static_cast<uint8_t>(cmd & 0xFF),       static_cast<uint8_t>(cmd >> 8),
+                              static_cast<uint8_t>(seq & 0xFF),       static_cast<uint8_t>(seq >> 8)};
+    for (int i = 0; i < 4; ++i) p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
     p.insert(p.end(), data.begin(), data.end());
     return sim::rtu_frame(8, 70, p);
 }

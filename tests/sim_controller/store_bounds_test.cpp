@@ -62,8 +62,7 @@ TEST_F(StoreBounds, BasicArraysAnswerAnIndexBeyondTheirRoom) {
         {"read at the last entry of the room", 339, cat({le(65535, 4), text("arr")}), 0, 3},
         // 340: i32 start, i32 count, the values, the name and its zero.
         {"modify at 2147483647", 340, cat({le(0x7FFFFFFF, 4), le(1, 4), le(v, 8), text("arr")}), 2, 3},
-        {"modify two from the last entry", 340, cat({le(65535, 4), le(2, 4), le(v, 8), le(v, 8), text("arr")}), 2,
-         3},
+        {"modify two from the last entry", 340, cat({le(65535, 4), le(2, 4), le(v, 8), le(v, 8), text("arr")}), 2, 3},
         {"modify the last entry", 340, cat({le(65535, 4), le(1, 4), le(v, 8), text("arr")}), 0, 65536},
     };
     for (const Case& c : cases) {

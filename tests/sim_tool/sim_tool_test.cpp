@@ -102,11 +102,9 @@ public:
                 break;
             }
             if (Clock::now() > deadline) return -1;
-            while (line(20)) {
-            }
+            while (line(20)) {}
         }
-        while (line(0)) {
-        }
+        while (line(0)) {}
         return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : 128 + WTERMSIG(*status_);
     }
 
@@ -116,8 +114,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     // What it wrote to standard error (once it has ended).
     std::string errors() {
-        while (read_some(err_, errors_, 0)) {
-        }
+        while (read_some(err_, errors_, 0)) {}
         return errors_;
     }
 

@@ -39,9 +39,9 @@ constexpr uint32_t kMutexWaitMs = 20000;
 // Steps shared with the child processes (the test program started again in a child role).
 struct Shared {
     std::atomic<int> stop;
-    std::atomic<int> holding;      // the holder has the card mutex
-    std::atomic<int> exchanges;    // exchanges the two busy children made
-    std::atomic<int> failures;     // their exchanges or lock waits that failed, or replies not theirs
+    std::atomic<int> holding;    // the holder has the card mutex
+    std::atomic<int> exchanges;  // exchanges the two busy children made
+    std::atomic<int> failures;   // their exchanges or lock waits that failed, or replies not theirs
 };
 constexpr char kSharedName[] = "mhtest_stress_card";
 
@@ -167,19 +167,19 @@ void step(Watchdog& dog, size_t w, uint32_t i, Owned& own) {
         own.delay.wrote(value, status == 0);
     };
     switch (i % 3) {
-    case 0: write(); break;
-    case 1: read_back(); break;
-    default: {
-        const uint32_t locked =
-            dog.run(w, "card_mutex_lock", [] { return card::card_mutex_lock(card::g_hCardMutex, kMutexWaitMs); });
-        if (locked != 0) {
-            ++own.mutex_timeouts;
-            break;
+        case 0: write(); break;
+        case 1: read_back(); break;
+        default: {
+            const uint32_t locked =
+                dog.run(w, "card_mutex_lock", [] { return card::card_mutex_lock(card::g_hCardMutex, kMutexWaitMs); });
+            if (locked != 0) {
+                ++own.mutex_timeouts;
+                break;
+            }
+            write();
+            read_back();
+            card::card_mutex_unlock(card::g_hCardMutex);
         }
-        write();
-        read_back();
-        card::card_mutex_unlock(card::g_hCardMutex);
-    }
     }
     ++own.calls;
 }
@@ -218,8 +218,8 @@ TEST_F(CardStress, FourThreadsTwoProcessesAndAHolderThatDies) {
         EXPECT_EQ(owned[w].wrong, 0u) << "worker " << w;
         EXPECT_EQ(owned[w].mutex_timeouts, 0u) << "worker " << w;
         const auto kept = static_cast<int32_t>(params_.get(kParamPwmDelay, static_cast<uint16_t>(w)).first);
-        EXPECT_TRUE(owned[w].delay.allows(kept)) << "output " << w << " keeps " << kept << ", wrote "
-                                                 << owned[w].delay.last_success();
+        EXPECT_TRUE(owned[w].delay.allows(kept))
+            << "output " << w << " keeps " << kept << ", wrote " << owned[w].delay.last_success();
     }
     std::printf("card stress: %llu calls in this process, %d exchanges in the others, longest call %s\n",
                 static_cast<unsigned long long>(calls), shared_->exchanges.load(), dog.longest().c_str());

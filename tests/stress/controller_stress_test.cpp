@@ -114,53 +114,54 @@ void step(Watchdog& dog, size_t w, uint32_t i, Owned& own) {
     const double value = static_cast<double>(w * 100000 + i + 1);  // exact as a float too
     uint16_t status = 0;
     switch (i % 6) {
-    case 0:
-        status = dog.run(w, "tob_set_equiv", [&] { return tob_set_equiv(kConn, axis, value); });
-        own.equiv.wrote(value, status == 0);
-        break;
-    case 1: {
-        double got = -1;
-        status = dog.run(w, "tob_get_equiv", [&] { return tob_get_equiv(kConn, axis, &got); });
-        // A read the controller did not answer shows 0 and still succeeds.
-        if (status == 0 && got != 0.0 && !own.equiv.allows(got)) {
-            ++own.wrong;
-            ADD_FAILURE() << "axis " << axis << " read equivalent " << got << ", wrote " << own.equiv.last_success();
+        case 0:
+            status = dog.run(w, "tob_set_equiv", [&] { return tob_set_equiv(kConn, axis, value); });
+            own.equiv.wrote(value, status == 0);
+            break;
+        case 1: {
+            double got = -1;
+            status = dog.run(w, "tob_get_equiv", [&] { return tob_get_equiv(kConn, axis, &got); });
+            // A read the controller did not answer shows 0 and still succeeds.
+            if (status == 0 && got != 0.0 && !own.equiv.allows(got)) {
+                ++own.wrong;
+                ADD_FAILURE() << "axis " << axis << " read equivalent " << got << ", wrote "
+                              << own.equiv.last_success();
+            }
+            break;
         }
-        break;
-    }
-    case 2:
-        status = dog.run(w, "tob_pmove_unit", [&] { return tob_pmove_unit(kConn, axis, value, 1); });
-        own.target.wrote(value, status == 0);
-        break;
-    case 3: {
-        const uint16_t on = static_cast<uint16_t>((i / 6) % 2);
-        status = dog.run(w, "tob_write_outbit", [&] { return tob_write_outbit(kConn, axis, on); });
-        own.outbit.wrote(on, status == 0);
-        break;
-    }
-    case 4: {
-        uint16_t got = 7;
-        status = dog.run(w, "tob_read_outbit_ex", [&] { return tob_read_outbit_ex(kConn, axis, &got); });
-        if (status == 0 && !own.outbit.allows(got)) {
-            ++own.wrong;
-            ADD_FAILURE() << "output " << axis << " read " << got << ", wrote " << own.outbit.last_success();
+        case 2:
+            status = dog.run(w, "tob_pmove_unit", [&] { return tob_pmove_unit(kConn, axis, value, 1); });
+            own.target.wrote(value, status == 0);
+            break;
+        case 3: {
+            const uint16_t on = static_cast<uint16_t>((i / 6) % 2);
+            status = dog.run(w, "tob_write_outbit", [&] { return tob_write_outbit(kConn, axis, on); });
+            own.outbit.wrote(on, status == 0);
+            break;
         }
-        break;
-    }
-    default: {
-        if (w >= kListWorkers) {
-            double pos = 0;
-            status = dog.run(w, "tob_get_position_unit", [&] { return tob_get_position_unit(kConn, axis, &pos); });
-        } else if (!own.list_open) {
-            status = dog.run(w, "tob_conti_open_list", [&] { return tob_conti_open_list(kConn, axis, 1, &axis); });
-            own.list_open = status == 0;
-        } else {
-            status = dog.run(w, "tob_conti_line_unit",
-                             [&] { return tob_conti_line_unit(kConn, axis, 1, &axis, &value, 1, 0); });
-            if (status == 0) own.appended.push_back(value);
+        case 4: {
+            uint16_t got = 7;
+            status = dog.run(w, "tob_read_outbit_ex", [&] { return tob_read_outbit_ex(kConn, axis, &got); });
+            if (status == 0 && !own.outbit.allows(got)) {
+                ++own.wrong;
+                ADD_FAILURE() << "output " << axis << " read " << got << ", wrote " << own.outbit.last_success();
+            }
+            break;
         }
-        break;
-    }
+        default: {
+            if (w >= kListWorkers) {
+                double pos = 0;
+                status = dog.run(w, "tob_get_position_unit", [&] { return tob_get_position_unit(kConn, axis, &pos); });
+            } else if (!own.list_open) {
+                status = dog.run(w, "tob_conti_open_list", [&] { return tob_conti_open_list(kConn, axis, 1, &axis); });
+                own.list_open = status == 0;
+            } else {
+                status = dog.run(w, "tob_conti_line_unit",
+                                 [&] { return tob_conti_line_unit(kConn, axis, 1, &axis, &value, 1, 0); });
+                if (status == 0) own.appended.push_back(value);
+            }
+            break;
+        }
     }
     ++own.calls;
     if (status == 0) ++own.successes;
@@ -201,10 +202,11 @@ TEST_F(ControllerStress, EightThreadsOneConnectionFaultsAndAReopen) {
         EXPECT_EQ(owned[w].wrong, 0u) << "worker " << w;
         // What the controller holds is what the last successful call wrote (or a later one
         // that failed after it reached the controller).
-        EXPECT_TRUE(owned[w].equiv.allows(stored_equiv(axis))) << "axis " << axis << " equivalent "
-            << stored_equiv(axis) << ", wrote " << owned[w].equiv.last_success();
-        EXPECT_TRUE(owned[w].target.allows(ctl.axes.target(axis))) << "axis " << axis << " target "
-            << ctl.axes.target(axis) << ", moved to " << owned[w].target.last_success();
+        EXPECT_TRUE(owned[w].equiv.allows(stored_equiv(axis)))
+            << "axis " << axis << " equivalent " << stored_equiv(axis) << ", wrote " << owned[w].equiv.last_success();
+        EXPECT_TRUE(owned[w].target.allows(ctl.axes.target(axis)))
+            << "axis " << axis << " target " << ctl.axes.target(axis) << ", moved to "
+            << owned[w].target.last_success();
         EXPECT_TRUE(owned[w].outbit.allows(ctl.io.output(axis) ? 1 : 0)) << "output " << axis;
         // Every line whose call succeeded is in the list, in the order of the calls.
         if (w < kListWorkers) {

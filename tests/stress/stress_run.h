@@ -70,7 +70,9 @@ private:
     };
     static int64_t now_ms() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count() +
+               1;
     }
     void watch() {
         while (!stop_) {

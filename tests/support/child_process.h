@@ -19,8 +19,8 @@ struct ChildRole {
     ChildRole(const char* name, ChildBody body);
 };
 
-#define MH_TEST_CHILD_ROLE(name)                                        \
-    int mh_child_role_##name();                                         \
+#define MH_TEST_CHILD_ROLE(name)                                                          \
+    int mh_child_role_##name();                                                           \
     const ::mh::test::ChildRole mh_child_role_entry_##name{#name, &mh_child_role_##name}; \
     int mh_child_role_##name()
 

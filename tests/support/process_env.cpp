@@ -36,8 +36,7 @@ std::string make_temp_dir(const std::string& prefix) {
     static std::atomic<uint32_t> serial{0};
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-        return {};
+    if (ec) return {};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path dir = base / (prefix + std::to_string(platform::current_process_id()) + "-" +
                                      std::to_string(serial.fetch_add(1)));
@@ -52,8 +51,7 @@ std::string make_temp_dir(const std::string& prefix) {
 double process_cpu_ms() {
 #if defined(_WIN32)
     FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
     const auto ms = [](const FILETIME& t) {
         return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
     };

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "registry_rows.h"
 #include "wire/bytes.h"
 #include "wire/row.h"
-#include "registry_rows.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -73,9 +73,9 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 constexpr Frame kCardFrame{6, 12, 1256, 1252};
 constexpr Frame kControllerFrame{6, 10, 2044, 2044};
 
-constexpr Field kSampleFields[] = {in(6, Wire::kU8, 0), in(8, Wire::kI32, 1, Conv::kTimes1000), in(12, Wire::kF32, 2),
-                                   in(16, Wire::kU16, 3), out(12, Wire::kU16, 0),
-                                   out(14, Wire::kI32, 1, Conv::kDiv1000), out(18, Wire::kF32, 2)};
+constexpr Field kSampleFields[] = {
+    in(6, Wire::kU8, 0),    in(8, Wire::kI32, 1, Conv::kTimes1000), in(12, Wire::kF32, 2), in(16, Wire::kU16, 3),
+    out(12, Wire::kU16, 0), out(14, Wire::kI32, 1, Conv::kDiv1000), out(18, Wire::kF32, 2)};
 constexpr Row kSample{"Sample", 321, 20, kCardFrame, kSampleFields};
 static_assert(row_fault(kSample, 4, 3).empty());
 static_assert(count_slots(kSample, Dir::kIn) == 4 && count_slots(kSample, Dir::kOut) == 3);
@@ -104,16 +104,41 @@ TEST(RowValidator, FindsEveryKindOfFault) {
         {"out slot unused", {out(12, Wire::kU8, 1)}, 6, kCardFrame, 0, 2, "slot unused"},
         {"slot used twice", {in(6, Wire::kU8, 0), in(8, Wire::kU8, 0)}, 10, kCardFrame, 1, 0, "slot used twice"},
         {"argument without a slot", {in(6, Wire::kU8, 0)}, 8, kCardFrame, 0, 0, "request field without an argument"},
-        {"integer conversion onto a float field", {in(6, Wire::kF32, 0, Conv::kTimes1000)}, 10, kCardFrame, 1, 0,
+        {"integer conversion onto a float field",
+         {in(6, Wire::kF32, 0, Conv::kTimes1000)},
+         10,
+         kCardFrame,
+         1,
+         0,
          "integer conversion onto a float field"},
-        {"truncation onto a float field", {in(6, Wire::kF64, 0, Conv::kTruncate)}, 14, kCardFrame, 1, 0,
+        {"truncation onto a float field",
+         {in(6, Wire::kF64, 0, Conv::kTruncate)},
+         14,
+         kCardFrame,
+         1,
+         0,
          "integer conversion onto a float field"},
-        {"reply conversion on a request", {in(6, Wire::kI32, 0, Conv::kDiv1000)}, 10, kCardFrame, 1, 0,
+        {"reply conversion on a request",
+         {in(6, Wire::kI32, 0, Conv::kDiv1000)},
+         10,
+         kCardFrame,
+         1,
+         0,
          "request field with a reply conversion"},
-        {"scaled float read", {out(12, Wire::kF64, 0, Conv::kDiv1000)}, 6, kCardFrame, 0, 1,
+        {"scaled float read",
+         {out(12, Wire::kF64, 0, Conv::kDiv1000)},
+         6,
+         kCardFrame,
+         0,
+         1,
          "scaled read of a float field"},
         {"reply before the card's data", {out(8, Wire::kU32, 0)}, 6, kCardFrame, 0, 1, "reply field outside the reply"},
-        {"reply before the controller's data", {out(6, Wire::kI32, 0)}, 6, kControllerFrame, 0, 1,
+        {"reply before the controller's data",
+         {out(6, Wire::kI32, 0)},
+         6,
+         kControllerFrame,
+         0,
+         1,
          "reply field outside the reply"},
         {"reply past the limit", {out(1250, Wire::kU32, 0)}, 6, kCardFrame, 0, 1, "reply field outside the reply"},
         {"length over the limit", {in(6, Wire::kU8, 0)}, 1257, kCardFrame, 1, 0, "length outside the limit"},
@@ -188,8 +213,10 @@ TEST(RowRegistry, WalksEveryRegisteredRowOnceAcrossTranslationUnits) {
     EXPECT_EQ(wire_test::rows_seen_elsewhere(), 2u);
 
     // The raw section holds more than one entry per row; the walk keeps the first of each.
-    const RowEntry<Row> doubled[] = {{&wire_test::kRegisteredA, "a"}, {&wire_test::kRegisteredB, "b"},
-                                     {&wire_test::kRegisteredA, "c"}, {nullptr, "d"}};
+    const RowEntry<Row> doubled[] = {{&wire_test::kRegisteredA, "a"},
+                                     {&wire_test::kRegisteredB, "b"},
+                                     {&wire_test::kRegisteredA, "c"},
+                                     {nullptr, "d"}};
     const auto unique = unique_rows<Row>(std::begin(doubled), std::end(doubled));
     ASSERT_EQ(unique.size(), 2u);
     EXPECT_STREQ(unique[0].file, "a");

@@ -8,9 +8,9 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +46,7 @@ const PersonaChoice kPersonas[] = {
     {"standalone", "stand-alone, no fieldbus, current firmware", personas::standalone},
     {"ethercat", "EtherCAT master, axes and IO on its bus", personas::ethercat},
     {"rtex", "RTEX master, axes and IO on its bus", personas::rtex},
-    {"model-253", "0x253 on older firmware (integer command forms)",
-     [] { return personas::model_253(kModel253Date); }},
+    {"model-253", "0x253 on older firmware (integer command forms)", [] { return personas::model_253(kModel253Date); }},
     {"without-info", "no controller-information command", personas::without_info},
 };
 
@@ -208,10 +207,8 @@ __attribute__((format(printf, 1, 2))) void say(const char* format, ...) {
 }
 
 void show_request(const char* who, const Request& r) {
-    if (r.function() == 70)
-        say("%s: function 70, command %u, length %zu\n", who, unsigned{r.cmd_id()}, r.frame.size());
-    else
-        say("%s: function %u, length %zu\n", who, unsigned{r.function()}, r.frame.size());
+    if (r.function() == 70) say("%s: function 70, command %u, length %zu\n", who, unsigned{r.cmd_id()}, r.frame.size());
+    else say("%s: function %u, length %zu\n", who, unsigned{r.function()}, r.frame.size());
 }
 
 // Runs on the simulators' behalf: they keep no history (it would grow for as long as the
@@ -222,8 +219,8 @@ void serve_quietly(ControllerSim& link, const char* who, bool verbose) {
 }
 
 int listen_failed(const char* who, const Endpoint& e, int error) {
-    std::fprintf(stderr, "motionhost-sim: the %s cannot listen on %s:%u: %s%s\n", who, e.ip.c_str(),
-                 unsigned{e.port}, std::strerror(error),
+    std::fprintf(stderr, "motionhost-sim: the %s cannot listen on %s:%u: %s%s\n", who, e.ip.c_str(), unsigned{e.port},
+                 std::strerror(error),
                  error == EACCES && e.port < 1024 ? " (ports below 1024 need root or CAP_NET_BIND_SERVICE)" : "");
     return kExitListener;
 }
@@ -231,8 +228,8 @@ int listen_failed(const char* who, const Endpoint& e, int error) {
 // Waits for SIGINT or SIGTERM, or until the duration is over (0: no limit).
 void wait_for_stop(const sigset_t& stop_signals, double duration_s) {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
-                                             std::chrono::duration<double>(duration_s));
+    const auto deadline =
+        clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(duration_s));
     for (;;) {
         if (duration_s == 0) {
             if (sigwaitinfo(&stop_signals, nullptr) > 0) return;

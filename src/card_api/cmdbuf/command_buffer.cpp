@@ -70,9 +70,7 @@ uint16_t mh::cardapi::cmd_buf_close(uint16_t CardNo, uint16_t group) {
     return cardcmd::CmdBuf_Close(c, static_cast<uint8_t>(group));
 }
 
-uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) {
-    return cmd_buf_close(CardNo, group);
-}
+uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) { return cmd_buf_close(CardNo, group); }
 
 uint16_t mh::cardapi::cmd_buf_start(uint16_t CardNo, uint16_t group) {
     CardContext* c = card_ctx(CardNo);
@@ -80,9 +78,7 @@ uint16_t mh::cardapi::cmd_buf_start(uint16_t CardNo, uint16_t group) {
     return cardcmd::CmdBuf_Start(c, static_cast<uint8_t>(group));
 }
 
-uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) {
-    return cmd_buf_start(CardNo, group);
-}
+uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) { return cmd_buf_start(CardNo, group); }
 
 uint16_t mh::cardapi::cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
@@ -153,18 +149,18 @@ uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint
                              int32_t time_value, uint16_t bitno, uint16_t on_off, uint8_t aux_byte) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const mh::cardcmd::CmdBufEntry e{group,         mark,        cmd_type,     process_mode,    axis_num,
-                                     axis_list,     Target_pos,  softland_pos, softland_flag,   softland_vel,
-                                     softland_endvel, pos_mode,  safePos,      trig_kind,       trigAxisNum,
-                                     trigAxisList,  trigPosType, trigMode,     trigPos,         TrigINNum,
-                                     trigINstate,   trigINList,  time_value,   bitno,           on_off,
-                                     aux_byte};
+    const mh::cardcmd::CmdBufEntry e{group,      mark,         cmd_type,      process_mode, axis_num,        axis_list,
+                                     Target_pos, softland_pos, softland_flag, softland_vel, softland_endvel, pos_mode,
+                                     safePos,    trig_kind,    trigAxisNum,   trigAxisList, trigPosType,     trigMode,
+                                     trigPos,    TrigINNum,    trigINstate,   trigINList,   time_value,      bitno,
+                                     on_off,     aux_byte};
     return cardcmd::CmdBuf_AddCmd(c, e);
 }
 
-uint16_t mh::cardapi::cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
-                                               const double* start_vel, const double* max_vel, const double* stop_vel,
-                                               const double* tacc, const double* tdec) {
+uint16_t mh::cardapi::cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                               const uint16_t* axis_list, const double* start_vel,
+                                               const double* max_vel, const double* stop_vel, const double* tacc,
+                                               const double* tdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_SetAxisProfile(
@@ -178,28 +174,28 @@ uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t 
 }
 
 uint16_t mh::cardapi::cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* start_vel, const double* max_vel,
-                                                   const double* stop_vel, const double* tacc, const double* tdec) {
+                                                   const uint16_t* axis_list, const double* start_vel,
+                                                   const double* max_vel, const double* stop_vel, const double* tacc,
+                                                   const double* tdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_SetAxisProfileAcc(
         c, profile_of(group, axis_num, axis_list, nullptr, start_vel, max_vel, stop_vel, tacc, tdec, nullptr, nullptr));
 }
 
-uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                          const uint16_t* axis_list, const double* start_vel, const double* max_vel,
-                                          const double* stop_vel, const double* tacc, const double* tdec) {
+uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                          const double* start_vel, const double* max_vel, const double* stop_vel,
+                                          const double* tacc, const double* tdec) {
     return cmd_buf_set_axis_profile_acc(CardNo, group, axis_num, axis_list, start_vel, max_vel, stop_vel, tacc, tdec);
 }
 
-uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                          const uint16_t* axis_list, const uint16_t* plan_mode,
-                                          const double* start_vel, const double* max_vel, const double* stop_vel,
-                                          const double* tacc, const double* tdec, const double* ja,
-                                          const double* jd) {
-    return profile_ext_export("kar_cmd_buf_set_axis_profile_ext", CardNo,
-                              profile_of(group, axis_num, axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc,
-                                         tdec, ja, jd));
+uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                          const uint16_t* plan_mode, const double* start_vel, const double* max_vel,
+                                          const double* stop_vel, const double* tacc, const double* tdec,
+                                          const double* ja, const double* jd) {
+    return profile_ext_export(
+        "kar_cmd_buf_set_axis_profile_ext", CardNo,
+        profile_of(group, axis_num, axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja, jd));
 }
 
 uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint16_t plan_mode, double start_vel,

@@ -36,8 +36,7 @@ uint16_t kar_m_add_sigaxis_moveseg_data_ex(uint16_t CardNo, uint16_t group, uint
 }
 
 uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const int32_t* mark) {
+                                              const uint16_t* AxisList, const double* Target_Pos, const int32_t* mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::CmdBuf_AddSigAxisMoveSegMulti(c, group, AxisNum, AxisList, Target_Pos, mark);
@@ -63,8 +62,7 @@ uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::Motion_MMoveAddLineSegMulti(c, group, AxisNum, AxisList, Target_pos, mark);
-    KAR_LOG(status,
-            "kar_m_add_line_moveseg_data_multi:CardNo:%d,group:%d,AxisNum:%d,AxisList:%d,Target_pos:%f,mark:%d",
+    KAR_LOG(status, "kar_m_add_line_moveseg_data_multi:CardNo:%d,group:%d,AxisNum:%d,AxisList:%d,Target_pos:%f,mark:%d",
             CardNo, group, AxisNum, first_entry(AxisNum, AxisList), first_entry(AxisNum, Target_pos), mark);
     return status;
 }
@@ -98,8 +96,8 @@ uint16_t kar_m_add_time_delay(uint16_t CardNo, uint16_t group, double Time_delay
     return status;
 }
 
-uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16_t NodeNum, uint16_t Index,
-                                  uint16_t SubIndex, uint16_t ValLength, int32_t Value, int32_t Mark) {
+uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16_t NodeNum, uint16_t Index, uint16_t SubIndex,
+                                  uint16_t ValLength, int32_t Value, int32_t Mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::CmdBuf_AddTriggerSetOd(c, Group, NodeNum, Index, SubIndex, ValLength, Value, Mark);
@@ -205,7 +203,8 @@ uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         cmd_buf_set_axis_profile(CardNo, group, 1, &axis, &start_vel, &max_vel, &stop_vel, &tacc, &tdec);
-    KAR_LOG(status, "kar_m_set_profile_unit:CardNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,stop_vel:%f",
+    KAR_LOG(status,
+            "kar_m_set_profile_unit:CardNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,stop_vel:%f",
             CardNo, group, axis, start_vel, max_vel, tacc, tdec, stop_vel);
     return status;
 }
@@ -221,13 +220,12 @@ uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t ax
     return status;
 }
 
-uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                          const uint16_t* axis_list, const uint16_t* plan_mode,
-                                          const double* start_vel, const double* max_vel, const double* stop_vel,
-                                          const double* tacc, const double* tdec, const double* ja,
-                                          const double* jd) {
-    const mh::cardcmd::CmdBufProfile p{group, axis_num, axis_list, plan_mode, start_vel, max_vel,
-                                       stop_vel, tacc,    tdec,      ja,        jd};
+uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                          const uint16_t* plan_mode, const double* start_vel, const double* max_vel,
+                                          const double* stop_vel, const double* tacc, const double* tdec,
+                                          const double* ja, const double* jd) {
+    const mh::cardcmd::CmdBufProfile p{group,    axis_num, axis_list, plan_mode, start_vel, max_vel,
+                                       stop_vel, tacc,     tdec,      ja,        jd};
     return profile_ext_export("kar_m_cmd_buf_set_profile_extern", CardNo, p);
 }
 

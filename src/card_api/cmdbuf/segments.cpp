@@ -261,7 +261,8 @@ uint16_t kar_m_add_sigaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uin
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, process_mode, 1, &axis, &Target_pos);
-    const uint16_t status = add_segment(*c, kMoveTwoStage, soft_landing(s, &softland_pos, &softland_vel, &softland_endvel));
+    const uint16_t status =
+        add_segment(*c, kMoveTwoStage, soft_landing(s, &softland_pos, &softland_vel, &softland_endvel));
     KAR_LOG(status,
             "kar_m_add_sigaxis_move_twoseg_data:CardNo:%d,group:%d,axis:%d,Target_pos:%f,softland_pos:%f,"
             "softland_vel:%f,softland_endvel:%f,process_mode:%d,mark:%d",
@@ -288,9 +289,10 @@ uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, ui
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, process_mode, axisnum, axis_list, Target_pos);
-    const uint16_t status = add_segment(*c, kMoveTwoStage, soft_landing(s, softland_pos, softland_vel, softland_endvel));
-    KAR_LOG(status, "kar_m_add_mutiaxis_move_twoseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d",
-            CardNo, group, axisnum, process_mode, mark);
+    const uint16_t status =
+        add_segment(*c, kMoveTwoStage, soft_landing(s, softland_pos, softland_vel, softland_endvel));
+    KAR_LOG(status, "kar_m_add_mutiaxis_move_twoseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d", CardNo,
+            group, axisnum, process_mode, mark);
     if (log_rule_standard(status))
         log_segment_items("kar_m_add_mutiaxis_move_twoseg_data", s, {.axis_list = "axis_list", .two_stage = true});
     return status;
@@ -310,7 +312,8 @@ uint16_t kar_m_add_up_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, 0, 1, &axis, &Target_pos);
-    const uint16_t status = add_segment(*c, kUpTwoStage, soft_landing(s, &softland_pos, &softland_vel, &softland_endvel));
+    const uint16_t status =
+        add_segment(*c, kUpTwoStage, soft_landing(s, &softland_pos, &softland_vel, &softland_endvel));
     KAR_LOG(status,
             "kar_m_add_up_twoseg_data:CardNo:%d,group:%d,axis:%d,Target_pos:%f,softland_pos:%f,softland_vel:%f,"
             "softland_endvel:%f,mark:%d",
@@ -366,7 +369,8 @@ uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, ui
     Segment s = moves(group, mark, process_mode, axisnum, axisList, Target_pos);
     soft_landing(s, softland_pos, softland_vel, softland_endvel);
     trigger_axes(s, 1, &trigAxis, &trigPos, &trigPosType, &trigMode);
-    const uint16_t status = add_segment(*c, kInputPosMoveTwoStage, trigger_inputs(s, TrigINNum, trigINList, trigINstate));
+    const uint16_t status =
+        add_segment(*c, kInputPosMoveTwoStage, trigger_inputs(s, TrigINNum, trigINList, trigINstate));
     KAR_LOG(status,
             "kar_m_add_ioPosTrig_mov_twoseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigAxis:%d,"
             "trigPos:%f,trigPosType:%d,trigMode:%d,TrigINNum:%d,mark:%d",
@@ -392,11 +396,11 @@ uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t
     return status;
 }
 
-uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
-                                           const uint16_t* axisList, const double* Target_pos,
-                                           const double* softland_pos, const double* softland_vel,
-                                           const double* softland_endvel, uint16_t process_mode, uint16_t trigAxis,
-                                           double trigPos, uint16_t trigPosType, uint16_t trigMode, int32_t mark) {
+uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum, const uint16_t* axisList,
+                                           const double* Target_pos, const double* softland_pos,
+                                           const double* softland_vel, const double* softland_endvel,
+                                           uint16_t process_mode, uint16_t trigAxis, double trigPos,
+                                           uint16_t trigPosType, uint16_t trigMode, int32_t mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, process_mode, axisnum, axisList, Target_pos);
@@ -425,7 +429,8 @@ uint16_t kar_m_add_mutiposTrig_movseg_data(uint16_t CardNo, uint16_t group, uint
             "kar_m_add_mutiposTrig_movseg_data:CardNo:%d,group:%d,axis:%d,Target_pos:%f,process_mode:%d,"
             "trigaxisNum:%d,mark:%d",
             CardNo, group, axis, Target_pos, process_mode, trigaxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_mutiposTrig_movseg_data", s, {.trig_mode = "trigPosMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_mutiposTrig_movseg_data", s, {.trig_mode = "trigPosMode"});
     return status;
 }
 
@@ -438,8 +443,8 @@ uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, 
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, process_mode, 1, &axis, &Target_pos);
     soft_landing(s, &softland_pos, &softland_vel, &softland_endvel);
-    const uint16_t status = add_segment(
-        *c, kPosMoveTwoStage, trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigPosMode));
+    const uint16_t status = add_segment(*c, kPosMoveTwoStage,
+                                        trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigPosMode));
     KAR_LOG(status,
             "kar_m_add_mutiposTrig_mov_twoseg_data:CardNo:%d,group:%d,axis:%d,Target_pos:%f,softland_pos:%f,"
             "softland_vel:%f,softland_endvel:%f,process_mode:%d,trigAxisNum:%d,mark:%d",
@@ -460,7 +465,8 @@ uint16_t kar_m_add_posTrig_torque_movseg_data(uint16_t CardNo, uint16_t group, u
     s.soft_pos = &PosLimitValue;
     s.torque_flag = PosLimitValid;
     s.torque_pos_mode = PosMode;
-    const uint16_t status = add_segment(*c, kTorqueMove, trigger_axes(s, 1, &trigAxis, &trigPos, &trigPosType, &trigMode));
+    const uint16_t status =
+        add_segment(*c, kTorqueMove, trigger_axes(s, 1, &trigAxis, &trigPos, &trigPosType, &trigMode));
     KAR_LOG(status,
             "kar_m_add_posTrig_torque_movseg_data:CardNo:%d,group:%d,axis:%d,torque:%f,PosLimitValue:%f,"
             "PosLimitValid:%d,PosMode:%d,trigAxis:%d,trigPos:%f,trigPosType:%d,trigMode:%d,mark:%d",
@@ -480,7 +486,8 @@ uint16_t kar_m_add_posTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, 0, 1, &axis, &Target_pos);
     s.safe_pos = &safePos;
-    const uint16_t status = add_segment(*c, kDown, trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigMode));
+    const uint16_t status =
+        add_segment(*c, kDown, trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigMode));
     KAR_LOG(status,
             "kar_m_add_posTrig_down_seg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "mark:%d",
@@ -505,15 +512,15 @@ uint16_t kar_m_add_posTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uin
             "kar_m_add_posTrig_down_twoseg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,softland_pos:%f,"
             "softland_vel:%f,softland_endvel:%f,trigAxisNum:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, softland_pos, softland_vel, softland_endvel, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_twoseg_data", s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_twoseg_data", s, {.trig_mode = "trigMode"});
     return status;
 }
 
 uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                            double Target_pos, uint16_t trigAxisNum, const uint16_t* trigAxisList,
-                                           const double* trigPos, const uint16_t* trigPosType,
-                                           const uint16_t* trigMode, uint16_t trigIN, uint16_t trigINstate,
-                                           int32_t mark) {
+                                           const double* trigPos, const uint16_t* trigPosType, const uint16_t* trigMode,
+                                           uint16_t trigIN, uint16_t trigINstate, int32_t mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     Segment s = moves(group, mark, 0, 1, &axis, &Target_pos);
@@ -619,8 +626,7 @@ uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_t group
     trigger_axes(s, trigAxisNum, trigAxisList, trigPos, trigPosType, trigMode);
     // Every axis has a safe position of its own here: without them the entry is refused like
     // any entry missing an array, and the call is logged.
-    const uint16_t status =
-        axisnum != 0 && safePos == nullptr ? kTooManyItems : add_segment(*c, kMultiPosDown, s);
+    const uint16_t status = axisnum != 0 && safePos == nullptr ? kTooManyItems : add_segment(*c, kMultiPosDown, s);
     KAR_LOG(status,
             "kar_m_add_mutiposTrig_mutidown_seg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigAxisNum:%d,"
             "mark:%d",

@@ -137,8 +137,10 @@ MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, ui
         return cc::Compare_SetFifoConfigParams(&c, Crd, low8(Bitno), low8(On_Off), low8(Io_Mode), ReverseTime,
                                                Time_Dist_Value);
     });
-    KAR_LOG(status, "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
-            "Time_Dist_Value:%f,ReverseTime:%f", CardNo, Crd, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
+    KAR_LOG(status,
+            "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
+            "Time_Dist_Value:%f,ReverseTime:%f",
+            CardNo, Crd, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
     return status;
 }
 MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, uint16_t* Bitno, uint16_t* On_Off,
@@ -155,9 +157,11 @@ MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, ui
         if (ReverseTime != nullptr) *ReverseTime = rev;
         return s;
     });
-    KAR_LOG(status, "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
-            "Time_Dist_Value:%f,ReverseTime:%f", CardNo, Crd, log_out(Bitno), log_out(On_Off), log_out(Io_Mode),
-            log_out(Time_Dist_Value), log_out(ReverseTime));
+    KAR_LOG(status,
+            "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
+            "Time_Dist_Value:%f,ReverseTime:%f",
+            CardNo, Crd, log_out(Bitno), log_out(On_Off), log_out(Io_Mode), log_out(Time_Dist_Value),
+            log_out(ReverseTime));
     return status;
 }
 MH_API uint16_t kar_cmp_fifo_get_total_point(uint16_t CardNo, uint16_t Crd, int32_t* count) {
@@ -234,8 +238,8 @@ MH_API uint16_t kar_conti_line_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, 
 MH_API uint16_t kar_conti_arc_move_3points_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                              const uint16_t* AxisList, const double* Target_Pos,
                                                              const double* Mid_Pos, int32_t Circle,
-                                                             const double* CmpPos, uint16_t CmpNum,
-                                                             uint16_t posi_mode, int32_t mark) {
+                                                             const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 1;
     s.second = Mid_Pos;
@@ -362,9 +366,8 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
 // ---- the FIFO of a two-axis high-speed compare unit ----
 
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cc::Compare_SetHcmp2dFifoMode(&c, low8(hcmp), low8(fifo_mode));
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cc::Compare_SetHcmp2dFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -405,8 +408,8 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, 
     return hcmp_2d_fifo_add_points(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit, true);
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, low8(hcmp)); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, low8(hcmp)); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }

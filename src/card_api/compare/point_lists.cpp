@@ -27,15 +27,14 @@ bool rounded_thousandths(double v, int64_t* out) { return mh::platform::checked_
 bool truncated_thousandths(double v, int64_t* out) { return mh::platform::checked_trunc(v * 1000.0, out); }
 // Seconds as whole ms, at least 1; false when the time does not fit.
 bool multi_ms(double times, int32_t* ms) {
-    return std::isfinite(times) && mh::platform::checked_trunc((times < kMultiTimeMin ? kMultiTimeMin : times) * 1000.0, ms);
+    return std::isfinite(times) &&
+           mh::platform::checked_trunc((times < kMultiTimeMin ? kMultiTimeMin : times) * 1000.0, ms);
 }
 
 // A count of the point list read through `read` into *count: 2 for a bad axis or a null output,
 // the read's status when it fails (the count untouched).
 // The done count of one axis list takes no 255 (the two-axis list has its own reader).
-bool runned_axis_ok(const CardContext& c, uint16_t axis) {
-    return axis != kAllAxes && compare_reader_axis_ok(c, axis);
-}
+bool runned_axis_ok(const CardContext& c, uint16_t axis) { return axis != kAllAxes && compare_reader_axis_ok(c, axis); }
 template <class Read>
 uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read,
                     bool (*axis_ok)(const CardContext&, uint16_t) = compare_reader_axis_ok) {
@@ -82,8 +81,8 @@ MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t 
 
 MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     const uint16_t status = models::q7216_compare_get_config(CardNo, axis, enable, cmp_source);
-    KAR_LOG(status, "kar_compare_get_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis,
-            log_out(enable), log_out(cmp_source));
+    KAR_LOG(status, "kar_compare_get_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis, log_out(enable),
+            log_out(cmp_source));
     return status;
 }
 
@@ -105,9 +104,8 @@ MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t po
     return status;
 }
 
-MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
-                                             uint16_t action, uint16_t para_num, const int64_t* para,
-                                             int32_t actpara) {
+MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                             uint16_t para_num, const int64_t* para, int32_t actpara) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!compare_reader_axis_ok(c, axis) || para == nullptr) return kBadArgument;
@@ -127,8 +125,8 @@ MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t
         if (!xd_card && !older(c)) return kNotSupported;
         return models::q9862_compare_add_point_XD(CardNo, axis, pos, dir, action, actpara, start_pos);
     });
-    KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,start_pos:%d",
-            CardNo, axis, pos, dir, action, actpara, start_pos);
+    KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,start_pos:%d", CardNo,
+            axis, pos, dir, action, actpara, start_pos);
     return status;
 }
 
@@ -198,8 +196,8 @@ MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16
     return models::q7216_compare_get_config_multi(CardNo, a, b, c, d);
 }
 
-MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
-                                            uint16_t action, int32_t actpara, double times) {
+MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                            int32_t actpara, double times) {
     const uint16_t status = models::q7216_compare_add_point_multi(CardNo, axis, pos, dir, action, actpara, times);
     KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,times:%f",
             CardNo, axis, pos, dir, action, actpara, times);
@@ -273,8 +271,10 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
     int64_t p[2] = {};
     if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
         status = cc::Compare_AddPointExtern(c, a, p, actpara, d, low8(action));
-    KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,action:%d,"
-            "actpara:%d", CardNo, axis[0], axis[1], pos[0], pos[1], action, actpara);
+    KAR_LOG(status,
+            "kar_compare_add_point_extern_unit:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,action:%d,"
+            "actpara:%d",
+            CardNo, axis[0], axis[1], pos[0], pos[1], action, actpara);
     return status;
 }
 
@@ -290,9 +290,10 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
         const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
         return cc::Compare_AddPointCycle2d(&c, a, p, d, low8(level), static_cast<uint16_t>(bitno), cycle);
     });
-    KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,bitno:%d,"
-            "cycle:%d,level:%d", CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1),
-            bitno, cycle, level);
+    KAR_LOG(status,
+            "kar_compare_add_point_extern_cycle:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,bitno:%d,"
+            "cycle:%d,level:%d",
+            CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1), bitno, cycle, level);
     return status;
 }
 

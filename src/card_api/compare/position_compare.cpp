@@ -58,8 +58,8 @@ uint16_t state_unit(CardContext& c, uint16_t hcmp, int32_t* remained, double* cu
 MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                    uint16_t cmp_logic) {
     const uint16_t status = models::q7216_set_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
-    KAR_LOG(status, "kar_set_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis,
-            cmp_pos, cmp_source, cmp_logic);
+    KAR_LOG(status, "kar_set_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis, cmp_pos,
+            cmp_source, cmp_logic);
     return status;
 }
 MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -107,7 +107,8 @@ MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis) {
 MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? models::q9623_write_CMP_PIN(CardNo, axis, on_off) : models::q7216_write_CMP_PIN(CardNo, axis, on_off);
+    return newer_set(*c) ? models::q9623_write_CMP_PIN(CardNo, axis, on_off)
+                         : models::q7216_write_CMP_PIN(CardNo, axis, on_off);
 }
 
 // ---- high-speed compare, pulses ----
@@ -138,7 +139,8 @@ MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* ax
 }
 MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
-    const uint16_t status = models::q7216_hcmp_set_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    const uint16_t status =
+        models::q7216_hcmp_set_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
     KAR_LOG(status,
             "q7216_hcmp_set_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
             CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
@@ -146,7 +148,8 @@ MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
 }
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
-    const uint16_t status = models::q7216_hcmp_get_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    const uint16_t status =
+        models::q7216_hcmp_get_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
     KAR_LOG(status,
             "q7216_hcmp_get_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
             CardNo, hcmp, log_out(axis), log_out(cmp_source), log_out(cmp_logic), log_out(cmp_mode), log_out(dist),
@@ -181,8 +184,12 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
             if (s == kOk && current_point != nullptr) *current_point = mh::card::truncate_to_i32(current);
             return s;
         },
-        [&] { return models::q9623_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); },
-        [&] { return models::q7216_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); });
+        [&] {
+            return models::q9623_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state);
+        },
+        [&] {
+            return models::q7216_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state);
+        });
 }
 MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp) {
     CardContext* c = card_ctx(CardNo);
@@ -241,12 +248,11 @@ MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t
         if (runs == nullptr) {
             status = kBadArgument;
         } else {
-            status = cc::Compare_AddHcmpLinearRuns(c, hcmp, static_cast<uint32_t>(count), runs,
-                                                   [](const void* records, uint32_t i) {
-                                                       const KarHcmpLinearRun& r =
-                                                           static_cast<const KarHcmpLinearRun*>(records)[i];
-                                                       return cc::HcmpLinearRun{r.start, r.increment, r.count};
-                                                   });
+            status = cc::Compare_AddHcmpLinearRuns(
+                c, hcmp, static_cast<uint32_t>(count), runs, [](const void* records, uint32_t i) {
+                    const KarHcmpLinearRun& r = static_cast<const KarHcmpLinearRun*>(records)[i];
+                    return cc::HcmpLinearRun{r.start, r.increment, r.count};
+                });
         }
     }
     KAR_LOG(status, "kar_hcmp_add_linear_unit:CardNo:%d,hcmp:%d,count:%d", CardNo, hcmp, count);
@@ -269,8 +275,8 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                     [&] { return param_set(*c, cardcmd::param::kOverlap3, hcmp, overlap3); });
 }
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
-                                            uint16_t* overlap2, uint16_t* overlap3) {
+                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1, uint16_t* overlap2,
+                                            uint16_t* overlap3) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
     read_u8(*c, cardcmd::param::kCmpAxis, hcmp, axis);
@@ -314,8 +320,8 @@ MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* spa
     KAR_LOG(status, "kar_get_gap_cmp_space:CardNo:%d,crd:%d,space:%f", CardNo, crd, log_out(space));
     return status;
 }
-MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
-                                              int32_t SampleDepth, uint16_t SampleMode) {
+MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre, int32_t SampleDepth,
+                                              uint16_t SampleMode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cc::Diag_SetLogicAnalyzerConfig(&c, low8(channel), SampleFre, SampleDepth, low8(SampleMode));
     });
@@ -324,9 +330,8 @@ MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel,
     return status;
 }
 MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kAnalyzerStart, channel, low8(enable));
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kAnalyzerStart, channel, low8(enable)); });
     KAR_LOG(status, "kar_start_logic_analyzer:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
     return status;
 }

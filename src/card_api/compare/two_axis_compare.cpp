@@ -15,7 +15,6 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-
 // A value the card takes as f32 must stay a finite number there.
 bool finite_as_f32(double v) { return std::isfinite(static_cast<float>(v)); }
 
@@ -42,8 +41,8 @@ MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t 
                                        uint16_t p4, uint16_t p5) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!finite_as_f32(p2)) return kBadArgument;
-        return models::q7216_hcmp_set_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error,
-                                            cmp_logic, time, p1, p2, p3, p4, p5);
+        return models::q7216_hcmp_set_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source,
+                                                    error, cmp_logic, time, p1, p2, p3, p4, p5);
     });
     KAR_LOG(status,
             "kar_hcmp_2d_set_config:CardNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,y_axis:%d,"
@@ -52,11 +51,11 @@ MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t 
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
-                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
-                                       int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2,
-                                       int32_t* p3, uint16_t* p4, uint16_t* p5) {
-    const uint16_t status = models::q7216_hcmp_get_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis,
-                                                         y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
+                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source, int32_t* error,
+                                       uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2, int32_t* p3,
+                                       uint16_t* p4, uint16_t* p5) {
+    const uint16_t status = models::q7216_hcmp_get_config_extern(
+        CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
     KAR_LOG(status,
             "kar_hcmp_2d_get_config:CardNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,y_axis:%d,y_cmp_source:%d,"
             "error:%d,cmp_logic:%d,time:%d,p1:%d,p2:%f,p3:%d,p4:%d,p5:%d",
@@ -75,7 +74,7 @@ MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, in
                                               int32_t* x_current_point, int32_t* y_current_point,
                                               int32_t* runned_points, uint16_t* current_state) {
     const uint16_t status = models::q7216_hcmp_get_current_state_extern(CardNo, hcmp, remained_points, x_current_point,
-                                                                y_current_point, runned_points, current_state);
+                                                                        y_current_point, runned_points, current_state);
     KAR_LOG(status,
             "kar_hcmp_2d_get_current_state:CardNo:%d,hcmp:%d,remained_points:%d,x_current_point:%d,"
             "y_current_point:%d,runned_points:%d,current_state:%d",
@@ -100,9 +99,8 @@ MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint
                                             int32_t time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const cc::Hcmp2dUnitConfig cfg{low8(cmp_mode),     low8(x_axis),  low8(x_cmp_source),
-                                       x_cmp_error,      low8(y_axis),  low8(y_cmp_source),
-                                       y_cmp_error,      low8(cmp_logic), time};
+        const cc::Hcmp2dUnitConfig cfg{low8(cmp_mode),     low8(x_axis), low8(x_cmp_source), x_cmp_error, low8(y_axis),
+                                       low8(y_cmp_source), y_cmp_error,  low8(cmp_logic),    time};
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({x_cmp_error, y_cmp_error})) return kBadArgument;
             return cc::Compare_SetHcmp2dConfigUnitF64(&c, low8(hcmp), cfg);
@@ -197,8 +195,8 @@ MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcm
             log_out(runned_points), log_out(current_state), log_out(current_outbit));
     return status;
 }
-MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
-                                          double freq, uint16_t pwm_number) {
+MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty, double freq,
+                                          uint16_t pwm_number) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) {

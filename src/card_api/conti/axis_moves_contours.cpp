@@ -59,8 +59,8 @@ MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint1
     return status;
 }
 
-MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc,
-                                     uint16_t dir, int32_t imark) {
+MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc, uint16_t dir,
+                                     int32_t imark) {
     const CardMutexHold hold = hold_card_mutex();
     CardContext* const found = card_ctx(CardNo);
     if (found == nullptr) return kBadCard;
@@ -144,10 +144,10 @@ MH_API uint16_t kar_conti_return_pausemode(uint16_t CardNo, uint16_t Crd, int32_
 // The library's samples go into the list in frames of 30; the card mutex is held from before the
 // card check until the last frame, so no other list call interleaves with the curve. A sample
 // count outside 0..500 is not the library's contract: 18, nothing sent.
-MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, uint16_t point_num, const double* point_data1,
-                                              const double* point_data2, const double* point_data3, double seg_value,
-                                              double calc_param, int32_t mark) {
+MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              uint16_t point_num, const double* point_data1, const double* point_data2,
+                                              const double* point_data3, double seg_value, double calc_param,
+                                              int32_t mark) {
     const CardMutexHold hold = hold_card_mutex();
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (AxisNum > cardcmd::kContourAxesMax || (AxisNum != 0 && AxisList == nullptr) || !fits_u8(Crd))

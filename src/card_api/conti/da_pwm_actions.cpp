@@ -90,8 +90,8 @@ MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
             return conti_pack_append(
                 CardNo, cardcmd::conti_pack_set_da_follow_speed(Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset,
                                                                 acc_time, dec_time));
-        return models::q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
-                                               dec_time);
+        return models::q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset,
+                                                       acc_time, dec_time);
     });
     KAR_LOG(status,
             "kar_conti_set_da_follow_speed:CardNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
@@ -105,8 +105,8 @@ MH_API uint16_t kar_conti_get_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
                                               double* acc_time, double* dec_time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
-        return models::q7216_conti_get_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
-                                               dec_time);
+        return models::q7216_conti_get_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset,
+                                                       acc_time, dec_time);
     });
     KAR_LOG(status,
             "kar_conti_get_da_follow_speed:CardNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
@@ -190,7 +190,8 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
                 CardNo, cardcmd::conti_pack_set_pwm_follow_speed(Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
         return models::q7216_conti_set_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
-    KAR_LOG(status, "kar_conti_set_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+    KAR_LOG(status,
+            "kar_conti_set_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
             CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     return status;
 }
@@ -201,7 +202,8 @@ MH_API uint16_t kar_conti_get_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
         return models::q7216_conti_get_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
-    KAR_LOG(status, "kar_conti_get_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+    KAR_LOG(status,
+            "kar_conti_get_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
             CardNo, Crd, pwm_no, log_out(mode), log_out(MaxVel), log_out(MaxValue), log_out(OutValue));
     return status;
 }

@@ -19,7 +19,7 @@ MH_API uint16_t kar_conti_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t Axi
         [&](CardContext& c) {
             return older_set_only(c, [&] {
                 return models::q7216_conti_line_unit1(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark, MaxVel,
-                                              Taccdec, Tspara);
+                                                      Taccdec, Tspara);
             });
         },
         [&](uint16_t status) {
@@ -43,8 +43,9 @@ MH_API uint16_t kar_conti_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, u
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return models::q7216_conti_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-                                                         Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
+                return models::q7216_conti_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                                 Arc_Dir, Circle, posi_mode, mark, MaxVel, Taccdec,
+                                                                 Tspara);
             });
         },
         [&](uint16_t status) {
@@ -54,8 +55,9 @@ MH_API uint16_t kar_conti_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, u
                     CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
                     first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_center_unit1:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
-                                i, AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
+                KAR_LOG_ITEM_IF(true,
+                                "kar_conti_arc_move_center_unit1:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
+                                AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
         });
 }
 
@@ -68,7 +70,8 @@ MH_API uint16_t kar_conti_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, u
         [&](CardContext& c) {
             return older_set_only(c, [&] {
                 return models::q7216_conti_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                         Arc_Dir, Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
+                                                                 Arc_Dir, Circle, posi_mode, mark, MaxVel, Taccdec,
+                                                                 Tspara);
             });
         },
         [&](uint16_t status) {
@@ -91,8 +94,8 @@ MH_API uint16_t kar_conti_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, 
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return models::q7216_conti_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
-                                                          posi_mode, mark, MaxVel, Taccdec, Tspara);
+                return models::q7216_conti_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                                  Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
             });
         },
         [&](uint16_t status) {
@@ -114,8 +117,8 @@ MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext&) {
-            return models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StratPos, TargetPos, Arc_Dir, Circle,
-                                               helix_mode, mark);
+            return models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StratPos, TargetPos, Arc_Dir,
+                                                       Circle, helix_mode, mark);
         },
         [&](uint16_t status) {
             KAR_LOG(status,
@@ -124,7 +127,7 @@ MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_
                     CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(TargetPos, AxisNum),
                     first_of(StratPos, AxisNum), Arc_Dir, Circle, mark);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, TargetPos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StratPos[i]:%f",
-                                i, AxisList[i], TargetPos[i], shown_centre(StratPos, i));
+                KAR_LOG_ITEM_IF(true, "kar_conti_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StratPos[i]:%f", i,
+                                AxisList[i], TargetPos[i], shown_centre(StratPos, i));
         });
 }

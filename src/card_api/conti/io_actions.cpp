@@ -79,7 +79,6 @@ bool legacy_pwm_output(uint16_t pwmno, uint16_t* out) {
     return true;
 }
 
-
 // ---- the shared bodies of the output and PWM forms ----
 
 // The older back-end of the forms with a delay or ahead mode.
@@ -145,8 +144,7 @@ uint16_t path_moded(uint16_t card_no, uint16_t crd, ModedRecord record, uint8_t 
     return path_action(card_no, crd, record(crd, bitno, on_off, value, mode, reverse_time),
                        [&](CardContext& c) -> uint16_t {
                            if (!action::mode_valid(mode)) return kBadArgument;
-                           return timed_action(c, Output::kDigital, path_crd(c, crd),
-                                               static_cast<uint8_t>(base + mode),
+                           return timed_action(c, Output::kDigital, path_crd(c, crd), static_cast<uint8_t>(base + mode),
                                                bitno, on_off, value, reverse_time);
                        });
 }
@@ -234,7 +232,7 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
                                                  Crd, cmp_no, on_off, axis, delay_dist, pos_source, ReverseTime));
         if (!io_action_wide(c))
             return models::q7216_conti_accurate_outbit_unit(CardNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source,
-                                                    ReverseTime);
+                                                            ReverseTime);
         int32_t reverse = 0;
         if (!mh::platform::checked_trunc(ReverseTime, &reverse) || axis > UINT8_MAX || pos_source > UINT8_MAX)
             return kBadArgument;
@@ -271,8 +269,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
         CardNo, Crd, cardcmd::conti_pack_delay_outbit_to_stop_path(Crd, bitno, on_off, delay_time, ReverseTime),
         [&](CardContext& c) {
             return timed_action(c, Output::kDigital, path_crd(c, Crd), action::kPathDelayAfterEnd, bitno, on_off,
-                                delay_time,
-                                ReverseTime);
+                                delay_time, ReverseTime);
         });
     KAR_LOG(status,
             "kar_conti_delay_outbit_to_stop_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,ReverseTime:%f",
@@ -356,12 +353,12 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
 // `mode` is checked (0 or 1) but the record has no field for it.
 MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = path_action(
-        CardNo, Crd, cardcmd::conti_pack_set_da_action(Crd, mode, portno, dvalue), [&](CardContext& c) -> uint16_t {
-            if (!action::mode_valid(mode)) return kBadArgument;
-            return send_action(c, Output::kDigital, path_crd(c, Crd),
-                               {0, action::kDaValue, portno, 0, 0, 0, 0, dvalue});
-        });
+    const uint16_t status = path_action(CardNo, Crd, cardcmd::conti_pack_set_da_action(Crd, mode, portno, dvalue),
+                                        [&](CardContext& c) -> uint16_t {
+                                            if (!action::mode_valid(mode)) return kBadArgument;
+                                            return send_action(c, Output::kDigital, path_crd(c, Crd),
+                                                               {0, action::kDaValue, portno, 0, 0, 0, 0, dvalue});
+                                        });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_da_action:CardNo:%d,Crd:%d,mode:%d,portno:%d,dvalue:%f",
                     CardNo, Crd, mode, portno, dvalue);
     return status;
@@ -378,8 +375,8 @@ MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bit
         if (!io_action_wide(c)) return models::q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
         int32_t ms = 0;
         if (Crd > UINT8_MAX || !to_ms(TimeOut, &ms)) return kBadArgument;
-        return cardcmd::Conti_AddWaitInputWide(&c, static_cast<uint8_t>(Crd), mark, bitno,
-                                               static_cast<uint8_t>(on_off), ms);
+        return cardcmd::Conti_AddWaitInputWide(&c, static_cast<uint8_t>(Crd), mark, bitno, static_cast<uint8_t>(on_off),
+                                               ms);
     });
     KAR_LOG(status, "kar_conti_wait_input:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,TimeOut:%f,mark:%d", CardNo, Crd, bitno,
             on_off, TimeOut, mark);

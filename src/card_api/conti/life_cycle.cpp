@@ -4,8 +4,8 @@
 // Start and close send the records still buffered in pack mode first.
 #include <optional>
 
-#include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
+#include "card_api/export_prelude.h"
 #include "card_models/conti_pack.h"
 
 using mh::cardapi::conti_check_done;
@@ -23,7 +23,8 @@ uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t Ax
     if (c != nullptr) {
         hold.emplace(mh::card::g_hCardMutex);
         if (AxisList == nullptr) status = kBadArgument;
-        else if (on_platform_7339(*c) || newer_set(*c)) status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
+        else if (on_platform_7339(*c) || newer_set(*c))
+            status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
         else status = models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
     }
     KAR_LOG(status, "kar_conti_open_list:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d", CardNo, Crd, AxisNum,
@@ -40,33 +41,32 @@ uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
             if (const uint16_t s = conti_pack_flush(CardNo); s != 0) return s;
-        return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd) : models::q7216_conti_start_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd)
+                            : models::q7216_conti_start_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_start_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
 
-MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
-    return conti_start_list(CardNo, Crd);
-}
+MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) { return conti_start_list(CardNo, Crd); }
 
 uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The close goes out even when the buffered records could not be sent.
         if (mh::card::conti_pack_mode_on(CardNo)) conti_pack_flush(CardNo);
-        return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd) : models::q7216_conti_close_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd)
+                            : models::q7216_conti_close_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
 
-MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) {
-    return conti_close_list(CardNo, Crd);
-}
+MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) { return conti_close_list(CardNo, Crd); }
 
 MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return newer_set(c) ? models::q9623_conti_pause_list_extern(CardNo, Crd) : models::q7216_conti_pause_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_pause_list_extern(CardNo, Crd)
+                            : models::q7216_conti_pause_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_pause_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -89,7 +89,9 @@ MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop
     return conti_stop_list(CardNo, Crd, stop_mode);
 }
 
-MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) { return models::q7216_conti_reset_list(CardNo, Crd); }
+MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) {
+    return models::q7216_conti_reset_list(CardNo, Crd);
+}
 
 // ---- value readers ----
 
@@ -109,23 +111,21 @@ MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) 
 uint8_t mh::cardapi::conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return static_cast<uint8_t>(kBadCard);
-    return newer_set(*c) ? models::q9623_conti_check_run_state(CardNo, Crd) : models::q7216_conti_check_run_state(CardNo, Crd);
+    return newer_set(*c) ? models::q9623_conti_check_run_state(CardNo, Crd)
+                         : models::q7216_conti_check_run_state(CardNo, Crd);
 }
 
-MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
-    return conti_get_run_state(CardNo, Crd);
-}
+MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) { return conti_get_run_state(CardNo, Crd); }
 
 uint8_t mh::cardapi::conti_check_done(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     if (!newer_set(*c)) return models::q7216_conti_check_done(CardNo, Crd);
-    return c->m_bySubVariant == 1 ? models::q7216_conti_check_done_crd(CardNo, Crd) : models::q9623_conti_check_done(CardNo, Crd);
+    return c->m_bySubVariant == 1 ? models::q7216_conti_check_done_crd(CardNo, Crd)
+                                  : models::q9623_conti_check_done(CardNo, Crd);
 }
 
-MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) {
-    return conti_check_done(CardNo, Crd);
-}
+MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) { return conti_check_done(CardNo, Crd); }
 
 MH_API int32_t kar_conti_read_current_mark(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);

@@ -97,8 +97,8 @@ MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, 
         if (!all_finite({dec_angle, stop_angle})) return kBadArgument;
         return cardcmd::Conti_SetCornerAngleParam(&c, Crd, dec_angle, stop_angle, static_cast<uint8_t>(enable));
     });
-    KAR_LOG(status, "kar_conti_set_corner_angle_param:CardNo:%d,Crd:%d, dec_angle:%f, stop_angle:%f, enable:%d",
-            CardNo, Crd, dec_angle, stop_angle, enable);
+    KAR_LOG(status, "kar_conti_set_corner_angle_param:CardNo:%d,Crd:%d, dec_angle:%f, stop_angle:%f, enable:%d", CardNo,
+            Crd, dec_angle, stop_angle, enable);
     return status;
 }
 
@@ -111,8 +111,8 @@ MH_API uint16_t kar_conti_get_corner_angle_param(uint16_t CardNo, uint16_t Crd, 
         if (enable != nullptr) *enable = e;
         return s;
     });
-    KAR_LOG(status, "kar_conti_get_corner_angle_param:CardNo:%d,Crd:%d, dec_angle:%f, stop_angle:%f, enable:%d",
-            CardNo, Crd, log_out(dec_angle), log_out(stop_angle), log_out(enable));
+    KAR_LOG(status, "kar_conti_get_corner_angle_param:CardNo:%d,Crd:%d, dec_angle:%f, stop_angle:%f, enable:%d", CardNo,
+            Crd, log_out(dec_angle), log_out(stop_angle), log_out(enable));
     return status;
 }
 

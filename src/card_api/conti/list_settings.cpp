@@ -28,8 +28,12 @@ using mh::cardapi::read_param_into;
 using mh::cardapi::store_on_success;
 
 // The width a parameter travels in, picked by the value's type.
-uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint8_t v) { return MSetting_SetParamU8(&c, id, crd, v); }
-uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint16_t v) { return MSetting_SetParamU16(&c, id, crd, v); }
+uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint8_t v) {
+    return MSetting_SetParamU8(&c, id, crd, v);
+}
+uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint16_t v) {
+    return MSetting_SetParamU16(&c, id, crd, v);
+}
 
 // One parameter of the list written as `Wire` (u8 or u16); 9 for a bad card.
 template <class Wire>
@@ -53,7 +57,8 @@ uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* o
 MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? models::q9623_conti_set_blend(CardNo, Crd, enable) : models::q7216_conti_set_blend(CardNo, Crd, enable);
+        return newer_set(c) ? models::q9623_conti_set_blend(CardNo, Crd, enable)
+                            : models::q7216_conti_set_blend(CardNo, Crd, enable);
     });
     KAR_LOG(status, "kar_conti_set_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
@@ -62,7 +67,8 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? models::q9623_conti_get_blend(CardNo, Crd, enable) : models::q7216_conti_get_blend(CardNo, Crd, enable);
+        return newer_set(c) ? models::q9623_conti_get_blend(CardNo, Crd, enable)
+                            : models::q7216_conti_get_blend(CardNo, Crd, enable);
     });
     KAR_LOG(status, "kar_conti_get_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
     return status;
@@ -72,7 +78,8 @@ MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* ena
 MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
                                              double PathError, double LookaheadAcc) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = models::q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    const uint16_t status =
+        models::q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_set_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
             CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
@@ -82,7 +89,8 @@ MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint
 MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = models::q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    const uint16_t status =
+        models::q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_get_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
             CardNo, Crd, log_out(enable), log_out(LookaheadSegments), log_out(PathError), log_out(LookaheadAcc));
@@ -135,8 +143,8 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (patherr != nullptr) *patherr = 0;  // cleared first: a failed read keeps the 0
-        return read_param_into(patherr,
-                               [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); });
+        return read_param_into(
+            patherr, [&](double* v) { return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, v); });
     });
     KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
     return status;
@@ -208,8 +216,8 @@ MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16
             },
             [&] { return models::q7216_conti_set_pause_output(CardNo, Crd, action, mask, state); });
     });
-    KAR_LOG(status, "kar_conti_set_pause_output:CardNo:%d,Crd:%d,action:%d,mask:%d,state:%d", CardNo, Crd, action,
-            mask, state);
+    KAR_LOG(status, "kar_conti_set_pause_output:CardNo:%d,Crd:%d,action:%d,mask:%d,state:%d", CardNo, Crd, action, mask,
+            state);
     return status;
 }
 
@@ -227,16 +235,16 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 // into the caller's word only on success). Both log a bad card number, except a getter marked
 // `get_quiet_bad_card`, which returns 9 at once.
 #define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, cleared) \
-    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                 \
-        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                               \
-        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                       \
-        return status;                                                                                    \
-    }                                                                                                     \
-    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                \
-        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                         \
+    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                  \
+        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                                \
+        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                        \
+        return status;                                                                                     \
+    }                                                                                                      \
+    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                 \
+        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                          \
         const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, cleared);                       \
-        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                              \
-        return status;                                                                                    \
+        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                               \
+        return status;                                                                                     \
     }
 
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable,
@@ -263,14 +271,13 @@ MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_m
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
     const uint16_t status = set_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode);
     // This line has always been written without its status.
-    KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d",
-                    CardNo, Crd, mode);
+    KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo,
+                    Crd, mode);
     return status;
 }
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status =
-        get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, true);
+    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, true);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
@@ -279,7 +286,8 @@ MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
+        if (on_platform_7339(c) || newer_set(c))
+            return MSetting_SetParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
         return models::q7216_conti_set_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_set_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);

@@ -64,9 +64,8 @@ MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd
 }
 
 MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return cardcmd::Conti_SetWaitFlag(&c, Crd, mark, wait_flag);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) -> uint16_t { return cardcmd::Conti_SetWaitFlag(&c, Crd, mark, wait_flag); });
     KAR_LOG(status, "kar_conti_set_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd, mark, wait_flag);
     return status;
 }
@@ -95,13 +94,12 @@ MH_API uint16_t q7216_set_buffer(uint16_t, uint16_t, int32_t) { return 0; }
 // ---- safe pause, forced positions, interpolation map, remaining distance ----
 
 MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_t safe_axis_num,
-                                          const uint16_t* safe_axis_list, const double* distance,
-                                          const double* vstart, const double* vsteady, const double* vend,
-                                          const double* acc_time, const double* dec_time, uint16_t posi_mode) {
+                                          const uint16_t* safe_axis_list, const double* distance, const double* vstart,
+                                          const double* vsteady, const double* vend, const double* acc_time,
+                                          const double* dec_time, uint16_t posi_mode) {
     const cardcmd::ContiSafePause pause{safe_axis_list, distance, vstart, vsteady, vend, acc_time, dec_time};
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Conti_SafePauseList(&c, Crd, safe_axis_num, pause, posi_mode);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Conti_SafePauseList(&c, Crd, safe_axis_num, pause, posi_mode); });
     KAR_LOG(status, "kar_conti_safe_pause_list:CardNo:%d,Crd:%d,safe_axis_num:%d,posi_mode:%d", CardNo, Crd,
             safe_axis_num, posi_mode);
     for (uint16_t i = 0; i < cardcmd::kContiPauseSlots; ++i)

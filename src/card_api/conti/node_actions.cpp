@@ -84,9 +84,9 @@ MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16
     return status;
 }
 
-MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
-                                                        uint16_t bitno, uint16_t on_off, double ahead_value,
-                                                        uint16_t ahead_mode, double TimeOut) {
+MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                                        uint16_t on_off, double ahead_value, uint16_t ahead_mode,
+                                                        double TimeOut) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         node_moded(CardNo, Crd, NodeRecord::kWait, cardcmd::conti_pack_wait_node_input_ahead_to_stop,
@@ -152,8 +152,8 @@ MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint1
                                      cardcmd::conti_pack_write_node_outbit(Crd, node_ID, bitno, on_off, ReverseTime));
         return send_node(c, NodeRecord::kAction, Crd, action::kAtOnce, node_ID, bitno, on_off, ReverseTime, 0.0);
     });
-    KAR_LOG(status, "kar_conti_write_node_outbit:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ReverseTime:%f",
-            CardNo, Crd, node_ID, bitno, on_off, ReverseTime);
+    KAR_LOG(status, "kar_conti_write_node_outbit:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ReverseTime:%f", CardNo,
+            Crd, node_ID, bitno, on_off, ReverseTime);
     return status;
 }
 
@@ -192,15 +192,15 @@ MH_API uint16_t kar_conti_set_node_da_output(uint16_t CardNo, uint16_t Crd, uint
         if (!std::isfinite(Vout)) return kBadArgument;
         return cardcmd::Conti_SetNodeDaOutput(&c, Crd, node_id, channel, Vout);
     });
-    KAR_LOG(status, "kar_conti_set_node_da_output:CardNo:%d,Crd:%d,node_id:%d,channel:%d,Vout:%f", CardNo, Crd,
-            node_id, channel, Vout);
+    KAR_LOG(status, "kar_conti_set_node_da_output:CardNo:%d,Crd:%d,node_id:%d,channel:%d,Vout:%f", CardNo, Crd, node_id,
+            channel, Vout);
     return status;
 }
 
 // Sent also in pack mode: it has no pack record.
 MH_API uint16_t kar_conti_set_node_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
-                                                   double MaxVel, double MaxValue, double acc_offset,
-                                                   double dec_offset, double acc_time, double dec_time) {
+                                                   double MaxVel, double MaxValue, double acc_offset, double dec_offset,
+                                                   double acc_time, double dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Conti_SetNodeDaFollowSpeed(
             &c, Crd, node_id, da_no, follow_of(MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time));
@@ -220,7 +220,7 @@ MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd
         cardcmd::DaFollowSpeed f{};
         const uint16_t s = cardcmd::Conti_GetNodeDaFollowSpeed(&c, Crd, node_id, da_no, &f);
         if (s != kOk) return s;
-        const std::pair<double*, double> outs[] = {{MaxVel, f.max_vel},       {MaxValue, f.max_value},
+        const std::pair<double*, double> outs[] = {{MaxVel, f.max_vel},        {MaxValue, f.max_value},
                                                    {acc_offset, f.acc_offset}, {dec_offset, f.dec_offset},
                                                    {acc_time, f.acc_time},     {dec_time, f.dec_time}};
         for (const auto& [p, v] : outs)
@@ -235,9 +235,9 @@ MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd
     return status;
 }
 
-MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id,
-                                                        uint16_t da_no, uint16_t delay_mode, double delay_value,
-                                                        double min_value, double max_value, double period) {
+MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
+                                                        uint16_t delay_mode, double delay_value, double min_value,
+                                                        double max_value, double period) {
     const uint16_t status = node_da_follow(CardNo, cardcmd::Conti_DelayNodeDaFollowToStart, Crd, node_id, da_no,
                                            delay_mode, delay_value, min_value, max_value, period);
     KAR_LOG(status,

@@ -24,8 +24,8 @@ MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return models::q7216_conti_line_unit_extend(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, extend_speed,
-                                                    extend_mode, mark);
+                return models::q7216_conti_line_unit_extend(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode,
+                                                            extend_speed, extend_mode, mark);
             });
         },
         [&](uint16_t status) {
@@ -55,8 +55,8 @@ MH_API uint16_t kar_conti_line_unit_extern(uint16_t CardNo, uint16_t Crd, uint16
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return models::q7216_conti_line_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, posi_mode,
-                                                    mark);
+                return models::q7216_conti_line_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                            posi_mode, mark);
             });
         },
         [&](uint16_t status) {
@@ -76,8 +76,8 @@ MH_API uint16_t kar_conti_arc_move_center_unit_extern(uint16_t CardNo, uint16_t 
                                                       const uint16_t* AxisList, const double* Target_Pos,
                                                       const double* Cen_Pos, double extern_value, int32_t posi_mode,
                                                       int32_t mark) {
-    return models::q7216_conti_arc_move_center_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, extern_value,
-                                                   static_cast<uint16_t>(posi_mode), mark);
+    return models::q7216_conti_arc_move_center_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                           extern_value, static_cast<uint16_t>(posi_mode), mark);
 }
 
 // ---- scaled segments of a coordinate system's list (mark 0, three decimals) ----
@@ -93,8 +93,8 @@ uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t
                  uint8_t helix) {
     if (!std::isfinite(radius)) return kBadArgument;
     return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
-                                                 mh::card::truncate_to_i32(radius), kind, posi_mode, turns, helix, 0,
-                                                 kCrdListDecimals);
+                                                         mh::card::truncate_to_i32(radius), kind, posi_mode, turns,
+                                                         helix, 0, kCrdListDecimals);
 }
 
 }  // namespace
@@ -155,9 +155,13 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext&) {
-            const mh::models::ContiLineIo io{static_cast<uint8_t>(io_type), io_bitno, static_cast<uint8_t>(io_on_off),
-                                             static_cast<uint8_t>(io_axis), static_cast<uint8_t>(io_pos_source),
-                                             io_value, io_reverse_time};
+            const mh::models::ContiLineIo io{static_cast<uint8_t>(io_type),
+                                             io_bitno,
+                                             static_cast<uint8_t>(io_on_off),
+                                             static_cast<uint8_t>(io_axis),
+                                             static_cast<uint8_t>(io_pos_source),
+                                             io_value,
+                                             io_reverse_time};
             return mh::models::conti_line_io_union(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, io, mark);
         },
         [&](uint16_t status) {

@@ -2,9 +2,9 @@
 // on the host (a raster or an inward spiral); the newer command set has no such fill (24).
 #include <algorithm>
 
+#include "card_api/conti/conti_calls.h"
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
-#include "card_api/conti/conti_calls.h"
 
 using mh::cardapi::conti_rectangle_move_unit;
 
@@ -27,12 +27,12 @@ uint16_t mh::cardapi::conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, u
                 route_of(c),
                 [&] {
                     return models::q7339_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
-                                                           Count, mode, posi, mark);
+                                                                   Count, mode, posi, mark);
                 },
                 [&] { return kNotSupported; },
                 [&] {
                     return models::q7216_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
-                                                           Count, mode, posi, mark);
+                                                                   Count, mode, posi, mark);
                 });
         },
         [&](uint16_t status) {
@@ -50,9 +50,9 @@ uint16_t mh::cardapi::conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, u
         });
 }
 
-MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
-                                              uint16_t posi_mode, int32_t mark) {
-    return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
+MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                              uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
+    return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode,
+                                     mark);
 }

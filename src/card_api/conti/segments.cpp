@@ -36,8 +36,12 @@ bool section_of(double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode, 
                 double reverse_time_s, cardcmd::ContiSection* out) {
     const double ms = reverse_time_s * 1000.0;
     if (bitno > cardcmd::kNarrowBitMax || !std::isfinite(ms) || std::fabs(ms) >= 2147483648.0) return false;
-    *out = {dist, static_cast<uint8_t>(bitno), static_cast<uint8_t>(on_off), static_cast<uint8_t>(io_mode),
-            static_cast<int32_t>(ms), time_dist_value};
+    *out = {dist,
+            static_cast<uint8_t>(bitno),
+            static_cast<uint8_t>(on_off),
+            static_cast<uint8_t>(io_mode),
+            static_cast<int32_t>(ms),
+            time_dist_value};
     return true;
 }
 
@@ -45,8 +49,8 @@ bool section_of(double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode, 
 cardcmd::ContiArcUnit arc_of(uint16_t crd, uint16_t n, const uint16_t* axes, int32_t mark, uint8_t type, uint16_t dir,
                              uint16_t posi_mode, double radius, int32_t turns, const double* ends,
                              const double* centres) {
-    return {static_cast<uint8_t>(crd), n,     axes, mark, type, static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode),
-            radius,                    turns, ends, centres};
+    return {static_cast<uint8_t>(crd),       n,      axes,  mark, type,   static_cast<uint8_t>(dir),
+            static_cast<uint8_t>(posi_mode), radius, turns, ends, centres};
 }
 
 // A section arc: pack record or 199, after the crd and section checks.
@@ -161,12 +165,12 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
                                                                          Arc_Dir, Circle, posi_mode, mark));
                 },
                 [&] {
-                    return models::qxtob_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                            Arc_Dir, Circle, posi_mode, mark);
+                    return models::qxtob_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                                                                    Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
                 },
                 [&] {
-                    return models::q7216_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                            Arc_Dir, Circle, posi_mode, mark);
+                    return models::q7216_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                                                                    Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
                 });
         },
         [&](uint16_t status) {
@@ -190,12 +194,12 @@ MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, u
                                                                           Circle, posi_mode, mark));
                 },
                 [&] {
-                    return models::qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
-                                                             Circle, posi_mode, mark);
+                    return models::qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                                                                     Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
-                    return models::q7216_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
-                                                             Circle, posi_mode, mark);
+                    return models::q7216_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                                                                     Mid_Pos, Circle, posi_mode, mark);
                 });
         },
         [&](uint16_t status) {
@@ -221,9 +225,9 @@ MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd,
                                                                             Circle, posi_mode, mark));
                 },
                 [&] {
-                    return cardcmd::Conti_AddArcUnitF64(&c, arc_of(Crd, AxisNum, AxisList, mark,
-                                                                   cardcmd::kCircleThreePoints, 0, posi_mode, 0.0,
-                                                                   Circle, Target_Pos, Mid_Pos));
+                    return cardcmd::Conti_AddArcUnitF64(
+                        &c, arc_of(Crd, AxisNum, AxisList, mark, cardcmd::kCircleThreePoints, 0, posi_mode, 0.0, Circle,
+                                   Target_Pos, Mid_Pos));
                 });
         },
         [&](uint16_t status) {
@@ -241,8 +245,8 @@ MH_API uint16_t kar_conti_line_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t A
                                             AxisList, mark, pPosList);
         },
         [&](uint16_t status) {
-            log_line_segment("kar_conti_line_unit_G0", "kar_conti_line_unit_G0", status, CardNo, Crd, AxisNum,
-                             AxisList, pPosList, posi_mode, mark);
+            log_line_segment("kar_conti_line_unit_G0", "kar_conti_line_unit_G0", status, CardNo, Crd, AxisNum, AxisList,
+                             pPosList, posi_mode, mark);
         });
 }
 
@@ -263,9 +267,8 @@ MH_API uint16_t kar_conti_arc_move_center_unit_G0(uint16_t CardNo, uint16_t Crd,
 }
 
 MH_API uint16_t kar_conti_arc_move_radius_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                                  const uint16_t* AxisList, const double* Target_Pos,
-                                                  double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                  uint16_t posi_mode, uint16_t mark) {
+                                                  const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                                  uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, uint16_t mark) {
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext& c) {
@@ -341,11 +344,12 @@ MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint1
                 });
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_line_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,"
-                    "mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark,
-                    Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
+            KAR_LOG(
+                status,
+                "kar_conti_line_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,"
+                "mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
+                CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark,
+                Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
                 KAR_LOG_ITEM_IF(true, "kar_conti_line_section_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                                 pPosList[i]);
@@ -371,17 +375,18 @@ MH_API uint16_t kar_conti_arc_move_center_section_unit(uint16_t CardNo, uint16_t
                 Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_arc_move_center_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
-                    "Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,"
-                    "Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
-                    first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark, Section_Dist, Bitno, On_Off, Io_Mode,
-                    Time_Dist_Value, ReverseTime);
+            KAR_LOG(
+                status,
+                "kar_conti_arc_move_center_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
+                "Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,"
+                "Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
+                CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+                first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark, Section_Dist, Bitno, On_Off, Io_Mode,
+                Time_Dist_Value, ReverseTime);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true,
-                                "kar_conti_arc_move_center_section_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
-                                i, AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
+                KAR_LOG_ITEM_IF(
+                    true, "kar_conti_arc_move_center_section_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
+                    i, AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
         });
 }
 
@@ -404,13 +409,13 @@ MH_API uint16_t kar_conti_arc_move_radius_section_unit(uint16_t CardNo, uint16_t
                 Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_arc_move_radius_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
-                    "Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,"
-                    "Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
-                    Arc_Dir, Circle, posi_mode, mark, Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value,
-                    ReverseTime);
+            KAR_LOG(
+                status,
+                "kar_conti_arc_move_radius_section_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
+                "Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d,Section_Dist:%f,Bitno:%d,On_Off:%d,"
+                "Io_Mode:%d,Time_Dist_Value:%f,ReverseTime:%f",
+                CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius, Arc_Dir,
+                Circle, posi_mode, mark, Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
                 KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_radius_section_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
                                 AxisList[i], Target_Pos[i]);
@@ -421,8 +426,8 @@ MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_
                                                         const uint16_t* AxisList, const double* Target_Pos,
                                                         const double* Mid_Pos, uint16_t Circle, double Section_Dist,
                                                         uint16_t Bitno, uint16_t On_Off, uint16_t Io_Mode,
-                                                        double Time_Dist_Value, double ReverseTime,
-                                                        uint16_t posi_mode, uint16_t mark) {
+                                                        double Time_Dist_Value, double ReverseTime, uint16_t posi_mode,
+                                                        uint16_t mark) {
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
@@ -471,11 +476,14 @@ MH_API uint16_t kar_conti_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uin
                                                       posi_mode, Angle, Circle, Target_Pos, Cen_Pos));
         },
         [&](uint16_t status) {
-            KAR_LOG(status, "kar_conti_arc_move_angle_unit:CardNo:%d,Crd:%d,AxisNum:%d,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
-                    CardNo, Crd, AxisNum, Angle, Arc_Dir, Circle, posi_mode);
+            KAR_LOG(
+                status,
+                "kar_conti_arc_move_angle_unit:CardNo:%d,Crd:%d,AxisNum:%d,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
+                CardNo, Crd, AxisNum, Angle, Arc_Dir, Circle, posi_mode);
             for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Cen_Pos[i]:%f,Target_Pos[i]:%f",
-                                i, AxisList[i], shown_centre(Cen_Pos, i), Target_Pos[i]);
+                KAR_LOG_ITEM_IF(true,
+                                "kar_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Cen_Pos[i]:%f,Target_Pos[i]:%f", i,
+                                AxisList[i], shown_centre(Cen_Pos, i), Target_Pos[i]);
         });
 }
 
@@ -485,8 +493,8 @@ MH_API uint16_t kar_conti_ellipse_move_unit(uint16_t CardNo, uint16_t Crd, uint1
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext&) {
-            return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
-                                                 B_Axis_Len, Dir, posi_mode, mark);
+            return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                         A_Axis_Len, B_Axis_Len, Dir, posi_mode, mark);
         },
         [&](uint16_t status) {
             KAR_LOG(status,

@@ -87,9 +87,9 @@ MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Ch
     return status;
 }
 
-MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2,
-                                                   int32_t* Value, uint32_t* Count, int16_t* Field0,
-                                                   int16_t* Field1, int16_t* Field2, int32_t* Field3) {
+MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2, int32_t* Value,
+                                                   uint32_t* Count, int16_t* Field0, int16_t* Field1, int16_t* Field2,
+                                                   int32_t* Field3) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_given(Value, Count, Field0, Field1, Field2, Field3)) return kBadArgument;
         return cardcmd::Bus_GetDetailStateInfo(&c, static_cast<uint8_t>(Channel), Selector2, Value, Count, Field0,
@@ -98,21 +98,25 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Channel, int32_t ReadErrNum,
-                                                   int32_t ReadErrIndex, int32_t* TotalErrNum,
-                                                   uint16_t* ReturnErrNum, uint64_t* TimeStamp, int32_t* ErrIndex,
-                                                   uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode,
-                                                   int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
-                                                   int32_t* Info_3) {
+                                                   int32_t ReadErrIndex, int32_t* TotalErrNum, uint16_t* ReturnErrNum,
+                                                   uint64_t* TimeStamp, int32_t* ErrIndex, uint16_t* SlaveAddr,
+                                                   int32_t* ErrType, int32_t* ErrCode, int32_t* Info_0, int32_t* Info_1,
+                                                   int32_t* Info_2, int32_t* Info_3) {
     // A bad card number is answered without a line; the other failures are logged.
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const bool count_ok = ReadErrNum >= 0 && ReadErrNum <= kStateRecordsReadMax;
     uint16_t status = kBadArgument;
     if (count_ok) {
-        const cardcmd::StateRecords records{TimeStamp, ErrIndex, SlaveAddr, ErrType, ErrCode,
-                                            {Info_0, Info_1, Info_2, Info_3}, static_cast<uint32_t>(ReadErrNum)};
-        status = cardcmd::Bus_GetStateRecordInfo(c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum,
-                                                 records);
+        const cardcmd::StateRecords records{TimeStamp,
+                                            ErrIndex,
+                                            SlaveAddr,
+                                            ErrType,
+                                            ErrCode,
+                                            {Info_0, Info_1, Info_2, Info_3},
+                                            static_cast<uint32_t>(ReadErrNum)};
+        status =
+            cardcmd::Bus_GetStateRecordInfo(c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum, records);
     }
     // Element 0 of each array, which exists only when records were asked for.
     const auto first = [&](const auto* p) {
@@ -120,42 +124,45 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
     };
     KAR_LOG(status,
             "fex_fieldbus_state_get_record_info:CardNo:%d,Channel:%d,ReadErrNum:%d,ReadErrIndex:%d,TotalErrNum:%d,"
-            "ReturnErrNum:%d,TimeStamp:%" PRIu64 ",ErrIndex:%d,SlaveAddr:%d,ErrType:%d,ErrCode:%d,Info_0:%d,"
+            "ReturnErrNum:%d,TimeStamp:%" PRIu64
+            ",ErrIndex:%d,SlaveAddr:%d,ErrType:%d,ErrCode:%d,Info_0:%d,"
             "Info_1:%d,Info_2:%d,Info_3:%d",
-            CardNo, Channel, ReadErrNum, ReadErrIndex, log_out(TotalErrNum), log_out(ReturnErrNum),
-            first(TimeStamp), first(ErrIndex), first(SlaveAddr), first(ErrType), first(ErrCode), first(Info_0),
-            first(Info_1), first(Info_2), first(Info_3));
+            CardNo, Channel, ReadErrNum, ReadErrIndex, log_out(TotalErrNum), log_out(ReturnErrNum), first(TimeStamp),
+            first(ErrIndex), first(SlaveAddr), first(ErrType), first(ErrCode), first(Info_0), first(Info_1),
+            first(Info_2), first(Info_3));
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordStop, Stop); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordStop, Stop); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_stop:CardNo:%d,Stop:%d", CardNo, Stop);
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordStop, Stop); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordStop, Stop); });
     KAR_LOG(status, "fex_fieldbus_state_get_record_stop:CardNo:%d,Stop:%d", CardNo, log_out(Stop));
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordMode, Mode); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordMode, Mode); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_mode:CardNo:%d,Mode:%d", CardNo, Mode);
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordMode, Mode); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordMode, Mode); });
     KAR_LOG(status, "fex_fieldbus_state_get_record_mode:CardNo:%d,Mode:%d", CardNo, log_out(Mode));
     return status;
 }
 
 MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, uint16_t Value) {
-    return with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_SetErrorSwitch(&c, Index, Value);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetErrorSwitch(&c, Index, Value); });
 }
 
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value) {
@@ -218,7 +225,8 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
 
 uint16_t mh::cardapi::clear_axis_errcode(uint16_t CardNo, uint16_t axis) {
     return with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? models::q9623_clear_axis_errcode(CardNo, axis) : models::q7216_clear_errcode(CardNo, axis);
+        return newer_set(c) ? models::q9623_clear_axis_errcode(CardNo, axis)
+                            : models::q7216_clear_errcode(CardNo, axis);
     });
 }
 
@@ -228,8 +236,8 @@ MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum) {
     const CallTimer timer(mh::card::TimedCall::kFexClearErrcode);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        newer_set(*c) ? models::q9623_clear_errcode_fieldbus(CardNo, PortNum) : models::q7216_clear_errcode(CardNo, PortNum);
+    const uint16_t status = newer_set(*c) ? models::q9623_clear_errcode_fieldbus(CardNo, PortNum)
+                                          : models::q7216_clear_errcode(CardNo, PortNum);
     timer.record();
     return status;
 }
@@ -256,15 +264,13 @@ MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* E
         if (ErrType != nullptr) *ErrType = values[0];
         if (ErrCode != nullptr) *ErrCode = values[1];
     }
-    KAR_LOG(status, "fex_set_alarm_clear:CardNo:%d,Channel:%d,ErrType:%d,ErrCode:%d", CardNo, Channel,
-            log_out(ErrType), log_out(ErrCode));
+    KAR_LOG(status, "fex_set_alarm_clear:CardNo:%d,Channel:%d,ErrType:%d,ErrCode:%d", CardNo, Channel, log_out(ErrType),
+            log_out(ErrCode));
     return status;
 }
 
 MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum) {
-    return with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_ClearAlarm(&c, PortNum);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_ClearAlarm(&c, PortNum); });
 }
 
 // ---- CANopen services ----
@@ -285,8 +291,7 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
 
 // One message per four bytes the card returns, the first byte most significant; a byte count
 // that is not a multiple of four gives 100.
-MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
-                                               uint16_t* MsgNum) {
+MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg, uint16_t* MsgNum) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (NodeMsg == nullptr || MsgNum == nullptr) return kBadArgument;
         uint8_t bytes[kNodeListBytesMax] = {};
@@ -306,15 +311,13 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     return models::q7216_SendNmtCommand(CardNo, static_cast<uint8_t>(PortNum), static_cast<uint8_t>(NodeID),
-                                static_cast<uint8_t>(NmtCommand));
+                                        static_cast<uint8_t>(NmtCommand));
 }
 
 // ---- bus log and UDP pass-through ----
 
 MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3) {
-    return with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_StartLog(&c, LogPara1, LogPara2, LogPara3);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_StartLog(&c, LogPara1, LogPara2, LogPara3); });
 }
 
 MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint64_t* LogData) {
@@ -332,21 +335,17 @@ MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_
 }
 
 MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState) {
-    return with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_GetLogState(&c, LogIndex, LogState);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetLogState(&c, LogIndex, LogState); });
 }
 
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpConnect(&c, PortNum); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpConnect(&c, PortNum); });
     KAR_LOG(status, "fex_udp_connect:CardNo:%d,PortNum:%d", CardNo, PortNum);
     return status;
 }
 
 MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpClose(&c, PortNum); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpClose(&c, PortNum); });
     KAR_LOG(status, "fex_udp_close:CardNo:%d,PortNum:%d", CardNo, PortNum);
     return status;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/card_params.h"
 #include "card_commands/bus_control.h"
+#include "card_commands/card_params.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/param_ids.h"
 
@@ -35,7 +35,7 @@ uint16_t query_i32_values(CardContext& c, uint16_t (*query)(CardContext*, std::a
 uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
                              uint16_t ParaByte2) {
     return models::q7216_set_master_para(CardNo, PortNum, static_cast<uint8_t>(ParaByte1), ParaWord,
-                                 static_cast<uint8_t>(ParaByte2));
+                                         static_cast<uint8_t>(ParaByte2));
 }
 
 uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
@@ -62,8 +62,8 @@ uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode) 
 }
 
 uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetWorkmode(&c, controller_mode); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetWorkmode(&c, controller_mode); });
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,fex_get_controller_workmode:CardNo:%d,controller_mode:%d,iret=%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo, log_out(controller_mode),
@@ -73,8 +73,7 @@ uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode)
 
 // PortNum is not sent: the card has one cycle time.
 uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleTime) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetCycleTime(&c, CycleTime); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetCycleTime(&c, CycleTime); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "fex_set_cycletime:CardNo:%d,PortNum:%d,CycleTime:%d", CardNo, PortNum,
                     CycleTime);
     return status;
@@ -105,9 +104,8 @@ uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* C
 
 uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_t* Average_time, int32_t* Max_time,
                                        uint64_t* Cycles) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_GetConsumeTime(&c, Average_time, Max_time, Cycles);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetConsumeTime(&c, Average_time, Max_time, Cycles); });
     KAR_LOG_ITEM_IF(log_rule_enabled(),
                     "fex_get_consume_time_fieldbus:ConnectNo:%d,PortNum:%d,Average_time:%d, Max_time:%d;Cycles:%d ",
                     CardNo, PortNum, log_out(Average_time), log_out(Max_time), low_32_signed(log_out(Cycles)));
@@ -321,16 +319,13 @@ uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlave
 }
 
 uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_GetMasterState(&c, States);
-    });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetMasterState(&c, States); });
     KAR_LOG(status, "fex_get_master_state:CardNo:%d,States:%d", CardNo, static_cast<int32_t>(log_out(States)));
     return status;
 }
 
 uint16_t fex_set_master_state(uint16_t CardNo, int32_t States) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetMasterState(&c, States); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetMasterState(&c, States); });
     KAR_LOG(status, "fex_set_master_state:CardNo:%d,States:%d", CardNo, States);
     return status;
 }
@@ -340,9 +335,9 @@ uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound,
                                        int32_t* RXFrames, int32_t* LostFrames, int32_t* CyclicFrames,
                                        int32_t* CyclicLostFrames, int32_t* AcyclicFrames, int32_t* AcyclicLostFrames) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        int32_t* const outs[11] = {NumSlavesFound, NumDCSlavesFound, NumCfgSlaves, NumMbxSlaves,
-                                   TXFrames,       RXFrames,         LostFrames,   CyclicFrames,
-                                   CyclicLostFrames, AcyclicFrames,  AcyclicLostFrames};
+        int32_t* const outs[11] = {NumSlavesFound,   NumDCSlavesFound, NumCfgSlaves,     NumMbxSlaves,
+                                   TXFrames,         RXFrames,         LostFrames,       CyclicFrames,
+                                   CyclicLostFrames, AcyclicFrames,    AcyclicLostFrames};
         return query_i32_values(c, cardcmd::Bus_GetMasterDiagnosis, outs);
     });
     KAR_LOG(status,
@@ -350,14 +345,14 @@ uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound,
             "NumMbxSlaves:%d,TXFrames:%d,RXFrames:%d,LostFrames:%d,CyclicFrames:%d,CyclicLostFrames:%d,"
             "AcyclicFrames:%d,AcyclicLostFrames:%d",
             CardNo, log_out(NumSlavesFound), log_out(NumDCSlavesFound), log_out(NumCfgSlaves), log_out(NumMbxSlaves),
-            log_out(TXFrames), log_out(RXFrames), log_out(LostFrames), log_out(CyclicFrames),
-            log_out(CyclicLostFrames), log_out(AcyclicFrames), log_out(AcyclicLostFrames));
+            log_out(TXFrames), log_out(RXFrames), log_out(LostFrames), log_out(CyclicFrames), log_out(CyclicLostFrames),
+            log_out(AcyclicFrames), log_out(AcyclicLostFrames));
     return status;
 }
 
 uint16_t fex_clear_master_diagnosis_info(uint16_t CardNo, uint16_t Channel) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_ClearMasterDiagnosis(&c, Channel); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_ClearMasterDiagnosis(&c, Channel); });
     KAR_LOG(status, "fex_clear_master_diagnosis_info:CardNo:%d,Channel:%d", CardNo, Channel);
     return status;
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/node_od.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
 using mh::cardapi::kBits32;
@@ -37,8 +37,9 @@ uint16_t mh::cardapi::node_od_set(uint16_t CardNo, uint16_t PortNum, uint16_t no
                                   uint16_t subindex, uint16_t valuelength, int32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? models::q9623_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
-                                          : models::q7216_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
+    const uint16_t status =
+        newer_set(*c) ? models::q9623_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
+                      : models::q7216_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     KAR_LOG(status, "fex_set_node_od:CardNo:%d,PortNum:%d,nodenum:%d,index:%d,subindex:%d,valuelength:%d,value:%d",
             CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     return status;
@@ -48,8 +49,9 @@ uint16_t mh::cardapi::node_od_get(uint16_t CardNo, uint16_t PortNum, uint16_t no
                                   uint16_t subindex, uint16_t valuelength, int32_t* value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? models::q9623_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
-                                          : models::q7216_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
+    const uint16_t status =
+        newer_set(*c) ? models::q9623_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
+                      : models::q7216_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     KAR_LOG(status, "fex_get_node_od:CardNo:%d,PortNum:%d,nodenum:%d,index:%d,subindex:%d,valuelength:%d,value:%d",
             CardNo, PortNum, nodenum, index, subindex, valuelength, log_out(value));
     return status;
@@ -154,8 +156,8 @@ uint16_t fex_ecat_read_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, u
     return status;
 }
 
-uint16_t fex_ecat_write_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
-                                       uint16_t wLen, const uint8_t* Data) {
+uint16_t fex_ecat_write_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset, uint16_t wLen,
+                                       const uint8_t* Data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Bus_WriteSlaveRegister(&c, wSlaveAddress, wRegisterOffset, wLen, Data);
     });

@@ -49,17 +49,15 @@ uint16_t fex_start_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveLis
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (c->m_bySubVariant != 1) return cardcmd::Bus_StartConnect(c, PortNum, SlaveList, SlaveNum);
-    return scan_under_mutex(*c, [&](CardContext* card) {
-        return cardcmd::Bus_StartConnectPaged(card, PortNum, SlaveList, SlaveNum);
-    });
+    return scan_under_mutex(
+        *c, [&](CardContext* card) { return cardcmd::Bus_StartConnectPaged(card, PortNum, SlaveList, SlaveNum); });
 }
 
 uint16_t fex_start_connect_ex(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return scan_under_mutex(*c, [&](CardContext* card) {
-        return cardcmd::Bus_StartConnectExPaged(card, PortNum, SlaveList, SlaveNum);
-    });
+    return scan_under_mutex(
+        *c, [&](CardContext* card) { return cardcmd::Bus_StartConnectExPaged(card, PortNum, SlaveList, SlaveNum); });
 }
 
 uint16_t fex_start_local_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum) {
@@ -151,7 +149,7 @@ uint16_t kar_get_total_adcnum(uint16_t /*CardNo*/, int16_t* TotalNum1, int16_t* 
 // Axis 255: the reply holds one node address per bus axis, then as many second words; each
 // array takes at most 128 of them. A reply without every word read gives 18 and writes nothing.
 uint16_t mh::cardapi::bus_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress,
-                                             uint16_t* NodeWord2) {
+                                            uint16_t* NodeWord2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
@@ -227,35 +225,31 @@ uint16_t fex_get_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* SlaveS
 }
 
 uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Port, uint16_t Mode, uint16_t State) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_SetSlavePortState(&c, SlaveId, Port, Mode, State);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_SetSlavePortState(&c, SlaveId, Port, Mode, State); });
     KAR_LOG(status, "fex_set_slave_port_state:CardNo:%d,SlaveId:%d,Port:%d,Mode:%d,State:%d", CardNo, SlaveId, Port,
             Mode, State);
     return status;
 }
 
 uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* PortState) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_GetSlavePortState(&c, SlaveId, PortState);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetSlavePortState(&c, SlaveId, PortState); });
     KAR_LOG(status, "fex_get_slave_port_state:CardNo:%d,SlaveId:%d,PortState:%d", CardNo, SlaveId, log_out(PortState));
     return status;
 }
 
 uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t alias_address) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_SetSlaveAlias(&c, portnum, auto_address, alias_address);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_SetSlaveAlias(&c, portnum, auto_address, alias_address); });
     KAR_LOG(status, "fex_set_slave_alias:CardNo:%d,portnum:%d,auto_address:%d,alias_address:%d", CardNo, portnum,
             auto_address, alias_address);
     return status;
 }
 
 uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t* alias_address) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_GetSlaveAlias(&c, portnum, auto_address, alias_address);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetSlaveAlias(&c, portnum, auto_address, alias_address); });
     KAR_LOG(status, "fex_get_slave_alias:CardNo:%d,portnum:%d,auto_address:%d,alias_address:%d", CardNo, portnum,
             auto_address, log_out(alias_address));
     return status;

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "card_access/card_registers.h"
-#include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/bus_axes.h"
 #include "card_api/fieldbus/node_od.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
 using mh::cardapi::bus_axis_disable;
@@ -20,7 +20,6 @@ using mh::cardapi::node_od_get;
 using mh::cardapi::node_od_set;
 
 namespace {
-
 
 // CiA 402 status and control words.
 constexpr uint16_t kObjControlWord = 0x6040;
@@ -208,8 +207,8 @@ uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_co
 
 // ---- torque ----
 
-uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
-                         double PosLimitValue, uint16_t PosMode) {
+uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid, double PosLimitValue,
+                         uint16_t PosMode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Bus_TorqueMove(&c, axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     });
@@ -217,7 +216,6 @@ uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_
             axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     return status;
 }
-
 
 uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque) {
     CardContext* c = card_ctx(CardNo);
@@ -242,10 +240,8 @@ uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque) {
     int32_t values[mh::card::kMaxAxes] = {};
     uint16_t status = kOk;
     if (c->m_byBar2Torque == 1) {
-        if (axis == kAllAxes)
-            read_all_axes(*c, values, mh::card::card_fast_get_torque);
-        else
-            values[0] = static_cast<int32_t>(mh::card::card_fast_get_torque(c, axis));
+        if (axis == kAllAxes) read_all_axes(*c, values, mh::card::card_fast_get_torque);
+        else values[0] = static_cast<int32_t>(mh::card::card_fast_get_torque(c, axis));
     } else if (axis != kAllAxes) {
         uint32_t v = 0;
         status = cardcmd::Bus_GetTorque(c, axis, &v);
@@ -306,8 +302,8 @@ uint16_t fex_sync_vmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* 
     return cardcmd::Motion_BusSyncVmove(c, AxisNum, AxisList, DirList);
 }
 
-uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-                                    const double* DistList, const double* ExtraList, const uint16_t* PosiModeList) {
+uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* DistList,
+                                    const double* ExtraList, const uint16_t* PosiModeList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!sync_count_ok(AxisNum) || !given_and_finite(ExtraList, AxisNum)) return kBadArgument;
@@ -335,9 +331,8 @@ uint16_t fex_sync_set_profile_unit(uint16_t CardNo, uint16_t AxisNum, const uint
 }
 
 uint16_t fex_sync_pos_change_mode(uint16_t CardNo, uint16_t portno, uint16_t axis) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_SyncPosChangeMode(&c, portno, axis);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SyncPosChangeMode(&c, portno, axis); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "fex_sync_pos_change_mode:CardNo:%d,portno:%d,axis:%d", CardNo, portno,
                     axis);
     return status;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_api/fieldbus/node_od.h"
 #include "card_api/fieldbus/connection_state.h"
+#include "card_api/fieldbus/node_od.h"
 #include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
@@ -43,8 +43,8 @@ enum CompareStateSub : uint16_t { kSubRemained = 2, kSubRunned = 3, kSubCurrent 
 constexpr uint16_t kCompareSource = 1;
 
 // A value of a compare object read through node_od_get.
-uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub,
-                      uint16_t bits, int32_t* value) {
+uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub, uint16_t bits,
+                      int32_t* value) {
     return node_od_get(CardNo, PortNum, nodenum, object, sub, bits, value);
 }
 
@@ -286,7 +286,8 @@ uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
     (void)node_od_set(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, channel);
     (void)node_od_set(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, cmp_logic);
     const uint16_t status = node_od_set(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
-    KAR_LOG(status, "fex_hcmp_set_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
+    KAR_LOG(status,
+            "fex_hcmp_set_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, channel, cmp_source, cmp_logic, time);
     return status;
 }
@@ -303,7 +304,8 @@ uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
         put_value(cmp_logic, v[1]);
         put_value(time, v[2]);
     }
-    KAR_LOG(status, "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
+    KAR_LOG(status,
+            "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, log_out(channel), log_out(cmp_source), log_out(cmp_logic), log_out(time));
     return status;
 }
@@ -318,8 +320,7 @@ uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t noden
 
 uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status =
-        node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
+    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
     KAR_LOG(status, "fex_hcmp_add_point:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_pos:%d", CardNo, PortNum, nodenum,
             hcmp, cmp_pos);
     return status;

@@ -48,12 +48,11 @@ uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_
 
 // ---- extern bits ----
 
-uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
-                                 uint16_t IoValue) {
+uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        cardcmd::Io_WriteNodeOutbitExtern(c, static_cast<uint8_t>(Channel), NoteID, IoBit, static_cast<uint8_t>(IoValue));
+    const uint16_t status = cardcmd::Io_WriteNodeOutbitExtern(c, static_cast<uint8_t>(Channel), NoteID, IoBit,
+                                                              static_cast<uint8_t>(IoValue));
     KAR_LOG(status, "fex_write_outbit_extern:CardNo:%d,Channel:%d,NoteID:%d,IoBit:%d,IoValue:%d", CardNo, Channel,
             NoteID, IoBit, IoValue);
     return status;
@@ -115,16 +114,16 @@ uint16_t fex_write_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t No
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::Io_WriteNodeOutportExtern(c, static_cast<uint8_t>(Channel), NoteID, portno,
                                                                static_cast<uint32_t>(outport_val));
-    KAR_LOG(status, "fex_write_outport_extern:CardNo:%d,Channel:%d,NoteID:%d,portno:%d,outport_val:%d", CardNo,
-            Channel, NoteID, portno, outport_val);
+    KAR_LOG(status, "fex_write_outport_extern:CardNo:%d,Channel:%d,NoteID:%d,portno:%d,outport_val:%d", CardNo, Channel,
+            NoteID, portno, outport_val);
     timer.record();
     return status;
 }
 
 namespace {
 template <class Read>
-uint16_t read_extern_port(mh::card::TimedCall call, uint16_t CardNo, uint16_t Channel, uint16_t NoteID,
-                          uint16_t portno, int32_t* outport_val, Read read) {
+uint16_t read_extern_port(mh::card::TimedCall call, uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                          int32_t* outport_val, Read read) {
     const CallTimer timer(call);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -169,15 +168,16 @@ uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, u
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state,
+                                  [&] { return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state,
+                                  [&] { return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
-uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,
-                              uint16_t* state) {
+uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val, uint16_t* state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = after_connection_state(CardNo, state, [&] {
@@ -189,12 +189,10 @@ uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno,
     return status;
 }
 
-uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
-                             uint16_t* state) {
+uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
     return after_connection_state(CardNo, state, [&] { return read_outport(CardNo, NoteID, portno, outport_val); });
 }
 
-uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
-                            uint16_t* state) {
+uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
     return after_connection_state(CardNo, state, [&] { return read_inport(CardNo, NoteID, portno, outport_val); });
 }

@@ -5,12 +5,11 @@
 #include <array>
 #include <cstring>
 
-#include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
-
 
 // ---- extra words ----
 
@@ -71,8 +70,9 @@ uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, i
                           uint16_t* Value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (DataLen != 0 && Value == nullptr) return kBadArgument;
-        return read_extra(c, read, PortNum, address, DataLen,
-                          [&](const uint16_t* w) { std::copy(w, w + std::min<size_t>(DataLen, cardcmd::kPdoExtraWordsMax), Value); });
+        return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
+            std::copy(w, w + std::min<size_t>(DataLen, cardcmd::kPdoExtraWordsMax), Value);
+        });
     });
 }
 
@@ -161,10 +161,11 @@ uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t a
 uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
                          uint16_t subindex, uint16_t bitlength, const uint8_t* data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_WriteRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
-                                       data);
+        return cardcmd::Bus_WriteRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex),
+                                       bitlength, data);
     });
-    KAR_LOG(status, "fex_write_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d,data:%d",
+    KAR_LOG(status,
+            "fex_write_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d,data:%d",
             CardNo, portnum, slave_station_addr, index, subindex, bitlength, log_elem(data, 0));
     return status;
 }
@@ -194,22 +195,19 @@ uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_statio
 // ---- PDO buffers of the axes ----
 
 uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferEnter(&c, axis); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferEnter(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_enter:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 
 uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStop(&c, axis); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStop(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_stop:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 
 uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferClear(&c, axis); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferClear(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_clear:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -233,9 +231,8 @@ uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunSt
 uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data) {
     CardContext* c0 = card_ctx(CardNo);
     if (c0 != nullptr && DataNum > cardcmd::kPdoBufferAddDataMax) return kBadArgument;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return cardcmd::Bus_PdoBufferAddData(&c, axis, DataNum, Data);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) -> uint16_t { return cardcmd::Bus_PdoBufferAddData(&c, axis, DataNum, Data); });
     KAR_LOG(status, "kar_pdo_buffer_add_data:CardNo:%d,axis:%d,DataNum:%d", CardNo, axis, DataNum);
     return status;
 }
@@ -272,8 +269,8 @@ uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const 
 
 // ---- PDO trace of a slave (no log lines) ----
 
-uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
-                             int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB) {
+uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count, int32_t TraceSetting,
+                             const int16_t* TraceItemA, const int16_t* TraceItemB) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (TraceItemA == nullptr || TraceItemB == nullptr) return kBadArgument;
@@ -330,7 +327,8 @@ uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t Slave
 uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum, reinterpret_cast<uint16_t*>(State));
+    return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum,
+                                         reinterpret_cast<uint16_t*>(State));
 }
 
 // Pieces of min(19, 1024 / RecordSize) records; a failing piece, or one without all its records
@@ -354,9 +352,9 @@ uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
     for (uint32_t first = 0; first < count; first += per_piece) {
         const uint32_t n = std::min(count - first, per_piece);
         uint32_t copied = 0;
-        uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
-                                                   static_cast<int32_t>(n), Data + size_t{first} * record_size,
-                                                   n * record_size, &copied);
+        uint16_t s =
+            cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first), static_cast<int32_t>(n),
+                                          Data + size_t{first} * record_size, n * record_size, &copied);
         // A piece without all its records is a short reply.
         if (s == kOk && copied < n * record_size) s = kShortReply;
         if (s != kOk) return s;

@@ -18,15 +18,15 @@ uint16_t latch_units(uint16_t card_no, uint16_t axis, Read read, double* pos) {
 }  // namespace
 
 uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return models::q7216_set_homelatch_mode(CardNo, axis, enable, logic, source); });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext&) { return models::q7216_set_homelatch_mode(CardNo, axis, enable, logic, source); });
     KAR_LOG(status, "kar_set_homelatch_mode:CardNo:%d,axis:%d,enable:%d,logic:%d,source:%d", CardNo, axis, enable,
             logic, source);
     return status;
 }
 uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, uint16_t* source) {
-    return with_card(CardNo,
-                     [&](CardContext&) { return models::q7216_get_homelatch_mode(CardNo, axis, enable, logic, source); });
+    return with_card(
+        CardNo, [&](CardContext&) { return models::q7216_get_homelatch_mode(CardNo, axis, enable, logic, source); });
 }
 uint16_t kar_get_homelatch_flag(uint16_t CardNo, uint16_t axis) {
     return card_ctx(CardNo) != nullptr ? models::q7216_get_homelatch_flag(CardNo, axis) : 0;
@@ -46,20 +46,22 @@ uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* po
 }
 
 uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return models::q7216_set_ezlatch_mode(CardNo, axis, enable, logic, source); });
-    KAR_LOG(status, "kar_set_ezlatch_mode:CardNo:%d,axis:%d,enable:%d,logic:%d,source:%d", CardNo, axis, enable,
-            logic, source);
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext&) { return models::q7216_set_ezlatch_mode(CardNo, axis, enable, logic, source); });
+    KAR_LOG(status, "kar_set_ezlatch_mode:CardNo:%d,axis:%d,enable:%d,logic:%d,source:%d", CardNo, axis, enable, logic,
+            source);
     return status;
 }
 uint16_t kar_get_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, uint16_t* source) {
-    return with_card(CardNo, [&](CardContext&) { return models::q7216_get_ezlatch_mode(CardNo, axis, enable, logic, source); });
+    return with_card(CardNo,
+                     [&](CardContext&) { return models::q7216_get_ezlatch_mode(CardNo, axis, enable, logic, source); });
 }
 uint16_t kar_get_ezlatch_flag(uint16_t CardNo, uint16_t axis) {
     return card_ctx(CardNo) != nullptr ? models::q7216_get_ezlatch_flag(CardNo, axis) : 0;
 }
 uint16_t kar_reset_ezlatch_flag(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_reset_ezlatch_flag(CardNo, axis); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_reset_ezlatch_flag(CardNo, axis); });
     KAR_LOG(status, "kar_reset_ezlatch_flag:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }

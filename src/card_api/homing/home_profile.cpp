@@ -66,11 +66,12 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
             return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
                             : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);
         }
-        if (on_platform_7339(c)) return models::q9623_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
+        if (on_platform_7339(c))
+            return models::q9623_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
         return models::q7216_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
     });
-    KAR_LOG(status, "kar_set_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
-            axis, Low_Vel, High_Vel, Tacc, Tdec);
+    KAR_LOG(status, "kar_set_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo, axis,
+            Low_Vel, High_Vel, Tacc, Tdec);
     return status;
 }
 }  // namespace mh::cardapi
@@ -108,11 +109,12 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
             return kOk;
         }
         double stop = 0;
-        if (on_platform_7339(c)) return models::q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
+        if (on_platform_7339(c))
+            return models::q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
         return models::q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
     });
-    KAR_LOG(status, "kar_get_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
-            axis, log_out(Low_Vel), log_out(High_Vel), log_out(Tacc), log_out(Tdec));
+    KAR_LOG(status, "kar_get_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo, axis,
+            log_out(Low_Vel), log_out(High_Vel), log_out(Tacc), log_out(Tdec));
     return status;
 }
 }  // namespace
@@ -165,8 +167,8 @@ uint16_t get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_V
     return kOk;
 }
 }  // namespace
-uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
-                                       double* Tacc, double* Tdec) {
+uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                                       double* Tdec) {
     return get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
 }
 
@@ -201,8 +203,8 @@ namespace {
 uint16_t get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return get_home_position(c, axis, enable, position); });
-    KAR_LOG(status, "kar_get_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
-            log_out(enable), log_out(position));
+    KAR_LOG(status, "kar_get_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis, log_out(enable),
+            log_out(position));
     return status;
 }
 }  // namespace
@@ -212,8 +214,8 @@ uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* en
 uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return set_home_position(c, axis, enable, position); });
-    KAR_LOG_WHEN_ENABLED(status, "kar_set_home_position:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
-                         enable, position);
+    KAR_LOG_WHEN_ENABLED(status, "kar_set_home_position:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis, enable,
+                         position);
     return status;
 }
 uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
@@ -235,8 +237,8 @@ uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode
 }
 
 // The mode is set as the plain form does, but its refusal does not stop the drive's profile.
-uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
-                                  double High_Vel, double Acc, double /*unused*/, double position) {
+uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
+                                  double Acc, double /*unused*/, double position) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
     uint16_t s = set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
@@ -268,8 +270,8 @@ uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, 
 
 }  // namespace
 
-uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
-                              double* High_Vel, double* Tacc, double* Tdec, double* position) {
+uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel, double* High_Vel,
+                              double* Tacc, double* Tdec, double* position) {
     double* profile[4] = {Low_Vel, High_Vel, Tacc, Tdec};
     return get_home_setting(CardNo, axis, home_mode, profile, position,
                             [&](double* v) { return get_home_profile_unit(CardNo, axis, &v[0], &v[1], &v[2], &v[3]); });

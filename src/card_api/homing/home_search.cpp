@@ -8,9 +8,9 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/bus_axes.h"
-#include "card_api/param_exports.h"
 #include "card_api/homing/home_mode.h"
 #include "card_api/io/io_map.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/motion.h"
 #include "card_commands/param_ids.h"
@@ -34,7 +34,7 @@ constexpr uint32_t kInfoKindWholeUnits = 2;  // the home speed passes unchanged
 constexpr int16_t kAxisTypeUnitSpeed = 3;    // bus axes that take the speed in units
 constexpr uint16_t kIoTypeOrg = 2;
 constexpr uint16_t kNonBusAxesMax = 128;
-constexpr uint16_t kRunModeHoming = 6;       // the drive's homing mode
+constexpr uint16_t kRunModeHoming = 6;  // the drive's homing mode
 constexpr uint32_t kRunModeSettleMs = 10;
 
 // The speed the newer command set's back-end is given: vel_mode on cards that take whole units,
@@ -57,8 +57,8 @@ uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({vel_mode})) return kBadArgument;
         if (newer_set(c))
-            return models::q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
-                                          EZ_count);
+            return models::q9623_config_home_mode(CardNo, axis, home_dir,
+                                                  prepared_home_speed(CardNo, c, axis, vel_mode), mode, EZ_count);
         return models::q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_set_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
@@ -131,9 +131,7 @@ uint16_t home_move(uint16_t CardNo, uint16_t axis) {
 }
 }  // namespace
 uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) { return newer_home_move(CardNo, axis); }
-uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
-    return home_move(CardNo, axis);
-}
+uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) { return home_move(CardNo, axis); }
 uint16_t fex_home_move(uint16_t CardNo, uint16_t axis) { return home_move(CardNo, axis); }
 
 // Home speed in units, kept by the card in thousandths (u32): 0 < home_speed <= 4294967.

@@ -16,10 +16,7 @@ using mh::cardapi::param_set;
 using mh::cardapi::set_home_el_return;
 using mh::cardapi::set_home_pin_logic;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // The filter is whole milliseconds; a filter that is not a number or does not fit 16 bits gives 2.
 uint16_t mh::cardapi::set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter) {
@@ -28,8 +25,7 @@ uint16_t mh::cardapi::set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_
         if (!mh::platform::checked_trunc(filter, &ms)) return kBadArgument;
         return models::q7216_config_HOME_PIN_logic(CardNo, axis, org_logic, ms);
     });
-    KAR_LOG(status, "kar_set_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis, org_logic,
-            filter);
+    KAR_LOG(status, "kar_set_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis, org_logic, filter);
     return status;
 }
 
@@ -43,8 +39,8 @@ uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_lo
         if (s == kOk && filter != nullptr) *filter = ms;
         return s;
     });
-    KAR_LOG(status, "kar_get_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis,
-            log_out(org_logic), log_out(filter));
+    KAR_LOG(status, "kar_get_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis, log_out(org_logic),
+            log_out(filter));
     return status;
 }
 
@@ -68,14 +64,13 @@ uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit
     if (c != nullptr) {
         status = param_set(*c, cardcmd::param::kHomeSoftLimitNeg, axis, N_limit);
         if (status != kOk) {
-            KAR_LOG(status, "kar_set_home_soft_limit_1:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis,
-                    N_limit, P_limit);
+            KAR_LOG(status, "kar_set_home_soft_limit_1:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis, N_limit,
+                    P_limit);
             return status;
         }
         status = param_set(*c, cardcmd::param::kHomeSoftLimitPos, axis, P_limit);
     }
-    KAR_LOG(status, "kar_set_home_soft_limit:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis, N_limit,
-            P_limit);
+    KAR_LOG(status, "kar_set_home_soft_limit:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis, N_limit, P_limit);
     return status;
 }
 // A limit the card does not answer reads -1; the line has no return field.
@@ -122,8 +117,10 @@ uint16_t kar_set_home_search_limit(uint16_t CardNo, uint16_t axis, uint16_t enab
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Motion_SetHomeSearchLimit(&c, axis, enable, stop_mode, limit_length, org_length, ez_length);
     });
-    KAR_LOG(status, "kar_set_home_search_limit:CardNo:%d,axis:%d,enable:%d,stop_mode:%d,limit_length:%d,"
-            "org_length:%d,ez_length:%d", CardNo, axis, enable, stop_mode, limit_length, org_length, ez_length);
+    KAR_LOG(status,
+            "kar_set_home_search_limit:CardNo:%d,axis:%d,enable:%d,stop_mode:%d,limit_length:%d,"
+            "org_length:%d,ez_length:%d",
+            CardNo, axis, enable, stop_mode, limit_length, org_length, ez_length);
     return status;
 }
 uint16_t kar_set_home_search_limit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t stop_mode,
@@ -131,11 +128,12 @@ uint16_t kar_set_home_search_limit_unit(uint16_t CardNo, uint16_t axis, uint16_t
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(limit_length) || !std::isfinite(org_length) || !std::isfinite(ez_length))
             return kBadArgument;
-        return cardcmd::Motion_SetHomeSearchLimitUnit(&c, axis, enable, stop_mode, limit_length, org_length,
-                                                      ez_length);
+        return cardcmd::Motion_SetHomeSearchLimitUnit(&c, axis, enable, stop_mode, limit_length, org_length, ez_length);
     });
-    KAR_LOG(status, "kar_set_home_search_limit_unit:CardNo:%d,axis:%d,enable:%d,stop_mode:%d,limit_length:%f,"
-            "org_length:%f,ez_length:%f", CardNo, axis, enable, stop_mode, limit_length, org_length, ez_length);
+    KAR_LOG(status,
+            "kar_set_home_search_limit_unit:CardNo:%d,axis:%d,enable:%d,stop_mode:%d,limit_length:%f,"
+            "org_length:%f,ez_length:%f",
+            CardNo, axis, enable, stop_mode, limit_length, org_length, ez_length);
     return status;
 }
 
@@ -144,8 +142,10 @@ uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Home_SetFinishMap(&c, axis, enable, mode, index, sub_index, bit_index, bit_logic);
     });
-    KAR_LOG(status, "kar_set_home_finish_map:CardNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,"
-            "bit_index:%d,bit_logic:%d", CardNo, axis, enable, mode, index, sub_index, bit_index, bit_logic);
+    KAR_LOG(status,
+            "kar_set_home_finish_map:CardNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,"
+            "bit_index:%d,bit_logic:%d",
+            CardNo, axis, enable, mode, index, sub_index, bit_index, bit_logic);
     return status;
 }
 // Every output is needed: the outputs before the first null one are filled, and the call gives 2
@@ -165,8 +165,10 @@ uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enabl
             }
         }
     }
-    KAR_LOG(status, "kar_get_home_finish_map:CardNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,"
-            "bit_index:%d,bit_logic:%d", CardNo, axis, log_out(enable), log_out(mode), log_out(index),
-            log_out(sub_index), log_out(bit_index), log_out(bit_logic));
+    KAR_LOG(status,
+            "kar_get_home_finish_map:CardNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,"
+            "bit_index:%d,bit_logic:%d",
+            CardNo, axis, log_out(enable), log_out(mode), log_out(index), log_out(sub_index), log_out(bit_index),
+            log_out(bit_logic));
     return status;
 }

@@ -69,7 +69,8 @@ uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, doubl
     if (c == nullptr) return kBadCard;
     const uint16_t status =
         cmd::Conti_SetAcuteAngleConfig(c, Crd, static_cast<uint8_t>(enable), acuate_angle, angle_trans_speed);
-    KAR_LOG(status, "kar_set_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
+    KAR_LOG(status,
+            "kar_set_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
             CardNo, Crd, acuate_angle, angle_trans_speed, enable);
     return status;
 }
@@ -81,7 +82,8 @@ uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, doubl
     if (!acuate_angle || !angle_trans_speed || !enable) return kBadArgument;
     *enable = 0;
     const uint16_t status = cmd::Conti_GetAcuteAngleConfig(c, Crd, enable, acuate_angle, angle_trans_speed);
-    KAR_LOG(status, "kar_get_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
+    KAR_LOG(status,
+            "kar_get_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
             CardNo, Crd, *acuate_angle, *angle_trans_speed, *enable);
     return status;
 }
@@ -95,8 +97,8 @@ uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t sla
 }
 
 uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave) {
-    return param_u16_get_export({"kar_get_axes_link_params", "master", "slave"}, cardcmd::param::kAxesLinkSlave, kBadArgument,
-                                CardNo, master, slave);
+    return param_u16_get_export({"kar_get_axes_link_params", "master", "slave"}, cardcmd::param::kAxesLinkSlave,
+                                kBadArgument, CardNo, master, slave);
 }
 
 uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master) {
@@ -133,8 +135,8 @@ uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis,
 }
 
 uint16_t kar_get_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    return param_u16_enable_or_unknown_export("kar_get_tool_length_compensation_enable", cardcmd::param::kToolLengthEnable,
-                                              CardNo, axis, enable);
+    return param_u16_enable_or_unknown_export("kar_get_tool_length_compensation_enable",
+                                              cardcmd::param::kToolLengthEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_set_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_t axis, uint16_t mode) {
@@ -174,7 +176,8 @@ uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint
     const cmd::GapParams p{pin, logic, mode, auxi_axis, source, rev_time, {gap[0], gap[1], gap[2]}};
     const uint16_t status = cmd::Comp_SetGapParam(c, crd, p);
     KAR_LOG_ENABLED_OR_FAIL(
-        status, "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
+        status,
+        "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
         CardNo, crd, pin, logic, mode, auxi_axis, source, rev_time, gap[0]);
     return status;
 }
@@ -196,19 +199,20 @@ uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uin
         for (uint32_t i = 0; i < 3; ++i) gap[i] = p.gap[i];
     }
     KAR_LOG_ENABLED_OR_FAIL(
-        status, "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
+        status,
+        "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
         CardNo, crd, *pin, *logic, *mode, *auxi_axis, *source, *rev_time, gap[0]);
     return status;
 }
 
 uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable) {
-    return param_u16_set_export({"kar_set_gap_cmp_enable", "crd", "enable"}, cardcmd::param::kGapCompensationEnable, CardNo,
-                                crd, enable);
+    return param_u16_set_export({"kar_set_gap_cmp_enable", "crd", "enable"}, cardcmd::param::kGapCompensationEnable,
+                                CardNo, crd, enable);
 }
 
 uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    return param_u16_enable_or_unknown_export("kar_get_gap_cmp_enable", cardcmd::param::kGapCompensationEnable, CardNo, axis,
-                                              enable);
+    return param_u16_enable_or_unknown_export("kar_get_gap_cmp_enable", cardcmd::param::kGapCompensationEnable, CardNo,
+                                              axis, enable);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,8 +228,7 @@ uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t c
     return status;
 }
 
-uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num,
-                                                     uint16_t* axislist) {
+uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num, uint16_t* axislist) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num == nullptr || axislist == nullptr) return kBadArgument;
@@ -239,13 +242,13 @@ uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t c
 // Synchronous motion
 
 uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable) {
-    return param_u16_set_export({"kar_syncmotion_set_enable", "slaveAxisNo", "enable"}, cardcmd::param::kSyncMotionEnable,
-                                CardNo, slaveAxisNo, enable);
+    return param_u16_set_export({"kar_syncmotion_set_enable", "slaveAxisNo", "enable"},
+                                cardcmd::param::kSyncMotionEnable, CardNo, slaveAxisNo, enable);
 }
 
 uint16_t kar_syncmotion_get_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t* enable) {
-    return param_u16_get_export({"kar_syncmotion_get_enable", "slaveAxisNo", "enable"}, cardcmd::param::kSyncMotionEnable,
-                                kBadArgument, CardNo, slaveAxisNo, enable);
+    return param_u16_get_export({"kar_syncmotion_get_enable", "slaveAxisNo", "enable"},
+                                cardcmd::param::kSyncMotionEnable, kBadArgument, CardNo, slaveAxisNo, enable);
 }
 
 uint16_t kar_set_syncmotion_configparams(uint16_t CardNo, uint16_t masterAxisNo, uint16_t slaveAxisNo,
@@ -290,7 +293,6 @@ uint16_t kar_syncmotion_updatescale(uint16_t CardNo, uint16_t slaveAxisNo, doubl
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cmd::Gear_SyncMotionUpdateScale(c, slaveAxisNo, scale_coe);
-    KAR_LOG(status, "kar_syncmotion_updatescale:CardNo:%d,slaveAxisNo:%d,scale_coe:%f", CardNo, slaveAxisNo,
-            scale_coe);
+    KAR_LOG(status, "kar_syncmotion_updatescale:CardNo:%d,slaveAxisNo:%d,scale_coe:%f", CardNo, slaveAxisNo, scale_coe);
     return status;
 }

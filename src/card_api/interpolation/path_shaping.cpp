@@ -108,8 +108,7 @@ uint16_t kar_set_feedforward_profile(uint16_t CardNo, uint16_t Axis, double vel_
     return status;
 }
 
-uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel_offset_coef,
-                                     double* tor_offset_coef) {
+uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel_offset_coef, double* tor_offset_coef) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (vel_offset_coef == nullptr || tor_offset_coef == nullptr) return kBadArgument;
@@ -153,7 +152,7 @@ uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis_num, c
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (m_slave_axis_num > kTrackSlavesMax) return kBadArgument;
-    const cmd::TrackConfig t{m_slave_axis_num, m_master_axis, m_slave_axis,     m_coordinate_axis, m_angle,
+    const cmd::TrackConfig t{m_slave_axis_num, m_master_axis, m_slave_axis, m_coordinate_axis, m_angle,
                              m_start_distance, m_master_vel,  m_start_time, m_sync_distance};
     const uint16_t status = cmd::Motion_SetTrackConfigUnit(c, t);
     KAR_LOG(status, "kar_set_track_config_unit:CardNo:%d,m_slave_axis_num:%d", CardNo, m_slave_axis_num);

@@ -17,7 +17,6 @@ using mh::cardapi::with_bit7;
 
 namespace {
 
-
 uint16_t set_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t v) {
     return param_set(c, id, index, static_cast<uint8_t>(v));
 }
@@ -31,8 +30,8 @@ uint16_t get_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
 
 }  // namespace
 
-uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
-                             uint16_t alm_action, uint16_t alm_all) {
+uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action,
+                             uint16_t alm_all) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         set_u8(c, cardcmd::param::kAlmEnable, axis, enable);
         set_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
@@ -86,8 +85,8 @@ uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     return set_encoder_dir(CardNo, axis, dir);
 }
 uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir) {
-    return param_get_export<uint8_t>({"kar_get_encoder_dir", "axis", "dir"}, cardcmd::param::kEncoderDir,
-                                     CardNo, axis, dir);
+    return param_get_export<uint8_t>({"kar_get_encoder_dir", "axis", "dir"}, cardcmd::param::kEncoderDir, CardNo, axis,
+                                     dir);
 }
 
 uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {

@@ -83,7 +83,8 @@ uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint
     return models::q7216_get_config_ERC_PIN(CardNo, axis, enable, erc_logic, erc_width, erc_off_time);
 }
 
-uint16_t mh::cardapi::set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
+uint16_t mh::cardapi::set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                   uint16_t alm_action) {
     const uint16_t status = models::q7216_config_ALM_PIN(CardNo, axis, enable, alm_logic);
     KAR_LOG(status, "kar_set_alm_mode:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d", CardNo, axis, enable,
             alm_logic, alm_action);
@@ -93,8 +94,7 @@ uint16_t mh::cardapi::set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enab
 uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
     return set_alm_mode(CardNo, axis, enable, alm_logic, alm_action);
 }
-uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
-                          uint16_t* alm_action) {
+uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic, uint16_t* alm_action) {
     const uint16_t status = models::q7216_get_config_ALM_PIN(CardNo, axis, enable, alm_logic, alm_action);
     KAR_LOG(status, "kar_get_alm_mode:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d", CardNo, axis,
             log_out(enable), log_out(alm_logic), log_out(alm_action));
@@ -127,12 +127,13 @@ uint16_t kar_set_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16
 }
 uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* sd_logic, uint16_t* sd_mode) {
     const uint16_t status = models::q7216_get_config_SD_PIN(CardNo, axis, enable, sd_logic, sd_mode);
-    KAR_LOG(status, "kar_get_sd_mode:CardNo:%d,axis:%d,enable:%d,sd_logic:%d,sd_mode:%d", CardNo, axis,
-            log_out(enable), log_out(sd_logic), log_out(sd_mode));
+    KAR_LOG(status, "kar_get_sd_mode:CardNo:%d,axis:%d,enable:%d,sd_logic:%d,sd_mode:%d", CardNo, axis, log_out(enable),
+            log_out(sd_logic), log_out(sd_mode));
     return status;
 }
 
-uint16_t mh::cardapi::set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode) {
+uint16_t mh::cardapi::set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                  uint16_t el_mode) {
     const uint16_t status = models::q7216_config_EL_PIN(CardNo, axis, enable, el_logic, el_mode);
     KAR_LOG(status, "kar_set_el_mode:CardNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", CardNo, axis, enable,
             el_logic, el_mode);
@@ -144,15 +145,14 @@ uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16
 }
 uint16_t kar_get_el_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode) {
     const uint16_t status = models::q7216_get_config_EL_PIN(CardNo, axis, enable, el_logic, el_mode);
-    KAR_LOG(status, "kar_get_el_mode:CardNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", CardNo, axis,
-            log_out(enable), log_out(el_logic), log_out(el_mode));
+    KAR_LOG(status, "kar_get_el_mode:CardNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", CardNo, axis, log_out(enable),
+            log_out(el_logic), log_out(el_mode));
     return status;
 }
 uint16_t kar_set_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t el_logic, uint16_t el_mode) {
     return models::q7216_config_EL_PIN_extern(CardNo, axis, side, 1, el_logic, el_mode);
 }
-uint16_t kar_get_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t* el_logic,
-                                uint16_t* el_mode) {
+uint16_t kar_get_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t* el_logic, uint16_t* el_mode) {
     uint16_t enable = 0;
     return models::q7216_get_config_EL_PIN_extern(CardNo, axis, side, &enable, el_logic, el_mode);
 }

@@ -26,7 +26,6 @@ namespace {
 namespace io = mh::cardcmd;
 namespace card = mh::card;
 
-
 bool millivolts(double volts, int32_t* mv) { return mh::platform::checked_trunc<int32_t>(volts * 1000.0, mv); }
 
 // The follow tables of the interface: vel first, value second, at most 64 segments.
@@ -48,12 +47,14 @@ void store_follow(const io::FollowTable& t, uint16_t* axis, uint16_t* mode, uint
 // ---- DA enable and voltage ----
 
 uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_da_enable(CardNo, enable); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_da_enable(CardNo, enable); });
     KAR_LOG(status, "kar_set_da_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_get_da_enable(CardNo, enable); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_get_da_enable(CardNo, enable); });
     KAR_LOG(status, "kar_get_da_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
 }
@@ -188,8 +189,8 @@ uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return param_set_pair(c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, enable);
     });
-    KAR_LOG(status, "kar_set_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
-            node_id, da_channel, enable);
+    KAR_LOG(status, "kar_set_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo, node_id,
+            da_channel, enable);
     return status;
 }
 uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, int32_t* enable) {
@@ -198,8 +199,8 @@ uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, 
             return param_read2(c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, v);
         });
     });
-    KAR_LOG(status, "kar_get_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
-            node_id, da_channel, log_out(enable));
+    KAR_LOG(status, "kar_get_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo, node_id,
+            da_channel, log_out(enable));
     return status;
 }
 

@@ -74,8 +74,7 @@ uint16_t read_port_ex(uint16_t card_no, uint16_t portno, uint32_t* value,
 }
 
 // Ports 0 .. n - 1 from the register window, one register at a time.
-uint16_t read_ports_by_register(uint16_t card_no, uint32_t n, uint32_t* values,
-                                uint32_t (*read)(uint16_t, uint16_t)) {
+uint16_t read_ports_by_register(uint16_t card_no, uint32_t n, uint32_t* values, uint32_t (*read)(uint16_t, uint16_t)) {
     if (n > kRegPortArrayMax) return kBadArgument;
     for (uint32_t p = 0; p < n; ++p) values[p] = read(card_no, static_cast<uint16_t>(p));
     return kOk;
@@ -90,12 +89,9 @@ uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t v = 0;
-    if (bar2_input(*c))
-        v = static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
-    else if (registers_8153(*c))
-        v = static_cast<uint16_t>(models::q8153_read_inbit(CardNo, bitno));
-    else
-        v = newer_set(*c) ? models::q9623_read_inbit(CardNo, bitno) : models::q7216_read_inbit(CardNo, bitno);
+    if (bar2_input(*c)) v = static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
+    else if (registers_8153(*c)) v = static_cast<uint16_t>(models::q8153_read_inbit(CardNo, bitno));
+    else v = newer_set(*c) ? models::q9623_read_inbit(CardNo, bitno) : models::q7216_read_inbit(CardNo, bitno);
     timer.record();
     return v;
 }
@@ -127,8 +123,8 @@ uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off) {
         timer.record();
         return status;
     }
-    const uint16_t status =
-        newer_set(*c) ? models::q9623_write_outbit(CardNo, bitno, on_off) : models::q7216_write_outbit(CardNo, bitno, on_off);
+    const uint16_t status = newer_set(*c) ? models::q9623_write_outbit(CardNo, bitno, on_off)
+                                          : models::q7216_write_outbit(CardNo, bitno, on_off);
     KAR_LOG(status, "kar_write_outbit:CardNo:%d,bitno:%d,on_off:%d", CardNo, bitno, on_off);
     timer.record();
     return status;
@@ -192,10 +188,8 @@ uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_of
     if (bar2_output_write(*c)) return models::q9647_write_outbit_bar2(CardNo, bitno, on_off);
     uint16_t b = bitno;
     uint16_t status = kBadArgument;
-    if (newer_set(*c))
-        status = models::q9623_write_outbit(CardNo, bitno, on_off);
-    else if (older_bit(bitno, &b))
-        status = io::Io_WriteOutbitAppend(c, b, static_cast<uint8_t>(on_off));
+    if (newer_set(*c)) status = models::q9623_write_outbit(CardNo, bitno, on_off);
+    else if (older_bit(bitno, &b)) status = io::Io_WriteOutbitAppend(c, b, static_cast<uint8_t>(on_off));
     KAR_LOG(status, "kar_write_outbit_append:CardNo:%d,bitno:%d,on_off:%d", CardNo, b, on_off);
     return status;
 }
@@ -281,7 +275,8 @@ uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32
         status = kBadArgument;
     } else if (bar2_output_write(*c)) {
         status = kOk;
-        for (uint32_t p = 0; p < portNum; ++p) status = models::q9647_write_outport_bar2(CardNo, static_cast<uint16_t>(p), values[p]);
+        for (uint32_t p = 0; p < portNum; ++p)
+            status = models::q9647_write_outport_bar2(CardNo, static_cast<uint16_t>(p), values[p]);
     }
     KAR_LOG(status, "kar_write_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
     return status;
@@ -309,8 +304,8 @@ uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_ti
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (bitno <= kPulseBitMax)
-        status = models::q7216_IO_TurnOutDelay(CardNo, newer_set(*c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase),
-                                       reverse_time);
+        status = models::q7216_IO_TurnOutDelay(
+            CardNo, newer_set(*c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase), reverse_time);
     KAR_LOG(status, "kar_IO_TurnOutDelay:CardNo:%d,bitno:%d,reverse_time:%d", CardNo, bitno, reverse_time);
     return status;
 }
@@ -325,8 +320,7 @@ uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time
         if (bitno > kPulseBitMax || !(reverse_time >= 0.0) ||
             !mh::platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms))
             status = kBadArgument;
-        else
-            status = models::q7216_IO_TurnOutDelay(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), ms);
+        else status = models::q7216_IO_TurnOutDelay(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), ms);
     }
     KAR_LOG(status, "kar_reverse_outbit:CardNo:%d,bitno:%d,reverse_time:%f", CardNo, bitno, reverse_time);
     return status;

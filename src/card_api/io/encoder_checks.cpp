@@ -39,19 +39,22 @@ uint16_t kar_check_encoder_done(uint16_t CardNo, uint16_t axis, uint16_t* state,
 
 uint16_t kar_set_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t TargetCheckEnable, double TargetError,
                                       double TargetCheckTime_s) {
-    const uint16_t status = set_check<cardcmd::Axis_SetCheckTargetEncoder>(CardNo, axis, TargetCheckEnable,
-                                                                           TargetError, TargetCheckTime_s);
-    KAR_LOG(status, "kar_set_check_target_encoder:CardNo:%d,axis:%d,TargetCheckEnable:%d,TargetError:%f,"
-            "TargetCheckTime_s:%f", CardNo, axis, TargetCheckEnable, TargetError, TargetCheckTime_s);
+    const uint16_t status =
+        set_check<cardcmd::Axis_SetCheckTargetEncoder>(CardNo, axis, TargetCheckEnable, TargetError, TargetCheckTime_s);
+    KAR_LOG(status,
+            "kar_set_check_target_encoder:CardNo:%d,axis:%d,TargetCheckEnable:%d,TargetError:%f,"
+            "TargetCheckTime_s:%f",
+            CardNo, axis, TargetCheckEnable, TargetError, TargetCheckTime_s);
     return status;
 }
-uint16_t kar_get_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t* TargetCheckEnable,
-                                      double* TargetError, double* TargetCheckTime_s) {
-    const uint16_t status = get_check<cardcmd::Axis_GetCheckTargetEncoder>(CardNo, axis, TargetCheckEnable,
-                                                                           TargetError, TargetCheckTime_s);
-    KAR_LOG(status, "kar_get_check_target_encoder:CardNo:%d,axis:%d,TargetCheckEnable:%d,TargetError:%f,"
-            "TargetCheckTime_s:%f", CardNo, axis, log_out(TargetCheckEnable), log_out(TargetError),
-            log_out(TargetCheckTime_s));
+uint16_t kar_get_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t* TargetCheckEnable, double* TargetError,
+                                      double* TargetCheckTime_s) {
+    const uint16_t status =
+        get_check<cardcmd::Axis_GetCheckTargetEncoder>(CardNo, axis, TargetCheckEnable, TargetError, TargetCheckTime_s);
+    KAR_LOG(status,
+            "kar_get_check_target_encoder:CardNo:%d,axis:%d,TargetCheckEnable:%d,TargetError:%f,"
+            "TargetCheckTime_s:%f",
+            CardNo, axis, log_out(TargetCheckEnable), log_out(TargetError), log_out(TargetCheckTime_s));
     return status;
 }
 
@@ -111,21 +114,23 @@ uint16_t kar_set_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, 
         return cardcmd::Axis_SetInpMapInput(&c, axis, enable, index, sub_index, bit_index, inp_validvalue,
                                             connect_checkdone);
     });
-    KAR_LOG(status, "kar_set_inp_map_input:CardNo:%d,axis:%d,enable:%d,index:%d,sub_index:%d,bit_index:%d,"
-            "inp_validvalue:%d,connect_checkdone:%d", CardNo, axis, enable, index, sub_index, bit_index,
-            inp_validvalue, connect_checkdone);
+    KAR_LOG(status,
+            "kar_set_inp_map_input:CardNo:%d,axis:%d,enable:%d,index:%d,sub_index:%d,bit_index:%d,"
+            "inp_validvalue:%d,connect_checkdone:%d",
+            CardNo, axis, enable, index, sub_index, bit_index, inp_validvalue, connect_checkdone);
     return status;
 }
-uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* index,
-                               uint16_t* sub_index, uint16_t* bit_index, uint16_t* inp_validvalue,
-                               uint16_t* connect_checkdone) {
+uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* index, uint16_t* sub_index,
+                               uint16_t* bit_index, uint16_t* inp_validvalue, uint16_t* connect_checkdone) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Axis_GetInpMapInput(&c, axis, enable, index, sub_index, bit_index, inp_validvalue,
                                             connect_checkdone);
     });
-    KAR_LOG(status, "kar_get_inp_map_input:CardNo:%d,axis:%d,enable:%d,index:%d,sub_index:%d,bit_index:%d,"
-            "inp_validvalue:%d,connect_checkdone:%d", CardNo, axis, log_out(enable), log_out(index),
-            log_out(sub_index), log_out(bit_index), log_out(inp_validvalue), log_out(connect_checkdone));
+    KAR_LOG(status,
+            "kar_get_inp_map_input:CardNo:%d,axis:%d,enable:%d,index:%d,sub_index:%d,bit_index:%d,"
+            "inp_validvalue:%d,connect_checkdone:%d",
+            CardNo, axis, log_out(enable), log_out(index), log_out(sub_index), log_out(bit_index),
+            log_out(inp_validvalue), log_out(connect_checkdone));
     return status;
 }
 

@@ -75,8 +75,8 @@ uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
     if (wide_map(c)) {
         uint8_t code8 = 0;
         uint32_t fu = 0;
-        status = io::Io_GetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), &code8, &index,
-                                         &fu);
+        status =
+            io::Io_GetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), &code8, &index, &fu);
         code = code8;
         f = fu;
     } else {
@@ -133,9 +133,8 @@ uint16_t kar_set_special_input_filter(uint16_t CardNo, double filter) {
 
 uint16_t kar_set_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
                            int32_t Filter) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return set_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, Filter);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return set_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, Filter); });
     KAR_LOG(status, "kar_set_AxisIoMap:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%d", CardNo, axis,
             IoType, MapIoType, MapIoIndex, Filter);
     return status;
@@ -163,21 +162,19 @@ uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, ui
 uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
                            uint32_t* Filter) {
     int64_t f = 0;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f); });
     if (status == kOk && Filter != nullptr) *Filter = static_cast<uint32_t>(f);
     KAR_LOG(status, "kar_get_AxisIoMap:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%d", CardNo, axis,
             IoType, log_out(MapIoType), log_out(MapIoIndex), log_out(Filter));
     return status;
 }
 
-uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
-                             uint16_t* MapIoIndex, double* Filter) {
+uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                             double* Filter) {
     int64_t f = 0;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f); });
     if (status == kOk && Filter != nullptr) *Filter = static_cast<double>(f) / 1000.0;
     KAR_LOG(status, "kar_get_axis_io_map:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", CardNo,
             axis, IoType, log_out(MapIoType), log_out(MapIoIndex), log_out(Filter));
@@ -194,8 +191,8 @@ uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoT
         if (!map_code(MapIoType, &code) || !filter_ms(Filter, &ms)) return kBadArgument;
         if (wide_map(c)) {
             if (bitno > UINT8_MAX) return kBadArgument;
-            return io::Io_SetAxisIoMapWide(&c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), code,
-                                           MapIoIndex, ms);
+            return io::Io_SetAxisIoMapWide(&c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), code, MapIoIndex,
+                                           ms);
         }
         return models::q7216_set_VirtualIoMap(CardNo, bitno, code, MapIoIndex, ms);
     });
@@ -216,7 +213,8 @@ uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIo
         if (bitno > UINT8_MAX) return kBadArgument;
         uint8_t code8 = 0;
         uint32_t fu = 0;
-        status = io::Io_GetAxisIoMapWide(c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), &code8, &index, &fu);
+        status =
+            io::Io_GetAxisIoMapWide(c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), &code8, &index, &fu);
         code = code8;
         f = fu;
     } else {

@@ -35,18 +35,18 @@ uint16_t set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
     return card_ctx(CardNo) == nullptr ? kBadCard : kOk;
 }
 }  // namespace
-uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
-    return set_pwm_pin(CardNo, pwm_no, pin);
-}
+uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) { return set_pwm_pin(CardNo, pwm_no, pin); }
 uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin) { return set_pwm_pin(CardNo, pwm_no, 0); }
 
 uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_pwm_enable(CardNo, enable); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_pwm_enable(CardNo, enable); });
     KAR_LOG(status, "kar_set_pwm_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 uint16_t kar_get_pwm_enable(uint16_t CardNo, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_get_pwm_enable(CardNo, enable); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_get_pwm_enable(CardNo, enable); });
     KAR_LOG(status, "kar_get_pwm_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
 }
@@ -102,8 +102,8 @@ uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty
         }
         return io::Io_GetPwmOnOffDutyNarrow(&c, PwmNo, fOnDuty, fOffDuty);
     });
-    KAR_LOG(status, "kar_get_pwm_onoff_duty:CardNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", CardNo, PwmNo,
-            log_out(fOnDuty), log_out(fOffDuty));
+    KAR_LOG(status, "kar_get_pwm_onoff_duty:CardNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", CardNo, PwmNo, log_out(fOnDuty),
+            log_out(fOffDuty));
     return status;
 }
 
@@ -119,8 +119,8 @@ uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enabl
 }
 
 uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state) {
-    return param_get_export<uint16_t>({"kar_get_pwm_state", "channel", "state"}, cardcmd::param::kPwmState,
-                                      CardNo, channel, state);
+    return param_get_export<uint16_t>({"kar_get_pwm_state", "channel", "state"}, cardcmd::param::kPwmState, CardNo,
+                                      channel, state);
 }
 
 uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode) {
@@ -179,8 +179,8 @@ uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_
                                        uint16_t min_ctl_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({max_vel, min_vel, max_value, out_value, min_value})) return kBadArgument;
-        return io::Io_SetAxisPwmFollowSpeed(&c, pwm_no, axis, mode, min_ctl_mode, max_value, max_vel, min_vel, out_value,
-                                            min_value);
+        return io::Io_SetAxisPwmFollowSpeed(&c, pwm_no, axis, mode, min_ctl_mode, max_value, max_vel, min_vel,
+                                            out_value, min_value);
     });
     KAR_LOG(status,
             "kar_set_axis_pwm_follow_speed:CardNo:%d,pwm_no:%d,axis:%d,mode:%d,max_vel:%f,min_vel,%f,max_value:%f,"
@@ -215,9 +215,10 @@ uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uin
         return io::Io_SetPwmCurve(&c, Crd, curve_no, fl_mode, ctrl_mode, const_ctrl_value, ctrl_point_num,
                                   curve_points(ctrl_points));
     });
-    KAR_LOG(status, "kar_set_pwm_curve:CardNo:%d,Crd:%d,curve_no:%d,fl_mode:%d,ctrl_mode:%d,const_ctrl_value:%f,"
-            "ctrl_point_num:%d", CardNo, Crd, curve_no, fl_mode, ctrl_mode, static_cast<double>(const_ctrl_value),
-            ctrl_point_num);
+    KAR_LOG(status,
+            "kar_set_pwm_curve:CardNo:%d,Crd:%d,curve_no:%d,fl_mode:%d,ctrl_mode:%d,const_ctrl_value:%f,"
+            "ctrl_point_num:%d",
+            CardNo, Crd, curve_no, fl_mode, ctrl_mode, static_cast<double>(const_ctrl_value), ctrl_point_num);
     // A count above the curve's points was refused, and its points are not read for the log.
     const bool points_logged =
         log_rule_standard(status) && ctrl_points != nullptr && ctrl_point_num <= io::kCurvePointsMax;

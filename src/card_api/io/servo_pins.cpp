@@ -73,9 +73,7 @@ uint16_t read_sevon_pin(uint16_t CardNo, uint16_t axis) {
     return newer_set(*c) ? models::q9623_read_SEVON_PIN(CardNo, axis) : models::q7216_read_SEVON_PIN(CardNo, axis);
 }
 }  // namespace
-uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis) {
-    return read_sevon_pin(CardNo, axis);
-}
+uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis) { return read_sevon_pin(CardNo, axis); }
 uint16_t kar_set_sevon_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -96,7 +94,8 @@ uint16_t kar_read_rdy_pin(uint16_t CardNo, uint16_t axis) {
 }
 uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return newer_set(c) ? models::q9623_write_ERC_PIN(CardNo, axis, sel) : models::q7216_write_ERC_PIN(CardNo, axis, sel);
+        return newer_set(c) ? models::q9623_write_ERC_PIN(CardNo, axis, sel)
+                            : models::q7216_write_ERC_PIN(CardNo, axis, sel);
     });
     KAR_LOG(status, "kar_write_erc_pin:CardNo:%d,axis:%d,sel:%d", CardNo, axis, sel);
     return status;
@@ -206,7 +205,8 @@ uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* ti
 uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t thousandths_of_unit = 0;
-        if (!(dist >= 0.0) || !mh::models::truncated_i32(dist * kMsPerSecond, &thousandths_of_unit)) return kBadArgument;
+        if (!(dist >= 0.0) || !mh::models::truncated_i32(dist * kMsPerSecond, &thousandths_of_unit))
+            return kBadArgument;
         return param_set(c, cardcmd::param::kDecStopDistUnit, axis, thousandths_of_unit);
     });
     KAR_LOG(status, "kar_set_dec_stop_dist_unit:CardNo:%d,axis:%d,dist:%f", CardNo, axis, dist);

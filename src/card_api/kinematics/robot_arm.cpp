@@ -80,16 +80,18 @@ MH_API uint16_t kar_get_robot_pos(uint16_t CardNo, uint16_t Crd, double* pos) {
 
 MH_API uint16_t kar_set_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, const double* set_a, const double* set_b,
                                                const double* set_c, const double* set_d) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Robot_SetKinematicsCalib(&c, Crd, {set_a, set_b, set_c, set_d}); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return Robot_SetKinematicsCalib(&c, Crd, {set_a, set_b, set_c, set_d});
+    });
     KAR_LOG(status, "kar_set_robot_kinematics_calib:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
 
 MH_API uint16_t kar_get_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, double* set_a, double* set_b,
                                                double* set_c, double* set_d) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Robot_GetKinematicsCalib(&c, Crd, {set_a, set_b, set_c, set_d}); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return Robot_GetKinematicsCalib(&c, Crd, {set_a, set_b, set_c, set_d});
+    });
     KAR_LOG(status, "kar_get_robot_kinematics_calib:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -109,24 +111,24 @@ MH_API uint16_t kar_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, const 
 
 // The stored frames of both kinds (user and tool): written and read whole, logged under the
 // call's own name.
-#define MH_ROBOT_FRAME_EXPORTS(kind, Kind)                                                                    \
-    MH_API uint16_t kar_set_robot_##kind##_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t kind##_crd,      \
-                                                      uint16_t complete, const double* matrix) {              \
-        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                       \
-            return Robot_Set##Kind##Coordinate(&c, Crd, kind##_crd, complete, matrix);                         \
-        });                                                                                                   \
-        KAR_LOG(status, "kar_set_robot_" #kind "_coordinate:CardNo:%d,Crd:%d," #kind "_crd:%d,complete:%d",    \
-                CardNo, Crd, kind##_crd, complete);                                                           \
-        return status;                                                                                        \
-    }                                                                                                         \
-    MH_API uint16_t kar_get_robot_##kind##_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t kind##_crd,      \
-                                                      uint16_t* complete, double* matrix) {                   \
-        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                       \
-            return Robot_Get##Kind##Coordinate(&c, Crd, kind##_crd, complete, matrix);                         \
-        });                                                                                                   \
-        KAR_LOG(status, "kar_get_robot_" #kind "_coordinate:CardNo:%d,Crd:%d," #kind "_crd:%d,complete:%d",    \
-                CardNo, Crd, kind##_crd, log_out(complete));                                                  \
-        return status;                                                                                        \
+#define MH_ROBOT_FRAME_EXPORTS(kind, Kind)                                                                          \
+    MH_API uint16_t kar_set_robot_##kind##_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t kind##_crd,           \
+                                                      uint16_t complete, const double* matrix) {                    \
+        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                             \
+            return Robot_Set##Kind##Coordinate(&c, Crd, kind##_crd, complete, matrix);                              \
+        });                                                                                                         \
+        KAR_LOG(status, "kar_set_robot_" #kind "_coordinate:CardNo:%d,Crd:%d," #kind "_crd:%d,complete:%d", CardNo, \
+                Crd, kind##_crd, complete);                                                                         \
+        return status;                                                                                              \
+    }                                                                                                               \
+    MH_API uint16_t kar_get_robot_##kind##_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t kind##_crd,           \
+                                                      uint16_t* complete, double* matrix) {                         \
+        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                             \
+            return Robot_Get##Kind##Coordinate(&c, Crd, kind##_crd, complete, matrix);                              \
+        });                                                                                                         \
+        KAR_LOG(status, "kar_get_robot_" #kind "_coordinate:CardNo:%d,Crd:%d," #kind "_crd:%d,complete:%d", CardNo, \
+                Crd, kind##_crd, log_out(complete));                                                                \
+        return status;                                                                                              \
     }
 
 MH_ROBOT_FRAME_EXPORTS(user, User)

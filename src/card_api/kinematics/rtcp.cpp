@@ -185,8 +185,8 @@ uint16_t check_points(uint16_t card_no, int32_t crd, const double* p, const doub
 
 // The joints of the listed axes by `read` (the others 0) through the forward transform.
 template <class Read>
-uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                           double* out, Read read) {
+uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, double* out,
+                           Read read) {
     if (!card_ctx(card_no)) return kBadCard;
     if (axis_num < 1 || axis_num > kRtcpJoints || axis_list == nullptr || out == nullptr) return kBadArgument;
     double joints[kRtcpJoints] = {};
@@ -202,24 +202,23 @@ uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, co
 
 // ---- model words ----
 // Machine type, enable and position type: one 16-bit value each, logged under its own name.
-#define MH_RTCP_WORD_EXPORTS(name, Name, value)                                                                \
-    uint16_t mh::cardapi::rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                     \
-        const uint16_t status =                                                                                \
-            with_card(CardNo, [&](CardContext& c) { return Rtcp_Set##Name(&c, Crd, value); }); \
-        KAR_LOG(status, "kar_rtcp_set_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, value);          \
-        return status;                                                                                         \
-    }                                                                                                          \
-    MH_API uint16_t kar_rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                       \
-        return rtcp_set_##name(CardNo, Crd, value);                                                            \
-    }                                                                                                          \
-    uint16_t mh::cardapi::rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                    \
-        const uint16_t status =                                                                                \
-            with_card(CardNo, [&](CardContext& c) { return get_word(c, Rtcp_Get##Name, Crd, value); });     \
-        KAR_LOG(status, "kar_rtcp_get_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, log_out(value)); \
-        return status;                                                                                         \
-    }                                                                                                          \
-    MH_API uint16_t kar_rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                      \
-        return rtcp_get_##name(CardNo, Crd, value);                                                            \
+#define MH_RTCP_WORD_EXPORTS(name, Name, value)                                                                    \
+    uint16_t mh::cardapi::rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                         \
+        const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Rtcp_Set##Name(&c, Crd, value); }); \
+        KAR_LOG(status, "kar_rtcp_set_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, value);              \
+        return status;                                                                                             \
+    }                                                                                                              \
+    MH_API uint16_t kar_rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                           \
+        return rtcp_set_##name(CardNo, Crd, value);                                                                \
+    }                                                                                                              \
+    uint16_t mh::cardapi::rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                        \
+        const uint16_t status =                                                                                    \
+            with_card(CardNo, [&](CardContext& c) { return get_word(c, Rtcp_Get##Name, Crd, value); });            \
+        KAR_LOG(status, "kar_rtcp_get_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, log_out(value));     \
+        return status;                                                                                             \
+    }                                                                                                              \
+    MH_API uint16_t kar_rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                          \
+        return rtcp_get_##name(CardNo, Crd, value);                                                                \
     }
 
 MH_RTCP_WORD_EXPORTS(kinematic_type, KinematicType, machine_type)
@@ -229,25 +228,23 @@ MH_RTCP_WORD_EXPORTS(position_type, PositionType, position_type)
 // ---- vectors ----
 // Vectors a, b and c: three doubles each, set and read whole; every line names the values
 // a_offset, as the card's tools expect.
-#define MH_RTCP_VECTOR_EXPORTS(letter, Letter)                                                                  \
+#define MH_RTCP_VECTOR_EXPORTS(letter, Letter)                                                                     \
     uint16_t mh::cardapi::rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
-        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
-            return Rtcp_SetVector##Letter(&c, Crd, letter##_offset);                   \
-        });                                                                                                     \
-        KAR_LOG(status, "kar_rtcp_set_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
-                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
-        return status;                                                                                          \
-    }                                                                                                           \
-    MH_API uint16_t kar_rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
-        return rtcp_set_vector_##letter(CardNo, Crd, letter##_offset);                                          \
-    }                                                                                                           \
-    MH_API uint16_t kar_rtcp_get_vector_##letter(uint16_t CardNo, uint16_t Crd, double* letter##_offset) {       \
-        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
-            return Rtcp_GetVector##Letter(&c, Crd, letter##_offset);          \
-        });                                                                                                     \
-        KAR_LOG(status, "kar_rtcp_get_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
-                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
-        return status;                                                                                          \
+        const uint16_t status =                                                                                    \
+            with_card(CardNo, [&](CardContext& c) { return Rtcp_SetVector##Letter(&c, Crd, letter##_offset); });   \
+        KAR_LOG(status, "kar_rtcp_set_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,         \
+                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));         \
+        return status;                                                                                             \
+    }                                                                                                              \
+    MH_API uint16_t kar_rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) {   \
+        return rtcp_set_vector_##letter(CardNo, Crd, letter##_offset);                                             \
+    }                                                                                                              \
+    MH_API uint16_t kar_rtcp_get_vector_##letter(uint16_t CardNo, uint16_t Crd, double* letter##_offset) {         \
+        const uint16_t status =                                                                                    \
+            with_card(CardNo, [&](CardContext& c) { return Rtcp_GetVector##Letter(&c, Crd, letter##_offset); });   \
+        KAR_LOG(status, "kar_rtcp_get_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,         \
+                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));         \
+        return status;                                                                                             \
     }
 
 MH_RTCP_VECTOR_EXPORTS(a, A)
@@ -256,8 +253,8 @@ MH_RTCP_VECTOR_EXPORTS(c, C)
 
 // ---- offsets, directions, tool, limits ----
 uint16_t mh::cardapi::rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetRotateJointOffset(&c, Crd, A, B, C); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_SetRotateJointOffset(&c, Crd, A, B, C); });
     KAR_LOG(status, "kar_rtcp_set_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, A, B, C);
     return status;
 }
@@ -267,8 +264,9 @@ MH_API uint16_t kar_rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, 
 }
 
 MH_API uint16_t kar_rtcp_get_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double* A, double* B, double* C) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, Rtcp_GetRotateJointOffset, Crd, {A, B, C}); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return get_doubles(c, Rtcp_GetRotateJointOffset, Crd, {A, B, C});
+    });
     KAR_LOG(status, "kar_rtcp_get_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, log_out(A),
             log_out(B), log_out(C));
     return status;
@@ -291,8 +289,7 @@ MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int
 }
 
 uint16_t mh::cardapi::rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetToolLength(&c, Crd, tool); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Rtcp_SetToolLength(&c, Crd, tool); });
     KAR_LOG(status, "kar_rtcp_set_tool_length:CardNo:%d,Crd:%d,tool:%f", CardNo, Crd, tool);
     return status;
 }
@@ -309,16 +306,14 @@ MH_API uint16_t kar_rtcp_get_tool_length(uint16_t CardNo, uint16_t Crd, double* 
 }
 
 MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, double rotate_speed, double rotate_acc) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetMaxRotateParam(&c, Crd, rotate_speed, rotate_acc);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_SetMaxRotateParam(&c, Crd, rotate_speed, rotate_acc); });
     KAR_LOG(status, "kar_rtcp_set_max_rotate_param:CardNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", CardNo, Crd,
             rotate_speed, rotate_acc);
     return status;
 }
 
-MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed,
-                                              double* rotate_acc) {
+MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed, double* rotate_acc) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return get_doubles(c, Rtcp_GetMaxRotateParam, Crd, {rotate_speed, rotate_acc});
     });
@@ -330,27 +325,24 @@ MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, dou
 // ---- workpiece ----
 MH_API uint16_t kar_rtcp_set_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
                                               const double* offset) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetWorkpieceOffset(&c, Crd, workpiece_index, offset);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_SetWorkpieceOffset(&c, Crd, workpiece_index, offset); });
     KAR_LOG(status, "kar_rtcp_set_workpiece_offset:CardNo:%d,Crd:%d,workpiece_index:%d,offset:%f,%f,%f", CardNo, Crd,
             workpiece_index, log_elem(offset, 0), log_elem(offset, 1), log_elem(offset, 2));
     return status;
 }
 
-MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
-                                              double* offset) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_GetWorkpieceOffset(&c, Crd, workpiece_index, offset); });
+MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index, double* offset) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_GetWorkpieceOffset(&c, Crd, workpiece_index, offset); });
     KAR_LOG(status, "kar_rtcp_get_workpiece_offset:CardNo:%d,Crd:%d,workpiece_index:%d,offset:%f,%f,%f", CardNo, Crd,
             workpiece_index, log_elem(offset, 0), log_elem(offset, 1), log_elem(offset, 2));
     return status;
 }
 
 MH_API uint16_t kar_rtcp_set_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t workpiece_index) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetWorkpieceMode(&c, Crd, enable, workpiece_index);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_SetWorkpieceMode(&c, Crd, enable, workpiece_index); });
     KAR_LOG(status, "kar_rtcp_set_workpiece_mode:CardNo:%d,Crd:%d,enable:%d,workpiece_index:%d", CardNo, Crd, enable,
             workpiece_index);
     return status;
@@ -415,8 +407,8 @@ MH_API uint16_t kar_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
 
 // ---- rotation axis ----
 MH_API uint16_t kar_rtcp_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double rod_len) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetRotationAxisRod(&c, axis, rod_len); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Rtcp_SetRotationAxisRod(&c, axis, rod_len); });
     KAR_LOG_WHEN_ENABLED(status, "kar_rtcp_rotation_axis_transform_param:CardNo:%d,axis:%d,rod_len:%f", CardNo, axis,
                          rod_len);
     return status;
@@ -448,8 +440,8 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
 }
 
 // ---- set-up from points ----
-MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
-                                        const double* C, int32_t* dir, double* vector1, double* vector2) {
+MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A, const double* C,
+                                        int32_t* dir, double* vector1, double* vector2) {
     if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
     if (dir == nullptr || vector1 == nullptr || vector2 == nullptr) return kBadArgument;
     SetUp s;
@@ -480,10 +472,8 @@ uint16_t mh::cardapi::rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, con
         mh::link::write_diag_log("%d:center1 %lf center2 %lf\r\n", i, s.vector1[i], s.vector2[i]);
     log_directions(s.dir);
     rtcp_set_joints_direction(CardNo, crd, s.dir);
-    if (machine_type(CardNo, crd) == kMachineTypeB)
-        rtcp_set_vector_b(CardNo, crd, s.vector1);
-    else
-        rtcp_set_vector_a(CardNo, crd, s.vector1);
+    if (machine_type(CardNo, crd) == kMachineTypeB) rtcp_set_vector_b(CardNo, crd, s.vector1);
+    else rtcp_set_vector_a(CardNo, crd, s.vector1);
     rtcp_set_vector_c(CardNo, crd, s.vector2);
     return kOk;
 }

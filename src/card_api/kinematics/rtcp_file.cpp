@@ -5,8 +5,8 @@
 // ends with 88. The equivalents and the scalar settings are written before the points are read,
 // so a file failing on a point leaves them applied.
 #include "card_api/export_prelude.h"
-#include "card_api/motion/motion_calls.h"
 #include "card_api/kinematics/kinematics_calls.h"
+#include "card_api/motion/motion_calls.h"
 
 #include <string>
 
@@ -67,8 +67,7 @@ uint16_t download_rtcp_parafile(uint16_t card_no, const char* file_name) {
     for (int i = 0; i < 3; ++i)
         if (!f.number("Overall", std::string("RotateJointOffset_") + static_cast<char>('A' + i), &offset[i]))
             return kBadValue;
-    if (const uint16_t st = rtcp_set_rotate_joint_offset(card_no, crd, offset[0], offset[1], offset[2]);
-        st != kOk)
+    if (const uint16_t st = rtcp_set_rotate_joint_offset(card_no, crd, offset[0], offset[1], offset[2]); st != kOk)
         return st;
     // Points 0 to 7 into P, 8 to 10 into A, 11 to 13 into C.
     double points[14 * 5] = {};

@@ -62,10 +62,8 @@ uint16_t unit_reset(bool soft, uint16_t CardNo, uint16_t latch) {
     if (!bytes_fit({latch})) return kBadArgument;
     const auto unit = static_cast<uint8_t>(latch);
     const uint16_t status = soft ? cc::SoftLatchUnit_Reset(c, unit) : cc::LatchUnit_Reset(c, unit);
-    if (soft)
-        KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_reset:CardNo:%d,latch:%d", CardNo, latch);
-    else
-        KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_reset:CardNo:%d,latch:%d", CardNo, latch);
+    if (soft) KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_reset:CardNo:%d,latch:%d", CardNo, latch);
+    else KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_reset:CardNo:%d,latch:%d", CardNo, latch);
     return status;
 }
 
@@ -93,8 +91,8 @@ uint16_t unit_get_value(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axi
     const uint16_t status = cc::LatchUnit_GetValue(c, soft, latch, axis, &v);
     if (status == kOk) put(value, v);
     if (soft)
-        KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_get_value_unit:CardNo:%d,latch:%d,axis:%d,value:%f", CardNo,
-                                latch, axis, log_out(value));
+        KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_get_value_unit:CardNo:%d,latch:%d,axis:%d,value:%f", CardNo, latch,
+                                axis, log_out(value));
     else
         KAR_LOG(status, "kar_ltc_get_value_unit:CardNo:%d,latch:%d,axis:%d,value:%f", CardNo, latch, axis,
                 log_out(value));
@@ -143,9 +141,7 @@ MH_API uint16_t kar_ltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t axi
     return unit_get_source(false, CardNo, latch, axis, ltc_source);
 }
 
-MH_API uint16_t kar_ltc_reset(uint16_t CardNo, uint16_t latch) {
-    return unit_reset(false, CardNo, latch);
-}
+MH_API uint16_t kar_ltc_reset(uint16_t CardNo, uint16_t latch) { return unit_reset(false, CardNo, latch); }
 
 MH_API uint16_t kar_ltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number) {
     return unit_get_number(false, CardNo, latch, axis, number);
@@ -160,8 +156,8 @@ MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_
     if (c == nullptr) return kBadCard;
     if (num > cc::kLtcStopAxesMax || axislist == nullptr) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetStopAxis(c, latch, num, axislist);
-    KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_latch_stop_axis:CardNo:%d,latch:%d,num:%d,axislist[0]:%d", CardNo,
-                            latch, num, num != 0 ? axislist[0] : 0);
+    KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_latch_stop_axis:CardNo:%d,latch:%d,num:%d,axislist[0]:%d", CardNo, latch,
+                            num, num != 0 ? axislist[0] : 0);
     return status;
 }
 
@@ -185,8 +181,8 @@ MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t ena
     return status;
 }
 
-MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno,
-                                   uint16_t* logic, double* delaytime_s, double* outtime_s) {
+MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno, uint16_t* logic,
+                                   double* delaytime_s, double* outtime_s) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t e = 0, b = 0, l = 0;
@@ -211,9 +207,9 @@ MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t l
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({latch, ltc_enable, ltc_mode, ltc_logic}) || !f32_fits(filter)) return kBadArgument;
-    const uint16_t status = cc::SoftLatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable),
-                                                      static_cast<uint8_t>(ltc_mode), ltc_inbit,
-                                                      static_cast<uint8_t>(ltc_logic), filter);
+    const uint16_t status =
+        cc::SoftLatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable),
+                                  static_cast<uint8_t>(ltc_mode), ltc_inbit, static_cast<uint8_t>(ltc_logic), filter);
     KAR_LOG_ENABLED_OR_FAIL(
         status, "kar_softltc_set_mode:CardNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,filter:%f",
         CardNo, latch, ltc_enable, ltc_mode, ltc_inbit, ltc_logic, filter);
@@ -250,9 +246,7 @@ MH_API uint16_t kar_softltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t
     return unit_get_source(true, CardNo, latch, axis, ltc_source);
 }
 
-MH_API uint16_t kar_softltc_reset(uint16_t CardNo, uint16_t latch) {
-    return unit_reset(true, CardNo, latch);
-}
+MH_API uint16_t kar_softltc_reset(uint16_t CardNo, uint16_t latch) { return unit_reset(true, CardNo, latch); }
 
 MH_API uint16_t kar_softltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number) {
     return unit_get_number(true, CardNo, latch, axis, number);

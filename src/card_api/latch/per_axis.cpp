@@ -36,12 +36,13 @@ MH_API uint16_t kar_set_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16
     return models::q7216_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
 }
 
-MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic,
-                                          uint16_t* latch_source) {
+MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* latch_source) {
     return models::q7216_get_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
 }
 
-MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis) { return models::q7216_get_latch_flag(CardNo, axis); }
+MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis) {
+    return models::q7216_get_latch_flag(CardNo, axis);
+}
 
 MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis) {
     return models::q7216_get_latch_flag_extern(CardNo, axis);
@@ -111,8 +112,7 @@ MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, 
     return kOk;
 }
 
-MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
-                                 double filter) {
+MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter) {
     const uint16_t status = models::q7216_config_LTC_PIN(CardNo, axis, ltc_logic, 0, filter);
     KAR_LOG(status, "kar_set_ltc_mode:CardNo:%d,axis:%d,ltc_logic:%d,ltc_mode:%d,filter:%f", CardNo, axis, ltc_logic,
             ltc_mode, filter);

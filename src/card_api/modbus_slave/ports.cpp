@@ -7,12 +7,12 @@
 #include "modbus_slave/server.h"
 #include "motionhost/kar.h"
 
-using mh::modbus_slave::ModbusS_ActivateCom;
-using mh::modbus_slave::ModbusS_ActivateTcp;
 using mh::modbus_slave::kBadArgument;
 using mh::modbus_slave::kNoCard;
 using mh::modbus_slave::kPortCom1;
 using mh::modbus_slave::kPortCom2;
+using mh::modbus_slave::ModbusS_ActivateCom;
+using mh::modbus_slave::ModbusS_ActivateTcp;
 
 namespace {
 
@@ -28,10 +28,8 @@ constexpr size_t kPortNameMax = 260;
 
 uint16_t activate_com(int32_t port_sel, uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                       int32_t Parity, int32_t StopBits) {
-    if (!cards_open())
-        return kNoCard;
-    if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax)
-        return kBadArgument;
+    if (!cards_open()) return kNoCard;
+    if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax) return kBadArgument;
     return ModbusS_ActivateCom(port_sel, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
                                StopBits);
 }
@@ -49,7 +47,6 @@ MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, i
 }
 
 MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port) {
-    if (!cards_open())
-        return kNoCard;
+    if (!cards_open()) return kNoCard;
     return ModbusS_ActivateTcp(static_cast<uint8_t>(SlaveId & 0xFF), Port);
 }

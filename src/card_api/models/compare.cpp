@@ -168,13 +168,15 @@ MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, ui
                                              uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
                                              int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1, double p2,
                                              int32_t p3, uint16_t p4, uint16_t p5) {
-    return models::q7216_hcmp_set_config_extern(card_no, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
+    return models::q7216_hcmp_set_config_extern(card_no, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source,
+                                                error, cmp_logic, time, p1, p2, p3, p4, p5);
 }
 MH_API uint16_t q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
                                              uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
                                              int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
                                              double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
-    return models::q7216_hcmp_get_config_extern(card_no, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
+    return models::q7216_hcmp_get_config_extern(card_no, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source,
+                                                error, cmp_logic, time, p1, p2, p3, p4, p5);
 }
 MH_API uint16_t q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
     return models::q7216_hcmp_add_point_extern(card_no, hcmp, x_cmp_pos, y_cmp_pos);
@@ -182,7 +184,8 @@ MH_API uint16_t q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int
 MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
                                                     int32_t* x_current_point, int32_t* y_current_point,
                                                     int32_t* runned_points, uint16_t* current_state) {
-    return models::q7216_hcmp_get_current_state_extern(card_no, hcmp, remained_points, x_current_point, y_current_point, runned_points, current_state);
+    return models::q7216_hcmp_get_current_state_extern(card_no, hcmp, remained_points, x_current_point, y_current_point,
+                                                       runned_points, current_state);
 }
 MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
     return models::q7216_hcmp_clear_points_extern(card_no, hcmp);

@@ -20,7 +20,8 @@ MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, ui
 MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
                                                  uint16_t axis, double delay_dist, uint16_t pos_source,
                                                  double reverse_time) {
-    return models::q7216_conti_accurate_outbit_unit(card_no, crd, cmp_no, on_off, axis, delay_dist, pos_source, reverse_time);
+    return models::q7216_conti_accurate_outbit_unit(card_no, crd, cmp_no, on_off, axis, delay_dist, pos_source,
+                                                    reverse_time);
 }
 MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
                                          double reverse_time) {
@@ -50,10 +51,12 @@ MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16
 MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
                                                 double max_value, double acc_offset, double dec_offset, double acc_time,
                                                 double dec_time) {
-    return models::q7216_conti_set_da_follow_speed(card_no, crd, da_no, max_vel, max_value, acc_offset, dec_offset, acc_time, dec_time);
+    return models::q7216_conti_set_da_follow_speed(card_no, crd, da_no, max_vel, max_value, acc_offset, dec_offset,
+                                                   acc_time, dec_time);
 }
 MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
                                                 double* max_value, double* acc_offset, double* dec_offset,
                                                 double* acc_time, double* dec_time) {
-    return models::q7216_conti_get_da_follow_speed(card_no, crd, da_no, max_vel, max_value, acc_offset, dec_offset, acc_time, dec_time);
+    return models::q7216_conti_get_da_follow_speed(card_no, crd, da_no, max_vel, max_value, acc_offset, dec_offset,
+                                                   acc_time, dec_time);
 }

@@ -62,51 +62,60 @@ MH_API uint16_t qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd,
                                                  const uint16_t* axis_list, const double* Target_Pos,
                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                  uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                    Circle, posi_mode, mark);
 }
 MH_API uint16_t qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                     const uint16_t* axis_list, const double* Target_Pos,
                                                     const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                     uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                       Circle, posi_mode, mark);
 }
 MH_API uint16_t qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
                                                  uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
+                                                    Circle, posi_mode, mark);
 }
 MH_API uint16_t qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* Target_Pos,
                                                   const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
                                                   int32_t mark) {
-    return models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, mark);
+    return models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                     posi_mode, mark);
 }
 MH_API uint16_t qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* target, const double* centre,
                                               double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
                                               int32_t mark) {
-    return models::qxtob_conti_ellipse_move_unit(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir, posi_mode, mark);
+    return models::qxtob_conti_ellipse_move_unit(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len,
+                                                 B_Axis_Len, dir, posi_mode, mark);
 }
 MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                            int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                              posi_mode, mark);
 }
 MH_API uint16_t qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                               uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                 Circle, posi_mode, mark);
 }
 MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                            const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
                                            int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
+    return models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
+                                              Circle, posi_mode, mark);
 }
 MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
                                             int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, mark);
+    return models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                               posi_mode, mark);
 }
 MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     return models::q9623_conti_set_blend(card_no, crd, enable);

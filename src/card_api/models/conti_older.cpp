@@ -55,7 +55,8 @@ MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_
 MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
                                              double extend_value, int32_t extend_mode, int32_t mark) {
-    return models::q7216_conti_line_unit_extend(card_no, crd, axis_num, axis_list, pos_list, posi_mode, extend_value, extend_mode, mark);
+    return models::q7216_conti_line_unit_extend(card_no, crd, axis_num, axis_list, pos_list, posi_mode, extend_value,
+                                                extend_mode, mark);
 }
 MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
@@ -65,34 +66,40 @@ MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uin
 MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
                                              uint16_t posi_mode, int32_t mark) {
-    return models::q7216_conti_line_unit_extern(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode, mark);
+    return models::q7216_conti_line_unit_extern(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
+                                                mark);
 }
 MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Cen_Pos, double extra_value, uint16_t posi_mode,
                                                         int32_t mark) {
-    return models::q7216_conti_arc_move_center_unit_extern(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, extra_value, posi_mode, mark);
+    return models::q7216_conti_arc_move_center_unit_extern(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                           extra_value, posi_mode, mark);
 }
 MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* Target_Pos,
                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                  uint16_t posi_mode, int32_t mark) {
-    return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                    Circle, posi_mode, mark);
 }
 MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                     const uint16_t* axis_list, const double* Target_Pos,
                                                     const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                     uint16_t posi_mode, int32_t mark) {
-    return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
+    return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                       Circle, posi_mode, mark);
 }
 MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
                                                  uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
+    return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
+                                                    Circle, posi_mode, mark);
 }
 MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* Target_Pos,
                                                   const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
                                                   int32_t mark) {
-    return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, mark);
+    return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                     posi_mode, mark);
 }

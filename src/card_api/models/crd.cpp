@@ -75,7 +75,8 @@ MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, 
                                                 const uint16_t* axis_list, const double* end, const double* centre,
                                                 uint16_t arc_dir, double radius, uint8_t arc_type, uint16_t posi_mode,
                                                 int32_t turns, uint8_t helix, uint8_t decimals) {
-    return models::q7216_arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius, arc_type, posi_mode, turns, helix, decimals);
+    return models::q7216_arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius,
+                                                   arc_type, posi_mode, turns, helix, decimals);
 }
 MH_API uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
                                         const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals) {
@@ -86,7 +87,8 @@ MH_API uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t
                                                       const double* centre, uint16_t arc_dir, int32_t radius,
                                                       uint8_t arc_type, uint16_t posi_mode, int32_t turns,
                                                       uint8_t helix, int32_t mark, uint8_t decimals) {
-    return models::q7216_conti_arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius, arc_type, posi_mode, turns, helix, mark, decimals);
+    return models::q7216_conti_arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius,
+                                                         arc_type, posi_mode, turns, helix, mark, decimals);
 }
 MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
     return models::q7216_DeclStop_multicoor(card_no, crd);

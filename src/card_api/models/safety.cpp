@@ -4,12 +4,14 @@
 MH_API uint16_t q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
                                             int32_t limit1, int32_t limit2, int32_t limit3, int32_t limit4,
                                             uint16_t stop_mode) {
-    return models::q7216_set_zone_limit_config(card_no, axis_list, source_list, limit1, limit2, limit3, limit4, stop_mode);
+    return models::q7216_set_zone_limit_config(card_no, axis_list, source_list, limit1, limit2, limit3, limit4,
+                                               stop_mode);
 }
 MH_API uint16_t q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
                                             int32_t* limit1, int32_t* limit2, int32_t* limit3, int32_t* limit4,
                                             uint16_t* stop_mode) {
-    return models::q7216_get_zone_limit_config(card_no, axis_list, source_list, limit1, limit2, limit3, limit4, stop_mode);
+    return models::q7216_get_zone_limit_config(card_no, axis_list, source_list, limit1, limit2, limit3, limit4,
+                                               stop_mode);
 }
 MH_API uint16_t q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
     return models::q7216_set_zone_limit_enable(card_no, enable);

@@ -56,26 +56,28 @@ bool both(const double* a, const double* b) { return a != nullptr && b != nullpt
 // The second and third lines of a call: elements 1 and 2 of its points.
 void log_centre_points(uint16_t status, const double* start_pos, const double* target_pos, const double* cen_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_calculate_arclength_center:start_pos[%u]:%f,target_pos[%u]:%f,"
-                        "cen_pos[%u]:%f", i, log_elem(start_pos, i), i, log_elem(target_pos, i), i, log_elem(cen_pos, i));
+        KAR_LOG_ITEM_IF(log_rule_standard(status),
+                        "kar_calculate_arclength_center:start_pos[%u]:%f,target_pos[%u]:%f,"
+                        "cen_pos[%u]:%f",
+                        i, log_elem(start_pos, i), i, log_elem(target_pos, i), i, log_elem(cen_pos, i));
 }
 void log_radius_points(uint16_t status, const double* start_pos, const double* target_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_calculate_arclength_radius:start_pos[%u]:%f,target_pos[%u]:%f", i,
-                        log_elem(start_pos, i), i, log_elem(target_pos, i));
+        KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_calculate_arclength_radius:start_pos[%u]:%f,target_pos[%u]:%f",
+                        i, log_elem(start_pos, i), i, log_elem(target_pos, i));
 }
 void log_3points(uint16_t status, const double* start_pos, const double* mid_pos, const double* target_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_calculate_arclength_3point:start_pos[%u]:%f,mid_pos[%u]:%f,"
-                        "target_pos[%u]:%f", i, log_elem(start_pos, i), i, log_elem(mid_pos, i), i,
-                        log_elem(target_pos, i));
+        KAR_LOG_ITEM_IF(log_rule_standard(status),
+                        "kar_calculate_arclength_3point:start_pos[%u]:%f,mid_pos[%u]:%f,"
+                        "target_pos[%u]:%f",
+                        i, log_elem(start_pos, i), i, log_elem(mid_pos, i), i, log_elem(target_pos, i));
 }
 
 }  // namespace
 
-MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos,
-                                               const double* cen_pos, uint16_t arc_dir, double circle,
-                                               double* ArcLength) {
+MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos, const double* cen_pos,
+                                               uint16_t arc_dir, double circle, double* ArcLength) {
     const uint16_t status = by_centre(start_pos, target_pos, cen_pos, arc_dir, circle, ArcLength, nullptr, nullptr);
     KAR_LOG(status,
             "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
@@ -88,7 +90,9 @@ MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const do
 MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const double* target_pos,
                                                 const double* cen_pos, uint16_t arc_dir, double circle,
                                                 double* ArcLength, double* StartAngle, double* TotalAngle) {
-    const uint16_t status = both(StartAngle, TotalAngle) ? by_centre(start_pos, target_pos, cen_pos, arc_dir, circle, ArcLength, StartAngle, TotalAngle) : kBadArgument;
+    const uint16_t status = both(StartAngle, TotalAngle) ? by_centre(start_pos, target_pos, cen_pos, arc_dir, circle,
+                                                                     ArcLength, StartAngle, TotalAngle)
+                                                         : kBadArgument;
     KAR_LOG(status,
             "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
             "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
@@ -110,9 +114,11 @@ MH_API uint16_t kar_calculate_arclength_radius(const double* start_pos, const do
 }
 
 MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const double* target_pos, double arc_radius,
-                                                uint16_t arc_dir, double circle, double* ArcLength,
-                                                double* StartAngle, double* TotalAngle) {
-    const uint16_t status = both(StartAngle, TotalAngle) ? by_radius(start_pos, target_pos, arc_radius, arc_dir, circle, ArcLength, StartAngle, TotalAngle) : kBadArgument;
+                                                uint16_t arc_dir, double circle, double* ArcLength, double* StartAngle,
+                                                double* TotalAngle) {
+    const uint16_t status = both(StartAngle, TotalAngle) ? by_radius(start_pos, target_pos, arc_radius, arc_dir, circle,
+                                                                     ArcLength, StartAngle, TotalAngle)
+                                                         : kBadArgument;
     KAR_LOG(status,
             "kar_calculate_arclength_radius:start_pos[0]:%f,target_pos[0]:%f,arc_radius:%f,arc_dir:%d,circle:%f,"
             "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
@@ -122,8 +128,8 @@ MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const d
     return status;
 }
 
-MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos,
-                                               const double* target_pos, double circle, double* ArcLength) {
+MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos, const double* target_pos,
+                                               double circle, double* ArcLength) {
     const uint16_t status = by_3points(start_pos, mid_pos, target_pos, circle, ArcLength, nullptr, nullptr);
     KAR_LOG(status,
             "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f",
@@ -135,7 +141,9 @@ MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const do
 MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const double* mid_pos,
                                                 const double* target_pos, double circle, double* ArcLength,
                                                 double* StartAngle, double* TotalAngle) {
-    const uint16_t status = both(StartAngle, TotalAngle) ? by_3points(start_pos, mid_pos, target_pos, circle, ArcLength, StartAngle, TotalAngle) : kBadArgument;
+    const uint16_t status = both(StartAngle, TotalAngle)
+                                ? by_3points(start_pos, mid_pos, target_pos, circle, ArcLength, StartAngle, TotalAngle)
+                                : kBadArgument;
     KAR_LOG(status,
             "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f,"
             "StartAngle:%f,TotalAngle:%f",
@@ -145,8 +153,7 @@ MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const d
     return status;
 }
 
-MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3,
-                                               double* centre) {
+MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3, double* centre) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr || centre == nullptr) return mh::calc::kNotAnArc;
     return mh::calc::Arc_Calculate_ArcCenter(p1, p2, p3, centre);
 }

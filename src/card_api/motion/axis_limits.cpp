@@ -39,8 +39,8 @@ uint16_t set_limits_in_units(const Row& row, const char* name, const char* id_na
 template <class Row>
 uint16_t get_limits_in_units(const Row& row, uint16_t CardNo, uint16_t id, double* vel, double* acc,
                              double* even_time) {
-    return with_card(CardNo,
-                     [&](CardContext& c) -> uint16_t { return row(&c, static_cast<uint8_t>(id), vel, acc, even_time); });
+    return with_card(
+        CardNo, [&](CardContext& c) -> uint16_t { return row(&c, static_cast<uint8_t>(id), vel, acc, even_time); });
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, 
     return status;
 }
 
-uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
-                                      double EvenTime) {
+uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc, double EvenTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_set_vector_profile_limit(CardNo, Crd, Max_Vel, Max_Acc, EvenTime);
     KAR_LOG(status, "kar_set_vector_profile_limit:CardNo:%d,Crd:%d,Max_Vel:%f,Max_Acc:%f,EvenTime:%f", CardNo, Crd,
@@ -101,8 +100,8 @@ uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double
                                CardNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
 }
 
-uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
-                                           double* Limit_Max_Acc, double* EvenTime) {
+uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel, double* Limit_Max_Acc,
+                                           double* EvenTime) {
     return get_limits_in_units(cardcmd::Conti_GetVectorProfileLimitUnit, CardNo, Crd, Limit_Max_Vel, Limit_Max_Acc,
                                EvenTime);
 }
@@ -130,8 +129,9 @@ uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t*
 
 uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t Enable) {
     CardContext* c = vector_switch_card(CardNo, Crd);
-    const uint16_t status =
-        c != nullptr ? mh::card::MSetting_SetParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, Enable) : kBadArgument;
+    const uint16_t status = c != nullptr
+                                ? mh::card::MSetting_SetParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, Enable)
+                                : kBadArgument;
     KAR_LOG(status, "kar_set_vector_profile_limit_by_axis:CardNo:%d,Crd:%d,Enable:%d", CardNo, Crd, Enable);
     return status;
 }

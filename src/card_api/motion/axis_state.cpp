@@ -3,12 +3,12 @@
 // coordinate systems, stop reasons, IO status words, the planner state and the link state.
 #include <cstring>
 
+#include "card_api/conti/conti_calls.h"
+#include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/axis_state.h"
 #include "card_commands/io.h"
 #include "card_commands/motion_extended.h"
-#include "card_api/export_prelude.h"
-#include "card_api/motion/motion_calls.h"
-#include "card_api/conti/conti_calls.h"
 
 using mh::cardapi::axis_io_status;
 using mh::cardapi::conti_check_done;
@@ -171,9 +171,7 @@ uint32_t mh::cardapi::axis_io_status(uint16_t CardNo, uint16_t axis) {
     return status == kOk ? word : status;
 }
 
-MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) {
-    return axis_io_status(CardNo, axis);
-}
+MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) { return axis_io_status(CardNo, axis); }
 
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status) {
     CardContext* c = card_ctx(CardNo);
@@ -222,8 +220,10 @@ MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, u
         if (fpga_busy != nullptr) *fpga_busy = busy;
         if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
     }
-    KAR_LOG(status, "kar_get_axis_status_advance:CardNo:%d,axis_no:%d,motion_no:%d,axis_plan_state:%d,ErrPlulseCnt:%d,fpga_busy:%d",
-            CardNo, axis_no, motion_no, log_out(axis_plan_state), log_out(ErrPlulseCnt), log_out(fpga_busy));
+    KAR_LOG(
+        status,
+        "kar_get_axis_status_advance:CardNo:%d,axis_no:%d,motion_no:%d,axis_plan_state:%d,ErrPlulseCnt:%d,fpga_busy:%d",
+        CardNo, axis_no, motion_no, log_out(axis_plan_state), log_out(ErrPlulseCnt), log_out(fpga_busy));
     return status;
 }
 

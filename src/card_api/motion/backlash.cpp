@@ -80,7 +80,8 @@ uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double bac
         if (!mh::platform::all_finite({backlash, vel, acc})) return kBadArgument;
         return cardcmd::Motion_SetBacklashExtern(&c, axis, backlash, mode, dir, vel, acc, time_ms);
     });
-    KAR_LOG(status, "kar_set_backlash_unit_extern:CardNo:%d,axis:%d,backlash:%f,mode:%d,dir:%d,vel:%f,acc:%f,time_ms:%d",
+    KAR_LOG(status,
+            "kar_set_backlash_unit_extern:CardNo:%d,axis:%d,backlash:%f,mode:%d,dir:%d,vel:%f,acc:%f,time_ms:%d",
             CardNo, axis, backlash, mode, dir, vel, acc, time_ms);
     return status;
 }
@@ -90,7 +91,8 @@ uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* ba
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return cardcmd::Motion_GetBacklashExtern(&c, axis, backlash, mode, dir, vel, acc, time_ms);
     });
-    KAR_LOG(status, "kar_get_backlash_unit_extern:CardNo:%d,axis:%d,backlash:%f,mode:%d,dir:%d,vel:%f,acc:%f,time_ms:%d",
+    KAR_LOG(status,
+            "kar_get_backlash_unit_extern:CardNo:%d,axis:%d,backlash:%f,mode:%d,dir:%d,vel:%f,acc:%f,time_ms:%d",
             CardNo, axis, log_out(backlash), log_out(mode), log_out(dir), log_out(vel), log_out(acc), log_out(time_ms));
     return status;
 }

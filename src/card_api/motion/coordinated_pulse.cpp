@@ -43,9 +43,9 @@ MH_API uint16_t kar_arc_move_radius_multicoor(uint16_t CardNo, uint16_t Crd, con
     const uint16_t status =
         AxisList == nullptr || Target_Pos == nullptr
             ? kBadArgument
-            : cardcmd::Motion_MoveArcMulticoor(c, {static_cast<uint8_t>(Crd), kTwoAxes, AxisList, 0, kArcByRadius,
-                                                   static_cast<uint8_t>(Arc_Dir), static_cast<uint8_t>(posi_mode),
-                                                   Arc_Radius, Circle, Target_Pos, Target_Pos});
+            : cardcmd::Motion_MoveArcMulticoor(
+                  c, {static_cast<uint8_t>(Crd), kTwoAxes, AxisList, 0, kArcByRadius, static_cast<uint8_t>(Arc_Dir),
+                      static_cast<uint8_t>(posi_mode), Arc_Radius, Circle, Target_Pos, Target_Pos});
     KAR_LOG(status, "kar_arc_move_radius_multicoor:CardNo:%d,Crd:%d,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
             CardNo, Crd, Arc_Radius, Arc_Dir, Circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {AxisList, Target_Pos}); ++i)
@@ -82,7 +82,8 @@ MH_API uint16_t kar_line_mutli_line(uint16_t CardNo, uint16_t Crd, uint16_t Axis
     const uint16_t status = given ? cardcmd::Motion_LineMultiLine(c, Crd, posi_mode, AxisNum, AxisList, PointNum,
                                                                   reinterpret_cast<Point>(PosList))
                                   : kBadArgument;
-    KAR_LOG(status, "kar_line_mutli_line:CardNo:%d,Crd:%d,AxisNum:%d,PointNum:%d,wait_mark:%d,wait_enable:%d,posi_mode:%d",
+    KAR_LOG(status,
+            "kar_line_mutli_line:CardNo:%d,Crd:%d,AxisNum:%d,PointNum:%d,wait_mark:%d,wait_enable:%d,posi_mode:%d",
             CardNo, Crd, AxisNum, PointNum, wait_mark, wait_enable, posi_mode);
     return status;
 }
@@ -94,16 +95,15 @@ namespace {
 uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                    const double* centre, uint16_t Arc_Dir, double radius, uint8_t kind, uint16_t posi_mode,
                    int32_t turns, uint8_t helix) {
-    return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
-                                           posi_mode, turns, helix, kUnitDecimals);
+    return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius,
+                                                   kind, posi_mode, turns, helix, kUnitDecimals);
 }
 
 }  // namespace
 
-MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Cen_Pos, uint16_t Arc_Dir, double Arc_Radius,
-                                              int32_t arc_mode, uint16_t posi_mode) {
+MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                              double Arc_Radius, int32_t arc_mode, uint16_t posi_mode) {
     return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Arc_Radius,
                      static_cast<uint8_t>(arc_mode), posi_mode, 0, 0);
 }
@@ -115,8 +115,7 @@ MH_API uint16_t kar_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 }
 
 MH_API uint16_t kar_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                    uint16_t posi_mode) {
+                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, uint16_t posi_mode) {
     return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos, Arc_Dir, Arc_Radius, kArcByRadius,
                      posi_mode, 0, 0);
 }
@@ -127,10 +126,10 @@ MH_API uint16_t kar_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t Axi
 }
 
 MH_API uint16_t kar_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                      const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
-                                      int32_t Circle, uint16_t posi_mode) {
-    return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, 0.0, kArcByCentre, posi_mode,
-                     Circle, 1);
+                                      const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                      uint16_t posi_mode) {
+    return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, 0.0, kArcByCentre, posi_mode, Circle,
+                     1);
 }
 
 MH_API uint16_t kar_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -53,8 +53,8 @@ inline std::optional<Routed> no_bridge() { return std::nullopt; }
 
 cardcmd::ContiArcUnit arc(uint16_t crd, uint16_t n, const uint16_t* axes, uint8_t kind, uint16_t dir,
                           uint16_t posi_mode, double radius, int32_t turns, const double* ends, const double* centres) {
-    return {static_cast<uint8_t>(crd), n, axes, 0, kind, static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode),
-            radius, turns, ends, centres};
+    return {static_cast<uint8_t>(crd),       n,      axes,  0,    kind,   static_cast<uint8_t>(dir),
+            static_cast<uint8_t>(posi_mode), radius, turns, ends, centres};
 }
 
 // Open, start, the segment, close; the first failing step ends it and leaves the list open.
@@ -85,8 +85,9 @@ void log_centre(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd
 void log_points(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                 const uint16_t* AxisList, const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                 uint16_t posi_mode) {
-    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d",
-            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d", name,
+            CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
             first_of(Mid_Pos, AxisNum), Circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
         KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", name, i, AxisList[i],
@@ -94,21 +95,21 @@ void log_points(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd
 }
 
 void log_radius(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                int32_t Circle, uint16_t posi_mode) {
+                const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                uint16_t posi_mode) {
     KAR_LOG(status,
             "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,"
             "posi_mode:%d",
-            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
-            Arc_Dir, Circle, posi_mode);
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius, Arc_Dir,
+            Circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
         KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", name, i, AxisList[i], Target_Pos[i]);
 }
 
 void log_line(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
               const uint16_t* AxisList, const double* Dist, uint16_t posi_mode) {
-    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d", name, CardNo, Crd,
-            AxisNum, first_of(AxisList, AxisNum), first_of(Dist, AxisNum), posi_mode);
+    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d", name, CardNo, Crd, AxisNum,
+            first_of(AxisList, AxisNum), first_of(Dist, AxisNum), posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Dist}); ++i)
         KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Dist[i]:%f", name, i, AxisList[i], Dist[i]);
 }
@@ -122,7 +123,11 @@ MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, c
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const Routed r = ladder(
-        *c, [&] { return cardcmd::Motion_MoveLine(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum, AxisList, 0, Dist); },
+        *c,
+        [&] {
+            return cardcmd::Motion_MoveLine(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum,
+                                            AxisList, 0, Dist);
+        },
         [&] { return models::q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
         [&]() -> std::optional<Routed> {
             int32_t pulses[kAxisSlots] = {};
@@ -190,7 +195,9 @@ void as_units(uint16_t n, const int32_t* in, double* out) {
 }
 
 // The older arc is computed on the host up to firmware x1616 where the card asks for it.
-bool host_arc_card(const CardContext& c) { return c.m_byArcMode == 1 && c.m_dwFirmwareVersion % 10000 <= kHostArcFirmware; }
+bool host_arc_card(const CardContext& c) {
+    return c.m_byArcMode == 1 && c.m_dwFirmwareVersion % 10000 <= kHostArcFirmware;
+}
 
 }  // namespace
 
@@ -205,8 +212,8 @@ MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t
 
 namespace mh::cardapi {
 
-uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList, const int32_t* Target_Pos,
-                        uint16_t posi_mode) {
+uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
+                        const int32_t* Target_Pos, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const bool unit_route = on_platform_7339(*c) || mh::card::card_type_crd_unit_family(c->m_dwCardType);
@@ -238,12 +245,14 @@ uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisL
     if (on_platform_7339(*c) || mh::card::card_type_crd_unit_family(c->m_dwCardType))
         return arc_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
     if (mh::card::card_type_register_reader(c->m_dwCardType))
-        return models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
+        return models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir,
+                                                    posi_mode);
     // The oldest firmware asks for the arc computed on the host and run as two tables.
-    const uint16_t status = host_arc_card(*c) ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
-                                                                         Arc_Dir, posi_mode)
-                                              : models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
-                                                                             centres, Arc_Dir, posi_mode);
+    const uint16_t status =
+        host_arc_card(*c)
+            ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos, Arc_Dir, posi_mode)
+            : models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir,
+                                                   posi_mode);
     KAR_LOG(status,
             "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
             "posi_mode:%d",
@@ -260,13 +269,13 @@ MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                             int32_t Circle, uint16_t posi_mode) {
     return centre_move("kar_circle_move_center_unit", kCircleCentre, false, models::q9623_circle_move_center_unit,
-                       models::q7216_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-                       Circle, posi_mode);
+                       models::q7216_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                       Arc_Dir, Circle, posi_mode);
 }
 
 MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                         int32_t Circle, uint16_t posi_mode) {
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                         uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const Routed r = ladder(
@@ -276,13 +285,13 @@ MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t
                                                   Circle, Target_Pos, Target_Pos));
         },
         [&] {
-            return models::q9623_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
-                                              posi_mode);
+            return models::q9623_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
+                                                      Circle, posi_mode);
         },
         no_bridge,
         [&] {
-            return models::q7216_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
-                                              posi_mode);
+            return models::q7216_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
+                                                      Circle, posi_mode);
         });
     log_radius("kar_arc_move_radius_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
                Circle, posi_mode);
@@ -300,9 +309,15 @@ MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_
             return cardcmd::Motion_MoveArc(
                 c, arc(Crd, AxisNum, AxisList, kArcPoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));
         },
-        [&] { return models::q9623_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); },
+        [&] {
+            return models::q9623_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                                                       posi_mode);
+        },
         no_bridge,
-        [&] { return models::q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); });
+        [&] {
+            return models::q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                                                       posi_mode);
+        });
     log_points("kar_arc_move_3points_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                posi_mode);
     return r.status;
@@ -346,7 +361,8 @@ MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (c == nullptr) return kBadCard;
     double sent = 0.0;
     uint16_t status = kOk;
-    if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || !reduced_angle(Angle, &sent)) status = kBadArgument;
+    if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || !reduced_angle(Angle, &sent))
+        status = kBadArgument;
     if (status == kOk) status = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
     if (status == kOk) status = models::qxtob_conti_start_list(CardNo, Crd);
     if (status == kOk)
@@ -394,9 +410,8 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
     const auto crd = static_cast<uint8_t>(Crd);
     uint8_t axes[cardcmd::kEllipseAxesMax] = {};
     const auto send = [&] {
-        return cardcmd::Motion_EllipseMove(c, crd, static_cast<uint8_t>(axisNum), axes, Target_Pos, Cen_Pos,
-                                           A_Axis_Len, B_Axis_Len, static_cast<uint8_t>(Dir),
-                                           static_cast<uint8_t>(Pos_Mode));
+        return cardcmd::Motion_EllipseMove(c, crd, static_cast<uint8_t>(axisNum), axes, Target_Pos, Cen_Pos, A_Axis_Len,
+                                           B_Axis_Len, static_cast<uint8_t>(Dir), static_cast<uint8_t>(Pos_Mode));
     };
     uint16_t status = kOk;
     if (feature_newer(*c, mh::card::kFeatureWordLineArc)) {
@@ -408,13 +423,13 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
         if (!ellipse_axes_ok(*c, axisNum, Axis_List)) return kBadArgument;
         axis_bytes(axisNum, Axis_List, axes);
         if (newer_set(*c)) {
-            status = models::q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len,
-                                        Dir, Pos_Mode);
+            status = models::q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
+                                                B_Axis_Len, Dir, Pos_Mode);
             if (Crd < mh::card::kMaxCrd) c->m_byCrdContiMove[Crd] = 0;
         } else if (on_platform_7339(*c)) {
             status = one_segment_list(CardNo, Crd, axisNum, Axis_List, [&] {
-                return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
-                                                     B_Axis_Len, Dir, Pos_Mode, 0);
+                return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos,
+                                                             A_Axis_Len, B_Axis_Len, Dir, Pos_Mode, 0);
             });
             if (status != kOk) models::qxtob_conti_close_list(CardNo, Crd);
             return status;  // this route writes no line
@@ -453,7 +468,8 @@ MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = models::q7216_line_unit1(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode, MaxVel, Taccdec, Tspara);
+    const uint16_t status =
+        models::q7216_line_unit1(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_line_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d,MaxVel:%f,Taccdec:%f,"
             "Tspara:%f",
@@ -471,8 +487,8 @@ MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = models::q7216_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-                                                        Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    const uint16_t status = models::q7216_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                                Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_center_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"
             "Arc_Dir:%d,Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",
@@ -485,14 +501,13 @@ MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_
 }
 
 MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
-                                          double Tspara) {
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                          uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
     const uint16_t status = models::q7216_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                        Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
+                                                                Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_radius_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,"
             "Arc_Dir:%d,Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",
@@ -510,8 +525,8 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = models::q7216_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
-                                                         posi_mode, MaxVel, Taccdec, Tspara);
+    const uint16_t status = models::q7216_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                                 Circle, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_3points_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,"
             "Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",

@@ -150,8 +150,8 @@ uint16_t spline_tables(const int32_t* x, const int32_t* y, uint32_t n, uint32_t 
 
 // The cosine path about the axes' current positions p0 and p1: 700 steps and the end point, each
 // value truncated toward zero; 2 when a value leaves 32 bits.
-uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint32_t total_ms, int64_t p0,
-                       int64_t p1, PointTables& out) {
+uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint32_t total_ms, int64_t p0, int64_t p1,
+                       PointTables& out) {
     const double L = length;
     const double A = amplitude;
     const double P = period;
@@ -181,16 +181,17 @@ MH_API uint16_t kar_arc_move(uint16_t CardNo, const uint16_t* AxisList, const in
     return helix_move(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
 }
 
-uint16_t mh::cardapi::helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
-                                 uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
-                                 double Resolution) {
+uint16_t mh::cardapi::helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
+                                 const int32_t* CenPos, uint16_t Dir, int32_t RadiusChange, double Turns,
+                                 uint32_t TotalTime, uint32_t AccTime, double Resolution) {
     return timed_curve(
         CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
         [&](PointTables& o) {
-            return mh::calc::Arc_Calculate(CardNo, AxisList[0], EndPos, CenPos, Dir, 0, RadiusChange, Turns,
-                                           Resolution, TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(),
-                                           o.z.data(), &o.count);
-        }, end_on_circle);
+            return mh::calc::Arc_Calculate(CardNo, AxisList[0], EndPos, CenPos, Dir, 0, RadiusChange, Turns, Resolution,
+                                           TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(),
+                                           &o.count);
+        },
+        end_on_circle);
 }
 
 MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
@@ -208,8 +209,7 @@ uint16_t mh::cardapi::PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList,
                                       const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
                                       uint32_t AccTime, double Resolution) {
     return timed_curve(
-        CardNo, kPlaneAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
-        [&](PointTables& o) {
+        CardNo, kPlaneAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution, [&](PointTables& o) {
             return mh::calc::PlaneArc3_Calculate(MidPos, EndPos, RadiusChange, Turns, Resolution, TotalTime, AccTime,
                                                  o.t.data(), o.x.data(), o.y.data(), &o.count);
         });
@@ -225,8 +225,7 @@ MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* Axis
                                            const int32_t* CenPos, uint16_t Dir, double Turns, uint16_t RelativeMode,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
     return timed_curve(
-        CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
-        [&](PointTables& o) {
+        CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution, [&](PointTables& o) {
             int32_t end[2] = {EndPos[0], EndPos[1]};  // the calculator rewrites its points
             int32_t centre[2] = {CenPos[0], CenPos[1]};
             return mh::calc::PlaneHelix_Calculate(CardNo, AxisList[0], end, centre, static_cast<int16_t>(Dir), 0,
@@ -240,13 +239,12 @@ MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* Axis
 uint16_t mh::cardapi::SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                       const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
                                       uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return timed_curve(
-        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
-        [&](PointTables& o) {
-            return mh::calc::SpaceArc_Calculate(CardNo, AxisList[0], MidPos, EndPos, Lift, RadiusChange, Turns,
-                                                Resolution, TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(),
-                                                o.z.data(), &o.count);
-        });
+    return timed_curve(CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
+                       [&](PointTables& o) {
+                           return mh::calc::SpaceArc_Calculate(CardNo, AxisList[0], MidPos, EndPos, Lift, RadiusChange,
+                                                               Turns, Resolution, TotalTime, AccTime, o.t.data(),
+                                                               o.x.data(), o.y.data(), o.z.data(), &o.count);
+                       });
 }
 
 MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
@@ -270,11 +268,10 @@ MH_API uint16_t kar_SpaceHelix_move_extern(uint16_t CardNo, const uint16_t* Axis
                                            const int32_t* EndPos, uint16_t DirFlag, int32_t Lift, double Turns,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
     return timed_curve(
-        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
-        [&](PointTables& o) {
+        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution, [&](PointTables& o) {
             return mh::calc::SpaceHelix_Calculate(CardNo, AxisList[0], MidPos, EndPos, static_cast<int16_t>(DirFlag),
-                                                  Lift, 0, Turns, Resolution, TotalTime, AccTime, o.t.data(), o.x.data(),
-                                                  o.y.data(), o.z.data(), &o.count);
+                                                  Lift, 0, Turns, Resolution, TotalTime, AccTime, o.t.data(),
+                                                  o.x.data(), o.y.data(), o.z.data(), &o.count);
         });
 }
 
@@ -296,9 +293,8 @@ MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32
     if (!all_given(AxisList) || Period == 0) return kBadArgument;
     const int64_t p0 = models::q7216_get_position(CardNo, AxisList[0]);
     const int64_t p1 = models::q7216_get_position(CardNo, AxisList[1]);
-    return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
-        return cosine_tables(Length, Amplitude, Period, TotalTime, p0, p1, o);
-    });
+    return run_curve(CardNo, kPlaneAxes, AxisList, true,
+                     [&](PointTables& o) { return cosine_tables(Length, Amplitude, Period, TotalTime, p0, p1, o); });
 }
 
 // ---- splines ----
@@ -348,15 +344,15 @@ MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisLis
             return kBadArgument;
     }
     PointTables tables;
-    const uint16_t s = mh::calc::Spline3_Calculate_Extern(CardNo, AxisList[0], x.data(), y.data(), Num, 1, StartSlope,
-                                                          EndSlope, Speed, tables.t.data(), tables.x.data(),
-                                                          tables.y.data(), &tables.count);
+    const uint16_t s =
+        mh::calc::Spline3_Calculate_Extern(CardNo, AxisList[0], x.data(), y.data(), Num, 1, StartSlope, EndSlope, Speed,
+                                           tables.t.data(), tables.x.data(), tables.y.data(), &tables.count);
     if (s != kOk) return s;
     std::array<double, kTablePoints> velocity{};
     velocity[0] = Speed;
     return load_and_start(CardNo, kPlaneAxes, AxisList, tables, [&](uint16_t axis, const int32_t* positions) {
         return models::q7216_PvtTable(CardNo, axis, static_cast<uint32_t>(tables.count), tables.t.data(), positions,
-                              velocity.data());
+                                      velocity.data());
     });
 }
 

@@ -13,7 +13,6 @@ using mh::cardapi::set_equiv;
 
 namespace {
 
-
 // The host table holds an equivalent for 128 axes; which of them a card serves is the back-end's
 // rule (the host-only cards serve every row, the others the card's own axes).
 bool equiv_row(uint16_t axis) { return axis < mh::card::kMaxAxes; }
@@ -25,23 +24,23 @@ uint16_t mh::cardapi::set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (equiv_row(axis)) {
-        status = newer_set(*c) ? models::q9623_set_equiv(CardNo, axis, new_equiv) : models::q7216_set_equiv(CardNo, axis, new_equiv);
+        status = newer_set(*c) ? models::q9623_set_equiv(CardNo, axis, new_equiv)
+                               : models::q7216_set_equiv(CardNo, axis, new_equiv);
         if (status == kOk) c->m_dfEquiv[axis] = new_equiv;
     }
     KAR_LOG(status, "kar_set_equiv:CardNo:%d,axis:%d,new_equiv:%f", CardNo, axis, new_equiv);
     return status;
 }
 
-uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) {
-    return set_equiv(CardNo, axis, new_equiv);
-}
+uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) { return set_equiv(CardNo, axis, new_equiv); }
 
 uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (equiv_row(axis) && equiv != nullptr) {
-        status = newer_set(*c) ? models::q9623_get_equiv(CardNo, axis, equiv) : models::q7216_get_equiv(CardNo, axis, equiv);
+        status =
+            newer_set(*c) ? models::q9623_get_equiv(CardNo, axis, equiv) : models::q7216_get_equiv(CardNo, axis, equiv);
         if (status == kOk) c->m_dfEquiv[axis] = *equiv;
     }
     KAR_LOG(status, "kar_get_equiv:CardNo:%d,axis:%d,equiv:%f", CardNo, axis, log_out(equiv));
@@ -107,7 +106,8 @@ uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* 
 
 uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis,
+                                             static_cast<uint8_t>(enable));
     });
     KAR_DIAG_LOG(status, "kar_set_axis_max_interpo_speed_enable CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
                  enable, log_status(status));

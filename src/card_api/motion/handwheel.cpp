@@ -187,7 +187,8 @@ uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
-    if (legacy_record(*c)) return models::q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+    if (legacy_record(*c))
+        return models::q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     if (!ratios_fit(AxisNum, ratio)) return kBadArgument;
     cc::Motion_HandwheelStop(c);
     uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeList);
@@ -207,7 +208,8 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (inmode == nullptr || AxisNum == nullptr || AxisList == nullptr || ratio == nullptr) return kBadArgument;
-    if (legacy_record(*c)) return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+    if (legacy_record(*c))
+        return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     uint8_t mode = 0, second = 0;
     const uint16_t mode_read = cc::Motion_GetHandwheelMode(c, &mode, &second);
     // The list and its ratios are read whole before anything is handed over; a list longer than
@@ -309,13 +311,12 @@ MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
         return newer_set(c) ? models::q9623_set_handwheel_inmode(CardNo, axis, inmode, multi)
                             : models::q7216_set_handwheel_inmode(CardNo, axis, inmode, multi);
     });
-    KAR_LOG(status, "kar_set_handwheel_inmode:CardNo:%d,axis:%d,inmode:%d,multi:%d,vh:%f", CardNo, axis, inmode,
-            multi, vh);
+    KAR_LOG(status, "kar_set_handwheel_inmode:CardNo:%d,axis:%d,inmode:%d,multi:%d,vh:%f", CardNo, axis, inmode, multi,
+            vh);
     return status;
 }
 
-MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
-                                         double* vh) {
+MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi, double* vh) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     put(vh, 0.0);
@@ -332,7 +333,8 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
 // ---- channel and filters ----
 
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_handwheel_channel(CardNo, index); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_handwheel_channel(CardNo, index); });
     KAR_LOG(status, "kar_set_handwheel_channel:CardNo:%d,index:%d", CardNo, index);
     return status;
 }

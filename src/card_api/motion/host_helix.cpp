@@ -1,7 +1,7 @@
 // The helix of half circles as a single move: a list of its own, built on the host.
+#include "card_api/conti/conti_calls.h"
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
-#include "card_api/conti/conti_calls.h"
 
 using mh::cardapi::axis_lines;
 using mh::cardapi::BadCardLog;
@@ -22,8 +22,8 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
             if (Crd > 15 || c.m_byCrdNum > 16) return kBadArgument;
             uint16_t s = conti_open_list(CardNo, Crd, AxisNum, AxisList);
             if (s == 0)
-                s = models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
-                                                mode, 0);
+                s = models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir,
+                                                        Circle, mode, 0);
             if (s == 0) s = conti_start_list(CardNo, Crd);
             if (s == 0) s = conti_close_list(CardNo, Crd);
             return s;

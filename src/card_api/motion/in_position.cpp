@@ -34,23 +34,22 @@ MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     return newer_set(*c) ? models::q9623_check_done_pos(CardNo, axis, mode, unit_check_readers())
-                          : models::q7216_check_done_pos(CardNo, axis, mode, pulse_check_readers());
+                         : models::q7216_check_done_pos(CardNo, axis, mode, pulse_check_readers());
 }
 
 MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     return newer_set(*c) ? models::q9623_check_success_pulse(CardNo, axis, unit_check_readers())
-                          : models::q7216_check_success_pulse(CardNo, axis, pulse_check_readers());
+                         : models::q7216_check_success_pulse(CardNo, axis, pulse_check_readers());
 }
 
 MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kCheckSuccessEncoder);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    const uint16_t done =
-        newer_set(*c) ? models::q9623_check_success_encoder(CardNo, axis, unit_check_readers())
-                       : models::q7216_check_success_encoder(CardNo, axis, pulse_check_readers());
+    const uint16_t done = newer_set(*c) ? models::q9623_check_success_encoder(CardNo, axis, unit_check_readers())
+                                        : models::q7216_check_success_encoder(CardNo, axis, pulse_check_readers());
     timer.record();
     return done;
 }
@@ -74,9 +73,8 @@ MH_API uint16_t kar_set_factor_error_unit(uint16_t CardNo, uint16_t axis, double
 }
 
 MH_API uint16_t kar_set_factor(uint16_t CardNo, uint16_t axis, double factor) {
-    return older_only(CardNo, [&] {
-        return models::q7216_set_PosError(CardNo, axis, factor, static_cast<int32_t>(kKeepStored));
-    });
+    return older_only(
+        CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, factor, static_cast<int32_t>(kKeepStored)); });
 }
 
 MH_API uint16_t kar_set_error(uint16_t CardNo, uint16_t axis, int32_t error) {
@@ -93,7 +91,8 @@ MH_API uint16_t kar_get_factor_error_unit(uint16_t CardNo, uint16_t axis, double
 
 MH_API uint16_t kar_set_pos_error(uint16_t CardNo, uint16_t axis, int32_t MaxPosError) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = older_only(CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, 1.0, MaxPosError); });
+    const uint16_t status =
+        older_only(CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, 1.0, MaxPosError); });
     KAR_LOG(status, "kar_set_pos_error:CardNo:%d,axis:%d,MaxPosError:%d", CardNo, axis, MaxPosError);
     return status;
 }

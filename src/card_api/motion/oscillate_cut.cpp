@@ -20,8 +20,8 @@ namespace cmd = mh::cardcmd;
 // A rotary-cut state read under the export's name: the three flags are 0 before the request and
 // take the card's bytes.
 template <class Read>
-uint16_t rotary_state_export(const char* name, Read read, uint16_t CardNo, int32_t id, uint16_t* done,
-                             uint16_t* busy, uint16_t* error, int32_t* error_id) {
+uint16_t rotary_state_export(const char* name, Read read, uint16_t CardNo, int32_t id, uint16_t* done, uint16_t* busy,
+                             uint16_t* error, int32_t* error_id) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!done || !busy || !error || !error_id) return kTooManyItems;
@@ -120,8 +120,7 @@ uint16_t kar_sine_oscillate_extern(uint16_t CardNo, uint16_t Axis, double Amplit
 
 uint16_t kar_sine_oscillate_extern_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency,
                                         double cycle, uint16_t param) {
-    return sine_oscillate_extern<cmd::Motion_SineOscillateExternUnit>(CardNo, Axis, Amplitude, Frequency, cycle,
-                                                                      param);
+    return sine_oscillate_extern<cmd::Motion_SineOscillateExternUnit>(CardNo, Axis, Amplitude, Frequency, cycle, param);
 }
 
 uint16_t kar_sine_oscillate_stop(uint16_t CardNo, uint16_t Axis) {
@@ -136,15 +135,14 @@ uint16_t kar_sine_oscillate_stop(uint16_t CardNo, uint16_t Axis) {
 // Rotary cutting
 
 uint16_t kar_set_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute,
-                                     double rotary_axis_radius, int32_t rotary_axis_knife_num,
-                                     double feed_axis_radius, double cutlength, double sync_start_pos,
-                                     double sync_stop_pos, double rot_start_pos, double fed_stop_pos) {
+                                     double rotary_axis_radius, int32_t rotary_axis_knife_num, double feed_axis_radius,
+                                     double cutlength, double sync_start_pos, double sync_stop_pos,
+                                     double rot_start_pos, double fed_stop_pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        cmd::Motion_SetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius, rotary_axis_knife_num,
-                                     feed_axis_radius, cutlength, sync_start_pos, sync_stop_pos, rot_start_pos,
-                                     fed_stop_pos);
+    const uint16_t status = cmd::Motion_SetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius,
+                                                         rotary_axis_knife_num, feed_axis_radius, cutlength,
+                                                         sync_start_pos, sync_stop_pos, rot_start_pos, fed_stop_pos);
     KAR_LOG(status,
             "kar_set_apf_rotary_cut_init:CardNo:%d,rotary_cut_id:%d,execute:%d,rotary_axis_radius:%f,"
             "rotary_axis_knife_num:%d,feed_axis_radius:%f,cutlength:%f,sync_start_pos:%f,sync_stop_pos:%f,"
@@ -163,16 +161,15 @@ uint16_t kar_get_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uin
     if (!execute || !rotary_axis_radius || !rotary_axis_knife_num || !feed_axis_radius || !cutlength ||
         !sync_start_pos || !sync_stop_pos || !rot_start_pos || !fed_stop_pos)
         return kTooManyItems;
-    const uint16_t status =
-        cmd::Motion_GetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius, rotary_axis_knife_num,
-                                     feed_axis_radius, cutlength, sync_start_pos, sync_stop_pos, rot_start_pos,
-                                     fed_stop_pos);
+    const uint16_t status = cmd::Motion_GetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius,
+                                                         rotary_axis_knife_num, feed_axis_radius, cutlength,
+                                                         sync_start_pos, sync_stop_pos, rot_start_pos, fed_stop_pos);
     KAR_LOG(status,
             "kar_get_apf_rotary_cut_init:CardNo:%d,rotary_cut_id:%d,execute:%d,rotary_axis_radius:%f,"
             "rotary_axis_knife_num:%d,feed_axis_radius:%f,cutlength:%f,sync_start_pos:%f,sync_stop_pos:%f,"
             "rot_start_pos:%f,fed_stop_pos:%f",
-            CardNo, rotary_cut_id, *execute, *rotary_axis_radius, *rotary_axis_knife_num, *feed_axis_radius,
-            *cutlength, *sync_start_pos, *sync_stop_pos, *rot_start_pos, *fed_stop_pos);
+            CardNo, rotary_cut_id, *execute, *rotary_axis_radius, *rotary_axis_knife_num, *feed_axis_radius, *cutlength,
+            *sync_start_pos, *sync_stop_pos, *rot_start_pos, *fed_stop_pos);
     return status;
 }
 
@@ -208,17 +205,20 @@ uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t
 
 uint16_t kar_get_apf_rotary_cut_init_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                             uint16_t* error, int32_t* error_id) {
-    return rotary_state_export("kar_get_apf_rotary_cut_init_status", cmd::Motion_GetRotaryCutInitStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
+    return rotary_state_export("kar_get_apf_rotary_cut_init_status", cmd::Motion_GetRotaryCutInitStatus, CardNo,
+                               rotary_cut_id, done, busy, error, error_id);
 }
 
 uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                           uint16_t* error, int32_t* error_id) {
-    return rotary_state_export("kar_get_apf_rotary_cut_in_status", cmd::Motion_GetRotaryCutInStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
+    return rotary_state_export("kar_get_apf_rotary_cut_in_status", cmd::Motion_GetRotaryCutInStatus, CardNo,
+                               rotary_cut_id, done, busy, error, error_id);
 }
 
 uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                            uint16_t* error, int32_t* error_id) {
-    return rotary_state_export("kar_get_apf_rotary_cut_out_status", cmd::Motion_GetRotaryCutOutStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
+    return rotary_state_export("kar_get_apf_rotary_cut_out_status", cmd::Motion_GetRotaryCutOutStatus, CardNo,
+                               rotary_cut_id, done, busy, error, error_id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,8 +227,9 @@ uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_i
 uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        all_finite({SecondVel, SecondPos}) ? cmd::Motion_SetKnifePositioned(c, Crd, SecondVel, SecondPos) : kBadArgument;
+    const uint16_t status = all_finite({SecondVel, SecondPos})
+                                ? cmd::Motion_SetKnifePositioned(c, Crd, SecondVel, SecondPos)
+                                : kBadArgument;
     KAR_LOG(status, "kar_set_knife_positioned:CardNo:%d,Crd:%d,SecondVel=%f,SecondPos=%f", CardNo, Crd, SecondVel,
             SecondPos);
     return status;
@@ -245,11 +246,11 @@ uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondV
 }
 
 uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    return param_u16_set_export({"kar_set_knife_positioned_enable", "Crd", "enable"}, cardcmd::param::kKnifePositionedEnable,
-                                CardNo, Crd, enable);
+    return param_u16_set_export({"kar_set_knife_positioned_enable", "Crd", "enable"},
+                                cardcmd::param::kKnifePositionedEnable, CardNo, Crd, enable);
 }
 
 uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"}, cardcmd::param::kKnifePositionedEnable,
-                                kTooManyItems, CardNo, Crd, enable);
+    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"},
+                                cardcmd::param::kKnifePositionedEnable, kTooManyItems, CardNo, Crd, enable);
 }

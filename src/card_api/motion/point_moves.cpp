@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
-#include "card_api/motion/motion_calls.h"
 #include "card_api/motion/busy_check.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/motion.h"
 
 using mh::cardapi::get_position;
@@ -86,9 +86,9 @@ uint16_t send_pmove_extern(CardContext& c, uint16_t axis, double dist, const Pmv
                            uint16_t posi_mode) {
     if (!thousandths_fit_i32(p.min_vel, p.max_vel, p.stop_vel)) return kBadArgument;
     const uint16_t status = cardcmd::Motion_PmoveExtern(
-        &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist), thousandths(p.min_vel),
-        thousandths(p.max_vel), thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc),
-        mh::card::truncate_to_i32(p.dec), s, static_cast<uint8_t>(posi_mode));
+        &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist), thousandths(p.min_vel), thousandths(p.max_vel),
+        thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc), mh::card::truncate_to_i32(p.dec), s,
+        static_cast<uint8_t>(posi_mode));
     if (status == kOk) cache_profile_s(c, axis, p, s);
     return status;
 }
@@ -244,7 +244,8 @@ uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16
 uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? models::q9623_vmove(CardNo, axis, dir) : models::q7216_vmove(CardNo, axis, dir);
+    const uint16_t status =
+        newer_set(*c) ? models::q9623_vmove(CardNo, axis, dir) : models::q7216_vmove(CardNo, axis, dir);
     KAR_LOG(status, "kar_vmove:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
     return status;
 }
@@ -265,8 +266,8 @@ uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Mi
         const double acc = std::fabs((Max_Vel - Min_Vel) / Tacc);
         const double dec = std::fabs((Max_Vel - stop_Vel) / Tdec);
         drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, acc < kMinRate, dec < kMinRate);
-        status = send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s_curve_ms(s_para),
-                                   posi_mode);
+        status =
+            send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s_curve_ms(s_para), posi_mode);
     }
     KAR_LOG(status,
             "kar_pmove_extern:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,s_para:%f,"
@@ -342,9 +343,8 @@ namespace {
 // A move through an intermediate position as the card plans it: the axis check, then the
 // request of the given form with the arguments as they came.
 template <class Encoder>
-uint16_t mid_move_sent(CardContext& c, uint16_t axis, double mid_pos, double target_pos, double min_vel,
-                       double max_vel, double stop_vel, double acc, double dec, uint16_t posi_mode,
-                       const Encoder& encoder) {
+uint16_t mid_move_sent(CardContext& c, uint16_t axis, double mid_pos, double target_pos, double min_vel, double max_vel,
+                       double stop_vel, double acc, double dec, uint16_t posi_mode, const Encoder& encoder) {
     if (!axis_valid(c, axis)) return kBadArgument;
     return encoder(&c, static_cast<uint8_t>(axis), mid_pos, target_pos, min_vel, max_vel, stop_vel, acc, dec,
                    static_cast<uint8_t>(posi_mode));
@@ -433,8 +433,8 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
 
 uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                                  double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
-    return mid_move_unit_export(cardcmd::Motion_TPmoveExtern, MidMoveLogName::kUnit, CardNo, axis, MidPos,
-                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return mid_move_unit_export(cardcmd::Motion_TPmoveExtern, MidMoveLogName::kUnit, CardNo, axis, MidPos, TargetPos,
+                                Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
 }
 
 uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,

@@ -3,8 +3,8 @@
 // vector speed of others. The card runs them; the host checks a few arguments and sends.
 #include <cstdint>
 
-#include "card_commands/conti_control.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/special_motion.h"
 
@@ -15,9 +15,7 @@ constexpr uint16_t kPortalAxesLimit = 128;
 constexpr uint16_t kTangentAxisLimit = 255;
 
 // A coordinate system is tested on its low four bits against the card's count.
-bool crd_in_range(const CardContext& c, uint16_t crd) {
-    return c.m_byCrdNum <= 16 && (crd & 0xF) < c.m_byCrdNum;
-}
+bool crd_in_range(const CardContext& c, uint16_t crd) { return c.m_byCrdNum <= 16 && (crd & 0xF) < c.m_byCrdNum; }
 
 }  // namespace
 
@@ -61,8 +59,8 @@ uint16_t kar_m_move_set_xy_para(uint16_t CardNo, uint16_t Crd, double xy_param1,
     return cardcmd::Motion_MMoveSetXyPara(c, Crd, xy_param1, xy_param2, xy_param3, xy_values, count);
 }
 
-uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy_param1, double* xy_param2,
-                                double* xy_param3, uint16_t count, double* xy_values) {
+uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy_param1, double* xy_param2, double* xy_param3,
+                                uint16_t count, double* xy_values) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!xy_param1 || !xy_param2 || !xy_param3 || !xy_values) return kTooManyItems;
@@ -92,11 +90,10 @@ uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num
     if (!crd_in_range(*c, Crd)) return kBadArgument;
     if (!axis_num || !axis_list || !value_list1 || !value_list2 || !value_list3 || !mode) return kTooManyItems;
     uint16_t m = 0;
-    const uint16_t status =
-        newer_set(*c)
-            ? cardcmd::Motion_GetMMoveConfig(c, Crd, axis_num, &m, axis_list, value_list1, value_list2, value_list3)
-            : cardcmd::Motion_GetMMoveConfigLegacy(c, Crd, axis_num, &m, axis_list, value_list1, value_list2,
-                                                   value_list3);
+    const uint16_t status = newer_set(*c) ? cardcmd::Motion_GetMMoveConfig(c, Crd, axis_num, &m, axis_list, value_list1,
+                                                                           value_list2, value_list3)
+                                          : cardcmd::Motion_GetMMoveConfigLegacy(c, Crd, axis_num, &m, axis_list,
+                                                                                 value_list1, value_list2, value_list3);
     // A count above the arrays' slots fills them and gives 100, the mode with them.
     if (status == kOk || status == mh::card::kCardBufferTooSmall) *mode = static_cast<int16_t>(m);
     return status;

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "card_commands/conti_control.h"
 #include "card_access/card_registers.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
-#include "card_api/motion/motion_calls.h"
 #include "card_api/fast_read.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/axis_read.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/extended_settings.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
@@ -59,10 +59,8 @@ uint16_t check_and_repair_equiv(CardContext& c, uint16_t axis) {
 
 // A fast read of one axis or of all axes into out; status 0.
 uint16_t read_fast(uint16_t card_no, CardContext& c, uint16_t axis, FastReadKind kind, FastRead path, double* out) {
-    if (axis == kAllAxes)
-        fast_values_all(card_no, c, kind, path, out);
-    else
-        *out = fast_value(card_no, c, axis, kind, path);
+    if (axis == kAllAxes) fast_values_all(card_no, c, kind, path, out);
+    else *out = fast_value(card_no, c, axis, kind, path);
     return kOk;
 }
 
@@ -138,10 +136,8 @@ int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
     return by_route(
         route_of(*c),
         [&] {
-            if (legacy_record(*c))
-                cardcmd::Axis_ReadValues(c, AxisValue::kPositionExtern, axis, v, 1);
-            else
-                get_position_unit(CardNo, axis, v);
+            if (legacy_record(*c)) cardcmd::Axis_ReadValues(c, AxisValue::kPositionExtern, axis, v, 1);
+            else get_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
         [&] {
@@ -151,9 +147,7 @@ int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
         [&] { return static_cast<int32_t>(models::q7216_get_position(CardNo, axis)); });
 }
 
-int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
-    return get_position(CardNo, axis);
-}
+int32_t kar_get_position(uint16_t CardNo, uint16_t axis) { return get_position(CardNo, axis); }
 
 uint16_t mh::cardapi::get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
     const CallTimer timer(mh::card::TimedCall::kGetPositionUnit);
@@ -163,10 +157,8 @@ uint16_t mh::cardapi::get_position_unit(uint16_t CardNo, uint16_t axis, double* 
     if (const uint16_t bad = check_and_repair_equiv(*c, axis); bad != kOk) return bad;
     const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kPosition);
     uint16_t status;
-    if (fast_memory_path(path))
-        status = read_fast(CardNo, *c, axis, FastReadKind::kPosition, path, position);
-    else if (path == FastRead::kQ9862)
-        status = models::q9862_get_position_unit(CardNo, axis, position);
+    if (fast_memory_path(path)) status = read_fast(CardNo, *c, axis, FastReadKind::kPosition, path, position);
+    else if (path == FastRead::kQ9862) status = models::q9862_get_position_unit(CardNo, axis, position);
     else
         status = by_route(
             route_of(*c), [&] { return read_values(*c, AxisValue::kPosition, axis, position, all_axes_count(*c)); },
@@ -268,16 +260,11 @@ int32_t mh::cardapi::get_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
-        case FastRead::kBar2:
-            return models::q9647_get_encoder_bar2(CardNo, axis);
-        case FastRead::kStatusArea:
-            return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
-        case FastRead::kQ9862:
-            return static_cast<int32_t>(models::q9862_get_encoder(CardNo, axis));
-        case FastRead::kBar2EncoderInput:
-            return fast_encoder_by_input_mode(CardNo, *c, axis);
-        case FastRead::kByCommand:
-            break;
+        case FastRead::kBar2: return models::q9647_get_encoder_bar2(CardNo, axis);
+        case FastRead::kStatusArea: return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
+        case FastRead::kQ9862: return static_cast<int32_t>(models::q9862_get_encoder(CardNo, axis));
+        case FastRead::kBar2EncoderInput: return fast_encoder_by_input_mode(CardNo, *c, axis);
+        case FastRead::kByCommand: break;
     }
     if (mh::card::card_type_register_reader(c->m_dwCardType)) return models::q8153_get_encoder(CardNo, axis);
     double v[kMaxAxes] = {};
@@ -295,9 +282,7 @@ int32_t mh::cardapi::get_encoder(uint16_t CardNo, uint16_t axis) {
         [&] { return static_cast<int32_t>(models::q7216_get_encoder(CardNo, axis)); });
 }
 
-int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
-    return get_encoder(CardNo, axis);
-}
+int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) { return get_encoder(CardNo, axis); }
 
 uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
     const CallTimer timer(mh::card::TimedCall::kGetEncoderUnit);
@@ -307,10 +292,8 @@ uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* e
     if (const uint16_t bad = check_and_repair_equiv(*c, axis); bad != kOk) return bad;
     const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kEncoder);
     uint16_t status;
-    if (fast_memory_path(path))
-        status = read_fast(CardNo, *c, axis, FastReadKind::kEncoder, path, encoder);
-    else if (path == FastRead::kQ9862)
-        status = models::q9862_get_encoder_unit(CardNo, axis, encoder);
+    if (fast_memory_path(path)) status = read_fast(CardNo, *c, axis, FastReadKind::kEncoder, path, encoder);
+    else if (path == FastRead::kQ9862) status = models::q9862_get_encoder_unit(CardNo, axis, encoder);
     else
         status = by_route(
             route_of(*c), [&] { return read_extern(*c, AxisValue::kEncoder, axis, encoder); },
@@ -375,19 +358,15 @@ int32_t mh::cardapi::get_target_position(uint16_t CardNo, uint16_t axis) {
         route_of(*c),
         [&] {
             double v[kMaxAxes] = {};
-            if (legacy_record(*c))
-                cardcmd::Axis_ReadValues(c, AxisValue::kTargetPlatform, axis, v, 1);
-            else
-                get_target_position_unit(CardNo, axis, v);
+            if (legacy_record(*c)) cardcmd::Axis_ReadValues(c, AxisValue::kTargetPlatform, axis, v, 1);
+            else get_target_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
         [&] { return models::q9623_get_target_position(CardNo, axis); },
         [&] { return models::q7216_get_target_position(CardNo, axis); });
 }
 
-int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
-    return get_target_position(CardNo, axis);
-}
+int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) { return get_target_position(CardNo, axis); }
 
 uint16_t mh::cardapi::get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
     CardContext* c = card_ctx(CardNo);
@@ -426,10 +405,8 @@ double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
     return by_route(
         route_of(*c),
         [&] {
-            if (legacy_record(*c))
-                models::q9623_read_current_speed_new(CardNo, axis, v);
-            else
-                read_current_speed_unit(CardNo, axis, v);
+            if (legacy_record(*c)) models::q9623_read_current_speed_new(CardNo, axis, v);
+            else read_current_speed_unit(CardNo, axis, v);
             return v[0];
         },
         [&] {

@@ -73,22 +73,23 @@ uint16_t jerk_ratio_get(const Row& row, const JerkRatioNames& n, uint16_t CardNo
 // ---- single-axis profiles ----
 
 uint16_t mh::cardapi::set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
-                                   double Tdec, double Stop_Vel) {
+                                  double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route(
         route_of(*c),
         [&] {
-            return legacy_record(*c) ? models::q9623_set_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                     : models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+            return legacy_record(*c)
+                       ? models::q9623_set_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                       : models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         },
         [&] { return models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
         [&] {
             if (zero_start_stop(*c)) return models::q7216_set_profile(CardNo, axis, 0.0, Max_Vel, Tacc, Tdec, 0.0);
             return models::q7216_set_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         });
-    KAR_LOG(status, "kar_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
-            axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    KAR_LOG(status, "kar_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo, axis,
+            Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return status;
 }
 
@@ -97,20 +98,21 @@ uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double 
     return set_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
-uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
-                         double* Tdec, double* Stop_Vel) {
+uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc, double* Tdec,
+                         double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route(
         route_of(*c),
         [&] {
-            return legacy_record(*c) ? models::q9623_get_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                     : models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+            return legacy_record(*c)
+                       ? models::q9623_get_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                       : models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         },
         [&] { return models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
         [&] { return models::q7216_get_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); });
-    KAR_LOG(status, "kar_get_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
-            axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
+    KAR_LOG(status, "kar_get_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo, axis,
+            log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
     return status;
 }
 
@@ -122,14 +124,14 @@ uint16_t mh::cardapi::set_profile_unit(uint16_t CardNo, uint16_t axis, double Mi
     const uint16_t status = route_of(*c) == Route::kOlderSet
                                 ? models::q7216_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
                                 : models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    KAR_LOG(status, "kar_set_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
-            CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    KAR_LOG(status, "kar_set_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
+            axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     timer.record();
     return status;
 }
 
-uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
-                              double Tdec, double Stop_Vel) {
+uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                              double Stop_Vel) {
     return set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
@@ -141,10 +143,9 @@ uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, d
     const uint16_t status = route_of(*c) == Route::kOlderSet
                                 ? models::q7216_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
                                 : models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    KAR_LOG_ON_FAILURE(status,
-                       "kar_get_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
-                       CardNo, axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec),
-                       log_out(Stop_Vel));
+    KAR_LOG_ON_FAILURE(
+        status, "kar_get_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
+        axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
     timer.record();
     return status;
 }
@@ -197,8 +198,8 @@ uint16_t kar_set_acc_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, dou
     return status;
 }
 
-uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc,
-                             double* Dec, double* Stop_Vel) {
+uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc, double* Dec,
+                             double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = platform_older_set(*c)
@@ -213,8 +214,8 @@ uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, 
                                 double Tdec, double Ajerk, double Djerk, double stop_vel) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel})) return kBadArgument;
-        const uint16_t s = cardcmd::Motion_SetProfileExtern(&c, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk,
-                                                            stop_vel);
+        const uint16_t s =
+            cardcmd::Motion_SetProfileExtern(&c, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
         if (s != kUnknownCommand) return s;
         return models::q7216_set_profile_extern(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
     });
@@ -320,51 +321,49 @@ uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, 
                                                 double accTime, double decTime, double jerkAccRatio,
                                                 double jerkDecRatio, double stop_vel) {
     return jerk_ratio_set(cardcmd::Motion_SetAccTimeJerkRatioProfile,
-                          {"kar_set_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo,
-                          axis, Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
+                          {"kar_set_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo, axis,
+                          Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
                                                 double* accTime, double* decTime, double* jerkAccRatio,
                                                 double* jerkDecRatio, double* stop_vel) {
     return jerk_ratio_get(cardcmd::Axis_GetAccTimeJerkRatioProfile,
-                          {"kar_get_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo,
-                          axis, Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
+                          {"kar_get_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo, axis,
+                          Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel, double Max_Vel,
                                                    double averageAcc, double averageDec, double jerkAccRatio,
                                                    double jerkDecRatio, double stop_vel) {
     return jerk_ratio_set(cardcmd::Motion_SetVectorAccJerkRatioProfile,
-                          {"kar_set_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"},
-                          CardNo, CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio,
-                          stop_vel);
+                          {"kar_set_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"}, CardNo,
+                          CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel, double* Max_Vel,
                                                    double* averageAcc, double* averageDec, double* jerkAccRatio,
                                                    double* jerkDecRatio, double* stop_vel) {
     return jerk_ratio_get(cardcmd::Axis_GetVectorAccJerkRatioProfile,
-                          {"kar_get_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"},
-                          CardNo, CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio,
-                          stop_vel);
+                          {"kar_get_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"}, CardNo,
+                          CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 // The two vector time forms log under the single-axis setter's name, as released.
-uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
-                                                       double Max_Vel, double accTime, double dectime,
-                                                       double jerkAccRatio, double jerkDecRatio, double stop_vel) {
+uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel, double Max_Vel,
+                                                       double accTime, double dectime, double jerkAccRatio,
+                                                       double jerkDecRatio, double stop_vel) {
     return jerk_ratio_set(cardcmd::Motion_SetVectorAccTimeJerkRatioProfile,
-                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"},
-                          CardNo, CrdID, Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
+                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"}, CardNo, CrdID,
+                          Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
                                                        double* Max_Vel, double* accTime, double* dectime,
                                                        double* jerkAccRatio, double* jerkDecRatio, double* stop_vel) {
     return jerk_ratio_get(cardcmd::Axis_GetVectorAccTimeJerkRatioProfile,
-                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"},
-                          CardNo, CrdID, Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
+                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"}, CardNo, CrdID,
+                          Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 // ---- the whole vector profile, read back ----

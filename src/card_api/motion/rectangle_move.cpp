@@ -2,8 +2,8 @@
 // filled by the list's rectangle segment and closed. The older command set refuses while the
 // coordinate system's list still runs (53), resends the list's smoothing time after the start
 // and marks the coordinate system as running a list.
-#include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
+#include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
@@ -31,10 +31,11 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
     const auto fill = [&] {
         return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
-                                             mode_of(rect_mode), posi_mode, 0);
+                                         mode_of(rect_mode), posi_mode, 0);
     };
     if (on_platform_7339(*c)) {
-        mh::card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, Crd, kLookaheadCentre);  // its answer is not used
+        mh::card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, Crd,
+                                      kLookaheadCentre);  // its answer is not used
         uint16_t s = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
         if (s == kOk) s = models::qxtob_conti_start_list(CardNo, Crd);
         if (s == kOk) s = fill();
@@ -47,7 +48,8 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     return mh::models::older_list_move(
         CardNo, Crd, AxisNum, AxisList, [](CardContext&, uint8_t) { return kOk; },
         [](CardContext& card, uint8_t k) {
-            return mh::card::MSetting_SetParamI32(&card, cardcmd::param::kCrdSmoothTime, k, card.m_nVectorSmoothTime[k]);
+            return mh::card::MSetting_SetParamI32(&card, cardcmd::param::kCrdSmoothTime, k,
+                                                  card.m_nVectorSmoothTime[k]);
         },
         fill);
 }

@@ -9,12 +9,12 @@ using mh::cardapi::set_softlimit;
 using mh::cardapi::set_softlimit_unit;
 
 uint16_t mh::cardapi::set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                     uint16_t SL_action, int32_t N_limit, int32_t P_limit) {
+                                    uint16_t SL_action, int32_t N_limit, int32_t P_limit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c)
-                                ? models::q9623_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
-                                : models::q7216_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+    const uint16_t status =
+        newer_set(*c) ? models::q9623_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+                      : models::q7216_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     KAR_LOG(status, "kar_set_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
@@ -25,16 +25,16 @@ uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint
     return set_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
 }
 
-uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                           uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit) {
+uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel, uint16_t* SL_action,
+                           int32_t* N_limit, int32_t* P_limit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        newer_set(*c) ? models::q9623_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
-                      : models::q7216_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+        newer_set(*c)
+            ? models::q9623_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+            : models::q7216_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     KAR_LOG(status, "kar_get_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
-            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit),
-            log_out(P_limit));
+            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit), log_out(P_limit));
     return status;
 }
 
@@ -49,7 +49,8 @@ uint16_t mh::cardapi::set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_
                                                    static_cast<uint8_t>(source_sel), static_cast<uint8_t>(SL_action),
                                                    N_limit, P_limit)
             : kBadArgument;
-    KAR_LOG(status, "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
+    KAR_LOG(status,
+            "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
 }
@@ -77,8 +78,8 @@ uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable
         if (P_limit != nullptr) *P_limit = p;
         return kOk;
     });
-    KAR_LOG(status, "kar_get_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
-            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit),
-            log_out(P_limit));
+    KAR_LOG(status,
+            "kar_get_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
+            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit), log_out(P_limit));
     return status;
 }

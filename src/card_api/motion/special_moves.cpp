@@ -39,9 +39,9 @@ uint16_t kar_umove_unit(uint16_t CardNo, uint16_t group, uint16_t mode, uint16_t
                         uint16_t down_axis, double down_pos, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const cmd::UmoveArgs a{group,    mode,           sources,          io_index,         io_value,
-                           up_axis,  up_pos,         up_safe_distance, move_num,         move_axis_list,
-                           move_pos_list, move_param_list, down_axis,  down_pos,         posi_mode};
+    const cmd::UmoveArgs a{
+        group,    mode,           sources,       io_index,        io_value,  up_axis,  up_pos,   up_safe_distance,
+        move_num, move_axis_list, move_pos_list, move_param_list, down_axis, down_pos, posi_mode};
     const uint16_t status = cmd::Motion_UmoveUnit(c, a);
     KAR_LOG(status,
             "kar_umove_unit:CardNo:%d,group:%d,mode:%d,sources:%d,io_index:%d,io_value:%d,up_axis:%d,up_pos:%f,"
@@ -111,7 +111,8 @@ uint16_t kar_stop_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMod
 }
 
 uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    return soft_land_export("kar_clear_pt_soft_land_errcode", cmd::Motion_PtSoftLandClearError, CardNo, AxisNo, RunMode);
+    return soft_land_export("kar_clear_pt_soft_land_errcode", cmd::Motion_PtSoftLandClearError, CardNo, AxisNo,
+                            RunMode);
 }
 
 uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag) {
@@ -172,7 +173,8 @@ uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, 
             return cmd::Conti_SetGantryErrorProtectUnit(c, Crd, master_axis, dstp_err, emg_err,
                                                         static_cast<uint8_t>(on_off));
         });
-    KAR_LOG(status, "kar_conti_set_gantry_error_protect_unit:CardNo:%d,Crd:%d,master_axis:%d,dstp_err:%f,emg_err:%f,on_off:%d",
+    KAR_LOG(status,
+            "kar_conti_set_gantry_error_protect_unit:CardNo:%d,Crd:%d,master_axis:%d,dstp_err:%f,emg_err:%f,on_off:%d",
             CardNo, Crd, master_axis, dstp_err, emg_err, on_off);
     return status;
 }
@@ -205,7 +207,8 @@ uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_lis
         mh::link::write_diag_log("Err4  kar_ArmSwingMove Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;
     }
-    const uint16_t loaded = models::q7216_PvtTableComplete(CardNo, axis, count, time_list, pos_list, start_vel, end_vel);
+    const uint16_t loaded =
+        models::q7216_PvtTableComplete(CardNo, axis, count, time_list, pos_list, start_vel, end_vel);
     if (loaded != kOk) return loaded;
     return models::q7216_PvtMove(CardNo, 1, &axis);
 }

@@ -73,8 +73,9 @@ uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, d
 
 uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status =
-        idle_refused(CardNo, axis, Curr_Vel, Taccdec) ? kRefused : models::q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
+    const uint16_t status = idle_refused(CardNo, axis, Curr_Vel, Taccdec)
+                                ? kRefused
+                                : models::q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
     KAR_LOG(status, "kar_change_speed:CardNo:%d,axis:%d,Curr_Vel=%f,Taccdec:%f", CardNo, axis, Curr_Vel, Taccdec);
     return status;
 }
@@ -94,8 +95,8 @@ uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel
                                                  static_cast<uint8_t>(pin_num), static_cast<uint8_t>(trig_mode));
     });
     // The double comma is the released line's.
-    KAR_LOG(status, "kar_change_speed_extend:CardNo:%d,axis:%d,Curr_Vel:%f,,Taccdec:%f,pin_num:%d,trig_mode:%d",
-            CardNo, axis, Curr_Vel, Taccdec, pin_num, trig_mode);
+    KAR_LOG(status, "kar_change_speed_extend:CardNo:%d,axis:%d,Curr_Vel:%f,,Taccdec:%f,pin_num:%d,trig_mode:%d", CardNo,
+            axis, Curr_Vel, Taccdec, pin_num, trig_mode);
     return status;
 }
 
@@ -112,8 +113,7 @@ uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist,
         },
         [&] { return models::q7216_reset_target_position_unit(CardNo, axis, dist); },
         [&] { return models::q7216_reset_target_position(CardNo, axis, dist, posi_mode); });
-    KAR_LOG(status, "kar_reset_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist,
-            posi_mode);
+    KAR_LOG(status, "kar_reset_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
@@ -135,8 +135,7 @@ uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist
     } else {
         status = models::q7216_update_target_position(CardNo, axis, dist, posi_mode);
     }
-    KAR_LOG(status, "kar_update_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist,
-            posi_mode);
+    KAR_LOG(status, "kar_update_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
@@ -191,8 +190,9 @@ uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, doubl
         return cardcmd::Motion_SetPmoveChangePosSpeed(&c, static_cast<uint8_t>(axis), tar_rel_pos, tar_vel,
                                                       static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source));
     });
-    KAR_LOG(status, "kar_pmove_change_pos_speed_config:CardNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
-                    "source:%d",
+    KAR_LOG(status,
+            "kar_pmove_change_pos_speed_config:CardNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
+            "source:%d",
             CardNo, axis, tar_vel, tar_rel_pos, trig_mode, source);
     return status;
 }
@@ -208,15 +208,17 @@ uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, d
         if (source != nullptr) *source = src;
         return s;
     });
-    KAR_LOG(status, "kar_get_pmove_change_pos_speed_config:CardNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
-                    "source:%d",
+    KAR_LOG(status,
+            "kar_get_pmove_change_pos_speed_config:CardNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
+            "source:%d",
             CardNo, axis, log_out(tar_vel), log_out(tar_rel_pos), log_out(trig_mode), log_out(source));
     return status;
 }
 
 uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kChangePosSpeedEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kChangePosSpeedEnable, axis,
+                                             static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_pmove_change_pos_speed_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;

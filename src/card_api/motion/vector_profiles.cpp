@@ -44,8 +44,8 @@ const char* second_ramp(Ramp r) { return r == Ramp::kTimes ? "Tdec" : "Dec"; }
 template <class Send>
 uint16_t set_list_profile(uint16_t CardNo, uint16_t Crd, std::array<double, 5> v, Ramp ramp, Send send) {
     const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? static_cast<uint16_t>(send()) : kBadArgument;
-    KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f", CardNo,
-            Crd, v[0], v[1], first_ramp(ramp), v[2], second_ramp(ramp), v[3], v[4]);
+    KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f",
+            CardNo, Crd, v[0], v[1], first_ramp(ramp), v[2], second_ramp(ramp), v[3], v[4]);
     return status;
 }
 
@@ -55,8 +55,8 @@ uint16_t get_list_profile(const CardContext& c, uint16_t CardNo, uint16_t Crd, s
                           ListProfileRead newer) {
     const ListProfileRead read = route_of(c) == Route::kOlderSet ? models::q7216_conti_get_profile : newer;
     const uint16_t status = read(CardNo, Crd, out[0], out[1], out[2], out[3], out[4]);
-    KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f", CardNo,
-            Crd, log_out(out[0]), log_out(out[1]), first_ramp(ramp), log_out(out[2]), second_ramp(ramp),
+    KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f",
+            CardNo, Crd, log_out(out[0]), log_out(out[1]), first_ramp(ramp), log_out(out[2]), second_ramp(ramp),
             log_out(out[3]), log_out(out[4]));
     return status;
 }
@@ -74,7 +74,7 @@ uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel,
     if (!all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
     // Times below 1 ms are kept as 1 ms.
     return models::q7216_set_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc < kMinTime ? kMinTime : Tacc,
-                                    Tdec < kMinTime ? kMinTime : Tdec, Stop_Vel);
+                                            Tdec < kMinTime ? kMinTime : Tdec, Stop_Vel);
 }
 
 uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc, double* Tdec,
@@ -85,8 +85,8 @@ uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Ve
 
 // ---- the list profile ----
 
-uint16_t mh::cardapi::set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
-                                              double Tdec, double Stop_Vel) {
+uint16_t mh::cardapi::set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                              double Tacc, double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     // The older two-list cards take the parameter form, which answers for itself.
@@ -112,8 +112,8 @@ uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_V
     return set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
-uint16_t mh::cardapi::get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
-                                              double* Tdec, double* Stop_Vel) {
+uint16_t mh::cardapi::get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                              double* Tacc, double* Tdec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (route_of(*c) == Route::kOlderSet && two_list_card(*c))
@@ -139,8 +139,8 @@ uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double M
     });
 }
 
-uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
-                                         double* Acc, double* Dec, double* Stop_Vel) {
+uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Acc,
+                                         double* Dec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates,
@@ -149,12 +149,13 @@ uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* 
 
 // ---- the parameter form of the older cards ----
 
-uint16_t mh::cardapi::set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
-                                                   double Tdec, double Stop_Vel) {
+uint16_t mh::cardapi::set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                   double Tacc, double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (unit_form_card(*c)) return set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    const uint16_t status = models::q7216_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    const uint16_t status =
+        models::q7216_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status,
             "kar_set_vector_profile_multicoor:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
@@ -179,14 +180,14 @@ uint16_t mh::cardapi::get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd
     return status;
 }
 
-uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
-                                          double* Tacc, double* Tdec, double* Stop_Vel) {
+uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                          double* Tdec, double* Stop_Vel) {
     return get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 // Only Max_Vel and Acc are used (set) or filled (get).
-uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                              double Acc, double Dec, double Stop_Vel) {
+uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Acc,
+                                              double Dec, double Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_set_vector_profile_multicoor_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc);
     KAR_LOG(status,

@@ -12,15 +12,13 @@
 
 namespace {
 
-
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 }  // namespace
 
 // ---- rectangular zone and interlock ----
 uint16_t kar_set_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
-                                   int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4,
-                                   uint16_t StopMode) {
+                                   int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4, uint16_t StopMode) {
     return models::q7216_set_zone_limit_config(CardNo, AxisList, SourceList, Limit1, Limit2, Limit3, Limit4, StopMode);
 }
 
@@ -43,7 +41,9 @@ uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t*
     return models::q7216_get_interlock_config(CardNo, AxisList, SourceList, Distance, StopMode);
 }
 
-uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable) { return models::q7216_set_interlock_enable(CardNo, enable); }
+uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable) {
+    return models::q7216_set_interlock_enable(CardNo, enable);
+}
 
 // ---- following-error protection ----
 uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t enable, int32_t dstp_error,
@@ -53,8 +53,8 @@ uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t en
         return newer_set(c) ? models::q9623_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
                             : models::q7216_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
     });
-    KAR_LOG(status, "kar_set_grant_error_protect:CardNo:%d,axis:%d,enable:%d,dstp_error:%d,emg_error:%d", CardNo,
-            axis, enable, dstp_error, emg_error);
+    KAR_LOG(status, "kar_set_grant_error_protect:CardNo:%d,axis:%d,enable:%d,dstp_error:%d,emg_error:%d", CardNo, axis,
+            enable, dstp_error, emg_error);
     return status;
 }
 

@@ -94,7 +94,8 @@ uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList
     const uint16_t status =
         set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, true, cardcmd::Safety_SetArcZoneLimit);
     const bool logged = log_rule_standard(status);
-    KAR_LOG_ITEM_IF(logged, "kar_set_arc_zone_limit_config:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
+    KAR_LOG_ITEM_IF(logged,
+                    "kar_set_arc_zone_limit_config:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
                     CardNo, log_elem(AxisList, 0), AxisNum, Radius, Source, StopMode);
     for (uint32_t i = 0; AxisList != nullptr && Center != nullptr && i < kArcZoneAxes; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_set_arc_zone_limit_config:i:%d,AxisList[i]:%d,Center[i]:%f", i, AxisList[i],
@@ -105,8 +106,8 @@ uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList
 uint16_t kar_set_arc_zone_limit_config_unit(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                             const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
     if (arc_axes_apart(AxisList, Center) && card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, false,
-                                         cardcmd::Safety_SetArcZoneLimitUnit);
+    const uint16_t status =
+        set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, false, cardcmd::Safety_SetArcZoneLimitUnit);
     const bool logged = log_rule_standard(status);
     KAR_LOG_ITEM_IF(logged,
                     "kar_set_arc_zone_limit_config_unit:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
@@ -124,7 +125,8 @@ uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint
         get_arc_zone(CardNo, AxisList, AxisNum, Center, Radius, Source, StopMode, cardcmd::Safety_GetArcZoneLimit);
     const bool logged = log_rule_standard(status);
     const uint16_t n = status == kOk ? *AxisNum : 0;
-    KAR_LOG_ITEM_IF(logged, "kar_get_arc_zone_limit_config:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
+    KAR_LOG_ITEM_IF(logged,
+                    "kar_get_arc_zone_limit_config:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
                     CardNo, n != 0 ? AxisList[0] : 0, n, log_out(Radius), log_out(Source), log_out(StopMode));
     for (uint16_t i = 0; i < n; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_get_arc_zone_limit_config:i:%d,AxisList[i]:%d,Center[i]:%f", i, AxisList[i],
@@ -135,16 +137,16 @@ uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint
 uint16_t kar_get_arc_zone_limit_config_unit(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, double* Center,
                                             double* Radius, int16_t* Source, uint16_t* StopMode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = get_arc_zone(CardNo, AxisList, AxisNum, Center, Radius, Source, StopMode,
-                                         cardcmd::Safety_GetArcZoneLimitUnit);
+    const uint16_t status =
+        get_arc_zone(CardNo, AxisList, AxisNum, Center, Radius, Source, StopMode, cardcmd::Safety_GetArcZoneLimitUnit);
     const bool logged = log_rule_standard(status);
     const uint16_t n = status == kOk ? *AxisNum : 0;
     KAR_LOG_ITEM_IF(logged,
                     "kar_get_arc_zone_limit_config_unit:CardNo:%d,axis:%d,AxisNum:%d,Radius:%f,Source:%d,StopMode:%d",
                     CardNo, n != 0 ? AxisList[0] : 0, n, log_out(Radius), log_out(Source), log_out(StopMode));
     for (uint16_t i = 0; i < n; ++i)
-        KAR_LOG_ITEM_IF(logged, "kar_get_arc_zone_limit_config_unit:i:%d,AxisList[i]:%d,Center[i]:%f", i,
-                        AxisList[i], Center[i]);
+        KAR_LOG_ITEM_IF(logged, "kar_get_arc_zone_limit_config_unit:i:%d,AxisList[i]:%d,Center[i]:%f", i, AxisList[i],
+                        Center[i]);
     return status;
 }
 
@@ -168,9 +170,9 @@ uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axis_num, 
     return status;
 }
 
-uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList,
-                                            uint16_t* zone_num, double* zone_pos_a, double* zone_pos_b,
-                                            uint16_t* stop_mode, uint16_t* pos_source) {
+uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList, uint16_t* zone_num,
+                                            double* zone_pos_a, double* zone_pos_b, uint16_t* stop_mode,
+                                            uint16_t* pos_source) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_num || !AxisList || !zone_num || !zone_pos_a || !zone_pos_b || !stop_mode || !pos_source)
@@ -179,9 +181,9 @@ uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num,
         double a[cardcmd::kCollisionValuesMax] = {};
         double b[cardcmd::kCollisionValuesMax] = {};
         uint16_t n_axes = 0, n_zones = 0, stop = 0, source = 0;
-        const uint16_t s = cardcmd::Safety_GetSpaceCollisionZone(&c, &n_axes, axes, cardcmd::kCollisionAxesMax,
-                                                                 &n_zones, a, b, cardcmd::kCollisionValuesMax, &stop,
-                                                                 &source);
+        const uint16_t s =
+            cardcmd::Safety_GetSpaceCollisionZone(&c, &n_axes, axes, cardcmd::kCollisionAxesMax, &n_zones, a, b,
+                                                  cardcmd::kCollisionValuesMax, &stop, &source);
         if (s != kOk) return s;
         const uint32_t values = uint32_t{n_axes} * n_zones;
         if (n_axes > cardcmd::kCollisionAxesMax || values > cardcmd::kCollisionValuesMax) return kTooManyForCaller;
@@ -201,9 +203,8 @@ uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num,
 
 uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kCollisionZoneEnable, 0, enable);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kCollisionZoneEnable, 0, enable); });
     KAR_LOG(status, "kar_set_space_collision_zone_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
@@ -273,9 +274,8 @@ uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const ui
     return status;
 }
 
-uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
-                                         uint16_t* axis_depart_dir, double* home_dist, double* conflict_dist,
-                                         uint16_t* stop_mode) {
+uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list, uint16_t* axis_depart_dir,
+                                         double* home_dist, double* conflict_dist, uint16_t* stop_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_list || !axis_depart_dir || !home_dist || !conflict_dist || !stop_mode) return kBadArgument;

@@ -138,7 +138,6 @@ constexpr uint16_t kCountMismatch = 317;
 constexpr uint16_t kAdvancedKeyFails = 65535;
 constexpr uint16_t kMaxAxis = 254;
 
-
 uint16_t u16(int32_t v) { return static_cast<uint16_t>(v); }
 
 // One axis's section of the file, with the failure bookkeeping of the load.
@@ -266,20 +265,16 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     // The counter mode may clear the count: the position is read before and written back after.
     double unit_position = 0;
     int32_t pulse_position = 0;
-    if (k.platform)
-        get_encoder_unit(card, axis, &unit_position);
-    else
-        pulse_position = get_encoder(card, axis);
+    if (k.platform) get_encoder_unit(card, axis, &unit_position);
+    else pulse_position = get_encoder(card, axis);
     if (!k.x) {
         const int32_t count_mode = s.integer("EncoderCountMode");
         if (count_mode == kMissing) return s.key_fails(12, 307);
         if (const uint16_t st = set_counter_inmode(card, axis, u16(count_mode)); st != kOk)
             return s.setter_fails(12, 1600, st);
     }
-    if (k.platform)
-        set_encoder_unit(card, axis, unit_position);
-    else
-        set_encoder(card, axis, pulse_position);
+    if (k.platform) set_encoder_unit(card, axis, unit_position);
+    else set_encoder(card, axis, pulse_position);
     if (!k.x) {
         const int32_t ez_logic = s.integer("EzCountHighValid");
         if (ez_logic == kMissing) return s.key_fails(13, 308);
@@ -304,7 +299,7 @@ uint16_t load_soft_limits(const AxisSection& s, const CardKind& k) {
         st = set_softlimit_unit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), n, p);
     } else {
         st = set_softlimit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), s.integer("SlNlimitValue", 0),
-                               s.integer("SlPlimitValue", 0));
+                           s.integer("SlPlimitValue", 0));
     }
     return st == kOk ? kOk : s.setter_fails(17, 1100, st);
 }
@@ -315,7 +310,7 @@ uint16_t load_signal_map(const AxisSection& s, const CardKind& k) {
         const char* prefix;
         uint16_t number;
     };
-    static constexpr Signal kSignals[] = {{"Pel", 0}, {"Nel", 1}, {"Org", 2}, {"Emg", 3},
+    static constexpr Signal kSignals[] = {{"Pel", 0},  {"Nel", 1}, {"Org", 2}, {"Emg", 3},
                                           {"Dstp", 4}, {"Alm", 5}, {"Inp", 7}};
     for (const Signal& sig : kSignals) {
         const std::string prefix = sig.prefix;
@@ -346,8 +341,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     }
     double dstp_time = 0;
     if (!s.number("DstpTime", &dstp_time)) return s.key_fails(19, 312);
-    if (const uint16_t st = set_dec_stop_time(card, axis, dstp_time); st != kOk)
-        return s.setter_fails(19, 2200, st);
+    if (const uint16_t st = set_dec_stop_time(card, axis, dstp_time); st != kOk) return s.setter_fails(19, 2200, st);
     if (!k.x) {
         std::array<int32_t, 2> emg{};
         if (!s.integers(std::array{"EMGValid", "EMGHighValid"}, emg)) return s.key_fails(20, 313);
@@ -387,8 +381,8 @@ uint16_t load_axis_parameters(const CardContext& c, uint16_t card, uint16_t axis
         if (!s.number("PulseUnit", &equiv)) return s.key_fails(1, 300);
         if (const uint16_t st = set_equiv(card, axis, equiv); st != kOk) return s.setter_fails(1, 2300, st);
     }
-    const uint16_t st = k.newer && !k.x ? load_home_newer(s, home_export)
-                                        : load_signals_older(s, k, home_export, el_export);
+    const uint16_t st =
+        k.newer && !k.x ? load_home_newer(s, home_export) : load_signals_older(s, k, home_export, el_export);
     if (st != kOk) return st;
     return load_common_tail(s, k, sl_export);
 }

@@ -70,9 +70,8 @@ MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout) {
 }
 
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Card_SetPersistentParamConfig(&c, axis, item);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Card_SetPersistentParamConfig(&c, axis, item); });
     KAR_LOG(status, "kar_set_persistent_param_config:CardNo:%d,axis:%d,item:%d", CardNo, axis, item);
     return status;
 }
@@ -158,8 +157,8 @@ MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2
     return models::q7216_set_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
 }
 
-MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
-                            double* p5, double* p6, double* p7) {
+MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4, double* p5,
+                            double* p6, double* p7) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     return models::q7216_get_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
 }

@@ -82,39 +82,33 @@ MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t l
 }
 
 MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, const uint8_t* data) {
-    return in_bytes(CardNo, start, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentWrite(&c, at, n, data);
-    });
+    return in_bytes(CardNo, start, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentWrite(&c, at, n, data); });
 }
 
 MH_API uint16_t kar_get_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, uint8_t* data) {
-    return in_bytes(CardNo, start, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentRead(&c, at, n, data);
-    });
+    return in_bytes(CardNo, start, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
 }
 
 MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, const int32_t* data) {
-    return in_words(CardNo, kPersistentIntBase, index, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentWrite(&c, at, n, data);
-    });
+    return in_words(CardNo, kPersistentIntBase, index, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentWrite(&c, at, n, data); });
 }
 
 MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, int32_t* data) {
-    return in_words(CardNo, kPersistentIntBase, index, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentRead(&c, at, n, data);
-    });
+    return in_words(CardNo, kPersistentIntBase, index, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
 }
 
 MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data) {
-    return in_words(CardNo, kPersistentFloatBase, index, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentWrite(&c, at, n, data);
-    });
+    return in_words(CardNo, kPersistentFloatBase, index, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentWrite(&c, at, n, data); });
 }
 
 MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data) {
-    return in_words(CardNo, kPersistentFloatBase, index, count, [&](CardContext& c, int32_t at, int32_t n) {
-        return Card_PersistentRead(&c, at, n, data);
-    });
+    return in_words(CardNo, kPersistentFloatBase, index, count,
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
 }
 
 // ---- versions, CRC probe, IP address ----

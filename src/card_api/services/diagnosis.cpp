@@ -104,7 +104,8 @@ MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
         // The command set alone decides: a legacy record on the 0x7339 platform is an older-set card.
         if (newer_set(c)) return kNotSupported;
         if (enable > 1) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0,
+                                             static_cast<uint8_t>(enable));
     });
 }
 
@@ -118,10 +119,11 @@ MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
 
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd,
+                                             static_cast<uint8_t>(enable));
     });
     KAR_DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
-             log_status(status));
+                 log_status(status));
     return status;
 }
 
@@ -130,12 +132,13 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
         if (enable == nullptr) return kBadArgument;
         *enable = 0;
         uint8_t v = 0;
-        if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, &v) != kOk) v = kReadFailedByte;
+        if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, &v) != kOk)
+            v = kReadFailedByte;
         *enable = v;
         return kOk;
     });
     KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
-             log_out(enable), log_status(status));
+                 log_out(enable), log_status(status));
     return status;
 }
 
@@ -153,6 +156,6 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
         return s;
     });
     KAR_DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
-             log_status(status));
+                 log_status(status));
     return status;
 }

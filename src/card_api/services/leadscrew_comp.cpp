@@ -103,17 +103,19 @@ void copy_tables(const TableRead<Head, Value>& pos, const TableRead<Head, Value>
 }
 
 // Cards that keep their pulse tables in the table store.
-bool reads_from_store(const CardContext& c) {
-    return mh::card::card_type_host_pulse_family(c.m_dwCardType);
-}
+bool reads_from_store(const CardContext& c) { return mh::card::card_type_host_pulse_family(c.m_dwCardType); }
 
 // The pulse tables as two single requests, wide (i64 thousandths) on the newer command set.
 uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
                            const int32_t* positive, const int32_t* negative) {
     const bool wide = newer_set(c);
     return both_tables(
-        [&] { return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kPositive, wide, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kNegative, wide, axis, n, startpos, lenpos, negative); });
+        [&] {
+            return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kPositive, wide, axis, n, startpos, lenpos, positive);
+        },
+        [&] {
+            return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kNegative, wide, axis, n, startpos, lenpos, negative);
+        });
 }
 
 // Values of a grid: the product of its two counts.
@@ -126,8 +128,8 @@ uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlo
     if (total == 0) return send_block(0, 0, 0xFFFFFFFFu, values);
     for (uint64_t first = 0; first < total; first += block) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
-        const uint16_t status = send_block(count, static_cast<uint32_t>(first),
-                                           static_cast<uint32_t>(first + count - 1), values + first);
+        const uint16_t status =
+            send_block(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1), values + first);
         if (status != 0) return status;
     }
     return 0;
@@ -202,12 +204,13 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         status = query;
     } else {
         status = n > capacity ? kBadArgument
-                              : models::q7216_set_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive,
-                                                                       negative);
+                              : models::q7216_set_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos,
+                                                                               positive, negative);
     }
     if (log_rule_standard(status))
-        mh::card::write_card_log("kar_set_leadscrew_comp_config CardNo=%d,axis=%d,n=%d,startpos=%d,lenpos=%d,return=%d\n",
-                                 CardNo, axis, n, startpos, lenpos, log_status(status));
+        mh::card::write_card_log(
+            "kar_set_leadscrew_comp_config CardNo=%d,axis=%d,n=%d,startpos=%d,lenpos=%d,return=%d\n", CardNo, axis, n,
+            startpos, lenpos, log_status(status));
     return status;
 }
 
@@ -274,9 +277,8 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
                                                         int32_t point_num) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Comp_SetLeadscrewDatasheetEnable(&c, axis, enable, point_num);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return Comp_SetLeadscrewDatasheetEnable(&c, axis, enable, point_num); });
     KAR_LOG(status, "kar_set_leadscrew_comp_datasheet_enable:CardNo:%d,axis:%d,enable:%d,point_num:%d", CardNo, axis,
             enable, point_num);
     return status;
@@ -304,8 +306,8 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
 // ---- 2-D grids ----
 
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
-                                                      const double* starts, const double* lens,
-                                                      const uint16_t* counts, const double* grid) {
+                                                      const double* starts, const double* lens, const uint16_t* counts,
+                                                      const double* grid) {
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -346,9 +348,8 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
-                                                         const uint16_t* two, const double* starts,
-                                                         const double* lens, const uint16_t* counts,
-                                                         const double* grid) {
+                                                         const uint16_t* two, const double* starts, const double* lens,
+                                                         const uint16_t* counts, const double* grid) {
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -367,8 +368,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
 }
 
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
-                                                         uint16_t* two, double* starts, double* lens,
-                                                         uint16_t* counts, double* grid) {
+                                                         uint16_t* two, double* starts, double* lens, uint16_t* counts,
+                                                         double* grid) {
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -421,8 +422,8 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
-                                                        const uint16_t* two, const double* first,
-                                                        const double* second, double angle) {
+                                                        const uint16_t* two, const double* first, const double* second,
+                                                        double angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(two, first, second)) return kBadArgument;
@@ -434,8 +435,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
 }
 
 MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
-                                                        uint16_t* two, double* first, double* second,
-                                                        double* angle) {
+                                                        uint16_t* two, double* first, double* second, double* angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!given(comp_axis, two, first, second, angle)) return kBadArgument;
@@ -518,8 +518,8 @@ MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
         if (!std::isfinite(err_band)) return kBadArgument;
         return Comp_SetPosCalibrate(&c, axis, settle_time, err_band, enable);
     });
-    KAR_LOG(status, "kar_set_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
-            axis, settle_time, err_band, enable);
+    KAR_LOG(status, "kar_set_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo, axis,
+            settle_time, err_band, enable);
     return status;
 }
 
@@ -539,8 +539,8 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
         if (err_band != nullptr && v.err_band) *err_band = *v.err_band;
         return s;
     });
-    KAR_LOG(status, "kar_get_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
-            axis, log_out(settle_time), log_out(err_band), log_out(enable));
+    KAR_LOG(status, "kar_get_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo, axis,
+            log_out(settle_time), log_out(err_band), log_out(enable));
     return status;
 }
 
@@ -559,8 +559,8 @@ MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t valu
     return models::q7216_set_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
 }
 
-MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                   int32_t* value3, int32_t* value4, double* value5) {
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2, int32_t* value3,
+                                   int32_t* value4, double* value5) {
     return models::q7216_get_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
 }
 

@@ -1,10 +1,10 @@
 // The card's sorting line: configuring, starting and stopping a sorting module (the _ex calls
 // address one of several modules), its trigger counts, camera and valve settings, pieces, phases
 // and device counters, and the older single camera-and-blow unit with its error code.
+#include "card_commands/sorting.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
-#include "card_commands/sorting.h"
 
 namespace {
 
@@ -61,9 +61,18 @@ uint16_t on_card(uint16_t CardNo, Body&& body) {
 SortingLine line_of(uint16_t cameraCount, const int32_t* pCameraPos, const uint16_t* pCamIONo, int32_t cameraTime,
                     uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
                     int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir, uint16_t checkMode) {
-    return {static_cast<uint8_t>(cameraCount), pCameraPos, pCamIONo, cameraTime,
-            static_cast<uint8_t>(cameraTrigLevel), static_cast<uint8_t>(blowCount), pBlowPos, pBlowIONo, blowTime,
-            static_cast<uint8_t>(blowTrigLevel), static_cast<uint8_t>(axis), static_cast<uint8_t>(dir),
+    return {static_cast<uint8_t>(cameraCount),
+            pCameraPos,
+            pCamIONo,
+            cameraTime,
+            static_cast<uint8_t>(cameraTrigLevel),
+            static_cast<uint8_t>(blowCount),
+            pBlowPos,
+            pBlowIONo,
+            blowTime,
+            static_cast<uint8_t>(blowTrigLevel),
+            static_cast<uint8_t>(axis),
+            static_cast<uint8_t>(dir),
             static_cast<uint8_t>(checkMode)};
 }
 
@@ -109,9 +118,9 @@ MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCoun
     if (line_too_large(cameraCount, blowCount)) return kTooMany;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetInitConfig(c, line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
-                                                blowCount, pBlowPos, pBlowIONo, blowTime, blowTrigLevel, axis, dir,
-                                                checkMode));
+        return Sorting_SetInitConfig(
+            c, line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel, blowCount, pBlowPos, pBlowIONo,
+                       blowTime, blowTrigLevel, axis, dir, checkMode));
     });
     KAR_LOG(status, "kar_sorting_set_init_config:CardNo:%d,cameraCount:%d,cameraTime:%d,blowCount:%d", CardNo,
             cameraCount, cameraTime, blowCount);
@@ -237,19 +246,18 @@ MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo) {
 }
 
 MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
-                                               const uint16_t* pCamIONo, int32_t cameraTime,
-                                               uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos,
-                                               const uint16_t* pBlowIONo, int32_t blowTime, uint16_t blowTrigLevel,
-                                               uint16_t axis, uint16_t dir, uint16_t checkMode,
-                                               uint16_t sortModuleNo) {
+                                               const uint16_t* pCamIONo, int32_t cameraTime, uint16_t cameraTrigLevel,
+                                               uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
+                                               int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir,
+                                               uint16_t checkMode, uint16_t sortModuleNo) {
     if (line_too_large(cameraCount, blowCount)) return kTooMany;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetInitConfigEx(c,
-                                       line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
-                                               blowCount, pBlowPos, pBlowIONo, blowTime, blowTrigLevel, axis, dir,
-                                               checkMode),
-                                       module_byte(sortModuleNo));
+        return Sorting_SetInitConfigEx(
+            c,
+            line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel, blowCount, pBlowPos, pBlowIONo,
+                    blowTime, blowTrigLevel, axis, dir, checkMode),
+            module_byte(sortModuleNo));
     });
     KAR_LOG(status,
             "kar_sorting_set_init_config_ex:CardNo:%d,cameraCount:%d,pCameraPos[0]:%d,pCamIONo[0]:%d,cameraTime:%d,"
@@ -266,7 +274,8 @@ MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t c
                                                      uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt, module_byte(sortModuleNo));
+        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt,
+                                            module_byte(sortModuleNo));
     });
     KAR_LOG(status, "kar_sorting_set_camera_trig_count_ex:CardNo:%d,cameraNum:%d,cameraTrigCnt:%d,sortModuleNo:%d",
             CardNo, cameraNum, cameraTrigCnt, sortModuleNo);
@@ -306,8 +315,8 @@ MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
         return Sorting_GetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt,
                                           module_byte(sortModuleNo));
     });
-    KAR_LOG(status, "kar_sorting_get_blow_trig_count_ex:CardNo:%d,blowNum:%d,count:%d,sortModuleNo:%d", CardNo,
-            blowNum, count, sortModuleNo);
+    KAR_LOG(status, "kar_sorting_get_blow_trig_count_ex:CardNo:%d,blowNum:%d,count:%d,sortModuleNo:%d", CardNo, blowNum,
+            count, sortModuleNo);
     return status;
 }
 
@@ -315,8 +324,8 @@ MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index
                                                  uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetCameraConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime,
-                                         ioNo, trigLevel);
+        return Sorting_GetCameraConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime, ioNo,
+                                         trigLevel);
     });
     KAR_LOG(status,
             "kar_sorting_get_camera_config_ex:CardNo:%d,index:%d,pos:%d,trigTime:%d,ioNo:%d,trigLevel:%d,"
@@ -426,7 +435,9 @@ MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t*
     return models::q7216_get_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
 }
 
-MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo) { return models::q7216_clear_camerablow_errorcode(CardNo); }
+MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo) {
+    return models::q7216_clear_camerablow_errorcode(CardNo);
+}
 
 // Returns 0 even when the code cannot be read; the code then reads 255.
 MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode) {

@@ -81,11 +81,11 @@ MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t Tra
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!newer_set(c))
             return models::q7216_read_trace_data(CardNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(TraceOption),
-                                         TraceCount, TraceValue1, TraceValue2, TraceInfo);
+                                                 TraceCount, TraceValue1, TraceValue2, TraceInfo);
         // The newer form: *TraceCount is the number of records each array holds.
         if (TraceCount == nullptr || *TraceCount <= 0) return kBadArgument;
         return models::q9623_read_trace_data(CardNo, axis, TraceOption, static_cast<uint32_t>(*TraceCount), TraceValue1,
-                                     TraceValue2, TraceInfo);
+                                             TraceValue2, TraceInfo);
     });
 }
 
@@ -198,8 +198,8 @@ MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t
     });
 }
 
-MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
-                                    int32_t* object_total_bytes, int32_t* object_total_num) {
+MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num, int32_t* object_total_bytes,
+                                    int32_t* object_total_num) {
     return with_card(CardNo, [&](CardContext& c) {
         int32_t v[4] = {};
         const uint16_t s = Trace_GetState(&c, v);
@@ -233,9 +233,7 @@ MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo) {
 }
 
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Trace_SetSource(&c, source);
-    });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Trace_SetSource(&c, source); });
     KAR_LOG(status, "kar_trace_set_source:CardNo:%d,source:%d", CardNo, source);
     return status;
 }
@@ -250,18 +248,15 @@ MH_API uint16_t kar_trace_data_reset(uint16_t CardNo) {
 
 MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
                                           uint16_t console_enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return MessageBuffer_Enable(&c, index, buffer_size, console_enable);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return MessageBuffer_Enable(&c, index, buffer_size, console_enable); });
     KAR_LOG(status, "kar_message_buffer_enable:CardNo:%d,index:%d,buffer_size:%d,console_enable:%d", CardNo, index,
             buffer_size, console_enable);
     return status;
 }
 
 MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return MessageBuffer_Disable(&c, index);
-    });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return MessageBuffer_Disable(&c, index); });
     KAR_LOG(status, "kar_message_buffer_disable:CardNo:%d,index:%d", CardNo, index);
     return status;
 }

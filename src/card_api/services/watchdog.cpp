@@ -197,8 +197,8 @@ uint16_t kar_set_emg_lock(uint16_t CardNo, uint16_t enable, uint16_t bit_no, uin
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Safety_SetEmgLock(&c, enable, bit_no, level, out_mark, out_level);
     });
-    KAR_LOG(status, "kar_set_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo,
-            enable, bit_no, level, out_mark, out_level);
+    KAR_LOG(status, "kar_set_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo, enable,
+            bit_no, level, out_mark, out_level);
     return status;
 }
 
@@ -218,8 +218,8 @@ uint16_t kar_get_emg_lock(uint16_t CardNo, uint16_t* enable, uint16_t* bit_no, u
         *out_mark = mark;
         *out_level = out;
     }
-    KAR_LOG(status, "kar_get_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo,
-            *enable, *bit_no, *level, *out_mark, *out_level);
+    KAR_LOG(status, "kar_get_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo, *enable,
+            *bit_no, *level, *out_mark, *out_level);
     return status;
 }
 

@@ -14,12 +14,9 @@ namespace mh::cardapi {
 
 template <class T>
 inline bool block_arg_ok(T v) {
-    if constexpr (std::is_pointer_v<T>)
-        return v != nullptr;
-    else if constexpr (std::is_floating_point_v<T>)
-        return std::isfinite(v);
-    else
-        return true;
+    if constexpr (std::is_pointer_v<T>) return v != nullptr;
+    else if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    else return true;
 }
 
 template <class Encoder, class... Args>

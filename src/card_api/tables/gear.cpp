@@ -24,8 +24,8 @@ constexpr int32_t kGearPosiRelative = 0;
 
 // ---- legacy gear profiles (the back-ends test the card number) ----
 
-uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
-                            int32_t value2, int32_t value3) {
+uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1, int32_t value2,
+                            int32_t value3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     return models::q7216_SetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
 }
@@ -54,7 +54,8 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
     }
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
-        ratio_status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
+        ratio_status =
+            mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
     // The ratio's status is only logged: the profile is sent whatever it was.
     KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, enable, master_axis, ratio);
@@ -99,8 +100,8 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = !std::isfinite(ratio) ? kBadArgument
-                                                  : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis,
-                                                                                   static_cast<float>(ratio));
+                                                  : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio,
+                                                                                   axis, static_cast<float>(ratio));
     KAR_LOG(status, "kar_set_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, ratio);
     return status;
 }
@@ -115,16 +116,16 @@ uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio
 
 // ---- gear engagement blocks (key: the slave axis, a byte) ----
 
-uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
-                     double f8, double f9, uint8_t a10) {
+uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7, double f8,
+                     double f9, uint8_t a10) {
     return block_call(CardNo, cardcmd::Gear_GearIn, a2, key, a4, f5, f6, f7, f8, f9, a10);
 }
 
 uint16_t kar_get_gear_in(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6, double* f7,
                          double* f8, double* f9, uint8_t* a10) {
     return block_call(
-        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearIn(c, k, outs...); }, key,
-        a2, a4, f5, f6, f7, f8, f9, a10);
+        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearIn(c, k, outs...); }, key, a2,
+        a4, f5, f6, f7, f8, f9, a10);
 }
 
 uint16_t kar_update_gear_scale(uint16_t CardNo, uint8_t key, double f3, double f4, double f5, double f6, double f7) {
@@ -136,12 +137,11 @@ uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, d
     return block_call(CardNo, cardcmd::Gear_GearInPos, a2, key, a4, f5, f6, f7, f8, f9, f10, f11, f12, f13, a14);
 }
 
-uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
-                             double* f7, double* f8, double* f9, double* f10, double* f11, double* f12, double* f13,
-                             uint8_t* a14) {
+uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6, double* f7,
+                             double* f8, double* f9, double* f10, double* f11, double* f12, double* f13, uint8_t* a14) {
     return block_call(
-        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearInPos(c, k, outs...); },
-        key, a2, a4, f5, f6, f7, f8, f9, f10, f11, f12, f13, a14);
+        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearInPos(c, k, outs...); }, key,
+        a2, a4, f5, f6, f7, f8, f9, f10, f11, f12, f13, a14);
 }
 
 uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state) {

@@ -13,9 +13,8 @@ using mh::cardapi::block_call_zeroed;
 
 namespace {
 
-constexpr uint16_t kSyncPmoveMaxAxes = 11;      // the card takes fewer than its 12 slots
+constexpr uint16_t kSyncPmoveMaxAxes = 11;  // the card takes fewer than its 12 slots
 constexpr uint16_t kMultiSyncPmoveMaxAxes = 12;
-
 
 }  // namespace
 
@@ -27,17 +26,16 @@ uint16_t kar_get_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_
                             double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12) {
     return block_call(CardNo, cardcmd::Gear_GetMcGearIn, key, a3, a4, a5, a6, f7, f8, f9, f10, f11, a12);
 }
-uint16_t kar_get_mc_gearin_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-                                  uint16_t* s6, uint16_t* s7, int32_t* error_id) {
+uint16_t kar_get_mc_gearin_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5, uint16_t* s6,
+                                  uint16_t* s7, int32_t* error_id) {
     return block_call(CardNo, cardcmd::Gear_GetMcGearInStatus, key, s3, s4, s5, s6, s7, error_id);
 }
-uint16_t kar_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
-                            double f7, double f8, double f9, double f10, double f11, uint8_t a12) {
+uint16_t kar_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6, double f7,
+                            double f8, double f9, double f10, double f11, uint8_t a12) {
     return block_call(CardNo, cardcmd::Gear_McGearInPos, key, a3, a4, a5, a6, f7, f8, f9, f10, f11, a12);
 }
-uint16_t kar_get_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-                                uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11,
-                                uint16_t* a12) {
+uint16_t kar_get_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5, uint16_t* a6,
+                                double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12) {
     return block_call(CardNo, cardcmd::Gear_GetMcGearInPos, key, a3, a4, a5, a6, f7, f8, f9, f10, f11, a12);
 }
 uint16_t kar_get_mc_gear_in_pos_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
@@ -57,11 +55,11 @@ uint16_t kar_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_
     return block_call(CardNo, cardcmd::Gear_McCombineAxes, key, a3, a4, a5, a6, a7, a8, a9, f10, f11, f12, f13, f14,
                       f15, f16, a17);
 }
-uint16_t kar_get_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-                                 uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11,
-                                 double* f12, double* f13, double* f14, double* f15, double* f16, uint16_t* a17) {
-    return block_call(CardNo, cardcmd::Gear_GetMcCombineAxes, key, a3, a4, a5, a6, a7, a8, a9, f10, f11, f12, f13,
-                      f14, f15, f16, a17);
+uint16_t kar_get_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5, uint16_t* a6,
+                                 uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12,
+                                 double* f13, double* f14, double* f15, double* f16, uint16_t* a17) {
+    return block_call(CardNo, cardcmd::Gear_GetMcCombineAxes, key, a3, a4, a5, a6, a7, a8, a9, f10, f11, f12, f13, f14,
+                      f15, f16, a17);
 }
 uint16_t kar_get_mc_combine_axes_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
                                         uint16_t* s6, uint16_t* s7, int32_t* error_id) {
@@ -107,7 +105,7 @@ uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_nu
                                                uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const double* const values[] = {dist_list, Min_Vel_list, Max_Vel_list, Tacc_list,
+    const double* const values[] = {dist_list, Min_Vel_list,  Max_Vel_list, Tacc_list,
                                     Tdec_list, stop_Vel_list, s_para_list};
     bool lists = axis_num == 0 || (axis_list != nullptr && posi_mode_list != nullptr);
     for (const double* v : values) lists = lists && (axis_num == 0 || v != nullptr);

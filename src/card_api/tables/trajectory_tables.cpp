@@ -50,8 +50,8 @@ bool times_to_ms(const double* t, uint32_t n, bool round_last, std::vector<int32
 }
 
 // The checks of the plain pulse tables on the older command set, then the time conversion.
-uint16_t older_table_checks(uint32_t n, uint32_t max, const double* time, const int32_t* position,
-                            bool round_last, std::vector<int32_t>& ms) {
+uint16_t older_table_checks(uint32_t n, uint32_t max, const double* time, const int32_t* position, bool round_last,
+                            std::vector<int32_t>& ms) {
     if (!in_range(n, max) || time == nullptr || position == nullptr) return kBadArgument;
     if (time[0] != 0.0 || position[0] != 0) return kBadArgument;
     if (!all_finite(time, n) || !rising(time, n)) return kBadArgument;
@@ -62,8 +62,7 @@ uint16_t older_table_checks(uint32_t n, uint32_t max, const double* time, const 
 // after the stored one, rising times.
 uint16_t append_checks(uint16_t card_no, uint16_t axis, uint32_t n, const double* time, const int32_t* position,
                        std::vector<int32_t>& ms) {
-    if (!in_range(n, kPtsMaxPoints) || axis >= mh::cardcmd::kPtLastPointAxes || time == nullptr ||
-        position == nullptr)
+    if (!in_range(n, kPtsMaxPoints) || axis >= mh::cardcmd::kPtLastPointAxes || time == nullptr || position == nullptr)
         return kBadArgument;
     if (!all_finite(time, n) || static_cast<double>(g_PtLastPoint[card_no].time[axis]) >= time[0] * 1000.0)
         return kBadArgument;
@@ -114,10 +113,10 @@ uint16_t send_unit_table(CardContext& c, UnitKind kind, uint16_t axis, uint32_t 
         case UnitKind::kPvts:
             return narrow ? cmd::Table_WritePvtsPointsUnit(&c, a, n, t, p, vel_begin, vel_end)
                           : cmd::Table_WritePvtsPointsUnitWide(&c, a, n, t, position, vel_begin, vel_end);
-        case UnitKind::kPtt:
-            break;
+        case UnitKind::kPtt: break;
     }
-    return narrow ? cmd::Table_WritePttPointsUnit(&c, a, n, t, p) : cmd::Table_WritePttPointsUnitWide(&c, a, n, t, position);
+    return narrow ? cmd::Table_WritePttPointsUnit(&c, a, n, t, p)
+                  : cmd::Table_WritePttPointsUnitWide(&c, a, n, t, position);
 }
 
 // The frame of the unit exports with an axis test: 9 silent, the axis logged, the count silent.
@@ -141,26 +140,24 @@ uint16_t unit_table_export(uint16_t CardNo, uint16_t axis, uint32_t count, uint3
 
 namespace {
 
-uint16_t pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                        const double* position, const double* velocity) {
-    return unit_table_export(CardNo, axis, count, kPvtMaxPoints, UnitKind::kPvt, time, position, velocity, 0, 0,
-                             [&](uint16_t s) {
-                                 KAR_LOG(s, "kar_pvt_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis,
-                                         static_cast<int>(count));
-                             });
+uint16_t pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                        const double* velocity) {
+    return unit_table_export(
+        CardNo, axis, count, kPvtMaxPoints, UnitKind::kPvt, time, position, velocity, 0, 0, [&](uint16_t s) {
+            KAR_LOG(s, "kar_pvt_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
-uint16_t pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                        const double* position, const double* percent) {
-    return unit_table_export(CardNo, axis, count, kUnitPtsMaxPoints, UnitKind::kPts, time, position, percent, 0, 0,
-                             [&](uint16_t s) {
-                                 KAR_LOG(s, "kar_pts_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis,
-                                         static_cast<int>(count));
-                             });
+uint16_t pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                        const double* percent) {
+    return unit_table_export(
+        CardNo, axis, count, kUnitPtsMaxPoints, UnitKind::kPts, time, position, percent, 0, 0, [&](uint16_t s) {
+            KAR_LOG(s, "kar_pts_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
-uint16_t pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                         const double* position, double velBegin, double velEnd) {
+uint16_t pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                         double velBegin, double velEnd) {
     return unit_table_export(CardNo, axis, count, kPvtMaxPoints, UnitKind::kPvts, time, position, nullptr, velBegin,
                              velEnd, [&](uint16_t s) {
                                  KAR_LOG(s, "kar_pvts_table_unit:CardNo:%d,axis:%d,count=%d,velBegin = %f,velEnd=%f",
@@ -168,8 +165,7 @@ uint16_t pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const d
                              });
 }
 
-uint16_t ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                        const double* position) {
+uint16_t ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!in_range(count, kUnitPtsMaxPoints)) return kBadArgument;
@@ -185,18 +181,18 @@ uint16_t ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const do
 
 // ---- unit tables ----
 
-uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                            const double* position, const double* velocity) {
+uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                            const double* velocity) {
     return pvt_table_unit(CardNo, axis, count, time, position, velocity);
 }
 
-uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                            const double* position, const double* percent) {
+uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                            const double* percent) {
     return pts_table_unit(CardNo, axis, count, time, position, percent);
 }
 
-uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                             const double* position, double velBegin, double velEnd) {
+uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const double* position,
+                             double velBegin, double velEnd) {
     return pvts_table_unit(CardNo, axis, count, time, position, velBegin, velEnd);
 }
 
@@ -231,7 +227,7 @@ uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         [&] {
             std::vector<double> units;
             return pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
-                                      velocity);
+                                  velocity);
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -253,8 +249,8 @@ uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return pts_table_unit(CardNo, axis, count, time,
-                                      as_doubles(position, count, kUnitPtsMaxPoints, units), percent);
+            return pts_table_unit(CardNo, axis, count, time, as_doubles(position, count, kUnitPtsMaxPoints, units),
+                                  percent);
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -275,7 +271,7 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
         [&] {
             std::vector<double> units;
             return pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
-                                       velBegin, velEnd);
+                                   velBegin, velEnd);
         },
         [&]() -> uint16_t {
             if (!in_range(count, kPvtMaxPoints) || !(velBegin <= kPulseVelocityLimit) ||
@@ -285,7 +281,7 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
             const uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, false, ms);
             if (status != kOk) return status;
             return models::q7216_PvtTableComplete(CardNo, axis, count, ms.data(), position, velBegin / 1000.0,
-                                          velEnd / 1000.0);
+                                                  velEnd / 1000.0);
         },
         [&](uint16_t s) {
             KAR_LOG(s, "kar_PvtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
@@ -297,8 +293,7 @@ uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return ptt_table_unit(CardNo, axis, count, time,
-                                      as_doubles(position, count, kUnitPtsMaxPoints, units));
+            return ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count, kUnitPtsMaxPoints, units));
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -310,8 +305,7 @@ uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         });
 }
 
-uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                          const int32_t* position) {
+uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     std::vector<int32_t> ms;
     uint16_t status = append_checks(CardNo, axis, count, time, position, ms);
@@ -320,8 +314,8 @@ uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const 
     return status;
 }
 
-uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                          const int32_t* position, const double* percent) {
+uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position,
+                          const double* percent) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     std::vector<int32_t> ms;
     uint16_t status = append_checks(CardNo, axis, count, time, position, ms);
@@ -366,16 +360,14 @@ uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index) 
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (axis_valid(*c, axis) && index != nullptr) status = mh::cardcmd::Table_GetPvtRunIndex(c, axis, index);
-    KAR_LOG(status, "kar_pvt_get_run_index:CardNo:%d,axis:%d,index:%d", CardNo, axis,
-            static_cast<int>(log_out(index)));
+    KAR_LOG(status, "kar_pvt_get_run_index:CardNo:%d,axis:%d,index:%d", CardNo, axis, static_cast<int>(log_out(index)));
     return status;
 }
 
 // ---- continuous tables ----
 
-uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count, const double* pos,
-                                  const double* vel, const double* percent, const double* vel_max, const double* acc,
-                                  const double* dec) {
+uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count, const double* pos, const double* vel,
+                                  const double* percent, const double* vel_max, const double* acc, const double* dec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const double* const arrays[] = {pos, vel, percent, vel_max, acc, dec};
@@ -389,7 +381,8 @@ uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count
     if (status == kOk) {
         const auto a = static_cast<uint8_t>(axis);
         status = mh::cardcmd::Table_BeginPvtContinuous(c, a, count);
-        if (status == kOk) status = mh::cardcmd::Table_WritePvtContinuousPoints(c, a, count, pos, vel, percent, vel_max, acc, dec);
+        if (status == kOk)
+            status = mh::cardcmd::Table_WritePvtContinuousPoints(c, a, count, pos, vel, percent, vel_max, acc, dec);
         if (status == kOk) g_continuous_points[CardNo][axis] = count;
     }
     const bool logged = log_rule_standard(status);
@@ -427,8 +420,8 @@ uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_pvt_continuous_start:CardNo:%d,axis_num:%d", CardNo, axis_num);
     for (uint16_t i = 0; readable && i < axis_num; ++i)
-        KAR_LOG_ITEM_IF(logged, "kar_pvt_continuous_start:i:%d,axis_list[i]:%d,start_delay_time[i]:%f", i,
-                        axis_list[i], start_delay_time[i]);
+        KAR_LOG_ITEM_IF(logged, "kar_pvt_continuous_start:i:%d,axis_list[i]:%d,start_delay_time[i]:%f", i, axis_list[i],
+                        start_delay_time[i]);
     return status;
 }
 
@@ -440,11 +433,10 @@ uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs,
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const double values[] = {pos, vs, vm, ve, as, ae, rmd_as, rmd_ae, cur_as, cur_ae};
-    const uint16_t status =
-        !all_finite(values, std::size(values))
-            ? kBadArgument
-            : mh::cardcmd::Motion_SplinePmove(c, axis, pos, vs, vm, ve, as, ae, rmd_as, rmd_ae, num_ts, num_tm,
-                                              num_te, cur_as, cur_ae, posi_mode);
+    const uint16_t status = !all_finite(values, std::size(values))
+                                ? kBadArgument
+                                : mh::cardcmd::Motion_SplinePmove(c, axis, pos, vs, vm, ve, as, ae, rmd_as, rmd_ae,
+                                                                  num_ts, num_tm, num_te, cur_as, cur_ae, posi_mode);
     KAR_LOG(status,
             "kar_spline_pmove:CardNo:%d,axis:%d,pos:%f,vs:%f,vm:%f,ve:%f,as:%f,ae:%f,rmd_as:%f,rmd_ae:%f,num_ts:%d,"
             "num_tm:%d,num_te:%d,cur_as:%f,cur_ae:%f,posi_mode:%d",

@@ -103,12 +103,9 @@ MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32
 
 uint16_t mh::ctrlapi::hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (num > ctrlcmd::kMaxHcmpFifoPoints || !array_finite(num, cmp_pos))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoAddPoints(ConnectNo, hcmp, num, cmp_pos));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (num > ctrlcmd::kMaxHcmpFifoPoints || !array_finite(num, cmp_pos)) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoAddPoints(ConnectNo, hcmp, num, cmp_pos));
     TOB_CALL_LOG(status, "tob_hcmp_fifo_add_point_unit:ConnectNo:%d,hcmp:%d,num:%d,cmp_pos[0]:%f", ConnectNo, hcmp, num,
                  num != 0 && cmp_pos != nullptr ? cmp_pos[0] : 0.0);
     return status;

@@ -86,7 +86,8 @@ MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t 
                                     uint16_t cmp_logic, int32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status = to_status(set_param_u32(ConnectNo, param::kHcmpAxis, hcmp, axis & 0xFF));
-    if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpTime, hcmp, static_cast<uint32_t>(time)));
+    if (status == kOk)
+        status = to_status(set_param_u32(ConnectNo, param::kHcmpTime, hcmp, static_cast<uint32_t>(time)));
     if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpSource, hcmp, cmp_source & 0xFF));
     if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpLogic, hcmp, cmp_logic & 0xFF));
     if (status != kOk) return status;
@@ -158,8 +159,7 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
 
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low8(hcmp)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low8(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -187,14 +187,12 @@ MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
                                             int32_t time) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({x_cmp_error, y_cmp_error}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({x_cmp_error, y_cmp_error})) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(ConnectNo, low8(hcmp), low8(cmp_mode), low8(x_axis),
-                                                                  low8(x_cmp_source), x_cmp_error, low8(y_axis),
-                                                                  low8(y_cmp_source), y_cmp_error, low8(cmp_logic), time));
+        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(
+            ConnectNo, low8(hcmp), low8(cmp_mode), low8(x_axis), low8(x_cmp_source), x_cmp_error, low8(y_axis),
+            low8(y_cmp_source), y_cmp_error, low8(cmp_logic), time));
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_set_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
                  "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
@@ -226,12 +224,9 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
 MH_API uint16_t tob_hcmp_2d_set_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
                                           double freq, uint16_t pwm_number) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({duty, freq}))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPwm(ConnectNo, hcmp, pwm_enable, duty, freq, pwm_number));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({duty, freq})) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPwm(ConnectNo, hcmp, pwm_enable, duty, freq, pwm_number));
     TOB_CALL_LOG(status, "tob_hcmp_2d_set_pwmoutput:ConnectNo:%d,hcmp:%d,pwm_enable:%d,duty:%f,freq:%f,pwm_number:%d",
                  ConnectNo, hcmp, pwm_enable, duty, freq, pwm_number);
     return status;
@@ -256,12 +251,11 @@ MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uin
 MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({x_cmp_pos, y_cmp_pos}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({x_cmp_pos, y_cmp_pos})) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
+        status =
+            to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
     TOB_CALL_LOG(status, "tob_hcmp_2d_add_point:ConnectNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
                  ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
     return status;
@@ -368,14 +362,15 @@ uint16_t mh::ctrlapi::hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t h
     } else {
         // num 0 goes out as the command's own layout with no records: hcmp and the count 0.
         for (uint16_t i = 0; i < num; ++i) outbits[i] = cmp_outbit[i];
-        status = to_status(
-            ctrlcmd::QXTOB_Compare_Hcmp2dFifoAddPoints(ConnectNo, hcmp, num, x_cmp_pos, y_cmp_pos, outbits));
+        status =
+            to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoAddPoints(ConnectNo, hcmp, num, x_cmp_pos, y_cmp_pos, outbits));
     }
     const bool first = num != 0 && x_cmp_pos != nullptr && y_cmp_pos != nullptr && cmp_outbit != nullptr;
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_fifo_add_point_unit:ConnectNo:%d,hcmp:%d,num:%d,x_cmp_pos[0]:%f,y_cmp_pos[0]:%f,"
                  "cmp_outbit[0]:%d",
-                 ConnectNo, hcmp, num, first ? x_cmp_pos[0] : 0.0, first ? y_cmp_pos[0] : 0.0, first ? cmp_outbit[0] : 0);
+                 ConnectNo, hcmp, num, first ? x_cmp_pos[0] : 0.0, first ? y_cmp_pos[0] : 0.0,
+                 first ? cmp_outbit[0] : 0);
     return status;
 }
 
@@ -394,8 +389,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp)
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcmp, uint32_t num,
-                                                const double* x_cmp_pos, const double* y_cmp_pos,
-                                                uint16_t cmp_outbit) {
+                                                const double* x_cmp_pos, const double* y_cmp_pos, uint16_t cmp_outbit) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr)) return kBadArgument;
     uint16_t outbits[ctrlcmd::kMaxHcmp2dFifoPoints];

@@ -28,9 +28,7 @@ constexpr double kMaxHomeSpeed = 4294967.0;
 constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
 
-uint16_t index_of(uint16_t axis) {
-    return axis & 0xFF;
-}
+uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
 
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
@@ -105,10 +103,8 @@ uint16_t mh::ctrlapi::set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t h
     } else {
         const bool local = axis < controller_info(ConnectNo).m_wLocalAxes;
         uint32_t vel = 0;
-        if (local && !checked_trunc<uint32_t>(vel_mode * 1000.0, &vel))
-            status = kBadArgument;
-        else
-            status = to_status(write_home_mode(ConnectNo, axis, home_dir, vel, home_mode, pos_source, local));
+        if (local && !checked_trunc<uint32_t>(vel_mode * 1000.0, &vel)) status = kBadArgument;
+        else status = to_status(write_home_mode(ConnectNo, axis, home_dir, vel, home_mode, pos_source, local));
     }
     TOB_CALL_LOG(status, "tob_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d",
                  ConnectNo, axis, home_dir, vel_mode, home_mode, pos_source);
@@ -162,22 +158,18 @@ MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* ho
 MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double home_speed) {
     uint16_t status;
     uint32_t speed = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!(home_speed > 0 && home_speed <= kMaxHomeSpeed) || !checked_trunc<uint32_t>(home_speed * 1000.0, &speed))
         status = kBadArgument;
-    else
-        status = to_status(set_param_u32(ConnectNo, param::kHomeSpeed, index_of(axis), speed));
+    else status = to_status(set_param_u32(ConnectNo, param::kHomeSpeed, index_of(axis), speed));
     TOB_CALL_LOG(status, "tob_set_homespeed_unit:ConnectNo:%d,axis:%d,home_speed:%f", ConnectNo, axis, home_speed);
     return status;
 }
 
 MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        deliver(home_speed, whole_units_param(ConnectNo, param::kHomeSpeed, index_of(axis)));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else deliver(home_speed, whole_units_param(ConnectNo, param::kHomeSpeed, index_of(axis)));
     TOB_CALL_LOG(status, "tob_get_homespeed_unit:ConnectNo:%d,axis:%d,home_speed:%f", ConnectNo, axis,
                  logged(home_speed));
     return status;
@@ -354,10 +346,8 @@ MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_
 
 MH_API uint16_t tob_get_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_count) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        deliver(ez_count, param_word(ConnectNo, param::kEzCount, index_of(axis)));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else deliver(ez_count, param_word(ConnectNo, param::kEzCount, index_of(axis)));
     TOB_CALL_LOG(status, "tob_get_ez_count:ConnectNo:%d,axis:%d,ez_count:%d", ConnectNo, axis, logged(ez_count));
     return status;
 }
@@ -380,10 +370,8 @@ MH_API uint16_t tob_set_el_home(uint16_t ConnectNo, uint16_t axis, uint16_t type
 
 MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double deviation) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(deviation))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(deviation)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis),
                                                                  static_cast<uint8_t>(enable), deviation));
@@ -476,10 +464,8 @@ MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 
 uint16_t mh::ctrlapi::set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(position))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(position)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, static_cast<uint8_t>(axis),
                                                            static_cast<uint8_t>(enable), position));

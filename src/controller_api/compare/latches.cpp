@@ -308,10 +308,8 @@ uint16_t get_value(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t
 MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
                                  double filter) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(filter))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(filter)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, static_cast<uint8_t>(latch),
                                                           static_cast<uint8_t>(ltc_mode),
@@ -357,10 +355,8 @@ MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
 MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t* num, uint16_t* axislist) {
     uint16_t status;
     uint32_t count = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (num == nullptr || axislist == nullptr)
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (num == nullptr || axislist == nullptr) status = kBadArgument;
     else if ((status = to_status(ctrlcmd::QXTOB_Latch_GetStopAxes(ConnectNo, latch, axislist, &count))) == kOk)
         *num = static_cast<uint16_t>(count);
     TOB_CALL_LOG(status, "tob_get_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
@@ -405,10 +401,8 @@ MH_API uint16_t tob_ltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint1
 MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(filter))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(filter)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Latch_SetSoftMode(
             ConnectNo, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable), static_cast<uint8_t>(ltc_mode),

@@ -77,14 +77,16 @@ namespace ctrlcmd = mh::ctrlcmd;
 // --- compare of an axis --------------------------------------------------------------------------
 
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
-    TOB_CALL_LOG(status, "tob_compare_set_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
-                 enable, cmp_source);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? set_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_compare_set_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis, enable,
+                 cmp_source);
     return status;
 }
 
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? get_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_get_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
                  enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
     return status;
@@ -92,22 +94,20 @@ MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16
 
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low8(axis)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low8(axis)));
     TOB_CALL_LOG(status, "tob_compare_clear_points:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
-MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir,
-                                           uint16_t action, int32_t actpara) {
+MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara) {
     uint16_t status;
     int64_t milli = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!compare_thousandths(pos, &milli))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!compare_thousandths(pos, &milli)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low8(axis), milli, actpara, low8(dir), low8(action)));
+        status =
+            to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low8(axis), milli, actpara, low8(dir), low8(action)));
     TOB_CALL_LOG(status, "tob_compare_add_point:ConnectNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d", ConnectNo,
                  axis, pos, dir, action, actpara);
     return status;
@@ -116,10 +116,8 @@ MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, do
 MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
                                             int32_t cycle, uint16_t level) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!mh::platform::all_finite({pos}))
-        status = kBadArgument;  // a point that is not a number is never reached
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!mh::platform::all_finite({pos})) status = kBadArgument;  // a point that is not a number is never reached
     else
         status = to_status(
             ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low8(cmp), pos, low8(dir), bitno, cycle, low8(level)));
@@ -148,14 +146,16 @@ MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axi
 // --- compare of an axis pair ---------------------------------------------------------------------
 
 MH_API uint16_t tob_compare_set_config_extern(uint16_t ConnectNo, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? set_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_set_config_extern:ConnectNo:%d,enable:%d,cmp_source:%d", ConnectNo, enable,
                  cmp_source);
     return status;
 }
 
 MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? get_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_get_config_extern:ConnectNo:%d,enable:%d,cmp_source:%d", ConnectNo,
                  enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
     return status;
@@ -163,8 +163,7 @@ MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enab
 
 MH_API uint16_t tob_compare_clear_points_extern(uint16_t ConnectNo) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, kPairAxis));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, kPairAxis));
     TOB_CALL_LOG(status, "tob_compare_clear_points_extern:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -173,16 +172,15 @@ MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint
                                                   const uint16_t* dir, uint16_t action, int32_t actpara) {
     uint16_t status;
     int64_t milli[2] = {};
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!pair_points(axis, pos, dir, milli))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!pair_points(axis, pos, dir, milli)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0],
-                                                                 milli[1], actpara, low8(dir[0]), low8(dir[1]),
-                                                                 low8(action)));
-    TOB_CALL_LOG(status, "tob_compare_add_point_extern_unit:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,action:%d,"
-                         "actpara:%d",
+        status =
+            to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0], milli[1],
+                                                            actpara, low8(dir[0]), low8(dir[1]), low8(action)));
+    TOB_CALL_LOG(status,
+                 "tob_compare_add_point_extern_unit:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,action:%d,"
+                 "actpara:%d",
                  ConnectNo, axis != nullptr ? axis[0] : 0, pos != nullptr ? pos[0] : 0.0, dir != nullptr ? dir[0] : 0,
                  action, actpara);
     return status;
@@ -192,16 +190,16 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
                                                const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level) {
     uint16_t status;
     int64_t milli[2] = {};
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
         status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
     else
         status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0],
                                                                   milli[1], low8(dir[0]), low8(dir[1]), low8(level),
                                                                   static_cast<uint16_t>(bitno), cycle));
-    TOB_CALL_LOG(status, "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
-                         "cycle:%d,level:%d",
+    TOB_CALL_LOG(status,
+                 "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
+                 "cycle:%d,level:%d",
                  ConnectNo, axis != nullptr ? axis[0] : 0, pos != nullptr ? pos[0] : 0.0, dir != nullptr ? dir[0] : 0,
                  bitno, cycle, level);
     return status;

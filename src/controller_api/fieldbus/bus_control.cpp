@@ -95,12 +95,9 @@ MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int3
 
 MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (CycleRatio == nullptr)
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Bus_GetCmdCycleTime(ConnectNo, CycleRatio));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (CycleRatio == nullptr) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Bus_GetCmdCycleTime(ConnectNo, CycleRatio));
     // A refused call is logged too, with the value the caller's variable holds (0 for none).
     TOB_CALL_LOG_ITEM(status, "fexs_get_cmdcycletime:ConnectNo:%d,CycleRatio:%d", ConnectNo, logged(CycleRatio));
     return status;
@@ -108,8 +105,7 @@ MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int3
 
 MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState) {
     const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_SetSlaveState(ConnectNo, SlaveId, SlaveState));
-    TOB_CALL_LOG(status, "fexs_set_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
-                 SlaveState);
+    TOB_CALL_LOG(status, "fexs_set_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId, SlaveState);
     return status;
 }
 
@@ -154,9 +150,9 @@ MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, 
 
 MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable) {
     uint16_t read = kNotOpen;
-    const int32_t value =
-        connect_no_valid(ConnectNo) ? param_or_unreadable(ConnectNo, param::kErrorCheckTimes, channel, &read)
-                                    : kUnreadable;
+    const int32_t value = connect_no_valid(ConnectNo)
+                              ? param_or_unreadable(ConnectNo, param::kErrorCheckTimes, channel, &read)
+                              : kUnreadable;
     if (enable != nullptr) *enable = value;
     TOB_CALL_LOG(kOk, "fexs_get_error_checktimes:ConnectNo:%d,channel:%d,enable:%d", ConnectNo, channel, value);
     return kOk;
@@ -173,12 +169,9 @@ MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Chan
 MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
                                           int32_t extra) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(diff_pos))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Bus_SetElStopMode(ConnectNo, axis, el_control_mode, diff_pos, extra));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(diff_pos)) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Bus_SetElStopMode(ConnectNo, axis, el_control_mode, diff_pos, extra));
     TOB_CALL_LOG(status, "fexs_set_etc_el_stop_mode:ConnectNo:%d,axis:%d,el_control_mode:%d,diff_pos:%f", ConnectNo,
                  axis, el_control_mode, diff_pos);
     return status;
@@ -221,12 +214,9 @@ MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, ui
 MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
                                                int32_t* Max_time, uint64_t* Cycles) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (Average_time == nullptr || Max_time == nullptr || Cycles == nullptr)
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Bus_GetConsumeTime(ConnectNo, Average_time, Max_time, Cycles));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (Average_time == nullptr || Max_time == nullptr || Cycles == nullptr) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Bus_GetConsumeTime(ConnectNo, Average_time, Max_time, Cycles));
     // A refused call is logged too, with the values the caller's variables hold (0 for none).
     TOB_CALL_LOG_ITEM(status,
                       "fexs_get_consume_time_fieldbus:ConnectNo:%d,PortNum:%d,Average_time:%d, Max_time:%d;Cycles:%d ",
@@ -294,8 +284,8 @@ MH_API uint16_t fexs_config_atuo_log(uint16_t ConnectNo, uint16_t LogArg1, uint1
 MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint64_t* record) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (record == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetLog(ConnectNo, LogArg1, LogArg2, &record[0], &record[1], &record[2],
-                                               &record[3]));
+    return to_status(
+        ctrlcmd::QXTOB_Bus_GetLog(ConnectNo, LogArg1, LogArg2, &record[0], &record[1], &record[2], &record[3]));
 }
 
 MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state) {

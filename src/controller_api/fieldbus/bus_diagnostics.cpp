@@ -78,8 +78,8 @@ MH_API uint16_t fexs_get_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNu
                                              uint16_t* Trig2, int32_t* Trig3, int16_t* Trig4) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Trig1 == nullptr || Trig2 == nullptr || Trig3 == nullptr || Trig4 == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceTrigPara(ConnectNo, low8(PortNum), NodeNum, Trig1, Trig2, Trig3,
-                                                            Trig4));
+    return to_status(
+        ctrlcmd::QXTOB_Bus_GetPdoTraceTrigPara(ConnectNo, low8(PortNum), NodeNum, Trig1, Trig2, Trig3, Trig4));
 }
 
 MH_API uint16_t fexs_stop_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
@@ -137,8 +137,7 @@ MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_
                                                      uint16_t* ErrorType, uint16_t* SlaveAddr,
                                                      int32_t* ErrorFieldbusCode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (Axis == nullptr || ErrorType == nullptr || SlaveAddr == nullptr || ErrorFieldbusCode == nullptr)
         status = kBadArgument;
     else
@@ -153,12 +152,10 @@ MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_
 }
 
 MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,
-                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis,
-                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
-                                                    int32_t* ErrorFieldbusCode) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetDetailStateInfo(ConnectNo, low8(Channel), Start, Total, Num, Axis,
-                                                           ErrorType, SlaveAddr, ErrorFieldbusCode,
-                                                           ctrlcmd::kBusStateRecordsMax));
+                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis, uint16_t* ErrorType,
+                                                    uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetDetailStateInfo(ConnectNo, low8(Channel), Start, Total, Num, Axis, ErrorType,
+                                                           SlaveAddr, ErrorFieldbusCode, ctrlcmd::kBusStateRecordsMax));
 }
 
 MH_API uint16_t fexs_ecat_read_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,

@@ -329,7 +329,7 @@ MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* De
         text = eni_text(slaves);
     }
     return platform::write_local_file(EniFile, text.data(), text.size()) == platform::LocalFile::kOk ? kOk
-                                                                                                   : kCannotWrite;
+                                                                                                     : kCannotWrite;
 }
 
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
@@ -350,8 +350,8 @@ MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* D
     return written ? kOk : kCannotWrite;
 }
 
-uint16_t bus_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
-                                            uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset) {
+uint16_t bus_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index, uint16_t SubIndex,
+                               uint16_t PdoType, int32_t* BitOffset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         // Refused, and logged like any failure; the offset is left as it was.

@@ -55,12 +55,9 @@ template <class Call, class Data>
 uint16_t node_od_bytes(const char* name, Call call, uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum,
                        uint16_t Index, uint16_t SubIndex, uint16_t Bytes, Data* pData) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr))
-        status = kBadArgument;
-    else
-        status = to_status(call(ConnectNo, low8(PortNum), NodeNum, Index, low8(SubIndex), pData, Bytes));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr)) status = kBadArgument;
+    else status = to_status(call(ConnectNo, low8(PortNum), NodeNum, Index, low8(SubIndex), pData, Bytes));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", name, ConnectNo,
                  PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
     return status;
@@ -98,18 +95,18 @@ MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int3
 
 MH_API uint16_t fexs_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
                                     uint16_t valuelength, int32_t value) {
-    return to_status(ctrlcmd::QXTOB_Bus_SetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex),
-                                                     low8(valuelength), static_cast<uint32_t>(value)));
+    return to_status(ctrlcmd::QXTOB_Bus_SetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex), low8(valuelength),
+                                                     static_cast<uint32_t>(value)));
 }
 
 MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
                                     uint16_t valuelength, int32_t* value) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex),
-                                                     low8(valuelength), reinterpret_cast<uint32_t*>(value)));
+    return to_status(ctrlcmd::QXTOB_Bus_GetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex), low8(valuelength),
+                                                     reinterpret_cast<uint32_t*>(value)));
 }
 
-uint16_t bus_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
-                                      uint16_t subindex, uint16_t valuelength, int32_t value) {
+uint16_t bus_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                         uint16_t valuelength, int32_t value) {
     return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
                                                   low8(valuelength), static_cast<uint32_t>(value)));
 }
@@ -121,12 +118,11 @@ MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t 
 
 MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float value) {
-    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
-                           std::bit_cast<int32_t>(value));
+    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, std::bit_cast<int32_t>(value));
 }
 
-uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
-                                      uint16_t subindex, uint16_t valuelength, int32_t* value) {
+uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                         uint16_t valuelength, int32_t* value) {
     return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
                                                   low8(valuelength), reinterpret_cast<uint32_t*>(value)));
 }
@@ -139,8 +135,8 @@ MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t 
 MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float* value) {
     uint32_t bits = 0;
-    const uint16_t status = bus_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
-                                            reinterpret_cast<int32_t*>(&bits));
+    const uint16_t status =
+        bus_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, reinterpret_cast<int32_t*>(&bits));
     if (status == kOk && value != nullptr) *value = std::bit_cast<float>(bits);
     return status;
 }
@@ -250,8 +246,7 @@ MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 
 uint16_t bus_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const int32_t first =
-        ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, low8(PortNum), reinterpret_cast<int32_t*>(errcode));
+    const int32_t first = ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, low8(PortNum), reinterpret_cast<int32_t*>(errcode));
     return errcode_with_fallback(first, ConnectNo, kControllerPort, errcode);
 }
 

@@ -67,12 +67,9 @@ MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int3
 
 MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32_t DataCount, const int32_t* pData) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (DataCount < 0 || static_cast<uint32_t>(DataCount) > ctrlcmd::kPdoBufferWordsMax)
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_PdoBuffer_AddData(ConnectNo, axis, static_cast<uint32_t>(DataCount), pData));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (DataCount < 0 || static_cast<uint32_t>(DataCount) > ctrlcmd::kPdoBufferWordsMax) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_PdoBuffer_AddData(ConnectNo, axis, static_cast<uint32_t>(DataCount), pData));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,axis:%d", "tob_pdo_buffer_add_data", ConnectNo, axis);
     return status;
 }
@@ -98,8 +95,7 @@ MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, 
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                               int32_t DataCount, const int32_t* pData) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (DataCount < 0 || static_cast<uint32_t>(DataCount) > ctrlcmd::kPdoBufferMultiWordsMax ||
              (AxisNum != 0 && AxisList == nullptr))
         status = kBadArgument;

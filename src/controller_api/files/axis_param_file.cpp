@@ -15,8 +15,8 @@
 #include "controller_api/files/axis_param_rows.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
-#include "link/log.h"
 #include "controller_api/param_file_path.h"
+#include "link/log.h"
 #include "motionhost/tob.h"
 #include "platform/ini.h"
 #include "platform/numeric.h"
@@ -112,9 +112,10 @@ constexpr Step io_map_step(uint16_t base) {
 // Download order. Upload reads the same steps in kSaveOrder.
 constexpr Step kSteps[] = {
     // The in-position check is switched off first and set from the file last.
-    {39000, kOwnNot253, [](const AxisContext& x, const Values&) { return set_inp_mode(x.c, x.axis, 0, 0); },
-     kOwnNot253, nullptr},
-    {14000, kOwnAxes, [](const AxisContext& x, const Values& v) { return set_pulse_outmode(x.c, x.axis, word(v, kPulseMode)); },
+    {39000, kOwnNot253, [](const AxisContext& x, const Values&) { return set_inp_mode(x.c, x.axis, 0, 0); }, kOwnNot253,
+     nullptr},
+    {14000, kOwnAxes,
+     [](const AxisContext& x, const Values& v) { return set_pulse_outmode(x.c, x.axis, word(v, kPulseMode)); },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut mode(v, kPulseMode);
@@ -122,8 +123,9 @@ constexpr Step kSteps[] = {
      }},
     {15000, kEveryAxis, [](const AxisContext& x, const Values& v) { return set_equiv(x.c, x.axis, v[kPulseUnit]); },
      kEveryAxis, [](const AxisContext& x, Values& v) { return get_equiv(x.c, x.axis, &v[kPulseUnit]); }},
-    {16000, kOwnAxes, [](const AxisContext& x, const Values& v) { return set_backlash_unit(x.c, x.axis, v[kBackLash]); },
-     kOwnAxes, [](const AxisContext& x, Values& v) { return get_backlash_unit(x.c, x.axis, &v[kBackLash]); }},
+    {16000, kOwnAxes,
+     [](const AxisContext& x, const Values& v) { return set_backlash_unit(x.c, x.axis, v[kBackLash]); }, kOwnAxes,
+     [](const AxisContext& x, Values& v) { return get_backlash_unit(x.c, x.axis, &v[kBackLash]); }},
     // The counter readers report a failed read through the value (255); they never fail the section.
     {17000, kOwnAxes,
      [](const AxisContext& x, const Values& v) { return set_counter_inmode(x.c, x.axis, word(v, kEncoderCountMode)); },
@@ -134,7 +136,9 @@ constexpr Step kSteps[] = {
          return kOk;
      }},
     {18000, kOwnNot253,
-     [](const AxisContext& x, const Values& v) { return set_counter_reverse(x.c, x.axis, word(v, kEncoderCountReverse)); },
+     [](const AxisContext& x, const Values& v) {
+         return set_counter_reverse(x.c, x.axis, word(v, kEncoderCountReverse));
+     },
      kOwnNot253,
      [](const AxisContext& x, Values& v) {
          WordOut reverse(v, kEncoderCountReverse);
@@ -151,8 +155,8 @@ constexpr Step kSteps[] = {
      }},
     {20000, kEveryAxis, [](const AxisContext& x, const Values& v) { return set_s_profile(x.c, x.axis, 0, v[kTspara]); },
      kEveryAxis, [](const AxisContext& x, Values& v) { return get_s_profile(x.c, x.axis, 0, &v[kTspara]); }},
-    {40000, kNot253, [](const AxisContext& x, const Values& v) { return set_plan_mode(x.c, x.axis, word(v, kPlanMode)); },
-     kNot253,
+    {40000, kNot253,
+     [](const AxisContext& x, const Values& v) { return set_plan_mode(x.c, x.axis, word(v, kPlanMode)); }, kNot253,
      [](const AxisContext& x, Values& v) {
          WordOut mode(v, kPlanMode);
          return get_plan_mode(x.c, x.axis, mode.p());
@@ -176,7 +180,9 @@ constexpr Step kSteps[] = {
          return get_homemode(x.c, x.axis, dir.p(), nullptr, mode.p(), source.p());
      }},
     {23000, kOwnAxes,
-     [](const AxisContext& x, const Values& v) { return set_home_pin_logic(x.c, x.axis, word(v, kHomeHighValid), 0.0); },
+     [](const AxisContext& x, const Values& v) {
+         return set_home_pin_logic(x.c, x.axis, word(v, kHomeHighValid), 0.0);
+     },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut logic(v, kHomeHighValid);
@@ -201,13 +207,13 @@ constexpr Step kSteps[] = {
     {26000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
          return set_softlimit_unit(x.c, x.axis, word(v, kSlValid), word(v, kSlSource), word(v, kSlStopMode),
-                                       v[kSlNlimitValue], v[kSlPlimitValue]);
+                                   v[kSlNlimitValue], v[kSlPlimitValue]);
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kSlValid), source(v, kSlSource), action(v, kSlStopMode);
          return get_softlimit_unit(x.c, x.axis, enable.p(), source.p(), action.p(), &v[kSlNlimitValue],
-                                       &v[kSlPlimitValue]);
+                                   &v[kSlPlimitValue]);
      }},
     {27000, kNot253,
      [](const AxisContext& x, const Values& v) {
@@ -318,21 +324,20 @@ void read_keys(const std::string& path, const std::string& section, std::span<co
 
 std::string key_text(KeyForm form, double value) {
     char text[512];  // "%.3f" of the largest double needs 313 characters
-    if (form == KeyForm::kInt)
-        std::snprintf(text, sizeof text, "%d", platform::saturating_trunc<int32_t>(value));
-    else
-        std::snprintf(text, sizeof text, "%.3f", value);
+    if (form == KeyForm::kInt) std::snprintf(text, sizeof text, "%d", platform::saturating_trunc<int32_t>(value));
+    else std::snprintf(text, sizeof text, "%.3f", value);
     return text;
 }
 
 // One replacement of the file per section; a key for the controller's own axes only is left out
 // for the others. False when the file cannot be written.
-bool write_keys(const std::string& path, const std::string& section, std::span<const KeyRow> rows,
-                const double* values, bool own_axis) {
+bool write_keys(const std::string& path, const std::string& section, std::span<const KeyRow> rows, const double* values,
+                bool own_axis) {
     std::vector<platform::ini::KeyValue> entries;
     entries.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].local_only || own_axis) entries.push_back({section, rows[i].key, key_text(rows[i].form, values[i])});
+        if (!rows[i].local_only || own_axis)
+            entries.push_back({section, rows[i].key, key_text(rows[i].form, values[i])});
     return platform::ini::write_strings(path, entries);
 }
 
@@ -366,8 +371,8 @@ uint16_t save_axis_parameters(uint16_t c, uint16_t axis, const std::string& path
 uint16_t apply_coordinate_parameters(uint16_t c, uint16_t crd, const std::string& path) {
     double v[kLinerKeyCount] = {};
     read_keys(path, section_name("ParaLiner", crd), kLinerKeys, v);
-    uint16_t status = set_vector_profile_unit(c, crd, v[kLinerStartVel], v[kLinerRunVel], v[kLinerTacc],
-                                                  v[kLinerTdec], v[kLinerStopVel]);
+    uint16_t status = set_vector_profile_unit(c, crd, v[kLinerStartVel], v[kLinerRunVel], v[kLinerTacc], v[kLinerTdec],
+                                              v[kLinerStopVel]);
     if (status != kOk) return step_code(kProfileBase, status);
     // The S parameter as the vector S-profile setter applies its s_mode 0: queued in pack mode,
     // else written as thousandths (a value beyond 32 bits is refused, nothing sent).
@@ -380,7 +385,7 @@ uint16_t save_coordinate_parameters(uint16_t c, uint16_t crd, const std::string&
     double v[kLinerKeyCount] = {};
     for (size_t i = 0; i < kLinerKeyCount; ++i) v[i] = kLinerKeys[i].upload_preset;
     const uint16_t status = get_vector_profile_unit(c, crd, &v[kLinerStartVel], &v[kLinerRunVel], &v[kLinerTacc],
-                                                        &v[kLinerTdec], &v[kLinerStopVel]);
+                                                    &v[kLinerTdec], &v[kLinerStopVel]);
     if (status != kOk) return step_code(kProfileBase, status);
     // A failed read gives 4294967.295, which the file keeps.
     get_vector_s_profile(c, crd, 0, &v[kLinerTspara]);
@@ -471,6 +476,10 @@ MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName) 
     return download_logged(ConnectNo, FileName);
 }
 
-MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName) { return upload_logged(ConnectNo, FileName); }
+MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName) {
+    return upload_logged(ConnectNo, FileName);
+}
 
-MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName) { return upload_logged(ConnectNo, FileName); }
+MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName) {
+    return upload_logged(ConnectNo, FileName);
+}

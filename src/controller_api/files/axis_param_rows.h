@@ -155,11 +155,20 @@ inline constexpr KeyRow kAxisKeys[kAxisKeyCount] = {
     {"InpMsgMapIoFilter", kR, 0, 0, kLocal, 38000},
 };
 
-enum LinerKey : uint8_t { kLinerStartVel, kLinerRunVel, kLinerStopVel, kLinerTacc, kLinerTdec, kLinerTspara, kLinerKeyCount };
+enum LinerKey : uint8_t {
+    kLinerStartVel,
+    kLinerRunVel,
+    kLinerStopVel,
+    kLinerTacc,
+    kLinerTdec,
+    kLinerTspara,
+    kLinerKeyCount
+};
 
 inline constexpr KeyRow kLinerKeys[kLinerKeyCount] = {
-    {"StartVel", kR, 0, 0, kAny, 50000},    {"RunVel", kR, 1000, 100, kAny, 50000}, {"StopVel", kR, 0, 0, kAny, 50000},
-    {"Tacc", kR, 0.002, 0.010, kAny, 50000}, {"Tdec", kR, 0.002, 0.010, kAny, 50000}, {"Tspara", kR, 0, 0, kAny, 51000},
+    {"StartVel", kR, 0, 0, kAny, 50000},     {"RunVel", kR, 1000, 100, kAny, 50000},
+    {"StopVel", kR, 0, 0, kAny, 50000},      {"Tacc", kR, 0.002, 0.010, kAny, 50000},
+    {"Tdec", kR, 0.002, 0.010, kAny, 50000}, {"Tspara", kR, 0, 0, kAny, 51000},
 };
 
 // The section [CardInf] and the value of FileValid that marks a complete upload.

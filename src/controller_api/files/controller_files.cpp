@@ -30,11 +30,10 @@ using ctrlcmd::QXTOB_File_UploadChunks;
 
 // --- transfers ----------------------------------------------------------------------------------
 
-uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
-                                  uint16_t filetype) {
+uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
-                                                          controller_info(ConnectNo).m_nBusKind));
+    const uint16_t status = to_status(
+        QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype, controller_info(ConnectNo).m_nBusKind));
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
@@ -80,8 +79,8 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
     return status;
 }
 
-MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
-                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype) {
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
+                                   uint32_t* puifilesize, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status = to_status(QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
     if (status == kOk) {
@@ -90,8 +89,8 @@ MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t bu
             QXTOB_File_UploadChunks(ConnectNo, reinterpret_cast<uint8_t*>(pbuffer), capacity, nullptr, filetype));
     }
     const std::string name = log_text(pfilenameinControl);
-    TOB_CALL_LOG_ITEM(status, "tob_upload_memfile: ConnectNo:%d,pfilenameinControl:%s,iret:%d", ConnectNo,
-                      name.c_str(), status);
+    TOB_CALL_LOG_ITEM(status, "tob_upload_memfile: ConnectNo:%d,pfilenameinControl:%s,iret:%d", ConnectNo, name.c_str(),
+                      status);
     return status;
 }
 

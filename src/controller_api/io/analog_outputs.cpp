@@ -7,8 +7,8 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_commands/lists.h"
-#include "controller_commands/outputs.h"
 #include "controller_commands/output_rows.h"
+#include "controller_commands/outputs.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
@@ -62,12 +62,9 @@ MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel) {
 MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value) {
     uint16_t status;
     double v = 0.0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (Value == nullptr)
-        status = kBadArgument;
-    else
-        status = read_ain(ConnectNo, channel, &v);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (Value == nullptr) status = kBadArgument;
+    else status = read_ain(ConnectNo, channel, &v);
     if (status == kOk) *Value = v;
     TOB_CALL_LOG(status, "tob_get_ain_extern:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, v);
     return status;
@@ -76,10 +73,8 @@ MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double*
 MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
                                    uint16_t action, double actpara) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel)) status = kBadArgument;
     else
         status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, low8(channel), low8(mode), fvoltage,
                                                                   low8(action), actpara));
@@ -94,8 +89,7 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
-    const uint16_t status =
-        to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, low8(channel), &m, &v, &a, &p));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, low8(channel), &m, &v, &a, &p));
     if (status != kOk) return status;
     if (mode != nullptr) *mode = m;
     if (fvoltage != nullptr) *fvoltage = v;

@@ -139,45 +139,23 @@ uint16_t write_pin(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t on_
 
 }  // namespace
 
-MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinElp, axis);
-}
-MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinEln, axis);
-}
-MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinOrg, axis);
-}
-MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinEmg, axis);
-}
-MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinAlarm, axis);
-}
-MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinRdy, axis);
-}
-MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinInp, axis);
-}
-MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinEz, axis);
-}
-uint16_t mh::ctrlapi::read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinSevon, axis);
-}
+MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinElp, axis); }
+MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEln, axis); }
+MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinOrg, axis); }
+MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEmg, axis); }
+MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinAlarm, axis); }
+MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinRdy, axis); }
+MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinInp, axis); }
+MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEz, axis); }
+uint16_t mh::ctrlapi::read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSevon, axis); }
 
 uint16_t mh::ctrlapi::read_sevon_level(uint16_t ConnectNo, uint16_t axis, uint16_t* level) {
     return read_pin_ex(ConnectNo, kPinSevon, axis, level);
 }
 
 MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_sevon_pin(ConnectNo, axis); }
-MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinErc, axis);
-}
-MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis) {
-    return read_pin(ConnectNo, kPinSen, axis);
-}
+MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinErc, axis); }
+MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSen, axis); }
 
 MH_API uint16_t tob_read_elp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
     return read_pin_ex(ConnectNo, kPinElp, axis, value);
@@ -248,9 +226,7 @@ bool inputs_fit(const uint16_t* list, uint16_t n) {
         if (!io_byte_fits(list[i])) return false;
     return true;
 }
-uint16_t first_of(const uint16_t* list, uint16_t n) {
-    return n != 0 && list != nullptr ? list[0] : 0;
-}
+uint16_t first_of(const uint16_t* list, uint16_t n) { return n != 0 && list != nullptr ? list[0] : 0; }
 }  // namespace
 
 MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
@@ -316,12 +292,9 @@ MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint1
 MH_API uint16_t tob_set_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double inp_error,
                                         double inp_time_s) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!mh::platform::all_finite({inp_error, inp_time_s}))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Axis_SetSinpParam(ConnectNo, axis, enable, inp_error, inp_time_s));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!mh::platform::all_finite({inp_error, inp_time_s})) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Axis_SetSinpParam(ConnectNo, axis, enable, inp_error, inp_time_s));
     TOB_CALL_LOG(status, "tob_set_sinp_param_unit:ConnectNo:%d,axis:%d,enable:%d,inp_error:%f,inp_time_s:%f", ConnectNo,
                  axis, enable, inp_error, inp_time_s);
     return status;
@@ -349,12 +322,9 @@ MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint1
 
 MH_API uint16_t tob_set_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double err_band, uint16_t set_cycle) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(err_band))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Axis_SetErrBand(ConnectNo, axis, err_band, set_cycle));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!std::isfinite(err_band)) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Axis_SetErrBand(ConnectNo, axis, err_band, set_cycle));
     TOB_CALL_LOG(status, "tob_set_axis_err_band_unit:ConnectNo:%d,axis:%d,err_band:%f,set_cycle:%d", ConnectNo, axis,
                  err_band, set_cycle);
     return status;

@@ -70,8 +70,7 @@ using mh::ctrlapi::write_thousandths;
 uint16_t mh::ctrlapi::set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                    uint16_t alm_action) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
         status = ext_set_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
     else
@@ -153,8 +152,7 @@ MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ena
 
 uint16_t mh::ctrlapi::set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
         status = ext_set_emg_mode(ConnectNo, *ext, enable, emg_logic);
     else
@@ -326,10 +324,8 @@ MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double 
 
 uint16_t mh::ctrlapi::get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        read_thousandths(ConnectNo, axis, param::kDecStopTime, time);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else read_thousandths(ConnectNo, axis, param::kDecStopTime, time);
     TOB_CALL_LOG(status, "tob_get_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, axis, logged(time));
     return status;
 }
@@ -347,10 +343,8 @@ MH_API uint16_t tob_set_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, do
 
 MH_API uint16_t tob_get_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double* dist) {
     uint16_t status = kOk;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        read_thousandths(ConnectNo, axis, param::kDecStopDist, dist);
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else read_thousandths(ConnectNo, axis, param::kDecStopDist, dist);
     TOB_CALL_LOG(status, "tob_get_dec_stop_dist_unit:ConnectNo:%d,axis:%d,dist:%f", ConnectNo, axis, logged(dist));
     return status;
 }

@@ -66,10 +66,8 @@ uint16_t read_bit(uint16_t c, const IoSide& side, uint16_t bit, uint8_t* state) 
     *state = kBitUnread;
     uint8_t v = 0;
     uint16_t status = kBadArgument;
-    if (bit < side.total)
-        status = to_status(side.controller_bit(c, bit, &v));
-    else if (ext_present(c))
-        status = side.ext_bit(c, static_cast<uint16_t>(bit - side.total), &v);
+    if (bit < side.total) status = to_status(side.controller_bit(c, bit, &v));
+    else if (ext_present(c)) status = side.ext_bit(c, static_cast<uint16_t>(bit - side.total), &v);
     if (status == kOk) *state = v;
     return status;
 }
@@ -191,9 +189,9 @@ MH_API uint16_t tob_read_inbit(uint16_t ConnectNo, uint16_t bitno) {
     // also when the log mode writes nothing else.
     if (state > 1)
         mh::link::write_controller_log("%s,L:%u,tob_read_inbit:ConnectNo:%d,bitno:%d,IoState:%d,return:%d\r\n",
-                                   kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, bitno, state, status);
-    else
-        TOB_CALL_LOG(status, "tob_read_inbit:ConnectNo:%d,bitno:%d,IoState:%d", ConnectNo, bitno, state);
+                                       kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, bitno, state,
+                                       status);
+    else TOB_CALL_LOG(status, "tob_read_inbit:ConnectNo:%d,bitno:%d,IoState:%d", ConnectNo, bitno, state);
     return state & 1;
 }
 
@@ -257,12 +255,10 @@ MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_
 
 MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (portno >= controller_info(ConnectNo).m_wOutputPorts)  // extension outputs are written by bit
         status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Io_WriteOutPort(ConnectNo, portno, outport_val));
+    else status = to_status(ctrlcmd::QXTOB_Io_WriteOutPort(ConnectNo, portno, outport_val));
     // Integers of a call-log line print signed: a port with bit 31 set shows as a negative value.
     TOB_CALL_LOG(status, "tob_write_outport:ConnectNo:%d,portno:%d,outport_val:%d", ConnectNo, portno,
                  static_cast<int32_t>(outport_val));
@@ -353,14 +349,14 @@ MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
     } else {
         const auto filter = static_cast<int32_t>(filter_milli);
         const auto bit = static_cast<uint8_t>(bitno);
-        status = feature_present(controller_info(ConnectNo).m_nIoMapLevel)
-                     ? to_status(ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, kVirtualAxis, bit, code, MapIoIndex,
-                                                                    filter))
-                     : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code,
-                                                                static_cast<uint8_t>(MapIoIndex), filter));
+        status =
+            feature_present(controller_info(ConnectNo).m_nIoMapLevel)
+                ? to_status(ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, kVirtualAxis, bit, code, MapIoIndex, filter))
+                : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code,
+                                                           static_cast<uint8_t>(MapIoIndex), filter));
     }
-    TOB_CALL_LOG(status, "tob_set_io_map_virtual:ConnectNo:%d,bitno:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
-                 ConnectNo, bitno, MapIoType, MapIoIndex, Filter);
+    TOB_CALL_LOG(status, "tob_set_io_map_virtual:ConnectNo:%d,bitno:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", ConnectNo,
+                 bitno, MapIoType, MapIoIndex, Filter);
     return status;
 }
 

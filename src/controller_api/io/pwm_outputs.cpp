@@ -12,8 +12,8 @@
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/lists.h"
-#include "controller_commands/outputs.h"
 #include "controller_commands/output_rows.h"
+#include "controller_commands/outputs.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -49,14 +49,10 @@ using PackPwmAction = int32_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double
 bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t mode,
                       double ReverseTime, uint8_t base, PackPwmAction pack, uint16_t* status) {
     uint8_t kind = 0;
-    if (!connect_no_valid(c))
-        *status = kNotOpen;
-    else if (!crd_ok(c, Crd))
-        *status = kBadArgument;
-    else if (packing(c))
-        *status = to_status(pack(c, Crd, pwmno, on_off, value, mode, ReverseTime));
-    else if (action_kind(mode, base, &kind))
-        *status = send_pwm_action(c, Crd, pwmno, on_off, value, kind, ReverseTime);
+    if (!connect_no_valid(c)) *status = kNotOpen;
+    else if (!crd_ok(c, Crd)) *status = kBadArgument;
+    else if (packing(c)) *status = to_status(pack(c, Crd, pwmno, on_off, value, mode, ReverseTime));
+    else if (action_kind(mode, base, &kind)) *status = send_pwm_action(c, Crd, pwmno, on_off, value, kind, ReverseTime);
     else {
         *status = kBadArgument;
         return false;
@@ -90,7 +86,8 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) status = to_status(set_param_u32(ConnectNo, param::kPwmEnable, pwm, enable & 0xFF));
+    if (connect_no_valid(ConnectNo))
+        status = to_status(set_param_u32(ConnectNo, param::kPwmEnable, pwm, enable & 0xFF));
     TOB_CALL_LOG(status, "tob_set_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm, enable);
     return status;
 }
@@ -106,10 +103,8 @@ MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* e
 
 MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNow(ConnectNo, low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_set_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, fDuty, fFre);
     return status;
@@ -175,10 +170,8 @@ MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uin
 MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t mode, double MaxVel,
                                          double MaxValue, double OutValue) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({MaxVel, MaxValue, OutValue}) || !io_byte_fits(pwm_no))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({MaxVel, MaxValue, OutValue}) || !io_byte_fits(pwm_no)) status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
@@ -190,8 +183,7 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no))
-        status = kBadArgument;
+    if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no)) status = kBadArgument;
     else if (connect_no_valid(ConnectNo))
         status = to_status(
             ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
@@ -203,7 +195,8 @@ MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
 
 MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pwm_SetFollowOnOff(ConnectNo, PwmNo, Crd, on_off));
+    if (connect_no_valid(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFollowOnOff(ConnectNo, PwmNo, Crd, on_off));
     TOB_CALL_LOG(status, "tob_set_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo, Crd,
                  on_off);
     return status;
@@ -224,12 +217,9 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
 
 MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({fOnDuty, fOffDuty}))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetOnOffDuty(ConnectNo, PwmNo, fOnDuty, fOffDuty));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({fOnDuty, fOffDuty})) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Pwm_SetOnOffDuty(ConnectNo, PwmNo, fOnDuty, fOffDuty));
     TOB_CALL_LOG(status, "tob_set_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
                  fOnDuty, fOffDuty);
     return status;
@@ -251,8 +241,7 @@ MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
 
 // --- fixed high width and pulse trains -----------------------------------------------------------
 
-MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable,
-                                           double high_width_s) {
+MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable, double high_width_s) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -289,12 +278,9 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
 
 MH_API uint16_t tob_set_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit, double time1, double time2, int32_t counts) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite({time1, time2}))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetIoPwmOutput(ConnectNo, outbit, time1, time2, counts));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite({time1, time2})) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Pwm_SetIoPwmOutput(ConnectNo, outbit, time1, time2, counts));
     TOB_CALL_LOG(status, "tob_set_io_pwmoutput:ConnectNo:%d,outbit:%d,time1:%f,time2:%f,counts:%d", ConnectNo, outbit,
                  time1, time2, counts);
     return status;
@@ -311,14 +297,11 @@ MH_API uint16_t tob_clear_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit) {
 
 MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !all_finite({fDuty, fFre}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite({fDuty, fFre})) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
-    else if (!io_byte_fits(PwmNo))
-        status = kBadArgument;
+    else if (!io_byte_fits(PwmNo)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Conti_SetPwmOutput(ConnectNo, low8(Crd), low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_conti_set_pwm_output:ConnectNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, Crd,
                  PwmNo, fDuty, fFre);
@@ -328,38 +311,35 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
 MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
                                                double MaxVel, double MaxValue, double OutValue) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !all_finite({MaxVel, MaxValue, OutValue}))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite({MaxVel, MaxValue, OutValue})) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(
-            ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
-    else if (!io_byte_fits(pwm_no))
-        status = kBadArgument;
+        status =
+            to_status(ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
+    else if (!io_byte_fits(pwm_no)) status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
-    TOB_CALL_LOG(status,
-                 "tob_conti_set_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
-                 ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
+    TOB_CALL_LOG(
+        status,
+        "tob_conti_set_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+        ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     return status;
 }
 
 MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
                                                double* MaxVel, double* MaxValue, double* OutValue) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no)) status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
-    TOB_CALL_LOG(status,
-                 "tob_conti_get_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
-                 ConnectNo, Crd, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
-                 MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
+    TOB_CALL_LOG(
+        status,
+        "tob_conti_get_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+        ConnectNo, Crd, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
+        MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
     return status;
 }
 
@@ -392,14 +372,11 @@ MH_API uint16_t tob_conti_ahead_pwm_to_stop(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                     double ReverseTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_WritePwm(ConnectNo, Crd, pwmno, on_off, ReverseTime));
-    else
-        status = send_pwm_action(ConnectNo, Crd, pwmno, on_off, 0.0, ctrlcmd::kPwmActionWrite, ReverseTime);
+    else status = send_pwm_action(ConnectNo, Crd, pwmno, on_off, 0.0, ctrlcmd::kPwmActionWrite, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_write_pwm:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,ReverseTime:%f", ConnectNo, Crd,
                  pwmno, on_off, ReverseTime);
     return status;

@@ -12,8 +12,8 @@
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
-#include "controller_commands/path_moves.h"
 #include "controller_commands/list_codes.h"
+#include "controller_commands/path_moves.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -59,8 +59,7 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
     uint16_t status = kOk;
     mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
         double centre_n[kMaxListAxes] = {centre[0], centre[1]};
-        status = conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute,
-                                            mark);
+        status = conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute, mark);
         if (status != kOk) return false;
         // The call never waits for room: once the list is full it restarts a list that stopped.
         if (--room < 0 &&
@@ -146,8 +145,8 @@ uint16_t mh::ctrlapi::conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, ui
         status = helix(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle, mark);
     }
     // A count above the list's axes was refused: its arrays are not read for the log either.
-    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 &&
-                        AxisNum <= kMaxListAxes;
+    const bool arrays =
+        AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 && AxisNum <= kMaxListAxes;
     TOB_CALL_LOG(status,
                  "tob_conti_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,"
                  "StratPos[0]:%f,Arc_Dir:%d,Circle:%d,mark:%d",
@@ -183,8 +182,8 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     }
     conti_close_list(ConnectNo, Crd);
     // A count above the list's axes was refused: its arrays are not read for the log either.
-    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 &&
-                        AxisNum <= kMaxListAxes;
+    const bool arrays =
+        AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 && AxisNum <= kMaxListAxes;
     TOB_CALL_LOG(status,
                  "tob_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,StartPos[0]:%f,"
                  "Arc_Dir:%d,Circle:%d",
@@ -201,10 +200,8 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
 MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!finite_value(dist))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!finite_value(dist)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
     else if (Crd > kMaxCrd)  // the host FIFO is looked up by Crd; a pack entry carries it as given
@@ -224,10 +221,8 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
                                                double Max_Vel, double stop_Vel, double acc, double dec, double s_para,
                                                uint16_t posi_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!all_finite(TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, s_para))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite(TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, s_para)) status = kBadArgument;
     else
         status = to_status(mh::ctrlcmd::QXTOB_Conti_PmovePauseMode(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
                                                                    stop_Vel, acc, dec, s_para, posi_mode));

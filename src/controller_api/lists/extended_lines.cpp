@@ -11,9 +11,9 @@
 #include <mutex>
 
 #include "calc/extended_line.h"
-#include "link/connect.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
+#include "link/connect.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -142,8 +142,7 @@ MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_
 }
 
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                       const double* pPosList, uint16_t posi_mode, int32_t mark,
-                                       double ExtendLength) {
+                                       const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength) {
     uint16_t status;
     if (!(ExtendLength > kNoExtension)) {
         status = plain_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);

@@ -1,8 +1,8 @@
 // Multi-axis segment lists (groups): the controller holds and runs the list; these calls only
 // transmit. Every value goes as the caller gives it (no conversion to thousandths); a value
 // that is not finite gives 2 before anything is sent.
-#include "controller_api/lists/list_common.h"
 #include "controller_commands/groups.h"
+#include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -97,8 +97,8 @@ MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint1
     return status;
 }
 
-MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis,
-                                                  double Target_pos, int32_t mark) {
+MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis, double Target_pos,
+                                                  int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(Target_pos)) status = kBadArgument;

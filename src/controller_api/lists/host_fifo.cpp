@@ -107,8 +107,7 @@ uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, 
                      uint16_t axis, uint16_t pos_source, double time) {
     int32_t ms = 0;
     // The record carries the IO number in one byte.
-    if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms))
-        return kBadArgument;
+    if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms)) return kBadArgument;
     return fifo_append(c, Crd, mh::ctrlcmd::fifo_io_record(Crd, action, value, bitno, on_off, ms, axis, pos_source));
 }
 
@@ -153,9 +152,8 @@ MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint1
     return fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
 }
 
-MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
-                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
-                                        double time) {
+MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value,
+                                        uint16_t action, uint16_t axis, uint16_t pos_source, double time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Crd > kMaxCrd) return kBadArgument;
     return fifo_add_io(ConnectNo, Crd, bitno, on_off, value, action, axis, pos_source, time);

@@ -49,7 +49,8 @@ bool wide_form(uint16_t c, IoWidth width) {
 // The FIFO record or the direct command of one IO action (after the checks and the pack test).
 uint16_t send_io(uint16_t c, uint16_t Crd, const IoRoute& r, uint16_t bitno, uint16_t on_off, double value,
                  uint16_t axis, uint16_t pos_source, double time) {
-    if (r.fifo && host_fifo_on(c, Crd)) return fifo_add_io(c, Crd, bitno, on_off, value, r.code, axis, pos_source, time);
+    if (r.fifo && host_fifo_on(c, Crd))
+        return fifo_add_io(c, Crd, bitno, on_off, value, r.code, axis, pos_source, time);
     int32_t t = 0;
     const bool fits = r.time == IoTime::kMilliseconds ? mh::ctrlcmd::list_thousandths(time, &t)
                                                       : platform::checked_trunc<int32_t>(time, &t);
@@ -146,12 +147,12 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
                                      uint16_t dir, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
-    if (!all_finite(vel, acc))
-        status = kBadArgument;
+    if (!all_finite(vel, acc)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, low8(Crd), low8(axis), vel, acc, low8(dir), imark));
+        status =
+            to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, low8(Crd), low8(axis), vel, acc, low8(dir), imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_unit:ConnectNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", ConnectNo,
                  Crd, axis, vel, acc, dir, imark);
     return status;
@@ -160,22 +161,20 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
 MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
-    if (!finite_value(dec))
-        status = kBadArgument;
+    if (!finite_value(dec)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_VmoveStop(ConnectNo, Crd, axis, dec, imark));
-    else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, low8(Crd), low8(axis), dec, imark));
-    TOB_CALL_LOG(status, "tob_conti_vmove_stop:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis,
-                 dec, imark);
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, low8(Crd), low8(axis), dec, imark));
+    TOB_CALL_LOG(status, "tob_conti_vmove_stop:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
+                 imark);
     return status;
 }
 
 MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = finite_value(dec) ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, low8(Crd), low8(axis), dec,
-                                                                                   imark))
-                                        : kBadArgument;
+    const uint16_t status =
+        finite_value(dec) ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, low8(Crd), low8(axis), dec, imark))
+                          : kBadArgument;
     TOB_CALL_LOG(status, "tob_conti_stop_axis:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
                  imark);
     return status;
@@ -193,33 +192,35 @@ MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStart(ConnectNo, Crd, bitno, on_off, delay_value,
-                                                                  delay_mode, ReverseTime));
+                                                                      delay_mode, ReverseTime));
     } else if (!mode_code(delay_mode, kIoActionDelayToStart, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
                          delay_value, 0, 0, ReverseTime);
     }
-    TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_start:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,"
-                 "delay_mode:%d,ReverseTime:%f", ConnectNo, Crd, bitno, on_off, delay_value, delay_mode, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_delay_outbit_to_start:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,"
+                 "delay_mode:%d,ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, delay_value, delay_mode, ReverseTime);
     return status;
 }
 
 MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                double delay_time, double ReverseTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_time, ReverseTime))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_time, ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(
             mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStop(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
         status = send_io(ConnectNo, Crd, {kIoActionDelayToStop, true, IoWidth::kByTableLevel, IoTime::kMilliseconds},
                          bitno, on_off, delay_time, 0, 0, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
-                 "ReverseTime:%f", ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_delay_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
+                 "ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime);
     return status;
 }
 
@@ -233,15 +234,17 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd,
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStop(ConnectNo, Crd, bitno, on_off, ahead_value,
-                                                                 ahead_mode, ReverseTime));
+                                                                     ahead_mode, ReverseTime));
     } else if (!mode_code(ahead_mode, kIoActionAheadToStop, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
                          ahead_value, 0, 0, ReverseTime);
     }
-    TOB_CALL_LOG(status, "tob_conti_ahead_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,"
-                 "ahead_mode:%d,ReverseTime:%f", ConnectNo, Crd, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_ahead_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,"
+                 "ahead_mode:%d,ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     return status;
 }
 
@@ -249,47 +252,41 @@ MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd,
                                                uint16_t axis, double delay_dist, uint16_t pos_source,
                                                double ReverseTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_dist, ReverseTime))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_dist, ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AccurateOutbit(ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
-                                                              pos_source, ReverseTime));
+                                                                  pos_source, ReverseTime));
     else
         status = send_io(ConnectNo, Crd, {kIoActionAccurate, true, IoWidth::kNarrow, IoTime::kTruncated}, cmp_no,
                          on_off, delay_dist, axis, pos_source, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_accurate_outbit_unit:ConnectNo:%d,Crd:%d,cmp_no:%d,on_off:%d,axis:%d,"
-                 "delay_dist:%f,pos_source:%d,ReverseTime:%f", ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
-                 pos_source, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_accurate_outbit_unit:ConnectNo:%d,Crd:%d,cmp_no:%d,on_off:%d,axis:%d,"
+                 "delay_dist:%f,pos_source:%d,ReverseTime:%f",
+                 ConnectNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source, ReverseTime);
     return status;
 }
 
 MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double ReverseTime) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !finite_value(ReverseTime))
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !finite_value(ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_WriteOutbit(ConnectNo, Crd, bitno, on_off, ReverseTime));
     else
         status = send_io(ConnectNo, Crd, {kIoActionWrite, true, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
                          on_off, 0.0, 0, 0, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_write_outbit:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", ConnectNo,
-                 Crd, bitno, on_off, ReverseTime);
+    TOB_CALL_LOG(status, "tob_conti_write_outbit:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", ConnectNo, Crd,
+                 bitno, on_off, ReverseTime);
     return status;
 }
 
 MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int32_t Io_Mask) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
-        status = kBadArgument;
-    else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_ClearIoAction(ConnectNo, Crd, Io_Mask));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
+    else if (packing(ConnectNo)) status = to_status(mh::ctrlcmd::QXTOB_Pack_ClearIoAction(ConnectNo, Crd, Io_Mask));
     else
         status = send_io(ConnectNo, Crd, {kIoActionClear, true, IoWidth::kNarrow, IoTime::kTruncated}, 0, 0, 0.0, 0, 0,
                          static_cast<double>(Io_Mask));
@@ -298,24 +295,23 @@ MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int3
 }
 
 // The path variants: no FIFO route, their own Crd check, and checks that fail without a log line.
-MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno,
-                                                     uint16_t on_off, double delay_value, uint16_t delay_mode,
-                                                     double ReverseTime) {
+MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                     double delay_value, uint16_t delay_mode, double ReverseTime) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!path_crd_ok(ConnectNo, Crd) || !all_finite(delay_value, ReverseTime)) return kBadArgument;
     uint16_t status;
     uint8_t code = 0;
     if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStartPath(ConnectNo, Crd, bitno, on_off, delay_value,
-                                                                      delay_mode, ReverseTime));
-    else if (!mode_code(delay_mode, kIoActionPathDelayToStart, &code))
-        return kBadArgument;
+                                                                          delay_mode, ReverseTime));
+    else if (!mode_code(delay_mode, kIoActionPathDelayToStart, &code)) return kBadArgument;
     else
-        status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
-                         on_off, delay_value, 0, 0, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_start_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,"
-                 "delay_value:%f,delay_mode:%d,ReverseTime:%f", ConnectNo, Crd, bitno, on_off, delay_value,
-                 delay_mode, ReverseTime);
+        status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno, on_off,
+                         delay_value, 0, 0, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_delay_outbit_to_start_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,"
+                 "delay_value:%f,delay_mode:%d,ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, delay_value, delay_mode, ReverseTime);
     return status;
 }
 
@@ -328,11 +324,13 @@ MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
         status = to_status(
             mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStopPath(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kIoActionPathDelayToStop, false, IoWidth::kByContiIoLevel,
-                                          IoTime::kMilliseconds},
-                         bitno, on_off, delay_time, 0, 0, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
-                 "ReverseTime:%f", ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime);
+        status =
+            send_io(ConnectNo, Crd, {kIoActionPathDelayToStop, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds},
+                    bitno, on_off, delay_time, 0, 0, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_delay_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
+                 "ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime);
     return status;
 }
 
@@ -344,15 +342,15 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
     uint8_t code = 0;
     if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStopPath(ConnectNo, Crd, bitno, on_off, ahead_value,
-                                                                     ahead_mode, ReverseTime));
-    else if (!mode_code(ahead_mode, kIoActionPathAheadToStop, &code))
-        return kBadArgument;
+                                                                         ahead_mode, ReverseTime));
+    else if (!mode_code(ahead_mode, kIoActionPathAheadToStop, &code)) return kBadArgument;
     else
-        status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
-                         on_off, ahead_value, 0, 0, ReverseTime);
-    TOB_CALL_LOG(status, "tob_conti_ahead_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,"
-                 "ahead_value:%f,ahead_mode:%d,ReverseTime:%f", ConnectNo, Crd, bitno, on_off, ahead_value,
-                 ahead_mode, ReverseTime);
+        status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno, on_off,
+                         ahead_value, 0, 0, ReverseTime);
+    TOB_CALL_LOG(status,
+                 "tob_conti_ahead_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,"
+                 "ahead_value:%f,ahead_mode:%d,ReverseTime:%f",
+                 ConnectNo, Crd, bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     return status;
 }
 
@@ -363,9 +361,9 @@ MH_API uint16_t tob_conti_wait_input(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     uint16_t status;
     int32_t ms = 0;
     if (packing(ConnectNo)) {
-        status = finite_value(TimeOut) ? to_status(mh::ctrlcmd::QXTOB_Pack_WaitInput(ConnectNo, Crd, bitno, on_off, TimeOut,
-                                                                           mark))
-                                 : kBadArgument;
+        status = finite_value(TimeOut)
+                     ? to_status(mh::ctrlcmd::QXTOB_Pack_WaitInput(ConnectNo, Crd, bitno, on_off, TimeOut, mark))
+                     : kBadArgument;
     } else if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !mh::ctrlcmd::list_thousandths(TimeOut, &ms)) {
@@ -394,8 +392,10 @@ MH_API uint16_t tob_conti_wait_input_action(uint16_t ConnectNo, uint16_t Crd, ui
         if (sent == kUnknownCommand) sent = wait_input(ConnectNo, Crd, bitno, on_off, ms, mark);
         status = to_status(sent);
     }
-    TOB_CALL_LOG(status, "tob_conti_wait_input_action:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,TimeOut:%f,action:%d,"
-                 "mark:%d", ConnectNo, Crd, bitno, on_off, TimeOut, action, mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_wait_input_action:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,TimeOut:%f,action:%d,"
+                 "mark:%d",
+                 ConnectNo, Crd, bitno, on_off, TimeOut, action, mark);
     return status;
 }
 

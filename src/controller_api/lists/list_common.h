@@ -58,7 +58,8 @@ inline mh::ctrlcmd::ListForm segment_form(uint16_t connect_no) {
     const ControllerInfo& info = controller_info(connect_no);
     if (type_gate(info.m_nTypeId)) return mh::ctrlcmd::ListForm::kMilli;
     if (feature_present(info.m_nProfileLevel)) return mh::ctrlcmd::ListForm::kDouble;
-    return info.m_nBusKind == 1 || info.m_nBusKind == 2 ? mh::ctrlcmd::ListForm::kFloat16 : mh::ctrlcmd::ListForm::kFloat8;
+    return info.m_nBusKind == 1 || info.m_nBusKind == 2 ? mh::ctrlcmd::ListForm::kFloat16
+                                                        : mh::ctrlcmd::ListForm::kFloat8;
 }
 
 // Stores the given targets as the list positions of their axes (axes below 64 only).
@@ -84,8 +85,8 @@ void fifo_flush_before(uint16_t connect_no, uint16_t Crd);
 void fifo_reset(uint16_t connect_no, uint16_t Crd);
 // A type-2 record (IO action): time x 1000 truncated; 2 when it does not fit an i32, or when the
 // IO number does not fit the record's byte.
-uint16_t fifo_add_io(uint16_t connect_no, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value,
-                     uint16_t action, uint16_t axis, uint16_t pos_source, double time);
+uint16_t fifo_add_io(uint16_t connect_no, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value, uint16_t action,
+                     uint16_t axis, uint16_t pos_source, double time);
 // A type-1 record (line of at most 6 axes); the list positions on success.
 uint16_t fifo_add_line(uint16_t connect_no, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                        const double* pPosList, uint16_t posi_mode);

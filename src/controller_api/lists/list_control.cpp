@@ -160,16 +160,11 @@ MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd) { return 
 
 uint16_t mh::ctrlapi::stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
-        status = kBadArgument;
-    else if (stop_mode == kStopDecelerate)
-        status = to_status(QXTOB_Motion_DecelStop(ConnectNo, crd_axis(Crd)));
-    else if (stop_mode == kStopImmediate)
-        status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, crd_axis(Crd)));
-    else
-        status = kOk;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
+    else if (stop_mode == kStopDecelerate) status = to_status(QXTOB_Motion_DecelStop(ConnectNo, crd_axis(Crd)));
+    else if (stop_mode == kStopImmediate) status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, crd_axis(Crd)));
+    else status = kOk;
     TOB_CALL_LOG(status, "tob_stop_multicoor:ConnectNo:%d,Crd:%d,stop_mode:%d", ConnectNo, Crd, stop_mode);
     return status;
 }
@@ -209,9 +204,7 @@ uint16_t mh::ctrlapi::conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
 
 MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
 MH_API uint16_t tob_check_done_crd(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
-MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd) {
-    return conti_check_done(ConnectNo, Crd);
-}
+MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
 
 MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kOk;
@@ -244,12 +237,9 @@ MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd) {
 MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, double percent) {
     uint16_t status;
     int32_t hundredths = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!mh::ctrlcmd::list_scaled(percent, 100.0, &hundredths))
-        status = kBadArgument;
-    else
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kContiSpeedRatio, Crd, &hundredths));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!mh::ctrlcmd::list_scaled(percent, 100.0, &hundredths)) status = kBadArgument;
+    else status = to_status(QXTOB_Param_Set32(ConnectNo, param::kContiSpeedRatio, Crd, &hundredths));
     TOB_CALL_LOG(status, "tob_conti_change_speed_ratio:ConnectNo:%d,Crd:%d,percent:%f", ConnectNo, Crd, percent);
     return status;
 }
@@ -272,12 +262,9 @@ MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double 
 
 MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
-        status = kBadArgument;
-    else
-        status = to_status(set_param_u32(ConnectNo, param::kContiBlend, Crd, enable & 0xFFu));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
+    else status = to_status(set_param_u32(ConnectNo, param::kContiBlend, Crd, enable & 0xFFu));
     TOB_CALL_LOG(status, "tob_conti_set_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable);
     return status;
 }
@@ -319,8 +306,8 @@ uint16_t mh::ctrlapi::get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uin
         return kOk;
     }
     uint32_t value = 0;
-    *s_para = QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0
-                                                                                         : kSProfileUnread;
+    *s_para =
+        QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0 : kSProfileUnread;
     return kOk;
 }
 
@@ -343,8 +330,7 @@ MH_API uint16_t tob_conti_delay(uint16_t ConnectNo, uint16_t Crd, double delay_t
         fifo_flush_before(ConnectNo, Crd);
         status = to_status(QXTOB_Conti_Delay(ConnectNo, crd_byte(Crd), mark, std::abs(ms)));
     }
-    TOB_CALL_LOG(status, "tob_conti_delay:ConnectNo:%d,Crd:%d,delay_time:%f,mark:%d", ConnectNo, Crd, delay_time,
-                 mark);
+    TOB_CALL_LOG(status, "tob_conti_delay:ConnectNo:%d,Crd:%d,delay_time:%f,mark:%d", ConnectNo, Crd, delay_time, mark);
     return status;
 }
 

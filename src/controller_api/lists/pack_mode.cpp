@@ -12,20 +12,16 @@ using mh::ctrlapi::to_status;
 MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo) {
     uint16_t status = kOk;
     // Entries need a known controller to go to.
-    if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0)
-        status = kNotOpen;
-    else
-        mh::ctrlcmd::pack_mode_on(ConnectNo);
+    if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0) status = kNotOpen;
+    else mh::ctrlcmd::pack_mode_on(ConnectNo);
     TOB_CALL_LOG(status, "tob_conti_pack_on:CardNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0)
-        status = kNotOpen;
-    else
-        status = to_status(mh::ctrlcmd::pack_mode_off(ConnectNo));
+    if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0) status = kNotOpen;
+    else status = to_status(mh::ctrlcmd::pack_mode_off(ConnectNo));
     TOB_CALL_LOG(status, "tob_conti_pack_off:CardNo:%d", ConnectNo);
     return status;
 }

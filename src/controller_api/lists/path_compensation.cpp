@@ -88,8 +88,7 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
     if (num == nullptr || axislist == nullptr) return kBadArgument;
     uint16_t status;
     uint16_t n = 0;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(mh::ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
     if (status == kOk) *num = n;  // a failed read leaves the count as it was
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
@@ -161,8 +160,8 @@ MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t cr
         *axis = a;
         *mode = m;
     }
-    TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd,
-                 *axis, *mode);
+    TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, *axis,
+                 *mode);
     return status;
 }
 
@@ -205,9 +204,8 @@ MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
     return status;
 }
 
-MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic,
-                                      uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
-                                      double* gap) {
+MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic, uint16_t* mode,
+                                      uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap) {
     if (pin == nullptr || logic == nullptr || mode == nullptr || auxi_axis == nullptr || source == nullptr ||
         rev_time == nullptr || gap == nullptr)
         return kBadArgument;
@@ -259,8 +257,8 @@ MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint
         status = kBadArgument;
     else
         status = to_status(mh::ctrlcmd::QXTOB_Axis_SetConflictConfig(ConnectNo, axis_list[0], axis_list[1],
-                                                                     axis_depart_dir[0], axis_depart_dir[1],
-                                                                     stop_mode, home_dist, conflict_dist));
+                                                                     axis_depart_dir[0], axis_depart_dir[1], stop_mode,
+                                                                     home_dist, conflict_dist));
     const bool lists = axis_list != nullptr && axis_depart_dir != nullptr;
     TOB_CALL_LOG(status,
                  "tob_set_axis_conflict_config_unit:ConnectNo:%d,axis_list:%d,%d,axis_depart_dir[0]=%d,%d,"
@@ -279,8 +277,9 @@ MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* 
     uint16_t axes[2] = {}, dirs[2] = {}, mode = 0;
     double home = 0.0, conflict = 0.0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Axis_GetConflictConfig(ConnectNo, &axes[0], &axes[1], &dirs[0],
-                                                                      &dirs[1], &mode, &home, &conflict));
+    else
+        status = to_status(mh::ctrlcmd::QXTOB_Axis_GetConflictConfig(ConnectNo, &axes[0], &axes[1], &dirs[0], &dirs[1],
+                                                                     &mode, &home, &conflict));
     if (status == kOk) {
         axis_list[0] = axes[0];
         axis_list[1] = axes[1];

@@ -52,8 +52,8 @@ uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
     }
 }
 
-uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* Target_Pos,
-                   const double* Mark_Pos, int32_t Count, uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
+uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* Target_Pos, const double* Mark_Pos,
+                   int32_t Count, uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
     auto single = [&] { return conti_line_unit(c, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode, mark); };
     if (Count < 2) return single();
     const auto& pos = controller_info(c).m_adListPos[Crd];
@@ -118,8 +118,7 @@ uint16_t mh::ctrlapi::conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd
         AxisList[1] >= kMaxListAxes || !array_finite(kRectangleAxes, Target_Pos) ||
         !array_finite(kRectangleAxes, Mark_Pos))
         status = kBadArgument;
-    else
-        status = rectangle(ConnectNo, Crd, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
+    else status = rectangle(ConnectNo, Crd, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
     const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_conti_rectangle_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f, "
@@ -205,16 +204,16 @@ MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, ui
 }
 
 MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
-                                 double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode) {
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
+                                 uint16_t Dir, uint16_t Pos_Mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const ControllerInfo& info = controller_info(ConnectNo);
     if (info.m_nSegmentLevel >= kSegmentLevelEllipse) {
         if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
             !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
             return kBadArgument;
-        return to_status(mh::ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList,
-                                                           A_Axis_Len, B_Axis_Len, Cen_Pos, Target_Pos));
+        return to_status(mh::ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList, A_Axis_Len,
+                                                           B_Axis_Len, Cen_Pos, Target_Pos));
     }
     if (mh::ctrlcmd::type_in_family_9xx(info.m_nTypeId)) {
         const uint32_t on = kLookaheadOn;
@@ -226,8 +225,8 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
         conti_close_list(ConnectNo, Crd);
         return status;
     }
-    status = conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
-                                     B_Axis_Len, Dir, Pos_Mode, 0);
+    status = conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len,
+                                     Dir, Pos_Mode, 0);
     conti_close_list(ConnectNo, Crd);
     return status;
 }

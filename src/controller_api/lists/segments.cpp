@@ -18,22 +18,21 @@ namespace {
 using mh::ctrlcmd::ArcSegment;
 using mh::ctrlcmd::ListForm;
 
-using mh::ctrlcmd::kArcCentre;
-using mh::ctrlcmd::kArcThreePoints;
-using mh::ctrlcmd::kArcRadius;
 using mh::ctrlcmd::kArcAngle;
+using mh::ctrlcmd::kArcCentre;
 using mh::ctrlcmd::kArcCircle;
-
+using mh::ctrlcmd::kArcRadius;
+using mh::ctrlcmd::kArcThreePoints;
 
 // The most axes a segment takes on any of its routes: the widest direct form, the host FIFO, a
 // pack entry. Its item lines stop there: a larger count was refused, and its log stays short.
 uint16_t widest(uint16_t (*slots)(ListForm)) {
-    return std::max({slots(ListForm::kMilli), slots(ListForm::kFloat8), slots(ListForm::kFloat16),
-                     slots(ListForm::kDouble)});
+    return std::max(
+        {slots(ListForm::kMilli), slots(ListForm::kFloat8), slots(ListForm::kFloat16), slots(ListForm::kDouble)});
 }
 uint16_t line_axes_max() {
-    return std::max({widest(mh::ctrlcmd::line_slots), kFifoLineAxes,
-                     mh::ctrlcmd::pack_entry_axes(mh::ctrlcmd::pack_line_bytes)});
+    return std::max(
+        {widest(mh::ctrlcmd::line_slots), kFifoLineAxes, mh::ctrlcmd::pack_entry_axes(mh::ctrlcmd::pack_line_bytes)});
 }
 uint16_t arc_axes_max(size_t (*pack_bytes)(size_t)) {
     return std::max(widest(mh::ctrlcmd::arc_slots), mh::ctrlcmd::pack_entry_axes(pack_bytes));
@@ -81,8 +80,7 @@ int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
 int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     fifo_flush_before(c, Crd);
     arc.crd = low8(Crd);
-    const ListForm form =
-        feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
+    const ListForm form = feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
@@ -130,13 +128,14 @@ uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t
         status = fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
     } else {
         status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), low8(Crd), low8(posi_mode),
-                                                     AxisNum, AxisList, pPosList, mark));
+                                                         AxisNum, AxisList, pPosList, mark));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, pPosList);
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,"
-                 "posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0,
-                 posi_mode, mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,"
+                 "posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0, posi_mode, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, line_axes_max()); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                           pPosList[i]);
@@ -151,20 +150,20 @@ MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
 MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                const uint16_t* AxisList, const double* pPosList, int32_t mark) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!segment_ok(ConnectNo, Crd, AxisNum, mh::ctrlcmd::kLineChangePosSlots, AxisList, pPosList, pPosList))
         status = kBadArgument;
     else
-        status = to_status(
-            mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low8(Crd), AxisNum, AxisList, pPosList, mark));
+        status =
+            to_status(mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low8(Crd), AxisNum, AxisList, pPosList, mark));
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "pPosList[0]:%f,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,
-                 arrays ? pPosList[0] : 0.0, mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "pPosList[0]:%f,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, mh::ctrlcmd::kLineChangePosSlots); ++i)
-        TOB_CALL_LOG_ITEM(status, "tob_conti_line_change_pos_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i,
-                          AxisList[i], pPosList[i]);
+        TOB_CALL_LOG_ITEM(status, "tob_conti_line_change_pos_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
+                          pPosList[i]);
     return status;
 }
 
@@ -195,16 +194,19 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
 
 // The centre arc and the circle log the same fields under their own names; the name is part
 // of each literal format.
-#define MH_CENTRE_ARC_CALL(kCircle, name)                                                                           \
-    const uint16_t status =                                                                                        \
+#define MH_CENTRE_ARC_CALL(kCircle, name)                                                                              \
+    const uint16_t status =                                                                                            \
         centre_arc<kCircle>(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); \
-    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;        \
-    TOB_CALL_LOG(status, name ":ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"      \
-                 "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,      \
-                 arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);          \
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes)); ++i) \
-        TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],      \
-                          Target_Pos[i], Cen_Pos[i]);                                                              \
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;            \
+    TOB_CALL_LOG(status,                                                                                               \
+                 name                                                                                                  \
+                 ":ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"                      \
+                 "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",                                                          \
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,                      \
+                 arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);                                         \
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes)); ++i)    \
+        TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],          \
+                          Target_Pos[i], Cen_Pos[i]);                                                                  \
     return status
 
 uint16_t mh::ctrlapi::conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
@@ -251,20 +253,22 @@ uint16_t mh::ctrlapi::conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Cr
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                         Arc_Dir, Circle, posi_mode, mark));
+                                                             Arc_Dir, Circle, posi_mode, mark));
     } else {
-        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, kArcRadius, Arc_Radius, Arc_Dir,
-                                      posi_mode, mark, Circle);
+        const ArcSegment arc =
+            arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, kArcRadius, Arc_Radius, Arc_Dir, posi_mode, mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_arc_move_radius_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
-                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_arc_move_radius_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, Arc_Radius, Arc_Dir,
+                 Circle, posi_mode, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_radius_bytes)); ++i)
-        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
-                          AxisList[i], Target_Pos[i]);
+        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
+                          Target_Pos[i]);
     return status;
 }
 
@@ -287,18 +291,19 @@ uint16_t mh::ctrlapi::conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t C
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
-                                                          Circle, posi_mode, mark));
+                                                              Circle, posi_mode, mark));
     } else {
-        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, kArcThreePoints, 0.0, 0, posi_mode,
-                                      mark, Circle);
+        const ArcSegment arc =
+            arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, kArcThreePoints, 0.0, 0, posi_mode, mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Mid_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_arc_move_3points_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
-                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Mid_Pos[0] : 0.0, Circle, posi_mode,
-                 mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_arc_move_3points_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,
+                 arrays ? Mid_Pos[0] : 0.0, Circle, posi_mode, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_3points_bytes)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_3points_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f",
                           i, AxisList[i], Target_Pos[i], Mid_Pos[i]);
@@ -327,19 +332,20 @@ uint16_t mh::ctrlapi::conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd
     } else {
         // The sign gives the direction; whole turns beyond the first become the circle count.
         const int64_t m = std::abs(static_cast<int64_t>(b));
-        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle,
-                                      static_cast<double>(m % kTurn) / 1000.0, b > 0 ? 1 : 0, posi_mode, mark,
-                                      static_cast<int32_t>(extra_turns(m)));
+        const ArcSegment arc =
+            arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle, static_cast<double>(m % kTurn) / 1000.0,
+                   b > 0 ? 1 : 0, posi_mode, mark, static_cast<int32_t>(extra_turns(m)));
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_arc_move_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Cen_Pos[0]:%f,Angle:%f,Target_Pos[0]:%f,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
-                 arrays ? AxisList[0] : 0, arrays ? Cen_Pos[0] : 0.0, Angle, arrays ? Target_Pos[0] : 0.0, posi_mode,
-                 mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_arc_move_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Cen_Pos[0]:%f,Angle:%f,Target_Pos[0]:%f,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Cen_Pos[0] : 0.0, Angle,
+                 arrays ? Target_Pos[0] : 0.0, posi_mode, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
-        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
-                          AxisList[i], Target_Pos[i]);
+        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
+                          Target_Pos[i]);
     return status;
 }
 
@@ -367,14 +373,15 @@ uint16_t mh::ctrlapi::conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint1
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_arc_move_center_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Target_Pos[0]:%f,Cen_Pos[0]:%f,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd,
-                 AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Angle,
-                 Arc_Dir, Circle, posi_mode, mark);
+    TOB_CALL_LOG(status,
+                 "tob_conti_arc_move_center_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Cen_Pos[0]:%f,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,
+                 arrays ? Cen_Pos[0] : 0.0, Angle, Arc_Dir, Circle, posi_mode, mark);
     for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
         TOB_CALL_LOG_ITEM(status,
-                          "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
-                          i, AxisList[i], Target_Pos[i], Cen_Pos[i]);
+                          "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
+                          AxisList[i], Target_Pos[i], Cen_Pos[i]);
     return status;
 }
 

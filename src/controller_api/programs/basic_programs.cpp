@@ -50,7 +50,9 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
     return kOk;
 }
 
-uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
+uint32_t converted_count(int32_t n) {
+    return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n));
+}
 
 uint16_t basic_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
@@ -162,7 +164,8 @@ MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, con
         int64_t fixed[kMaxModifyVar] = {};
         status = convert_all(var, static_cast<uint32_t>(varnum), fixed);
         if (status == kOk)
-            status = to_status(ctrlcmd::QXTOB_Basic_ModifyVar(ConnectNo, varstring, fixed, static_cast<uint32_t>(varnum)));
+            status =
+                to_status(ctrlcmd::QXTOB_Basic_ModifyVar(ConnectNo, varstring, fixed, static_cast<uint32_t>(varnum)));
     }
     const std::string name = log_text(varstring, 256);
     TOB_CALL_LOG(status, "tob_modify_var_ex:ConnectNo:%d,varstring:%s,var[0]:%f,varnum:%d", ConnectNo, name.c_str(),
@@ -178,8 +181,7 @@ MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t 
     return read_array_logged("tob_read_array_ex", ConnectNo, name, index, var, num);
 }
 
-MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
-                                 int32_t num) {
+MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var, int32_t num) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (name == nullptr || var == nullptr || num < 1 || num > kMaxArrayValues) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Basic_ModifyArray(ConnectNo, name, index, var, static_cast<uint32_t>(num)));
@@ -212,7 +214,8 @@ MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t
     const size_t len = strnlen(name, kMaxTypeName + 1);
     if (len > kMaxTypeName) return kBadArgument;
     char upper[kMaxTypeName + 1] = {};
-    for (size_t i = 0; i < len; ++i) upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    for (size_t i = 0; i < len; ++i)
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
     return to_status(ctrlcmd::QXTOB_Basic_GetStringType(ConnectNo, upper, type, second));
 }
 
@@ -247,8 +250,8 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
     const size_t len = strnlen(pszCommand, ctrlcmd::kBasicCommandMax);
     if (len + 1 > ctrlcmd::kBasicCommandMax) return kBadArgument;
     // No reply carries more than 2034 bytes: a larger capacity never limits it.
-    const uint16_t capacity = static_cast<uint16_t>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData
-                                                                                               : uiResponseLength);
+    const uint16_t capacity =
+        static_cast<uint16_t>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData : uiResponseLength);
     return to_status(
         ctrlcmd::QXTOB_Basic_Command(ConnectNo, pszCommand, static_cast<uint32_t>(len + 1), psResponse, capacity));
 }
@@ -277,7 +280,8 @@ MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (line == nullptr) return kBadArgument;
     char scratch[kLineScratch];
-    return to_status(ctrlcmd::QXTOB_Basic_GetCurrentLine(ConnectNo, ctrlcmd::kCurrentLineBasic, line, scratch, kLineScratch));
+    return to_status(
+        ctrlcmd::QXTOB_Basic_GetCurrentLine(ConnectNo, ctrlcmd::kCurrentLineBasic, line, scratch, kLineScratch));
 }
 
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread) {
@@ -285,7 +289,9 @@ MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uima
     return to_status(ctrlcmd::QXTOB_Basic_ReadMessage(ConnectNo, pbuff, uimax, puiread));
 }
 
-MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info) { return get_max_specs(ConnectNo, info); }
+MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info) {
+    return get_max_specs(ConnectNo, info);
+}
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info) { return get_max_specs(ConnectNo, info); }
 
 MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out) {

@@ -234,9 +234,10 @@ MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line) {
 }
 
 MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Gcode_GetLineWords(ConnectNo, line, words, ctrlcmd::kGcodeLineWords, count))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Gcode_GetLineWords(ConnectNo, line, words, ctrlcmd::kGcodeLineWords, count))
+            : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_get_line_array:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -256,15 +257,17 @@ MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename) {
 }
 
 MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_CopyFile(ConnectNo, pSrcFileName, pDstFileName)) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Gcode_CopyFile(ConnectNo, pSrcFileName, pDstFileName))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_copy_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_RenameFile(ConnectNo, pSrcFileName, pDstFileName)) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Gcode_RenameFile(ConnectNo, pSrcFileName, pDstFileName))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_rename_file:ConnectNo:%d", ConnectNo);
     return status;
 }

@@ -85,7 +85,8 @@ MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime) {
 }
 
 MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime) {
-    return get_i32_logged("tob_plc_get_circletime", "CircleTime", ConnectNo, ctrlcmd::QXTOB_Plc_GetCircleTime, CircleTime);
+    return get_i32_logged("tob_plc_get_circletime", "CircleTime", ConnectNo, ctrlcmd::QXTOB_Plc_GetCircleTime,
+                          CircleTime);
 }
 
 MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime) {
@@ -95,11 +96,17 @@ MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime) {
     return status;
 }
 
-MH_API uint16_t tob_plc_pause(uint16_t ConnectNo) { return op_logged("tob_plc_pause", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpPause); }
+MH_API uint16_t tob_plc_pause(uint16_t ConnectNo) {
+    return op_logged("tob_plc_pause", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpPause);
+}
 
-MH_API uint16_t tob_plc_stop(uint16_t ConnectNo) { return op_logged("tob_plc_stop", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpStop); }
+MH_API uint16_t tob_plc_stop(uint16_t ConnectNo) {
+    return op_logged("tob_plc_stop", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpStop);
+}
 
-MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) { return op_logged("tob_plc_continue_run", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpContinue); }
+MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) {
+    return op_logged("tob_plc_continue_run", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpContinue);
+}
 
 MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
     const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetRunMode, ConnectNo, static_cast<uint8_t>(plcRunMode));
@@ -107,11 +114,17 @@ MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
     return status;
 }
 
-MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo) { return op_logged("tob_plc_step_run", ConnectNo, ctrlcmd::QXTOB_Plc_Step, ctrlcmd::kPlcStepRun); }
+MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo) {
+    return op_logged("tob_plc_step_run", ConnectNo, ctrlcmd::QXTOB_Plc_Step, ctrlcmd::kPlcStepRun);
+}
 
-MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo) { return op_logged("tob_plc_step_over", ConnectNo, ctrlcmd::QXTOB_Plc_Step, ctrlcmd::kPlcStepOver); }
+MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo) {
+    return op_logged("tob_plc_step_over", ConnectNo, ctrlcmd::QXTOB_Plc_Step, ctrlcmd::kPlcStepOver);
+}
 
-MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo) { return op_logged("tob_plc_delete_program_file", ConnectNo, ctrlcmd::QXTOB_Plc_DeleteProgram, 0); }
+MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo) {
+    return op_logged("tob_plc_delete_program_file", ConnectNo, ctrlcmd::QXTOB_Plc_DeleteProgram, 0);
+}
 
 MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value) {
     const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetFileCrc, ConnectNo, value);
@@ -134,8 +147,8 @@ MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo) {
 }
 
 MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount) {
-    return get_i32_logged("tob_plc_get_forcevar_count", "ForcevarCount", ConnectNo,
-                          ctrlcmd::QXTOB_Plc_GetForceVarCount, ForcevarCount);
+    return get_i32_logged("tob_plc_get_forcevar_count", "ForcevarCount", ConnectNo, ctrlcmd::QXTOB_Plc_GetForceVarCount,
+                          ForcevarCount);
 }
 
 MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce) {
@@ -228,10 +241,8 @@ MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo) {
 MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum) {
     const uint32_t n = std::min(linenum, kPlcMaxBreakLines);
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (lines == nullptr && n != 0)
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (lines == nullptr && n != 0) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Plc_SetBreakLines(ConnectNo, lines, n));
     TOB_CALL_LOG(status, "tob_plc_set_break_info:ConnectNo:%d,linenum:%u", ConnectNo, n);
     return status;

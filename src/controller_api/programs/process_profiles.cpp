@@ -60,9 +60,10 @@ uint16_t speed_profile_get(const char* call, uint16_t connect_no, SpeedProfileRe
 
 MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
                                  int32_t minute, int32_t second) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Rtc_SetTime(ConnectNo, year, month, day, hour, minute, second))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Rtc_SetTime(ConnectNo, year, month, day, hour, minute, second))
+            : kNotOpen;
     return logged("tob_rtc_set_time", ConnectNo, status);
 }
 
@@ -82,7 +83,8 @@ MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selecto
     (void)e;
     (void)f;  // not carried by the controller's request
     const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
-                            : !finite(a, b)               ? kBadArgument
+                            : !finite(a, b)
+                                ? kBadArgument
                                 : to_status(ctrlcmd::QXTOB_Gcode_SetSpeedProfile(ConnectNo, selector, a, b, c, d));
     return logged("tob_gcode_set_speed_profile", ConnectNo, status);
 }
@@ -116,7 +118,7 @@ MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t select
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen
         : !finite(a, b)              ? kBadArgument
-                                     : to_status(ctrlcmd::QXTOB_Glue_SetProcessProfile(ConnectNo, selector, a, b, c, d, e, f, g));
+                        : to_status(ctrlcmd::QXTOB_Glue_SetProcessProfile(ConnectNo, selector, a, b, c, d, e, f, g));
     return logged("tob_glue_set_process_profile", ConnectNo, status);
 }
 
@@ -136,7 +138,8 @@ MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selecto
 MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
                                            int32_t d, int32_t e, int32_t f) {
     const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
-                            : !finite(a, b)               ? kBadArgument
+                            : !finite(a, b)
+                                ? kBadArgument
                                 : to_status(ctrlcmd::QXTOB_Glue_SetSpeedProfile(ConnectNo, selector, a, b, c, d, e, f));
     return logged("tob_glue_set_speed_profile", ConnectNo, status);
 }
@@ -153,8 +156,8 @@ MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector,
     if (connect_no_valid(ConnectNo)) {
         const uint32_t* r = record;
         status = r == nullptr || !finite(a, b) ? kBadArgument
-                              : to_status(ctrlcmd::QXTOB_Glue_SetDropProfile(ConnectNo, selector, a, b, c, r[0], r[1],
-                                                                             r[2], r[3], r[4], r[5]));
+                                               : to_status(ctrlcmd::QXTOB_Glue_SetDropProfile(
+                                                     ConnectNo, selector, a, b, c, r[0], r[1], r[2], r[3], r[4], r[5]));
     }
     return logged("tob_glue_set_drop_profile", ConnectNo, status);
 }

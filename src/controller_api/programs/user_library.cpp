@@ -34,10 +34,8 @@ MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname
 MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
                                           uint32_t length) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (pParameter == nullptr && length != 0)
-        status = kBadArgument;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (pParameter == nullptr && length != 0) status = kBadArgument;
     else
         status =
             to_status(ctrlcmd::QXTOB_Userlib_SetParameter(ConnectNo, static_cast<uint32_t>(type), pParameter, length));

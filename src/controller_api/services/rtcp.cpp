@@ -208,8 +208,8 @@ MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({A, B, C})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetRotateJointOffset(ConnectNo, Crd, A, B, C));
-    TOB_CALL_LOG(status, "tob_rtcp_set_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd, A,
-                 B, C);
+    TOB_CALL_LOG(status, "tob_rtcp_set_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd, A, B,
+                 C);
     return status;
 }
 
@@ -278,8 +278,8 @@ MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({rotate_speed, rotate_acc})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
-    TOB_CALL_LOG(status, "tob_rtcp_set_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f",
-                 ConnectNo, Crd, rotate_speed, rotate_acc);
+    TOB_CALL_LOG(status, "tob_rtcp_set_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", ConnectNo,
+                 Crd, rotate_speed, rotate_acc);
     return status;
 }
 
@@ -289,8 +289,8 @@ MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (rotate_speed == nullptr || rotate_acc == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
-    TOB_CALL_LOG(status, "tob_rtcp_get_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f",
-                 ConnectNo, Crd, rotate_speed ? *rotate_speed : 0.0, rotate_acc ? *rotate_acc : 0.0);
+    TOB_CALL_LOG(status, "tob_rtcp_get_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", ConnectNo,
+                 Crd, rotate_speed ? *rotate_speed : 0.0, rotate_acc ? *rotate_acc : 0.0);
     return status;
 }
 
@@ -299,8 +299,8 @@ MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
-    TOB_CALL_LOG(status, "tob_rtcp_set_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo,
-                 Crd, enable, workpiece_index);
+    TOB_CALL_LOG(status, "tob_rtcp_set_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo, Crd,
+                 enable, workpiece_index);
     return status;
 }
 
@@ -310,8 +310,8 @@ MH_API uint16_t tob_rtcp_get_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (enable == nullptr || workpiece_index == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
-    TOB_CALL_LOG(status, "tob_rtcp_get_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo,
-                 Crd, enable ? *enable : 0, workpiece_index ? *workpiece_index : 0);
+    TOB_CALL_LOG(status, "tob_rtcp_get_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo, Crd,
+                 enable ? *enable : 0, workpiece_index ? *workpiece_index : 0);
     return status;
 }
 
@@ -345,13 +345,11 @@ MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
     return status;
 }
 
-MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
-                                            double* pos) {
+MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
     return kinematics_forward(ConnectNo, Crd, joint_pos, pos);
 }
 
-MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
-                                               double* pos) {
+MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_ForwardSecond, Crd, joint_pos, pos);
@@ -362,32 +360,30 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
     return status;
 }
 
-MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos,
-                                            double* joint) {
+MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_Inverse, Crd, axis_pos, joint);
-    TOB_CALL_LOG(status,
-                 "tob_rtcp_kinematics_inverse:ConnectNo:%d,Crd:%d,axis_pos[0]:%f,axis_pos[1]:%f,axis_pos[2]:%f",
+    TOB_CALL_LOG(status, "tob_rtcp_kinematics_inverse:ConnectNo:%d,Crd:%d,axis_pos[0]:%f,axis_pos[1]:%f,axis_pos[2]:%f",
                  ConnectNo, Crd, at(axis_pos, 0), at(axis_pos, 1), at(axis_pos, 2));
     return status;
 }
 
-MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                        const uint16_t* AxisList, double* actual_pos) {
+MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        double* actual_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_actual_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,actual_pos[0]:%f,actual_pos[1]:%f,"
                  "actual_pos[2]:%f,actual_pos[3]:%f,actual_pos[4]:%f",
-                 ConnectNo, Crd, AxisNum, at(actual_pos, 0), at(actual_pos, 1), at(actual_pos, 2),
-                 at(actual_pos, 3), at(actual_pos, 4));
+                 ConnectNo, Crd, AxisNum, at(actual_pos, 0), at(actual_pos, 1), at(actual_pos, 2), at(actual_pos, 3),
+                 at(actual_pos, 4));
     return status;
 }
 
-MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                         const uint16_t* AxisList, double* command_pos) {
+MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         double* command_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit);

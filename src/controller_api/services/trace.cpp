@@ -77,18 +77,16 @@ MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t
     return to_status(QXTOB_Trace_Start(ConnectNo, SourceList, Num));
 }
 
-MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) {
-    return to_status(QXTOB_Trace_Setup(ConnectNo, 0));
-}
+MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) { return to_status(QXTOB_Trace_Setup(ConnectNo, 0)); }
 
 MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source) {
     return to_status(QXTOB_Trace_SetSource(ConnectNo, static_cast<uint8_t>(source)));
 }
 
-MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time,
-                                    double* Value1, double* Value2, double* Value3, int32_t* ReadCount) {
-    return to_status(QXTOB_Trace_ReadData(ConnectNo, static_cast<uint8_t>(Channel), Count, ReadCount, Time, Value1,
-                                          Value2, Value3));
+MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
+                                    double* Value2, double* Value3, int32_t* ReadCount) {
+    return to_status(
+        QXTOB_Trace_ReadData(ConnectNo, static_cast<uint8_t>(Channel), Count, ReadCount, Time, Value1, Value2, Value3));
 }
 
 // --- object trace ---------------------------------------------------------------------------------
@@ -97,11 +95,10 @@ MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, in
                                      int16_t trigger_object_index, int16_t trigger_type, int32_t mask,
                                      int64_t condition) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
-        status = to_status(QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type,
-                                                 trigger_object_index, trigger_type, mask, condition));
+        status = to_status(QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type, trigger_object_index,
+                                                 trigger_type, mask, condition));
     TOB_CALL_LOG(status,
                  "tob_trace_set_config:ConnectNo:%d,trace_cycle:%d,lost_handle:%d,trace_type:%d,"
                  "trigger_object_index:%d,trigger_type:%d,mask:%d,condition:%X",
@@ -126,8 +123,7 @@ TRACE_PLAIN_CALL(tob_trace_reset_config_object, QXTOB_ObjTrace_ResetObjects)
 MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int16_t slave_id, int16_t data_bytes) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
         status = to_status(
             QXTOB_Trace_AddConfigObject(ConnectNo, data_type, data_index, data_sub_index, slave_id, data_bytes));
@@ -156,9 +152,8 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     TOB_CALL_LOG(status,
                  "tob_trace_get_config_object:ConnectNo:%d,object_index:%d,data_type:%d,data_index:%d,"
                  "data_sub_index:%d,slave_id:%d,data_bytes:%d",
-                 ConnectNo, static_cast<int>(object_index), data_type ? *data_type : 0,
-                 data_index ? *data_index : 0, data_sub_index ? *data_sub_index : 0, slave_id ? *slave_id : 0,
-                 data_bytes ? *data_bytes : 0);
+                 ConnectNo, static_cast<int>(object_index), data_type ? *data_type : 0, data_index ? *data_index : 0,
+                 data_sub_index ? *data_sub_index : 0, slave_id ? *slave_id : 0, data_bytes ? *data_bytes : 0);
     return status;
 }
 

@@ -217,8 +217,7 @@ MH_API uint16_t tob_reset_watchdog_timer_extern(uint16_t ConnectNo, uint16_t ind
 MH_API uint16_t tob_set_io_check_control(uint16_t ConnectNo, uint16_t Check1, uint16_t Check2, uint16_t Check3,
                                          uint16_t Check4, uint16_t Check5, uint16_t Check6) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
         status = to_status(QXTOB_Io_SetCheckControl(ConnectNo, Check1, static_cast<uint8_t>(Check2), Check3, Check4,
                                                     Check5, static_cast<uint8_t>(Check6)));
@@ -276,7 +275,7 @@ MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32
     if (regvalue != nullptr) *regvalue = value;
     if (register_getter_logs())
         TOB_CALL_LOG(status, "tob_fpga_get_uint32:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
-                 regvalue ? *regvalue : 0u);
+                     regvalue ? *regvalue : 0u);
     return status;
 }
 
@@ -294,7 +293,7 @@ MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
     if (regvalue != nullptr) *regvalue = static_cast<uint16_t>(value);
     if (register_getter_logs())
         TOB_CALL_LOG(status, "tob_fpga_get_uint16:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,
-                 regvalue ? static_cast<unsigned>(*regvalue) : 0u);
+                     regvalue ? static_cast<unsigned>(*regvalue) : 0u);
     return status;
 }
 

@@ -66,10 +66,8 @@ MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, ui
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Count < kCamMinPoints || Count > kCamMaxPoints) return kBadArgument;
     uint16_t status;
-    if (pMasterPos == nullptr || pSlavePos == nullptr)
-        status = kBadArgument;
-    else
-        status = to_status(cam_table(ConnectNo, MasterAxisNo, SlaveAxisNo, Count, pMasterPos, pSlavePos, SrcMode));
+    if (pMasterPos == nullptr || pSlavePos == nullptr) status = kBadArgument;
+    else status = to_status(cam_table(ConnectNo, MasterAxisNo, SlaveAxisNo, Count, pMasterPos, pSlavePos, SrcMode));
     TOB_CALL_LOG(status, "tob_cam_table_unit:ConnectNo:%d,MasterAxisNo:%d,SlaveAxisNo:%d,Count:%d,SrcMode:%d",
                  ConnectNo, MasterAxisNo, SlaveAxisNo, static_cast<int32_t>(Count), SrcMode);
     return status;
@@ -105,8 +103,8 @@ MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* ma
                                                 dec, jerk, buffer_mode));
 }
 
-MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
-                                      double acc, double dec, double jerk) {
+MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den, double acc,
+                                      double dec, double jerk) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
     if (!mh::platform::all_finite({ratio_num, ratio_den, acc, dec, jerk})) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Gear_UpdateScale(ConnectNo, axis, ratio_num, ratio_den, acc, dec, jerk));
@@ -130,8 +128,8 @@ MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t
                                      double* slave_sync_pos, double* master_start_dist, double* vel, double* acc,
                                      double* dec, double* jerk, uint16_t* buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
-    if (!all_set(master_axis, master_src, ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist,
-                 vel, acc, dec, jerk, buffer_mode))
+    if (!all_set(master_axis, master_src, ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist, vel,
+                 acc, dec, jerk, buffer_mode))
         return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Gear_InPosRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
                                                    master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec,
@@ -158,19 +156,17 @@ MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis) {
 MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Gear_SetFollowProfile(ConnectNo, axis, enable, master_axis));
     TOB_CALL_LOG(status, "tob_set_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
                  ConnectNo, axis, enable, master_axis, ratio);
     return status;
 }
 
-MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
-                                            uint16_t* master_axis, double* ratio) {
+MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
+                                            double* ratio) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
     if (status == kOk && ratio != nullptr) *ratio = kFollowRatio;
     TOB_CALL_LOG(status, "tob_get_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
@@ -179,8 +175,8 @@ MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
     return status;
 }
 
-MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
-                                                 double dstp_error, double emg_error) {
+MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double dstp_error,
+                                                 double emg_error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!mh::platform::all_finite({dstp_error, emg_error})) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Axis_SetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));

@@ -60,8 +60,7 @@ uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, dou
 
 // The axis list 0 (at most 64 entries delivered) and its ratios. A list that cannot be read ends
 // the call with its status; every output is written only once the ratios came.
-uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum, uint16_t* AxisList,
-                           double* multi) {
+uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum, uint16_t* AxisList, double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum == nullptr || AxisList == nullptr || multi == nullptr) return kBadArgument;
     uint16_t mode = 0;
@@ -102,11 +101,10 @@ namespace ctrlcmd = mh::ctrlcmd;
 uint16_t mh::ctrlapi::handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
                                              const uint16_t* AxisList) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Handwheel_SetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
-    TOB_CALL_LOG(status, "tob_handwheel_set_axislist:ConnectNo:%d,AxisSelIndex:%d,AxisNum:%d", ConnectNo,
-                 AxisSelIndex, AxisNum);
+    TOB_CALL_LOG(status, "tob_handwheel_set_axislist:ConnectNo:%d,AxisSelIndex:%d,AxisNum:%d", ConnectNo, AxisSelIndex,
+                 AxisNum);
     // One line per entry, without the source prefix; a refused count reads no entry.
     if (AxisList != nullptr && AxisNum <= ctrlcmd::kHandwheelListMax && call_log_wanted(status))
         for (uint16_t i = 0; i < AxisNum; ++i)
@@ -212,8 +210,8 @@ MH_API uint16_t tob_set_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint
     return set_inmode(ConnectNo, inmode, 1, &axis, &ratio);
 }
 
-MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode,
-                                                  double* multi, double* vh) {
+MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                  double* vh) {
     double ratio = 0.0;
     const uint16_t status = get_inmode_one(ConnectNo, inmode, &ratio, vh);
     if (status == kOk && multi != nullptr) *multi = ratio;

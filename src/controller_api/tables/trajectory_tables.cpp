@@ -69,10 +69,9 @@ int32_t send_table(uint16_t ConnectNo, TableKind kind, uint16_t axis, uint32_t c
             return older ? ctrlcmd::QXTOB_Table_SendPts(ConnectNo, axis, count, ms, thousandths, x.per_point)
                          : ctrlcmd::QXTOB_Table_SendPtsDouble(ConnectNo, axis, count, ms, pPos, x.per_point);
         case TableKind::kPvts:
-            return older ? ctrlcmd::QXTOB_Table_SendPvts(ConnectNo, axis, count, ms, thousandths, x.vel_begin,
-                                                         x.vel_end)
-                         : ctrlcmd::QXTOB_Table_SendPvtsDouble(ConnectNo, axis, count, ms, pPos, x.vel_begin,
-                                                               x.vel_end);
+            return older
+                       ? ctrlcmd::QXTOB_Table_SendPvts(ConnectNo, axis, count, ms, thousandths, x.vel_begin, x.vel_end)
+                       : ctrlcmd::QXTOB_Table_SendPvtsDouble(ConnectNo, axis, count, ms, pPos, x.vel_begin, x.vel_end);
     }
     return ctrlcmd::kBadArgument;
 }
@@ -103,7 +102,7 @@ MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
     const uint16_t status =
         table_call(ConnectNo, TableKind::kPvt, kMaxLongTable, axis, count, pTime, pPos, {pVel, 0.0, 0.0}, true);
     TOB_CALL_LOG_I16(status, "tob_pvt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
-                 static_cast<int32_t>(count));
+                     static_cast<int32_t>(count));
     return status;
 }
 
@@ -112,7 +111,7 @@ MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
     const uint16_t status =
         table_call(ConnectNo, TableKind::kPts, kMaxShortTable, axis, count, pTime, pPos, {pS, 0.0, 0.0}, true);
     TOB_CALL_LOG_I16(status, "tob_pts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
-                 static_cast<int32_t>(count));
+                     static_cast<int32_t>(count));
     return status;
 }
 
@@ -121,16 +120,15 @@ MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t 
     const uint16_t status = table_call(ConnectNo, TableKind::kPvts, kMaxLongTable, axis, count, pTime, pPos,
                                        {nullptr, velBegin, velEnd}, false);
     TOB_CALL_LOG_I16(status, "tob_pvts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
-                 static_cast<int32_t>(count));
+                     static_cast<int32_t>(count));
     return status;
 }
 
 MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos) {
-    const uint16_t status =
-        table_call(ConnectNo, TableKind::kPtt, kMaxShortTable, axis, count, pTime, pPos, {}, false);
+    const uint16_t status = table_call(ConnectNo, TableKind::kPtt, kMaxShortTable, axis, count, pTime, pPos, {}, false);
     TOB_CALL_LOG_I16(status, "tob_ptt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
-                 static_cast<int32_t>(count));
+                     static_cast<int32_t>(count));
     return status;
 }
 

@@ -13,14 +13,11 @@ namespace mh::platform {
 namespace {
 
 bool ends_with_nocase(std::string_view s, std::string_view suffix) {
-    if (s.size() < suffix.size())
-        return false;
+    if (s.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i) {
         char c = s[s.size() - suffix.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i])
-            return false;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
     }
     return true;
 }
@@ -32,8 +29,7 @@ void* load_library(std::string_view name) {
         name == "..")
         return nullptr;
     const std::string dir = executable_dir();
-    if (dir.empty())
-        return nullptr;
+    if (dir.empty()) return nullptr;
     std::vector<std::string> candidates;
     if (ends_with_nocase(name, ".dll")) {
         const std::string stem(name.substr(0, name.size() - 4));
@@ -46,23 +42,19 @@ void* load_library(std::string_view name) {
         // A full path: the dynamic loader searches nothing else.
         const std::string path = dir + file;
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-            return handle;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
     }
     return nullptr;
 }
 
 void* find_symbol(void* library, const char* symbol) {
-    if (library == nullptr || symbol == nullptr)
-        return nullptr;
+    if (library == nullptr || symbol == nullptr) return nullptr;
     return dlsym(library, symbol);
 }
 
 void unload_library(void* library) {
-    if (library)
-        dlclose(library);
+    if (library) dlclose(library);
 }
 
 }  // namespace mh::platform

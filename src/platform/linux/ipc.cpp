@@ -53,8 +53,7 @@ static_assert(std::atomic<uint32_t>::is_always_lock_free);
 // Robust process-shared mutex, optionally recursive.
 bool init_robust_mutex(pthread_mutex_t* m, bool recursive) {
     pthread_mutexattr_t attr;
-    if (pthread_mutexattr_init(&attr) != 0)
-        return false;
+    if (pthread_mutexattr_init(&attr) != 0) return false;
     bool ok = pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED) == 0 &&
               pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST) == 0 &&
               pthread_mutexattr_settype(&attr, recursive ? PTHREAD_MUTEX_RECURSIVE : PTHREAD_MUTEX_NORMAL) == 0 &&
@@ -103,8 +102,7 @@ int lock_robust(pthread_mutex_t* m, uint32_t ms) {
 #endif
         }
     }
-    if (r == EOWNERDEAD)
-        r = pthread_mutex_consistent(m);
+    if (r == EOWNERDEAD) r = pthread_mutex_consistent(m);
     return r;
 }
 
@@ -115,10 +113,8 @@ bool set_lock(int fd, short type) {
     fl.l_start = 0;
     fl.l_len = 1;
     for (;;) {
-        if (fcntl(fd, F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
+        if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
     }
 }
 
@@ -133,29 +129,24 @@ void forget_thread_id_in_child() { t_threadId = 0; }
 }  // namespace
 
 int32_t detail::current_thread_id() {
-    if (t_threadId == 0)
-        t_threadId = static_cast<int32_t>(gettid());
+    if (t_threadId == 0) t_threadId = static_cast<int32_t>(gettid());
     return t_threadId;
 }
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
     detail::take_namespace(system_name);
-    if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
-        return {};
+    if (system_name.empty() || system_name.find('\0') != std::string_view::npos) return {};
     std::string name = "/" + detail::ipc_prefix() + detail::clean_name(system_name) + "." + kind;
-    if (name.size() > kMaxNameLength)
-        return {};
+    if (name.size() > kMaxNameLength) return {};
     return name;
 }
 
 size_t remove_named_objects_with_prefix() {
     const std::string prefix = detail::ipc_prefix();
-    if (prefix.empty())
-        return 0;
+    if (prefix.empty()) return 0;
     size_t removed = 0;
     DIR* dir = opendir("/dev/shm");
-    if (!dir)
-        return 0;
+    if (!dir) return 0;
     while (const dirent* e = readdir(dir)) {
         if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 &&
             shm_unlink(("/" + std::string(e->d_name)).c_str()) == 0)
@@ -175,8 +166,7 @@ bool NamedSegment::open_named(const std::string& name, size_t size, const std::f
     } else if (errno == EEXIST) {
         fd = shm_open(name.c_str(), O_RDWR, 0);
     }
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWOTH)) {
         ::close(fd);
@@ -191,21 +181,18 @@ bool NamedSegment::open_named(const std::string& name, size_t size, const std::f
         if (set_lock(fd, F_WRLCK)) {
             void* base = MAP_FAILED;
             bool ok = ftruncate(fd, 0) == 0 && ftruncate(fd, static_cast<off_t>(size)) == 0;
-            if (ok)
-                base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (ok) base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             ok = ok && base != MAP_FAILED && (init == nullptr || init(base));
             ok = ok && set_lock(fd, F_RDLCK);
             if (!ok) {
-                if (base != MAP_FAILED)
-                    munmap(base, size);
+                if (base != MAP_FAILED) munmap(base, size);
                 ::close(fd);
                 return false;
             }
             handle_ = fd;
             base_ = base;
             size_ = size;
-            if (created)
-                *created = true;
+            if (created) *created = true;
             return true;
         }
         if (set_lock(fd, F_RDLCK)) {
@@ -244,10 +231,8 @@ bool NamedSegment::open_named(const std::string& name, size_t size, const std::f
 }
 
 void NamedSegment::close() {
-    if (base_)
-        munmap(base_, size_);
-    if (handle_ != kNoHandle)
-        ::close(static_cast<int>(handle_));  // drops this handle's read lock
+    if (base_) munmap(base_, size_);
+    if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));  // drops this handle's read lock
     base_ = nullptr;
     size_ = 0;
     handle_ = kNoHandle;
@@ -280,8 +265,7 @@ bool semaphore_ready(const void* base) {
 bool NamedSemaphore::open_or_create(std::string_view name, int32_t initial, int32_t maximum, bool* created) {
     if (maximum < 1 || initial < 0 || initial > maximum) {
         close();
-        if (created)
-            *created = false;
+        if (created) *created = false;
         return false;
     }
     return segment_.open(
@@ -290,11 +274,9 @@ bool NamedSemaphore::open_or_create(std::string_view name, int32_t initial, int3
 }
 
 uint32_t NamedSemaphore::wait(uint32_t ms) {
-    if (!segment_.is_open())
-        return kWaitFailed;
+    if (!segment_.is_open()) return kWaitFailed;
     sem_t* sem = &static_cast<SharedSemaphore*>(segment_.base())->sem;
-    if (sem_trywait(sem) == 0)
-        return kWaitSignalled;  // a free count costs no clock read
+    if (sem_trywait(sem) == 0) return kWaitSignalled;  // a free count costs no clock read
     int r;
     if (ms == kInfinite) {
         do {
@@ -307,40 +289,32 @@ uint32_t NamedSemaphore::wait(uint32_t ms) {
         } while (r != 0 && errno == EINTR);
 #if defined(__SANITIZE_THREAD__)
         // Not seen by ThreadSanitizer either: the wait takes what the post released, as sem_wait.
-        if (r == 0)
-            __tsan_acquire(sem);
+        if (r == 0) __tsan_acquire(sem);
 #endif
     }
-    if (r == 0)
-        return kWaitSignalled;
+    if (r == 0) return kWaitSignalled;
     return errno == ETIMEDOUT ? kWaitTimeout : kWaitFailed;
 }
 
 bool NamedSemaphore::release(int32_t count, int32_t* previous) {
-    if (!segment_.is_open() || count < 1)
-        return false;
+    if (!segment_.is_open() || count < 1) return false;
     auto* s = static_cast<SharedSemaphore*>(segment_.base());
-    if (lock_robust(&s->post_lock, kInfinite) != 0)
-        return false;
+    if (lock_robust(&s->post_lock, kInfinite) != 0) return false;
     // Waiters only lower the count meanwhile, so the check cannot let it pass the maximum.
     int value = 0;
     bool ok = sem_getvalue(&s->sem, &value) == 0 && value >= 0 && count <= s->maximum - value;
     if (ok) {
-        if (previous)
-            *previous = value;
-        for (int32_t i = 0; i < count && ok; ++i)
-            ok = sem_post(&s->sem) == 0;
+        if (previous) *previous = value;
+        for (int32_t i = 0; i < count && ok; ++i) ok = sem_post(&s->sem) == 0;
     }
     pthread_mutex_unlock(&s->post_lock);
     return ok;
 }
 
 int32_t NamedSemaphore::count() const {
-    if (!segment_.is_open())
-        return -1;
+    if (!segment_.is_open()) return -1;
     int value = 0;
-    if (sem_getvalue(&static_cast<SharedSemaphore*>(segment_.base())->sem, &value) != 0)
-        return -1;
+    if (sem_getvalue(&static_cast<SharedSemaphore*>(segment_.base())->sem, &value) != 0) return -1;
     return value;
 }
 
@@ -351,8 +325,7 @@ namespace {
 bool init_mutex(void* base) {
     auto* m = new (base) SharedMutex{};
     m->magic = kMutexMagic;
-    if (!init_robust_mutex(&m->mutex, true))
-        return false;
+    if (!init_robust_mutex(&m->mutex, true)) return false;
     m->ready.store(1, std::memory_order_release);
     return true;
 }
@@ -366,15 +339,13 @@ bool mutex_ready(const void* base) {
 
 bool NamedMutex::open_or_create(std::string_view name, bool* created) {
     close();
-    if (segment_.is_open())
-        return false;  // still held by another thread of this process
+    if (segment_.is_open()) return false;  // still held by another thread of this process
     return segment_.open(name, "mutex", sizeof(SharedMutex), init_mutex, mutex_ready, created);
 }
 
 uint32_t NamedMutex::lock_object(uint32_t ms) {
     const int r = lock_robust(&static_cast<SharedMutex*>(segment_.base())->mutex, ms);
-    if (r == ETIMEDOUT)
-        return kWaitTimeout;
+    if (r == ETIMEDOUT) return kWaitTimeout;
     return r == 0 ? kWaitSignalled : kWaitFailed;
 }
 

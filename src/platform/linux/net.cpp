@@ -25,8 +25,7 @@ namespace mh::platform {
 namespace {
 
 void set_error(OsError* error, int errno_value) {
-    if (error)
-        *error = detail::os_error_of(errno_value);
+    if (error) *error = detail::os_error_of(errno_value);
 }
 
 bool make_address(const char* ipv4, uint16_t port, sockaddr_in* out) {
@@ -46,10 +45,8 @@ int poll_one(int fd, short events, uint32_t ms, short* revents = nullptr) {
     for (;;) {
         pollfd p{fd, events, 0};
         const int r = ::poll(&p, 1, detail::poll_budget(start, ms));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r > 0 && revents)
-            *revents = p.revents;
+        if (r < 0 && errno == EINTR) continue;
+        if (r > 0 && revents) *revents = p.revents;
         if (r > 0 && (p.revents & POLLNVAL)) {
             errno = EBADF;
             return -1;
@@ -66,8 +63,7 @@ void set_nodelay(int fd) {
 
 bool set_blocking(int fd, bool blocking) {
     const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0)
-        return false;
+    if (flags < 0) return false;
     const int next = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
     return next == flags || fcntl(fd, F_SETFL, next) == 0;
 }
@@ -117,13 +113,11 @@ SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, O
             } else {
                 // Writable also means "failed": the handshake's outcome is in SO_ERROR.
                 socklen_t len = sizeof err;
-                if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
-                    err = errno;
+                if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
             }
         }
     }
-    if (err == 0 && !set_blocking(fd, true))
-        err = errno;
+    if (err == 0 && !set_blocking(fd, true)) err = errno;
     if (err != 0) {
         ::close(fd);
         set_error(error, err);
@@ -134,8 +128,7 @@ SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, O
 }
 
 bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms) {
-    if (s < 0)
-        return false;
+    if (s < 0) return false;
     bool ok = true;
     if (send_ms != 0) {
         const timeval tv = to_timeval(send_ms);
@@ -149,15 +142,13 @@ bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms) {
 }
 
 int32_t socket_send(SocketHandle s, const void* data, size_t n) {
-    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
-        return -1;
+    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX)) return -1;
     const auto* p = static_cast<const uint8_t*>(data);
     size_t sent = 0;
     while (sent < n) {
         const ssize_t w = ::send(s, p + sent, n - sent, MSG_NOSIGNAL);
         if (w < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return -1;
         }
         sent += static_cast<size_t>(w);
@@ -166,8 +157,7 @@ int32_t socket_send(SocketHandle s, const void* data, size_t n) {
 }
 
 int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms) {
-    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
-        return -1;
+    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX)) return -1;
     const auto* p = static_cast<const uint8_t*>(data);
     const uint32_t start = tick_count();
     size_t sent = 0;
@@ -177,10 +167,8 @@ int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t 
             sent += static_cast<size_t>(w);
             continue;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return -1;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
         const int budget = detail::poll_budget(start, ms);
         short revents = 0;
         if (budget == 0 || poll_one(s, POLLOUT, static_cast<uint32_t>(budget), &revents) <= 0 ||
@@ -191,35 +179,28 @@ int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t 
 }
 
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap) {
-    if (s < 0 || buf == nullptr || cap == 0)
-        return -1;
-    if (cap > static_cast<size_t>(INT32_MAX))
-        cap = static_cast<size_t>(INT32_MAX);
+    if (s < 0 || buf == nullptr || cap == 0) return -1;
+    if (cap > static_cast<size_t>(INT32_MAX)) cap = static_cast<size_t>(INT32_MAX);
     for (;;) {
         const ssize_t r = ::recv(s, buf, cap, 0);
-        if (r >= 0)
-            return static_cast<int32_t>(r);
-        if (errno == EINTR)
-            continue;
+        if (r >= 0) return static_cast<int32_t>(r);
+        if (errno == EINTR) continue;
         return (errno == EAGAIN || errno == EWOULDBLOCK) ? -2 : -1;
     }
 }
 
 int32_t socket_wait_readable(SocketHandle s, uint32_t ms) {
-    if (s < 0)
-        return -1;
+    if (s < 0) return -1;
     const int r = poll_one(s, POLLIN, ms);
     return r > 0 ? 1 : r;
 }
 
 void socket_shutdown(SocketHandle s) {
-    if (s >= 0)
-        ::shutdown(s, SHUT_RDWR);
+    if (s >= 0) ::shutdown(s, SHUT_RDWR);
 }
 
 void socket_close(SocketHandle& s) {
-    if (s < 0)
-        return;
+    if (s < 0) return;
     {
         std::lock_guard lock(g_ping_mutex);
         g_ping_ids.erase(s);
@@ -251,8 +232,7 @@ SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, OsError* e
 }
 
 int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
-    if (items == nullptr || n == 0 || n > 64)
-        return -1;
+    if (items == nullptr || n == 0 || n > 64) return -1;
     pollfd fds[64];
     for (size_t i = 0; i < n; ++i) {
         fds[i] = pollfd{static_cast<int>(items[i].handle), POLLIN, 0};  // a negative descriptor is ignored by poll
@@ -263,8 +243,7 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
     do {
         r = ::poll(fds, static_cast<nfds_t>(n), detail::poll_budget(start, ms));
     } while (r < 0 && errno == EINTR);
-    if (r <= 0)
-        return r;
+    if (r <= 0) return r;
     int32_t ready = 0;
     for (size_t i = 0; i < n; ++i) {
         items[i].ready = fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -276,8 +255,7 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
 WakeSignal::WakeSignal() { handle_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 WakeSignal::~WakeSignal() {
-    if (handle_ >= 0)
-        ::close(static_cast<int>(handle_));
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 void WakeSignal::signal() {
@@ -297,17 +275,14 @@ void WakeSignal::drain() {
 uint16_t socket_local_port(SocketHandle s) {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
-    if (s < 0 || getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET)
-        return 0;
+    if (s < 0 || getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET) return 0;
     return ntohs(addr.sin_port);
 }
 
 SocketHandle tcp_accept(SocketHandle listener, uint32_t timeout_ms, std::string* peer_ip) {
-    if (listener < 0)
-        return kNoSocket;
+    if (listener < 0) return kNoSocket;
     short revents = 0;
-    if (poll_one(listener, POLLIN, timeout_ms, &revents) <= 0 || !(revents & POLLIN))
-        return kNoSocket;
+    if (poll_one(listener, POLLIN, timeout_ms, &revents) <= 0 || !(revents & POLLIN)) return kNoSocket;
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
     int fd;
@@ -315,15 +290,13 @@ SocketHandle tcp_accept(SocketHandle listener, uint32_t timeout_ms, std::string*
         // Non-blocking while accepting: a client that vanished after the poll must not hang us.
         fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return kNoSocket;
+    if (fd < 0) return kNoSocket;
     if (!set_blocking(fd, true)) {
         ::close(fd);
         return kNoSocket;
     }
     set_nodelay(fd);
-    if (peer_ip)
-        *peer_ip = address_text(addr.sin_addr);
+    if (peer_ip) *peer_ip = address_text(addr.sin_addr);
     return fd;
 }
 
@@ -339,8 +312,7 @@ SocketHandle icmp_open() {
         }
     } else {
         fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (fd < 0)
-            return kNoSocket;
+        if (fd < 0) return kNoSocket;
     }
     std::lock_guard lock(g_ping_mutex);
     g_ping_ids.erase(fd);
@@ -349,8 +321,7 @@ SocketHandle icmp_open() {
 
 bool icmp_send_to(SocketHandle s, const char* ipv4, const void* data, size_t n) {
     sockaddr_in addr{};
-    if (s < 0 || data == nullptr || n < 8 || !make_address(ipv4, 0, &addr))
-        return false;
+    if (s < 0 || data == nullptr || n < 8 || !make_address(ipv4, 0, &addr)) return false;
     if (is_datagram_socket(s)) {
         const auto* p = static_cast<const uint8_t*>(data);
         std::lock_guard lock(g_ping_mutex);
@@ -358,21 +329,17 @@ bool icmp_send_to(SocketHandle s, const char* ipv4, const void* data, size_t n) 
     }
     for (;;) {
         const ssize_t w = ::sendto(s, data, n, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-        if (w < 0 && errno == EINTR)
-            continue;
+        if (w < 0 && errno == EINTR) continue;
         return w == static_cast<ssize_t>(n);
     }
 }
 
 int32_t icmp_recv(SocketHandle s, void* buf, size_t cap, uint32_t timeout_ms, std::string* from_ip) {
     constexpr size_t kIpHeader = 20;
-    if (s < 0 || buf == nullptr || cap == 0)
-        return -1;
-    if (cap > static_cast<size_t>(INT32_MAX))
-        cap = static_cast<size_t>(INT32_MAX);
+    if (s < 0 || buf == nullptr || cap == 0) return -1;
+    if (cap > static_cast<size_t>(INT32_MAX)) cap = static_cast<size_t>(INT32_MAX);
     const int ready = poll_one(s, POLLIN, timeout_ms);
-    if (ready <= 0)
-        return ready;
+    if (ready <= 0) return ready;
     // A ping socket hands over the ICMP message alone: it goes behind room for the IPv4
     // header that a raw socket would deliver.
     const bool datagram = is_datagram_socket(s);
@@ -385,13 +352,10 @@ int32_t icmp_recv(SocketHandle s, void* buf, size_t cap, uint32_t timeout_ms, st
     socklen_t len = sizeof from;
     ssize_t r;
     do {
-        r = ::recvfrom(s, frame + offset, frame_cap - offset, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
-                       &len);
+        r = ::recvfrom(s, frame + offset, frame_cap - offset, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
     } while (r < 0 && errno == EINTR);
-    if (r < 0)
-        return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
-    if (from_ip)
-        *from_ip = address_text(from.sin_addr);
+    if (r < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    if (from_ip) *from_ip = address_text(from.sin_addr);
     size_t total = static_cast<size_t>(r) + offset;
     if (datagram) {
         std::memset(frame, 0, kIpHeader);

@@ -21,19 +21,16 @@ std::string env_value(const char* name) {
 
 std::string home_dir() {
     std::string home = env_value("HOME");
-    if (!home.empty())
-        return home;
+    if (!home.empty()) return home;
     passwd pw{};
     passwd* found = nullptr;
     std::vector<char> buf(16384);
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) return found->pw_dir;
     return {};
 }
 
 std::string without_trailing_slashes(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
@@ -47,42 +44,34 @@ std::string drive_root(char letter) {
                 dir = without_trailing_slashes(state) + "/motionhost/c";
             } else {
                 const std::string home = home_dir();
-                if (home.empty())
-                    return {};
+                if (home.empty()) return {};
                 dir = without_trailing_slashes(home) + "/.local/state/motionhost/c";
             }
         }
         return without_trailing_slashes(dir);
     }
-    if (letter == 'd' || letter == 'D')
-        return without_trailing_slashes(env_value("MOTIONHOST_DRIVE_D"));
+    if (letter == 'd' || letter == 'D') return without_trailing_slashes(env_value("MOTIONHOST_DRIVE_D"));
     return {};
 }
 
 std::string on_drive(char letter, std::string_view rest) {
     std::string root = drive_root(letter);
-    if (root.empty())
-        return {};
-    if (!detail::join_below_root(root, rest, '/'))
-        return {};
+    if (root.empty()) return {};
+    if (!detail::join_below_root(root, rest, '/')) return {};
     return root;
 }
 
 }  // namespace
 
 std::string map_path(std::string_view p) {
-    if (p.empty() || p.find('\0') != std::string_view::npos)
-        return {};
+    if (p.empty() || p.find('\0') != std::string_view::npos) return {};
     const bool has_drive =
         p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
-    if (has_drive)
-        return on_drive(p[0], p.substr(2));
-    if (p[0] == '/')
-        return std::string(p);
+    if (has_drive) return on_drive(p[0], p.substr(2));
+    if (p[0] == '/') return std::string(p);
     if (p[0] == '\\') {
         // "\\server\share" has no host counterpart; "\dir" is the root of the current drive.
-        if (p.size() >= 2 && detail::is_path_separator(p[1]))
-            return {};
+        if (p.size() >= 2 && detail::is_path_separator(p[1])) return {};
         return on_drive('c', p);
     }
     return detail::map_unrooted(p, '/');
@@ -95,12 +84,10 @@ std::string executable_dir() {
     static const std::string dir = [] {
         std::vector<char> buf(4096);
         const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n <= 0 || static_cast<size_t>(n) >= buf.size())
-            return std::string();
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return std::string();
         std::string exe(buf.data(), static_cast<size_t>(n));
         const size_t slash = exe.rfind('/');
-        if (slash == std::string::npos)
-            return std::string();
+        if (slash == std::string::npos) return std::string();
         return exe.substr(0, slash + 1);
     }();
     return dir;
@@ -108,21 +95,16 @@ std::string executable_dir() {
 
 bool ensure_parent_dirs(const std::string& host_path) {
     const size_t slash = host_path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return true;  // current directory or "/"
+    if (slash == std::string::npos || slash == 0) return true;  // current directory or "/"
     const std::string parent = host_path.substr(0, slash);
     struct stat st {};
-    if (stat(parent.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+    if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     // Create each missing level from the top down.
     for (size_t pos = 1; pos <= parent.size(); ++pos) {
-        if (pos != parent.size() && parent[pos] != '/')
-            continue;
+        if (pos != parent.size() && parent[pos] != '/') continue;
         const std::string level = parent.substr(0, pos);
-        if (level.empty() || level.back() == '/')
-            continue;
-        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+        if (level.empty() || level.back() == '/') continue;
+        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

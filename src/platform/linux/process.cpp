@@ -23,17 +23,14 @@ namespace {
 
 // posix_spawn of an absolute path with argv[0] = path; -1 when it cannot start.
 pid_t spawn(const std::string& absolute_path, const std::vector<std::string>& args) {
-    if (absolute_path.empty() || absolute_path[0] != '/' || absolute_path.find('\0') != std::string::npos)
-        return -1;
+    if (absolute_path.empty() || absolute_path[0] != '/' || absolute_path.find('\0') != std::string::npos) return -1;
     std::vector<char*> argv;
     argv.reserve(args.size() + 2);
     argv.push_back(const_cast<char*>(absolute_path.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, absolute_path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
+    if (posix_spawn(&pid, absolute_path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
     return pid;
 }
 
@@ -50,8 +47,7 @@ int wait_for(pid_t pid) {
 
 bool start_process(const std::string& absolute_path, const std::vector<std::string>& args) {
     const pid_t pid = spawn(absolute_path, args);
-    if (pid < 0)
-        return false;
+    if (pid < 0) return false;
     // Reap it when it ends so no zombie stays behind; the program may outlive this call.
     std::thread([pid] { wait_for(pid); }).detach();
     return true;
@@ -59,11 +55,9 @@ bool start_process(const std::string& absolute_path, const std::vector<std::stri
 
 int32_t run_process(const std::string& absolute_path, const std::vector<std::string>& args) {
     const pid_t pid = spawn(absolute_path, args);
-    if (pid < 0)
-        return -1;
+    if (pid < 0) return -1;
     const int status = wait_for(pid);
-    if (status < 0 || !WIFEXITED(status))
-        return -1;
+    if (status < 0 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 

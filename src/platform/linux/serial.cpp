@@ -49,8 +49,7 @@ bool baud_constant(uint32_t baud, speed_t* out) {
 // The rate of a termios speed code; 0 for one outside the table.
 uint32_t baud_rate_of(speed_t code) {
     for (const auto& r : kRates)
-        if (r.code == code)
-            return r.rate;
+        if (r.code == code) return r.rate;
     return 0;
 }
 
@@ -71,19 +70,17 @@ bool make_line_settings(termios& tio, uint32_t baud, uint8_t data_bits, uint8_t 
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     next.c_cflag |= kSizes[data_bits - 5];
     switch (parity) {
-    case SerialPort::kParityOdd: next.c_cflag |= PARENB | PARODD; break;
-    case SerialPort::kParityEven: next.c_cflag |= PARENB; break;
-    case SerialPort::kParityMark: next.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case SerialPort::kParitySpace: next.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+        case SerialPort::kParityOdd: next.c_cflag |= PARENB | PARODD; break;
+        case SerialPort::kParityEven: next.c_cflag |= PARENB; break;
+        case SerialPort::kParityMark: next.c_cflag |= PARENB | CMSPAR | PARODD; break;
+        case SerialPort::kParitySpace: next.c_cflag |= PARENB | CMSPAR; break;
+        default: break;
     }
-    if (stop_bits != SerialPort::kOneStopBit)
-        next.c_cflag |= CSTOPB;  // 1.5 stop bits do not exist here: two
+    if (stop_bits != SerialPort::kOneStopBit) next.c_cflag |= CSTOPB;  // 1.5 stop bits do not exist here: two
     // Reads never block in the driver: the port polls.
     next.c_cc[VMIN] = 0;
     next.c_cc[VTIME] = 0;
-    if (cfsetispeed(&next, speed) != 0 || cfsetospeed(&next, speed) != 0)
-        return false;
+    if (cfsetispeed(&next, speed) != 0 || cfsetospeed(&next, speed) != 0) return false;
     tio = next;
     return true;
 }
@@ -94,47 +91,37 @@ SerialPort::SerialPort() { wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 SerialPort::~SerialPort() {
     close();
-    if (wake_ >= 0)
-        ::close(static_cast<int>(wake_));
+    if (wake_ >= 0) ::close(static_cast<int>(wake_));
 }
 
 std::string SerialPort::native_path(uint32_t com_number) { return "/dev/ttyS" + std::to_string(com_number - 1); }
 
 bool SerialPort::open_path(const std::string& path, OsError* error) {
     auto fail = [error](int value) {
-        if (error)
-            *error = detail::os_error_of(value);
+        if (error) *error = detail::os_error_of(value);
         return false;
     };
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return fail(ENOENT);
+    if (path.empty() || path.find('\0') != std::string::npos) return fail(ENOENT);
     std::lock_guard lock(mutex_);
-    if (port_ != -1 || closing_)
-        return fail(EBUSY);
+    if (port_ != -1 || closing_) return fail(EBUSY);
     // Non-blocking open: a port without carrier must not hang here. All I/O then polls.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return fail(errno);
+    if (fd < 0) return fail(errno);
     int err = 0;
-    if (!isatty(fd))
-        err = ENOTTY;
-    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        err = errno == EWOULDBLOCK ? EBUSY : errno;
-    else if (ioctl(fd, TIOCEXCL) != 0)
-        err = errno;
+    if (!isatty(fd)) err = ENOTTY;
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0) err = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (ioctl(fd, TIOCEXCL) != 0) err = errno;
     if (err != 0) {
         ::close(fd);
         return fail(err);
     }
     port_ = fd;
-    if (error)
-        *error = OsError::none;
+    if (error) *error = OsError::none;
     return true;
 }
 
 bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits) {
-    if (!enter())
-        return false;
+    if (!enter()) return false;
     termios tio{};
     bool ok = tcgetattr(port_, &tio) == 0 && detail::make_line_settings(tio, baud, data_bits, parity, stop_bits) &&
               tcsetattr(port_, TCSANOW, &tio) == 0;
@@ -160,8 +147,7 @@ bool SerialPort::send_all(const uint8_t* p, size_t n) {
             stalled_since = tick_count();
             continue;
         }
-        if (w < 0 && errno == EINTR)
-            continue;
+        if (w < 0 && errno == EINTR) continue;
         if (w < 0 && errno != EAGAIN) {
             ok = false;
             break;
@@ -174,8 +160,7 @@ bool SerialPort::send_all(const uint8_t* p, size_t n) {
         }
         pollfd pfd{static_cast<int>(port_), POLLOUT, 0};
         const int r = ::poll(&pfd, 1, budget < kWriteSliceMs ? budget : kWriteSliceMs);
-        if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))))
-            ok = false;
+        if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))) ok = false;
     }
     return ok;
 }
@@ -185,10 +170,8 @@ int32_t SerialPort::take_input(void* buf, size_t cap) {
     do {
         r = ::read(port_, buf, cap);
     } while (r < 0 && errno == EINTR);
-    if (r > 0)
-        return static_cast<int32_t>(r);
-    if (r < 0 && errno == EAGAIN)
-        return 0;
+    if (r > 0) return static_cast<int32_t>(r);
+    if (r < 0 && errno == EAGAIN) return 0;
     return -1;  // end of file or an error: the device is gone
 }
 
@@ -198,19 +181,16 @@ int32_t SerialPort::wait_input(uint32_t ms) {
         pollfd p[2] = {{static_cast<int>(port_), POLLIN, 0}, {static_cast<int>(wake_), POLLIN, 0}};
         const int r = ::poll(p, wake_ >= 0 ? 2 : 1, poll_budget(start, ms));
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return -1;
         }
-        if (r == 0)
-            return 0;
+        if (r == 0) return 0;
         if (p[1].revents & POLLIN) {
             uint64_t count;
             [[maybe_unused]] const ssize_t drained = ::read(wake_, &count, sizeof count);
             return 0;
         }
-        if (p[0].revents & POLLIN)
-            return 1;
+        if (p[0].revents & POLLIN) return 1;
         return -1;  // POLLHUP or POLLERR without data
     }
 }
@@ -223,21 +203,17 @@ void SerialPort::wake() {
 }
 
 bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* parity, uint8_t* stop_bits) {
-    if (!enter())
-        return false;
+    if (!enter()) return false;
     termios tio{};
     const bool ok = tcgetattr(port_, &tio) == 0;
     leave();
-    if (!ok)
-        return false;
-    if (baud)
-        *baud = baud_rate_of(cfgetospeed(&tio));
+    if (!ok) return false;
+    if (baud) *baud = baud_rate_of(cfgetospeed(&tio));
     if (data_bits) {
         static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
         *data_bits = 0;
         for (uint8_t i = 0; i < 4; ++i)
-            if ((tio.c_cflag & CSIZE) == kSizes[i])
-                *data_bits = static_cast<uint8_t>(5 + i);
+            if ((tio.c_cflag & CSIZE) == kSizes[i]) *data_bits = static_cast<uint8_t>(5 + i);
     }
     if (parity) {
         const bool mark_space = (tio.c_cflag & CMSPAR) != 0;
@@ -246,14 +222,12 @@ bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* pari
                   : mark_space            ? (odd ? kParityMark : kParitySpace)
                                           : (odd ? kParityOdd : kParityEven);
     }
-    if (stop_bits)
-        *stop_bits = (tio.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
+    if (stop_bits) *stop_bits = (tio.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
     return true;
 }
 
 void SerialPort::purge() {
-    if (!enter())
-        return;
+    if (!enter()) return;
     tcflush(port_, TCIOFLUSH);
     leave();
 }

@@ -34,29 +34,23 @@ Registry& registry() {
 // The virtual bus serves a process whose simulator has used it, or one the setting sends there.
 bool virtual_bus_chosen() {
     const char* v = std::getenv("MOTIONHOST_PCI_BUS");
-    if (v && std::strcmp(v, "virtual") == 0)
-        return true;
-    if (v && std::strcmp(v, "sysfs") == 0)
-        return false;
+    if (v && std::strcmp(v, "virtual") == 0) return true;
+    if (v && std::strcmp(v, "sysfs") == 0) return false;
     Registry& reg = registry();
     std::lock_guard lock(reg.mutex);
     return reg.simulator_used;
 }
 
 bool resources_valid(std::span<const CardResource> resources) {
-    if (resources.size() > kMaxItems)
-        return false;
+    if (resources.size() > kMaxItems) return false;
     for (const CardResource& r : resources) {
         switch (r.type) {
-        case kItemMemory:
-        case kItemIo:
-            if (r.bar >= kMaxBars || r.size == 0 || r.size > (uint64_t{1} << 32))
-                return false;
-            break;
-        case kItemInterrupt:
-            break;
-        default:
-            return false;
+            case kItemMemory:
+            case kItemIo:
+                if (r.bar >= kMaxBars || r.size == 0 || r.size > (uint64_t{1} << 32)) return false;
+                break;
+            case kItemInterrupt: break;
+            default: return false;
         }
     }
     return true;
@@ -76,16 +70,13 @@ struct CardPort::IrqPage {
 CardPort::CardPort() = default;
 
 CardPort::~CardPort() {
-    for (Space& s : spaces_)
-        os::free_pages(s.pages);
-    if (irq_space_)
-        os::free_pages(irq_space_->pages);
+    for (Space& s : spaces_) os::free_pages(s.pages);
+    if (irq_space_) os::free_pages(irq_space_->pages);
 }
 
 const CardPort::Space* CardPort::find_space(uint32_t bar) const {
     for (const Space& s : spaces_)
-        if (s.bar == bar)
-            return &s;
+        if (s.bar == bar) return &s;
     return nullptr;
 }
 
@@ -121,11 +112,9 @@ bool CardPort::io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
         std::lock_guard lock(hook_mutex_);
         hook = hook_;
     }
-    if (hook && hook(bar, offset, units, count, write))
-        return true;
+    if (hook && hook(bar, offset, units, count, write)) return true;
     const Space* s = find_space(bar);
-    if (!s)
-        return false;
+    if (!s) return false;
     uint8_t* p = s->pages.base + offset;
     // An IO transfer moves whole 32-bit units, each one access as on the bus: the card's
     // firmware reads and writes the same words atomically, so an aligned unit is an atomic
@@ -133,10 +122,8 @@ bool CardPort::io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
     if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
         auto* word = reinterpret_cast<uint32_t*>(p);
         for (uint32_t i = 0; i < count; ++i) {
-            if (write)
-                __atomic_store_n(word + i, units[i], __ATOMIC_RELEASE);
-            else
-                units[i] = __atomic_load_n(word + i, __ATOMIC_ACQUIRE);
+            if (write) __atomic_store_n(word + i, units[i], __ATOMIC_RELEASE);
+            else units[i] = __atomic_load_n(word + i, __ATOMIC_ACQUIRE);
         }
     } else if (write) {
         std::memcpy(p, units, count * 4u);
@@ -149,25 +136,20 @@ bool CardPort::io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
 }
 
 std::shared_ptr<CardPort> plug_card(uint32_t vendor, uint32_t device, std::span<const CardResource> resources) {
-    if (!resources_valid(resources))
-        return nullptr;
+    if (!resources_valid(resources)) return nullptr;
     std::shared_ptr<CardPort> card(new CardPort());
     card->vendor_ = vendor;
     card->device_ = device;
     card->resources_.assign(resources.begin(), resources.end());
     for (const CardResource& r : resources) {
-        if (r.type != kItemMemory && r.type != kItemIo)
-            continue;
-        if (card->find_space(r.bar))
-            return nullptr;  // one item per BAR
+        if (r.type != kItemMemory && r.type != kItemIo) continue;
+        if (card->find_space(r.bar)) return nullptr;  // one item per BAR
         CardPort::Space s{r.bar, r.type, r.size, {}};
-        if (!os::make_pages("motionhost-pci-bar", round_to_pages(r.size), s.pages))
-            return nullptr;
+        if (!os::make_pages("motionhost-pci-bar", round_to_pages(r.size), s.pages)) return nullptr;
         card->spaces_.push_back(s);
     }
     card->irq_space_ = std::make_unique<CardPort::Space>(CardPort::Space{0, kItemNone, kPage, {}});
-    if (!os::make_pages("motionhost-pci-irq", kPage, card->irq_space_->pages))
-        return nullptr;
+    if (!os::make_pages("motionhost-pci-irq", kPage, card->irq_space_->pages)) return nullptr;
     card->irq_ = new (card->irq_space_->pages.base) CardPort::IrqPage{};
 
     Registry& reg = registry();
@@ -223,8 +205,7 @@ struct Driver::Registration {
     std::vector<std::pair<uint8_t*, uint64_t>> mappings;
 
     ~Registration() {
-        for (auto& [p, len] : mappings)
-            os::unmap(p, len);
+        for (auto& [p, len] : mappings) os::unmap(p, len);
     }
 };
 
@@ -238,15 +219,13 @@ Driver::Driver() = default;
 Driver::~Driver() { close(); }
 
 bool Driver::open() {
-    if (open_)
-        return true;
+    if (open_) return true;
     if (!virtual_bus_chosen()) {
         native_ = os::open_native_bus();
         open_ = native_ != nullptr;
         return open_;
     }
-    if (faults().driver_open_fails)
-        return false;
+    if (faults().driver_open_fails) return false;
     open_ = true;
     return true;
 }
@@ -259,17 +238,14 @@ void Driver::close() {
         return;
     }
     std::vector<uint32_t> handles;
-    for (const auto& t : interrupts_)
-        handles.push_back(t->handle);
-    for (uint32_t h : handles)
-        interrupt_disable(h);
+    for (const auto& t : interrupts_) handles.push_back(t->handle);
+    for (uint32_t h : handles) interrupt_disable(h);
     registrations_.clear();
     open_ = false;
 }
 
 uint32_t Driver::version() const {
-    if (!open_)
-        return 0;
+    if (!open_) return 0;
     return native_ ? kDriverVersion : faults().driver_version;
 }
 
@@ -279,19 +255,14 @@ const char* Driver::last_refusal_text() const { return os::refusal_text(last_ref
 
 bool Driver::scan(uint32_t vendor, uint32_t device, ScanResult& out) const {
     std::memset(&out, 0, sizeof out);
-    if (!open_)
-        return false;
-    if (native_)
-        return native_->scan(vendor, device, out);
+    if (!open_) return false;
+    if (native_) return native_->scan(vendor, device, out);
     Registry& reg = registry();
     std::lock_guard lock(reg.mutex);
-    if (reg.faults.scan_fails)
-        return false;
+    if (reg.faults.scan_fails) return false;
     for (const auto& card : reg.cards) {
-        if (out.count == kMaxScanCards)
-            break;
-        if (card->vendor_ == vendor && card->device_ == device)
-            out.slots[out.count++] = card->slot_;
+        if (out.count == kMaxScanCards) break;
+        if (card->vendor_ == vendor && card->device_ == device) out.slots[out.count++] = card->slot_;
     }
     return true;
 }
@@ -302,8 +273,7 @@ std::shared_ptr<CardPort> find_card(const PciSlot& slot) {
     std::lock_guard lock(reg.mutex);
     for (const auto& card : reg.cards) {
         const PciSlot s = card->slot();
-        if (s.bus == slot.bus && s.slot == slot.slot && s.function == slot.function)
-            return card;
+        if (s.bus == slot.bus && s.slot == slot.slot && s.function == slot.function) return card;
     }
     return nullptr;
 }
@@ -311,13 +281,10 @@ std::shared_ptr<CardPort> find_card(const PciSlot& slot) {
 
 bool Driver::card_info(const PciSlot& slot, CardInfo& out) const {
     std::memset(&out, 0, sizeof out);
-    if (!open_)
-        return false;
-    if (native_)
-        return native_->card_info(slot, out);
+    if (!open_) return false;
+    if (native_) return native_->card_info(slot, out);
     std::shared_ptr<CardPort> card = find_card(slot);
-    if (!card)
-        return false;
+    if (!card) return false;
     out.slot = slot;
     out.item_count = static_cast<uint32_t>(card->resources_.size());
     for (uint32_t i = 0; i < out.item_count; ++i) {
@@ -332,13 +299,10 @@ bool Driver::card_info(const PciSlot& slot, CardInfo& out) const {
 
 bool Driver::register_card(CardInfo& info, uint32_t& card_handle) {
     card_handle = 0;
-    if (native_)
-        return native_->register_card(info, card_handle);
-    if (!open_ || faults().registration_refused || info.item_count > kMaxItems)
-        return false;
+    if (native_) return native_->register_card(info, card_handle);
+    if (!open_ || faults().registration_refused || info.item_count > kMaxItems) return false;
     std::shared_ptr<CardPort> card = find_card(info.slot);
-    if (!card || info.item_count != card->resources_.size())
-        return false;
+    if (!card || info.item_count != card->resources_.size()) return false;
     auto reg = std::make_unique<Registration>();
     reg->card = card;
     for (uint32_t i = 0; i < info.item_count; ++i) {
@@ -347,12 +311,10 @@ bool Driver::register_card(CardInfo& info, uint32_t& card_handle) {
         if (item.type != r.type || (r.type != kItemInterrupt && (item.bar != r.bar || item.size != r.size)))
             return false;
         item.user_address = nullptr;
-        if (r.type != kItemMemory)
-            continue;
+        if (r.type != kItemMemory) continue;
         const CardPort::Space* s = card->find_space(r.bar);
         uint8_t* p = os::map_again(s->pages);
-        if (p == nullptr)
-            return false;  // the registration's destructor unmaps what was mapped
+        if (p == nullptr) return false;  // the registration's destructor unmaps what was mapped
         reg->mappings.emplace_back(p, s->pages.size);
         item.user_address = p;
     }
@@ -363,44 +325,33 @@ bool Driver::register_card(CardInfo& info, uint32_t& card_handle) {
 }
 
 Driver::Registration* Driver::registration(uint32_t card_handle) const {
-    if (card_handle == 0 || card_handle > registrations_.size())
-        return nullptr;
+    if (card_handle == 0 || card_handle > registrations_.size()) return nullptr;
     return registrations_[card_handle - 1].get();
 }
 
 void Driver::unregister_card(uint32_t card_handle) {
-    if (native_)
-        return native_->unregister_card(card_handle);
+    if (native_) return native_->unregister_card(card_handle);
     Registration* reg = registration(card_handle);
-    if (!reg)
-        return;
+    if (!reg) return;
     std::vector<uint32_t> handles;
     for (const auto& t : interrupts_)
-        if (t->card == reg->card)
-            handles.push_back(t->handle);
-    for (uint32_t h : handles)
-        interrupt_disable(h);
+        if (t->card == reg->card) handles.push_back(t->handle);
+    for (uint32_t h : handles) interrupt_disable(h);
     registrations_[card_handle - 1].reset();  // handles stay stable; the slot stays empty
 }
 
-bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void* buffer, uint32_t bytes,
-                      bool write) {
-    if (native_)
-        return native_->transfer(card_handle, item, offset, buffer, bytes, write);
+bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void* buffer, uint32_t bytes, bool write) {
+    if (native_) return native_->transfer(card_handle, item, offset, buffer, bytes, write);
     const uint32_t units = (bytes + 3) / 4;
     auto fail = [&] {
-        if (!write && buffer)
-            std::memset(buffer, 0, bytes);
+        if (!write && buffer) std::memset(buffer, 0, bytes);
         return false;
     };
     Registration* reg = registration(card_handle);
-    if (!reg || !buffer || item >= reg->info.item_count || reg->info.items[item].type != kItemIo)
-        return fail();
+    if (!reg || !buffer || item >= reg->info.item_count || reg->info.items[item].type != kItemIo) return fail();
     const ResourceItem& it = reg->info.items[item];
-    if (offset > it.size || uint64_t{units} * 4 > it.size - offset)
-        return fail();
-    if (units == 0)
-        return true;
+    if (offset > it.size || uint64_t{units} * 4 > it.size - offset) return fail();
+    if (units == 0) return true;
     uint32_t local[64];
     std::vector<uint32_t> heap;
     uint32_t* u = local;
@@ -412,25 +363,19 @@ bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void
         u[units - 1] = 0;  // the partial last unit goes out zero-padded
         std::memcpy(u, buffer, bytes);
     }
-    if (!reg->card->io_access(it.bar, offset, u, units, write))
-        return fail();
-    if (!write)
-        std::memcpy(buffer, u, bytes);
+    if (!reg->card->io_access(it.bar, offset, u, units, write)) return fail();
+    if (!write) std::memcpy(buffer, u, bytes);
     return true;
 }
 
-uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, InterruptHandler handler,
-                                  void* context) {
-    if (native_)
-        return native_->interrupt_enable(card_handle, interrupt, handler, context);
+uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, InterruptHandler handler, void* context) {
+    if (native_) return native_->interrupt_enable(card_handle, interrupt, handler, context);
     Registration* reg = registration(card_handle);
-    if (!reg || !handler || faults().interrupt_refused)
-        return 0;
+    if (!reg || !handler || faults().interrupt_refused) return 0;
     bool found = false;
     for (uint32_t i = 0; i < reg->info.item_count; ++i)
         found |= reg->info.items[i].type == kItemInterrupt && reg->info.items[i].interrupt == interrupt;
-    if (!found)
-        return 0;
+    if (!found) return 0;
     auto t = std::make_unique<InterruptThread>();
     t->card = reg->card;
     static std::atomic<uint32_t> next_handle{0};
@@ -443,8 +388,7 @@ uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, Inte
         uint32_t seen = seen_at_enable;
         while (!self.stop_requested()) {
             const uint32_t seq = page->sequence.load(std::memory_order_acquire);
-            if (self.stop_requested())
-                break;
+            if (self.stop_requested()) break;
             const uint32_t now = page->raised.load(std::memory_order_acquire);
             if (now != seen) {
                 seen = now;  // interrupts that came while the last handler ran are lost
@@ -464,12 +408,10 @@ uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, Inte
 }
 
 void Driver::interrupt_disable(uint32_t thread_handle) {
-    if (native_)
-        return native_->interrupt_disable(thread_handle);
-    auto it = std::find_if(interrupts_.begin(), interrupts_.end(),
-                           [&](const auto& t) { return t->handle == thread_handle; });
-    if (it == interrupts_.end())
-        return;
+    if (native_) return native_->interrupt_disable(thread_handle);
+    auto it =
+        std::find_if(interrupts_.begin(), interrupts_.end(), [&](const auto& t) { return t->handle == thread_handle; });
+    if (it == interrupts_.end()) return;
     InterruptThread& t = **it;
     CardPort::IrqPage* page = t.card->irq_;
     t.thread.request_stop();

@@ -41,13 +41,11 @@ bool made_fresh(HANDLE h) { return h != nullptr && GetLastError() != ERROR_ALREA
 
 uint32_t wait_result(DWORD r) {
     switch (r) {
-    case WAIT_OBJECT_0:
-    case WAIT_ABANDONED:  // the previous owner ended holding it: now ours
-        return kWaitSignalled;
-    case WAIT_TIMEOUT:
-        return kWaitTimeout;
-    default:
-        return kWaitFailed;
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED:  // the previous owner ended holding it: now ours
+            return kWaitSignalled;
+        case WAIT_TIMEOUT: return kWaitTimeout;
+        default: return kWaitFailed;
     }
 }
 
@@ -58,11 +56,9 @@ int32_t detail::current_thread_id() { return static_cast<int32_t>(GetCurrentThre
 std::string named_object_name(std::string_view system_name, const char* kind) {
     static_cast<void>(kind);  // every kind shares the one namespace
     const std::string_view space = detail::take_namespace(system_name);
-    if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
-        return {};
+    if (system_name.empty() || system_name.find('\0') != std::string_view::npos) return {};
     std::string name = std::string(space) + detail::ipc_prefix() + detail::clean_name(system_name);
-    if (name.size() >= kMaxNameLength)
-        return {};
+    if (name.size() >= kMaxNameLength) return {};
     return name;
 }
 
@@ -77,8 +73,7 @@ bool NamedSegment::open_named(const std::string& name, size_t size, const std::f
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, everyone.get(), PAGE_READWRITE,
                                         static_cast<DWORD>(size64 >> 32), static_cast<DWORD>(size64), name.c_str());
     const bool fresh = made_fresh(section);
-    if (section == nullptr)
-        return false;
+    if (section == nullptr) return false;
     // A view larger than an existing section fails: an object of another size is refused.
     void* base = MapViewOfFile(section, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
     bool ok = base != nullptr;
@@ -87,29 +82,24 @@ bool NamedSegment::open_named(const std::string& name, size_t size, const std::f
     } else if (ok && ready != nullptr) {
         // The maker fills it in after creating it: give it time.
         const uint32_t start = tick_count();
-        while (!ready(base) && ticks_since(start) <= kOpenPatienceMs)
-            sleep_ms(1);
+        while (!ready(base) && ticks_since(start) <= kOpenPatienceMs) sleep_ms(1);
         ok = ready(base);
     }
     if (!ok) {
-        if (base)
-            UnmapViewOfFile(base);
+        if (base) UnmapViewOfFile(base);
         CloseHandle(section);
         return false;
     }
     handle_ = opaque(section);
     base_ = base;
     size_ = size;
-    if (created)
-        *created = fresh;
+    if (created) *created = fresh;
     return true;
 }
 
 void NamedSegment::close() {
-    if (base_)
-        UnmapViewOfFile(base_);
-    if (handle_ != kNoHandle)
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    if (base_) UnmapViewOfFile(base_);
+    if (handle_ != kNoHandle) CloseHandle(reinterpret_cast<HANDLE>(handle_));
     base_ = nullptr;
     size_ = 0;
     handle_ = kNoHandle;
@@ -127,16 +117,13 @@ template <class Create>
 bool open_kernel_object(detail::NamedSegment& object, std::string_view name, const char* kind, bool* created,
                         Create create) {
     const std::string system_name = named_object_name(name, kind);
-    if (system_name.empty())
-        return false;
+    if (system_name.empty()) return false;
     OpenToEveryone everyone;
     HANDLE h = create(everyone.get(), system_name.c_str());
     const bool fresh = made_fresh(h);
-    if (h == nullptr)
-        return false;  // also a name that another kind of object holds
+    if (h == nullptr) return false;  // also a name that another kind of object holds
     object.hold(opaque(h));
-    if (created)
-        *created = fresh;
+    if (created) *created = fresh;
     return true;
 }
 
@@ -144,30 +131,24 @@ bool open_kernel_object(detail::NamedSegment& object, std::string_view name, con
 
 bool NamedSemaphore::open_or_create(std::string_view name, int32_t initial, int32_t maximum, bool* created) {
     close();
-    if (created)
-        *created = false;
-    if (maximum < 1 || initial < 0 || initial > maximum)
-        return false;
+    if (created) *created = false;
+    if (maximum < 1 || initial < 0 || initial > maximum) return false;
     return open_kernel_object(segment_, name, "sem", created, [&](SECURITY_ATTRIBUTES* sa, const char* system_name) {
         return CreateSemaphoreA(sa, initial, maximum, system_name);
     });
 }
 
 uint32_t NamedSemaphore::wait(uint32_t ms) {
-    if (!segment_.is_open())
-        return kWaitFailed;
+    if (!segment_.is_open()) return kWaitFailed;
     return wait_result(WaitForSingleObject(handle_of(segment_), ms));
 }
 
 bool NamedSemaphore::release(int32_t count, int32_t* previous) {
-    if (!segment_.is_open() || count < 1)
-        return false;
+    if (!segment_.is_open() || count < 1) return false;
     // The system refuses a release past the maximum and changes nothing.
     LONG before = 0;
-    if (!ReleaseSemaphore(handle_of(segment_), count, &before))
-        return false;
-    if (previous)
-        *previous = before;
+    if (!ReleaseSemaphore(handle_of(segment_), count, &before)) return false;
+    if (previous) *previous = before;
     return true;
 }
 
@@ -195,12 +176,10 @@ QuerySemaphore query_semaphore() {
 
 int32_t NamedSemaphore::count() const {
     const QuerySemaphore query = query_semaphore();
-    if (!segment_.is_open() || query == nullptr)
-        return -1;
+    if (!segment_.is_open() || query == nullptr) return -1;
     SemaphoreBasicInformation info{};
     ULONG length = 0;
-    if (query(handle_of(segment_), 0, &info, sizeof info, &length) != 0)
-        return -1;
+    if (query(handle_of(segment_), 0, &info, sizeof info, &length) != 0) return -1;
     return info.current;
 }
 
@@ -208,10 +187,8 @@ int32_t NamedSemaphore::count() const {
 
 bool NamedMutex::open_or_create(std::string_view name, bool* created) {
     close();
-    if (created)
-        *created = false;
-    if (segment_.is_open())
-        return false;  // still held by another thread of this process
+    if (created) *created = false;
+    if (segment_.is_open()) return false;  // still held by another thread of this process
     return open_kernel_object(segment_, name, "mutex", created, [](SECURITY_ATTRIBUTES* sa, const char* system_name) {
         return CreateMutexA(sa, FALSE, system_name);
     });

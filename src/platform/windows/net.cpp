@@ -1,8 +1,8 @@
 #include "platform/net.h"
 
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
 
 #include <climits>
 #include <cstring>
@@ -36,20 +36,19 @@ SocketHandle handle_of(SOCKET s) { return s == INVALID_SOCKET ? kNoSocket : stat
 
 OsError os_error_of(int wsa_error) {
     switch (wsa_error) {
-    case 0: return OsError::none;
-    case WSAECONNREFUSED: return OsError::refused;
-    case WSAETIMEDOUT: return OsError::timed_out;
-    case WSAEINVAL:
-    case WSAEFAULT: return OsError::bad_address;
-    case WSAEADDRINUSE: return OsError::in_use;
-    case WSAEACCES: return OsError::access_denied;
-    default: return OsError::other;
+        case 0: return OsError::none;
+        case WSAECONNREFUSED: return OsError::refused;
+        case WSAETIMEDOUT: return OsError::timed_out;
+        case WSAEINVAL:
+        case WSAEFAULT: return OsError::bad_address;
+        case WSAEADDRINUSE: return OsError::in_use;
+        case WSAEACCES: return OsError::access_denied;
+        default: return OsError::other;
     }
 }
 
 void set_error(OsError* error, OsError value) {
-    if (error)
-        *error = value;
+    if (error) *error = value;
 }
 
 bool make_address(const char* ipv4, uint16_t port, sockaddr_in* out) {
@@ -58,8 +57,8 @@ bool make_address(const char* ipv4, uint16_t port, sockaddr_in* out) {
 
 std::string address_text(const in_addr& a) {
     const uint32_t v = ntohl(a.s_addr);
-    return std::to_string(v >> 24) + '.' + std::to_string((v >> 16) & 0xFFu) + '.' +
-           std::to_string((v >> 8) & 0xFFu) + '.' + std::to_string(v & 0xFFu);
+    return std::to_string(v >> 24) + '.' + std::to_string((v >> 16) & 0xFFu) + '.' + std::to_string((v >> 8) & 0xFFu) +
+           '.' + std::to_string(v & 0xFFu);
 }
 
 // Sockets that socket_shutdown marked: their waits end and their receives read as closed.
@@ -73,14 +72,12 @@ bool is_shut_down(SocketHandle s) {
 
 // A fresh socket that a started process does not inherit.
 SOCKET new_socket(int type, int protocol) {
-    if (!winsock_ready())
-        return INVALID_SOCKET;
+    if (!winsock_ready()) return INVALID_SOCKET;
     SOCKET s = WSASocketW(AF_INET, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
     if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL) {
         // Older systems do not know the no-inherit flag.
         s = WSASocketW(AF_INET, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED);
-        if (s != INVALID_SOCKET)
-            SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+        if (s != INVALID_SOCKET) SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     }
     return s;
 }
@@ -94,8 +91,7 @@ SOCKET new_tcp_socket(const char* ipv4, uint16_t port, sockaddr_in* addr, OsErro
         return INVALID_SOCKET;
     }
     const SOCKET s = new_socket(SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET)
-        set_error(error, winsock_ready() ? os_error_of(WSAGetLastError()) : OsError::other);
+    if (s == INVALID_SOCKET) set_error(error, winsock_ready() ? os_error_of(WSAGetLastError()) : OsError::other);
     return s;
 }
 
@@ -112,8 +108,7 @@ void set_nodelay(SOCKET s) {
 
 // What is left of ms since start: kInfinite stays kInfinite.
 uint32_t time_left(uint32_t start, uint32_t ms) {
-    if (ms == kInfinite)
-        return kInfinite;
+    if (ms == kInfinite) return kInfinite;
     const uint32_t spent = ticks_since(start);
     return spent >= ms ? 0 : ms - spent;
 }
@@ -124,11 +119,9 @@ enum class Want { read, write };
 int wait_one(SOCKET s, Want want, uint32_t ms, bool watch_shutdown, bool* failed = nullptr) {
     const uint32_t start = tick_count();
     for (;;) {
-        if (watch_shutdown && is_shut_down(static_cast<SocketHandle>(s)))
-            return 1;
+        if (watch_shutdown && is_shut_down(static_cast<SocketHandle>(s))) return 1;
         uint32_t slice = time_left(start, ms);
-        if (watch_shutdown && slice > kShutdownSliceMs)
-            slice = kShutdownSliceMs;
+        if (watch_shutdown && slice > kShutdownSliceMs) slice = kShutdownSliceMs;
         fd_set ready;
         fd_set errors;
         FD_ZERO(&ready);
@@ -145,12 +138,10 @@ int wait_one(SOCKET s, Want want, uint32_t ms, bool watch_shutdown, bool* failed
             // socket_shutdown cancels the select of a waiting thread.
             return watch_shutdown && is_shut_down(static_cast<SocketHandle>(s)) ? 1 : -1;
         if (r > 0) {
-            if (failed)
-                *failed = FD_ISSET(s, &errors) != 0;
+            if (failed) *failed = FD_ISSET(s, &errors) != 0;
             return 1;
         }
-        if (time_left(start, ms) == 0)
-            return 0;
+        if (time_left(start, ms) == 0) return 0;
     }
 }
 
@@ -159,8 +150,7 @@ int wait_one(SOCKET s, Want want, uint32_t ms, bool watch_shutdown, bool* failed
 SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, OsError* error) {
     sockaddr_in addr{};
     const SOCKET s = new_tcp_socket(ipv4, port, &addr, error);
-    if (s == INVALID_SOCKET)
-        return kNoSocket;
+    if (s == INVALID_SOCKET) return kNoSocket;
     int err = 0;
     if (!set_blocking(s, false)) {
         err = WSAGetLastError();
@@ -183,8 +173,7 @@ SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, O
             }
         }
     }
-    if (err == 0 && !set_blocking(s, true))
-        err = WSAGetLastError();
+    if (err == 0 && !set_blocking(s, true)) err = WSAGetLastError();
     if (err != 0) {
         closesocket(s);
         set_error(error, os_error_of(err));
@@ -195,8 +184,7 @@ SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, O
 }
 
 bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms) {
-    if (s == kNoSocket)
-        return false;
+    if (s == kNoSocket) return false;
     bool ok = true;
     if (send_ms != 0) {
         const DWORD v = send_ms;
@@ -210,30 +198,25 @@ bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms) {
 }
 
 int32_t socket_send(SocketHandle s, const void* data, size_t n) {
-    if (s == kNoSocket || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
-        return -1;
+    if (s == kNoSocket || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX)) return -1;
     const auto* p = static_cast<const char*>(data);
     size_t sent = 0;
     while (sent < n) {
         const int w = send(native(s), p + sent, static_cast<int>(n - sent), 0);
-        if (w == SOCKET_ERROR)
-            return -1;
+        if (w == SOCKET_ERROR) return -1;
         sent += static_cast<size_t>(w);
     }
     return static_cast<int32_t>(n);
 }
 
 int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms) {
-    if (s == kNoSocket || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
-        return -1;
-    if (n == 0)
-        return 0;
+    if (s == kNoSocket || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX)) return -1;
+    if (n == 0) return 0;
     // One overlapped send, so the socket stays blocking for every other caller; what the peer
     // has not taken when the time is up is cancelled.
     WSAOVERLAPPED ov{};
     ov.hEvent = WSACreateEvent();
-    if (ov.hEvent == WSA_INVALID_EVENT)
-        return -1;
+    if (ov.hEvent == WSA_INVALID_EVENT) return -1;
     WSABUF buf{static_cast<ULONG>(n), static_cast<char*>(const_cast<void*>(data))};
     DWORD sent = 0;
     bool ok = WSASend(native(s), &buf, 1, &sent, 0, &ov, nullptr) == 0;
@@ -249,28 +232,22 @@ int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t 
 }
 
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap) {
-    if (s == kNoSocket || buf == nullptr || cap == 0)
-        return -1;
-    if (cap > static_cast<size_t>(INT32_MAX))
-        cap = static_cast<size_t>(INT32_MAX);
+    if (s == kNoSocket || buf == nullptr || cap == 0) return -1;
+    if (cap > static_cast<size_t>(INT32_MAX)) cap = static_cast<size_t>(INT32_MAX);
     const int r = recv(native(s), static_cast<char*>(buf), static_cast<int>(cap), 0);
-    if (r >= 0)
-        return r;
+    if (r >= 0) return r;
     const int err = WSAGetLastError();
-    if (is_shut_down(s))
-        return 0;
+    if (is_shut_down(s)) return 0;
     return (err == WSAETIMEDOUT || err == WSAEWOULDBLOCK) ? -2 : -1;
 }
 
 int32_t socket_wait_readable(SocketHandle s, uint32_t ms) {
-    if (s == kNoSocket)
-        return -1;
+    if (s == kNoSocket) return -1;
     return wait_one(native(s), Want::read, ms, true);
 }
 
 void socket_shutdown(SocketHandle s) {
-    if (s == kNoSocket)
-        return;
+    if (s == kNoSocket) return;
     {
         std::lock_guard lock(g_shut_mutex);
         g_shut_down.insert(s);
@@ -281,8 +258,7 @@ void socket_shutdown(SocketHandle s) {
 }
 
 void socket_close(SocketHandle& s) {
-    if (s == kNoSocket)
-        return;
+    if (s == kNoSocket) return;
     closesocket(native(s));
     {
         std::lock_guard lock(g_shut_mutex);
@@ -294,8 +270,7 @@ void socket_close(SocketHandle& s) {
 SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, OsError* error) {
     sockaddr_in addr{};
     const SOCKET s = new_tcp_socket(ipv4 ? ipv4 : "0.0.0.0", port, &addr, error);
-    if (s == INVALID_SOCKET)
-        return kNoSocket;
+    if (s == INVALID_SOCKET) return kNoSocket;
     // Windows binds over lingering connections anyway; SO_REUSEADDR there would let a second
     // listener take the port. Exclusive use keeps one listener per port.
     const BOOL one = TRUE;
@@ -311,8 +286,7 @@ SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, OsError* e
 }
 
 int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
-    if (items == nullptr || n == 0 || n > 64)
-        return -1;
+    if (items == nullptr || n == 0 || n > 64) return -1;
     const uint32_t start = tick_count();
     for (;;) {
         fd_set readable;
@@ -323,8 +297,7 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
         int32_t ready = 0;
         for (size_t i = 0; i < n; ++i) {
             items[i].ready = false;
-            if (items[i].handle == kNoSocket)
-                continue;
+            if (items[i].handle == kNoSocket) continue;
             any = true;
             if (is_shut_down(items[i].handle)) {
                 items[i].ready = true;
@@ -333,11 +306,9 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
             FD_SET(native(items[i].handle), &readable);
             FD_SET(native(items[i].handle), &errors);
         }
-        if (ready > 0)
-            return ready;
+        if (ready > 0) return ready;
         uint32_t slice = time_left(start, ms);
-        if (slice > kShutdownSliceMs)
-            slice = kShutdownSliceMs;
+        if (slice > kShutdownSliceMs) slice = kShutdownSliceMs;
         if (!any) {
             // select() wants at least one socket: nothing to wait for but the time.
             sleep_ms(slice);
@@ -351,14 +322,12 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
                 bool shut = false;
                 for (size_t i = 0; i < n && !shut; ++i)
                     shut = items[i].handle != kNoSocket && is_shut_down(items[i].handle);
-                if (shut)
-                    continue;
+                if (shut) continue;
                 return -1;
             }
             if (r > 0) {
                 for (size_t i = 0; i < n; ++i) {
-                    if (items[i].handle == kNoSocket)
-                        continue;
+                    if (items[i].handle == kNoSocket) continue;
                     const SOCKET s = native(items[i].handle);
                     items[i].ready = FD_ISSET(s, &readable) || FD_ISSET(s, &errors);
                     ready += items[i].ready ? 1 : 0;
@@ -366,16 +335,14 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
                 return ready;
             }
         }
-        if (time_left(start, ms) == 0)
-            return 0;
+        if (time_left(start, ms) == 0) return 0;
     }
 }
 
 // A UDP socket on the loopback that sends to itself: a datagram waiting makes it readable.
 WakeSignal::WakeSignal() {
     SOCKET s = new_socket(SOCK_DGRAM, IPPROTO_UDP);
-    if (s == INVALID_SOCKET)
-        return;
+    if (s == INVALID_SOCKET) return;
     sockaddr_in addr{};
     make_address("127.0.0.1", 0, &addr);
     int len = sizeof addr;
@@ -389,8 +356,7 @@ WakeSignal::WakeSignal() {
 }
 
 WakeSignal::~WakeSignal() {
-    if (handle_ != kNoSocket)
-        closesocket(native(handle_));
+    if (handle_ != kNoSocket) closesocket(native(handle_));
 }
 
 void WakeSignal::signal() {
@@ -401,11 +367,9 @@ void WakeSignal::signal() {
 }
 
 void WakeSignal::drain() {
-    if (handle_ == kNoSocket)
-        return;
+    if (handle_ == kNoSocket) return;
     char buf[16];
-    while (recv(native(handle_), buf, sizeof buf, 0) > 0) {
-    }
+    while (recv(native(handle_), buf, sizeof buf, 0) > 0) {}
 }
 
 uint16_t socket_local_port(SocketHandle s) {
@@ -418,15 +382,12 @@ uint16_t socket_local_port(SocketHandle s) {
 }
 
 SocketHandle tcp_accept(SocketHandle listener, uint32_t timeout_ms, std::string* peer_ip) {
-    if (listener == kNoSocket)
-        return kNoSocket;
-    if (wait_one(native(listener), Want::read, timeout_ms, true) <= 0 || is_shut_down(listener))
-        return kNoSocket;
+    if (listener == kNoSocket) return kNoSocket;
+    if (wait_one(native(listener), Want::read, timeout_ms, true) <= 0 || is_shut_down(listener)) return kNoSocket;
     sockaddr_in addr{};
     int len = sizeof addr;
     const SOCKET s = accept(native(listener), reinterpret_cast<sockaddr*>(&addr), &len);
-    if (s == INVALID_SOCKET)
-        return kNoSocket;
+    if (s == INVALID_SOCKET) return kNoSocket;
     // An accepted socket inherits the listener's non-blocking mode.
     if (!set_blocking(s, true)) {
         closesocket(s);
@@ -434,8 +395,7 @@ SocketHandle tcp_accept(SocketHandle listener, uint32_t timeout_ms, std::string*
     }
     SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     set_nodelay(s);
-    if (peer_ip)
-        *peer_ip = address_text(addr.sin_addr);
+    if (peer_ip) *peer_ip = address_text(addr.sin_addr);
     return handle_of(s);
 }
 
@@ -456,16 +416,13 @@ bool icmp_send_to(SocketHandle s, const char* ipv4, const void* data, size_t n) 
 
 int32_t icmp_recv(SocketHandle s, void* buf, size_t cap, uint32_t timeout_ms, std::string* from_ip) {
     constexpr uint8_t kEchoReply = 0;
-    if (s == kNoSocket || buf == nullptr || cap == 0)
-        return -1;
-    if (cap > static_cast<size_t>(INT32_MAX))
-        cap = static_cast<size_t>(INT32_MAX);
+    if (s == kNoSocket || buf == nullptr || cap == 0) return -1;
+    if (cap > static_cast<size_t>(INT32_MAX)) cap = static_cast<size_t>(INT32_MAX);
     auto* out = static_cast<uint8_t*>(buf);
     const uint32_t start = tick_count();
     for (;;) {
         const int ready = wait_one(native(s), Want::read, time_left(start, timeout_ms), false);
-        if (ready <= 0)
-            return ready;
+        if (ready <= 0) return ready;
         // Reads the whole datagram even into a small buffer: the type sits behind the header.
         uint8_t frame[1500];
         sockaddr_in from{};
@@ -474,15 +431,12 @@ int32_t icmp_recv(SocketHandle s, void* buf, size_t cap, uint32_t timeout_ms, st
                                reinterpret_cast<sockaddr*>(&from), &len);
         if (r == SOCKET_ERROR) {
             const int err = WSAGetLastError();
-            if (err == WSAEMSGSIZE || err == WSAECONNRESET)
-                continue;  // not an echo reply of ours either way
+            if (err == WSAEMSGSIZE || err == WSAECONNRESET) continue;  // not an echo reply of ours either way
             return -1;
         }
         const size_t header = (r > 0) ? static_cast<size_t>(frame[0] & 0x0Fu) * 4u : 0;
-        if (header < 20 || static_cast<size_t>(r) < header + 8 || frame[header] != kEchoReply)
-            continue;
-        if (from_ip)
-            *from_ip = address_text(from.sin_addr);
+        if (header < 20 || static_cast<size_t>(r) < header + 8 || frame[header] != kEchoReply) continue;
+        if (from_ip) *from_ip = address_text(from.sin_addr);
         const size_t total = static_cast<size_t>(r) < cap ? static_cast<size_t>(r) : cap;
         std::memcpy(out, frame, total);
         return static_cast<int32_t>(total);

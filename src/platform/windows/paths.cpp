@@ -21,44 +21,35 @@ bool is_directory(const std::string& path) {
 
 // The system drops trailing dots and spaces from a name, so "...", ". " or ".. " would become
 // "." or ".." after the climb-out check: such components are refused.
-bool acceptable_component(std::string_view part) {
-    return part.find_first_not_of(". ") != std::string_view::npos;
-}
+bool acceptable_component(std::string_view part) { return part.find_first_not_of(". ") != std::string_view::npos; }
 
 // The letter of the current directory's drive; 0 when the current directory is a share.
 char current_drive() {
     char buf[MAX_PATH + 1];
     const DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
-    if (n < 2 || n >= sizeof buf || buf[1] != ':' || !is_letter(buf[0]))
-        return 0;
+    if (n < 2 || n >= sizeof buf || buf[1] != ':' || !is_letter(buf[0])) return 0;
     return buf[0];
 }
 
 std::string on_drive(char letter, std::string_view rest) {
-    if (!drive_present(letter))
-        return {};
+    if (!drive_present(letter)) return {};
     std::string root{letter, ':', '\\'};
-    if (!detail::join_below_root(root, rest, '\\', acceptable_component))
-        return {};
+    if (!detail::join_below_root(root, rest, '\\', acceptable_component)) return {};
     return root;
 }
 
 }  // namespace
 
 std::string map_path(std::string_view p) {
-    if (p.empty() || p.find('\0') != std::string_view::npos)
-        return {};
+    if (p.empty() || p.find('\0') != std::string_view::npos) return {};
     const bool has_drive = p.size() >= 2 && p[1] == ':' && is_letter(p[0]);
     // A colon past the drive names a data stream or a device form ("a.txt:s", "\\.\COM1").
-    if (p.find(':', has_drive ? 2 : 0) != std::string_view::npos)
-        return {};
+    if (p.find(':', has_drive ? 2 : 0) != std::string_view::npos) return {};
     // "c:a.txt" is taken from the drive's root, as on a system without a per-drive directory.
-    if (has_drive)
-        return on_drive(p[0], p.substr(2));
+    if (has_drive) return on_drive(p[0], p.substr(2));
     if (is_path_separator(p[0])) {
         // "\\server\share" and "\\?\..." are not drive paths; "\dir" is the current drive's root.
-        if (p.size() >= 2 && is_path_separator(p[1]))
-            return {};
+        if (p.size() >= 2 && is_path_separator(p[1])) return {};
         const char drive = current_drive();
         return drive != 0 ? on_drive(drive, p) : std::string();
     }
@@ -66,11 +57,9 @@ std::string map_path(std::string_view p) {
 }
 
 bool drive_present(char letter) {
-    if (!is_letter(letter))
-        return false;
+    if (!is_letter(letter)) return false;
     const int index = (letter | 0x20) - 'a';
-    if ((GetLogicalDrives() & (DWORD{1} << index)) == 0)
-        return false;
+    if ((GetLogicalDrives() & (DWORD{1} << index)) == 0) return false;
     const char root[] = {letter, ':', '\\', '\0'};
     const UINT type = GetDriveTypeA(root);
     return type != DRIVE_UNKNOWN && type != DRIVE_NO_ROOT_DIR;
@@ -82,15 +71,13 @@ std::string executable_dir() {
         std::vector<char> buf(MAX_PATH);
         for (;;) {
             const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-            if (n == 0)
-                return std::string();
+            if (n == 0) return std::string();
             if (n < buf.size()) {
                 const std::string exe(buf.data(), n);
                 const size_t slash = exe.find_last_of("\\/");
                 return slash == std::string::npos ? std::string() : exe.substr(0, slash) + '\\';
             }
-            if (buf.size() >= 32768)
-                return std::string();
+            if (buf.size() >= 32768) return std::string();
             buf.resize(buf.size() * 2);
         }
     }();
@@ -99,33 +86,24 @@ std::string executable_dir() {
 
 bool ensure_parent_dirs(const std::string& host_path) {
     const size_t slash = host_path.find_last_of("\\/");
-    if (slash == std::string::npos)
-        return true;  // current directory
+    if (slash == std::string::npos) return true;  // current directory
     std::string parent = host_path.substr(0, slash);
-    if (parent.empty() || (parent.size() == 2 && parent[1] == ':'))
-        return true;  // a root
-    if (is_directory(parent))
-        return true;
-    if (GetFileAttributesA(parent.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return false;  // something else is in the way
+    if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) return true;  // a root
+    if (is_directory(parent)) return true;
+    if (GetFileAttributesA(parent.c_str()) != INVALID_FILE_ATTRIBUTES) return false;  // something else is in the way
     // Create each missing level from the top down; the drive ("c:") is no level.
     for (size_t pos = 1; pos <= parent.size(); ++pos) {
-        if (pos != parent.size() && !is_path_separator(parent[pos]))
-            continue;
+        if (pos != parent.size() && !is_path_separator(parent[pos])) continue;
         const std::string level = parent.substr(0, pos);
-        if (is_path_separator(level.back()) || level.back() == ':')
-            continue;
-        if (!CreateDirectoryA(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
+        if (is_path_separator(level.back()) || level.back() == ':') continue;
+        if (!CreateDirectoryA(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     }
     return is_directory(parent);
 }
 
 bool is_absolute_path(std::string_view path) {
-    if (path.empty())
-        return false;
-    if (is_path_separator(path[0]))
-        return true;
+    if (path.empty()) return false;
+    if (is_path_separator(path[0])) return true;
     return path.size() >= 3 && is_letter(path[0]) && path[1] == ':' && is_path_separator(path[2]);
 }
 
@@ -133,16 +111,13 @@ bool is_absolute_path(std::string_view path) {
 // other name is completed from the current directory.
 std::string local_absolute_path(std::string_view path) {
     const bool drive_absolute = path.size() >= 3 && is_letter(path[0]) && path[1] == ':' && is_path_separator(path[2]);
-    if (path.empty() || drive_absolute || path.find('\0') != std::string_view::npos)
-        return std::string(path);
+    if (path.empty() || drive_absolute || path.find('\0') != std::string_view::npos) return std::string(path);
     const std::string name(path);
     std::vector<char> buf(MAX_PATH);
     for (;;) {
         const DWORD n = GetFullPathNameA(name.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
-        if (n == 0)
-            return {};
-        if (n < buf.size())
-            return std::string(buf.data(), n);
+        if (n == 0) return {};
+        if (n < buf.size()) return std::string(buf.data(), n);
         buf.resize(n + 1);
     }
 }

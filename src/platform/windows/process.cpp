@@ -9,13 +9,11 @@ namespace mh::platform {
 uint32_t current_process_id() { return static_cast<uint32_t>(GetCurrentProcessId()); }
 
 std::string environment_value(const char* name) {
-    if (name == nullptr)
-        return {};
+    if (name == nullptr) return {};
     std::string value(256, '\0');
     for (;;) {
         const DWORD n = GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
-        if (n == 0)
-            return {};  // unset, or set to an empty value
+        if (n == 0) return {};  // unset, or set to an empty value
         if (n < value.size()) {
             value.resize(n);
             return value;
@@ -48,10 +46,8 @@ void append_argument(std::string& line, const std::string& arg) {
             ++backslashes;
             continue;
         }
-        if (c == '"')
-            line.append(backslashes * 2 + 1, '\\');
-        else
-            line.append(backslashes, '\\');
+        if (c == '"') line.append(backslashes * 2 + 1, '\\');
+        else line.append(backslashes, '\\');
         backslashes = 0;
         line += c;
     }
@@ -62,27 +58,22 @@ void append_argument(std::string& line, const std::string& arg) {
 // The command line: the program path quoted as the first word (the runtime takes it literally
 // up to the next quote), then the arguments. Empty when something cannot be passed.
 std::optional<std::string> command_line(const std::string& path, const std::vector<std::string>& args) {
-    if (path.find('"') != std::string::npos)
-        return std::nullopt;
+    if (path.find('"') != std::string::npos) return std::nullopt;
     std::string line = '"' + path + '"';
     for (const std::string& a : args) {
-        if (a.find('\0') != std::string::npos)
-            return std::nullopt;
+        if (a.find('\0') != std::string::npos) return std::nullopt;
         line += ' ';
         append_argument(line, a);
     }
-    if (line.size() > kCommandLineMax)
-        return std::nullopt;
+    if (line.size() > kCommandLineMax) return std::nullopt;
     return line;
 }
 
 // Starts the program: the process handle (the thread handle is closed), or nullptr.
 HANDLE spawn(const std::string& absolute_path, const std::vector<std::string>& args) {
-    if (!is_absolute(absolute_path) || absolute_path.find('\0') != std::string::npos)
-        return nullptr;
+    if (!is_absolute(absolute_path) || absolute_path.find('\0') != std::string::npos) return nullptr;
     std::optional<std::string> line = command_line(absolute_path, args);
-    if (!line)
-        return nullptr;
+    if (!line) return nullptr;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -98,8 +89,7 @@ HANDLE spawn(const std::string& absolute_path, const std::vector<std::string>& a
 
 bool start_process(const std::string& absolute_path, const std::vector<std::string>& args) {
     const HANDLE process = spawn(absolute_path, args);
-    if (process == nullptr)
-        return false;
+    if (process == nullptr) return false;
     // Nothing to reap on this system: the handle is all that is kept of the child.
     CloseHandle(process);
     return true;
@@ -107,8 +97,7 @@ bool start_process(const std::string& absolute_path, const std::vector<std::stri
 
 int32_t run_process(const std::string& absolute_path, const std::vector<std::string>& args) {
     const HANDLE process = spawn(absolute_path, args);
-    if (process == nullptr)
-        return -1;
+    if (process == nullptr) return -1;
     DWORD code = 0;
     const bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
     CloseHandle(process);

@@ -18,23 +18,22 @@ HANDLE native(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 OsError os_error_of(DWORD error) {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_BAD_UNIT:
-    case ERROR_DEV_NOT_EXIST: return OsError::no_device;
-    // A port that another program holds reads as access denied.
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY: return OsError::busy;
-    default: return OsError::other;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_BAD_UNIT:
+        case ERROR_DEV_NOT_EXIST: return OsError::no_device;
+        // A port that another program holds reads as access denied.
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY: return OsError::busy;
+        default: return OsError::other;
     }
 }
 
 DWORD wait_ms(uint32_t start, uint32_t ms) {
-    if (ms == kInfinite)
-        return INFINITE;
+    if (ms == kInfinite) return INFINITE;
     const uint32_t spent = ticks_since(start);
     return spent >= ms ? 0 : ms - spent;
 }
@@ -44,8 +43,7 @@ struct Overlapped {
     OVERLAPPED ov{};
     Overlapped() { ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
     ~Overlapped() {
-        if (ov.hEvent)
-            CloseHandle(ov.hEvent);
+        if (ov.hEvent) CloseHandle(ov.hEvent);
     }
     Overlapped(const Overlapped&) = delete;
     Overlapped& operator=(const Overlapped&) = delete;
@@ -63,8 +61,7 @@ void cancel(HANDLE port, Overlapped& o) {
 int32_t queued_input(HANDLE port) {
     DWORD errors = 0;
     COMSTAT stat{};
-    if (!ClearCommError(port, &errors, &stat))
-        return -1;
+    if (!ClearCommError(port, &errors, &stat)) return -1;
     return stat.cbInQue > static_cast<DWORD>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(stat.cbInQue);
 }
 
@@ -78,28 +75,23 @@ SerialPort::SerialPort() {
 
 SerialPort::~SerialPort() {
     close();
-    if (wake_ != -1)
-        CloseHandle(native(wake_));
+    if (wake_ != -1) CloseHandle(native(wake_));
 }
 
 std::string SerialPort::native_path(uint32_t com_number) { return "\\\\.\\COM" + std::to_string(com_number); }
 
 bool SerialPort::open_path(const std::string& path, OsError* error) {
     auto fail = [error](OsError value) {
-        if (error)
-            *error = value;
+        if (error) *error = value;
         return false;
     };
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return fail(OsError::no_device);
+    if (path.empty() || path.find('\0') != std::string::npos) return fail(OsError::no_device);
     std::lock_guard lock(mutex_);
-    if (port_ != -1 || closing_)
-        return fail(OsError::busy);
+    if (port_ != -1 || closing_) return fail(OsError::busy);
     // No sharing: the port is ours alone while open.
     const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_OVERLAPPED, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return fail(os_error_of(GetLastError()));
+    if (h == INVALID_HANDLE_VALUE) return fail(os_error_of(GetLastError()));
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(h, &dcb)) {
@@ -116,16 +108,13 @@ bool SerialPort::open_path(const std::string& path, OsError* error) {
         return fail(os_error_of(err));
     }
     port_ = reinterpret_cast<intptr_t>(h);
-    if (error)
-        *error = OsError::none;
+    if (error) *error = OsError::none;
     return true;
 }
 
 bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits) {
-    if (baud == 0 || data_bits < 5 || data_bits > 8 || parity > kParitySpace || stop_bits > kTwoStopBits)
-        return false;
-    if (!enter())
-        return false;
+    if (baud == 0 || data_bits < 5 || data_bits > 8 || parity > kParitySpace || stop_bits > kTwoStopBits) return false;
+    if (!enter()) return false;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     bool ok = GetCommState(native(port_), &dcb) != FALSE;
@@ -206,14 +195,10 @@ namespace {
 int32_t poll_input(HANDLE port, HANDLE wake, uint32_t start, uint32_t ms) {
     for (;;) {
         const int32_t queued = queued_input(port);
-        if (queued != 0)
-            return queued > 0 ? 1 : -1;
-        if (wait_ms(start, ms) == 0)
-            return 0;
-        if (wake == nullptr)
-            Sleep(1);
-        else if (WaitForSingleObject(wake, 1) == WAIT_OBJECT_0)
-            return 0;
+        if (queued != 0) return queued > 0 ? 1 : -1;
+        if (wait_ms(start, ms) == 0) return 0;
+        if (wake == nullptr) Sleep(1);
+        else if (WaitForSingleObject(wake, 1) == WAIT_OBJECT_0) return 0;
     }
 }
 
@@ -227,30 +212,25 @@ int32_t SerialPort::wait_input(uint32_t ms) {
     } waiting{input_waiters_};
     const HANDLE port = native(port_);
     const uint32_t start = tick_count();
-    if (waiting.before > 0)
-        return poll_input(port, wake_ != -1 ? native(wake_) : nullptr, start, ms);
+    if (waiting.before > 0) return poll_input(port, wake_ != -1 ? native(wake_) : nullptr, start, ms);
     for (;;) {
         Overlapped o;
-        if (!o.ok())
-            return -1;
+        if (!o.ok()) return -1;
         DWORD events = 0;
         bool pending = false;
         if (!WaitCommEvent(port, &events, &o.ov)) {
-            if (GetLastError() != ERROR_IO_PENDING)
-                return -1;
+            if (GetLastError() != ERROR_IO_PENDING) return -1;
             pending = true;
         }
         // Bytes that came before the wait started raise no event: look at the queue first.
         const int32_t queued = queued_input(port);
         if (queued != 0) {
-            if (pending)
-                cancel(port, o);
+            if (pending) cancel(port, o);
             return queued > 0 ? 1 : -1;
         }
         if (!pending) {
             // An event came at once (bytes read since): wait anew while time is left.
-            if (wait_ms(start, ms) == 0)
-                return 0;
+            if (wait_ms(start, ms) == 0) return 0;
             continue;
         }
         const HANDLE waits[2] = {o.ov.hEvent, native(wake_)};
@@ -259,48 +239,37 @@ int32_t SerialPort::wait_input(uint32_t ms) {
             DWORD done = 0;
             // A wait that the driver aborted (a change of the line settings may) is started
             // anew; any other failure means the device is gone.
-            if (!GetOverlappedResult(port, &o.ov, &done, FALSE) && GetLastError() != ERROR_OPERATION_ABORTED)
-                return -1;
+            if (!GetOverlappedResult(port, &o.ov, &done, FALSE) && GetLastError() != ERROR_OPERATION_ABORTED) return -1;
             continue;
         }
         cancel(port, o);
-        if (r == WAIT_OBJECT_0 + 1)
-            return 0;  // woken
-        if (r != WAIT_TIMEOUT)
-            return -1;
+        if (r == WAIT_OBJECT_0 + 1) return 0;  // woken
+        if (r != WAIT_TIMEOUT) return -1;
         const int32_t late = queued_input(port);
         return late > 0 ? 1 : late;
     }
 }
 
 void SerialPort::wake() {
-    if (wake_ != -1)
-        SetEvent(native(wake_));
+    if (wake_ != -1) SetEvent(native(wake_));
 }
 
 bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* parity, uint8_t* stop_bits) {
-    if (!enter())
-        return false;
+    if (!enter()) return false;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     const bool ok = GetCommState(native(port_), &dcb) != FALSE;
     leave();
-    if (!ok)
-        return false;
-    if (baud)
-        *baud = dcb.BaudRate;
-    if (data_bits)
-        *data_bits = dcb.ByteSize;
-    if (parity)
-        *parity = dcb.Parity;
-    if (stop_bits)
-        *stop_bits = dcb.StopBits;
+    if (!ok) return false;
+    if (baud) *baud = dcb.BaudRate;
+    if (data_bits) *data_bits = dcb.ByteSize;
+    if (parity) *parity = dcb.Parity;
+    if (stop_bits) *stop_bits = dcb.StopBits;
     return true;
 }
 
 void SerialPort::purge() {
-    if (!enter())
-        return;
+    if (!enter()) return;
     PurgeComm(native(port_), PURGE_RXCLEAR | PURGE_TXCLEAR);
     leave();
 }
@@ -308,8 +277,7 @@ void SerialPort::purge() {
 void SerialPort::release_port() {
     CloseHandle(native(port_));
     port_ = -1;
-    if (wake_ != -1)
-        ResetEvent(native(wake_));
+    if (wake_ != -1) ResetEvent(native(wake_));
 }
 
 }  // namespace mh::platform

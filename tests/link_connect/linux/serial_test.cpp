@@ -70,8 +70,7 @@ TEST(SerialPortClass, OpensByNumberAndReadsAtMost2047BytesAtATime) {
     EXPECT_EQ(port.GetPort(), 10u);
 
     Bytes data(3000);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
     ASSERT_EQ(::write(pty.master, data.data(), data.size()), 3000);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
@@ -194,8 +193,7 @@ TEST(SerialLink, RequestsReadTheirOwnRepliesOnAPty) {
             if (ModbusMConnect_Transact(&record(kNo), &c, &r) != st::kOk || r.m_abyNetReplyData[0] != tag ||
                 r.m_abyNetReplyData[1] != i)
                 ++wrong;
-            if (i % 3 == 2)
-                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            if (i % 3 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
     };
     std::thread a(worker, 0x10);
@@ -250,11 +248,22 @@ TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
         const char* text;
         uint16_t status;
     } cases[] = {
-        {"COM7", st::kOk},          {"com7", st::kOk},   {"COM7 ", st::kOk},   {"COM7\r\n", st::kOk},
-        {"COM07", st::kOk},         {"COM 7", st::kOk},  {"COM+7", st::kOk},   {"xyz7", st::kOk},
-        {"COM7x9", st::kOk},        {"COM", st::kPortNotOpened},               {"CO", st::kPortNotOpened},
-        {"", st::kPortNotOpened},   {"COM-7", st::kPortNotOpened},             {"COMx7", st::kPortNotOpened},
-        {"COM0", st::kPortNotOpened}, {"COM1025", st::kPortNotOpened},
+        {"COM7", st::kOk},
+        {"com7", st::kOk},
+        {"COM7 ", st::kOk},
+        {"COM7\r\n", st::kOk},
+        {"COM07", st::kOk},
+        {"COM 7", st::kOk},
+        {"COM+7", st::kOk},
+        {"xyz7", st::kOk},
+        {"COM7x9", st::kOk},
+        {"COM", st::kPortNotOpened},
+        {"CO", st::kPortNotOpened},
+        {"", st::kPortNotOpened},
+        {"COM-7", st::kPortNotOpened},
+        {"COMx7", st::kPortNotOpened},
+        {"COM0", st::kPortNotOpened},
+        {"COM1025", st::kPortNotOpened},
         {"COM99999999999999999997", st::kPortNotOpened},
     };
     for (const auto& c : cases) {
@@ -281,8 +290,7 @@ public:
     explicit LibmodbusSlave(const std::string& path) {
         ctx_ = modbus_new_rtu(path.c_str(), 115200, 'N', 8, 1);
         map_ = modbus_mapping_new(200, 0, 200, 0);
-        if (!ctx_ || !map_ || modbus_set_slave(ctx_, 8) != 0 || modbus_connect(ctx_) != 0)
-            return;
+        if (!ctx_ || !map_ || modbus_set_slave(ctx_, 8) != 0 || modbus_connect(ctx_) != 0) return;
         // Return now and then to look at the stop flag.
         modbus_set_indication_timeout(ctx_, 0, 100000);
         ok_ = true;
@@ -290,10 +298,8 @@ public:
     }
     ~LibmodbusSlave() {
         stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        if (map_)
-            modbus_mapping_free(map_);
+        if (thread_.joinable()) thread_.join();
+        if (map_) modbus_mapping_free(map_);
         if (ctx_) {
             modbus_close(ctx_);
             modbus_free(ctx_);
@@ -339,8 +345,7 @@ TEST(SerialLink, RawCoilAndRegisterAccessAgainstLibmodbus) {
 
     // Registers: 40 values (a 89-byte request, an 85-byte reply: within the 128-byte rule).
     uint16_t values[40];
-    for (int i = 0; i < 40; ++i)
-        values[i] = static_cast<uint16_t>(0x8000 + i * 3);
+    for (int i = 0; i < 40; ++i) values[i] = static_cast<uint16_t>(0x8000 + i * 3);
     ASSERT_EQ(ModbusMConnect_WriteRegisters(rec, 10, 40, values), st::kOk);
     {
         std::lock_guard l(slave.lock());
@@ -349,8 +354,7 @@ TEST(SerialLink, RawCoilAndRegisterAccessAgainstLibmodbus) {
     }
     int16_t back[40] = {};
     ASSERT_EQ(ModbusMConnect_ReadRegisters(rec, 10, 40, back), st::kOk);
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(static_cast<uint16_t>(back[i]), values[i]) << i;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(static_cast<uint16_t>(back[i]), values[i]) << i;
 
     // One register goes as function 6.
     const uint16_t one = 0xBEEF;

@@ -60,7 +60,9 @@ public:
 
     bool connected() const { return connected_; }
     int fd() const { return fd_; }
-    bool send(const std::vector<uint8_t>& b) { return ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size()); }
+    bool send(const std::vector<uint8_t>& b) {
+        return ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size());
+    }
     // Up to n bytes within ms; fewer when the time runs out or the slave closes.
     std::vector<uint8_t> recv(size_t n, int ms) {
         std::vector<uint8_t> out;
@@ -80,8 +82,7 @@ public:
     // True once the slave has closed the connection (within ms).
     // Replies still queued for the client are read and dropped on the way, however many.
     bool closed_by_slave(int ms) {
-        while (!closed_by_peer_ && !recv(1 << 16, ms).empty()) {
-        }
+        while (!closed_by_peer_ && !recv(1 << 16, ms).empty()) {}
         return closed_by_peer_;
     }
     void close() {

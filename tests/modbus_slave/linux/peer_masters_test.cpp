@@ -41,10 +41,9 @@ TEST(PeerMasters, DriveTheSlaveOfAnotherProcess) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(coils[i], want[i]) << i;
 
     int status = -1;
-    const std::string out =
-        run("mbpoll -m tcp -p " + std::to_string(port) + " -a 8 -0 -r " + std::to_string(peer::kPublishedAt) +
-                " -t 4 -c 3 -1 127.0.0.1",
-            &status);
+    const std::string out = run("mbpoll -m tcp -p " + std::to_string(port) + " -a 8 -0 -r " +
+                                    std::to_string(peer::kPublishedAt) + " -t 4 -c 3 -1 127.0.0.1",
+                                &status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(mbpoll_values(out), (std::vector<int32_t>{0xAAAA, 0x5555, 42})) << out;
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/serial.h"
 #include "modbus_slave/linux/masters.h"
+#include "platform/serial.h"
 
 namespace mh::test {
 namespace {
@@ -115,8 +115,8 @@ TEST(SerialLine, ActivationArgumentsToLineCodes) {
         {8, 2, 0, 8, SerialPort::kParityEven, SerialPort::kOneStopBit},
         {8, 7, 3, 8, SerialPort::kParityEven, SerialPort::kOneStopBit},  // any other parity: even
         {5, -1, 15, 5, SerialPort::kParityEven, SerialPort::kOneStopBit},
-        {9, 0, 1, 0, SerialPort::kParityNone, SerialPort::kOneStopBit},   // refused by the port
-        {264, 0, 1, 0, SerialPort::kParityNone, SerialPort::kOneStopBit}, // not cut to 8
+        {9, 0, 1, 0, SerialPort::kParityNone, SerialPort::kOneStopBit},    // refused by the port
+        {264, 0, 1, 0, SerialPort::kParityNone, SerialPort::kOneStopBit},  // not cut to 8
     };
     for (const Case& c : cases) {
         const modbus_slave::ModbusSLine line = modbus_slave::ModbusS_LineFor(c.bits, c.parity, c.stop);
@@ -133,8 +133,8 @@ TEST_F(SerialSlave, SpeedAndStopBitsReadBack) {
     const struct {
         int32_t baud, stop;
         uint8_t want_stop;
-    } lines[] = {{19200, 1, SerialPort::kOneStopBit}, {9600, 2, SerialPort::kTwoStopBits},
-                 {115200, 0, SerialPort::kOneStopBit}};
+    } lines[] = {
+        {19200, 1, SerialPort::kOneStopBit}, {9600, 2, SerialPort::kTwoStopBits}, {115200, 0, SerialPort::kOneStopBit}};
     for (const auto& l : lines) {
         modbus_slave::ModbusS_TestReset(modbus_slave::kIdleTimeoutMs, modbus_slave::kStaleChunkMs);
         ASSERT_EQ(kar_modbus_active_COM1(8, pty_.a_path().c_str(), l.baud, 8, 1, l.stop), 0);

@@ -42,7 +42,6 @@ std::vector<uint8_t> read_socket(int fd, size_t n) {
     return out;
 }
 
-
 TEST_F(TcpSlave, LibmodbusReadsAndWritesBothMaps) {
     activate(3);
     modbus_t* m = master();

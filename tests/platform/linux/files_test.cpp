@@ -26,8 +26,7 @@ std::string host(const std::string& system_path) { return map_path(system_path);
 
 uint32_t mode_of(const std::string& host_path) {
     struct stat st {};
-    if (lstat(host_path.c_str(), &st) != 0)
-        return 0xFFFFFFFFu;
+    if (lstat(host_path.c_str(), &st) != 0) return 0xFFFFFFFFu;
     return st.st_mode & 07777;
 }
 

@@ -30,16 +30,14 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 template <class Body>
 pid_t start_child(Body body) {
     const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
+    if (pid == 0) _exit(body());
     return pid;
 }
 
 // The exit status of a child (or -1 when it did not exit).
 int finish_child(pid_t pid) {
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
@@ -53,15 +51,13 @@ int run_child(Body body) {
 // holds it, else -1.
 pid_t start_holder(const char* name) {
     int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
+    if (pipe(ready) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         NamedMutex c;
         char ok = (c.open_or_create(name) && c.lock(5000) == kWaitSignalled) ? 1 : 0;
         [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
-        for (;;)
-            pause();
+        for (;;) pause();
     }
     char ok = 0;
     const bool held = pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
@@ -131,8 +127,7 @@ TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
     ASSERT_TRUE(m.open_or_create("AbandonedMutex"));
     const int status = run_child([] {
         NamedMutex c;
-        if (!c.open_or_create("AbandonedMutex") || c.lock(5000) != kWaitSignalled)
-            return 10;
+        if (!c.open_or_create("AbandonedMutex") || c.lock(5000) != kWaitSignalled) return 10;
         _exit(0);  // exits holding it
         return 11;
     });
@@ -182,24 +177,18 @@ struct Contention {
 int contend(int32_t rounds, uint32_t pause_ms) {
     NamedMutex m;
     SharedMemory mem;
-    if (!m.open_or_create("ContendedMutex") || !mem.open_or_create("ContendedCounter", sizeof(Contention)))
-        return 10;
+    if (!m.open_or_create("ContendedMutex") || !mem.open_or_create("ContendedCounter", sizeof(Contention))) return 10;
     auto* s = static_cast<volatile Contention*>(mem.data());
     for (int32_t i = 0; i < rounds; ++i) {
-        if (m.lock(30000) != kWaitSignalled)
-            return 11;
-        if (s->inside != 0)
-            s->overlaps = s->overlaps + 1;
+        if (m.lock(30000) != kWaitSignalled) return 11;
+        if (s->inside != 0) s->overlaps = s->overlaps + 1;
         s->inside = 1;
         const int32_t seen = s->count;
-        if (pause_ms > 0)
-            sleep_ms(pause_ms);
-        else if (i % 16 == 0)
-            std::this_thread::yield();
+        if (pause_ms > 0) sleep_ms(pause_ms);
+        else if (i % 16 == 0) std::this_thread::yield();
         s->count = seen + 1;
         s->inside = 0;
-        if (!m.unlock())
-            return 12;
+        if (!m.unlock()) return 12;
     }
     return 0;
 }
@@ -269,8 +258,7 @@ TEST(NamedObjects, FreshAgainWhenTheLastUserIsGone) {
     const int status = run_child([] {
         NamedSemaphore c;
         bool made = false;
-        if (!c.open_or_create("CrashSem", 1, 1, &made) || !made || c.wait(0) != kWaitSignalled)
-            return 10;
+        if (!c.open_or_create("CrashSem", 1, 1, &made) || !made || c.wait(0) != kWaitSignalled) return 10;
         kill(getpid(), SIGKILL);
         return 11;
     });

@@ -24,15 +24,11 @@ struct MapCase {
 };
 
 std::string expected(const MapCase& c, const std::string& d_dir) {
-    if (c.rest == nullptr)
-        return {};
+    if (c.rest == nullptr) return {};
     const std::string b = c.base;
-    if (b == "C")
-        return mh::test::drive_c() + c.rest;
-    if (b == "D")
-        return d_dir + c.rest;
-    if (b == "X")
-        return executable_dir() + c.rest;
+    if (b == "C") return mh::test::drive_c() + c.rest;
+    if (b == "D") return d_dir + c.rest;
+    if (b == "X") return executable_dir() + c.rest;
     return c.rest;
 }
 
@@ -73,8 +69,7 @@ TEST(MapPath, TableOfSystemPaths) {
         {"..", "", nullptr},
         {"", "", nullptr},
     };
-    for (const MapCase& c : cases)
-        EXPECT_EQ(map_path(c.system_path), expected(c, d_dir)) << c.system_path;
+    for (const MapCase& c : cases) EXPECT_EQ(map_path(c.system_path), expected(c, d_dir)) << c.system_path;
     EXPECT_EQ(map_path(std::string_view("c:\\a\0b", 6)), "") << "embedded NUL";
 }
 
@@ -116,7 +111,7 @@ TEST(IsAbsolutePath, OnlyALeadingSlash) {
         const char* path;
         bool absolute;
     } cases[] = {
-        {"/var/tmp/f.ini", true}, {"/", true},           {"f.ini", false}, {"dir/f.ini", false},
+        {"/var/tmp/f.ini", true}, {"/", true},          {"f.ini", false},   {"dir/f.ini", false},
         {"C:/dir/f.ini", false},  {"c:\\f.ini", false}, {"\\f.ini", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;

@@ -31,8 +31,7 @@ TEST(Process, StartDoesNotWait) {
     const std::string marker = mh::test::scratch_dir() + "/started.txt";
     ASSERT_TRUE(start_process("/bin/sh", {"-c", "echo done > \"$0\"", marker}));
     const uint32_t start = tick_count();
-    while (file_size(marker) <= 0 && ticks_since(start) < 10000)
-        sleep_ms(5);
+    while (file_size(marker) <= 0 && ticks_since(start) < 10000) sleep_ms(5);
     EXPECT_GT(file_size(marker), 0);
 }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/env_guard.h"
 #include "platform/clock.h"
+#include "platform/env_guard.h"
+#include "platform/linux/serial_line.h"
 #include "platform/serial.h"
 #include "platform/serial_checks.h"
-#include "platform/linux/serial_line.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -58,10 +58,8 @@ protected:
         env_.set("MOTIONHOST_COM7", path_);
     }
     void TearDown() override {
-        if (master_ >= 0)
-            ::close(master_);
-        if (slave_ >= 0)
-            ::close(slave_);
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
     }
 
     std::string read_master(size_t n) {
@@ -72,8 +70,7 @@ protected:
             if (poll(&p, 1, 100) > 0) {
                 char buf[256];
                 const ssize_t r = ::read(master_, buf, sizeof buf);
-                if (r > 0)
-                    out.append(buf, static_cast<size_t>(r));
+                if (r > 0) out.append(buf, static_cast<size_t>(r));
             }
         }
         return out;

@@ -29,16 +29,14 @@ constexpr const char* kChildReady = "ChildReady";  // a semaphore the child rele
 std::string flag_value(const char* flag) {
     const std::string line = GetCommandLineA();
     const size_t at = line.find(flag);
-    if (at == std::string::npos)
-        return {};
+    if (at == std::string::npos) return {};
     const size_t from = at + std::strlen(flag);
     return line.substr(from, line.find(' ', from) - from);
 }
 
 void tell_parent_ready() {
     NamedSemaphore ready;
-    if (ready.open_or_create(kChildReady, 0, 1))
-        ready.release();
+    if (ready.open_or_create(kChildReady, 0, 1)) ready.release();
 }
 
 struct Role {
@@ -52,15 +50,13 @@ constexpr Role kRoles[] = {
     {"mutex_exit_holding",
      [] {
          NamedMutex c;
-         if (!c.open_or_create("KarCard_MUTEX") || c.lock(5000) != kWaitSignalled)
-             return 10;
+         if (!c.open_or_create("KarCard_MUTEX") || c.lock(5000) != kWaitSignalled) return 10;
          ExitProcess(0);  // exits holding it
      }},
     {"mutex_hold_until_killed",
      [] {
          NamedMutex c;
-         if (!c.open_or_create("KilledMutex") || c.lock(5000) != kWaitSignalled)
-             return 10;
+         if (!c.open_or_create("KilledMutex") || c.lock(5000) != kWaitSignalled) return 10;
          tell_parent_ready();
          Sleep(INFINITE);
          return 11;
@@ -76,8 +72,7 @@ constexpr Role kRoles[] = {
      [] {
          NamedSemaphore c;
          bool made = false;
-         if (!c.open_or_create("CrashSem", 1, 1, &made) || !made || c.wait(0) != kWaitSignalled)
-             return 10;
+         if (!c.open_or_create("CrashSem", 1, 1, &made) || !made || c.wait(0) != kWaitSignalled) return 10;
          TerminateProcess(GetCurrentProcess(), 9);
          return 11;
      }},
@@ -87,12 +82,10 @@ constexpr Role kRoles[] = {
 // Runs the role this process was started for, if any, and ends the process.
 [[maybe_unused]] const bool g_child_ran = [] {
     const std::string role = flag_value(kRoleFlag);
-    if (role.empty())
-        return false;
+    if (role.empty()) return false;
     _putenv_s("MOTIONHOST_IPC_PREFIX", flag_value(kPrefixFlag).c_str());
     for (const Role& r : kRoles)
-        if (role == r.name)
-            ExitProcess(static_cast<UINT>(r.body()));
+        if (role == r.name) ExitProcess(static_cast<UINT>(r.body()));
     ExitProcess(99);
 }();
 
@@ -103,8 +96,8 @@ public:
         char exe[MAX_PATH];
         const DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
         const char* prefix = std::getenv("MOTIONHOST_IPC_PREFIX");
-        std::string line = "\"" + std::string(exe, n) + "\" " + kRoleFlag + role + " " + kPrefixFlag +
-                           (prefix ? prefix : "");
+        std::string line =
+            "\"" + std::string(exe, n) + "\" " + kRoleFlag + role + " " + kPrefixFlag + (prefix ? prefix : "");
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         if (n != 0 && n < sizeof exe &&
@@ -114,8 +107,7 @@ public:
         }
     }
     ~Child() {
-        if (!started_)
-            return;
+        if (!started_) return;
         kill();
         CloseHandle(process_.hProcess);
     }
@@ -164,8 +156,7 @@ TEST(NamedMutex, OwnerThreadRecursesInTheSystemNamespace) {
         uint32_t got = 99;
         std::thread([&] {
             got = mutex.lock(20);
-            if (got == kWaitSignalled)
-                mutex.unlock();
+            if (got == kWaitSignalled) mutex.unlock();
         }).join();
         return got;
     };

@@ -26,13 +26,10 @@ struct MapCase {
 std::string current_drive() { return std::filesystem::current_path().string().substr(0, 2); }
 
 std::string expected(const MapCase& c) {
-    if (c.rest == nullptr)
-        return {};
+    if (c.rest == nullptr) return {};
     const std::string b = c.base;
-    if (b == "R")
-        return current_drive() + c.rest;
-    if (b == "X")
-        return executable_dir() + c.rest;
+    if (b == "R") return current_drive() + c.rest;
+    if (b == "X") return executable_dir() + c.rest;
     return c.rest;
 }
 
@@ -40,8 +37,7 @@ std::string expected(const MapCase& c) {
 char absent_letter() {
     const DWORD drives = GetLogicalDrives();
     for (char letter = 'y'; letter > 'c'; --letter)
-        if ((drives & (DWORD{1} << (letter - 'a'))) == 0)
-            return letter;
+        if ((drives & (DWORD{1} << (letter - 'a'))) == 0) return letter;
     return 0;
 }
 
@@ -94,8 +90,7 @@ TEST(MapPath, DrivePathsAreTheSystemsOwn) {
         {"..", "", nullptr},
         {"", "", nullptr},
     };
-    for (const MapCase& c : cases)
-        EXPECT_EQ(map_path(c.system_path), expected(c)) << c.system_path;
+    for (const MapCase& c : cases) EXPECT_EQ(map_path(c.system_path), expected(c)) << c.system_path;
     EXPECT_EQ(map_path(std::string_view("c:\\a\0b", 6)), "") << "embedded NUL";
 }
 
@@ -129,9 +124,18 @@ TEST(IsAbsolutePath, DriveWithSeparatorOrALeadingSeparator) {
         const char* path;
         bool absolute;
     } cases[] = {
-        {"c:\\dir\\f.ini", true}, {"C:/dir/f.ini", true},    {"z:\\", true},        {"\\rooted.ini", true},
-        {"/rooted.ini", true},       {"\\\\server\\share", true}, {"c:relative.ini", false}, {"c:", false},
-        {"f.ini", false},            {"dir\\f.ini", false},    {"dir/f.ini", false},    {"1:\\f.ini", false},
+        {"c:\\dir\\f.ini", true},
+        {"C:/dir/f.ini", true},
+        {"z:\\", true},
+        {"\\rooted.ini", true},
+        {"/rooted.ini", true},
+        {"\\\\server\\share", true},
+        {"c:relative.ini", false},
+        {"c:", false},
+        {"f.ini", false},
+        {"dir\\f.ini", false},
+        {"dir/f.ini", false},
+        {"1:\\f.ini", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;
@@ -140,8 +144,7 @@ TEST(IsAbsolutePath, DriveWithSeparatorOrALeadingSeparator) {
 TEST(EnsureParentDirs, CreatesMissingLevels) {
     const std::string base = mh::test::scratch_dir() + "\\mk";
     ASSERT_TRUE(ensure_parent_dirs(base + "\\one/two\\file.txt"));
-    for (const std::string& d : {base, base + "\\one", base + "\\one\\two"})
-        EXPECT_TRUE(is_directory(d)) << d;
+    for (const std::string& d : {base, base + "\\one", base + "\\one\\two"}) EXPECT_TRUE(is_directory(d)) << d;
     EXPECT_TRUE(ensure_parent_dirs(base + "\\one\\two\\other.txt"));  // already there
     EXPECT_TRUE(ensure_parent_dirs("relative-file.txt"));
     EXPECT_TRUE(ensure_parent_dirs("c:\\at-the-root.txt"));

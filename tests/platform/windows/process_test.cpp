@@ -28,8 +28,7 @@ std::string probe() { return executable_dir() + "process_probe.exe"; }
 
 std::string as_written(const std::vector<std::string>& args) {
     std::string out;
-    for (const std::string& a : args)
-        out += std::to_string(a.size()) + ":" + a + "\n";
+    for (const std::string& a : args) out += std::to_string(a.size()) + ":" + a + "\n";
     return out;
 }
 
@@ -48,9 +47,11 @@ TEST(Process, ArgumentsArriveAsGiven) {
     // Blanks, quotes and backslashes before quotes or at the end are where a command line
     // built by joining with spaces goes wrong.
     const std::vector<std::string> args = {
-        "plain",    "one two",     "",          "tab\there",    "say \"hi\"", "\"",          "trailing\\",
-        "dir\\",    "two\\\\",     "a\\\"b",    "a\\\\\"b c",   "c:\\Program Files\\x.ini",   "%PATH%",
-        "a&b|c<d>", "^caret",      "\\\\server\\share",         "new\nline",  " lead",       "end ",
+        "plain",      "one two",  "",           "tab\there",
+        "say \"hi\"", "\"",       "trailing\\", "dir\\",
+        "two\\\\",    "a\\\"b",   "a\\\\\"b c", "c:\\Program Files\\x.ini",
+        "%PATH%",     "a&b|c<d>", "^caret",     "\\\\server\\share",
+        "new\nline",  " lead",    "end ",
     };
     const std::string out = mh::test::scratch_dir() + "\\args.txt";
     std::vector<std::string> call = {out, "7"};
@@ -69,8 +70,7 @@ TEST(Process, StartDoesNotWait) {
     const std::string marker = mh::test::scratch_dir() + "\\started.txt";
     ASSERT_TRUE(start_process(probe(), {marker, "0", "done"}));
     const uint32_t start = tick_count();
-    while (file_size(marker) <= 0 && ticks_since(start) < 10000)
-        sleep_ms(5);
+    while (file_size(marker) <= 0 && ticks_since(start) < 10000) sleep_ms(5);
     EXPECT_EQ(read_text(marker), "4:done\n");
 }
 
@@ -87,9 +87,9 @@ TEST(Process, LeavesNoHandleBehind) {
 
 TEST(Process, RefusesRelativeOrMissingPrograms) {
     const std::string beside = "process_probe.exe";
-    for (const std::string& path : {beside, ".\\" + beside, "\\" + beside, std::string(), std::string("c:"),
-                                    std::string("c:process_probe.exe"), std::string("c:\\nonexistent\\program.exe"),
-                                    "\"" + probe() + "\""}) {
+    for (const std::string& path :
+         {beside, ".\\" + beside, "\\" + beside, std::string(), std::string("c:"), std::string("c:process_probe.exe"),
+          std::string("c:\\nonexistent\\program.exe"), "\"" + probe() + "\""}) {
         EXPECT_FALSE(start_process(path, {})) << path;
         EXPECT_EQ(run_process(path, {}), -1) << path;
     }

@@ -54,8 +54,7 @@ protected:
     void SetUp() override {
         const char* name = std::getenv("MOTIONHOST_TEST_COM_LOOP");
         com_ = name ? SerialPort::parse_com_name(name) : -1;
-        if (com_ < 0)
-            GTEST_SKIP() << "set MOTIONHOST_TEST_COM_LOOP=COM<n> to a looped-back port";
+        if (com_ < 0) GTEST_SKIP() << "set MOTIONHOST_TEST_COM_LOOP=COM<n> to a looped-back port";
     }
     uint32_t com() const { return static_cast<uint32_t>(com_); }
 

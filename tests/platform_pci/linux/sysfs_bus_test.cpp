@@ -43,8 +43,7 @@ constexpr uint32_t kDevice = sim::kCardDevice;
 template <class F>
 bool eventually(F done, int ms = 10000) {
     for (int i = 0; i < ms; ++i) {
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
@@ -65,8 +64,7 @@ std::string resource_file(std::initializer_list<std::string> bars) {
         text += b;
         ++n;
     }
-    for (; n < 17; ++n)
-        text += line(0, 0, 0);
+    for (; n < 17; ++n) text += line(0, 0, 0);
     return text;
 }
 
@@ -110,10 +108,10 @@ TEST(SysfsResource, MapsWholePagesFromThePageHoldingTheBar) {
     const struct {
         uint64_t start, size, offset, length;
     } cases[] = {
-        {0xfe800000, 0x800, 0, 0x1000},            // smaller than a page
-        {0xfe800800, 0x400, 0x800, 0x1000},        // inside one page, not at its start
-        {0xfe800c00, 0x800, 0xc00, 0x2000},        // across a page boundary
-        {0xfe800000, 0x400000, 0, 0x400000},       // whole pages
+        {0xfe800000, 0x800, 0, 0x1000},       // smaller than a page
+        {0xfe800800, 0x400, 0x800, 0x1000},   // inside one page, not at its start
+        {0xfe800c00, 0x800, 0xc00, 0x2000},   // across a page boundary
+        {0xfe800000, 0x400000, 0, 0x400000},  // whole pages
         {0xfe800004, 0x400000, 4, 0x401000},
     };
     for (const auto& c : cases) {
@@ -190,8 +188,7 @@ protected:
         std::string out;
         std::ifstream maps("/proc/self/maps");
         for (std::string l; std::getline(maps, l);)
-            if (l.find(root_) != std::string::npos)
-                out += l + "\n";
+            if (l.find(root_) != std::string::npos) out += l + "\n";
         return out;
     }
 
@@ -204,7 +201,7 @@ TEST_F(SysfsTree, ScanFindsTheFamilyInBusOrderAndRefusesAMalformedCard) {
     add_card("0000:03:00.0");
     add_card("0000:02:00.1");
     write(dir("0000:02:00.1") + "/resource", "0x00000000fe800000 0x00000000fe8007ff\n");  // malformed
-    fs::create_directories(dir("0000:04:00.0"));                                        // no files at all
+    fs::create_directories(dir("0000:04:00.0"));                                          // no files at all
 
     Driver driver;
     ASSERT_TRUE(driver.open());
@@ -304,8 +301,7 @@ TEST_F(SysfsTree, FilesTheUserMayNotOpenGivePermissionAndNoMapping) {
     if (child == 0) {
         if (::geteuid() == 0) {
             const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-                _exit(10);
+            if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) _exit(10);
         }
         Driver driver;
         ScanResult scan;
@@ -314,10 +310,8 @@ TEST_F(SysfsTree, FilesTheUserMayNotOpenGivePermissionAndNoMapping) {
         if (!driver.open() || !driver.scan(kVendor, kDevice, scan) || scan.count != 1 ||
             !driver.card_info(scan.slots[0], info))
             _exit(11);
-        if (driver.register_card(info, handle))
-            _exit(12);
-        if (driver.last_refusal() != static_cast<uint32_t>(Refusal::kPermission))
-            _exit(13);
+        if (driver.register_card(info, handle)) _exit(12);
+        if (driver.last_refusal() != static_cast<uint32_t>(Refusal::kPermission)) _exit(13);
         _exit(mappings_of_tree().empty() ? 0 : 14);
     }
     int status = 0;
@@ -362,9 +356,9 @@ TEST_F(SimulatedTree, InterruptsReachTheHandlerAndTheLineIsUnmaskedAgain) {
     calls = 0;
     uint32_t interrupt = 0;
     for (uint32_t i = 0; i < info.item_count; ++i)
-        if (info.items[i].type == kItemInterrupt)
-            interrupt = info.items[i].interrupt;
-    const uint32_t thread = driver.interrupt_enable(handle, interrupt, [](void*) { ++calls; }, nullptr);
+        if (info.items[i].type == kItemInterrupt) interrupt = info.items[i].interrupt;
+    const uint32_t thread = driver.interrupt_enable(
+        handle, interrupt, [](void*) { ++calls; }, nullptr);
     ASSERT_NE(thread, 0u);
     EXPECT_TRUE(eventually([&] { return card.port()->uio_unmasks() >= 1; })) << "the line starts unmasked";
     card.port()->raise_interrupt();
@@ -397,19 +391,15 @@ TEST_F(SimulatedTree, ACardStartsMovesAndClosesFromAnotherProcess) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The child reaches the card through the tree only.
-        if (kar_board_init() != 1)
-            _exit(1);
+        if (kar_board_init() != 1) _exit(1);
         const uint16_t moved = q7216_pmove_unit(0, 2, 12.0, 1);
-        if (moved != 0)
-            _exit(100 + moved);
+        if (moved != 0) _exit(100 + moved);
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (q7216_check_done(0, 2) != 1) {
-            if (std::chrono::steady_clock::now() > limit)
-                _exit(2);
+            if (std::chrono::steady_clock::now() > limit) _exit(2);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (kar_board_close() != 0)
-            _exit(3);
+        if (kar_board_close() != 0) _exit(3);
         _exit(0);
     }
     int status = 0;

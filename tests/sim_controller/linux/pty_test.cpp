@@ -25,15 +25,13 @@ class DeviceStream final : public RawPeer::Stream {
 public:
     explicit DeviceStream(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
     ~DeviceStream() override {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     bool is_open() const { return fd_ >= 0; }
     bool write(const uint8_t* data, size_t n) override { return ::write(fd_, data, n) == static_cast<ssize_t>(n); }
     int32_t read(uint8_t* buf, size_t cap, uint32_t ms) override {
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(ms)) <= 0)
-            return 0;
+        if (::poll(&p, 1, static_cast<int>(ms)) <= 0) return 0;
         const ssize_t r = ::read(fd_, buf, cap);
         return r > 0 ? static_cast<int32_t>(r) : -1;
     }

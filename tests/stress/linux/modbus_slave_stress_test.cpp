@@ -2,8 +2,8 @@
 // libmodbus clients and one sending garbage: every request is answered or fails within its
 // time-out, each master reads back what it wrote, and the maps keep what every successful write
 // wrote.
-#include <gtest/gtest.h>
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <modbus.h>
 
 #include <atomic>
@@ -22,7 +22,7 @@ namespace MH_TEST_UNIT {
 
 using namespace mh::test::stress;
 
-constexpr size_t kMasters = 7;  // and the one sending garbage
+constexpr size_t kMasters = 7;   // and the one sending garbage
 constexpr uint16_t kBlock = 16;  // registers and coils each master owns
 
 struct Owned {
@@ -45,44 +45,44 @@ void step(Watchdog& dog, size_t m, modbus_t* ctx, uint32_t i, Owned& own) {
     const uint16_t base = static_cast<uint16_t>(m * kBlock);
     int r = -1;
     switch (i % 4) {
-    case 0: {
-        uint16_t values[kBlock];
-        for (uint16_t k = 0; k < kBlock; ++k) values[k] = static_cast<uint16_t>((m << 12) | ((i + k) & 0xFFF));
-        r = dog.run(m, "modbus_write_registers", [&] { return modbus_write_registers(ctx, base, kBlock, values); });
-        for (uint16_t k = 0; k < kBlock; ++k) own.regs[k].wrote(values[k], r == kBlock);
-        break;
-    }
-    case 1: {
-        uint16_t got[kBlock] = {};
-        r = dog.run(m, "modbus_read_registers", [&] { return modbus_read_registers(ctx, base, kBlock, got); });
-        for (uint16_t k = 0; r == kBlock && k < kBlock; ++k) {
-            if (!own.regs[k].allows(got[k])) {
-                ++own.wrong;
-                ADD_FAILURE() << "register " << base + k << " read " << got[k] << ", wrote "
-                              << own.regs[k].last_success();
-            }
+        case 0: {
+            uint16_t values[kBlock];
+            for (uint16_t k = 0; k < kBlock; ++k) values[k] = static_cast<uint16_t>((m << 12) | ((i + k) & 0xFFF));
+            r = dog.run(m, "modbus_write_registers", [&] { return modbus_write_registers(ctx, base, kBlock, values); });
+            for (uint16_t k = 0; k < kBlock; ++k) own.regs[k].wrote(values[k], r == kBlock);
+            break;
         }
-        break;
-    }
-    case 2: {
-        uint8_t bits[kBlock];
-        for (uint16_t k = 0; k < kBlock; ++k) bits[k] = static_cast<uint8_t>(((i / 4) >> k) & 1);
-        r = dog.run(m, "modbus_write_bits", [&] { return modbus_write_bits(ctx, base, kBlock, bits); });
-        for (uint16_t k = 0; k < kBlock; ++k) own.coils[k].wrote(bits[k], r == kBlock);
-        break;
-    }
-    default: {
-        uint8_t got[kBlock] = {};
-        r = dog.run(m, "modbus_read_bits", [&] { return modbus_read_bits(ctx, base, kBlock, got); });
-        for (uint16_t k = 0; r == kBlock && k < kBlock; ++k) {
-            if (!own.coils[k].allows(got[k])) {
-                ++own.wrong;
-                ADD_FAILURE() << "coil " << base + k << " read " << int(got[k]) << ", wrote "
-                              << own.coils[k].last_success();
+        case 1: {
+            uint16_t got[kBlock] = {};
+            r = dog.run(m, "modbus_read_registers", [&] { return modbus_read_registers(ctx, base, kBlock, got); });
+            for (uint16_t k = 0; r == kBlock && k < kBlock; ++k) {
+                if (!own.regs[k].allows(got[k])) {
+                    ++own.wrong;
+                    ADD_FAILURE() << "register " << base + k << " read " << got[k] << ", wrote "
+                                  << own.regs[k].last_success();
+                }
             }
+            break;
         }
-        break;
-    }
+        case 2: {
+            uint8_t bits[kBlock];
+            for (uint16_t k = 0; k < kBlock; ++k) bits[k] = static_cast<uint8_t>(((i / 4) >> k) & 1);
+            r = dog.run(m, "modbus_write_bits", [&] { return modbus_write_bits(ctx, base, kBlock, bits); });
+            for (uint16_t k = 0; k < kBlock; ++k) own.coils[k].wrote(bits[k], r == kBlock);
+            break;
+        }
+        default: {
+            uint8_t got[kBlock] = {};
+            r = dog.run(m, "modbus_read_bits", [&] { return modbus_read_bits(ctx, base, kBlock, got); });
+            for (uint16_t k = 0; r == kBlock && k < kBlock; ++k) {
+                if (!own.coils[k].allows(got[k])) {
+                    ++own.wrong;
+                    ADD_FAILURE() << "coil " << base + k << " read " << int(got[k]) << ", wrote "
+                                  << own.coils[k].last_success();
+                }
+            }
+            break;
+        }
     }
     ++own.requests;
     if (r == kBlock) {
@@ -106,7 +106,8 @@ TEST_F(ModbusSlaveStress, EightMastersOneSendingGarbage) {
         modbus_set_response_timeout(ctx, 2, 0);
         modbus_connect(ctx);
     }
-    auto masters = start_workers(kMasters, until, [&](size_t m, uint32_t i) { step(dog, m, contexts[m], i, owned[m]); });
+    auto masters =
+        start_workers(kMasters, until, [&](size_t m, uint32_t i) { step(dog, m, contexts[m], i, owned[m]); });
     // The eighth master: random bytes, at times a valid header with a wrong length, reconnecting
     // whenever the slave closes on it.
     uint64_t garbage_sent = 0;

@@ -23,8 +23,7 @@ uintptr_t start_self(const std::string& role) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const BOOL ok =
-        CreateProcessA(self.data(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL ok = CreateProcessA(self.data(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     SetEnvironmentVariableA(kRoleVariable, nullptr);
     if (!ok) return 0;
     CloseHandle(pi.hThread);

@@ -24,16 +24,14 @@ namespace mh::platform::pci {
 // The pseudo-terminal that stands for the card's /dev/uioK.
 struct CardPort::UioLine {
     int master = -1;
-    int slave = -1;          // kept open, so the terminal stays set up between hosts
-    uint64_t bytes = 0;      // bytes the hosts wrote there
+    int slave = -1;      // kept open, so the terminal stays set up between hosts
+    uint64_t bytes = 0;  // bytes the hosts wrote there
     UioLine() = default;
     UioLine(const UioLine&) = delete;
     UioLine& operator=(const UioLine&) = delete;
     ~UioLine() {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
     }
 };
 
@@ -41,8 +39,7 @@ namespace os {
 
 bool make_pages(const char* name, uint64_t size, Pages& out) {
     const int fd = static_cast<int>(syscall(SYS_memfd_create, name, MFD_CLOEXEC));
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
         ::close(fd);
         return false;
@@ -57,10 +54,8 @@ bool make_pages(const char* name, uint64_t size, Pages& out) {
 }
 
 void free_pages(Pages& pages) {
-    if (pages.base)
-        munmap(pages.base, pages.size);
-    if (pages.handle >= 0)
-        ::close(static_cast<int>(pages.handle));
+    if (pages.base) munmap(pages.base, pages.size);
+    if (pages.handle >= 0) ::close(static_cast<int>(pages.handle));
     pages = Pages{};
 }
 
@@ -125,12 +120,10 @@ void interrupt_raised(CardPort& card, uint32_t count) {
 }  // namespace os
 
 uint32_t CardPort::uio_unmasks() {
-    if (!uio_)
-        return 0;
+    if (!uio_) return 0;
     uint8_t buffer[256];
     ssize_t n;
-    while ((n = ::read(uio_->master, buffer, sizeof buffer)) > 0)
-        uio_->bytes += static_cast<uint64_t>(n);
+    while ((n = ::read(uio_->master, buffer, sizeof buffer)) > 0) uio_->bytes += static_cast<uint64_t>(n);
     return static_cast<uint32_t>(uio_->bytes / 4);
 }
 
@@ -140,10 +133,8 @@ namespace {
 
 bool make_dirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/')
-            continue;
-        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
+        if (i < path.size() && path[i] != '/') continue;
+        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
 }
@@ -151,8 +142,7 @@ bool make_dirs(const std::string& path) {
 // Removes a file, a link or a folder with everything in it (links are not followed).
 void remove_tree(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return;
+    if (::lstat(path.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
         if (DIR* d = ::opendir(path.c_str())) {
             std::vector<std::string> names;
@@ -160,8 +150,7 @@ void remove_tree(const std::string& path) {
                 if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
                     names.emplace_back(e->d_name);
             ::closedir(d);
-            for (const std::string& n : names)
-                remove_tree(path + "/" + n);
+            for (const std::string& n : names) remove_tree(path + "/" + n);
         }
         ::rmdir(path.c_str());
         return;
@@ -171,8 +160,7 @@ void remove_tree(const std::string& path) {
 
 bool write_file(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && written;
 }
@@ -190,11 +178,9 @@ bool make_uio_terminal(int& master, int& slave, std::string& slave_path) {
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
         return false;
     slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0 || ::tcgetattr(slave, &tio) != 0)
-        return false;
+    if (slave < 0 || ::tcgetattr(slave, &tio) != 0) return false;
     ::cfmakeraw(&tio);
-    if (::tcsetattr(slave, TCSANOW, &tio) != 0 || ::fcntl(master, F_SETFL, O_NONBLOCK) != 0)
-        return false;
+    if (::tcsetattr(slave, TCSANOW, &tio) != 0 || ::fcntl(master, F_SETFL, O_NONBLOCK) != 0) return false;
     slave_path = name;
     return true;
 }
@@ -211,8 +197,7 @@ std::string hex_line(uint64_t start, uint64_t end, uint64_t flags) {
 bool write_sysfs_tree(const std::string& root) {
     const std::vector<std::shared_ptr<CardPort>> cards = plugged_cards();
     const std::string devices = root + "/sys/bus/pci/devices";
-    if (!make_dirs(devices) || !make_dirs(root + "/dev"))
-        return false;
+    if (!make_dirs(devices) || !make_dirs(root + "/dev")) return false;
     const std::string own_fds = "/proc/" + std::to_string(::getpid()) + "/fd/";
     uint32_t next_uio = 0;
     for (const auto& card : cards) {
@@ -220,8 +205,7 @@ bool write_sysfs_tree(const std::string& root) {
         char name[32];
         std::snprintf(name, sizeof name, "0000:%02x:%02x.%x", slot.bus & 0xFF, slot.slot & 0xFF, slot.function & 7);
         const std::string dir = devices + "/" + name;
-        if (!make_dirs(dir))
-            return false;
+        if (!make_dirs(dir)) return false;
         // Addresses of the card's own: 128 MiB a slot, 8 MiB a BAR, page-aligned.
         std::string resource;
         for (uint32_t bar = 0; bar < 17; ++bar) {  // the kernel lists 17 resources, the BARs first
@@ -234,8 +218,7 @@ bool write_sysfs_tree(const std::string& root) {
             resource += hex_line(start, start + s->size - 1, s->type == kItemMemory ? 0x40200 : 0x40101);
         }
         uint32_t interrupts = 0;
-        for (const CardResource& r : card->resources_)
-            interrupts += r.type == kItemInterrupt;
+        for (const CardResource& r : card->resources_) interrupts += r.type == kItemInterrupt;
         char text[32];
         bool ok = true;
         std::snprintf(text, sizeof text, "0x%04x\n", card->vendor());
@@ -248,26 +231,21 @@ bool write_sysfs_tree(const std::string& root) {
         ok &= write_file(dir + "/resource", resource);
         for (const CardPort::Space& s : card->spaces_)
             ok &= link_to(own_fds + std::to_string(s.pages.handle), dir + "/resource" + std::to_string(s.bar));
-        if (!ok)
-            return false;
-        if (interrupts != 1)
-            continue;
+        if (!ok) return false;
+        if (interrupts != 1) continue;
         std::string terminal;
         if (!card->uio_) {
             auto line = std::make_shared<CardPort::UioLine>();
-            if (!make_uio_terminal(line->master, line->slave, terminal))
-                return false;
+            if (!make_uio_terminal(line->master, line->slave, terminal)) return false;
             card->uio_ = line;
         }
         if (terminal.empty()) {
             char pts[128];
-            if (::ptsname_r(card->uio_->master, pts, sizeof pts) != 0)
-                return false;
+            if (::ptsname_r(card->uio_->master, pts, sizeof pts) != 0) return false;
             terminal = pts;
         }
         const std::string uio = "uio" + std::to_string(next_uio++);
-        if (!make_dirs(dir + "/uio/" + uio) || !link_to(terminal, root + "/dev/" + uio))
-            return false;
+        if (!make_dirs(dir + "/uio/" + uio) || !link_to(terminal, root + "/dev/" + uio)) return false;
     }
     return true;
 }
@@ -278,20 +256,16 @@ namespace os {
 // unplug writes it again, so a host on the sysfs back-end sees the cards as they are.
 void bus_changed() {
     const char* v = std::getenv("MOTIONHOST_PCI_MIRROR");
-    if (!v || std::strcmp(v, "1") != 0)
-        return;
+    if (!v || std::strcmp(v, "1") != 0) return;
     const std::string root = sysfs::root();
-    if (root.empty())
-        return;  // never the machine's own /sys
+    if (root.empty()) return;  // never the machine's own /sys
     for (const std::string& dir : {root + "/sys/bus/pci/devices", root + "/dev"}) {
         if (DIR* d = ::opendir(dir.c_str())) {
             std::vector<std::string> names;
             while (dirent* e = ::readdir(d))
-                if (e->d_name[0] != '.')
-                    names.emplace_back(e->d_name);
+                if (e->d_name[0] != '.') names.emplace_back(e->d_name);
             ::closedir(d);
-            for (const std::string& n : names)
-                remove_tree(dir + "/" + n);
+            for (const std::string& n : names) remove_tree(dir + "/" + n);
         }
     }
     write_sysfs_tree(root);

@@ -17,8 +17,7 @@ bool make_pages(const char* name, uint64_t size, Pages& out) {
     // Unnamed: only this process reaches the card.
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
                                         static_cast<DWORD>(size), nullptr);
-    if (section == nullptr)
-        return false;
+    if (section == nullptr) return false;
     void* p = MapViewOfFile(section, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
     if (p == nullptr) {
         CloseHandle(section);
@@ -29,10 +28,8 @@ bool make_pages(const char* name, uint64_t size, Pages& out) {
 }
 
 void free_pages(Pages& pages) {
-    if (pages.base)
-        UnmapViewOfFile(pages.base);
-    if (pages.handle != -1)
-        CloseHandle(reinterpret_cast<HANDLE>(pages.handle));
+    if (pages.base) UnmapViewOfFile(pages.base);
+    if (pages.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(pages.handle));
     pages = Pages{};
 }
 
