@@ -1,8 +1,10 @@
 #include "platform/net.h"
 
-#include <windows.h>
+// Winsock first: windows.h would otherwise bring in the older socket header.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <climits>
 #include <cstring>
