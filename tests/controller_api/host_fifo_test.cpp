@@ -1,8 +1,9 @@
 // The host FIFO: batches of 50 records, the flush before close, the records' bytes, the profile
 // de-duplication, failed batches, FIFOs that belong to one connection, and a connection's FIFOs
 // made by two threads at once.
-#include <barrier>
 #include <bit>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "road_fixture.h"
@@ -154,9 +155,33 @@ TEST_F(HostFifo, RecordsStayWithTheirConnection) {
 // A connection's FIFOs are made at its first record. Two threads queueing on two coordinate
 // systems of a fresh connection at the same moment both keep their record. The connections are
 // not open: a FIFO that holds a record tries to send it and gets 9, an empty one returns 0.
+//
+// The threads meet on a mutex and a condition variable: std::barrier of the Windows build's
+// runtime can lose a wake-up and leave both waiting.
+class TwoThreadsMeet {
+public:
+    void arrive_and_wait() {
+        std::unique_lock lock(mutex_);
+        const uint64_t round = round_;
+        if (++arrived_ == 2) {
+            arrived_ = 0;
+            ++round_;
+            met_.notify_all();
+        } else {
+            met_.wait(lock, [&] { return round_ != round; });
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable met_;
+    int arrived_ = 0;
+    uint64_t round_ = 0;
+};
+
 TEST(HostFifoMaking, TwoThreadsOnAFreshConnectionBothKeepTheirRecord) {
     constexpr uint16_t kFirst = 100, kEnd = 200;
-    std::barrier both(2);
+    TwoThreadsMeet both;
     const auto queue = [&](uint16_t crd) {
         const uint16_t axis[] = {0};
         const double pos[] = {1.0};
