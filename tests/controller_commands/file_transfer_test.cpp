@@ -441,6 +441,7 @@ TEST_F(FileTransferTest, UploadFromALyingController) {
 }
 
 TEST_F(FileTransferTest, UploadThatNeverEndsIsAbortedBeforePacketFFFF) {
+    if (mh::test::under_wine()) GTEST_SKIP() << "65 534 exchanges take a minute under Wine; the Linux builds walk them";
     files.put(5, "prog", pattern(10));
     files.set_upload_lies(mh::sim::UploadLies{200000, false, false, false, false, true});
     uint32_t size = 0;

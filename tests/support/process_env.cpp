@@ -71,4 +71,13 @@ bool have_pseudo_terminals() {
 #endif
 }
 
+bool under_wine() {
+#if defined(_WIN32)
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 }  // namespace mh::test

@@ -21,4 +21,9 @@ double process_cpu_ms();
 // terminal, Linux). Elsewhere the serial roads are tested against a simulator on another system.
 bool have_pseudo_terminals();
 
+// True when this Windows program runs under Wine, where each socket or file call costs a
+// round trip to the Wine server: a test of tens of thousands of exchanges whose logic the Linux
+// builds check the same way may skip there.
+bool under_wine();
+
 }  // namespace mh::test
