@@ -44,7 +44,7 @@ public:
     PacketWriter& i32(size_t off, int32_t v) { return done(w_.i32(off, v)); }
     PacketWriter& u64(size_t off, uint64_t v) { return done(w_.u64(off, v)); }
     PacketWriter& i64(size_t off, int64_t v) { return done(w_.i64(off, v)); }
-    PacketWriter& f32(size_t off, float v) { return done(w_.f32(off, v)); }
+    PacketWriter& f32(size_t off, double v) { return done(w_.f32(off, v)); }
     PacketWriter& f64(size_t off, double v) { return done(w_.f64(off, v)); }
     PacketWriter& bytes(size_t off, const void* src, size_t n) { return done(w_.bytes(off, src, n)); }
 

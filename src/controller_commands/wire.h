@@ -28,7 +28,7 @@ public:
     WireWriter& i32(int32_t v) { return done(next_.i32(v)); }
     WireWriter& u64(uint64_t v) { return done(next_.u64(v)); }
     WireWriter& i64(int64_t v) { return done(next_.i64(v)); }
-    WireWriter& f32(float v) { return done(next_.f32(v)); }
+    WireWriter& f32(double v) { return done(next_.f32(v)); }
     WireWriter& f64(double v) { return done(next_.f64(v)); }
     // Copies n bytes unchanged (a null source with n 0 is fine).
     WireWriter& bytes(const void* src, size_t n) { return done(next_.bytes(src, n)); }
@@ -36,14 +36,14 @@ public:
     WireWriter& skip(size_t n) { return done(next_.skip(n)); }
 
     // The arrays a row cannot express, each element written as `Item` (a double as an f32
-    // through narrow_to_f32, anything else by static_cast); the caller has checked n against
+    // through the checked f32, anything else by static_cast); the caller has checked n against
     // the command's maximum and the array against null:
     //   list<Item>(items, n)             n elements
     //   counted<Count, Item>(items, n)   n as `Count`, then n elements
     //   slots<Item>(items, n, slots)     n elements, then zero elements up to `slots`
     template <class Item, class T>
     WireWriter& list(const T* items, size_t n) {
-        for (size_t i = 0; i < n; ++i) put(item<Item>(items[i]));
+        for (size_t i = 0; i < n; ++i) put_item<Item>(items[i]);
         return *this;
     }
     template <class Count, class Item, class T>
@@ -53,7 +53,7 @@ public:
     }
     template <class Item, class T>
     WireWriter& slots(const T* items, size_t n, size_t slots) {
-        for (size_t i = 0; i < slots; ++i) put(i < n ? item<Item>(items[i]) : Item{});
+        for (size_t i = 0; i < slots; ++i) put_item<Item>(i < n ? items[i] : T{});
         return *this;
     }
 
@@ -67,9 +67,9 @@ private:
     WireWriter& done(wire::Appender&) { return *this; }
 
     template <class Item, class T>
-    static Item item(T v) {
-        if constexpr (std::is_same_v<Item, float> && std::is_same_v<T, double>) return narrow_to_f32(v);
-        else return static_cast<Item>(v);
+    WireWriter& put_item(T v) {
+        if constexpr (std::is_same_v<Item, float>) return f32(static_cast<double>(v));
+        else return put(static_cast<Item>(v));
     }
     WireWriter& put(uint8_t v) { return u8(v); }
     WireWriter& put(uint16_t v) { return u16(v); }
@@ -78,7 +78,6 @@ private:
     WireWriter& put(int32_t v) { return i32(v); }
     WireWriter& put(uint64_t v) { return u64(v); }
     WireWriter& put(int64_t v) { return i64(v); }
-    WireWriter& put(float v) { return f32(v); }
     WireWriter& put(double v) { return f64(v); }
 
     wire::ByteWriter bytes_;

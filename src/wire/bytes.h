@@ -2,10 +2,10 @@
 // the card packet and the controller payload.
 //
 // ByteWriter writes at absolute offsets into a caller-owned buffer of `limit` bytes (zeroed by
-// its owner). A field that would pass the limit writes nothing and marks the writer failed;
-// the encoder then returns 2 before anything is sent. Appender lays fields one after another
-// over a ByteWriter (for payloads and frames that read like a sequence); once it failed it writes nothing
-// more, so no later field lands at a shifted place.
+// its owner). A field that would pass the limit, or a double that does not fit its float field,
+// writes nothing and marks the writer failed; the encoder then returns 2 before anything is sent. Appender lays fields
+// one after another over a ByteWriter (for payloads and frames that read like a sequence); once it failed it writes
+// nothing more, so no later field lands at a shifted place.
 //
 // A reply is read in one way only: `decode(bytes, length, read)` hands a `FieldReader` over
 // the reply to `read`, which returns what it read as a value; the reader remembers any field
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -55,6 +56,22 @@ inline T load(const uint8_t* p) {
 // True when [off, off + n) lies inside `size` bytes (no arithmetic that can wrap).
 constexpr bool inside(size_t off, size_t n, size_t size) { return off <= size && n <= size - off; }
 
+// True when a double can travel in a 32-bit float field: a finite value whose nearest f32 is
+// finite (up to half an f32 ulp above the largest f32), or a NaN or an infinity, which the
+// exports refuse or pass on as their headers say. A finite value beyond that would arrive as
+// an infinity: it does not fit, as a count beyond its field does not.
+constexpr bool fits_f32(double v) {
+    constexpr double overflow = 0x1.ffffffp127;  // from here on the nearest f32 is an infinity
+    const bool finite = v - v == 0.0;            // false for a NaN and for the infinities
+    return !finite || (v > -overflow && v < overflow);
+}
+// The f32 a double travels as where no writer lays the field (register images, bit patterns);
+// nullopt when it does not fit, and the caller gives 2 before anything is sent.
+constexpr std::optional<float> checked_f32(double v) {
+    if (!fits_f32(v)) return std::nullopt;
+    return static_cast<float>(v);
+}
+
 // The low byte of a 16-bit argument that goes into a one-byte wire field (the high byte is
 // dropped: the card and the controller read only the one byte).
 constexpr uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
@@ -76,7 +93,8 @@ public:
     ByteWriter& i32(size_t off, int32_t v) { return put(off, v); }
     ByteWriter& u64(size_t off, uint64_t v) { return put(off, v); }
     ByteWriter& i64(size_t off, int64_t v) { return put(off, v); }
-    ByteWriter& f32(size_t off, float v) { return put(off, v); }
+    // A double that does not fit a float field (fits_f32) writes nothing and fails the writer.
+    ByteWriter& f32(size_t off, double v) { return fits_f32(v) ? put(off, static_cast<float>(v)) : fail(); }
     ByteWriter& f64(size_t off, double v) { return put(off, v); }
     // Copies n bytes unchanged (a null source with n 0 is fine).
     ByteWriter& bytes(size_t off, const void* src, size_t n) {
@@ -133,7 +151,11 @@ public:
     Appender& i32(int32_t v) { return next(v); }
     Appender& u64(uint64_t v) { return next(v); }
     Appender& i64(int64_t v) { return next(v); }
-    Appender& f32(float v) { return next(v); }
+    Appender& f32(double v) {
+        if (fits_f32(v)) return next(static_cast<float>(v));
+        w_.fail();
+        return *this;
+    }
     Appender& f64(double v) { return next(v); }
     Appender& bytes(const void* src, size_t n) {
         if (!room(n)) return *this;

@@ -64,7 +64,7 @@ void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args) {
         }
         const Value& v = args[f.slot];
         switch (f.wire) {
-            case Wire::kF32: w.f32(f.offset, static_cast<float>(v.as_f64())); break;
+            case Wire::kF32: w.f32(f.offset, v.as_f64()); break;  // fails when it does not fit
             case Wire::kF64: w.f64(f.offset, v.as_f64()); break;
             case Wire::kU8:
             case Wire::kI8: w.u8(f.offset, static_cast<uint8_t>(integer_for(f, v))); break;
