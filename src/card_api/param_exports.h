@@ -71,7 +71,7 @@ inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uin
 inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, int32_t v) {
     return card::MSetting_SetParamI32(&c, id, index, v);
 }
-inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, float v) {
+inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, double v) {
     return card::MSetting_SetParamF32(&c, id, index, v);
 }
 

@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <optional>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/card_senders.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -25,11 +26,10 @@ constexpr size_t kFollowReplyFirstAt = 20;
 constexpr size_t kFollowReplySecondAt = 276;
 constexpr size_t kPointBytes = 8;
 
-// A double as the f32 a table carries; false when it is not finite or does not fit.
-bool to_f32(double v, float* out) {
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
-    *out = static_cast<float>(v);
-    return true;
+// A double as the f32 a table carries; nullopt when it is not finite or does not fit.
+std::optional<float> table_f32(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return wire::checked_f32(v);
 }
 
 // How many entries of a counted reply the caller gets: min(count, capacity, maximum); `status`
@@ -50,9 +50,10 @@ uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&
     card::Request<> request(command, kFollowRequestBytes);
     for (size_t i = 0; i < head_words; ++i) request.u16(6 + 2 * i, head[i]);
     for (uint16_t i = 0; i < segment; ++i) {
-        float a = 0, b = 0;
-        if (!to_f32(first[i], &a) || !to_f32(second[i], &b)) return kCardBadArgument;
-        request.f32(kFollowFirstAt + 4 * size_t{i}, a).f32(kFollowSecondAt + 4 * size_t{i}, b);
+        const std::optional<float> a = table_f32(first[i]);
+        const std::optional<float> b = table_f32(second[i]);
+        if (!a || !b) return kCardBadArgument;
+        request.f32(kFollowFirstAt + 4 * size_t{i}, *a).f32(kFollowSecondAt + 4 * size_t{i}, *b);
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
@@ -204,7 +205,7 @@ uint16_t Io_GetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, int16_
 }
 
 uint16_t Io_SetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,
-                        float const_ctrl_value, uint32_t n, const CurvePoint* points) {
+                        double const_ctrl_value, uint32_t n, const CurvePoint* points) {
     constexpr size_t kPointsAt = 24;
     if (n > kCurvePointsMax || (points == nullptr && n != 0)) return kCardBadArgument;
     card::Request<> request(kCmdSetPwmCurve, kPointsAt + 4 + kPointBytes * n);

@@ -120,7 +120,7 @@ uint16_t Io_SetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, 
 uint16_t Io_GetDaCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, int16_t* ctrl_mode, uint16_t* n,
                        CurvePoint* points, uint32_t capacity);
 uint16_t Io_SetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,
-                        float const_ctrl_value, uint32_t n, const CurvePoint* points);
+                        double const_ctrl_value, uint32_t n, const CurvePoint* points);
 uint16_t Io_GetPwmCurve(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode, uint16_t* n,
                         CurvePoint* points, uint32_t capacity);
 

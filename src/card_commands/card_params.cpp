@@ -1,6 +1,7 @@
 #include "card_commands/card_params.h"
 
 #include <bit>
+#include <optional>
 #include <utility>
 
 #include "card_access/card_status.h"
@@ -8,6 +9,7 @@
 #include "card_access/command_set.h"
 #include "card_access/convert.h"
 #include "card_commands/param_ids.h"
+#include "wire/bytes.h"
 
 namespace mh::card {
 namespace {
@@ -176,27 +178,37 @@ uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int
     return MSetting_SetParam(ctx, id, index, static_cast<uint32_t>(value));
 }
 
-uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, float value) {
-    return MSetting_SetParam(ctx, id, index, std::bit_cast<uint32_t>(value));
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, double value) {
+    const std::optional<float> f = wire::checked_f32(value);
+    if (!f) return kCardBadArgument;
+    return MSetting_SetParam(ctx, id, index, std::bit_cast<uint32_t>(*f));
 }
 
 uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second) {
     return MSetting_SetParamPair(ctx, id, index, static_cast<uint32_t>(first), static_cast<uint32_t>(second));
 }
 
-uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, float first, uint32_t second) {
-    return MSetting_SetParamPair(ctx, id, index, std::bit_cast<uint32_t>(first), second);
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, double first, uint32_t second) {
+    const std::optional<float> f = wire::checked_f32(first);
+    if (!f) return kCardBadArgument;
+    return MSetting_SetParamPair(ctx, id, index, std::bit_cast<uint32_t>(*f), second);
 }
 
 uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index, uint16_t first, uint32_t second) {
     return MSetting_SetParamPair(ctx, id, index, first, second);
 }
 
+bool MSetting_ChangeSpeedFits(const CardContext& ctx, double speed, double change_time) {
+    return (!card_newer_by_type_or_info(ctx) || wire::fits_f32(speed)) && wire::fits_f32(change_time);
+}
+
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
-    const uint32_t first = card_newer_by_type_or_info(*ctx) ? std::bit_cast<uint32_t>(static_cast<float>(speed))
-                                                            : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
+    if (!MSetting_ChangeSpeedFits(*ctx, speed, change_time)) return kCardBadArgument;
+    const uint32_t first = card_newer_by_type_or_info(*ctx)
+                               ? std::bit_cast<uint32_t>(*wire::checked_f32(speed))
+                               : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
     return MSetting_SetParamPair(ctx, cardcmd::param::kMaxVel, axis, first,
-                                 std::bit_cast<uint32_t>(static_cast<float>(change_time)));
+                                 std::bit_cast<uint32_t>(*wire::checked_f32(change_time)));
 }
 
 }  // namespace mh::card

@@ -68,14 +68,17 @@ uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index
 uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t value);
 uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t value);
 uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value);
-uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, float value);
+// A value beyond the f32 range gives 2 and nothing is sent.
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, double value);
 uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second);
 // Sorting trigger phase: a float and its byte sent as 32 bits.
-uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, float first, uint32_t second);
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, double first, uint32_t second);
 // PWM mode, node DA follow enable: a 16-bit first value and a 32-bit second one.
 uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index, uint16_t first, uint32_t second);
 // Speed change of an axis (parameter 5 as a pair): the speed as f32 on newer cards, else as
 // i32 = speed x 1000 truncated; the change time as f32.
+// A speed or change time beyond the f32 range gives 2 and nothing is sent; ChangeSpeedFits asks first.
+bool MSetting_ChangeSpeedFits(const CardContext& ctx, double speed, double change_time);
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time);
 
 }  // namespace mh::card

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "card_commands/fieldbus.h"
 #include "card_commands/latch.h"
 #include "link/log.h"
+#include "wire/bytes.h"
 
 namespace mh::card {
 namespace {
@@ -453,8 +455,15 @@ uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axe
 }
 
 uint16_t card_send_syn_move_unit(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
-                                 const float* distances) {
-    return send_syn_move(ctx, count, axes, modes, distances);
+                                 const double* distances) {
+    if (count > kSynMoveAxesMax || (count != 0 && distances == nullptr)) return kCardBadArgument;
+    float f32[kSynMoveAxesMax] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::optional<float> f = wire::checked_f32(distances[i]);
+        if (!f) return kCardBadArgument;
+        f32[i] = *f;
+    }
+    return send_syn_move(ctx, count, axes, modes, f32);
 }
 
 int32_t card_release_has_p_tag(CardContext* ctx) {

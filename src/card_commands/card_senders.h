@@ -122,11 +122,12 @@ uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis);
 uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);
 uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);
 // 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
-// byte block. An axis named twice, more than 42 axes or a null array gives 2 and sends nothing.
+// byte block. An axis named twice, more than 42 axes, a null array or (unit form) a distance
+// beyond the f32 range gives 2 and sends nothing.
 uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
                             const int32_t* distances);
 uint16_t card_send_syn_move_unit(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
-                                 const float* distances);
+                                 const double* distances);
 // 210 release text: 2 when "_P_" starts within its first 98 characters; -1 otherwise and on failure.
 int32_t card_release_has_p_tag(CardContext* ctx);
 

@@ -277,7 +277,7 @@ uint16_t Compare_SetHcmp2dConfigUnit(card::CardContext* ctx, uint8_t hcmp, const
 uint16_t Compare_GetHcmp2dConfigUnit(card::CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg);
 uint16_t Compare_SetHcmp2dConfigUnitF64(card::CardContext* ctx, uint8_t hcmp, const Hcmp2dUnitConfig& cfg);
 uint16_t Compare_GetHcmp2dConfigUnitF64(card::CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg);
-MH_CARD_SETTER(Compare_AddHcmp2dPointUnit, kCmdHcmp2dAddPoint, 20, kStandard, (uint8_t, float, float, uint16_t),
+MH_CARD_SETTER(Compare_AddHcmp2dPointUnit, kCmdHcmp2dAddPoint, 20, kStandard, (uint8_t, double, double, uint16_t),
                in(6, Wire::kU8, 0), in(8, Wire::kF32, 1), in(12, Wire::kF32, 2), in(16, Wire::kU16, 3));
 MH_CARD_SETTER(Compare_AddHcmp2dPointUnitF64, kCmdHcmp2dAddPointF64, 28, kStandard, (uint8_t, double, double, uint16_t),
                in(6, Wire::kU8, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kU16, 3));
@@ -294,7 +294,7 @@ MH_CARD_QUERY(Compare_GetHcmp2dPwmOutput, kCmdHcmp2dGetPwm, 8, kStandard, (uint8
               (uint8_t*, double*, double*, uint16_t*), in(6, Wire::kU8, 0), out(13, Wire::kU8, 0),
               out(16, Wire::kF64, 1), out(24, Wire::kF64, 2), out(32, Wire::kU16, 3));
 // 532 / 533 elsewhere: five 32-bit words from 8 (hcmp, enable, f32 duty, f32 freq, number).
-MH_CARD_SETTER(Compare_SetHcmp2dPwmWords, kCmdHcmp2dSetPwm, 28, kStandard, (int32_t, int32_t, float, float, int32_t),
+MH_CARD_SETTER(Compare_SetHcmp2dPwmWords, kCmdHcmp2dSetPwm, 28, kStandard, (int32_t, int32_t, double, double, int32_t),
                in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3),
                in(24, Wire::kI32, 4));
 // 533 and 529 off the platform answer the counted form (u32 count at 12, 32-bit words from 16):

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "card_access/card_transact.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -16,10 +18,11 @@ using card::kCardBadArgument;
 
 namespace {
 
+// A position as the bits of its f32: false for a value that is not finite or does not fit.
 bool f32_bits(double v, int32_t* out) {
-    const auto f = static_cast<float>(v);
-    if (!std::isfinite(f)) return false;
-    *out = std::bit_cast<int32_t>(f);
+    const std::optional<float> f = wire::checked_f32(v);
+    if (!f || !std::isfinite(*f)) return false;
+    *out = std::bit_cast<int32_t>(*f);
     return true;
 }
 

@@ -24,14 +24,14 @@ uint16_t action_narrow(card::CardContext* ctx, uint16_t command, const ContiIoAc
     if (a.bit > kNarrowBitMax) return kCardBadArgument;
     card::Request<> r(command, 24);
     r.u8(6, a.crd).u8(7, a.type).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off).u8(14, a.axis);
-    r.u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
+    r.u8(15, a.source).i32(16, a.reverse).f32(20, a.value);
     return send_checked(ctx, r);
 }
 
 uint16_t action_wide(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
     card::Request<> r(command, 28);
     r.u8(6, a.crd).u8(7, a.type).u32(12, a.bit).u8(16, a.on_off).u8(17, a.axis).u8(18, a.source);
-    r.i32(20, a.reverse).f32(24, static_cast<float>(a.value));
+    r.i32(20, a.reverse).f32(24, a.value);
     return send_checked(ctx, r);
 }
 
@@ -195,7 +195,7 @@ uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, in
         return kCardBadArgument;
     card::Request<> r(kCmdContiLineIoUnion, 28 + 4 * static_cast<size_t>(n));
     r.u8(6, a.crd).u8(7, a.type).i32(8, mark).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off);
-    r.u8(14, a.axis).u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
+    r.u8(14, a.axis).u8(15, a.source).i32(16, a.reverse).f32(20, a.value);
     r.u8(24, posi_mode).u8(25, static_cast<uint8_t>(n)).u8(26, d);
     put_values(r, 28, values, n);
     return send_checked(ctx, r);
@@ -253,7 +253,7 @@ uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mod
     if (!finite_values(targets, n, true)) return kCardBadArgument;
     card::Request<> r(kCmdContiLineUnit, 36 + 4 * static_cast<size_t>(n));
     line_head(r, crd, posi_mode, n, axes, mark);
-    for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), static_cast<float>(targets[i]));
+    for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), targets[i]);
     return send_checked(ctx, r);
 }
 uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
@@ -289,11 +289,11 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
     if (!arc_unit_fits(a, true)) return kCardBadArgument;
     card::Request<> r(kCmdContiArcUnit, 44 + 8 * static_cast<size_t>(a.n));
     r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
-    r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f32(32, static_cast<float>(a.radius)).i32(40, a.turns);
+    r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f32(32, a.radius).i32(40, a.turns);
     for (uint16_t i = 0; i < a.n; ++i) {
         r.u8(8 + i, static_cast<uint8_t>(a.axes[i]));
-        r.f32(44 + 4 * static_cast<size_t>(i), static_cast<float>(a.ends[i]));
-        if (i < kArcCentreSlots) r.f32(44 + 4 * static_cast<size_t>(a.n + i), static_cast<float>(a.centres[i]));
+        r.f32(44 + 4 * static_cast<size_t>(i), a.ends[i]);
+        if (i < kArcCentreSlots) r.f32(44 + 4 * static_cast<size_t>(a.n + i), a.centres[i]);
     }
     return send_checked(ctx, r);
 }

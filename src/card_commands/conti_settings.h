@@ -34,7 +34,7 @@ MH_CARD_SETTER(Conti_SetWaitFlag, kCmdContiSetWaitFlag, 20, kStandard, (int32_t,
 uint16_t Conti_GetWaitFlagValues(card::CardContext* ctx, uint16_t crd, int32_t* values);
 // The run control of a PWM curve at a place of the list: 842 in the layout of the DA curve's 838.
 inline uint16_t Conti_PwmCurveControl(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t channel,
-                                      uint16_t mode, float value, int32_t mark) {
+                                      uint16_t mode, double value, int32_t mark) {
     return Io_PwmCurveControl(ctx, crd, curve_no, channel, mode, value, mark, kCmdPwmCurveControl);
 }
 

@@ -47,7 +47,7 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
         request.u16(kSyncAxes + 2 * i, axes[i]);
         request.u8(kSyncModes + i, static_cast<uint8_t>(modes[i]));
         if (distances != nullptr) request.i64(kSyncDistances + 8 * i, card::truncate_to_i64(distances[i] * 1000.0));
-        if (extra != nullptr) request.f32(kSyncExtra + 4 * i, static_cast<float>(extra[i]));
+        if (extra != nullptr) request.f32(kSyncExtra + 4 * i, extra[i]);
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
@@ -239,7 +239,7 @@ uint16_t Bus_SyncSetProfileUnit(CardContext* ctx, uint16_t n, const uint16_t* ax
     request.u16(6, n);
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(8 + 2 * i, axes[i]);
-        for (size_t k = 0; k < std::size(lists); ++k) request.f32(kOffsets[k] + 4 * i, static_cast<float>(lists[k][i]));
+        for (size_t k = 0; k < std::size(lists); ++k) request.f32(kOffsets[k] + 4 * i, lists[k][i]);
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);

@@ -250,7 +250,7 @@ uint16_t Io_SetPwmOutputAs(CardContext* ctx, uint16_t command, uint8_t crd, uint
                            double frequency) {
     int32_t freq = 0;
     if (!platform::checked_trunc<int32_t>(std::fabs(frequency) * 1000.0 + 0.5, &freq)) return kCardBadArgument;
-    const Value args[] = {crd, channel, static_cast<float>(duty), freq};
+    const Value args[] = {crd, channel, duty, freq};
     return run_layout_as(ctx, Io_SetPwmOutputRow_layout, command, args, {});
 }
 
@@ -276,7 +276,7 @@ uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
         return kCardBadArgument;
     card::Request<> request(kCmdContiSetPwmFollowSpeed, 32);
     request.u8(12, crd).u8(13, channel).u8(24, f.mode).i32(20, w20);
-    if (two) request.f32(16, static_cast<float>(as_float)).i32(28, w28);
+    if (two) request.f32(16, as_float).i32(28, w28);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }

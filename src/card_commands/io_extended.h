@@ -20,10 +20,10 @@ inline constexpr uint8_t kIntModeIndexMax = 31;
 
 // 838 and the caller's id (842): (crd, curve_no, channel, mode, value, mark).
 MH_CARD_SETTER(Io_DaCurveControl, kCmdDaCurveControl, 24, kStandard,
-               (uint16_t, uint16_t, uint16_t, uint16_t, float, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, double, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF32, 4), in(20, Wire::kI32, 5));
 uint16_t Io_PwmCurveControl(card::CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t pwm_channel,
-                            uint16_t mode, float value, int32_t mark, uint16_t command);
+                            uint16_t mode, double value, int32_t mark, uint16_t command);
 
 // The mode of an interrupt source, under the id the caller names (563 / 564): 14 bytes, +6 u8
 // index, +7 u8, +8 u16, +10 u16, +12 u8 (the four settings in order); the read answers them at

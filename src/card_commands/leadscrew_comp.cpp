@@ -47,7 +47,7 @@ uint16_t write_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, 
         card::Request<> request(id, length);
         request.u16(6, axis).u16(8, n).u16(10, static_cast<uint16_t>(block)).u16(12, static_cast<uint16_t>(c));
         request.f64(16, startpos).f64(24, lenpos);
-        for (uint32_t k = 0; k < c; ++k) request.f32(32 + 4 * k, static_cast<float>(values[first + k]));
+        for (uint32_t k = 0; k < c; ++k) request.f32(32 + 4 * k, values[first + k]);
         card::Reply<> reply;
         status = exchange(ctx, request, reply);
         if (status != kCardOk) return status;
@@ -140,7 +140,7 @@ uint16_t Comp_SetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axi
         if (!fits_f32(values[i])) return kCardBadArgument;
     card::Request<> request(id, 28 + 4 * static_cast<size_t>(n));
     request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
-    for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, static_cast<float>(values[i]));
+    for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, values[i]);
     return send_request(ctx, request);
 }
 

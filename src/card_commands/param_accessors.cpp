@@ -25,7 +25,7 @@ uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits,
 }
 
 uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
-    if (card_newer_by_type_or_info(*ctx)) return MSetting_SetParamF32(ctx, id, index, static_cast<float>(v));
+    if (card_newer_by_type_or_info(*ctx)) return MSetting_SetParamF32(ctx, id, index, v);
     return MSetting_SetParamI32(ctx, id, index, truncate_to_i32(v * scale));
 }
 
@@ -90,7 +90,7 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_PARAM_DEF_GET_F32(name, id, idx, scale) \
     MH_PARAM_HEAD(double, name, idx) { return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
 #define MH_PARAM_DEF_SET_F32(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, float value) { return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); }
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) { return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); }
 #define MH_PARAM_DEF_READ_F32(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx, double* value) { return MSetting_ReadParamF32(ctx, id, MH_IDX(idx), value); }
 #define MH_PARAM_DEF_SET_64(name, id, idx, scale)                                       \
@@ -149,7 +149,7 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_FNS_SET_F32(name, idx)                                       \
     nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { \
         (void)index;                                                    \
-        return name(c MH_PARAM_IDX_ARG_##idx, static_cast<float>(v));   \
+        return name(c MH_PARAM_IDX_ARG_##idx, v);                        \
     }
 #define MH_FNS_CALL_WATCHDOG(name, idx)                               \
     nullptr, [](CardContext* c, uint16_t index, double) -> uint16_t { \

@@ -42,7 +42,7 @@ bool rate_param_wire(double v, uint32_t* wire);
 #define MH_PARAM_DECL_SET_SPEED_UNIT(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_SET_U32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_GET_F32(name, idx) double name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
-#define MH_PARAM_DECL_SET_F32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, float value);
+#define MH_PARAM_DECL_SET_F32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_READ_F32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double* value);
 #define MH_PARAM_DECL_SET_64(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, int64_t value);
 #define MH_PARAM_DECL_CALL_WATCHDOG(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);

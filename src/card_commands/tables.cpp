@@ -9,6 +9,7 @@
 #include "card_access/chunked.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/table_chunks.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -23,7 +24,7 @@ void put(card::PacketWriter& w, uint16_t off, Wire wire, double v) {
     switch (wire) {
         case Wire::kU8: w.u8(off, static_cast<uint8_t>(v)); break;
         case Wire::kU16: w.u16(off, static_cast<uint16_t>(v)); break;
-        case Wire::kF32: w.f32(off, static_cast<float>(v)); break;
+        case Wire::kF32: w.f32(off, v); break;  // fails the request when it does not fit
         default: w.f64(off, v); break;
     }
 }
@@ -37,12 +38,26 @@ int32_t i32_element(const ChunkColumn& c, size_t i) {
 
 bool column_given(const ChunkColumn& c) { return c.i32 != nullptr || c.f64 != nullptr || c.u16 != nullptr; }
 
+// Every value of an f32 column or scalar fits the field, so no chunk goes out before a later one
+// would fail on a value beyond the f32 range.
+bool f32_values_fit(uint32_t n, std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
+    for (const ChunkScalar& s : scalars)
+        if (s.wire == Wire::kF32 && !wire::fits_f32(s.value)) return false;
+    for (const ChunkColumn& c : columns) {
+        if (c.wire != Wire::kF32 || c.f64 == nullptr) continue;
+        for (uint32_t i = 0; i < n; ++i)
+            if (!wire::fits_f32(c.f64[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, uint16_t key, uint32_t n,
                            std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
     for (const ChunkColumn& c : columns)
         if (!column_given(c)) return card::kCardBadArgument;
+    if (!f32_values_fit(n, columns, scalars)) return card::kCardBadArgument;
     const card::ChunkPlan plan{layout.command, 0, n, layout.per_chunk};
     card::Request<ExchangeVariant::kStandard> request(layout.command, layout.length);
     card::Reply<ExchangeVariant::kStandard> reply;

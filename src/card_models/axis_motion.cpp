@@ -284,7 +284,9 @@ uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) 
 uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time}) ||
+        !card::MSetting_ChangeSpeedFits(*c, std::fabs(new_speed), std::fabs(change_time)))
+        return models::kStatusBadArgument;
     // Neither answer changes the result: the speed change is reported as done.
     cardcmd::Motion_Vmove(c, static_cast<uint8_t>(axis), new_speed >= 0.0 ? 1 : 0);
     card::MSetting_SetChangeSpeed(c, axis, std::fabs(new_speed), std::fabs(change_time));

@@ -562,7 +562,7 @@ uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equ
         return kStatusOk;
     }
     if (models::read_run_mode(c, axis) != 0) return models::kStatusTargetRefused;
-    const uint16_t s = card::MSetting_SetEquiv(c, axis, static_cast<float>(equiv));
+    const uint16_t s = card::MSetting_SetEquiv(c, axis, equiv);
     if (s == kStatusOk) c->m_dfEquiv[axis] = equiv;
     return s;
 }
@@ -572,7 +572,7 @@ uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equ
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
     if (!platform::all_finite({equiv})) return kStatusBadArgument;
     card::CardContext* c = card_of(card_no);
-    const uint16_t status = card::MSetting_SetEquiv(c, axis, static_cast<float>(equiv));
+    const uint16_t status = card::MSetting_SetEquiv(c, axis, equiv);
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,kar_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n",
                              card::kBackendLogSource, __LINE__, card_no, axis, equiv, status);

@@ -145,7 +145,7 @@ uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, do
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
-    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kBacklash, axis, static_cast<float>(backlash));
+    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kBacklash, axis, backlash);
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,q7216_set_backlash_unit:CardNo:%d,axis:%d,backlash:%f\r\n",
                              card::kBackendLogSource, __LINE__, card_no, axis, backlash);
@@ -164,7 +164,7 @@ uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, cardcmd::param::kBacklashNew, axis, static_cast<float>(backlash));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kBacklashNew, axis, backlash);
 }
 
 uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "card_access/debug_log.h"
 #include "card_commands/card_params.h"
@@ -24,6 +26,7 @@
 #include "card_models/models.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -76,11 +79,14 @@ uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, do
     if (wide) return cardcmd::Conti_SetProfileWide(c, acc, crd, {min_vel, max_vel, t1, t2, stop_vel});
     if (acc) max_vel = std::min(max_vel, kProfileAccCeiling);
     const double floor = floors ? kProfileTimeFloor : -HUGE_VAL;
-    const float v[] = {static_cast<float>(std::min(min_vel, max_vel)), static_cast<float>(max_vel),
-                       static_cast<float>(std::max(t1, floor)), static_cast<float>(std::max(t2, floor)),
-                       static_cast<float>(std::min(stop_vel, max_vel))};
-    for (float f : v)
-        if (!std::isfinite(f)) return kStatusBadArgument;
+    const double given[] = {std::min(min_vel, max_vel), max_vel, std::max(t1, floor), std::max(t2, floor),
+                            std::min(stop_vel, max_vel)};
+    float v[std::size(given)] = {};
+    for (size_t i = 0; i < std::size(given); ++i) {
+        const std::optional<float> f = wire::checked_f32(given[i]);
+        if (!f) return kStatusBadArgument;
+        v[i] = *f;
+    }
     return cardcmd::Conti_SetProfileNarrow(c, acc, crd, v);
 }
 

@@ -94,7 +94,7 @@ uint16_t mh::models::q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint1
 uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(percent)) return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, static_cast<float>(percent));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, percent);
 }
 
 uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
@@ -108,10 +108,10 @@ uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, dou
     // The 0x9A1E firmware keeps no separate deceleration, start and stop speed of a list.
     if (card::card_on_platform_7339(*c) || c->m_dwCardType != models::kCardType9A1E) {
         card::MSetting_SetParamI32(c, cardcmd::param::kDecTime, k, dec_ms);
-        card::MSetting_SetParamF32(c, cardcmd::param::kStartVel, k, static_cast<float>(min_vel));
-        card::MSetting_SetParamF32(c, cardcmd::param::kCrdStopVel, k, static_cast<float>(stop_vel));
+        card::MSetting_SetParamF32(c, cardcmd::param::kStartVel, k, min_vel);
+        card::MSetting_SetParamF32(c, cardcmd::param::kCrdStopVel, k, stop_vel);
     }
-    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, static_cast<float>(max_vel));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
 }
 
 uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
@@ -154,7 +154,7 @@ uint16_t mh::models::q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, dou
 uint16_t mh::models::q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(max_vel)) return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, static_cast<float>(max_vel));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
 }
 
 uint16_t mh::models::q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
@@ -204,7 +204,7 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
         return s;
     if (const uint16_t s = card::MSetting_SetLookaheadSegments(c, k, std::abs(segments)); s != kStatusOk) return s;
     if (const uint16_t s = card::MSetting_SetLookaheadPathError(c, k, path_error); s != kStatusOk) return s;
-    return card::MSetting_SetLookaheadAcc(c, k, static_cast<float>(lookahead_acc));
+    return card::MSetting_SetLookaheadAcc(c, k, lookahead_acc);
 }
 
 uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
@@ -300,10 +300,10 @@ uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t c
     if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
     if (k > models::kByteIndexMax) return kStatusBadArgument;
-    if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
+    if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, percent);
     // A second caller waits for the first write instead of being dropped.
     platform::Guard<platform::CriticalSection> guard(models::g_csContiSpeedRatio);
-    return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
+    return card::MSetting_SetSpeedRatio(c, k, percent);
 }
 
 double mh::models::q7216_conti_get_current_speed_ratio(uint16_t card_no) {

@@ -309,7 +309,7 @@ uint16_t mh::models::q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t
 uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
                                          const uint16_t* modes) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return mh::models::syn_move<double, float>(c, n, axes, dist, modes, mh::card::card_send_syn_move_unit);
+        return mh::models::syn_move<double, double>(c, n, axes, dist, modes, mh::card::card_send_syn_move_unit);
     });
 }
 

@@ -262,7 +262,7 @@ uint16_t mh::models::q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis,
     if (!latch_axis_ok(*c, axis) || !std::isfinite(filter) ||
         std::fabs(filter) > static_cast<double>(std::numeric_limits<float>::max()))
         return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, static_cast<float>(filter));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, filter);
 }
 
 uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {

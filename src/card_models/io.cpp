@@ -5,6 +5,7 @@
 // outputs and AD inputs, and the single-axis point move queued into a list.
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "card_access/card_attach.h"
 #include "card_access/command_set.h"
@@ -14,6 +15,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -442,10 +444,13 @@ uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t
 uint16_t mh::models::q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (PwmNo >= kPwmChannels || !finite_all({fOnDuty, fOffDuty})) return kStatusBadArgument;
-    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kPwmOnDuty, PwmNo, static_cast<float>(fOnDuty));
+    // Both values are checked before the first is sent.
+    if (PwmNo >= kPwmChannels || !finite_all({fOnDuty, fOffDuty}) || !wire::fits_f32(fOnDuty) ||
+        !wire::fits_f32(fOffDuty))
+        return kStatusBadArgument;
+    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kPwmOnDuty, PwmNo, fOnDuty);
     if (s != kStatusOk) return s;
-    return card::MSetting_SetParamF32(c, cardcmd::param::kPwmOffDuty, PwmNo, static_cast<float>(fOffDuty));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kPwmOffDuty, PwmNo, fOffDuty);
 }
 uint16_t mh::models::q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
     CardContext* c = card_of(card_no);
@@ -471,8 +476,9 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
         if (axis >= card::kMaxAxes) return kStatusBadArgument;  // the equivalent table
         if (!rounded_i32(dist * models::repaired_equiv(*c, axis), &value)) return kStatusBadArgument;
     } else {
-        if (!std::isfinite(dist)) return kStatusBadArgument;
-        value = std::bit_cast<int32_t>(static_cast<float>(dist));
+        const std::optional<float> f = wire::checked_f32(dist);
+        if (!std::isfinite(dist) || !f) return kStatusBadArgument;
+        value = std::bit_cast<int32_t>(*f);
     }
     return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(axis), value,
                                  posi_mode, static_cast<uint8_t>(mode));

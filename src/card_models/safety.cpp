@@ -256,7 +256,7 @@ uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint1
     card::MSetting_SetLscConfig2(c, axis, static_cast<int32_t>(scaled));
     card::MSetting_SetLscConfig3(c, axis, value3);
     card::MSetting_SetLscConfig4(c, axis, value4);
-    return card::MSetting_SetLscConfig5(c, axis, static_cast<float>(value5));
+    return card::MSetting_SetLscConfig5(c, axis, value5);
 }
 
 uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,

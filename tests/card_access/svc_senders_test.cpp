@@ -366,7 +366,7 @@ TEST_F(CardSenders, SynMove) {
     card_send_syn_move(card(), 2, axes, modes, dist);
     EXPECT_EQ(last_request().bytes,
               (std::vector<uint8_t>{20, 0, 113, 0, 0, 0, 2, 0, 1, 0xE8, 3, 0, 0, 1, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0}));
-    const float fdist[2] = {1.5f, -1.0f};
+    const double fdist[2] = {1.5, -1.0};
     card_send_syn_move_unit(card(), 2, axes, modes, fdist);
     const auto r = last_request();
     ASSERT_EQ(r.bytes.size(), 20u);

@@ -303,7 +303,7 @@ MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(space)) return kBadArgument;
-        return param_set(c, cardcmd::param::kGapSpace, crd, static_cast<float>(space));
+        return param_set(c, cardcmd::param::kGapSpace, crd, space);
     });
     KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,crd:%d,space:%f", CardNo, crd, space);
     return status;

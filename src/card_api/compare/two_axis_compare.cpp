@@ -2,12 +2,14 @@
 // unit forms and the PWM output in the card's own form (f64 on the 0x7339 platform, f32 or
 // integer words elsewhere), and the forced output.
 #include <cmath>
+#include <optional>
 
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/compare.h"
 #include "card_commands/param_ids.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::param_set;
 
@@ -16,7 +18,10 @@ namespace {
 namespace cc = mh::cardcmd;
 
 // A value the card takes as f32 must stay a finite number there.
-bool finite_as_f32(double v) { return std::isfinite(static_cast<float>(v)); }
+bool finite_as_f32(double v) {
+    const std::optional<float> f = mh::wire::checked_f32(v);
+    return f && std::isfinite(*f);
+}
 
 template <class T, class V>
 void put(T* out, V v) {
@@ -152,8 +157,7 @@ MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, doubl
             return cc::Compare_AddHcmp2dPointUnitF64(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
         }
         if (!finite_as_f32(x_cmp_pos) || !finite_as_f32(y_cmp_pos)) return kBadArgument;
-        return cc::Compare_AddHcmp2dPointUnit(&c, low8(hcmp), static_cast<float>(x_cmp_pos),
-                                              static_cast<float>(y_cmp_pos), cmp_outbit);
+        return cc::Compare_AddHcmp2dPointUnit(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_add_point_unit:CardNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d", CardNo,
             hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
@@ -204,8 +208,7 @@ MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
             return cc::Compare_SetHcmp2dPwmOutput(&c, low8(hcmp), low8(pwm_enable), duty, freq, pwm_number);
         }
         if (!finite_as_f32(duty) || !finite_as_f32(freq)) return kBadArgument;
-        return cc::Compare_SetHcmp2dPwmWords(&c, hcmp, pwm_enable, static_cast<float>(duty), static_cast<float>(freq),
-                                             pwm_number);
+        return cc::Compare_SetHcmp2dPwmWords(&c, hcmp, pwm_enable, duty, freq, pwm_number);
     });
     KAR_LOG(status, "kar_hcmp_2d_set_pwmoutput:CardNo:%d,hcmp:%d,pwm_enable:%d,duty:%f,freq:%f,pwm_number:%d", CardNo,
             hcmp, pwm_enable, duty, freq, pwm_number);

@@ -134,7 +134,7 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
                 return mh::models::conti_pack_append(CardNo,
                                                      cardcmd::conti_pack_set_lookahead_path_error(Crd, patherr));
             },
-            [&] { return MSetting_SetParamF32(&c, cardcmd::param::kPathError, Crd, static_cast<float>(patherr)); });
+            [&] { return MSetting_SetParamF32(&c, cardcmd::param::kPathError, Crd, patherr); });
     });
     KAR_LOG(status, "kar_conti_set_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, patherr);
     return status;

@@ -48,7 +48,7 @@ uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        mh::card::MSetting_SetParamF32(c, cardcmd::param::kSplicingError, crd, static_cast<float>(error));
+        mh::card::MSetting_SetParamF32(c, cardcmd::param::kSplicingError, crd, error);
     KAR_LOG(status, "kar_set_trajectory_splicing_error:CardNo:%d,crd:%d,error:%f", CardNo, crd, error);
     return status;
 }

@@ -155,7 +155,7 @@ uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t
 uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(duty)) return kBadArgument;
-        return param_set(c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, static_cast<float>(duty));
+        return param_set(c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, duty);
     });
     KAR_LOG(status, "kar_set_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, duty);
     return status;

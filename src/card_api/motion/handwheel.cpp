@@ -354,7 +354,7 @@ MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double*
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!f32_fits(frequancy)) return kBadArgument;
-        return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kEncoderFilter, axis, static_cast<float>(frequancy));
+        return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kEncoderFilter, axis, frequancy);
     });
     KAR_LOG(status, "kar_set_axis_handwheel_encoder_filter_frequancy:CardNo:%d,axis:%d,frequancy:%f", CardNo, axis,
             frequancy);

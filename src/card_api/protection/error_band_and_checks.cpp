@@ -144,7 +144,7 @@ uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(error) || std::fabs(error) > FLT_MAX) return kBadArgument;
-        return param_set(c, cardcmd::param::kCountErrorUnits, axis, static_cast<float>(error));
+        return param_set(c, cardcmd::param::kCountErrorUnits, axis, error);
     });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error_unit CardNo=%d,axis=%d,error=%f,return=%d\n", CardNo,

@@ -7,6 +7,7 @@
 #include "card_api/tables/block_call.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::block_call;
 
@@ -15,9 +16,10 @@ namespace {
 constexpr uint32_t kCamTableMinPoints = 2;
 constexpr uint32_t kCamTableMaxPoints = 1000;
 
+// Every value finite and within the f32 range the table carries.
 bool finite_f32(const double* a, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
-        if (!std::isfinite(static_cast<float>(a[i]))) return false;
+        if (!std::isfinite(a[i]) || !mh::wire::fits_f32(a[i])) return false;
     return true;
 }
 

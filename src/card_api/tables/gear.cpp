@@ -11,6 +11,7 @@
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::block_call;
 
@@ -47,7 +48,8 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
                                      double ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == kEnableWithRatio && !std::isfinite(ratio)) {
+    // A ratio the f32 field cannot carry is refused before the profile is sent, as a non-finite one.
+    if (enable == kEnableWithRatio && (!std::isfinite(ratio) || !mh::wire::fits_f32(ratio))) {
         KAR_LOG(kBadArgument, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
                 axis, enable, master_axis, ratio);
         return kBadArgument;
@@ -55,7 +57,7 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
         ratio_status =
-            mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
+            mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
     // The ratio's status is only logged: the profile is sent whatever it was.
     KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, enable, master_axis, ratio);
@@ -101,7 +103,7 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
     if (c == nullptr) return kBadCard;
     const uint16_t status = !std::isfinite(ratio) ? kBadArgument
                                                   : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio,
-                                                                                   axis, static_cast<float>(ratio));
+                                                                                   axis, ratio);
     KAR_LOG(status, "kar_set_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, ratio);
     return status;
 }
