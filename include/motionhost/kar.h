@@ -2941,7 +2941,8 @@ MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, 
 MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                              int32_t* dist2next, int32_t* pieceWidth);
 /* The trigger phases of a valve, stored by the card as 32-bit floats as they are given: coef
- * passes NaN and infinities (here and in the _ex forms). */
+ * passes NaN and infinities (here and in the _ex forms); a finite coef beyond the 32-bit float
+ * range gives 2 and nothing is sent. */
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
 /* As kar_sorting_set_cam_trig_phase: coef passes NaN and infinities. */
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);

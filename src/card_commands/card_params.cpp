@@ -204,9 +204,8 @@ bool MSetting_ChangeSpeedFits(const CardContext& ctx, double speed, double chang
 
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
     if (!MSetting_ChangeSpeedFits(*ctx, speed, change_time)) return kCardBadArgument;
-    const uint32_t first = card_newer_by_type_or_info(*ctx)
-                               ? std::bit_cast<uint32_t>(*wire::checked_f32(speed))
-                               : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
+    const uint32_t first = card_newer_by_type_or_info(*ctx) ? std::bit_cast<uint32_t>(*wire::checked_f32(speed))
+                                                            : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
     return MSetting_SetParamPair(ctx, cardcmd::param::kMaxVel, axis, first,
                                  std::bit_cast<uint32_t>(*wire::checked_f32(change_time)));
 }

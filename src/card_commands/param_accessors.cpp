@@ -149,7 +149,7 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_FNS_SET_F32(name, idx)                                       \
     nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { \
         (void)index;                                                    \
-        return name(c MH_PARAM_IDX_ARG_##idx, v);                        \
+        return name(c MH_PARAM_IDX_ARG_##idx, v);                       \
     }
 #define MH_FNS_CALL_WATCHDOG(name, idx)                               \
     nullptr, [](CardContext* c, uint16_t index, double) -> uint16_t { \

@@ -19,6 +19,7 @@
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -241,6 +242,9 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
+    // Both tables travel as f32: a value beyond that range is refused before the first is sent.
+    const auto fits = [n](const double* v) { return std::all_of(v, v + n, mh::wire::fits_f32); };
+    if (!fits(positive) || !fits(negative)) return kBadArgument;
     return blocks_or_single(
         [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },

@@ -81,9 +81,7 @@ bool line_too_large(uint16_t cameraCount, uint16_t blowCount) {
 }
 
 uint16_t set_phase(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return mh::card::MSetting_SetParamF32(c, id, blowNo, coef);
-    });
+    return on_card(CardNo, [&](CardContext* c) { return mh::card::MSetting_SetParamF32(c, id, blowNo, coef); });
 }
 
 uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef, uint16_t sortModuleNo) {

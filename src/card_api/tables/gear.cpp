@@ -56,8 +56,7 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
     }
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
-        ratio_status =
-            mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
+        ratio_status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
     // The ratio's status is only logged: the profile is sent whatever it was.
     KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, enable, master_axis, ratio);
@@ -101,9 +100,9 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
 uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = !std::isfinite(ratio) ? kBadArgument
-                                                  : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio,
-                                                                                   axis, ratio);
+    const uint16_t status = !std::isfinite(ratio)
+                                ? kBadArgument
+                                : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
     KAR_LOG(status, "kar_set_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, ratio);
     return status;
 }
