@@ -292,8 +292,7 @@ uint16_t mh::ctrlapi::set_backlash_unit(uint16_t ConnectNo, uint16_t axis, doubl
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_backlash(ConnectNo, *ext, backlash);
     } else {
-        const float value = narrow_to_f32(backlash);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kBacklash, axis, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kBacklash, axis, backlash));
     }
     TOB_CALL_LOG(status, "tob_set_backlash_unit:ConnectNo:%d,axis:%d,backlash:%f", ConnectNo, axis, backlash);
     return status;

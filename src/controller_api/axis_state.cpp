@@ -302,8 +302,7 @@ uint16_t mh::ctrlapi::set_equiv(uint16_t ConnectNo, uint16_t axis, double new_eq
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_equiv(ConnectNo, *ext, new_equiv);
     } else {
-        const float value = narrow_to_f32(new_equiv);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kEquiv, axis, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kEquiv, axis, new_equiv));
     }
     TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f", ConnectNo, axis, new_equiv);
     return status;

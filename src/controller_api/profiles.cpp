@@ -233,12 +233,13 @@ using mh::ctrlapi::kPlanModeSine;
 using mh::ctrlapi::kStop;
 using mh::ctrlapi::kVectorAcc;
 using mh::ctrlapi::logged;
-using mh::ctrlapi::narrow_to_f32;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::pmove_unit;
 using mh::ctrlapi::Profile;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::QXTOB_Param_SetF32;
+using mh::ctrlapi::fits_f32;
 using mh::ctrlapi::send_target;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_profile;
@@ -492,15 +493,15 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !all_finite({PathError, LookaheadAcc})) {
+    } else if (!crd_ok(ConnectNo, Crd) || !all_finite({PathError, LookaheadAcc}) || !fits_f32(PathError) ||
+               !fits_f32(LookaheadAcc)) {
+        // Both f32 values are checked before the first of the four parameters is written.
         status = kBadArgument;
     } else {
-        const float path_error = narrow_to_f32(PathError);
-        const float lookahead_acc = narrow_to_f32(LookaheadAcc);
         int32_t s = set_param_u32(ConnectNo, param::kLookaheadEnable, Crd, enable & 0xFF);
         if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadPathError, Crd, &path_error);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadAcc, Crd, &lookahead_acc);
+        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
+        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);
         status = to_status(s);
     }
     TOB_CALL_LOG(status,

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "controller_commands/convert.h"
@@ -12,6 +13,7 @@
 #include "link/log.h"
 #include "link/modbus_master.h"
 #include "link/settings.h"
+#include "wire/bytes.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/sync.h"
@@ -146,7 +148,12 @@ ExtImage& ExtImage::word(uint16_t v) {
 }
 
 ExtImage& ExtImage::f32(double v) {
-    const auto bits = std::bit_cast<uint32_t>(narrow_to_f32(v));
+    const std::optional<float> f = wire::checked_f32(v);
+    if (!f) {
+        ok_ = false;
+        return *this;
+    }
+    const auto bits = std::bit_cast<uint32_t>(*f);
     return word(low_register(bits)).word(high_register(bits));
 }
 

@@ -47,7 +47,7 @@ bool put_value(WireWriter& w, const FormLayout& f, double v) {
         if (!list_thousandths(v, &t)) return false;
         w.i32(t);
     } else if (f.value_width == 4) {
-        w.f32(narrow_to_f32(v));
+        w.f32(v);
     } else {
         w.f64(v);
     }
@@ -168,7 +168,7 @@ MH_CTRL_ROW(QXTOB_Conti_WaitInput, cmd::kContiWaitInput, 17, in(6, Wire::kU8, 0)
 int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
                                  int32_t time_or_mask, double value) {
     NetRequest request(cmd::kContiIoAction);
-    request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(narrow_to_f32(value));
+    request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(value);
     return transact(connect_no, request);
 }
 
@@ -198,7 +198,7 @@ int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd,
         if (!list_thousandths(dist, &t)) return kBadArgument;
         w.i32(t);
     } else {
-        w.f32(narrow_to_f32(dist));
+        w.f32(dist);
     }
     w.u32(posi_mode & 0xFF).u8(mode);
     return transact(connect_no, request);
