@@ -26,7 +26,6 @@ using ctrlcmd::kMaxReplyData;
 using ctrlcmd::kOwnAxes;
 using ctrlcmd::kReleaseTextSize;
 using ctrlcmd::kUnknownCommand;
-using ctrlcmd::fits_f32;
 using ctrlcmd::PositionForm;
 using ctrlcmd::PositionKind;
 using ctrlcmd::QXTOB_Basic_ReadVar;

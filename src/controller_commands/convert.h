@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/numeric.h"
 #include "wire/bytes.h"
@@ -27,6 +28,11 @@ constexpr T thousandths_truncated(double units) {
 // is an infinity (the call gives 2 and sends nothing). The writers check it themselves; a call
 // that sends several requests asks it of every value before the first.
 using wire::fits_f32;
+constexpr bool all_fit_f32(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!fits_f32(v)) return false;
+    return true;
+}
 
 // BASIC numbers travel as signed 64-bit fixed point with 32 fraction bits.
 inline constexpr double kBasicFixedOne = 4294967296.0;             // 2^32

@@ -54,6 +54,13 @@ bool put_value(WireWriter& w, const FormLayout& f, double v) {
     return true;
 }
 
+// Whether put_value takes the value.
+bool value_fits(const FormLayout& f, double v) {
+    int32_t t = 0;
+    if (f.thousandths) return list_thousandths(v, &t);
+    return f.value_width != 4 || fits_f32(v);
+}
+
 uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
 
 }  // namespace
@@ -131,6 +138,16 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, 
     w.i32(mark).skip(1);
     w.list<double>(targets, n);
     return transact(connect_no, request);
+}
+
+bool conti_arc_fits(ListForm form, const ArcSegment& arc) {
+    const FormLayout f = layout_of(form);
+    if (!value_fits(f, arc.s)) return false;
+    if (arc.n > f.arc_slots || arc.a == nullptr || arc.b == nullptr) return true;  // QXTOB_Conti_Arc refuses these
+    const uint16_t b_count = f.every_b ? arc.n : std::min<uint16_t>(arc.n, 3);
+    for (uint16_t i = 0; i < arc.n; ++i)
+        if (!value_fits(f, arc.a[i]) || (i < b_count && !value_fits(f, arc.b[i]))) return false;
+    return true;
 }
 
 int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& arc) {
