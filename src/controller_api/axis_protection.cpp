@@ -210,6 +210,8 @@ MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({startpos, lenpos}) || n > ctrlcmd::kMaxLeadscrewValues) return kBadArgument;
     if (n != 0 && (pCompPos == nullptr || pCompNeg == nullptr)) return kBadArgument;
+    // Both tables travel as f32: a value beyond that range refuses the call before the first is sent.
+    if (!ctrlcmd::all_fit_f32(pCompPos, n) || !ctrlcmd::all_fit_f32(pCompNeg, n)) return kBadArgument;
     uint16_t status =
         to_status(ctrlcmd::QXTOB_Axis_SetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)

@@ -3,6 +3,7 @@
 // rounding rules are named after what they do.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -31,6 +32,12 @@ using wire::fits_f32;
 constexpr bool all_fit_f32(std::initializer_list<double> values) {
     for (double v : values)
         if (!fits_f32(v)) return false;
+    return true;
+}
+// The same for n values of an array (null with n 0 is fine).
+constexpr bool all_fit_f32(const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!fits_f32(values[i])) return false;
     return true;
 }
 

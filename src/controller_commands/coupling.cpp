@@ -11,9 +11,7 @@ MH_CTRL_ROW(QXTOB_Cam_Move, cmd::kCamMove, 8, in(6, Wire::kU16, 0));
 MH_CTRL_ROW(QXTOB_Cam_MoveCycle, cmd::kCamMoveCycle, 8, in(6, Wire::kU16, 0));
 
 bool cam_points_fit(uint32_t count, const double* master, const double* slave) {
-    for (uint32_t i = 0; i < count; ++i)
-        if (!fits_f32(master[i]) || !fits_f32(slave[i])) return false;
-    return true;
+    return all_fit_f32(master, count) && all_fit_f32(slave, count);
 }
 
 int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const double* master,
