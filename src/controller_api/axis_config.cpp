@@ -162,7 +162,8 @@ uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint
     SoftLimits limits;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({N_limit, P_limit}) || N_limit >= P_limit || !ext_values_fit(ConnectNo, axis, {N_limit, P_limit}) ||
+    } else if (!all_finite({N_limit, P_limit}) || N_limit >= P_limit ||
+               !ext_values_fit(ConnectNo, axis, {N_limit, P_limit}) ||
                (!extension_axis_of(ConnectNo, axis) && !soft_limits_of(ConnectNo, N_limit, P_limit, &limits))) {
         // Limits beyond the controller's field are refused; an extension axis takes them as they are.
         status = kBadArgument;

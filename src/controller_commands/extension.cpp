@@ -13,10 +13,10 @@
 #include "link/log.h"
 #include "link/modbus_master.h"
 #include "link/settings.h"
-#include "wire/bytes.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/sync.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 

@@ -26,7 +26,7 @@ MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0)
             in(8, Wire::kF64, 2));
 
 std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint16_t* axes, const double* positions,
-                            uint16_t posi_mode) {
+                                           uint16_t posi_mode) {
     Record r(kRecordLine, Crd);
     r.w.u8(static_cast<uint8_t>(n));
     for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
@@ -35,8 +35,8 @@ std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint1
     return r.done();
 }
 
-std::optional<FifoRecord> fifo_io_record(uint16_t Crd, uint16_t action, double value, uint16_t bitno, uint16_t on_off, int32_t ms,
-                          uint16_t axis, uint16_t pos_source) {
+std::optional<FifoRecord> fifo_io_record(uint16_t Crd, uint16_t action, double value, uint16_t bitno, uint16_t on_off,
+                                         int32_t ms, uint16_t axis, uint16_t pos_source) {
     Record r(kRecordIo, Crd);
     r.w.u8(static_cast<uint8_t>(action)).f32(value).u8(static_cast<uint8_t>(bitno));
     r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
@@ -49,8 +49,8 @@ FifoRecord fifo_gear_record(uint16_t Crd, uint16_t axis, double dist, uint16_t f
     return r.bytes;
 }
 
-std::optional<FifoRecord> fifo_profile_record(uint16_t Crd, uint16_t form, double min_vel, double max_vel, double tacc, double tdec,
-                               double stop_vel) {
+std::optional<FifoRecord> fifo_profile_record(uint16_t Crd, uint16_t form, double min_vel, double max_vel, double tacc,
+                                              double tdec, double stop_vel) {
     Record r(kRecordProfile, Crd);
     r.w.u8(static_cast<uint8_t>(form)).f32(min_vel).f32(max_vel);
     r.w.f32(stop_vel).f32(tacc).f32(tdec);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "controller_commands/convert.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/param_ids.h"
 #include "controller_commands/value_readers.h"
@@ -67,11 +66,7 @@ int32_t QXTOB_Param_SetF32(uint16_t connect_no, uint16_t id, uint16_t index, dou
 
 int32_t QXTOB_Param_SetChangeSpeed(uint16_t connect_no, uint16_t axis, double speed, double time) {
     NetRequest request(kCmdParamWrite);
-    request.args()
-        .u16(param::kMaxSpeed)
-        .u16(static_cast<uint16_t>(axis & 0xFF))
-        .f32(speed)
-        .f32(time);
+    request.args().u16(param::kMaxSpeed).u16(static_cast<uint16_t>(axis & 0xFF)).f32(speed).f32(time);
     return transact(connect_no, request);
 }
 

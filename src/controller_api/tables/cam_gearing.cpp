@@ -4,7 +4,6 @@
 // bad connection number with 2 and, like the cam moves and the grant error exports, write no
 // log line.
 #include "controller_api/call_template.h"
-#include "controller_commands/convert.h"
 #include "controller_commands/coupling.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
