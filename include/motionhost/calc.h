@@ -53,7 +53,10 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
                                double* position);
 
 /* Acceleration time for a segment of length `dist` at speed `vel`: `tacc` (0 taken as 0.001),
- * shortened so that the ramp ends by the middle of the segment. */
+ * shortened so that the ramp ends by the middle of the segment; `tacc` as it is when `vel` is not
+ * above 0 (a NaN included) or `dist` is negative. There is no status: a NaN or an infinity in
+ * `tacc` comes back as it is (so do 0.001 and `tacc` for a NaN or infinite `dist`), and an
+ * infinite `vel` gives 0. Pass finite values. */
 MH_API double GetTaccdec(double vel, double tacc, double dist);
 
 /* ProcessProfile over the host vector profile kept for the card, its speeds divided by

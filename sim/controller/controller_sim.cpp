@@ -146,8 +146,7 @@ bool ControllerSim::listen_tcp(const std::string& ip, uint16_t port) {
     if (s == platform::kNoSocket) return false;
     tcp_port_ = platform::socket_local_port(s);
     listener_ = s;
-    std::lock_guard lock(mutex_);
-    threads_.emplace_back([this] { accept_loop(); });
+    accept_thread_ = std::thread([this] { accept_loop(); });
     return true;
 }
 
@@ -164,17 +163,26 @@ void ControllerSim::accept_loop() {
         auto conn = std::make_shared<Connection>();
         conn->line = detail::tcp_line(s);
         conn->tcp = true;
-        std::lock_guard lock(mutex_);
-        if (stopping_) {
-            conn->line->close();
-            return;
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                conn->line->close();
+                return;
+            }
+            conn->id = static_cast<uint32_t>(++accepted_);
+            start_serving(conn);
+            ended.swap(finished_);
+            changed_.notify_all();
         }
-        conn->id = static_cast<uint32_t>(++accepted_);
-        ++open_;
-        connections_.push_back(conn);
-        threads_.emplace_back([this, conn] { serve(conn); });
-        changed_.notify_all();
+        for (std::thread& t : ended) t.join();
     }
+}
+
+void ControllerSim::start_serving(std::shared_ptr<Connection> conn) {
+    ++open_;
+    connections_.push_back(conn);
+    serving_.emplace(conn.get(), std::thread([this, conn] { serve(conn); }));
 }
 
 std::string ControllerSim::open_pty() {
@@ -188,9 +196,7 @@ std::string ControllerSim::open_pty() {
     conn->tcp = false;
     conn->id = 0;
     std::lock_guard lock(mutex_);
-    ++open_;
-    connections_.push_back(conn);
-    threads_.emplace_back([this, conn] { serve(conn); });
+    start_serving(conn);
     return device;
 }
 
@@ -201,15 +207,22 @@ void ControllerSim::stop() {
         stopping_ = true;
     }
     wake_.signal();
-    // The accept thread is the only one adding threads; once it has seen the wake-up no new
-    // ones appear, so joining in order is enough.
+    // The acceptor is the only one that starts connection threads (open_pty aside, which the
+    // owner does not call while stopping): once it has returned, no new ones appear.
+    if (accept_thread_.joinable()) accept_thread_.join();
     for (;;) {
         std::thread t;
         {
             std::lock_guard lock(mutex_);
-            if (threads_.empty()) break;
-            t = std::move(threads_.front());
-            threads_.erase(threads_.begin());
+            if (!finished_.empty()) {
+                t = std::move(finished_.back());
+                finished_.pop_back();
+            } else if (!serving_.empty()) {
+                t = std::move(serving_.begin()->second);
+                serving_.erase(serving_.begin());
+            } else {
+                break;
+            }
         }
         if (t.joinable()) t.join();
     }
@@ -311,6 +324,11 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
     }
     std::lock_guard lock(mutex_);
     --open_;
+    std::erase(connections_, conn);
+    if (auto own = serving_.find(conn.get()); own != serving_.end()) {
+        finished_.push_back(std::move(own->second));
+        serving_.erase(own);
+    }
     changed_.notify_all();
 }
 
@@ -723,6 +741,11 @@ size_t ControllerSim::accepted_connections() const {
 size_t ControllerSim::open_connections() const {
     std::lock_guard lock(mutex_);
     return open_;
+}
+
+size_t ControllerSim::threads_held() const {
+    std::lock_guard lock(mutex_);
+    return (accept_thread_.joinable() ? 1 : 0) + serving_.size() + finished_.size();
 }
 
 bool ControllerSim::wait_connections(size_t accepted, uint32_t timeout_ms) const {

@@ -251,6 +251,9 @@ public:
     size_t skipped_bytes() const;
     size_t accepted_connections() const;
     size_t open_connections() const;
+    // Threads the simulator holds (the acceptor's, those of the connections being served and
+    // those of ended connections not yet joined).
+    size_t threads_held() const;
     bool wait_connections(size_t accepted, uint32_t timeout_ms) const;
     bool wait_open_connections(size_t open, uint32_t timeout_ms) const;
 
@@ -259,6 +262,8 @@ private:
     enum class Outcome { kKeep, kDrop };
 
     void accept_loop();
+    // Serves a new connection on a thread of its own (the caller holds the lock).
+    void start_serving(std::shared_ptr<Connection> conn);
     void serve(std::shared_ptr<Connection> conn);
     Outcome handle_frame(Connection& conn, std::vector<uint8_t> frame);
     Reply answer_command(const Request& req);
@@ -294,8 +299,13 @@ private:
     size_t accepted_ = 0;
     size_t open_ = 0;
 
-    std::vector<std::shared_ptr<Connection>> connections_;
-    std::vector<std::thread> threads_;
+    std::vector<std::shared_ptr<Connection>> connections_;  // the connections being served
+    std::thread accept_thread_;
+    // The thread of each connection being served; an ended connection moves its own thread to
+    // finished_, which the next accepted connection (or stop) joins: a simulator that serves
+    // connection after connection keeps no thread, stack or connection of the ended ones.
+    std::map<const Connection*, std::thread> serving_;
+    std::vector<std::thread> finished_;
     platform::SocketHandle listener_ = platform::kNoSocket;
     uint16_t tcp_port_ = 0;
     platform::WakeSignal wake_;  // signalled once by stop(), never drained

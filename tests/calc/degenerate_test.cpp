@@ -874,6 +874,19 @@ TEST(DegenerateTables, TaccdecWithoutSpeedOrDistanceKeepsTheRamp) {
     EXPECT_EQ(GetTaccdec(100, 0.2, 0), 0.0);
 }
 
+// The results the header states for values that are not finite (the call has no status).
+TEST(DegenerateTables, TaccdecOfValuesThatAreNotFinite) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(GetTaccdec(100, nan, 100)));
+    EXPECT_EQ(GetTaccdec(100, inf, 100), inf);
+    EXPECT_EQ(GetTaccdec(100, -inf, 100), -inf);
+    EXPECT_EQ(GetTaccdec(100, 0.2, nan), 0.2);
+    EXPECT_EQ(GetTaccdec(100, 0.2, inf), 0.2);
+    EXPECT_EQ(GetTaccdec(100, 0.0, nan), 0.001);
+    EXPECT_EQ(GetTaccdec(nan, 0.2, 100), 0.2);
+    EXPECT_EQ(GetTaccdec(inf, 0.2, 100), 0.0);
+}
+
 TEST(DegenerateTables, SpaceArcWithoutMovementIsTwoPointsAtTheStart) {
     Tables t;
     const int32_t zero[3] = {0, 0, 0};

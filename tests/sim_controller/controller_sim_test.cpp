@@ -133,6 +133,29 @@ TEST_F(SimTcp, FaultsShapeTheBytesOnTheWire) {
     EXPECT_TRUE(sim.wait_open_connections(0, 3000));
 }
 
+// A long-lived simulator serves connection after connection: an ended connection leaves no
+// thread behind (each would keep its stack), only the acceptor's and at most the last one's,
+// which the next connection joins.
+TEST_F(SimTcp, EndedConnectionsLeaveNoThreads) {
+    constexpr size_t kConnections = 200;
+    for (size_t i = 0; i < kConnections; ++i) {
+        {
+            RawPeer peer = RawPeer::tcp(sim.tcp_port());
+            ASSERT_TRUE(sim.wait_connections(i + 1, 3000));
+            peer.send(net_command(0, static_cast<uint16_t>(i)));  // a heartbeat, answered
+            ASSERT_FALSE(peer.read(1).empty());
+        }
+        ASSERT_TRUE(sim.wait_open_connections(0, 3000));
+    }
+    EXPECT_EQ(sim.accepted_connections(), kConnections);
+    EXPECT_LE(sim.threads_held(), 2u);
+    RawPeer last = RawPeer::tcp(sim.tcp_port());
+    ASSERT_TRUE(sim.wait_connections(kConnections + 1, 3000));
+    EXPECT_LE(sim.threads_held(), 2u);  // the acceptor and the connection being served
+    sim.stop();
+    EXPECT_EQ(sim.threads_held(), 0u);
+}
+
 TEST_F(SimTcp, SkipsForeignBytesAndDropsBadFrames) {
     RawPeer peer = RawPeer::tcp(sim.tcp_port());
     Bytes bad = net_command(5, 1);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -177,6 +178,64 @@ TEST(RowPacker, PacksArgumentsAtTheirOffsetsWithTheirConversions) {
     ByteWriter tight(buf.data(), 10);  // the field at 12 passes the writer's limit
     pack_fields(tight, kSample, args);
     EXPECT_FALSE(tight.ok());
+}
+
+// A double travels in a 32-bit float field when its nearest f32 is finite (or it is a NaN or an
+// infinity, which the exports handle themselves); a finite double beyond that writes nothing and
+// fails the writer, the byte writer, the appender and a row alike.
+TEST(FloatFields, ValuesBeyondTheF32RangeFailTheWriter) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        double v;
+        bool fits;
+        uint32_t bits;  // as laid on the wire, when it fits
+    } cases[] = {
+        {1.5, true, 0x3FC00000},
+        {0x1.fffffep127, true, 0x7F7FFFFF},         // the largest f32
+        {0x1.fffffefffffffp127, true, 0x7F7FFFFF},  // just under half an ulp above: rounds down
+        {3.4e38, true, 0x7F7FC99E},
+        {-0x1.fffffep127, true, 0xFF7FFFFF},
+        {1e-50, true, 0x00000000},  // below the smallest f32: zero
+        {kInf, true, 0x7F800000},
+        {-kInf, true, 0xFF800000},
+        {0x1.ffffffp127, false, 0},  // half an ulp above: would round to infinity
+        {3.5e38, false, 0},
+        {-3.5e38, false, 0},
+        {1e300, false, 0},
+        {-1e300, false, 0},
+        {std::numeric_limits<double>::max(), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(fits_f32(c.v), c.fits);
+        EXPECT_EQ(checked_f32(c.v).has_value(), c.fits);
+
+        std::array<uint8_t, 8> buf{};
+        ByteWriter w(buf.data(), buf.size());
+        w.f32(2, c.v);
+        EXPECT_EQ(w.ok(), c.fits);
+        EXPECT_EQ(load<uint32_t>(buf.data() + 2), c.bits);
+
+        std::array<uint8_t, 8> seq{};
+        ByteWriter sw(seq.data(), seq.size());
+        Appender a(sw);
+        a.u8(7).f32(c.v).u8(9);  // after a failure nothing more is laid
+        EXPECT_EQ(a.ok(), c.fits);
+        EXPECT_EQ(load<uint32_t>(seq.data() + 1), c.bits);
+        EXPECT_EQ(seq[5], c.fits ? 9 : 0);
+
+        std::array<uint8_t, 32> row{};
+        ByteWriter rw(row.data(), row.size());
+        const Value args[] = {uint8_t{3}, 1.0, c.v, 0};
+        pack_fields(rw, kSample, args);
+        EXPECT_EQ(rw.ok(), c.fits);
+        EXPECT_EQ(load<uint32_t>(row.data() + 12), c.bits);
+    }
+    std::array<uint8_t, 4> buf{};
+    ByteWriter w(buf.data(), buf.size());
+    w.f32(0, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(w.ok());
+    EXPECT_TRUE(std::isnan(load<float>(buf.data())));
 }
 
 TEST(RowPacker, UnpacksFieldsAndTouchesNothingWhenShort) {
