@@ -1,7 +1,8 @@
 // A double that travels in a 32-bit float field: a finite value beyond the f32 range (1e300,
 // -1e300, 3.5e38) is refused with 2 before anything reaches the controller, also where the call
-// would first ask the axis state, flush the host FIFO, read a FIFO's room or send the first of
-// two tables; nothing is queued on the host either. The largest f32 (FLT_MAX) still travels, as
+// would first ask the axis state, flush the host FIFO or send the first of two tables; nothing is
+// queued on the host either. A FIFO table reads the FIFO's room first, which bounds the points
+// looked at, and is refused before its first frame. The largest f32 (FLT_MAX) still travels, as
 // FF FF 7F 7F in its field.
 //
 // One row per path: the back-end exports of the card models do not reach these encoders.
@@ -52,6 +53,8 @@ struct Row {
     std::function<uint16_t(double)> call;
     Field field;
     std::function<void()> prepare = nullptr;  // before the calls: e.g. a record queued in the FIFO
+    // The one read a refusal may make: a FIFO's room, which bounds how many points are looked at.
+    const char* read = nullptr;
 };
 
 constexpr uint16_t kParamWrite = 2;
@@ -183,7 +186,7 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
             return fexs_syn_move_unit(kConn, 2, kAxes, first(x), modes);
         }, command(113, 9)},
         {"comparator FIFO points", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_point_unit(kConn, 0, 2, first(x)); }, command(293, 14)},
-        {"comparator FIFO table, before its room is read", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14)},
+        {"comparator FIFO table, before its first frame", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14), nullptr, "cmd 292"},
         {"cam table, before its head", Connection::kNewer, [&](double x) { return tob_cam_table_unit(kConn, 0, 1, 2, first(x), kPos, 0); }, command(386, 11)},
         {"leadscrew negative table, before the positive one", Connection::kNewer, [&](double x) { return tob_set_leadscrew_comp_config_unit(kConn, 0, 2, 0, 10, kPos, first(x)); }, command(458, 26)},
         // Host FIFO records (nothing is queued), and what the FIFO would flush first.
@@ -209,11 +212,13 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
         SCOPED_TRACE(row.what);
         open_for(row.setup);
         if (row.prepare) row.prepare();
-        ctl.sim.clear_requests();
+        const std::vector<std::string> read =
+            row.read ? std::vector<std::string>{row.read} : std::vector<std::string>{};
         for (double x : {1e300, -1e300, 3.5e38}) {
             SCOPED_TRACE(x);
+            ctl.sim.clear_requests();
             EXPECT_EQ(row.call(x), 2);
-            EXPECT_EQ(trace(ctl.sim), std::vector<std::string>{});
+            EXPECT_EQ(trace(ctl.sim), read);
             EXPECT_TRUE(ext.commands().empty());
         }
         // Nothing was queued: a flush sends only what the row prepared.

@@ -397,5 +397,6 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
         [&](uint32_t first, uint32_t n) {
             return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
-        });
+        },
+        [] { return true; });  // f64 points: every finite value travels
 }
