@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_commands/convert.h"
 #include "controller_commands/motion.h"
 #include "platform/numeric.h"
 
@@ -18,6 +20,12 @@ using platform::all_finite;
 // The extension-axis number of `axis` on this connection, when it is beyond the controller's own.
 inline std::optional<uint16_t> extension_axis_of(uint16_t connect_no, uint16_t axis) {
     return extension_axis(axis, controller_info(connect_no).m_wTotalAxes);
+}
+
+// An extension axis takes its values in f32 registers: false when `axis` is one and a value
+// is beyond the f32 range (the export gives 2 before its gate asks anything).
+inline bool ext_values_fit(uint16_t connect_no, uint16_t axis, std::initializer_list<double> values) {
+    return !extension_axis_of(connect_no, axis) || ctrlcmd::all_fit_f32(values);
 }
 
 // Refuses a setting while the axis moves: the query's failure, `busy_status` (4 or 22), or 0.

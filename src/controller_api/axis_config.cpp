@@ -163,6 +163,7 @@ uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!all_finite({N_limit, P_limit}) || N_limit >= P_limit ||
+               !ext_values_fit(ConnectNo, axis, {N_limit, P_limit}) ||
                (!extension_axis_of(ConnectNo, axis) && !soft_limits_of(ConnectNo, N_limit, P_limit, &limits))) {
         // Limits beyond the controller's field are refused; an extension axis takes them as they are.
         status = kBadArgument;
@@ -219,7 +220,7 @@ uint16_t mh::ctrlapi::set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t 
     int32_t magnitude = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!std::isfinite(s_para) ||
+    } else if (!std::isfinite(s_para) || !ext_values_fit(ConnectNo, axis, {s_para}) ||
                (!extension_axis_of(ConnectNo, axis) &&
                 !mh::platform::checked_trunc<int32_t>(std::fabs(s_para) * 1000.0, &magnitude))) {
         status = kBadArgument;
@@ -292,8 +293,7 @@ uint16_t mh::ctrlapi::set_backlash_unit(uint16_t ConnectNo, uint16_t axis, doubl
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_backlash(ConnectNo, *ext, backlash);
     } else {
-        const float value = narrow_to_f32(backlash);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kBacklash, axis, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kBacklash, axis, backlash));
     }
     TOB_CALL_LOG(status, "tob_set_backlash_unit:ConnectNo:%d,axis:%d,backlash:%f", ConnectNo, axis, backlash);
     return status;

@@ -82,10 +82,10 @@ using mh::ctrlapi::kMaxAxes;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::logged;
-using mh::ctrlapi::narrow_to_f32;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::QXTOB_Param_SetF32;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::signed_thousandths;
 using mh::ctrlapi::to_status;
@@ -155,8 +155,7 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
     } else if (!std::isfinite(error)) {
         status = kBadArgument;
     } else {
-        const float value = narrow_to_f32(error);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kPulseEncoderCountError, axis, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kPulseEncoderCountError, axis, error));
     }
     // This call writes its own line shape, without source and line number.
     if (call_log_wanted(status))
@@ -211,6 +210,8 @@ MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({startpos, lenpos}) || n > ctrlcmd::kMaxLeadscrewValues) return kBadArgument;
     if (n != 0 && (pCompPos == nullptr || pCompNeg == nullptr)) return kBadArgument;
+    // Both tables travel as f32: a value beyond that range refuses the call before the first is sent.
+    if (!ctrlcmd::all_fit_f32(pCompPos, n) || !ctrlcmd::all_fit_f32(pCompNeg, n)) return kBadArgument;
     uint16_t status =
         to_status(ctrlcmd::QXTOB_Axis_SetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
     if (status == kOk)

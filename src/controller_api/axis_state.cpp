@@ -71,6 +71,7 @@ using mh::ctrlapi::ext_present;
 using mh::ctrlapi::ext_read_axis_status;
 using mh::ctrlapi::ext_set_position;
 using mh::ctrlapi::ext_stop;
+using mh::ctrlapi::ext_values_fit;
 using mh::ctrlapi::extension_axis_of;
 using mh::ctrlapi::get_encoder_unit;
 using mh::ctrlapi::get_equiv;
@@ -296,14 +297,13 @@ uint16_t mh::ctrlapi::set_equiv(uint16_t ConnectNo, uint16_t axis, double new_eq
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({new_equiv})) {
+    } else if (!all_finite({new_equiv}) || !mh::ctrlcmd::fits_f32(new_equiv)) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_equiv(ConnectNo, *ext, new_equiv);
     } else {
-        const float value = narrow_to_f32(new_equiv);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kEquiv, axis, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kEquiv, axis, new_equiv));
     }
     TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f", ConnectNo, axis, new_equiv);
     return status;
@@ -351,7 +351,7 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({pos})) {
+    } else if (!all_finite({pos}) || !ext_values_fit(ConnectNo, axis, {pos})) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {

@@ -108,7 +108,9 @@ using mh::ctrlapi::vmove_sequence;
 uint16_t mh::ctrlapi::pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist})) status = kBadArgument;
+    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}) ||
+             !ext_values_fit(ConnectNo, axis, {Dist}))
+        status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
         status = ext_pmove(ConnectNo, *ext, Dist, posi_mode);

@@ -125,6 +125,12 @@ uint16_t set_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& 
         return set_vector_profile_unit_fifo(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop], k.acc ? 1 : 0);
     if (v[kMax] <= 0) return kBadArgument;
     if (!k.vector) {
+        // The f32 forms (an extension axis, a controller without the profile level) take no value
+        // beyond the f32 range: refused before the gate asks anything.
+        Profile sent = {v[0], v[1], v[2], v[3], v[4]};
+        if (k.acc) clamp_profile(sent);
+        const bool f32_form = extension_axis_of(c, index) || !feature_present(controller_info(c).m_nProfileLevel);
+        if (f32_form && !mh::ctrlcmd::all_fit_f32({sent[0], sent[1], sent[2], sent[3], sent[4]})) return kBadArgument;
         const uint16_t gate = check_done_gate(c, index, kAxisBusy);
         if (gate != kOk) return gate;
     }
@@ -211,6 +217,7 @@ using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::ControllerInfo;
 using mh::ctrlapi::crd_ok;
+using mh::ctrlapi::ext_values_fit;
 using mh::ctrlapi::extension_axis_of;
 using mh::ctrlapi::feature_present;
 using mh::ctrlapi::gate_axis_moving;
@@ -233,12 +240,12 @@ using mh::ctrlapi::kPlanModeSine;
 using mh::ctrlapi::kStop;
 using mh::ctrlapi::kVectorAcc;
 using mh::ctrlapi::logged;
-using mh::ctrlapi::narrow_to_f32;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::pmove_unit;
 using mh::ctrlapi::Profile;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::QXTOB_Param_SetF32;
 using mh::ctrlapi::send_target;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_profile;
@@ -432,6 +439,8 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
     } else if (feature_present(controller_info(ConnectNo).m_nProfileLevel)) {
         // The current form changes the speed whatever the axis state and writes no log line.
         return to_status(mh::ctrlcmd::QXTOB_Motion_ChangeSpeedUnit(ConnectNo, axis, new_vel, Taccdec));
+    } else if (!mh::ctrlcmd::all_fit_f32({new_vel, Taccdec})) {
+        status = kBadArgument;  // the f32 form: refused before the gate asks anything
     } else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk) {
         status = to_status(mh::ctrlcmd::QXTOB_Param_SetChangeSpeed(ConnectNo, axis, new_vel, std::fabs(Taccdec)));
     }
@@ -469,7 +478,8 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
     uint64_t acc = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({Dist}) || !mh::platform::checked_trunc<uint32_t>(std::fabs(MaxVel) * 1000.0, &vel) ||
+    } else if (!all_finite({Dist}) || !ext_values_fit(ConnectNo, axis, {Dist}) ||
+               !mh::platform::checked_trunc<uint32_t>(std::fabs(MaxVel) * 1000.0, &vel) ||
                !mh::platform::checked_trunc<uint64_t>(std::fabs(MaxAcc) * 1000.0, &acc)) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
@@ -492,15 +502,15 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !all_finite({PathError, LookaheadAcc})) {
+    } else if (!crd_ok(ConnectNo, Crd) || !all_finite({PathError, LookaheadAcc}) ||
+               !mh::ctrlcmd::all_fit_f32({PathError, LookaheadAcc})) {
+        // Both f32 values are checked before the first of the four parameters is written.
         status = kBadArgument;
     } else {
-        const float path_error = narrow_to_f32(PathError);
-        const float lookahead_acc = narrow_to_f32(LookaheadAcc);
         int32_t s = set_param_u32(ConnectNo, param::kLookaheadEnable, Crd, enable & 0xFF);
         if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadPathError, Crd, &path_error);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadAcc, Crd, &lookahead_acc);
+        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
+        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);
         status = to_status(s);
     }
     TOB_CALL_LOG(status,

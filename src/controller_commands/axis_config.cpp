@@ -95,7 +95,7 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
     w.i32(index);
     for (double v : values) {
         if (f64) w.f64(v);
-        else w.f32(narrow_to_f32(v));
+        else w.f32(v);
     }
     return transact(connect_no, request);
 }

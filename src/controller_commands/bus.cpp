@@ -120,10 +120,7 @@ int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, 
     NetRequest request(cmd::kBusSynMove);
     request.args().u8(n);
     for (uint32_t i = 0; i < n; ++i)
-        request.args()
-            .u8(static_cast<uint8_t>(axes[i]))
-            .u8(static_cast<uint8_t>(modes[i]))
-            .f32(static_cast<float>(targets[i]));
+        request.args().u8(static_cast<uint8_t>(axes[i])).u8(static_cast<uint8_t>(modes[i])).f32(targets[i]);
     return transact(connect_no, request);
 }
 

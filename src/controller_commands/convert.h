@@ -3,10 +3,12 @@
 // rounding rules are named after what they do.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <initializer_list>
 
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -23,15 +25,20 @@ constexpr T thousandths_truncated(double units) {
     return saturating_trunc<T>(units * 1000.0);
 }
 
-// f64 to the nearest f32; magnitudes beyond the f32 range become infinities (as IEEE
-// narrowing does), never an undefined conversion.
-constexpr float narrow_to_f32(double v) {
-    if (v != v) return std::numeric_limits<float>::quiet_NaN();
-    // Half an f32 ulp above the largest f32: from here on the nearest value is infinity.
-    constexpr double overflow = 0x1.ffffffp127;
-    if (v >= overflow) return std::numeric_limits<float>::infinity();
-    if (v <= -overflow) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
+// Whether a double travels in a 32-bit float field: false for a finite value whose nearest f32
+// is an infinity (the call gives 2 and sends nothing). The writers check it themselves; a call
+// that sends several requests asks it of every value before the first.
+using wire::fits_f32;
+constexpr bool all_fit_f32(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!fits_f32(v)) return false;
+    return true;
+}
+// The same for n values of an array (null with n 0 is fine).
+constexpr bool all_fit_f32(const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!fits_f32(values[i])) return false;
+    return true;
 }
 
 // BASIC numbers travel as signed 64-bit fixed point with 32 fraction bits.

@@ -1,5 +1,6 @@
 #include "controller_commands/coupling.h"
 
+#include "controller_commands/convert.h"
 #include "controller_commands/tables.h"
 
 namespace mh::ctrlcmd {
@@ -9,13 +10,17 @@ MH_CTRL_ROW(QXTOB_Cam_BeginTable, cmd::kCamBeginTable, 15, in(6, Wire::kU16, 0),
 MH_CTRL_ROW(QXTOB_Cam_Move, cmd::kCamMove, 8, in(6, Wire::kU16, 0));
 MH_CTRL_ROW(QXTOB_Cam_MoveCycle, cmd::kCamMoveCycle, 8, in(6, Wire::kU16, 0));
 
-int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const float* master,
-                            const float* slave) {
+bool cam_points_fit(uint32_t count, const double* master, const double* slave) {
+    return all_fit_f32(master, count) && all_fit_f32(slave, count);
+}
+
+int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const double* master,
+                            const double* slave) {
     // Head: 6 u16 frame number, 8 u16 slave axis, 10 u8 n; master values from 11, slave from 131.
     constexpr uint16_t kMasterAt = 11;
     constexpr uint16_t kSlaveAt = kMasterAt + 4 * kCamPointsPerFrame;
     static_assert(kSlaveAt + 4 * kCamPointsPerFrame == kCamFrameLength);
-    if (master == nullptr || slave == nullptr) return kBadArgument;
+    if (master == nullptr || slave == nullptr || !cam_points_fit(count, master, slave)) return kBadArgument;
     return send_numbered_frames(connect_no, cmd::kCamSendTable, kCamFrameLength, count, kCamPointsPerFrame,
                                 [&](wire::ByteWriter& w, uint16_t number, uint32_t first, uint32_t n) {
                                     w.u16(6, number).u16(8, slave_axis).u8(10, static_cast<uint8_t>(n));

@@ -39,10 +39,13 @@ extern const RowCommand<int32_t(uint16_t master_axis, uint16_t slave_axis, uint1
     QXTOB_Cam_BeginTable;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Cam_Move;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Cam_MoveCycle;
-// The points as f32, `count` of each; a null array or a count that cannot be sent gives 2
-// before anything is sent.
-int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const float* master,
-                            const float* slave);
+// Whether every point travels as an f32 (cam_points_fit): a finite value beyond the f32 range
+// does not, and the table is refused before its first request.
+bool cam_points_fit(uint32_t count, const double* master, const double* slave);
+// The points as f32, `count` of each; a null array, a count that cannot be sent or a point
+// that does not fit gives 2 before anything is sent.
+int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const double* master,
+                            const double* slave);
 
 extern const RowCommand<int32_t(uint16_t axis, uint16_t master_axis, uint16_t master_src, double ratio_num,
                                 double ratio_den, double acc, double dec, double jerk, uint16_t buffer_mode)>

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "controller_commands/convert.h"
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/sync.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -146,7 +148,12 @@ ExtImage& ExtImage::word(uint16_t v) {
 }
 
 ExtImage& ExtImage::f32(double v) {
-    const auto bits = std::bit_cast<uint32_t>(narrow_to_f32(v));
+    const std::optional<float> f = wire::checked_f32(v);
+    if (!f) {
+        ok_ = false;
+        return *this;
+    }
+    const auto bits = std::bit_cast<uint32_t>(*f);
     return word(low_register(bits)).word(high_register(bits));
 }
 

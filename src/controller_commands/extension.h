@@ -77,7 +77,8 @@ public:
     static ExtImage code_only(uint16_t code) { return ExtImage(code); }
 
     ExtImage& word(uint16_t v);
-    // An f32 in two words, low half first; the double is narrowed to the nearest f32.
+    // An f32 in two words, low half first: the nearest f32 of the double; a finite value beyond
+    // the f32 range writes nothing and spoils the image (ext_run_command gives 2, sends nothing).
     ExtImage& f32(double v);
     ExtImage& zeros(size_t n);
 

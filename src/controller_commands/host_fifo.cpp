@@ -1,6 +1,5 @@
 #include "controller_commands/host_fifo.h"
 
-#include "controller_commands/convert.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/wire.h"
 
@@ -17,6 +16,8 @@ struct Record {
     FifoRecord bytes{};
     WireWriter w{bytes.data(), bytes.size()};
     Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
+    // The bytes, or none when a value did not fit its field.
+    std::optional<FifoRecord> done() const { return w.ok() ? std::optional<FifoRecord>(bytes) : std::nullopt; }
 };
 
 }  // namespace
@@ -24,22 +25,22 @@ struct Record {
 MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kF64, 2));
 
-FifoRecord fifo_line_record(uint16_t Crd, uint16_t n, const uint16_t* axes, const double* positions,
-                            uint16_t posi_mode) {
+std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint16_t* axes, const double* positions,
+                                           uint16_t posi_mode) {
     Record r(kRecordLine, Crd);
     r.w.u8(static_cast<uint8_t>(n));
     for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < n ? narrow_to_f32(positions[i]) : 0.0f);
+    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < n ? positions[i] : 0.0);
     r.w.u8(posi_mode == 0 ? 1 : 0);
-    return r.bytes;
+    return r.done();
 }
 
-FifoRecord fifo_io_record(uint16_t Crd, uint16_t action, double value, uint16_t bitno, uint16_t on_off, int32_t ms,
-                          uint16_t axis, uint16_t pos_source) {
+std::optional<FifoRecord> fifo_io_record(uint16_t Crd, uint16_t action, double value, uint16_t bitno, uint16_t on_off,
+                                         int32_t ms, uint16_t axis, uint16_t pos_source) {
     Record r(kRecordIo, Crd);
-    r.w.u8(static_cast<uint8_t>(action)).f32(narrow_to_f32(value)).u8(static_cast<uint8_t>(bitno));
+    r.w.u8(static_cast<uint8_t>(action)).f32(value).u8(static_cast<uint8_t>(bitno));
     r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
-    return r.bytes;
+    return r.done();
 }
 
 FifoRecord fifo_gear_record(uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode, int32_t imark) {
@@ -48,12 +49,12 @@ FifoRecord fifo_gear_record(uint16_t Crd, uint16_t axis, double dist, uint16_t f
     return r.bytes;
 }
 
-FifoRecord fifo_profile_record(uint16_t Crd, uint16_t form, double min_vel, double max_vel, double tacc, double tdec,
-                               double stop_vel) {
+std::optional<FifoRecord> fifo_profile_record(uint16_t Crd, uint16_t form, double min_vel, double max_vel, double tacc,
+                                              double tdec, double stop_vel) {
     Record r(kRecordProfile, Crd);
-    r.w.u8(static_cast<uint8_t>(form)).f32(narrow_to_f32(min_vel)).f32(narrow_to_f32(max_vel));
-    r.w.f32(narrow_to_f32(stop_vel)).f32(narrow_to_f32(tacc)).f32(narrow_to_f32(tdec));
-    return r.bytes;
+    r.w.u8(static_cast<uint8_t>(form)).f32(min_vel).f32(max_vel);
+    r.w.f32(stop_vel).f32(tacc).f32(tdec);
+    return r.done();
 }
 
 }  // namespace mh::ctrlcmd

@@ -47,11 +47,18 @@ bool put_value(WireWriter& w, const FormLayout& f, double v) {
         if (!list_thousandths(v, &t)) return false;
         w.i32(t);
     } else if (f.value_width == 4) {
-        w.f32(narrow_to_f32(v));
+        w.f32(v);
     } else {
         w.f64(v);
     }
     return true;
+}
+
+// Whether put_value takes the value.
+bool value_fits(const FormLayout& f, double v) {
+    int32_t t = 0;
+    if (f.thousandths) return list_thousandths(v, &t);
+    return f.value_width != 4 || fits_f32(v);
 }
 
 uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
@@ -133,6 +140,16 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, 
     return transact(connect_no, request);
 }
 
+bool conti_arc_fits(ListForm form, const ArcSegment& arc) {
+    const FormLayout f = layout_of(form);
+    if (!value_fits(f, arc.s)) return false;
+    if (arc.n > f.arc_slots || arc.a == nullptr || arc.b == nullptr) return true;  // QXTOB_Conti_Arc refuses these
+    const uint16_t b_count = f.every_b ? arc.n : std::min<uint16_t>(arc.n, 3);
+    for (uint16_t i = 0; i < arc.n; ++i)
+        if (!value_fits(f, arc.a[i]) || (i < b_count && !value_fits(f, arc.b[i]))) return false;
+    return true;
+}
+
 int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& arc) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     const FormLayout f = layout_of(form);
@@ -168,7 +185,7 @@ MH_CTRL_ROW(QXTOB_Conti_WaitInput, cmd::kContiWaitInput, 17, in(6, Wire::kU8, 0)
 int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
                                  int32_t time_or_mask, double value) {
     NetRequest request(cmd::kContiIoAction);
-    request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(narrow_to_f32(value));
+    request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(value);
     return transact(connect_no, request);
 }
 
@@ -198,7 +215,7 @@ int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd,
         if (!list_thousandths(dist, &t)) return kBadArgument;
         w.i32(t);
     } else {
-        w.f32(narrow_to_f32(dist));
+        w.f32(dist);
     }
     w.u32(posi_mode & 0xFF).u8(mode);
     return transact(connect_no, request);

@@ -134,6 +134,9 @@ struct ArcSegment {
 // Command 175 in `form`. n = 0 is sent unchanged; n beyond the form's slots gives 2. The milli
 // form carries every B entry, the others only the first three.
 int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& arc);
+// Whether every value of the arc fits its field in `form` (QXTOB_Conti_Arc gives 2 for one that
+// does not); asked before anything else is sent for the arc.
+bool conti_arc_fits(ListForm form, const ArcSegment& arc);
 
 // --- in-path IO actions and waits --------------------------------------------------------------
 

@@ -10,7 +10,7 @@ namespace mh::ctrlcmd {
 // Command 515: the channel and the output in thousandths of a volt (i32).
 extern const RowCommand<int32_t(uint16_t channel, int32_t millivolts)> QXTOB_Da_SetOutput;
 // Command 215: the output, the pulse count, then duty and frequency as f32 (narrowed by the caller).
-extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t num, float duty, float frequency)> QXTOB_Pwm_SetOutputNum;
+extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t num, double duty, double frequency)> QXTOB_Pwm_SetOutputNum;
 
 // Command 217: the output and the level it is held at.
 extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t level)> QXTOB_Pwm_ForceOutputLevel;

@@ -38,7 +38,7 @@ int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint8_t crd, 
     NetRequest request(command);
     WireWriter& w = request.args();
     pwm_unit(w, crd, pwm);
-    w.f32(narrow_to_f32(duty)).u32(freq).skip(5);
+    w.f32(duty).u32(freq).skip(5);
     return transact(connect_no, request);
 }
 
@@ -58,7 +58,7 @@ int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
     NetRequest request(cmd::kSetPwmFollowSpeed);
     WireWriter& w = request.args();
     pwm_unit(w, crd, pwm);
-    w.f32(narrow_to_f32(a)).u32(b).u8(static_cast<uint8_t>(mode)).u32(vel);
+    w.f32(a).u32(b).u8(static_cast<uint8_t>(mode)).u32(vel);
     return transact(connect_no, request);
 }
 
@@ -96,7 +96,7 @@ MH_CTRL_ROW(QXTOB_Conti_PwmAction, cmd::kContiPwmAction, 24, in(6, Wire::kU8, 0)
 int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
                                   uint8_t kind, int32_t time_ms) {
     NetRequest request(cmd::kContiPwmAction);
-    request.args().u8(crd).u8(kind).skip(4).u32(pwm).u8(on_off).u16(0).i32(time_ms).f32(narrow_to_f32(value));
+    request.args().u8(crd).u8(kind).skip(4).u32(pwm).u8(on_off).u16(0).i32(time_ms).f32(value);
     return transact(connect_no, request);
 }
 MH_CTRL_ROW(QXTOB_Pwm_SetIoPwmOutput, cmd::kSetIoPwmOutput, 22, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "controller_commands/convert.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/param_ids.h"
 #include "controller_commands/value_readers.h"
@@ -58,13 +57,16 @@ int32_t QXTOB_Param_Set64(uint16_t connect_no, uint16_t id, uint16_t index, cons
     return write_param(connect_no, id, index, value8, 8);
 }
 
+int32_t QXTOB_Param_SetF32(uint16_t connect_no, uint16_t id, uint16_t index, double value) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(kCmdParamWrite);
+    request.args().u16(id).u16(index).f32(value);
+    return transact(connect_no, request);
+}
+
 int32_t QXTOB_Param_SetChangeSpeed(uint16_t connect_no, uint16_t axis, double speed, double time) {
     NetRequest request(kCmdParamWrite);
-    request.args()
-        .u16(param::kMaxSpeed)
-        .u16(static_cast<uint16_t>(axis & 0xFF))
-        .f32(narrow_to_f32(speed))
-        .f32(narrow_to_f32(time));
+    request.args().u16(param::kMaxSpeed).u16(static_cast<uint16_t>(axis & 0xFF)).f32(speed).f32(time);
     return transact(connect_no, request);
 }
 

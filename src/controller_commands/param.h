@@ -18,7 +18,11 @@ int32_t QXTOB_Param_Get32(uint16_t connect_no, uint16_t id, uint16_t index, void
 uint64_t QXTOB_Param_Get64(uint16_t connect_no, uint16_t id, uint16_t index);
 int32_t QXTOB_Param_Set32(uint16_t connect_no, uint16_t id, uint16_t index, const void* value4);
 int32_t QXTOB_Param_Set64(uint16_t connect_no, uint16_t id, uint16_t index, const void* value8);
-// Parameter 5 in its two-float form: the new speed and the change time, each rounded to f32.
+// An f32 parameter from a double (rounded to the nearest f32); a finite value beyond the f32
+// range gives 2 and nothing is sent.
+int32_t QXTOB_Param_SetF32(uint16_t connect_no, uint16_t id, uint16_t index, double value);
+// Parameter 5 in its two-float form: the new speed and the change time, each rounded to f32
+// (2, nothing sent, when either is beyond the f32 range).
 int32_t QXTOB_Param_SetChangeSpeed(uint16_t connect_no, uint16_t axis, double speed, double time);
 
 }  // namespace mh::ctrlcmd

@@ -157,10 +157,11 @@ TEST_F(TableEncoderTest, FramePlans) {
 }
 
 TEST_F(TableEncoderTest, CamAndContourPlans) {
-    std::vector<float> master(45), slave(45);
+    std::vector<double> master(45);
+    std::vector<float> slave(45);
     for (size_t i = 0; i < 45; ++i) master[i] = slave[i] = static_cast<float>(i);
     ASSERT_EQ(QXTOB_Cam_BeginTable(kConn, 0, 2, 1, 45), 0);
-    ASSERT_EQ(QXTOB_Cam_SendTable(kConn, 2, 45, master.data(), slave.data()), 0);
+    ASSERT_EQ(QXTOB_Cam_SendTable(kConn, 2, 45, master.data(), master.data()), 0);
     const auto cam = sent(cmd::kCamSendTable);
     ASSERT_EQ(cam.size(), 2u);
     EXPECT_EQ(le16at(cam[0], 6), 0);
@@ -219,7 +220,7 @@ TEST_F(TableEncoderTest, RefusalsBeforeAnythingIsSent) {
     uint32_t time[2] = {1, 2};
     int32_t pos[2] = {1, 2};
     double d[2] = {1, 2};
-    float f[2] = {1, 2};
+    double f[2] = {1, 2};
     // Count 0; a count that needs 65535 frames (a middle frame would carry 0xFFFF).
     EXPECT_EQ(QXTOB_Table_SendPtt(kConn, 0, 0, time, pos), 2);
     EXPECT_EQ(QXTOB_Table_SendPtt(kConn, 0, 30u * 65534u + 1u, time, pos), 2);
@@ -254,7 +255,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
     const uint16_t ell_axes[2] = {3, 4};
     const double cen[2] = {1.0, 2.0}, tgt[2] = {3.0, 4.0};
     const double ratios[2] = {1.5, -0.015};
-    const float cam_master[1] = {static_cast<float>(0.1)};
+    const double cam_master[1] = {0.1};
     struct Case {
         const char* name;
         uint16_t cmd;

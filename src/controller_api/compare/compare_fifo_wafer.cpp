@@ -129,7 +129,9 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
         num, ctrlcmd::kMaxHcmpFifoPoints, [&](int32_t* count) { return hcmp_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
             return hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
-        });
+        },
+        // The points travel as f32: one beyond that range refuses the table before its first frame.
+        [&] { return ctrlcmd::all_fit_f32(cmp_pos, num); });
 }
 
 // --- position ratios of a 2-D comparator ---------------------------------------------------------

@@ -22,16 +22,13 @@
 namespace mh::ctrlapi {
 namespace {
 
-using mh::ctrlcmd::narrow_to_f32;
-
 // Comparators a controller has; only the state reader checks the number.
 constexpr uint16_t kMaxHcmp = 3;
 // What a failed read of an f32 parameter delivers: the bit pattern 0xFFFFFFFF, a NaN.
 constexpr uint32_t kUnreadF32 = 0xFFFFFFFFu;
 
 uint16_t set_f32_param(uint16_t c, uint16_t id, uint16_t index, double value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(narrow_to_f32(value));
-    return to_status(set_param_u32(c, id, index, bits));
+    return to_status(QXTOB_Param_SetF32(c, id, index, value));
 }
 
 // A 32-bit parameter, or `unread` when the read fails.
@@ -400,5 +397,6 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
         [&](uint32_t first, uint32_t n) {
             return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
-        });
+        },
+        [] { return true; });  // f64 points: every finite value travels
 }

@@ -131,8 +131,7 @@ MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, doubl
     } else if (!all_finite({fDuty, fFre})) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNum(ConnectNo, PwmNo, num, ctrlcmd::narrow_to_f32(fDuty),
-                                                           ctrlcmd::narrow_to_f32(fFre)));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNum(ConnectNo, PwmNo, num, fDuty, fFre));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_output_num:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f,num:%d", ConnectNo, PwmNo,
                  fDuty, fFre, num);

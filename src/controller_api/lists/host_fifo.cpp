@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
@@ -55,10 +56,12 @@ HostFifo* fifo_for_records(uint16_t c, uint16_t Crd) {
 }
 
 // Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
-uint16_t fifo_append(uint16_t c, uint16_t Crd, const FifoRecord& record) {
+// A record whose value did not fit its field (none) is refused with 2 and nothing is queued.
+uint16_t fifo_append(uint16_t c, uint16_t Crd, const std::optional<FifoRecord>& record) {
+    if (!record) return kBadArgument;
     HostFifo* f = fifo_for_records(c, Crd);
     if (f == nullptr) return kNoFifoMemory;
-    std::memcpy(f->records[f->count], record.data(), kFifoRecordSize);
+    std::memcpy(f->records[f->count], record->data(), kFifoRecordSize);
     if (++f->count < kFifoBatchRecords) return kOk;
     return to_status(fifo_send(c, Crd));
 }
@@ -175,12 +178,14 @@ uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t 
                                                    double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
-    const FifoRecord r = mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    const std::optional<FifoRecord> r =
+        mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    if (!r) return kBadArgument;
     // The same profile again changes nothing on the controller: it is not queued twice.
     HostFifo* f = fifo_for_records(ConnectNo, Crd);
     if (f == nullptr) return kNoFifoMemory;
-    if (std::memcmp(f->last_profile, r.data(), kFifoRecordSize) == 0) return kOk;
-    std::memcpy(f->last_profile, r.data(), kFifoRecordSize);
+    if (std::memcmp(f->last_profile, r->data(), kFifoRecordSize) == 0) return kOk;
+    std::memcpy(f->last_profile, r->data(), kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r);
 }
 

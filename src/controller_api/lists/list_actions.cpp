@@ -131,7 +131,8 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark));
-    } else if (Crd > kMaxCrd) {
+    } else if (Crd > kMaxCrd || !mh::ctrlcmd::fits_f32(dist)) {
+        // A distance the f32 field cannot carry is refused before the FIFO is flushed.
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);

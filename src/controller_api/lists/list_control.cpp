@@ -86,7 +86,6 @@ using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kNotSupported;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::list_command;
-using mh::ctrlapi::narrow_to_f32;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::QXTOB_Conti_Delay;
 using mh::ctrlapi::QXTOB_Conti_GetRunState;
@@ -94,6 +93,7 @@ using mh::ctrlapi::QXTOB_Conti_ReadCurrentMark;
 using mh::ctrlapi::QXTOB_Motion_CheckDoneEx;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::QXTOB_Param_SetF32;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_vector_s_profile;
 using mh::ctrlapi::stop_multicoor;
@@ -253,8 +253,7 @@ MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double 
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_SetOverride(ConnectNo, Crd, Percent));
     } else {
-        const float value = narrow_to_f32(Percent);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kContiOverride, Crd, &value));
+        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kContiOverride, Crd, Percent));
     }
     TOB_CALL_LOG(status, "tob_conti_set_override:ConnectNo:%d,Crd:%d,Percent:%f", ConnectNo, Crd, Percent);
     return status;

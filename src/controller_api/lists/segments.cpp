@@ -68,9 +68,11 @@ ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const doubl
     return arc;
 }
 
-// A direct arc: the milli form without the FIFO flush, every other form after it.
+// A direct arc: the milli form without the FIFO flush, every other form after it. An arc whose
+// values its form cannot carry is refused (2) before the flush.
 int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     const ListForm form = segment_form(c);
+    if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
     if (form != ListForm::kMilli) fifo_flush_before(c, Crd);
     arc.crd = low8(Crd);
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
@@ -78,9 +80,10 @@ int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
 
 // The angle arcs know only the float8 and the double form, by the profile level.
 int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
+    const ListForm form = feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
+    if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
     fifo_flush_before(c, Crd);
     arc.crd = low8(Crd);
-    const ListForm form = feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 

@@ -3,10 +3,7 @@
 // gear follow profile and the grant error protection of an axis. The gearing exports answer a
 // bad connection number with 2 and, like the cam moves and the grant error exports, write no
 // log line.
-#include <vector>
-
 #include "controller_api/call_template.h"
-#include "controller_commands/convert.h"
 #include "controller_commands/coupling.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -19,19 +16,13 @@ constexpr uint32_t kCamMaxPoints = 1000;
 // The follow profile holds no ratio; this is what is read back.
 constexpr double kFollowRatio = 1.0;
 
-std::vector<float> to_f32(const double* values, uint32_t count) {
-    std::vector<float> out(count);
-    for (uint32_t i = 0; i < count; ++i) out[i] = ctrlcmd::narrow_to_f32(values[i]);
-    return out;
-}
-
+// A point beyond the f32 range refuses the table before its head is sent.
 int32_t cam_table(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
                   const double* pMasterPos, const double* pSlavePos, uint16_t SrcMode) {
-    const std::vector<float> master = to_f32(pMasterPos, Count);
-    const std::vector<float> slave = to_f32(pSlavePos, Count);
+    if (!ctrlcmd::cam_points_fit(Count, pMasterPos, pSlavePos)) return ctrlcmd::kBadArgument;
     const int32_t status = ctrlcmd::QXTOB_Cam_BeginTable(ConnectNo, MasterAxisNo, SlaveAxisNo, SrcMode, Count);
     if (status != ctrlcmd::kOk) return status;
-    return ctrlcmd::QXTOB_Cam_SendTable(ConnectNo, SlaveAxisNo, Count, master.data(), slave.data());
+    return ctrlcmd::QXTOB_Cam_SendTable(ConnectNo, SlaveAxisNo, Count, pMasterPos, pSlavePos);
 }
 
 // The gearing exports' connection check: 2 for a number above 254.
