@@ -7,7 +7,8 @@
  * - Card numbers are 0..15. A number above 15 gives 9 from a call that returns a status and 0
  *   from a call that returns a value, unless its comment names another value; it is checked
  *   before any record is read or anything is sent.
- * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
+ *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18

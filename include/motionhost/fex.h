@@ -6,7 +6,8 @@
  * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is
  *   sent; the call returns at once, with no log line and no time recorded, except the calls that
  *   preset their status to 9 and log that refusal like any failure.
- * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
+ *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces (a counted

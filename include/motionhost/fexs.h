@@ -7,7 +7,8 @@
  * - Connection numbers are 0..254. A number above 254 gives 9 before any record is read or
  *   anything is sent; the refused call is still logged by the log rule of tob.h, except the calls
  *   that say they return at once.
- * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
+ *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call says it is skipped.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18

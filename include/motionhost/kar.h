@@ -7,7 +7,8 @@
  *   sent; the call returns at once, with no log line and no time recorded, except the calls that
  *   preset their status to 9 and log that refusal like any failure. A call that returns a value
  *   instead of a status gives 0 (0.0) for it, unless its comment names another value.
- * - A number that does not fit the wire field it travels in gives 2 and nothing is sent.
+ * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
+ *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
