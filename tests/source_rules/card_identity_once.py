@@ -18,7 +18,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import source_files  # noqa: E402
+from source_files import code_only, source_files  # noqa: E402
 
 IDENTITY_FILE = "card_access/card_types.h"
 
@@ -45,20 +45,12 @@ RULES = [
 # The controller family has card-type-like words of its own; the rule covers the card family.
 CARD_LAYERS = ("card_access", "card_commands", "card_models", "card_api", "calc", "calc_api")
 
-COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-
-
-def blank(m: re.Match) -> str:
-    """A comment or string literal as spaces, its line breaks kept, so line numbers hold."""
-    return re.sub(r"[^\n]", " ", m.group(0))
-
-
 def main(src: pathlib.Path) -> int:
     faults = []
     for rel, raw in source_files(src):
         if rel == IDENTITY_FILE or rel.split("/")[0] not in CARD_LAYERS:
             continue
-        text = COMMENT_OR_STRING.sub(blank, raw)
+        text = code_only(raw)
         lines = raw.splitlines()
         seen = set()
         for pattern, what in RULES:

@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import source_files  # noqa: E402
+from source_files import code_only, source_files  # noqa: E402
 
 COMMAND_LAYERS = ("card_commands", "controller_commands")
 # Lines that make a float the host keeps and never sends, each with its reason.
@@ -31,20 +31,12 @@ RULES = [
     (re.compile(r"[(,]\s*(?:const\s+)?float\s+\w+\s*(?=[,)=])"), "float parameter"),
 ]
 
-COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-
-
-def blank(m: re.Match) -> str:
-    """A comment or string literal as spaces, its line breaks kept, so line numbers hold."""
-    return re.sub(r"[^\n]", " ", m.group(0))
-
-
 def main(src: pathlib.Path) -> int:
     faults = []
     for rel, raw in source_files(src):
         if rel.split("/")[0] not in COMMAND_LAYERS:
             continue
-        text = COMMENT_OR_STRING.sub(blank, raw)
+        text = code_only(raw)
         lines = raw.splitlines()
         for pattern, what in RULES:
             for m in pattern.finditer(text):

@@ -1,5 +1,6 @@
 """The source files the rules read: every header, source and .def file below src, in path order."""
 import pathlib
+import re
 from typing import Iterator, Tuple
 
 
@@ -9,3 +10,12 @@ def source_files(src: pathlib.Path) -> Iterator[Tuple[str, str]]:
         if path.suffix not in (".h", ".cpp", ".def"):
             continue
         yield path.relative_to(src).as_posix(), path.read_text(encoding="utf-8", errors="replace")
+
+
+COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def code_only(text: str) -> str:
+    """The text with every comment and string literal turned into spaces, its line breaks kept,
+    so that line numbers hold."""
+    return COMMENT_OR_STRING.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
