@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -26,12 +25,6 @@ constexpr size_t kFollowReplyFirstAt = 20;
 constexpr size_t kFollowReplySecondAt = 276;
 constexpr size_t kPointBytes = 8;
 
-// A double as the f32 a table carries; nullopt when it is not finite or does not fit.
-std::optional<float> table_f32(double v) {
-    if (!std::isfinite(v)) return std::nullopt;
-    return wire::checked_f32(v);
-}
-
 // How many entries of a counted reply the caller gets: min(count, capacity, maximum); `status`
 // is 100 when the count is more than that (the places are filled all the same), else 0.
 struct Take {
@@ -50,10 +43,8 @@ uint16_t send_follow_table(CardContext* ctx, uint16_t command, const uint16_t (&
     card::Request<> request(command, kFollowRequestBytes);
     for (size_t i = 0; i < head_words; ++i) request.u16(6 + 2 * i, head[i]);
     for (uint16_t i = 0; i < segment; ++i) {
-        const std::optional<float> a = table_f32(first[i]);
-        const std::optional<float> b = table_f32(second[i]);
-        if (!a || !b) return kCardBadArgument;
-        request.f32(kFollowFirstAt + 4 * size_t{i}, *a).f32(kFollowSecondAt + 4 * size_t{i}, *b);
+        if (!wire::finite_f32(first[i]) || !wire::finite_f32(second[i])) return kCardBadArgument;
+        request.f32(kFollowFirstAt + 4 * size_t{i}, first[i]).f32(kFollowSecondAt + 4 * size_t{i}, second[i]);
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);

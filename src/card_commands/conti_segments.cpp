@@ -1,6 +1,5 @@
 #include "card_commands/conti_segments.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "card_access/card_status.h"
@@ -9,6 +8,7 @@
 #include "card_commands/io.h"
 #include "card_commands/scaled_values.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 namespace {
@@ -77,7 +77,7 @@ bool scale_pair(const card::CardContext* ctx, uint8_t crd, bool relative, uint16
 
 bool finite_values(const double* v, size_t n, bool f32) {
     for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i]) || (f32 && std::fabs(v[i]) > FLT_MAX)) return false;
+        if (!std::isfinite(v[i]) || (f32 && !wire::fits_f32(v[i]))) return false;
     return true;
 }
 
@@ -113,7 +113,7 @@ bool arc_unit_fits(const ContiArcUnit& a, bool f32) {
     if (a.n > kListArcAxesMax) return false;
     if (a.n > 0 && (a.axes == nullptr || a.ends == nullptr || a.centres == nullptr)) return false;
     const size_t centres = std::min<size_t>(a.n, kArcCentreSlots);
-    return std::isfinite(a.radius) && (!f32 || std::fabs(a.radius) <= FLT_MAX) && finite_values(a.ends, a.n, f32) &&
+    return std::isfinite(a.radius) && (!f32 || wire::fits_f32(a.radius)) && finite_values(a.ends, a.n, f32) &&
            finite_values(a.centres, centres, f32);
 }
 

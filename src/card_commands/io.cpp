@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <iterator>
 
@@ -12,6 +11,7 @@
 #include "card_commands/card_senders.h"
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -272,7 +272,7 @@ uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
     const double at20 = f.mode == kPwmFollowOutFloat ? f.max_value : f.out_value;
     int32_t w20 = 0, w28 = 0;
     if (!thousandths(std::fabs(at20), &w20) || (two && !thousandths(std::fabs(f.max_vel), &w28)) ||
-        (two && (!std::isfinite(as_float) || std::fabs(as_float) > FLT_MAX)))
+        (two && !wire::finite_f32(as_float)))
         return kCardBadArgument;
     card::Request<> request(kCmdContiSetPwmFollowSpeed, 32);
     request.u8(12, crd).u8(13, channel).u8(24, f.mode).i32(20, w20);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
 #include "card_commands/card_senders.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -24,9 +24,7 @@ using card::kCardOk;
 namespace {
 
 // f32 narrowing of a finite double that stays finite.
-bool fits_f32(double v) {
-    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+using wire::finite_f32;
 
 uint16_t exchange(CardContext* ctx, card::PacketWriter& request, card::Reply<>& reply) {
     return card::card_transact(ctx, request, reply);
@@ -37,7 +35,7 @@ uint16_t write_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, 
                       const double* values) {
     if (n != 0 && values == nullptr) return kCardBadArgument;
     for (uint32_t i = 0; i < n; ++i)
-        if (!fits_f32(values[i])) return kCardBadArgument;
+        if (!finite_f32(values[i])) return kCardBadArgument;
     uint16_t status = kCardOk;
     for (uint32_t block = 0; block * kLeadscrewBlock < n; ++block) {
         const uint32_t first = block * kLeadscrewBlock;
@@ -137,7 +135,7 @@ uint16_t Comp_SetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axi
     if (n > kLeadscrewUnitMax || (n != 0 && values == nullptr)) return kCardBadArgument;
     if (!std::isfinite(startpos) || !std::isfinite(lenpos)) return kCardBadArgument;
     for (uint32_t i = 0; i < n; ++i)
-        if (!fits_f32(values[i])) return kCardBadArgument;
+        if (!finite_f32(values[i])) return kCardBadArgument;
     card::Request<> request(id, 28 + 4 * static_cast<size_t>(n));
     request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
     for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, values[i]);

@@ -3,7 +3,6 @@
 // open list of the mapped coordinate system as the narrow action requests (172, 173, 171; 143 on
 // the two card types whose firmware has only the legacy delayed output). Times become whole
 // milliseconds through checked conversions: a value that does not fit gives 2, nothing sent.
-#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -37,7 +37,7 @@ uint16_t send_action(uint16_t card_no, uint16_t crd, cardcmd::ContiIoAction a) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!mapped_list_crd(*c, crd, &a.crd)) return kStatusBadArgument;
-    if (!std::isfinite(a.value) || std::fabs(a.value) > FLT_MAX) return kStatusBadArgument;
+    if (!wire::finite_f32(a.value)) return kStatusBadArgument;
     return cardcmd::Conti_AddIoAction(c, a);
 }
 

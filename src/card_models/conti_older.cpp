@@ -8,7 +8,6 @@
 // so a refused segment (by the range and slot checks or by the card) leaves them as they were.
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 
 #include "card_commands/card_senders.h"
@@ -23,6 +22,7 @@
 #include "link/log.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 
@@ -505,8 +505,7 @@ uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, 
                              const double* pos_list, uint16_t posi_mode, const ContiLineIo& io, int32_t mark) {
     // The action's values are checked with the targets, before anything is sent or stored.
     const double reverse_ms = io.reverse_time_s * 1000.0;
-    if (!std::isfinite(io.value) || std::fabs(io.value) > FLT_MAX || !std::isfinite(reverse_ms) ||
-        std::fabs(reverse_ms) >= 2147483648.0)
+    if (!wire::finite_f32(io.value) || !std::isfinite(reverse_ms) || std::fabs(reverse_ms) >= 2147483648.0)
         return kStatusBadArgument;
     return line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode, [&](const Segment& s, const double*) {

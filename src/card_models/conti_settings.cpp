@@ -3,7 +3,6 @@
 // look-ahead, command end, the speed ratio, the involute flag (host side) and the interpolation
 // map. Reals that become integers on the card go through checked conversions: a value that does
 // not fit gives 2 and nothing is written.
-#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +15,7 @@
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
 #include "platform/sync.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -25,7 +25,7 @@ using card::CardContext;
 using card::kCardType9A1E;
 
 // A real the card keeps as f32: finite and within the f32 range.
-bool fits_f32(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+using wire::finite_f32;
 
 // The getters of the value-returning accessors: status 0 after the crd checks, and the value
 // read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
@@ -93,7 +93,7 @@ uint16_t mh::models::q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint1
 
 uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
     MH_LIST_CARD(card_no, crd);
-    if (!models::fits_f32(percent)) return kStatusBadArgument;
+    if (!models::finite_f32(percent)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, percent);
 }
 
@@ -101,8 +101,8 @@ uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, dou
                                              double tacc, double tdec, double stop_vel) {
     MH_LIST_CARD(card_no, crd);
     int32_t acc_ms = 0, dec_ms = 0;
-    if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::fits_f32(min_vel) ||
-        !models::fits_f32(max_vel) || !models::fits_f32(stop_vel))
+    if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::finite_f32(min_vel) ||
+        !models::finite_f32(max_vel) || !models::finite_f32(stop_vel))
         return kStatusBadArgument;
     card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, acc_ms);
     // The 0x9A1E firmware keeps no separate deceleration, start and stop speed of a list.
@@ -153,7 +153,7 @@ uint16_t mh::models::q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, dou
 
 uint16_t mh::models::q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
     MH_LIST_CARD(card_no, crd);
-    if (!models::fits_f32(max_vel)) return kStatusBadArgument;
+    if (!models::finite_f32(max_vel)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
 }
 
@@ -196,8 +196,8 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
     if (k > models::kByteIndexMax) return kStatusBadArgument;
     const bool newer = card::card_newer_by_type_or_info(*c);
     const bool error_fits =
-        newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
-    if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::fits_f32(lookahead_acc))
+        newer ? models::finite_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
+    if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::finite_f32(lookahead_acc))
         return kStatusBadArgument;
     // The first write the card refuses ends the sequence.
     if (const uint16_t s = card::MSetting_SetLookaheadEnable(c, k, static_cast<uint8_t>(enable)); s != kStatusOk)
@@ -297,7 +297,7 @@ uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd,
 }
 
 uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
-    if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
+    if (!(percent >= 0.0) || !models::finite_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
     if (k > models::kByteIndexMax) return kStatusBadArgument;
     if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, percent);

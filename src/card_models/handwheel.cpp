@@ -29,6 +29,7 @@
 #include "card_models/models.h"
 #include "card_models/startup.h"
 #include "platform/clock.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -259,9 +260,7 @@ uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* cha
 uint16_t mh::models::q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!latch_axis_ok(*c, axis) || !std::isfinite(filter) ||
-        std::fabs(filter) > static_cast<double>(std::numeric_limits<float>::max()))
-        return kStatusBadArgument;
+    if (!latch_axis_ok(*c, axis) || !wire::finite_f32(filter)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, filter);
 }
 

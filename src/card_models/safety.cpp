@@ -19,6 +19,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -249,8 +250,7 @@ uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint1
     if (c == nullptr) return kStatusNotOpen;
     const int64_t scaled = static_cast<int64_t>(value2) * models::kLscScale;
     if (!models::fits_byte(axis) || scaled > std::numeric_limits<int32_t>::max() ||
-        scaled < std::numeric_limits<int32_t>::min() || !std::isfinite(value5) ||
-        std::fabs(value5) > static_cast<double>(std::numeric_limits<float>::max()))
+        scaled < std::numeric_limits<int32_t>::min() || !wire::finite_f32(value5))
         return kStatusBadArgument;
     card::MSetting_SetLscConfig1(c, axis, value1);
     card::MSetting_SetLscConfig2(c, axis, static_cast<int32_t>(scaled));

@@ -28,18 +28,8 @@ constexpr T thousandths_truncated(double units) {
 // Whether a double travels in a 32-bit float field: false for a finite value whose nearest f32
 // is an infinity (the call gives 2 and sends nothing). The writers check it themselves; a call
 // that sends several requests asks it of every value before the first.
+using wire::all_fit_f32;
 using wire::fits_f32;
-constexpr bool all_fit_f32(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!fits_f32(v)) return false;
-    return true;
-}
-// The same for n values of an array (null with n 0 is fine).
-constexpr bool all_fit_f32(const double* values, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (!fits_f32(values[i])) return false;
-    return true;
-}
 
 // BASIC numbers travel as signed 64-bit fixed point with 32 fraction bits.
 inline constexpr double kBasicFixedOne = 4294967296.0;             // 2^32

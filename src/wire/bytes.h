@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -64,6 +65,21 @@ constexpr bool fits_f32(double v) {
     constexpr double overflow = 0x1.ffffffp127;  // from here on the nearest f32 is an infinity
     const bool finite = v - v == 0.0;            // false for a NaN and for the infinities
     return !finite || (v > -overflow && v < overflow);
+}
+// A finite double that fits a float field: the check of the calls that refuse NaN and the
+// infinities as well.
+constexpr bool finite_f32(double v) { return v - v == 0.0 && fits_f32(v); }
+// fits_f32 of every value: a call that sends several requests asks it before the first.
+constexpr bool all_fit_f32(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!fits_f32(v)) return false;
+    return true;
+}
+// The same for n values of an array (null with n 0 is fine).
+constexpr bool all_fit_f32(const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!fits_f32(values[i])) return false;
+    return true;
 }
 // The f32 a double travels as where no writer lays the field (register images, bit patterns);
 // nullopt when it does not fit, and the caller gives 2 before anything is sent.

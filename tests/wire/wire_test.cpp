@@ -209,6 +209,11 @@ TEST(FloatFields, ValuesBeyondTheF32RangeFailTheWriter) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(fits_f32(c.v), c.fits);
         EXPECT_EQ(checked_f32(c.v).has_value(), c.fits);
+        EXPECT_EQ(finite_f32(c.v), c.fits && std::isfinite(c.v));
+        EXPECT_EQ(all_fit_f32({1.0, c.v, 2.0}), c.fits);
+        const double row_of_three[] = {1.0, 2.0, c.v};
+        EXPECT_EQ(all_fit_f32(row_of_three, 3), c.fits);
+        EXPECT_TRUE(all_fit_f32(row_of_three, 2));
 
         std::array<uint8_t, 8> buf{};
         ByteWriter w(buf.data(), buf.size());
@@ -236,6 +241,8 @@ TEST(FloatFields, ValuesBeyondTheF32RangeFailTheWriter) {
     w.f32(0, std::numeric_limits<double>::quiet_NaN());
     EXPECT_TRUE(w.ok());
     EXPECT_TRUE(std::isnan(load<float>(buf.data())));
+    EXPECT_FALSE(finite_f32(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(all_fit_f32(nullptr, 0));
 }
 
 TEST(RowPacker, UnpacksFieldsAndTouchesNothingWhenShort) {

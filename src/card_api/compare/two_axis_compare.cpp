@@ -2,7 +2,6 @@
 // unit forms and the PWM output in the card's own form (f64 on the 0x7339 platform, f32 or
 // integer words elsewhere), and the forced output.
 #include <cmath>
-#include <optional>
 
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
@@ -18,10 +17,7 @@ namespace {
 namespace cc = mh::cardcmd;
 
 // A value the card takes as f32 must stay a finite number there.
-bool finite_as_f32(double v) {
-    const std::optional<float> f = mh::wire::checked_f32(v);
-    return f && std::isfinite(*f);
-}
+using mh::wire::finite_f32;
 
 template <class T, class V>
 void put(T* out, V v) {
@@ -45,7 +41,7 @@ MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t 
                                        uint16_t cmp_logic, int32_t time, uint16_t p1, double p2, int32_t p3,
                                        uint16_t p4, uint16_t p5) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
-        if (!finite_as_f32(p2)) return kBadArgument;
+        if (!finite_f32(p2)) return kBadArgument;
         return models::q7216_hcmp_set_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source,
                                                     error, cmp_logic, time, p1, p2, p3, p4, p5);
     });
@@ -110,7 +106,7 @@ MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint
             if (!mh::platform::all_finite({x_cmp_error, y_cmp_error})) return kBadArgument;
             return cc::Compare_SetHcmp2dConfigUnitF64(&c, low8(hcmp), cfg);
         }
-        if (!finite_as_f32(x_cmp_error) || !finite_as_f32(y_cmp_error)) return kBadArgument;
+        if (!finite_f32(x_cmp_error) || !finite_f32(y_cmp_error)) return kBadArgument;
         return cc::Compare_SetHcmp2dConfigUnit(&c, low8(hcmp), cfg);
     });
     KAR_LOG(status,
@@ -156,7 +152,7 @@ MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, doubl
             if (!mh::platform::all_finite({x_cmp_pos, y_cmp_pos})) return kBadArgument;
             return cc::Compare_AddHcmp2dPointUnitF64(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
         }
-        if (!finite_as_f32(x_cmp_pos) || !finite_as_f32(y_cmp_pos)) return kBadArgument;
+        if (!finite_f32(x_cmp_pos) || !finite_f32(y_cmp_pos)) return kBadArgument;
         return cc::Compare_AddHcmp2dPointUnit(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_add_point_unit:CardNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d", CardNo,
@@ -207,7 +203,7 @@ MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
             if (!mh::platform::all_finite({duty, freq})) return kBadArgument;
             return cc::Compare_SetHcmp2dPwmOutput(&c, low8(hcmp), low8(pwm_enable), duty, freq, pwm_number);
         }
-        if (!finite_as_f32(duty) || !finite_as_f32(freq)) return kBadArgument;
+        if (!finite_f32(duty) || !finite_f32(freq)) return kBadArgument;
         return cc::Compare_SetHcmp2dPwmWords(&c, hcmp, pwm_enable, duty, freq, pwm_number);
     });
     KAR_LOG(status, "kar_hcmp_2d_set_pwmoutput:CardNo:%d,hcmp:%d,pwm_enable:%d,duty:%f,freq:%f,pwm_number:%d", CardNo,

@@ -9,7 +9,6 @@
 // given. Times in seconds travel as whole milliseconds; a time that does not fit, a value outside
 // the f32 range or a number the request cannot carry gives 2 and nothing is sent. A bad card
 // number gives 9 at once, without a line, except in the input wait with an action, which logs it.
-#include <cfloat>
 #include <cmath>
 
 #include "card_api/export_prelude.h"
@@ -18,6 +17,7 @@
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ enum class Output : uint8_t { kDigital, kPwm };
 
 // Sends one action record in the card's form, with `crd` as the record's coordinate system.
 uint16_t send_action(CardContext& c, Output kind, uint16_t crd, ContiIoAction a) {
-    if (crd > UINT8_MAX || !std::isfinite(a.value) || std::fabs(a.value) > FLT_MAX) return kBadArgument;
+    if (crd > UINT8_MAX || !mh::wire::finite_f32(a.value)) return kBadArgument;
     a.crd = static_cast<uint8_t>(crd);
     if (io_action_wide(c))
         return kind == Output::kPwm ? cardcmd::Conti_AddPwmActionWide(&c, a) : cardcmd::Conti_AddIoActionWide(&c, a);

@@ -4,7 +4,6 @@
 // that fails leaves the parameter layer's failure value in it. A bad card number gives 9 at once,
 // without a line, except in the path error and the mode words, which log the failed call (the
 // arc blend getter excepted).
-#include <cfloat>
 #include <cmath>
 
 #include "card_api/export_prelude.h"
@@ -14,6 +13,7 @@
 #include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32
 MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The card keeps it as f32.
-        if (!(std::fabs(patherr) <= FLT_MAX)) return kBadArgument;
+        if (!mh::wire::finite_f32(patherr)) return kBadArgument;
         return packed_or_sent(
             CardNo,
             [&] {

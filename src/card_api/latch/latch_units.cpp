@@ -1,12 +1,12 @@
 // Latch units and software latch units of the newer firmware, their stop-axis lists and the
 // output pulsed on a capture. Each call is one request; the card keeps the state.
-#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
 #include "card_api/export_prelude.h"
 #include "card_commands/latch_units.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool bytes_fit(std::initializer_list<uint16_t> values) {
         if (v > UINT8_MAX) return false;
     return true;
 }
-bool f32_fits(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+using mh::wire::finite_f32;
 
 template <class T>
 void put(T* out, T v) {
@@ -107,7 +107,7 @@ MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_m
                                  double filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({latch, ltc_mode, ltc_source}) || !f32_fits(filter)) return kBadArgument;
+    if (!bytes_fit({latch, ltc_mode, ltc_source}) || !finite_f32(filter)) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_mode),
                                                   static_cast<uint8_t>(ltc_source), filter);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_set_mode:CardNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", CardNo,
@@ -206,7 +206,7 @@ MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t l
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({latch, ltc_enable, ltc_mode, ltc_logic}) || !f32_fits(filter)) return kBadArgument;
+    if (!bytes_fit({latch, ltc_enable, ltc_mode, ltc_logic}) || !finite_f32(filter)) return kBadArgument;
     const uint16_t status =
         cc::SoftLatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable),
                                   static_cast<uint8_t>(ltc_mode), ltc_inbit, static_cast<uint8_t>(ltc_logic), filter);

@@ -17,6 +17,7 @@
 #include "card_commands/handwheel.h"
 #include "card_commands/motion.h"
 #include "card_commands/param_ids.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::get_handwheel_inmode_decimals;
 using mh::cardapi::get_handwheel_inmode_extern_decimals;
@@ -54,9 +55,7 @@ bool ratios_fit(uint16_t n, const double* ratios) {
 bool bytes_fit(std::initializer_list<uint16_t> values) {
     return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
 }
-bool f32_fits(double v) {
-    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+using mh::wire::finite_f32;
 int32_t truncated(double v) { return mh::card::truncate_to_i32(v); }
 
 template <class T>
@@ -353,7 +352,7 @@ MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double*
 
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!f32_fits(frequancy)) return kBadArgument;
+        if (!finite_f32(frequancy)) return kBadArgument;
         return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kEncoderFilter, axis, frequancy);
     });
     KAR_LOG(status, "kar_set_axis_handwheel_encoder_filter_frequancy:CardNo:%d,axis:%d,frequancy:%f", CardNo, axis,

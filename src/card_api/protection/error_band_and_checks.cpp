@@ -8,7 +8,6 @@
 // Kept as the card family has always done it: the threshold readers answer 0 once the card
 // number has passed and leave 0xFFFF (pulses) or 4294967296.0 (units) when the card cannot be
 // read.
-#include <cfloat>
 #include <cmath>
 
 #include "card_api/export_prelude.h"
@@ -18,6 +17,7 @@
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::param_get_export;
 using mh::cardapi::param_set;
@@ -143,7 +143,7 @@ uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!std::isfinite(error) || std::fabs(error) > FLT_MAX) return kBadArgument;
+        if (!mh::wire::finite_f32(error)) return kBadArgument;
         return param_set(c, cardcmd::param::kCountErrorUnits, axis, error);
     });
     if (log_rule_standard(status))

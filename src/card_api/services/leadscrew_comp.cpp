@@ -243,8 +243,7 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
     // Both tables travel as f32: a value beyond that range is refused before the first is sent.
-    const auto fits = [n](const double* v) { return std::all_of(v, v + n, mh::wire::fits_f32); };
-    if (!fits(positive) || !fits(negative)) return kBadArgument;
+    if (!mh::wire::all_fit_f32(positive, n) || !mh::wire::all_fit_f32(negative, n)) return kBadArgument;
     return blocks_or_single(
         [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },

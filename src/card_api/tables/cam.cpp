@@ -19,7 +19,7 @@ constexpr uint32_t kCamTableMaxPoints = 1000;
 // Every value finite and within the f32 range the table carries.
 bool finite_f32(const double* a, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
-        if (!std::isfinite(a[i]) || !mh::wire::fits_f32(a[i])) return false;
+        if (!mh::wire::finite_f32(a[i])) return false;
     return true;
 }
 
