@@ -235,9 +235,10 @@ MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double va
 /* Target position: pulses (q9623: whole units), 0 when it cannot be read. */
 MH_API int32_t q7216_get_target_position(uint16_t card_no, uint16_t axis);
 MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis);
-/* Target(s) in units; axis 255 fills one value per axis. target holds 128 entries. Returns 0 after
- * a command read, whatever it gave (the values are then 0); the read's status on the 0x7339
- * platform. */
+/* Target(s) in units; axis 255 fills one value per axis. target holds 128 entries. The values are
+ * written only from a read that succeeded. Through command 15 (a newer card off the 0x7339
+ * platform without a fast read) a reply short of them gives 18 and any other failed read 0; on
+ * the 0x7339 platform a failed read gives its status. */
 MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target);
 
 /* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. */
@@ -874,6 +875,9 @@ MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, 
 MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable);
 MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre);
 MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre);
+/* The list forms (crd's low four bits below the card's count, else 2) address the list of crd as
+ * the segments do: on the older command set off the 0x7339 platform 0 is list 2, 1 list 3, 2 and
+ * 128 list 4, 3 and 129 list 5; every other number, and every number elsewhere, as given. */
 MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
                                            double fFre);
 /* A PWM output following the speed of the list of crd (pwm_no 0 to 11). */
@@ -889,7 +893,9 @@ MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t 
 
 /* DA outputs 0 to 2 in volts: 0 to 10 V in 12 bits (the sign is dropped; above 10 V gives 2), or
  * millivolts on cards that take them (-32.768 to 32.767 V). 10 V itself gives the full code 0xFFF
- * (the 12 bits are not wrapped to 0). AD inputs in volts. */
+ * (the 12 bits are not wrapped to 0). A millivolt output is read back twice, the second time as a
+ * signed word, which gives Vout; the first failing read's status leaves Vout as it was. AD inputs
+ * in volts. */
 MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable);
 MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable);
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout);
@@ -1234,7 +1240,12 @@ MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_
  * must be idle (4). q7216_set_move_curve gives 2 for a card number above 15. */
 MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time);
 MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time);
-/* Soft-limit settings read back (pulses; the q9623 form from thousandths, truncated). */
+/* Soft-limit settings read back (pulses; the q9623 form from thousandths, truncated). Off the
+ * 0x7339 platform q7216_get_config_softlimit returns 0 and hands back the failure values of the
+ * reads that fail: 255 for enable and sl_action, 0 for source_sel (any source above 1 reads as 0),
+ * -1 for the limits; on the platform a failed read gives its status, the outputs as they were.
+ * q9623_get_config_softlimit sets the five outputs to 0 first; a failed read gives its status with
+ * the values read before it. */
 MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
@@ -1275,7 +1286,9 @@ MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
  * point actions 1-3 and 5-8 (and 14 in the multi compare) actpara is an output bit counted from
  * 0: the q7216 and q9862 calls send it + 1 and accept at most bit 15 (16 in the start-position
  * form; 20 on cards of type 0x8152, 0x8153, 0x9862 and 0x9A1E off the 0x7339 platform; the multi
- * compare limits only those cards), else 2. The point calls accept, unless the card runs in
+ * compare limits only those cards), else 2; a negative actpara passes (-1 arrives as 0). The
+ * one-point compare calls (q7216_*_cmp_config*, q7216_*config_CMP_PIN) give 2 for an axis at or
+ * above the card's axis count. The point calls accept, unless the card runs in
  * bus-axis mode, an axis below 64 or 255 on a card of at most 128 axes, else 2. The value
  * readers give 0 when their read fails; the multi readers give the card's code instead of the
  * value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails. */

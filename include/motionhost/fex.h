@@ -28,7 +28,8 @@
  * with the bus axes, pulse equivalents, profile, latch and vector caches). Other cards are left
  * as they are. */
 MH_API void fex_board_init(uint16_t card_no);
-/* The number of bus axes (command 1000); the value is written only on success. */
+/* The number of bus axes (command 1000); the value is written only on success. A reply without
+ * the count's two bytes gives 18. */
 MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count);
 
 /* ==== Fieldbus: master and slaves, objects and drive words, node IO, PDO ====

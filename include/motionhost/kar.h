@@ -230,7 +230,9 @@ MH_API uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* e
 /* Target position and speeds. */
 MH_API int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis);
 /* target holds 128 entries. Axis 255 writes one per axis, other axes one. 24 on a card of the
- * older command set. */
+ * older command set. A newer card off the 0x7339 platform without a fast read is asked with
+ * command 15: a reply short of the values gives 18, any other failed read 0, the target left as
+ * it was in both. */
 MH_API uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target);
 MH_API double kar_read_current_speed(uint16_t CardNo, uint16_t axis);
 /* speed holds 128 entries. Axis 255 writes one per axis, other axes one. */
@@ -1134,6 +1136,10 @@ MH_API uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t
 /* Soft limits in pulses (the newer cards keep thousandths), and in units. */
 MH_API uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                   uint16_t SL_action, int32_t N_limit, int32_t P_limit);
+/* Read back on the newer command set: the five outputs are set to 0 first, and a failed read gives
+ * its status with the values read before it. On the older command set off the 0x7339 platform the
+ * call returns 0 and a read that fails hands back its failure value: 255 for enable and SL_action,
+ * 0 for source_sel (any source above 1 reads as 0), -1 for N_limit and P_limit. */
 MH_API uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                   uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit);
 MH_API uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
@@ -1830,7 +1836,9 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
  * finite number, or whose thousandths do not fit, gives 2 and nothing is sent. The point lists
  * take, unless the card runs in bus-axis mode, axes below 64 or 255. The count readers give 2 for
  * a bad axis and the read's status when it fails (the count untouched). The cycle forms give 24
- * on the older command set. */
+ * on the older command set. On the older command set the output bit of kar_compare_add_point,
+ * _XD, _multi and _extern goes to the card as actpara + 1: a bit above the card's highest gives
+ * 2, a negative actpara passes (-1 arrives as 0). */
 MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
@@ -1892,7 +1900,9 @@ MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
  * (hcmp 0 to 5 where a call checks it): a mode, an axis with its source, an output logic and
  * pulse time, single points, linear runs, a table, a state and a clear. Positions in pulses, or
  * f64 user units in the _unit forms (a value that is not a finite number gives 2). A compare unit
- * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. */
+ * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. The one-point compare
+ * calls (kar_set_cmp_config to kar_get_HCMP_Mode) give 2 for an axis at or above the card's axis
+ * count. */
 MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                    uint16_t cmp_logic);
 MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -3199,6 +3209,8 @@ MH_API uint16_t kar_conti_da_curve_control_to_start(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
                                                    uint16_t da_channel, uint16_t ahead_mode, float ahead_value,
                                                    int32_t mark);
+/* Outside pack mode the PWM actions below and kar_conti_pmove_unit reach the list of Crd the
+ * segments reach (q7216_conti_set_pwm_output, card_models.h). */
 MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre);
 MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
                                                double MaxVel, double MaxValue, double OutValue);

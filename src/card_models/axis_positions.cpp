@@ -422,14 +422,14 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
         if (s == kStatusOk) std::copy_n(values, n, target);
         return s;
     }
-    // The command form reports 0 whatever the read gave: its callers take the values as they are.
+    // The command form writes the values only from a read that succeeded. A reply short of them
+    // gives 18; any other failure reports 0 with the target as it was.
     int64_t values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    if (cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), values, cardcmd::kAxisReadAllMax, &n) !=
-        kStatusOk) {
-        *target = 0;
-        return kStatusOk;
-    }
+    const uint16_t s =
+        cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), values, cardcmd::kAxisReadAllMax, &n);
+    if (s == card::kCardBadReplyLength) return s;
+    if (s != kStatusOk) return kStatusOk;
     if (all) n = models::all_axes(*c, n);
     for (uint32_t i = 0; i < n; ++i) target[i] = static_cast<double>(values[i]) / 1000.0;
     return kStatusOk;

@@ -60,7 +60,8 @@ bool read_axis_ok(const CardContext& c, uint16_t axis) { return compare_reader_a
 
 enum class BitForm : uint8_t { kPoint, kXd, kMulti };
 
-// The older command set's output-bit rule: the bit checked against the card's limit and sent + 1.
+// The older command set's output-bit rule: a bit above the card's limit is refused, any other
+// number is sent + 1 (a negative one too, so -1 arrives as 0).
 bool card_actpara(const CardContext& c, uint16_t action, int32_t actpara, BitForm form, int32_t* out) {
     *out = actpara;
     if (!compare_bit_action(action, form == BitForm::kMulti)) return true;
@@ -68,7 +69,7 @@ bool card_actpara(const CardContext& c, uint16_t action, int32_t actpara, BitFor
     if (group_k(c)) limit = kBitLimitGroupK;
     else if (form == BitForm::kXd) limit = kBitLimitXd;
     else if (form == BitForm::kPoint) limit = kBitLimitPlain;
-    if (actpara < 0 || actpara > limit) return false;
+    if (actpara > limit) return false;
     *out = actpara + 1;
     return true;
 }
@@ -163,6 +164,7 @@ uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32
 uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
                                           uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
         return compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
                                 [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
                                 [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
@@ -176,8 +178,10 @@ uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint1
     });
 }
 uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
-    return on_card(card_no,
-                   [&](CardContext* c) { return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable); });
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable);
+    });
 }
 uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis,
                                                  uint16_t config_mode, uint16_t cmp_source, int32_t time) {
@@ -205,6 +209,7 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
 uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
                                                  uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
         return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
                                 [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
                                 [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },

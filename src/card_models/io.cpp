@@ -13,6 +13,7 @@
 #include "card_commands/io.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
 #include "card_models/models.h"
 #include "platform/numeric.h"
 #include "wire/bytes.h"
@@ -44,10 +45,6 @@ constexpr uint16_t kCanStateFailed = 2;
 constexpr uint16_t kPwmChannels = 12;
 
 // Parameters.
-
-// List coordinate systems.
-constexpr uint32_t kCrdMax = 16;
-constexpr uint16_t kCrdLowBits = 0x0F;
 
 // The card bit of an application bit: + 1 on the older command set. False when it does not fit
 // the 16-bit field.
@@ -81,23 +78,6 @@ uint16_t write_port0_twice(CardContext* c, uint32_t value, Write write) {
     write(c, 0u, value);
     write(c, kOlderPort0Shadow, value);
     return kStatusOk;
-}
-
-// The coordinate-system check of the list forms and the older set's numbering of list systems.
-bool crd_valid(const CardContext& c, uint16_t crd) {
-    return c.m_byCrdNum <= kCrdMax && (crd & kCrdLowBits) < c.m_byCrdNum;
-}
-uint16_t list_crd(const CardContext& c, uint16_t crd) {
-    if (card::card_newer_by_type_or_info(c)) return crd;
-    switch (crd) {
-        case 0: return 2;
-        case 1: return 3;
-        case 2:
-        case 128: return 4;
-        case 3:
-        case 129: return 5;
-        default: return crd;
-    }
 }
 
 bool can_node_valid(uint16_t node) { return node >= kCanNodeFirst && node <= kCanNodeLast; }
@@ -415,25 +395,26 @@ uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, 
                                                 double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!crd_valid(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
-    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    if (!crd_masked_ok(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
+    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty,
+                                  fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                       double MaxVel, double MaxValue, double OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
-    return io::Conti_SetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(pwm_no),
+    if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
+    return io::Conti_SetPwmFollowSpeed(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(pwm_no),
                                        {static_cast<uint8_t>(mode), MaxVel, MaxValue, OutValue});
 }
 uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
                                                       double* MaxVel, double* MaxValue, double* OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
+    if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
     io::PwmFollowSpeed f{};
     const uint16_t s =
-        io::Conti_GetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(pwm_no), &f);
+        io::Conti_GetPwmFollowSpeed(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(pwm_no), &f);
     if (s != kStatusOk) return s;
     if (mode != nullptr) *mode = f.mode;
     if (MaxVel != nullptr) *MaxVel = f.max_vel;
@@ -470,7 +451,7 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t axis_limit = c->m_byBusAxisMode == 1 ? 255 : card::kMaxAxes;
-    if (axis >= axis_limit || !crd_valid(*c, crd)) return kStatusBadArgument;
+    if (axis >= axis_limit || !crd_masked_ok(*c, crd)) return kStatusBadArgument;
     int32_t value = 0;
     if (card::card_info_is_legacy(*c)) {
         if (axis >= card::kMaxAxes) return kStatusBadArgument;  // the equivalent table
@@ -480,8 +461,8 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
         if (!std::isfinite(dist) || !f) return kStatusBadArgument;
         value = std::bit_cast<int32_t>(*f);
     }
-    return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(axis), value,
-                                 posi_mode, static_cast<uint8_t>(mode));
+    return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(axis),
+                                 value, posi_mode, static_cast<uint8_t>(mode));
 }
 
 // ---- DA and AD ----
@@ -506,7 +487,15 @@ uint16_t mh::models::q7216_get_da_output(uint16_t card_no, uint16_t channel, dou
     if (c == nullptr) return kStatusNotOpen;
     if (channel > kDaChannelMax || Vout == nullptr) return kStatusBadArgument;
     uint16_t word = 0;
-    const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kDaOutput, channel, &word);
+    uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kDaOutput, channel, &word);
+    if (c->m_byCmd237 == io::kDaKindMillivolts) {
+        // A millivolt DA is read a second time, as a signed word: the volts come from that read,
+        // and the first failure of the two is the result.
+        int16_t millivolts = 0;
+        const uint16_t again = card::MSetting_ReadParamU16_copy2(c, cardcmd::param::kDaOutput, channel, &millivolts);
+        word = static_cast<uint16_t>(millivolts);
+        if (s == kStatusOk) s = again;
+    }
     if (s == kStatusOk) *Vout = io::Io_DaWordVolts(c->m_byCmd237, word);
     return s;
 }

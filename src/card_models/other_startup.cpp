@@ -188,7 +188,10 @@ uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     uint32_t available = 0;
     const uint16_t status = cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first),
                                                           sizeof first, &available);
-    if (status == card::kCardOk && count != nullptr) *count = static_cast<uint32_t>(first[0] | (first[1] << 8));
+    if (status != card::kCardOk) return status;
+    // An older card's text reply may carry fewer bytes than the count's word: nothing is stored.
+    if (available < sizeof first) return card::kCardBadReplyLength;
+    if (count != nullptr) *count = static_cast<uint32_t>(first[0] | (first[1] << 8));
     return status;
 }
 

@@ -81,6 +81,7 @@ TEST_F(AnalogRoutes, OlderDaWordsAndReadBack) {
         EXPECT_EQ(u16_at(set[0], 8), k.channel);
         EXPECT_EQ(u16_at(set[0], 12), k.word);
         answer_once(1, k.reply);
+        if (k.kind == 4) answer_once(1, k.reply);  // a millivolt DA is read twice
         double v = 123;
         EXPECT_EQ(kar_get_da_output(kCard, k.channel, &v), 0);
         EXPECT_DOUBLE_EQ(v, k.back);

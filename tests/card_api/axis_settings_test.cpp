@@ -96,6 +96,39 @@ TEST_F(AxisSettings, SoftLimitRoutes) {
     EXPECT_EQ(kar_set_softlimit(16, 1, 0, 0, 0, 0, 1), 9);
 }
 
+// Read back after replies without data, per route: the older set hands back the failure values
+// of its five parameter reads (255, a source of 0, -1) and 0; the newer set sets the outputs to 0
+// and gives the first read's 18; the platform's older set gives 18 with the outputs as they were.
+TEST_F(AxisSettings, SoftLimitReadBackAfterHollowReplies) {
+    struct Case {
+        const char* what;
+        std::function<void()> route;
+        uint16_t command;
+        int hollow_replies;
+        uint16_t status;
+        uint16_t en, src, act;
+        int32_t n, p;
+    };
+    const Case cases[] = {
+        {"older", [&] { make_older(); }, 1, 5, 0, 255, 0, 255, -1, -1},
+        {"newer", [&] { make_newer(); }, 1, 1, 18, 0, 0, 0, 0, 0},
+        {"platform, older set", [&] { make_platform_older(); }, 478, 1, 18, 7, 7, 7, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.route();
+        for (int k = 0; k < c.hollow_replies; ++k) firmware().script_once(c.command, CardAnswer{0, {}});
+        uint16_t en = 7, src = 7, act = 7;
+        int32_t n = 7, p = 7;
+        EXPECT_EQ(kar_get_softlimit(kCard, 1, &en, &src, &act, &n, &p), c.status);
+        EXPECT_EQ(en, c.en);
+        EXPECT_EQ(src, c.src);
+        EXPECT_EQ(act, c.act);
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(p, c.p);
+    }
+}
+
 TEST_F(AxisSettings, SoftLimitInUnits) {
     ASSERT_EQ(kar_set_softlimit_unit(kCard, 2, 1, 1, 3, -1.5, 2.25), 0);
     const auto r = last_request();

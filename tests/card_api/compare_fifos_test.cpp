@@ -142,6 +142,12 @@ TEST_F(CompareFront, TwoAxisFifoTableInPacketsOfFifty) {
     firmware().script_once(572, CardAnswer{5, {}});
     EXPECT_EQ(kar_hcmp_2d_fifo_add_table(kCard, 2, 60, x.data(), y.data()), 5);
     EXPECT_EQ(kar_hcmp_2d_fifo_add_point_unit(kCard, 2, 51, x.data(), y.data(), bits.data()), 2);
+    // The unit table needs the caller's bits as its point form does: without them 2, nothing sent
+    // (the room is not read either).
+    firmware().clear_requests();
+    EXPECT_EQ(kar_hcmp_2d_fifo_add_table_unit(kCard, 2, 60, x.data(), y.data(), nullptr), 2);
+    EXPECT_EQ(kar_hcmp_2d_fifo_add_point_unit(kCard, 2, 3, x.data(), y.data(), nullptr), 2);
+    EXPECT_TRUE(requests().empty());
 
     // The coordinate system's FIFO settings and counters.
     ASSERT_EQ(kar_cmp_fifo_set_config_params(kCard, 1, 5, 1, 2, 0.5, 0.25), 0);

@@ -50,6 +50,46 @@ TEST_F(CompareLists, AddPointRoutesAndTheOutputBitRule) {
     EXPECT_EQ(kar_compare_add_point(16, 1, 0, 1, 1, 0), 9);
 }
 
+// On the older command set the output bit of the four pulse forms goes as actpara + 1: -1 passes
+// and arrives as 0 (byte offsets of each form's actpara: 87 and its start-position form at +12,
+// the multi point 205 at +12, the two-axis point 111 at +16).
+TEST_F(CompareLists, OlderFormsSendMinusOneAsBitZero) {
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 0};
+    const int32_t pos[2] = {-300, 400};
+    const struct {
+        const char* name;
+        uint16_t command;
+        size_t actpara_at;
+        uint16_t (*call)(const uint16_t*, const int32_t*, const uint16_t*);
+    } calls[] = {
+        {"kar_compare_add_point", 87, 12,
+         [](const uint16_t*, const int32_t*, const uint16_t*) {
+             return kar_compare_add_point(kCard, 1, -300, 1, 1, -1);
+         }},
+        {"kar_compare_add_point_XD", 87, 12,
+         [](const uint16_t*, const int32_t*, const uint16_t*) {
+             return kar_compare_add_point_XD(kCard, 1, -300, 1, 1, -1, 7);
+         }},
+        {"kar_compare_add_point_multi", 205, 12,
+         [](const uint16_t*, const int32_t*, const uint16_t*) {
+             return kar_compare_add_point_multi(kCard, 1, -300, 1, 14, -1, 0.5);
+         }},
+        {"kar_compare_add_point_extern", 111, 16,
+         [](const uint16_t* a, const int32_t* p, const uint16_t* d) {
+             return kar_compare_add_point_extern(kCard, a, p, d, 1, -1);
+         }},
+    };
+    make_older(0x9D14);
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        ASSERT_EQ(c.call(axes, pos, dirs), 0);
+        const auto adds = sent(c.command);
+        ASSERT_EQ(adds.size(), 1u);
+        EXPECT_EQ(field<int32_t>(adds[0], c.actpara_at), 0);
+    }
+}
+
 // The point list follows the command set alone: a 0x7339-platform card with a legacy information
 // record takes the older 20-byte point (bit + 1), one with a newer record the 24-byte point.
 TEST_F(CompareLists, AddPointOnEachKindOfCard) {

@@ -2,9 +2,11 @@
 // kind, the clears, the unit forms, the linear runs in chunks under the card mutex (held on every
 // request, free after every exit, not blocking when a holder died), the related settings.
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "compare_fixture.h"
+#include "motionhost/card_models.h"
 #include "support/child_process.h"
 #include "support/wire_bytes.h"
 
@@ -180,6 +182,37 @@ TEST_F(PositionCompare, BusyUnitAndPins) {
     ASSERT_EQ(kar_write_cmp_pin(kCard, 3, 1), 0);
     EXPECT_EQ(sent(505).at(0), std::vector<uint8_t>(Packet(10, 505).u8(6, 12).u8(7, 3).u8(8, 1)));
     EXPECT_EQ(kar_read_cmp_pin(16, 1), 9);
+}
+
+// The one-point compare readers, exports and back-ends, take an axis below the card's axis count:
+// another gives 2 before anything is sent, as the setters do.
+TEST_F(PositionCompare, OnePointReadersRefuseAnAxisBeyondTheCard) {
+    int32_t pos = 0, time = 0;
+    uint16_t a = 0, b = 0, d = 0;
+    const struct {
+        const char* name;
+        std::function<uint16_t(uint16_t)> call;
+    } calls[] = {
+        {"kar_get_cmp_config", [&](uint16_t axis) { return kar_get_cmp_config(kCard, axis, &pos, &a, &b); }},
+        {"kar_get_cmp_enable", [&](uint16_t axis) { return kar_get_cmp_enable(kCard, axis, &a); }},
+        {"kar_get_HCMP_Enable", [&](uint16_t axis) { return kar_get_HCMP_Enable(kCard, axis, &a); }},
+        {"kar_get_HCMP_Mode", [&](uint16_t axis) { return kar_get_HCMP_Mode(kCard, axis, &a, &b, &d, &time); }},
+        {"q7216_get_cmp_config", [&](uint16_t axis) { return q7216_get_cmp_config(kCard, axis, &pos, &a, &b); }},
+        {"q7216_get_config_CMP_PIN", [&](uint16_t axis) { return q7216_get_config_CMP_PIN(kCard, axis, &a); }},
+        {"q7216_get_cmp_config_extern",
+         [&](uint16_t axis) { return q7216_get_cmp_config_extern(kCard, axis, &a, &b, &d, &time); }},
+    };
+    const uint16_t axes = ctx().m_byAxisNum;
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(static_cast<uint16_t>(axes - 1)), 0);
+        EXPECT_FALSE(requests().empty());
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(axes), 2);
+        EXPECT_EQ(c.call(255), 2);
+        EXPECT_TRUE(requests().empty());
+    }
 }
 
 TEST_F(PositionCompare, LinearRunsInChunksUnderTheCardMutex) {

@@ -169,6 +169,33 @@ TEST_F(Positions, EquivalentRepair) {
     EXPECT_TRUE(requests().empty());
 }
 
+// A newer card off the 0x7339 platform without a fast read answers through command 15 (length 8,
+// the axis at +6; thousandths as i64 at +12): the target comes only from a reply that carries it;
+// a reply short of it gives 18, a refused read 0, and the target stays as it was in both.
+TEST_F(Positions, TargetInUnitsByCommandOnlyFromAWholeReply) {
+    make_newer();
+    const struct {
+        const char* what;
+        mh::sim::CardAnswer answer;
+        uint16_t status;
+        double target;
+    } cases[] = {
+        {"carried", {0, {0x24, 0xFA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x44, 0x33}}, 0, -1.5},
+        {"hollow", {0, {}}, 18, 5.0},
+        {"short of the i64", {0, {0x24, 0xFA, 0xFF, 0xFF, 0xFF}}, 18, 5.0},
+        {"refused", {3, {}}, 0, 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().script_once(15, c.answer);
+        firmware().clear_requests();
+        double target = 5.0;
+        EXPECT_EQ(kar_get_target_position_unit(0, 1, &target), c.status);
+        EXPECT_EQ(target, c.target);
+        EXPECT_EQ(count_of(15), 1u);
+    }
+}
+
 TEST_F(Positions, TargetInUnitsOnAnOlderCardIsNotSupported) {
     make_older();
     double target = 5.0;

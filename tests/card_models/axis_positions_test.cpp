@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -162,14 +163,21 @@ TEST_F(AxisPositions, TargetReaders) {
     double target = 0;
     EXPECT_EQ(q9623_get_target_positionEx(kCard, 1, &target), 0);
     EXPECT_DOUBLE_EQ(target, 2.999);
-    // All axes; a failed read still reports 0 with the values 0.
+    // All axes. The values come only from a read that succeeded: a refused read still reports 0,
+    // a reply short of the values 18; the targets stay as they were in both.
     double all[128] = {};
     EXPECT_EQ(q9623_get_target_positionEx(kCard, 255, all), 0);
     EXPECT_DOUBLE_EQ(all[1], 2.999);
-    firmware().script_once(15, CardAnswer{3, {}});
-    target = 5;
-    EXPECT_EQ(q9623_get_target_positionEx(kCard, 1, &target), 0);
-    EXPECT_EQ(target, 0);
+    const std::pair<CardAnswer, uint16_t> failures[] = {{CardAnswer{3, {}}, 0}, {CardAnswer{0, {}}, 18}};
+    for (const auto& [answer, status] : failures) {
+        for (const uint16_t axis : {uint16_t{1}, uint16_t{255}}) {
+            SCOPED_TRACE(testing::Message() << "status " << answer.status << ", axis " << axis);
+            firmware().script_once(15, answer);
+            std::fill(std::begin(all), std::end(all), 5.0);
+            EXPECT_EQ(q9623_get_target_positionEx(kCard, axis, all), status);
+            EXPECT_TRUE(std::all_of(std::begin(all), std::end(all), [](double v) { return v == 5.0; }));
+        }
+    }
 
     plug(CardKind::kPlatform7339);
     hold_moving(2);

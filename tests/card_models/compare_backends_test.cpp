@@ -56,15 +56,19 @@ TEST_F(CompareBackends, OutputBitRulePerCardGroup) {
     const Case cases[] = {
         {"plain 15", 0x9D14, false, Call::kPoint, 1, 15, 0, 16},
         {"plain 16", 0x9D14, false, Call::kPoint, 1, 16, 2, 0},
-        {"plain negative", 0x9D14, false, Call::kPoint, 2, -1, 2, 0},
+        {"plain -1 arrives as 0", 0x9D14, false, Call::kPoint, 2, -1, 0, 0},
+        {"plain -100", 0x9D14, false, Call::kPoint, 2, -100, 0, -99},
+        {"group K -1", 0x8152, false, Call::kPoint, 3, -1, 0, 0},
         {"plain action 4", 0x9D14, false, Call::kPoint, 4, 99, 0, 99},
         {"group K 20", 0x8152, false, Call::kPoint, 3, 20, 0, 21},
         {"group K 21", 0x9A1E, false, Call::kPoint, 5, 21, 2, 0},
         {"platform off group K", 0x8152, true, Call::kPoint, 1, 16, 2, 0},
         {"XD 16", 0x9D14, false, Call::kXd, 8, 16, 0, 17},
         {"XD 17", 0x9D14, false, Call::kXd, 8, 17, 2, 0},
+        {"XD -1", 0x9D14, false, Call::kXd, 8, -1, 0, 0},
         {"multi unlimited", 0x9D14, false, Call::kMulti, 14, 100, 0, 101},
         {"multi group K", 0x8153, false, Call::kMulti, 14, 21, 2, 0},
+        {"multi -1", 0x8153, false, Call::kMulti, 14, -1, 0, 0},
         {"multi action 9", 0x8153, false, Call::kMulti, 9, 77, 0, 77},
     };
     for (const Case& c : cases) {
@@ -99,6 +103,9 @@ TEST_F(CompareBackends, OutputBitRulePerCardGroup) {
     clear_requests();
     ASSERT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, 15), 0);
     EXPECT_EQ(field_at<int32_t>(all(111).at(0), 16), 16);
+    clear_requests();
+    ASSERT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, -1), 0);
+    EXPECT_EQ(field_at<int32_t>(all(111).at(0), 16), 0);
 }
 
 TEST_F(CompareBackends, AxisRuleOfThePointCalls) {

@@ -107,6 +107,13 @@ TEST_F(IdentityReplies, ExportsGiveTheStatusOfTheirReads) {
     };
     constexpr int32_t kUntouched = -77;
     const auto ok = [](Bytes b) { return CardAnswer{0, std::move(b)}; };
+    // The bus axes through the signed output of the table.
+    constexpr auto bus_axes = [](uint16_t card, int32_t* v) {
+        uint32_t n = static_cast<uint32_t>(*v);
+        const uint16_t s = fex_get_total_axes(card, &n);
+        *v = static_cast<int32_t>(n);
+        return s;
+    };
     const Case cases[] = {
         {"switch number", CardKind::kOlder, {{81, ok({0xF5, 0x7E})}}, kar_get_card_ID, 0, 5},
         {"switch number, no byte", CardKind::kOlder, {{81, ok({})}}, kar_get_card_ID, 18, kUntouched},
@@ -130,6 +137,18 @@ TEST_F(IdentityReplies, ExportsGiveTheStatusOfTheirReads) {
         {"axes, newer card", CardKind::kNewer, {{76, ok({0x86, 0x7E})}}, kar_get_total_axes, 0, 134},
         {"axes, newer card, no byte", CardKind::kNewer, {{76, ok({})}}, kar_get_total_axes, 18, kUntouched},
         {"axes, newer card, refused", CardKind::kNewer, {{76, CardAnswer{3, {}}}}, kar_get_total_axes, 3, kUntouched},
+        // Command 1000 read as a text: an older card counts its data as the reply length less 14,
+        // a newer one as the length less 12; the count is the first data word.
+        {"bus axes, older card", CardKind::kOlder, {{1000, ok({0x34, 0x12, 0x7E, 0x7E})}}, bus_axes, 0, 0x1234},
+        {"bus axes, older card, no data", CardKind::kOlder, {{1000, ok({})}}, bus_axes, 18, kUntouched},
+        {"bus axes, older card, the word uncounted",
+         CardKind::kOlder,
+         {{1000, ok({0x34, 0x12})}},
+         bus_axes,
+         18,
+         kUntouched},
+        {"bus axes, older card, refused", CardKind::kOlder, {{1000, CardAnswer{24, {}}}}, bus_axes, 24, kUntouched},
+        {"bus axes, newer card, no data", CardKind::kNewer, {{1000, ok({})}}, bus_axes, 18, kUntouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -445,20 +445,36 @@ TEST_F(IoBackends, ReadersFromHandLaidReplies) {
     EXPECT_EQ(on, 4294967296.0);
     EXPECT_EQ(off, 4294967296.0);
 
-    // DA read-back of 141: the 12-bit code to volts, truncated to millivolts; millivolts as a
-    // signed word on cards that take them.
+    // DA read-back of 141: the 12-bit code to volts, truncated to millivolts, from one read. A
+    // millivolt DA is read a second time as a signed word, which gives the volts; the first of
+    // the two reads that fails gives the status, Vout as it was.
     c.firmware().clear_requests();
-    const CardAnswer da_word{0, {0xA3, 0xB5, 0x66, 0x77}};
-    c.firmware().script_once(1, da_word);
-    c.firmware().script_once(1, da_word);
+    c.firmware().script_once(1, CardAnswer{0, {0xA3, 0xB5, 0x66, 0x77}});
     ASSERT_EQ(q7216_get_da_output(0, 2, &vout), 0);
     EXPECT_DOUBLE_EQ(vout, 3.522);
+    expect_param_requests({{141, 2}});
     main_card(0).m_byCmd237 = 4;
-    ASSERT_EQ(q7216_get_da_output(0, 1, &vout), 0);
-    EXPECT_DOUBLE_EQ(vout, -19.037);
+    const struct {
+        CardAnswer first, second;
+        uint16_t status;
+        double volts;
+    } da[] = {
+        {CardAnswer{0, {0x34, 0x12, 0x66, 0x77}}, CardAnswer{0, {0xA3, 0xB5, 0x66, 0x77}}, 0, -19.037},
+        {CardAnswer{0, {0x34, 0x12, 0x66, 0x77}}, CardAnswer{3, {}}, 3, 42.0},
+        {CardAnswer{5, {}}, CardAnswer{0, {0xA3, 0xB5, 0x66, 0x77}}, 5, 42.0},
+        {CardAnswer{0, {0x34, 0x12, 0x66, 0x77}}, CardAnswer{0, {0xA3}}, 18, 42.0},
+    };
+    for (const auto& k : da) {
+        SCOPED_TRACE(testing::Message() << "statuses " << k.first.status << ", " << k.second.status);
+        c.firmware().clear_requests();
+        c.firmware().script_once(1, k.first);
+        c.firmware().script_once(1, k.second);
+        vout = 42.0;
+        EXPECT_EQ(q7216_get_da_output(0, 1, &vout), k.status);
+        EXPECT_DOUBLE_EQ(vout, k.volts);
+        expect_param_requests({{141, 1}, {141, 1}});
+    }
     main_card(0).m_byCmd237 = 0;
-    EXPECT_EQ(le16(request(1), 6), 141);
-    EXPECT_EQ(le16(request(1), 8), 1);
 
     // CAN state: 132 at index 0 read as a signed byte; a failed read is a fault state.
     const struct {
@@ -497,6 +513,57 @@ TEST_F(IoBackends, PointMoveInAList) {
     EXPECT_EQ(q7216_conti_pmove_unit(0, 4, 1, 1.0, 1, 0, 9), 2);
     EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 128, 1.0, 1, 0, 9), 2);
     EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 1, NAN, 1, 0, 9), 2);
+}
+
+// The list actions reach the list the segments of crd reach: on the older command set 0 is list
+// 2, 1 list 3, 128 and 129 lists 4 and 5, but on the 0x7339 platform every number stays as it is.
+// The kar_ forms take the same road outside pack mode.
+TEST_F(IoBackends, ListActionsNumberTheListAsTheSegmentsDo) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    main_card(0).m_byCrdNum = 4;
+    for (uint16_t id : {176, 178, 179, 182}) c.firmware().script(id, CardAnswer{0, Bytes(20, 0)});
+    struct Call {
+        const char* name;
+        uint16_t command;
+        size_t crd_at;
+        uint16_t (*call)(uint16_t crd);
+    };
+    static uint16_t mode = 0;
+    static double v1 = 0, v2 = 0, v3 = 0;
+    const Call calls[] = {
+        {"q7216_conti_set_pwm_output", 176, 12,
+         [](uint16_t crd) { return q7216_conti_set_pwm_output(0, crd, 2, 0.5, 9); }},
+        {"q7216_conti_set_pwm_follow_speed", 178, 12,
+         [](uint16_t crd) { return q7216_conti_set_pwm_follow_speed(0, crd, 2, 1, 9, 9, 1.5); }},
+        {"q7216_conti_get_pwm_follow_speed", 179, 12,
+         [](uint16_t crd) { return q7216_conti_get_pwm_follow_speed(0, crd, 2, &mode, &v1, &v2, &v3); }},
+        {"q7216_conti_pmove_unit", 182, 16,
+         [](uint16_t crd) { return q7216_conti_pmove_unit(0, crd, 1, 1.5, 1, 0, 9); }},
+        {"kar_conti_set_pwm_output", 176, 12, [](uint16_t crd) { return kar_conti_set_pwm_output(0, crd, 2, 0.5, 9); }},
+        {"kar_conti_set_pwm_follow_speed", 178, 12,
+         [](uint16_t crd) { return kar_conti_set_pwm_follow_speed(0, crd, 2, 1, 9, 9, 1.5); }},
+        {"kar_conti_get_pwm_follow_speed", 179, 12,
+         [](uint16_t crd) { return kar_conti_get_pwm_follow_speed(0, crd, 2, &mode, &v1, &v2, &v3); }},
+        {"kar_conti_pmove_unit", 182, 16, [](uint16_t crd) { return kar_conti_pmove_unit(0, crd, 1, 1.5, 1, 0, 9); }},
+    };
+    struct Case {
+        uint32_t platform;
+        uint16_t crd;
+        uint8_t list;
+    };
+    const Case cases[] = {{0, 0, 2}, {0, 1, 3}, {0, 129, 5}, {0x7339, 0, 0}, {0x7339, 1, 1}, {0x7339, 129, 129}};
+    for (const Case& k : cases) {
+        main_card(0).m_dwPlatform = k.platform;
+        for (const Call& call : calls) {
+            SCOPED_TRACE(testing::Message()
+                         << call.name << ", platform 0x" << std::hex << k.platform << std::dec << ", crd " << k.crd);
+            c.firmware().clear_requests();
+            ASSERT_EQ(call.call(k.crd), 0);
+            const Bytes r = last(c, call.command);
+            ASSERT_GT(r.size(), call.crd_at);
+            EXPECT_EQ(r[call.crd_at], k.list);
+        }
+    }
 }
 
 TEST_F(IoBackends, PwmFollowingTheListSpeed) {

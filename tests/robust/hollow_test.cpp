@@ -230,7 +230,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_rdy_mode", Reason::kFailureValue},
     {"kar_get_safety_param", Reason::kFailureValue},
     {"kar_get_sd_mode", Reason::kFailureValue},
-    {"kar_get_softlimit", Reason::kPreset},
+    {"kar_get_softlimit", Reason::kPreset},  // the newer route of these cards; kar.h names both
     {"kar_get_space_collision_zone_enable", Reason::kFailureValue},
     {"kar_get_speaker_logic", Reason::kFailureValue},
     {"kar_get_stop_reason", Reason::kFailureValue},

@@ -414,12 +414,14 @@ MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     return status;
 }
 namespace {
-// The two-axis table in packets; the form without output bits passes none.
+// The two-axis table in packets; the form without output bits passes none, the form with them
+// needs them as its point form does.
 uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
-                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
+                                const double* y_cmp_pos, const uint16_t* cmp_outbit, bool bits_required) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr)) return kBadArgument;
+    if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr || (bits_required && cmp_outbit == nullptr)))
+        return kBadArgument;
     // The free room as the state call reads it (its line written); a failed read is the result.
     int32_t free = 0;
     const uint16_t read = hcmp_2d_fifo_room(CardNo, hcmp, &free);
@@ -434,10 +436,10 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
 }  // namespace
 MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
                                                 const double* y_cmp_pos, const uint16_t* cmp_outbit) {
-    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
+    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit, true);
 }
 MH_API uint16_t kar_hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
                                            const double* y_cmp_pos) {
     // Without bits from the caller every point carries output bit 0.
-    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, nullptr);
+    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, nullptr, false);
 }
