@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "controller_commands/net_frame.h"
+#include "controller_commands/frame_limits.h"
 #include "link/log.h"
 #include "link/settings.h"
 #include "wire/bytes.h"

@@ -12,23 +12,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "controller_commands/frame_limits.h"
 #include "controller_commands/status.h"
 #include "controller_commands/wire.h"
 
 namespace mh::ctrlcmd {
-
-inline constexpr size_t kNetBufferSize = 2048;
-inline constexpr size_t kNetHeaderSize = 6;
-inline constexpr size_t kNetReplyHeaderSize = 10;
-// The link carries payloads of at most 2044 bytes (501 above).
-inline constexpr size_t kMaxNetPayload = 2044;
-// Most reply data a reply can carry.
-inline constexpr size_t kMaxReplyData = kMaxNetPayload - kNetReplyHeaderSize;
-inline constexpr uint16_t kMaxConnectNo = 254;
-// The TCP port word of a controller link; a card relay holds another.
-inline constexpr int32_t kControllerPort = 502;
-
-inline bool connect_no_valid(uint16_t connect_no) { return connect_no <= kMaxConnectNo; }
 
 // One request payload under construction. Arguments are appended from byte 6 through `args()`;
 // a field that would pass the 2048-byte buffer voids the request (the template then gives 2).

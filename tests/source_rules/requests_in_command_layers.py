@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Requests are built and replies read in the layers below the exports only.
+
+The command layers (src/card_commands, src/controller_commands) hold every wire fact; the
+transport below them (src/card_access, src/link, src/wire) moves what they built. Above them,
+the export layers and the card back-ends name commands through the encoders and receive values,
+never bytes. This check refuses there:
+  - a request or reply made by hand: `Request<`, `Reply<`, `NetRequest`, `NetReplyBuffer`,
+  - an exchange run by hand: `transact(`, `card_transact(`, a reply's `.bytes()`,
+  - the headers that make them possible: packet_codec.h, card_transact.h, net_frame.h.
+Comments and string literals are not read. This check fails with the places that break the rule.
+"""
+import pathlib
+import re
+import sys
+
+sys.dont_write_bytecode = True  # leave no cache beside the sources
+from source_files import code_only, source_files  # noqa: E402
+
+BELOW_THE_EXPORTS = ("card_commands", "controller_commands", "card_access", "link", "wire", "platform")
+
+RULES = [
+    (re.compile(r"\bRequest\s*<"), "a request made by hand"),
+    (re.compile(r"\bReply\s*<"), "a reply made by hand"),
+    (re.compile(r"\bNetRequest\b"), "a request made by hand"),
+    (re.compile(r"\bNetReplyBuffer\b"), "a reply made by hand"),
+    (re.compile(r"\b(?:card_)?transact\s*\("), "an exchange run by hand"),
+    (re.compile(r"\.bytes\s*\(\s*\)"), "a reply's bytes read by hand"),
+]
+INCLUDE = re.compile(r'#\s*include\s*"[^"]*/(packet_codec|card_transact|net_frame)\.h"')
+
+
+def main(src: pathlib.Path) -> int:
+    faults = []
+    for rel, raw in source_files(src):
+        if rel.split("/")[0] in BELOW_THE_EXPORTS:
+            continue
+        lines = raw.splitlines()
+        for n, line in enumerate(lines, 1):
+            if INCLUDE.search(line):
+                faults.append(f"{rel}:{n}: a header of the command layers' exchange: {line.strip()}")
+        text = code_only(raw)
+        for pattern, what in RULES:
+            for m in pattern.finditer(text):
+                line = text.count("\n", 0, m.start()) + 1
+                faults.append(f"{rel}:{line}: {what}: {lines[line - 1].strip()}")
+    for fault in sorted(set(faults)):
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(pathlib.Path(sys.argv[1])))
