@@ -158,7 +158,10 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
  * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
  * controller's identity and counts are known to every other call. 11 when already open (the open
- * connection is kept as it is).
+ * connection is kept as it is). A socket that cannot be created gives 6, a TCP connect that does
+ * not complete within the connect time-out 8. Unless 0x80 is given, the open first asks the
+ * controller its axis count: a reply without it gives 18, and any failed ask closes the
+ * connection again.
  * At most 1023 bytes of pconnectstring are read: pconnectstring holds 1022 characters (an
  * address without its terminator among them gives 2). */
 MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
@@ -858,14 +861,15 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
 /* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
  * pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
-/* The processor load and the memory in use (each optional). A reply shorter than 8 bytes gives
- * 18 and stores nothing; a longer one is read as far as the two. */
+/* The processor load and the memory in use (each optional), 8 reply bytes. A shorter reply gives
+ * 18, a longer one 100; either stores nothing. */
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
 /* ---- end of user library and system state ---- */
 
 /* ---- Process profiles and the controller clock ----
- * Reads: more values than a profile has give 2; values the controller did not send read 0;
- * out-parameters may be NULL. Records are six 32-bit words, passed unchanged. */
+ * Reads: more values than a profile has give 2; values the controller did not send read 0,
+ * except the clock's, which needs all six (fewer: 18, outputs untouched); out-parameters may be
+ * NULL. Records are six 32-bit words, passed unchanged. */
 MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
                                  int32_t minute, int32_t second);
 MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
@@ -1569,7 +1573,8 @@ MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double
 MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed);
 MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
                                           double Tacc, double Tdec);
-/* Written only on success. */
+/* Written only on success. The controller's reply must carry the whole profile (fewer values
+   than the form holds: 18, outputs untouched). */
 MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
                                           double* Tacc, double* Tdec);
 /* 4 while the axis moves. */
@@ -1609,9 +1614,11 @@ MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position);
 /* Written only on success. */
 MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position);
-/* The extra encoder calls write no log line. */
+/* The extra encoder calls write no log line. The mode is a parameter indexed by the axis with
+   bit 7 set (the extra encoder's mark), so the axis travels in seven bits: an axis above 127
+   gives 2 and nothing is sent (the getter then writes no output). */
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
-/* reserved reads 0. Returns 0. */
+/* reserved reads 0; mode reads 255 when the read fails. Returns 0. */
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved);
 /* Older controllers take value x 1000 in 32 bits: a product beyond them gives 2, nothing sent. */
 MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t value);

@@ -97,6 +97,9 @@ bool is_profile_command(uint16_t id) { return id >= kCmdSetProfile && id <= kCmd
 }  // namespace
 
 struct AxisConfigModel::State {
+    explicit State(ControllerSim& s) : sim(s) {}
+
+    ControllerSim& sim;
     std::mutex mutex;
     bool refuse_profiles = false;
     // (getter id, axis or coordinate system) -> the setter's arguments.
@@ -131,6 +134,9 @@ struct AxisConfigModel::State {
         const Pair* p = pair_of(r.cmd_id());
         const auto it = stored.find({p->get, key_of(*p, r)});
         std::vector<uint8_t> args = it == stored.end() ? std::vector<uint8_t>{} : it->second;
+        // A profile never set reads as the controller's own: five zero values in its form.
+        if (it == stored.end() && is_profile_command(r.cmd_id()))
+            args.assign(p->from + (profiles_are_f64(sim.persona()) ? 5 * 8 : 5 * 4), 0);
         std::vector<uint8_t> data;
         if (p->answer == Answer::kCounted) {
             const size_t body = args.size() > p->from ? args.size() - p->from : 0;
@@ -202,7 +208,7 @@ struct AxisConfigModel::State {
     uint16_t count_all = 6;
 };
 
-AxisConfigModel::AxisConfigModel(ControllerSim& sim) : state_(std::make_shared<State>()) {
+AxisConfigModel::AxisConfigModel(ControllerSim& sim) : state_(std::make_shared<State>(sim)) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
         {kCmdCurrentSpeed, &State::current_speed},

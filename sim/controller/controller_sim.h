@@ -49,6 +49,10 @@ struct ControllerPersona {
     std::array<int32_t, 8> feature_levels{};  // controller-information words 11 to 18
 };
 
+// A controller whose profile level (information word 12) reaches 0x1001 keeps its speed and home
+// profiles as f64, an older one as f32.
+inline bool profiles_are_f64(const ControllerPersona& p) { return p.feature_levels[1] >= 0x1001; }
+
 // How one answer departs from a clean, immediate reply.
 struct Fault {
     uint32_t delay_ms = 0;                                   // wait before answering

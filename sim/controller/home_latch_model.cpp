@@ -76,8 +76,9 @@ Reply word_list(uint32_t word) {
 }  // namespace
 
 struct HomeLatchModel::State {
-    explicit State(ControllerAxisModel& a) : axes(a) {}
+    State(ControllerSim& s, ControllerAxisModel& a) : sim(s), axes(a) {}
 
+    ControllerSim& sim;
     ControllerAxisModel& axes;
     mutable std::mutex mutex;
     std::array<std::array<Latch, kAxes>, 3> latches{};
@@ -175,8 +176,11 @@ struct HomeLatchModel::State {
         ArgReader in(r.args());
         const uint8_t axis = in.u8();
         if (!in.ok()) return Reply::status(kBadRequest);
+        const bool f64 = profiles_are_f64(sim.persona());
         std::lock_guard lock(mutex);
-        const auto& words = home_profile[axis];
+        std::vector<uint8_t> words = home_profile[axis];
+        // A profile never set reads as the controller's own: four zero values in its form.
+        if (words.empty()) words.assign(f64 ? 4 * 8 : 4 * 4, 0);
         std::vector<uint8_t> data;
         put_le(data, words.size() / 4, 4);
         data.insert(data.end(), words.begin(), words.end());
@@ -283,7 +287,8 @@ struct HomeLatchModel::State {
     }
 };
 
-HomeLatchModel::HomeLatchModel(ControllerSim& sim, ControllerAxisModel& axes) : state_(std::make_shared<State>(axes)) {
+HomeLatchModel::HomeLatchModel(ControllerSim& sim, ControllerAxisModel& axes)
+    : state_(std::make_shared<State>(sim, axes)) {
     using Handler = Reply (State::*)(const Request&);
     static constexpr CommandRow<Handler> kCommands[] = {
         {kCmdHomeMove, &State::home_move},

@@ -18,42 +18,33 @@ namespace {
 // Words of a profile reply in its two forms.
 constexpr uint32_t kProfileWordsF64 = 10;
 constexpr uint32_t kProfileWordsF32 = 5;
-// Counts the limit and modulo replies stay below.
-constexpr uint32_t kLimitWordsBound = 7;
-constexpr uint32_t kModuloWordsBound = 4;
+// Words of the limit reply (three f64) and of the modulo reply (i32 enable, f64 speed).
+constexpr uint32_t kLimitWords = 6;
+constexpr uint32_t kModuloWords = 3;
 // Reply offsets of the leadscrew table within the reply data.
 constexpr size_t kLeadscrewCountAt = 2;
 constexpr size_t kLeadscrewStartAt = 4;
 constexpr size_t kLeadscrewLenAt = 12;
 constexpr size_t kLeadscrewValuesAt = 20;
 
-// A u32 count at data byte 0, then that many 32-bit words into `words` (`bound` - 1 at most).
-// A count of `bound` or more gives 2; a count below the `need` words the caller reads, or words
-// beyond the reply, give 18 with nothing stored.
-int32_t counted_words(uint16_t connect_no, NetRequest& request, uint32_t bound, uint32_t need, uint32_t* words) {
-    struct Words {
-        uint32_t n;
-        std::array<uint32_t, kLimitWordsBound> w;
-    };
-    const auto [status, v] = ask(connect_no, request, [bound, need](const Fields& r) {
-        Words got{};
-        got.n = r.u32(0);
-        if (got.n >= bound) return got;
-        r.require(got.n >= need);
-        const size_t n = std::min<size_t>(r.count(got.n, 4, 4), got.w.size());
-        for (size_t i = 0; i < n; ++i) got.w[i] = r.u32(4 + 4 * i);
-        return got;
-    });
-    if (status != kOk) return status;
-    if (v.n >= bound) return kBadArgument;
-    std::copy_n(v.w.begin(), v.n, words);
-    return kOk;
+// A fixed record of `n` words behind its word count, asked for with one byte (an axis, a
+// coordinate system or a profile index).
+int32_t word_record_by_u8(uint16_t connect_no, uint16_t command, uint8_t arg, uint32_t* words, uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(command);
+    request.args().u8(arg);
+    return ask_word_record(connect_no, request, words, n);
 }
 
 // Two 32-bit words, low first, as the f64 they carry.
 double f64_of_words(const uint32_t* w) {
     const uint64_t bits = static_cast<uint64_t>(w[0]) | static_cast<uint64_t>(w[1]) << 32;
     return std::bit_cast<double>(bits);
+}
+
+// Value i of a record of f64 (word pairs) or f32 values, as a double.
+double value_of_words(const uint32_t* w, size_t i, bool f64) {
+    return f64 ? f64_of_words(&w[2 * i]) : static_cast<double>(std::bit_cast<float>(w[i]));
 }
 
 }  // namespace
@@ -103,11 +94,10 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
 int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
                               bool f64) {
     uint32_t words[kProfileWordsF64] = {};
-    const uint32_t capacity = f64 ? kProfileWordsF64 : kProfileWordsF32;
-    const int32_t status = QXTOB_System_GetDwordListByU8(connect_no, command, index, words, capacity, nullptr);
+    const int32_t status =
+        word_record_by_u8(connect_no, command, index, words, f64 ? kProfileWordsF64 : kProfileWordsF32);
     if (status != kOk) return status;
-    for (size_t i = 0; i < kProfileValues; ++i)
-        values[i] = f64 ? f64_of_words(&words[2 * i]) : static_cast<double>(std::bit_cast<float>(words[i]));
+    for (size_t i = 0; i < kProfileValues; ++i) values[i] = value_of_words(words, i, f64);
     return kOk;
 }
 
@@ -117,11 +107,8 @@ MH_CTRL_ROW(QXTOB_Axis_SetVectorProfileLimit, cmd::kSetVectorProfileLimit, 34, i
             in(10, Wire::kF64, 1), in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
 
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    NetRequest request(command);
-    request.args().u8(index);
-    uint32_t words[kLimitWordsBound - 1] = {};
-    const int32_t status = counted_words(connect_no, request, kLimitWordsBound, 6, words);
+    uint32_t words[kLimitWords] = {};
+    const int32_t status = word_record_by_u8(connect_no, command, index, words, kLimitWords);
     if (status != kOk) return status;
     for (size_t i = 0; i < 3; ++i) values[i] = f64_of_words(&words[2 * i]);
     return kOk;
@@ -134,8 +121,8 @@ int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* 
     if (!connect_no_valid(connect_no)) return kNotOpen;
     NetRequest request(cmd::kGetModuloProfile);
     request.args().i32(axis);
-    uint32_t words[kModuloWordsBound - 1] = {};
-    const int32_t status = counted_words(connect_no, request, kModuloWordsBound, 3, words);
+    uint32_t words[kModuloWords] = {};
+    const int32_t status = ask_word_record(connect_no, request, words, kModuloWords);
     if (status != kOk) return status;
     if (enable != nullptr) *enable = static_cast<int32_t>(words[0]);
     if (Modulo_Vel != nullptr) *Modulo_Vel = f64_of_words(&words[1]);
@@ -364,13 +351,9 @@ int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, d
     constexpr uint32_t kWordsF64 = 2 * kHomeProfileValues;
     constexpr uint32_t kWordsF32 = kHomeProfileValues;
     uint32_t w[kWordsF64] = {};
-    const int32_t status =
-        QXTOB_System_GetDwordListByU8(connect_no, cmd::kGetHomeProfile, axis, w, f64 ? kWordsF64 : kWordsF32, nullptr);
+    const int32_t status = word_record_by_u8(connect_no, cmd::kGetHomeProfile, axis, w, f64 ? kWordsF64 : kWordsF32);
     if (status != kOk) return status;
-    for (size_t i = 0; i < kHomeProfileValues; ++i)
-        values[i] =
-            f64 ? std::bit_cast<double>(static_cast<uint64_t>(w[2 * i]) | static_cast<uint64_t>(w[2 * i + 1]) << 32)
-                : static_cast<double>(std::bit_cast<float>(w[i]));
+    for (size_t i = 0; i < kHomeProfileValues; ++i) values[i] = value_of_words(w, i, f64);
     return kOk;
 }
 

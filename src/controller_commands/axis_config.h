@@ -99,7 +99,8 @@ inline constexpr size_t kProfileValues = 5;
 int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t index,
                               const double (&values)[kProfileValues], bool f64);
 // Commands 391, 393, 395, 397: u32 count, then five f64 (10 words) or five f32 (5 words),
-// widened; values the reply does not carry read 0. A count beyond the form gives 2.
+// widened. The count must be the form's: above it gives 2, below it (or words the reply does
+// not carry) 18; stored on success only.
 int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
                               bool f64);
 // The four profiles those commands address: of an axis or a coordinate system (vector), with
@@ -122,8 +123,8 @@ int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, doubl
 // The four values of a home profile: low speed, high speed, acceleration and deceleration times.
 inline constexpr size_t kHomeProfileValues = 4;
 // Command 372 {u8 axis}: u32 count, then the four values as f64 (word pairs, low word first) or
-// as f32; a count above 8 (f64) or 4 (f32) gives 2, values the reply does not carry read 0.
-// Stored on success only.
+// as f32. The count must be 8 (f64) or 4 (f32): above it gives 2, below it (or words the reply
+// does not carry) 18. Stored on success only.
 int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]);
 extern const RowCommand<int32_t(int32_t axis, int32_t enable, double Modulo_Vel)> QXTOB_Axis_SetModuloProfile;
 // Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed; a count below 3 or

@@ -263,6 +263,8 @@ struct BusScanSlave {
 };
 // Command 1037 read as slave records: at most `capacity` of them and no more than the reply
 // carried go to `slaves`, their number to `n`; the count the controller announced to `announced`.
+// An empty reply is the command's own answer for no slaves (n and announced 0, as 1037 reads
+// it); a reply short of the records it counts gives 18 with nothing stored.
 int32_t QXTOB_Bus_ScanSlaves(uint16_t connect_no, uint16_t port, BusScanSlave* slaves, uint32_t capacity, uint32_t* n,
                              uint16_t* announced);
 // Command 1039: u16 count (required), then the bytes. `buffer` holds kBusInfoBytesMax bytes.

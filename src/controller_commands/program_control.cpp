@@ -81,11 +81,19 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
 
 int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used) {
     NetRequest request(cmd::kCpuMemState);
-    // Both values or neither: a reply short of the eight bytes stores nothing.
-    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.f32(0), r.i32(4)}; });
+    // Both values or neither: a reply short of the eight bytes, or longer than them, stores nothing.
+    struct Load {
+        float cpu;
+        int32_t mem;
+        size_t bytes;
+    };
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        return Load{r.f32(0), r.i32(4), r.size()};
+    });
     if (status != kOk) return status;
-    if (cpu_used != nullptr) *cpu_used = v.first;
-    if (mem_used != nullptr) *mem_used = v.second;
+    if (v.bytes > kCpuMemStateBytes) return kReplyTooLong;
+    if (cpu_used != nullptr) *cpu_used = v.cpu;
+    if (mem_used != nullptr) *mem_used = v.mem;
     return kOk;
 }
 

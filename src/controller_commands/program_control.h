@@ -141,8 +141,10 @@ int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, s
 // success; a failure leaves them as they were.
 int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size, int32_t* lines);
 
-// 5420 {}: the processor load (f32) and the memory in use (i32); a reply shorter than 8 bytes
-// gives 18, a longer one is read as far as them. The values (each optional) are stored on success.
+// 5420 {}: the processor load (f32) and the memory in use (i32), exactly 8 data bytes; a shorter
+// reply gives 18, a longer one 100 (the reply passes the 8-byte capacity). The values (each
+// optional) are stored on success.
+inline constexpr size_t kCpuMemStateBytes = 8;
 int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used);
 
 }  // namespace mh::ctrlcmd

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller_commands/net_frame.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
@@ -99,7 +100,6 @@ int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* sele
                           uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr) return kBadArgument;
-    for (uint32_t i = 0; i < most; ++i) values[i] = 0;
     NetRequest request(cmd);
     if (selector != nullptr) request.args().i32(*selector);
     NetReplyBuffer reply;
@@ -109,7 +109,9 @@ int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* sele
 }
 
 int32_t QXTOB_Rtc_GetTime(uint16_t connect_no, uint32_t values[kRtcValues]) {
-    return QXTOB_Profile_Get(connect_no, cmd::kRtcGetTime, nullptr, values, kRtcValues, nullptr);
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(cmd::kRtcGetTime);
+    return ask_word_record(connect_no, request, values, kRtcValues);
 }
 
 int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint32_t values[kStartPositionValues]) {

@@ -85,15 +85,19 @@ int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
 int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t* raw);
 
 // A counted word list read: `cmd` with an optional i32 selector (length 10, else 6); u32 count,
-// then count words. A count above `most` gives 2, one the reply does not carry 18. Words past the
-// count are set to 0 (values holds `most` entries).
+// then count words. A count above `most` gives 2, one the reply does not carry 18; values is
+// written only on success, and words past the count are left as they were (values holds `most`
+// entries).
 int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* selector /* optional */, uint32_t* values,
                           uint32_t most, uint32_t* count /* optional */);
 
-// The profile reads by that rule, each into a list of its own size: 382 the clock, 5029 the
-// G-code start position, 5031 the G-code speed profile, 5101 the dispensing process, 5103 the
-// drop profile, 5105 the dispensing speed profile, 5201 the jog profile.
+// 382, no arguments: the clock, a fixed record of six words behind its count. A count above six
+// gives 2, one below six (or words the reply does not carry) 18; values is written only on
+// success.
 int32_t QXTOB_Rtc_GetTime(uint16_t connect_no, uint32_t values[kRtcValues]);
+// The profile reads by the list rule, each into a list of its own size: 5029 the G-code start
+// position, 5031 the G-code speed profile, 5101 the dispensing process, 5103 the drop profile,
+// 5105 the dispensing speed profile, 5201 the jog profile.
 int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint32_t values[kStartPositionValues]);
 int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGcodeSpeedValues]);
 int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueProcessValues]);

@@ -1,8 +1,11 @@
-// Readers of one exchange: `ask` runs a request and reads its reply through decode, and
-// `value_or_zero` gives the value itself, 0 when the command fails in any way (a count or a
-// flag whose failure looks like no points or a flag that is not set).
+// Readers of one exchange: `ask` runs a request and reads its reply through decode,
+// `ask_word_record` reads a fixed record behind its word count, and `value_or_zero` gives the
+// value itself, 0 when the command fails in any way (a count or a flag whose failure looks like
+// no points or a flag that is not set).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -30,6 +33,33 @@ auto ask(uint16_t connect_no, NetRequest& request, F&& read) {
     if (status != kOk) return Answer<Value>{status, Value{}};
     auto decoded = decode(reply, std::forward<F>(read));
     return Answer<Value>{decoded.status, std::move(decoded.value)};
+}
+
+// The most words a fixed record behind a word count holds (the jog profile's 13 among them).
+inline constexpr uint32_t kMaxRecordWords = 16;
+
+// One transaction of `request` whose reply is a u32 word count at data byte 0, then a fixed
+// record of exactly `words` 32-bit words: a count above `words` gives 2, a count below it (the
+// record would end early) or words the reply does not carry give 18. `record` is written only on
+// success, all `words` of it.
+inline int32_t ask_word_record(uint16_t connect_no, NetRequest& request, uint32_t* record, uint32_t words) {
+    if (record == nullptr || words > kMaxRecordWords) return kBadArgument;
+    struct Words {
+        uint32_t n;
+        std::array<uint32_t, kMaxRecordWords> w;
+    };
+    const auto [status, v] = ask(connect_no, request, [words](const Fields& r) {
+        Words got{};
+        got.n = r.u32(0);
+        if (got.n > words) return got;
+        r.require(got.n == words);
+        for (size_t i = 0; i < words; ++i) got.w[i] = r.u32(4 + 4 * i);
+        return got;
+    });
+    if (status != kOk) return status;
+    if (v.n > words) return kBadArgument;
+    std::copy_n(v.w.begin(), words, record);
+    return kOk;
 }
 
 // `get(connect_no, command, arg, &value)` is one of the generic single-value readers.

@@ -132,9 +132,13 @@ uint16_t open_record(bool controller, uint32_t flags, const char* link, int32_t 
         result = ModbusMConnect_Transact(&rec, &probe, &reply);
         controller_result = reply.m_nNetResult;
         if (result == status::kOk && controller_result == 0) {
-            // Zero when the reply carries no data byte.
-            rec.m_byCtrlAxisNum = reply.m_wNetReplyLength > 10 ? reply.m_abyNetReplyData[0] : 0;
-            return status::kOk;
+            // The axis count is the first data byte; a reply without it is short (18) and the
+            // open fails like any other probe.
+            if (reply.m_wNetReplyLength > kNetReplyHeaderLength) {
+                rec.m_byCtrlAxisNum = reply.m_abyNetReplyData[0];
+                return status::kOk;
+            }
+            result = status::kBadReplyLength;
         }
     }
     write_diag_log("QXTOBOpen QXTOBClose\n");
@@ -224,9 +228,12 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
         case kLinkTypeTcp: {
             stop_link_threads(rec);
             close_socket(rec);
-            const platform::SocketHandle s =
-                platform::tcp_connect(rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
-            if (s == platform::kNoSocket) return status::kConnectTimeout;
+            platform::OsError error = platform::OsError::none;
+            const platform::SocketHandle s = platform::tcp_connect(
+                rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms(), &error);
+            // A socket that cannot be created gives 6; any connect that does not complete, 8.
+            if (s == platform::kNoSocket)
+                return error == platform::OsError::no_socket ? status::kNotCreated : status::kConnectTimeout;
             rec.m_dwSocketRecvMs = g_dwRecvTimeoutMs.load();
             platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), rec.m_dwSocketRecvMs);
             if (!rec.m_pReaderWake) rec.m_pReaderWake = std::make_unique<platform::WakeSignal>();

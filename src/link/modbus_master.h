@@ -61,6 +61,8 @@ inline constexpr uint8_t kLinkTypeTcp = 2;
 
 // Header length of NetCommand and NetReply payloads; payload lengths include it.
 inline constexpr uint16_t kNetHeaderLength = 6;
+// A NetReply's header: length, command id, sequence and the i32 result.
+inline constexpr uint16_t kNetReplyHeaderLength = 10;
 // Longest NetCommand (payload length word), so the frame stays within 2048 bytes.
 inline constexpr uint16_t kNetCommandMax = 2044;
 // Longest NetReply payload accepted by the receiver.

@@ -31,8 +31,8 @@ inline constexpr uint8_t kTwoStopBits = 2;
 
 class cnComm {
 public:
-    static constexpr uint32_t kMinPort = 1;
-    static constexpr uint32_t kMaxPort = 1024;
+    static constexpr uint32_t kMinPort = platform::SerialPort::kMinComNumber;
+    static constexpr uint32_t kMaxPort = platform::SerialPort::kMaxComNumber;
     // One Read takes at most this many queued bytes (and zero-terminates after them).
     static constexpr uint32_t kReadMax = 2047;
     // What the system posted to its notify window on received data (WM_USER + 618).

@@ -22,8 +22,8 @@ inline constexpr SocketHandle kNoSocket = -1;
 bool parse_ipv4(const char* text, uint32_t* out);
 
 // Connects a TCP client, waiting at most timeout_ms for the handshake. Returns a blocking,
-// connected socket (TCP_NODELAY set), or kNoSocket with *error = refused, timed_out,
-// bad_address, ...
+// connected socket (TCP_NODELAY set), or kNoSocket with *error = no_socket (no socket could be
+// created, the sockets library not started included), refused, timed_out, bad_address, ...
 SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, OsError* error = nullptr);
 
 // SO_SNDTIMEO / SO_RCVTIMEO in milliseconds; 0 leaves that one unchanged.

@@ -16,6 +16,7 @@ enum class OsError : uint8_t {
     no_device,      // no such file, device or port
     busy,           // held by another user
     not_terminal,   // the device is no serial line
+    no_socket,      // the system would not create a socket (out of descriptors, buffers or memory)
     other,
 };
 

@@ -7,8 +7,14 @@
 
 namespace mh::platform {
 
+namespace {
+
+bool com_number_valid(uint32_t n) { return n >= SerialPort::kMinComNumber && n <= SerialPort::kMaxComNumber; }
+
+}  // namespace
+
 int32_t SerialPort::parse_com_name(std::string_view name) {
-    if (name.size() < 4 || name.size() > 6) return -1;
+    if (name.size() < 4 || name.size() > 7) return -1;
     for (size_t i = 0; i < 3; ++i)
         if ((name[i] | 0x20) != "com"[i]) return -1;
     if (name[3] == '0') return -1;
@@ -17,11 +23,11 @@ int32_t SerialPort::parse_com_name(std::string_view name) {
         if (name[i] < '0' || name[i] > '9') return -1;
         n = n * 10 + (name[i] - '0');
     }
-    return (n >= 1 && n <= 255) ? n : -1;
+    return com_number_valid(static_cast<uint32_t>(n)) ? n : -1;
 }
 
 std::string SerialPort::device_path(uint32_t com_number) {
-    if (com_number < 1 || com_number > 255) return {};
+    if (!com_number_valid(com_number)) return {};
     const std::string number = std::to_string(com_number);
     const char* configured = std::getenv(("MOTIONHOST_COM" + number).c_str());
     if (configured && *configured) return configured;

@@ -37,9 +37,13 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // "COM<n>" (any case, n 1..255 without leading zeros) -> n; anything else -> -1.
+    // The port numbers of "COM<n>": 1 to 1024.
+    static constexpr uint32_t kMinComNumber = 1;
+    static constexpr uint32_t kMaxComNumber = 1024;
+
+    // "COM<n>" (any case, n 1..1024 without leading zeros) -> n; anything else -> -1.
     static int32_t parse_com_name(std::string_view name);
-    // Host path COM<n> stands for (empty for n outside 1..255).
+    // Host path COM<n> stands for (empty for n outside 1..1024).
     static std::string device_path(uint32_t com_number);
 
     bool open(uint32_t com_number);

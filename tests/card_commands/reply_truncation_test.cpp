@@ -14,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,10 +106,6 @@ struct CardReader {
     size_t complete_from = SIZE_MAX;  // see broken_replies
 };
 
-// Rows whose reader still takes a short reply as success or writes before it knows; each
-// leaves this list once its reader goes through the one decode path.
-const std::set<std::string> kKnownFailures = {};
-
 class CardReplyTruncation : public mh::test::SimCardTest {
 protected:
     void SetUp() override {
@@ -127,7 +122,6 @@ protected:
 
     void sweep(const CardReader& row, mh::test::SweepLog& log) {
         SCOPED_TRACE(row.name);
-        log.seen(row.name);
         CardContext saved;
         std::memcpy(&saved, &ctx(), sizeof saved);
         if (row.prepare) row.prepare(ctx());
@@ -1393,7 +1387,7 @@ std::vector<CardReader> card_readers() {
 
 TEST_F(CardReplyTruncation, EveryReaderRefusesEveryShortReplyAndLeavesItsOutputs) {
     const auto rows = card_readers();
-    mh::test::SweepLog log(kKnownFailures);
+    mh::test::SweepLog log;
     for (const auto& row : rows) sweep(row, log);
     log.finish(rows.size());
 }
@@ -1401,7 +1395,7 @@ TEST_F(CardReplyTruncation, EveryReaderRefusesEveryShortReplyAndLeavesItsOutputs
 // Every command row of the registry through its unpacker: the named functions of the rows all
 // read their reply there, so the sweep of each row's own layout covers them.
 TEST(CardRowReplyTruncation, EveryRowRefusesEveryShortReplyAndLeavesItsOutValues) {
-    mh::test::SweepLog log({});
+    mh::test::SweepLog log;
     size_t swept = 0;
     for (const Layout* layout : card_layouts()) swept += mh::test::sweep_row(as_row(*layout), log) ? 1 : 0;
     EXPECT_GT(swept, 0u);

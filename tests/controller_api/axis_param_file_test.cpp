@@ -184,16 +184,15 @@ TEST_F(ParaFileTest, UploadReadsTheIndexPulseLogicAlone) {
     EXPECT_NE(text.find("EzHighValid=1\r\n", text.find("[ParaAxis1]")), std::string::npos);
 }
 
-// A controller without a home profile answers an empty list: the upload goes on and the file
-// gets the presets (0.000) of the three home-profile keys.
-TEST_F(ParaFileTest, UploadTakesAnEmptyHomeProfile) {
+// The home profile is a fixed record: an empty list in its place is a reply short of it, so the
+// read fails with 18 and the upload stops at that step (21018) before the axis's keys are written.
+TEST_F(ParaFileTest, UploadStopsAtAnEmptyHomeProfile) {
     open_as(model_253_one_axis());
     spill(file("seed.ini"), seed_file());
     ASSERT_EQ(tob_download_parafile_ex(kConn, file("seed.ini").c_str()), 0);
     ctl.sim.script(372, Reply::ok(le(0, 4)));
-    ASSERT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
-    const std::string text = slurp(file("up.ini"));
-    EXPECT_NE(text.find("HomeVelLow=0.000\r\nHomeVelHigh=0.000\r\nHomeTacc=0.000\r\n"), std::string::npos) << text;
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 21018);
+    EXPECT_EQ(slurp(file("up.ini")).find("HomeVelLow"), std::string::npos);
 }
 
 TEST_F(ParaFileTest, Model253KeepsThePresetsOfSkippedSettings) {

@@ -223,10 +223,20 @@ TEST_F(HomingTest, ProfileFormsAndReplyCapacities) {
         ASSERT_EQ(tob_get_home_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3]), 0);
         EXPECT_EQ(v[1], 20.0);
         EXPECT_EQ(v[2], f64 ? 0.1 : static_cast<double>(0.1f));
-        // A list longer than the form: 2, outputs untouched.
-        ctl.sim.script(372, Reply::ok(cat({le(f64 ? 9 : 5, 4), Bytes(36, 0)})));
-        EXPECT_EQ(tob_get_home_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3]), 2);
-        EXPECT_EQ(v[1], 20.0);
+        // A list longer than the form: 2; one value short of the form, counted so: 18. Both
+        // leave the outputs untouched.
+        const uint32_t words = f64 ? 8 : 4;
+        const struct {
+            uint32_t count;
+            uint16_t status;
+        } replies[] = {{words + 1, 2}, {words - 1, 18}};
+        for (const auto& r : replies) {
+            SCOPED_TRACE(r.count);
+            ctl.sim.script(372, Reply::ok(cat({le(r.count, 4), Bytes(4 * r.count, 0x41)})));
+            EXPECT_EQ(tob_get_home_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3]), r.status);
+            EXPECT_EQ(v[1], 20.0);
+            EXPECT_EQ(v[3], f64 ? 0.2 : static_cast<double>(0.2f));
+        }
         tob_board_close(kConn);
     }
     open();
@@ -292,6 +302,33 @@ TEST_F(HomingTest, ExtraEncoderScaling) {
     ASSERT_EQ(tob_get_extra_encoder_mode(kConn, 3, &mode, &reserved), 0);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(reserved, 0);
+}
+
+// The extra encoder mode is parameter 15 at the axis with bit 7 set: the axis has seven bits, and
+// one beyond them (which would reach another axis's encoder, or be cut) gives 2 with nothing sent
+// and no output written.
+TEST_F(HomingTest, ExtraEncoderModeAxisFitsBelowItsMark) {
+    open();
+    const struct {
+        uint16_t axis;
+        const char* write;  // nullptr: refused
+    } cases[] = {{0, "15/128=5"}, {127, "15/255=5"}, {128, nullptr}, {0x0103, nullptr}, {0xFFFF, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axis);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_set_extra_encoder_mode(kConn, c.axis, 5), c.write ? 0 : 2);
+        uint16_t mode = 9, reserved = 9;
+        EXPECT_EQ(tob_get_extra_encoder_mode(kConn, c.axis, &mode, &reserved), c.write ? 0 : 2);
+        if (c.write) {
+            EXPECT_EQ(writes(), (std::vector<std::string>{c.write}));
+            EXPECT_EQ(mode, 5);
+            EXPECT_EQ(reserved, 0);
+        } else {
+            EXPECT_TRUE(trace(ctl.sim).empty());
+            EXPECT_EQ(mode, 9);
+            EXPECT_EQ(reserved, 9);
+        }
+    }
 }
 
 TEST_F(HomingTest, SignalSettingsOfTheSearch) {

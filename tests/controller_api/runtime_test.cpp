@@ -485,11 +485,6 @@ TEST_F(RuntimeTest, UserLibraryAndLoad) {
     ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
     EXPECT_EQ(cpu, 42.0f);
     EXPECT_EQ(mem, 1234);
-    // A longer reply is read as far as the two values.
-    ctl.sim.script(5420, Reply::ok(cat({le(std::bit_cast<uint32_t>(0.5f), 4), le(77, 4), Bytes(4, 0xEE)})));
-    ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
-    EXPECT_EQ(cpu, 0.5f);
-    EXPECT_EQ(mem, 77);
 }
 
 TEST_F(RuntimeTest, ArgumentLimits) {
@@ -742,8 +737,8 @@ TEST_F(RuntimeTest, ProcessProfileRepliesLaidOutByHand) {
     EXPECT_EQ(pos[1], 0xFFFFFFFFu);
 }
 
-// The load read: eight data bytes; a shorter reply is 18 and stores nothing, a longer one is read
-// as far as them. Outputs are optional.
+// The load read: eight data bytes; a shorter reply is 18, a longer one 100 (it passes the
+// eight-byte capacity), and neither stores anything. Outputs are optional.
 TEST_F(RuntimeTest, CpuMemStateReplies) {
     open();
     struct Case {
@@ -755,7 +750,8 @@ TEST_F(RuntimeTest, CpuMemStateReplies) {
         {"none", {}, 18},
         {"the load alone", f32le(33.0f), 18},
         {"seven bytes", Bytes{1, 2, 3, 4, 5, 6, 7}, 18},
-        {"nine bytes", cat({f32le(-99.5f), i32le(-2), Bytes{0xEE}}), 0},
+        {"nine bytes", cat({f32le(-99.5f), i32le(-2), Bytes{0xEE}}), 100},
+        {"twelve bytes", cat({f32le(-99.5f), i32le(-2), i32le(0x0A0B0C0D)}), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

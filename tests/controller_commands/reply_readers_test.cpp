@@ -321,7 +321,7 @@ std::vector<ReaderCase> reader_cases() {
         {"parameter 1", 1, le32(0x0A0B0C0D), 4, -1, 0, 0,
          over<TwoI32>([](TwoI32& o) { return QXTOB_Param_Get32(kConnNo, 7, 1, &o.a); }),
          as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x0A0B0C0D); })},
-        {"cpu load 5420", 5420, cat({f32b(12.5f), le32(0x01020304)}), 8, -1, 0, 0,
+        {"cpu load 5420", 5420, cat({f32b(12.5f), le32(0x01020304)}), 8, -1, 0, kReplyTooLong,
          over<CpuMem>([](CpuMem& o) { return QXTOB_System_GetCpuMemState(kConnNo, &o.cpu, &o.mem); }),
          as<CpuMem>([](const CpuMem& o) {
              EXPECT_EQ(o.cpu, 12.5f);

@@ -11,10 +11,8 @@
 // row unpacker, which row_table_test.cpp proves.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,17 +66,9 @@ struct CtrlReader {
     std::function<int32_t(Outputs&)> call;
     std::function<void(const Outputs&)> expect;  // the values of the whole golden reply
     size_t complete_from = SIZE_MAX;             // see broken_replies
-};
-
-// Rows whose reader still takes a short reply as success or writes before it knows; each
-// leaves this list once its reader goes through the one decode path.
-const std::set<std::string> kKnownFailures = {
-    "QXTOB_Axis_GetProfile (f64)",  // takes a word count short of its ten words
-    "QXTOB_Bus_GetNodeOdBytes",     // zero-fills the bytes a reply does not carry
-    "QXTOB_Bus_ScanSlaves",         // stores fewer records than the count announces
-    "QXTOB_Bus_StartConnectEx",     // a page short of its records passes
-    "QXTOB_Modbus_ReadRegisters",   // reads missing registers as 0
-    "QXTOB_Rtc_GetTime",            // takes a word count short of its six words
+    // Set where the command answers with no data at all for "no entries": the empty reply is
+    // then that answer, not a cut, and gives 0 with these outputs.
+    std::function<void(const Outputs&)> expect_empty = {};
 };
 
 class CtrlReplyTruncation : public ctrltest::ControllerTest {
@@ -91,9 +81,9 @@ protected:
 
     void sweep(const CtrlReader& row, mh::test::SweepLog& log) {
         SCOPED_TRACE(row.name);
-        log.seen(row.name);
         Outputs o;
         for (const auto& broken : mh::test::broken_replies(row.golden, row.count, row.complete_from)) {
+            if (broken.data.empty() && row.expect_empty) continue;
             const int32_t status = run(row, broken.data, o);
             if (status != kBadReplyLength) {
                 log.failed(row.name, broken.what + " gave " + std::to_string(status));
@@ -103,6 +93,11 @@ protected:
                 log.failed(row.name, broken.what + " gave 18 but wrote output byte " + std::to_string(*at));
                 break;
             }
+        }
+        if (row.expect_empty) {
+            const int32_t empty = run(row, {}, o);
+            EXPECT_EQ(empty, 0) << row.name << ": the empty reply";
+            if (empty == 0) row.expect_empty(o);
         }
         const int32_t status = run(row, row.golden, o);
         EXPECT_EQ(status, 0) << row.name << ": the whole reply";
@@ -674,17 +669,28 @@ std::vector<CtrlReader> ctrl_readers() {
         scan.u16(2);
         record(scan, 1);
         record(scan, 2);
-        add({"QXTOB_Bus_ScanSlaves", cmd::kBusStartConnect, scan, CountField{0, 2, 24},
-             [](Outputs& o) {
-                 return QXTOB_Bus_ScanSlaves(kC, 1, o.at<BusScanSlave>(64), 8, o.at<uint32_t>(0), o.at<uint16_t>(4));
-             },
-             [](const Outputs& o) {
-                 EXPECT_EQ(o.get<uint32_t>(0), 2u);
-                 EXPECT_EQ(o.get<uint16_t>(4), 2);
-                 const auto s = o.get<BusScanSlave>(64 + sizeof(BusScanSlave));
-                 EXPECT_EQ(s.vendor, 0x02020202u);
-                 EXPECT_EQ(s.station, 0x0808);
-             }});
+        // 1037 answers a bus without slaves with no data: no count, no records, none stored.
+        CtrlReader r{"QXTOB_Bus_ScanSlaves",
+                     cmd::kBusStartConnect,
+                     scan,
+                     CountField{0, 2, 24},
+                     [](Outputs& o) {
+                         return QXTOB_Bus_ScanSlaves(kC, 1, o.at<BusScanSlave>(64), 8, o.at<uint32_t>(0),
+                                                     o.at<uint16_t>(4));
+                     },
+                     [](const Outputs& o) {
+                         EXPECT_EQ(o.get<uint32_t>(0), 2u);
+                         EXPECT_EQ(o.get<uint16_t>(4), 2);
+                         const auto s = o.get<BusScanSlave>(64 + sizeof(BusScanSlave));
+                         EXPECT_EQ(s.vendor, 0x02020202u);
+                         EXPECT_EQ(s.station, 0x0808);
+                     }};
+        r.expect_empty = [](const Outputs& o) {
+            EXPECT_EQ(o.get<uint32_t>(0), 0u);
+            EXPECT_EQ(o.get<uint16_t>(4), 0);
+            EXPECT_EQ(o.get<uint8_t>(64), Outputs::sentinel(64));
+        };
+        add(r);
         // 1089, paged: page 0's u16 is the total; each page carries its u16 count, two bytes,
         // then its records (one page answers both here).
         Data paged;
@@ -724,23 +730,27 @@ std::vector<CtrlReader> ctrl_readers() {
          {},
          [](Outputs& o) { return QXTOB_Param_Get32(kC, 7, 1, o.at<uint32_t>(0)); },
          [](const Outputs& o) { EXPECT_EQ(o.get<uint32_t>(0), 0x01020304u); }});
-    // 382: u32 word count, then the words; the values are preset to 0 before the exchange.
+    // 382: u32 word count 6, then the six words of the clock.
     add({"QXTOB_Rtc_GetTime", cmd::kRtcGetTime,
          Data().u32(kRtcValues).u32(2026).u32(12).u32(16).u32(18).u32(47).u32(59), CountField{0, 4, 4, true},
-         [](Outputs& o) {
-             uint32_t values[kRtcValues];
-             std::memset(values, 0xEE, sizeof values);
-             const int32_t s = QXTOB_Rtc_GetTime(kC, values);
-             bool preset = true;
-             for (uint32_t v : values) preset = preset && v == 0;
-             if (s != kOk) return preset ? s : int32_t{0xEEEE};
-             std::memcpy(o.at<uint32_t>(0), values, sizeof values);
-             return s;
-         },
+         [](Outputs& o) { return QXTOB_Rtc_GetTime(kC, o.at<uint32_t>(0)); },
          [](const Outputs& o) {
              EXPECT_EQ(o.get<uint32_t>(0), 2026u);
              EXPECT_EQ(o.get<uint32_t>(20), 59u);
          }});
+    {
+        // 5201 {i32 selector}: u32 count, then up to thirteen words (the list form of the
+        // profile reads): nothing of the caller's list is written before the reply is whole.
+        Data d;
+        d.u32(kJogValues);
+        for (uint32_t i = 1; i <= kJogValues; ++i) d.u32(0x01010101 * i);
+        add({"QXTOB_Sys_GetJogProfile", cmd::kSysGetJogProfile, d, CountField{0, 4, 4},
+             [](Outputs& o) { return QXTOB_Sys_GetJogProfile(kC, 3, o.at<uint32_t>(0)); },
+             [](const Outputs& o) {
+                 EXPECT_EQ(o.get<uint32_t>(0), 0x01010101u);
+                 EXPECT_EQ(o.get<uint32_t>(48), 0x0D0D0D0Du);
+             }});
+    }
     add({"QXTOB_Gcode_GetLineWords", cmd::kGcodeGetLineWords, Data().u32(2).u32(0x01020304).u32(0x05060708),
          CountField{0, 4, 4},
          [](Outputs& o) { return QXTOB_Gcode_GetLineWords(kC, 3, o.at<uint32_t>(8), 16, o.at<uint32_t>(0)); },
@@ -811,13 +821,34 @@ std::vector<CtrlReader> ctrl_readers() {
                  EXPECT_EQ(o.get<double>(32), -6.25);
              }});
     }
+    for (const bool f64 : {true, false}) {
+        // 372: u32 word count, then the four values of the home profile as f64 (eight words) or
+        // f32 (four words).
+        Data d;
+        d.u32(f64 ? 8 : 4);
+        for (const double v : {1.5, -20.25, 0.125, -0.375}) {
+            if (f64) d.f64(v);
+            else d.f32(static_cast<float>(v));
+        }
+        add({f64 ? "QXTOB_Axis_GetHomeProfile (f64)" : "QXTOB_Axis_GetHomeProfile (f32)", cmd::kGetHomeProfile, d,
+             CountField{0, 4, 4, true},
+             [f64](Outputs& o) {
+                 return QXTOB_Axis_GetHomeProfile(kC, 2, f64,
+                                                  *reinterpret_cast<double(*)[kHomeProfileValues]>(o.at<double>(0)));
+             },
+             [](const Outputs& o) {
+                 EXPECT_EQ(o.get<double>(0), 1.5);
+                 EXPECT_EQ(o.get<double>(8), -20.25);
+                 EXPECT_EQ(o.get<double>(24), -0.375);
+             }});
+    }
 
     return rows;
 }
 
 TEST_F(CtrlReplyTruncation, EveryReaderRefusesEveryShortReplyAndLeavesItsOutputs) {
     const auto rows = ctrl_readers();
-    mh::test::SweepLog log(kKnownFailures);
+    mh::test::SweepLog log;
     for (const auto& row : rows) sweep(row, log);
     log.finish(rows.size());
 }
@@ -826,8 +857,7 @@ TEST_F(CtrlReplyTruncation, EveryReaderRefusesEveryShortReplyAndLeavesItsOutputs
 // them): a function-3 reply carrying fewer registers than asked, its byte count saying so, is
 // short like any other; three registers give 0 and the three values.
 TEST_F(CtrlReplyTruncation, RegisterReadsRefuseAReplyWithFewerRegistersThanAsked) {
-    mh::test::SweepLog log(kKnownFailures);
-    log.seen("QXTOB_Modbus_ReadRegisters");
+    mh::test::SweepLog log;
     const Bytes regs = {0x81, 0x02, 0x7F, 0xFE, 0x01, 0x03};
     for (size_t carried = 0; carried < 3; ++carried) {
         Bytes body = {8, 3, static_cast<uint8_t>(2 * carried)};
@@ -857,7 +887,7 @@ TEST_F(CtrlReplyTruncation, RegisterReadsRefuseAReplyWithFewerRegistersThanAsked
 // Every command row of the registry through its unpacker: the named functions of the rows all
 // read their reply there, so the sweep of each row's own layout covers them.
 TEST(CtrlRowReplyTruncation, EveryRowRefusesEveryShortReplyAndLeavesItsOutValues) {
-    mh::test::SweepLog log({});
+    mh::test::SweepLog log;
     size_t swept = 0;
     for (const auto& entry : controller_rows()) swept += mh::test::sweep_row(*entry.row, log) ? 1 : 0;
     EXPECT_GT(swept, 0u);

@@ -1,7 +1,9 @@
 // Opening, probing and closing connection records.
 #if !defined(_WIN32)
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -99,14 +101,56 @@ TEST_F(LinkTest, NoProbeFlagLeavesTheDefaultAxisCount) {
     EXPECT_EQ(sim.request_count(), 0u);
 }
 
-TEST_F(LinkTest, FailedProbeClosesTheRecordWithTheControllersResult) {
-    sim.script(kCmdQueryAxes, mh::sim::Reply::status(17));
-    EXPECT_EQ(open_tcp(7), 17);
-    EXPECT_FALSE(record(7).IsOpen());
-    EXPECT_NE(diag_log().find("QXTOBOpen QXTOBClose\n"), std::string::npos);
+// A probe that fails closes the record again and writes the diagnostic line: the controller's
+// result is returned, and a reply without its axis-count byte is short (18).
+TEST_F(LinkTest, FailedProbeClosesTheRecord) {
+    const auto lines = [] {
+        const std::string log = diag_log();
+        const std::string line = "QXTOBOpen QXTOBClose\n";
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        const char* what;
+        mh::sim::Reply reply;
+        uint16_t status;
+    } cases[] = {
+        {"the controller's result", mh::sim::Reply::status(17), 17},
+        {"no axis-count byte", mh::sim::Reply::ok(), st::kBadReplyLength},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.script(kCmdQueryAxes, c.reply);
+        const size_t before = lines();
+        EXPECT_EQ(open_tcp(7), c.status);
+        EXPECT_FALSE(record(7).IsOpen());
+        EXPECT_EQ(lines(), before + 1);
 
-    EXPECT_EQ(open_tcp(7), st::kOk);  // and it opens again
+        EXPECT_EQ(open_tcp(7), st::kOk);  // and it opens again
+        ModbusMConnect_CloseByNo(7);
+    }
 }
+
+#if !defined(_WIN32)
+// A socket the system will not create (no descriptor left for it) gives 6, not the 8 of a
+// connect that does not complete, and leaves the record closed.
+TEST_F(LinkTest, ASocketThatCannotBeCreatedGives6) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowest_free = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowest_free, 0);
+    ::close(lowest_free);
+    rlimit none_left = saved;
+    none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+    const uint16_t status = open_tcp(9);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(status, st::kNotCreated);
+    EXPECT_FALSE(record(9).IsOpen());
+    EXPECT_EQ(sim.accepted_connections(), 0u);
+}
+#endif
 
 TEST_F(LinkTest, StopBitsOtherThanTwoMeanOne) {
     ASSERT_EQ(ModbusMConnect_OpenController(0x82, ip(), 9600, 8, 0, 1, 8), st::kOk);

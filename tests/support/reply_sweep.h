@@ -7,7 +7,7 @@
 //   broken_replies every prefix of the golden data from none to one byte short (or to the
 //                  shortest whole reply), the count bumped by one over the whole golden data,
 //                  and for a fixed count one element fewer, counted so;
-//   SweepLog       what each row gave, and the list of rows known to fail, printed at the end;
+//   SweepLog       the rows that failed, each a test failure;
 //   sweep_row      the same over a command row's own unpacker: a reply holding every out field
 //                  of the row, cut short at every length down to its header.
 #pragma once
@@ -121,33 +121,17 @@ inline std::vector<BrokenReply> broken_replies(const std::vector<uint8_t>& golde
     return out;
 }
 
-// What the rows gave: a row that fails and is on the known list is printed, one that fails
-// and is not is a test failure, one on the list that passes is printed so the list shrinks.
+// What the rows gave: every failing row is a test failure (its first failure only), and the
+// number of rows swept is printed at the end. There is no list of rows allowed to fail.
 class SweepLog {
 public:
-    explicit SweepLog(std::set<std::string> known) : known_(std::move(known)) {}
-
-    // A row about to be swept (the known list may name rows of other sweeps).
-    void seen(const std::string& row) { seen_.insert(row); }
     void failed(const std::string& row, const std::string& why) {
-        if (!failing_.insert(row).second) return;
-        if (known_.count(row) != 0) std::printf("  known failure  %s: %s\n", row.c_str(), why.c_str());
-        else ADD_FAILURE() << row << ": " << why;
+        if (failing_.insert(row).second) ADD_FAILURE() << row << ": " << why;
     }
-    void finish(size_t rows) {
-        std::vector<std::string> now_pass;
-        for (const auto& k : known_)
-            if (seen_.count(k) != 0 && failing_.count(k) == 0) now_pass.push_back(k);
-        size_t known_failing = 0;
-        for (const auto& f : failing_) known_failing += known_.count(f);
-        std::printf("%zu readers swept, %zu on the known-failure list still fail\n", rows, known_failing);
-        for (const auto& p : now_pass) std::printf("  passes now, take off the known list: %s\n", p.c_str());
-    }
+    void finish(size_t rows) { std::printf("%zu readers swept, %zu failed\n", rows, failing_.size()); }
 
 private:
-    std::set<std::string> known_;
     std::set<std::string> failing_;
-    std::set<std::string> seen_;
 };
 
 // A command row through its unpacker (the one the row's named function runs after its
@@ -164,7 +148,6 @@ inline bool sweep_row(const wire::Row& row, SweepLog& log) {
     }
     if (outs == 0) return false;
     const std::string name(row.name);
-    log.seen(name);
     std::vector<uint8_t> reply(end, 0);
     std::vector<int64_t> want_int(outs, 0);
     std::vector<double> want_float(outs, 0);

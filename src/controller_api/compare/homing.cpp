@@ -30,6 +30,11 @@ constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
 
 uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
 
+// The extra encoder's parameter index: the axis in the low byte with bit 7 set. The axis has the
+// seven bits below that mark; a larger one would address another axis's encoder.
+constexpr uint16_t kExtraEncoderAxisMax = 0x7F;
+uint16_t extra_encoder_index(uint16_t axis) { return index_of(axis) | param::kIndexExtraEncoder; }
+
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = kUnreadU32;
@@ -64,6 +69,7 @@ namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::deliver;
+using mh::ctrlapi::extra_encoder_index;
 using mh::ctrlapi::feature_present;
 using mh::ctrlapi::get_ez_mode;
 using mh::ctrlapi::get_home_pin_logic;
@@ -73,6 +79,7 @@ using mh::ctrlapi::get_homemode;
 using mh::ctrlapi::home_move;
 using mh::ctrlapi::index_of;
 using mh::ctrlapi::kBadArgument;
+using mh::ctrlapi::kExtraEncoderAxisMax;
 using mh::ctrlapi::kMaxHomeSpeed;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
@@ -504,12 +511,14 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder, mode & 0xFF));
+    if (axis > kExtraEncoderAxisMax) return kBadArgument;
+    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, extra_encoder_index(axis), mode & 0xFF));
 }
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder));
+    if (axis > kExtraEncoderAxisMax) return kBadArgument;
+    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, extra_encoder_index(axis)));
     deliver<uint16_t>(reserved, 0);
     return kOk;
 }

@@ -98,7 +98,7 @@ SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, O
     }
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        set_error(error, errno);
+        if (error) *error = OsError::no_socket;
         return kNoSocket;
     }
     int err = 0;

@@ -93,7 +93,7 @@ SOCKET new_tcp_socket(const char* ipv4, uint16_t port, sockaddr_in* addr, OsErro
         return INVALID_SOCKET;
     }
     const SOCKET s = new_socket(SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) set_error(error, winsock_ready() ? os_error_of(WSAGetLastError()) : OsError::other);
+    if (s == INVALID_SOCKET) set_error(error, OsError::no_socket);
     return s;
 }
 

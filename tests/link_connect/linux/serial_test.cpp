@@ -238,17 +238,21 @@ TEST(SerialLink, MissingDeviceGives7) {
 }
 
 // The port number of a serial link text is read as decimal from its fourth character on, up to
-// the first character that is no digit; a number outside 1..1024 gives 7.
+// the first character that is no digit; a number outside 1..1024 gives 7, and every port of
+// the range opens (COM256 and COM1024 as well as COM7).
 TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
     RawPty pty;
     ASSERT_FALSE(pty.path.empty());
-    map_com(7, pty.path);
+    for (int n : {7, 256, 1024}) map_com(n, pty.path);
     constexpr uint16_t kNo = 24;
     const struct {
         const char* text;
         uint16_t status;
+        int32_t port = 7;
     } cases[] = {
         {"COM7", st::kOk},
+        {"COM256", st::kOk, 256},
+        {"COM1024", st::kOk, 1024},
         {"com7", st::kOk},
         {"COM7 ", st::kOk},
         {"COM7\r\n", st::kOk},
@@ -271,7 +275,7 @@ TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
         EXPECT_EQ(ModbusMConnect_OpenController(0x81, c.text, 9600, 8, kParityNone, kOneStopBit, kNo), c.status);
         EXPECT_EQ(record(kNo).IsOpen(), c.status == st::kOk);
         if (c.status == st::kOk) {
-            EXPECT_EQ(record(kNo).m_nComPort, 7);
+            EXPECT_EQ(record(kNo).m_nComPort, c.port);
         }
         ModbusMConnect_CloseByNo(kNo);
     }

@@ -29,11 +29,16 @@ TEST(SerialName, DevicePathFromTheNumberOnly) {
     EXPECT_EQ(SerialPort::device_path(1), "/dev/ttyS0");
     env.set("MOTIONHOST_COM3", "/dev/pts/77");
     EXPECT_EQ(SerialPort::device_path(3), "/dev/pts/77");
+    // Every port from COM1 to COM1024 has a path; COM0 and COM1025 have none and do not open.
+    env.unset("MOTIONHOST_COM256");
+    EXPECT_EQ(SerialPort::device_path(256), "/dev/ttyS255");
+    env.set("MOTIONHOST_COM1024", "/dev/pts/78");
+    EXPECT_EQ(SerialPort::device_path(1024), "/dev/pts/78");
     EXPECT_EQ(SerialPort::device_path(0), "");
-    EXPECT_EQ(SerialPort::device_path(256), "");
+    EXPECT_EQ(SerialPort::device_path(1025), "");
     SerialPort port;
     EXPECT_FALSE(port.open(0));
-    EXPECT_FALSE(port.open(256));
+    EXPECT_FALSE(port.open(1025));
 }
 
 }  // namespace MH_TEST_UNIT

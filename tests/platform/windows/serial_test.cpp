@@ -21,6 +21,10 @@ TEST(SerialName, ComNumberIsTheSystemsDevice) {
     // Nobody configures COM200: it stands for the system's port of that number.
     EXPECT_EQ(SerialPort::device_path(200), "\\\\.\\COM200");
     EXPECT_EQ(SerialPort::device_path(1), "\\\\.\\COM1");
+    // The whole range of port numbers, COM1 to COM1024, has the system's path.
+    EXPECT_EQ(SerialPort::device_path(256), "\\\\.\\COM256");
+    EXPECT_EQ(SerialPort::device_path(1024), "\\\\.\\COM1024");
+    EXPECT_EQ(SerialPort::device_path(1025), "");
 }
 
 TEST(SerialOpen, FailuresNameTheirCause) {
