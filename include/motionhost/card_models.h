@@ -289,9 +289,10 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
  * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
  * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the
- * handwheel axes first. The older getters give the status of the first read that fails (the input
- * mode, the axis mask, a ratio) and then write none of their outputs. Outside the 0x7339 platform
- * the newer list forms send and read only the first ratio. */
+ * handwheel axes first (every axis 0 to 7 when their mask cannot be read). The getters give the
+ * status of the first read that fails (older: the input mode, the axis mask, a ratio; newer: the
+ * mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339
+ * platform the newer list forms send and read only the first ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
@@ -617,7 +618,9 @@ MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
  * targets a list). A given value above 4294967.295 (the 64-bit
  * line: above 4294967295) gives 2, as does a value that does not fit the card's scaled integers;
  * the follow line, the line with a second vector and the extern centre arc test only the latter.
- * A refused segment leaves the targets unchanged. */
+ * A refused segment leaves the targets unchanged; an arc sent as several requests (involute full
+ * circles, concentric rings) that stops part-way leaves them where the requests the card took
+ * end, so the next relative segment starts where the list does. */
 /* axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list);
@@ -1422,7 +1425,9 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * (-1 when none); q7216_get_latch_value_extern reads entry `index` after taking every waiting
  * capture (0 outside the history). Higher axes reach the card without a host history. The newer
  * command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode
- * for the group of four axes that holds the axis. Multi-write setters stop at the first failure. */
+ * for the group of four axes that holds the axis. Multi-write setters stop at the first failure.
+ * The home and EZ latch mode getters read all three parameters before they write any output: the
+ * first failed read is the status, and the outputs stay as they were. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                      double filter);
 MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
@@ -1544,9 +1549,11 @@ MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint
 MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
                                                        int32_t lenpos, const int32_t* positive,
                                                        const int32_t* negative);
-/* Both tables in blocks of 100 values. A block that claims more values than it may, states another
- * total or answers out of order ends the read with 18; nothing is written past the card's count.
- * Each table takes the count the card reports for it. n, startpos and lenpos are set to 0 before
+/* Both tables in blocks of 100 values: block k fills the positions from 100 k on, and blocks are
+ * asked while fewer values than the card's count came, until one is empty; a block that carries
+ * fewer than 100 leaves the positions after its values as they were. A block that claims more
+ * values than it may, states another total or answers out of order ends the read with 18; nothing
+ * is written past the card's count. Each table takes the count the card reports for it. n, startpos and lenpos are set to 0 before
  * the first request; a failed read keeps that preset and leaves both tables as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */

@@ -353,6 +353,9 @@ MH_API uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t no
     uint16_t* cmp_mode);
 MH_API uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
     uint16_t channel, uint16_t cmp_source, uint16_t cmp_logic, int32_t time);
+/* The compare unit's readers (config, liner, current state) send every read, and the status is
+ * that of the last one: with 0, each output whose own read succeeded is written (cmp_source is
+ * always 1) and one whose earlier read failed keeps its value; with a failure none is written. */
 MH_API uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
     uint16_t* channel, uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time);
 MH_API uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
@@ -467,7 +470,8 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
 /* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
  * while the pages come back full. ReturnErrNum gets the records delivered (never more than
  * ReadErrNum; not written when a page fails, whose status is returned; a page without its total
- * and count, or short of the records its count names, fails with 18); TotalErrNum the card's total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
+ * and count, or short of the records its count names, fails with 18); TotalErrNum the card's
+ * total, from the first page (written once that page is read, also when a later page fails). A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
  * can count) gives 2 with nothing sent or written.
  * TimeStamp holds ReadErrNum entries.
  * ErrIndex holds ReadErrNum entries.

@@ -2409,8 +2409,8 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
  * and ratios on whichever form the card has. Lists hold at most 128 axes: a longer list, an axis
  * above 255 in a list, a mode, index or channel above 255 or a ratio that does not fit gives 2
  * before anything is stopped or written.
- * On cards of the older command set the axes the handwheel drives are stopped before a change. The
- * list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
+ * On cards of the older command set the axes the handwheel drives are stopped before a change
+ * (every axis 0 to 7 when their mask cannot be read). The list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
 /* AxisList holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
                                            const uint16_t* AxisList);
@@ -2607,7 +2607,9 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
 /* A table reply that stops before the values it counts gives 18 (plus 10000 for the negative
  * table). The outputs are written only once both tables were read: a failed call writes nothing
- * (the table store form presets n, startpos and lenpos to 0).
+ * (the table store form presets n, startpos and lenpos to 0). The table store form reads blocks of
+ * 100, block k from position 100 k on; a short block leaves the positions after its values as
+ * they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
@@ -2618,7 +2620,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* positive, const double* negative);
 /* A read whose blocks claim more than they may, change the total or come out of order gives 18.
- * The outputs are written only once both tables were read: a failed call writes nothing.
+ * The outputs are written only once both tables were read: a failed call writes nothing. Block b
+ * fills the positions from 128 b on; one that carries fewer than 128 values leaves the positions
+ * after them as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -2628,7 +2632,8 @@ MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
 /* enable and point_num are 0 unless the card answers; the call logs under the setter's name. */
 MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable,
                                                         int32_t* point_num);
-/* The grid goes in blocks of 128 values under the card mutex.
+/* The grid goes in blocks of 128 values under the card mutex; a grid of no values goes as one
+ * empty block (last index 0xFFFFFFFF), and the readers ask for the same one block.
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
@@ -3052,7 +3057,8 @@ MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t ena
 MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable);
 /* Resets the card's settings. On a bus card the call then waits until the bus reports no error
  * and clears the axis errors that the reset leaves (it may clear them more than once); a failed
- * reset of a bus card returns at once. */
+ * reset of a bus card returns at once. A failed query of the bus error word counts as 0 (no
+ * error), the value its reader gives on a failure, and ends the wait. */
 MH_API uint16_t kar_soft_reset(uint16_t CardNo);
 /* The encoder speed the card keeps for an axis; a failed read gives its status and leaves `speed` as it was. */
 MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* speed);
@@ -3641,7 +3647,9 @@ MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t
                                         uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
                                         uint16_t* bit_logic);
 /* Home and EZ latches: the flag and value readers return the value (0 for a bad card number or a
- * failed read); the _unit readers give the position in units. */
+ * failed read); the _unit readers give the position in units. The mode getters read logic, source
+ * and enable before they write any: the first failed read is the status, the outputs as they
+ * were. */
 MH_API uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
                                        uint16_t source);
 MH_API uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
@@ -3674,7 +3682,8 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                                               const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
                                               uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
- * command set 53 while the coordinate system's list still runs. Not logged.
+ * command set 53 while the coordinate system's list still runs. A rect_mode other than 0 and 1
+ * with a Count of 2 or more gives 2 before anything is sent. Not logged.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
@@ -3695,7 +3704,10 @@ MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
  * plus its status, 65535 for a missing advanced key). A bare file name is read from the
  * executable's directory; a mapped path over 260 characters gives 2. The _ex form applies the
  * advanced keys, the _address form both steps on the axes whose section exists (317 when their
- * count differs from the card's axis map). FileName holds 260 characters. */
+ * count differs from the card's axis map). The axis's encoder position is read before the
+ * settings that may change it and written back after them; neither result is checked, so a
+ * failed read writes back what its reader gives on a failure (0 for the read in units).
+ * FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName);
 /* FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName);

@@ -372,6 +372,8 @@ CardAnswer CompensationModel::grid_block_get(std::span<const uint8_t> r) {
     const Grid2d& g = grid_of(command, r);
     const uint32_t first = load_at<uint32_t>(r, 8);
     const uint32_t last = load_at<uint32_t>(r, 12);
+    // A grid without values is read as it is written: one empty block, last index 0xFFFFFFFF.
+    if (!g.header.empty() && g.total == 0 && first == 0 && last == kNoIndex) return {0, {}};
     const uint32_t block = is_ex(command) ? kGridBlockEx : kGridBlock;
     if (last < first || last >= g.total || last - first + 1 > block) return {kRefused, {}};
     std::vector<uint8_t> d;

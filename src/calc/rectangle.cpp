@@ -174,8 +174,7 @@ RectangleResult spiral(Point2 S, Point2 M, Point2 T, int32_t count, Emit& out) {
 RectangleResult rectangle_path(Point2 S, Point2 M, Point2 T, int32_t count, uint16_t mode,
                                const std::function<bool(Point2)>& sink) {
     if (count < 2 || coincident(S, M, T)) return RectangleResult::kSingle;
-    if (mode != static_cast<uint16_t>(RectangleMode::kMeander) && mode != static_cast<uint16_t>(RectangleMode::kSpiral))
-        return RectangleResult::kBadMode;
+    if (!rectangle_mode_known(mode)) return RectangleResult::kBadMode;
     Emit out(sink);
     if (mode == static_cast<uint16_t>(RectangleMode::kSpiral)) return spiral(S, M, T, count, out);
     meander(S, frame_of(S, M, T, count), count, out);

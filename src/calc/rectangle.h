@@ -14,6 +14,12 @@ struct Point2 {
 
 enum class RectangleMode : uint16_t { kMeander = 0, kSpiral = 1 };
 
+// A mode a fill of two passes or more can draw (below two passes the mode is not read).
+constexpr bool rectangle_mode_known(uint16_t mode) {
+    return mode == static_cast<uint16_t>(RectangleMode::kMeander) ||
+           mode == static_cast<uint16_t>(RectangleMode::kSpiral);
+}
+
 enum class RectangleResult {
     kPoints,     // every point went to the sink
     kStopped,    // the sink asked to stop

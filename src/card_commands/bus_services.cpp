@@ -105,7 +105,6 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
     uint32_t stored = 0;
     int32_t index = read_index;
     bool first = true;
-    int32_t first_total = 0;
     do {
         const uint32_t ask = std::min(wanted, kStateRecordsPerRead);
         card::Request<card::ExchangeVariant::k2k> request(kCmdGetStateRecordInfo, 20);
@@ -129,7 +128,8 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
             return p;
         });
         if (s != kCardOk) return s;
-        if (first) first_total = v.total;
+        // The card's total comes with the first page, also when a later page fails.
+        if (first && total != nullptr) *total = v.total;
         first = false;
         const size_t n = std::min<size_t>(v.count, ask);
         for (size_t i = 0; i < n; ++i) {
@@ -148,7 +148,6 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         index = static_cast<int32_t>(static_cast<uint32_t>(index) + kStateRecordsPerRead);
         if (n < kStateRecordsPerRead) break;
     } while (wanted > 0);
-    if (total != nullptr) *total = first_total;
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
     return kCardOk;
 }

@@ -36,10 +36,10 @@ uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t
 // 971 over the 2 KB exchange: the error records of a channel, read in pieces of at most 50 (the
 // next piece is asked for only while the last came back full). Each array holds `capacity`
 // entries (a null array is skipped); at most min(read_num, capacity) records are asked for.
-// `total` comes from the first reply, `returned` is the sum of min(returned, asked) of each
-// piece; both are written once every page came. The first failing exchange ends the call with
-// its status (the records of earlier pages stay in the arrays); a page without its total and
-// count, or short of the records its count names, gives 18.
+// `total` is written from the first page as soon as it is read; `returned`, the sum of
+// min(returned, asked) of each piece, once every page came. The first failing exchange ends the
+// call with its status (the records and the total of earlier pages stay); a page without its
+// total and count, or short of the records its count names, gives 18.
 struct StateRecords {
     uint64_t* time_stamp;
     int32_t* err_index;

@@ -66,7 +66,7 @@ struct TableBlock {
 // One 919 / 920 transfer. The blocks are gathered apart and reach the caller only when the
 // whole table was read.
 uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
-                     double* values) {
+                     double* values, std::vector<uint16_t>* carried) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr) return kCardBadArgument;
     uint32_t total = 0;
     std::vector<TableBlock> blocks;
@@ -102,8 +102,11 @@ uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, 
         *n = static_cast<uint16_t>(total);
         *startpos = blocks.back().startpos;
         *lenpos = blocks.back().lenpos;
-        for (size_t i = 0; i < blocks.size(); ++i)
+        if (carried != nullptr) carried->clear();
+        for (size_t i = 0; i < blocks.size(); ++i) {
             std::copy(blocks[i].values.begin(), blocks[i].values.end(), values + i * kLeadscrewBlock);
+            if (carried != nullptr) carried->push_back(blocks[i].count);
+        }
         return kCardOk;
     }
 }
@@ -212,13 +215,13 @@ uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axi
 }
 
 uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
-                                         double* values) {
-    return read_blocks(ctx, kCmdLeadscrewBlockReadPositive, axis, n, startpos, lenpos, values);
+                                         double* values, std::vector<uint16_t>* carried) {
+    return read_blocks(ctx, kCmdLeadscrewBlockReadPositive, axis, n, startpos, lenpos, values, carried);
 }
 
 uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
-                                         double* values) {
-    return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values);
+                                         double* values, std::vector<uint16_t>* carried) {
+    return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values, carried);
 }
 
 // ---- table store ----

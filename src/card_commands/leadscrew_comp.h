@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
@@ -86,11 +87,21 @@ uint16_t Comp_GetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16
                                      double* lenpos, double* values);
 // 919 / 920: blocks 0, 1, ... until the block holding value n-1 (block 0 alone for n 0). A block
 // claiming more than 128 values, more than n leaves or its reply carries, a total other than block
-// 0's or a block index other than the one asked gives 18; nothing is written past n.
+// 0's or a block index other than the one asked gives 18; nothing is written past n. Block b's
+// values go to 128 b on; a block may carry fewer than 128, and `carried` (when given) gets the
+// count of each block, so the positions no block carried can be told apart.
 uint16_t Comp_ReadLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
-                                         double* lenpos, double* values);
+                                         double* lenpos, double* values, std::vector<uint16_t>* carried = nullptr);
 uint16_t Comp_ReadLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
-                                         double* lenpos, double* values);
+                                         double* lenpos, double* values, std::vector<uint16_t>* carried = nullptr);
+
+// Copies the values of a table read in blocks of `block`: block b's carried[b] values from
+// b x block on, in `from` and in `to` alike. A position no block carried keeps its value in `to`.
+template <class T>
+void copy_carried(const T* from, const std::vector<uint16_t>& carried, uint32_t block, T* to) {
+    for (size_t b = 0; b < carried.size(); ++b)
+        for (size_t k = 0; k < carried[b]; ++k) to[b * block + k] = from[b * block + k];
+}
 
 // The single-request forms above by table side: pulses (194/195, i64 on the wide form; 455/456)
 // and units (457/458; 459/460).

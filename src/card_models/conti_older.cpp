@@ -4,8 +4,12 @@
 // codes, the involute full circles and the concentric circles of a negative Circle, and the
 // wait for list room between the requests of one call.
 //
-// Targets are worked out on a copy and stored only once every request of the call was accepted,
-// so a refused segment (by the range and slot checks or by the card) leaves them as they were.
+// Targets are worked out on a copy and stored once the card has taken the request that ends
+// there: a segment refused by its checks or by the card leaves them as they were, and an arc sent
+// as several requests (involute full circles, concentric rings) that stops part-way leaves them
+// where the requests the card took end, so the next relative segment starts where the list does.
+// A call releases the list state before it waits for room: the wait has no time limit, and a
+// segment for another list of the card must not wait behind it.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -60,15 +64,25 @@ struct Segment {
     uint8_t d = 0;
     double before[kContiSlots] = {};
     double after[kContiSlots] = {};
-    std::unique_lock<std::recursive_mutex> hold;  // the list state, for the whole call
+    std::unique_lock<std::recursive_mutex> hold;  // the list state, until the call waits for room
 
     int slot_of(uint16_t axis) const {
         for (uint16_t j = 0; j < n; ++j)
             if (c->m_wCrdAxisList[crd][j] == axis) return j;
         return -1;
     }
-    void commit() const { std::copy_n(after, n, c->m_dfContiTarget[crd]); }
+    // Stores the targets, under the list state again when a room wait released it.
+    void commit() {
+        const std::lock_guard<std::recursive_mutex> again(*hold.mutex());
+        std::copy_n(after, n, c->m_dfContiTarget[crd]);
+    }
 };
+
+// Waits for room in the list with the list state released.
+uint16_t room_for(Segment& s) {
+    if (s.hold.owns_lock()) s.hold.unlock();
+    return wait_list_room(s.c, s.crd);
+}
 
 // The range test of the given positions: the unit segments refuse a value whose thousandths (or,
 // for the 64-bit line, the value itself) lie above 0xFFFFFFFF; only that upper bound is tested.
@@ -210,19 +224,18 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     const double zero[kContiSlots] = {};
     uint16_t st = kStatusOk;
     if (circle >= 0) {
+        // The involute's full circles start and end where they began: only the arc moves the list.
         const bool involute = g_anContiInvoluteMode[s.crd].load() != 0;
         if (involute && r1 <= r0) {
-            if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+            if ((st = room_for(s)) != kStatusOk) return st;
             if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, start_rel)) != kStatusOk) return st;
         }
         if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, circle, s.after, absolute)) != kStatusOk)
             return st;
-        if (involute && r0 <= r1) {
-            if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
-            if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, end_rel)) != kStatusOk) return st;
-        }
         s.commit();
-        return kStatusOk;
+        if (!(involute && r0 <= r1)) return kStatusOk;
+        if ((st = room_for(s)) != kStatusOk) return st;
+        return send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, end_rel);
     }
     // Concentric circles: K rings from r0 to r1 on the start's own ray, each reached by a line.
     const int64_t rings = 1 - static_cast<int64_t>(circle);
@@ -241,12 +254,12 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
         const double radius = r0 + static_cast<double>(k) * step;
         s.after[a.pa] = s.before[a.pa] + start_rel[a.pa] + radius * mh::platform::wire_cos(rad);
         s.after[a.pb] = s.before[a.pb] + start_rel[a.pb] + radius * mh::platform::wire_sin(rad);
-        if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+        if ((st = room_for(s)) != kStatusOk) return st;
         if ((st = cardcmd::Conti_AddLineInt(s.c, s.crd, kAbsolute, s.n, mark, s.d, s.after)) != kStatusOk) return st;
-        if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+        s.commit();  // the ring's circle ends where its line did
+        if ((st = room_for(s)) != kStatusOk) return st;
         if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, 0, s.after, absolute)) != kStatusOk) return st;
     }
-    s.commit();
     return kStatusOk;
 }
 

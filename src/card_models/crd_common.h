@@ -63,8 +63,10 @@ uint16_t read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, dou
 
 // The host state of a card's lists (axis lists, origins and targets) is shared by the
 // application's threads and the card's G-code worker: the back-ends that read or write it hold
-// this per-card lock for the whole call, from the read of the state to its update after the
-// card's answer. A card number above 15 gives an empty lock.
+// this per-card lock from the read of the state to its update after the card's answer. It is
+// never held across a wait for list room, which has no time limit: a call that waits releases
+// it first and takes it again only to store its targets. A card number above 15 gives an empty
+// lock.
 std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no);
 
 // Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when

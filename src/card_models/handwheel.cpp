@@ -65,10 +65,11 @@ bool list_axes_fit(uint32_t count, const uint16_t* axes) {
     return true;
 }
 
-// Immediate stop of every axis the handwheel drives (mask of parameter 41, index 255).
+// Immediate stop of every axis the handwheel drives (mask of parameter 41, index 255). A failed
+// read of the mask leaves the reader's failure value 255 in it: every axis 0 to 7 is stopped.
 void stop_handwheel_axes(uint16_t card_no, CardContext* c) {
     uint8_t mask = 0;
-    if (card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask) != kStatusOk) return;
+    (void)card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
         q7216_imd_stop(card_no, axis);
@@ -293,11 +294,11 @@ uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis,
     uint8_t mode = 0, second = 0;
     const uint16_t status = cc::Motion_GetHandwheelMode(c, &mode, &second);
     if (status != kStatusOk) return status;
-    *inmode = mode;
     double ratio = 0;
     const uint16_t read = cc::Motion_GetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
     if (read != kStatusOk) return read;
     int32_t whole = 0;
+    *inmode = mode;
     *multi = truncated_i32(ratio, &whole) ? whole : 0;
     return read;
 }
@@ -327,18 +328,22 @@ uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || multis == nullptr) return kStatusBadArgument;
+    // The mode, the axis list and the ratios are read before any reaches the caller: a failed read
+    // is the status and the outputs stay as they were.
     uint8_t mode = 0, second = 0;
     uint16_t status = cc::Motion_GetHandwheelMode(c, &mode, &second);
     if (status != kStatusOk) return status;
-    *inmode = mode;
     uint16_t n = 0;
-    status = cc::Motion_GetHandwheelAxisList(c, kList0, &n, axes, kListAxesMax);
+    uint16_t list[kListAxesMax] = {};
+    status = cc::Motion_GetHandwheelAxisList(c, kList0, &n, list, kListAxesMax);
     if (status != kStatusOk) return status;
-    *count = n;
     const uint32_t wanted = card::card_on_platform_7339(*c) ? n : std::min<uint32_t>(n, 1);
     double ratios[kListAxesMax] = {};
     status = cc::Motion_GetHandwheelRatioList(c, kList0, kStart0, wanted, ratios);
     if (status != kStatusOk) return status;
+    *inmode = mode;
+    *count = n;
+    std::copy_n(list, std::min<uint32_t>(n, kListAxesMax), axes);
     for (uint32_t i = 0; i < wanted; ++i) {
         int32_t whole = 0;
         multis[i] = truncated_i32(ratios[i], &whole) ? whole : 0;

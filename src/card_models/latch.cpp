@@ -364,9 +364,17 @@ uint16_t get_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, u
                         uint16_t* source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return compare_in_order([&] { return read_u8(c, p.logic, axis, logic); },
-                                [&] { return read_u8(c, p.source, axis, source); },
-                                [&] { return read_u8(c, p.enable, axis, enable); });
+        // All three are read before any reaches the caller: a failed read is the status and the
+        // outputs stay as they were.
+        uint16_t read_logic = 0, read_source = 0, read_enable = 0;
+        const uint16_t status = compare_in_order([&] { return read_u8(c, p.logic, axis, &read_logic); },
+                                                 [&] { return read_u8(c, p.source, axis, &read_source); },
+                                                 [&] { return read_u8(c, p.enable, axis, &read_enable); });
+        if (status != kStatusOk) return status;
+        if (logic != nullptr) *logic = read_logic;
+        if (source != nullptr) *source = read_source;
+        if (enable != nullptr) *enable = read_enable;
+        return status;
     });
 }
 

@@ -30,20 +30,25 @@ uint16_t write_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, uin
     }
 }
 
-// One table as read: the total, startpos and lenpos of block 0 and the values counted.
+// One table as read: the total, startpos and lenpos of block 0, the values by position (block k's
+// from 100 k on) and the count each block carried.
 struct Table {
     uint16_t total = 0;
     int32_t startpos = 0;
     int32_t lenpos = 0;
     std::vector<int32_t> values;
+    std::vector<uint16_t> carried;
 };
 
-// Reads one table: block 0 gives the total, startpos and lenpos; blocks follow until the total is
-// counted or a block is empty. A block that claims more values than its slots or the total leaves,
-// states another total, or answers another block index gives 18.
+// Reads one table: block 0 gives the total, startpos and lenpos; blocks 1, 2, ... follow while
+// fewer values than the total were counted, until a block is empty. Block k's values belong from
+// 100 k on, whatever the blocks before it carried; a block that claims more values than its
+// slots or than the total leaves from 100 k, states another total, or answers another block
+// index gives 18 (so no block reaches past the total, and the read ends by block total / 100 + 1).
 uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Table* table) {
     int32_t words[cmd::kDatasheetHeadWords + cmd::kDatasheetReadBlock] = {};
     Table t;
+    uint32_t counted = 0;
     for (uint16_t block = 0;; ++block) {
         uint32_t carried = 0;
         const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, side, axis, block, words, &carried);
@@ -62,9 +67,12 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
         if (words[2] != block || count < 0 || count > cmd::kDatasheetReadBlock ||
             count > carried - cmd::kDatasheetHeadWords || count > int64_t{t.total} - first)
             return card::kCardBadReplyLength;
-        t.values.insert(t.values.end(), words + cmd::kDatasheetHeadWords, words + cmd::kDatasheetHeadWords + count);
-        const uint32_t counted = first + static_cast<uint32_t>(count);
-        if (count == 0 || counted >= t.total || first + cmd::kDatasheetReadBlock >= t.total) {
+        const auto n = static_cast<uint32_t>(count);
+        if (t.values.size() < first + n) t.values.resize(first + n);
+        std::copy_n(words + cmd::kDatasheetHeadWords, n, t.values.begin() + first);
+        t.carried.push_back(static_cast<uint16_t>(n));
+        counted += n;
+        if (n == 0 || counted >= t.total) {
             *table = std::move(t);
             return card::kCardOk;
         }
@@ -116,8 +124,8 @@ uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis,
     if (n != nullptr) *n = pos.total;
     if (startpos != nullptr) *startpos = pos.startpos;
     if (lenpos != nullptr) *lenpos = pos.lenpos;
-    std::copy(pos.values.begin(), pos.values.end(), positive);
-    std::copy(neg.values.begin(), neg.values.end(), negative);
+    cmd::copy_carried(pos.values.data(), pos.carried, cmd::kDatasheetReadBlock, positive);
+    cmd::copy_carried(neg.values.data(), neg.carried, cmd::kDatasheetReadBlock, negative);
     return status;
 }
 

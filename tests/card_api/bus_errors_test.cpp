@@ -117,12 +117,14 @@ TEST_F(BusErrors, StateRecordsInPages) {
     }
     bus_.set_page_excess(0);
 
-    // A failing second page: its status, the first page kept, the count left alone.
+    // A failing second page: its status, the first page and its total kept, the count left alone.
     bus_.set_records(300);
     RecordArrays a(121);
     uint16_t returned = 0xEEEE;
     int32_t total = 0;
     std::vector<uint8_t> page(8 + 40 * 50, 0);
+    page[0] = 0x34;  // the card's total, 0x1234
+    page[1] = 0x12;
     page[4] = 50;      // records in the page
     page[8 + 8] = 42;  // ErrIndex of the first record
     firmware().script_once(kStateRecords, CardAnswer{0, page});
@@ -132,6 +134,7 @@ TEST_F(BusErrors, StateRecordsInPages) {
                                                  a.info1.data(), a.info2.data(), a.info3.data()),
               5);
     EXPECT_EQ(returned, 0xEEEE);
+    EXPECT_EQ(total, 0x1234);
     EXPECT_EQ(a.index[0], 42);
     EXPECT_EQ(fex_fieldbus_state_get_record_info(16, 1, 1, 0, &total, &returned, nullptr, nullptr, nullptr, nullptr,
                                                  nullptr, nullptr, nullptr, nullptr, nullptr),

@@ -161,6 +161,7 @@ TEST_F(CardLibrary, SoftReset) {
         uint16_t status;
         size_t clears;  // clears of all axes
         bool logged;
+        bool query_fails = false;  // the first error-word query is refused
     };
     const Case cases[] = {
         {"plain card only resets", 3, 0, true, {0, {}}, 0, 0, true},
@@ -169,6 +170,8 @@ TEST_F(CardLibrary, SoftReset) {
         {"bus error never clears", 2, 20000, true, {0, {}}, 0, 0, true},
         {"failed reset of a bus card", 2, 0, true, {7, {}}, 7, 0, false},
         {"failed reset of a plain card", 3, 0, true, {7, {}}, 7, 0, true},
+        // A refused query reads as the 0 of a failed read: the wait ends after one question.
+        {"failed error-word query ends the wait", 2, 20000, true, {0, {}}, 0, 1, true, true},
     };
     set_output_enable(mh::test::OutputEnable::kOne);
     for (const Case& c : cases) {
@@ -179,6 +182,7 @@ TEST_F(CardLibrary, SoftReset) {
         if (c.alarm) set_io_status(1, 0x1);
         bus_.set_port_error(4, 0x33, c.bus_polls);
         firmware().script_once(kSoftReset, c.reset);
+        if (c.query_fails) firmware().script_once(kBusErrcode, CardAnswer{5, {}});
         firmware().clear_requests();
         output_.clear();
         const size_t clears_before = bus_.axis_clears().size();
@@ -188,8 +192,9 @@ TEST_F(CardLibrary, SoftReset) {
             EXPECT_EQ(bus_.axis_clears().back(), 255);
         }
         const size_t polls = count_of(kBusErrcode);
-        const size_t expected_polls =
-            c.info0 != 2 || c.status != 0 ? 0 : (c.bus_polls < 10000 ? c.bus_polls + 1 : 10000);
+        const size_t expected_polls = c.info0 != 2 || c.status != 0 ? 0
+                                      : c.query_fails               ? 1
+                                                                    : (c.bus_polls < 10000 ? c.bus_polls + 1 : 10000);
         EXPECT_EQ(polls, expected_polls);
         EXPECT_EQ(count_of(kClearAxisErrcode), c.clears);
         bool logged = false;

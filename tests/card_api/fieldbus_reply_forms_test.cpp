@@ -907,33 +907,58 @@ TEST_F(FieldbusReplyForms, NodeReadersLeaveOutputsOnAFailedRead) {
     }
 }
 
-// The compare unit's readers send every read; a failed one gives its status and no output is
-// written, though the reads after it succeed.
-TEST_F(FieldbusReplyForms, CompareReadersReportTheFirstFailedRead) {
+// The compare unit's readers send every read and report the last one's status: with 0, each
+// output whose own read succeeded is written and one whose earlier read failed keeps its value;
+// with a failure none is written. Every read answers 0x07654321 unless it fails.
+TEST_F(FieldbusReplyForms, CompareReadersReportTheLastRead) {
     make_newer();
-    const std::vector<uint8_t> value = {0x21, 0x43, 0x65, 0x07};
-    firmware().script_once(104, mh::sim::CardAnswer{5, {}});
-    firmware().script(104, mh::sim::CardAnswer{0, value});
-    uint16_t channel = kUnset, source = kUnset, logic = kUnset;
-    int32_t time = kUnset32;
-    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 5);
-    EXPECT_EQ(show(channel, source, logic, time), "57005,57005,57005,1592614637");
-    EXPECT_EQ(sent(104).size(), 3u);
-
-    firmware().clear_scripts();
-    firmware().clear_requests();
-    firmware().script(104, mh::sim::CardAnswer{0, value});
-    firmware().script_once(104, mh::sim::CardAnswer{0, value});
-    firmware().script_once(104, mh::sim::CardAnswer{0, value});
-    firmware().script_once(104, mh::sim::CardAnswer{7, {}});
-    int32_t remained = kUnset32, current = kUnset32, runned = kUnset32;
-    EXPECT_EQ(fex_hcmp_get_current_state(0, 1, 2, 0, &remained, &current, &runned), 7);
-    EXPECT_EQ(show(remained, current, runned), "1592614637,1592614637,1592614637");
-
-    firmware().clear_scripts();
-    firmware().script(104, mh::sim::CardAnswer{0, value});
-    EXPECT_EQ(fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time), 0);
-    EXPECT_EQ(show(channel, source, logic, time), "17185,1,17185,124076833");
+    const mh::sim::CardAnswer ok{0, {0x21, 0x43, 0x65, 0x07}};
+    const mh::sim::CardAnswer failed{5, {}};
+    const auto config = [](std::string& o) {
+        uint16_t channel = kUnset, source = kUnset, logic = kUnset;
+        int32_t time = kUnset32;
+        const uint16_t s = fex_hcmp_get_config(0, 1, 2, 0, &channel, &source, &logic, &time);
+        o = show(channel, source, logic, time);
+        return s;
+    };
+    const auto liner = [](std::string& o) {
+        int32_t increment = kUnset32, count = kUnset32;
+        const uint16_t s = fex_hcmp_get_liner(0, 1, 2, 0, &increment, &count);
+        o = show(increment, count);
+        return s;
+    };
+    const auto state = [](std::string& o) {
+        int32_t remained = kUnset32, current = kUnset32, runned = kUnset32;
+        const uint16_t s = fex_hcmp_get_current_state(0, 1, 2, 0, &remained, &current, &runned);
+        o = show(remained, current, runned);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<mh::sim::CardAnswer> answers;  // of the reads, in order
+        std::function<uint16_t(std::string&)> call;
+        uint16_t status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"config, all read", {ok, ok, ok}, config, 0, "17185,1,17185,124076833"},
+        {"config, the first read fails", {failed, ok, ok}, config, 0, "57005,1,17185,124076833"},
+        {"config, the last read fails", {ok, ok, failed}, config, 5, "57005,57005,57005,1592614637"},
+        {"liner, the first read fails", {failed, ok}, liner, 0, "1592614637,124076833"},
+        {"liner, the last read fails", {ok, failed}, liner, 5, "1592614637,1592614637"},
+        {"state, the middle read fails", {ok, failed, ok}, state, 0, "124076833,1592614637,124076833"},
+        {"state, the last read fails", {ok, ok, failed}, state, 5, "1592614637,1592614637,1592614637"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_scripts();
+        firmware().clear_requests();
+        for (const auto& a : k.answers) firmware().script_once(104, a);
+        std::string out;
+        EXPECT_EQ(k.call(out), k.status);
+        EXPECT_EQ(out, k.out);
+        EXPECT_EQ(sent(104).size(), k.answers.size());
+    }
 }
 
 // The error word of a port on the newer command set: a failed read leaves it.

@@ -144,6 +144,33 @@ TEST_F(LeadscrewComp, UnitTablesWithoutBlockCommands) {
     EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 2, 0, 10, pos, neg), 10003);
 }
 
+// 919 / 920 replies laid out by hand (data from +12: two spare bytes, u16 total, u16 block index,
+// u16 count, f64 startpos, f64 lenpos, then the f32 values). Block b fills the positions from
+// 128 b on; a block of fewer than 128 values leaves the positions after them as they were.
+TEST_F(LeadscrewComp, UnitTableBlocksShortOfTheirSlotsLeaveThePositions) {
+    Data first = Data().zeros(2).u16(150).u16(0).u16(100).f64(1.5).f64(2.5);
+    for (int i = 0; i < 100; ++i) first.f32(static_cast<float>(i) + 0.5f);
+    Data second = Data().zeros(2).u16(150).u16(1).u16(22).f64(1.5).f64(2.5);
+    for (int i = 0; i < 22; ++i) second.f32(-static_cast<float>(i) - 0.25f);
+    answer_once(919, first);
+    answer_once(919, second);
+    answer_once(920, Data().zeros(2).u16(1).u16(0).u16(1).f64(3.5).f64(4.5).f32(-0.75f));
+    std::vector<double> p(200, 9.0), q(200, 9.0);
+    uint16_t n = 0;
+    double start = 0, len = 0;
+    ASSERT_EQ(kar_get_leadscrew_comp_config_unit(0, 2, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(ids_of({919, 920}), (std::vector<uint16_t>{919, 919, 920}));
+    EXPECT_EQ(n, 1);  // the head of the negative table, read last
+    EXPECT_EQ(start, 3.5);
+    EXPECT_EQ(p[99], 99.5);
+    EXPECT_EQ(std::vector<double>(p.begin() + 100, p.begin() + 128), std::vector<double>(28, 9.0));
+    EXPECT_EQ(p[128], -0.25);
+    EXPECT_EQ(p[149], -21.25);
+    EXPECT_EQ(p[150], 9.0);
+    EXPECT_EQ(q[0], -0.75);
+    EXPECT_EQ(q[1], 9.0);
+}
+
 TEST_F(LeadscrewComp, GridsInBlocksAndBack) {
     const uint16_t two[2] = {1, 2}, counts[2] = {10, 30};
     const double starts[2] = {0.5, 1.5}, lens[2] = {100, 200};
@@ -200,6 +227,14 @@ TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {
     firmware().clear_requests();
     ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 3, two, starts, lens, none, nullptr), 0);
     EXPECT_EQ(ranges(933), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
+    // The readers mirror it: a header of no values is followed by the one empty block.
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, nullptr), 0);
+    EXPECT_EQ(ranges(935), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
+    EXPECT_EQ(c2[0], 0);
+    EXPECT_EQ(c2[1], 7);
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit(0, 3, two, starts, lens, none, nullptr), 0);
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 3, t2, s2, l2, c2, nullptr), 0);
+    EXPECT_EQ(ranges(893), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
     EXPECT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(16, 6, 3, two, starts, lens, none, nullptr), 9);
 }
 

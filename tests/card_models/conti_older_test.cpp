@@ -4,9 +4,12 @@
 // whole path run until the list stops.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "card_models/crd_common.h"
@@ -270,6 +273,89 @@ TEST_F(ContiOlder, WaitForRoomEndsWithTheListOrTheQuery) {
     list_->set_room(kList, 1);
     firmware().script_once(169, CardAnswer{5, {}});
     EXPECT_EQ(q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, t, c, 0, -2, 1, 1), 5);
+}
+
+// An arc sent as several requests that stops part-way leaves the targets where the requests the
+// card took end, so the next relative segment starts where the list does. The involute's full
+// circles start and end where they began; ring k's line and circle end at its start point.
+TEST_F(ContiOlder, ArcStoppedPartWayLeavesTheTargetsWhereTheListEnds) {
+    const CardAnswer taken{0, {}};
+    const CardAnswer refused{7, {}};
+    struct Case {
+        const char* name;
+        bool involute;
+        std::vector<double> from, to;
+        int32_t circle;
+        std::vector<std::pair<uint16_t, CardAnswer>> answers;  // in the order the requests come
+        uint16_t status;
+        std::vector<double> targets;
+    };
+    const Case cases[] = {
+        {"involute: end circle refused after the arc",
+         true,
+         {5, 0},
+         {20, 0},
+         1,
+         {{175, taken}, {175, refused}},
+         7,
+         {20, 0}},
+        {"involute: room query fails after the arc", true, {5, 0}, {20, 0}, 1, {{167, {3, {}}}}, 3, {20, 0}},
+        {"involute: arc refused after the start circle",
+         true,
+         {20, 0},
+         {5, 0},
+         1,
+         {{175, taken}, {175, refused}},
+         7,
+         {20, 0}},
+        {"rings: the second circle refused", false, {10, 0}, {20, 0}, -2, {{175, taken}, {175, refused}}, 7, {15, 0}},
+        {"rings: the third line refused",
+         false,
+         {10, 0},
+         {20, 0},
+         -2,
+         {{174, taken}, {174, taken}, {174, refused}},
+         7,
+         {15, 0}},
+        {"rings: the first line refused", false, {10, 0}, {20, 0}, -2, {{174, refused}}, 7, {10, 0}},
+    };
+    const uint16_t axes[] = {0, 1};
+    const double centre[] = {0, 0};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        mh::models::g_anContiInvoluteMode[kList] = k.involute ? 1 : 0;
+        open({0, 1}, k.from);
+        for (const auto& [command, answer] : k.answers) firmware().script_once(command, answer);
+        EXPECT_EQ(q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, k.to.data(), centre, 0, k.circle, 1, 1),
+                  k.status);
+        EXPECT_EQ(targets(2), k.targets);
+    }
+}
+
+// A call waiting for room in one list holds nothing a segment for another list of the card needs:
+// the wait has no time limit. (The bound below only keeps a faulty build from hanging the test.)
+TEST_F(ContiOlder, RoomWaitLetsAnotherListOfTheCardGoOn) {
+    open({0, 1}, {10, 0});
+    const uint16_t other_axes[] = {2, 3};
+    ASSERT_EQ(q7216_conti_open_list_extern(kCard, 1, 2, other_axes), 0);
+    list_->set_room(kList, 0);
+    list_->set_run_state(kList, 2);  // paused: the wait goes on until room comes
+    clear_requests();
+    const uint16_t axes[] = {0, 1};
+    const double t[] = {20, 0};
+    const double c[] = {0, 0};
+    auto waiting = std::async(std::launch::async,
+                              [&] { return q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, t, c, 0, -2, 1, 1); });
+    ASSERT_TRUE(firmware().wait_requests(2, 30000));  // it asked for room and for the run state
+    const double p[] = {1, 1};
+    auto other =
+        std::async(std::launch::async, [&] { return q7216_conti_line_unit(kCard, 1, 2, other_axes, p, 0, 2); });
+    const bool other_done = other.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    list_->set_room(kList, std::nullopt);
+    EXPECT_TRUE(other_done);
+    EXPECT_EQ(other.get(), 0);
+    EXPECT_EQ(waiting.get(), 0);
+    EXPECT_EQ(items().size(), 6u);
 }
 
 // The list-state readers on replies laid out by hand: the mapped list number as a byte at 6

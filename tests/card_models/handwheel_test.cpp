@@ -2,8 +2,13 @@
 // forms, the axes the handwheel drives stopped first, every argument refused before anything is
 // stopped or written, the list forms of both command sets (only the first ratio outside the
 // platform), the start byte by card group, channel, filter and the extra encoder input's mode.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "card/handwheel_model.h"
 #include "card_models/axis_fixture.h"
@@ -16,6 +21,7 @@ namespace {
 
 constexpr uint16_t kParamInmode = 41;
 constexpr uint16_t kImdStop = 5;
+constexpr uint16_t kGetParam = 1;
 
 class HandwheelBackends : public AxisCardTest {
 protected:
@@ -165,6 +171,40 @@ TEST_F(HandwheelBackends, RatioReadersFromHandLaidReplies) {
     EXPECT_EQ(request_of(355)[6], 0);
 }
 
+// The newer getters read the mode, the axis list and the ratios before they write anything: a
+// read that fails after earlier ones succeeded is the status, every output as it was.
+TEST_F(HandwheelBackends, NewerGettersWriteNothingWhenALaterReadFails) {
+    use(CardKind::kPlatform7339);
+    const sim::CardAnswer mode{0, {0x0C, 0x00}};
+    const sim::CardAnswer list{0, {2, 0x11, 0x22}};
+    const sim::CardAnswer refused{7, {}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, sim::CardAnswer>> answers;
+        bool list_form;
+    };
+    const Case cases[] = {
+        {"single: the ratio read fails", {{359, mode}, {357, refused}}, false},
+        {"list: the axis list read fails", {{359, mode}, {355, refused}}, true},
+        {"list: the ratio read fails", {{359, mode}, {355, list}, {357, refused}}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const auto& [command, answer] : k.answers) firmware().script_once(command, answer);
+        uint16_t inmode = 0xAAAA, count = 0xBBBB, axes[128];
+        int32_t multis[128];
+        std::fill(std::begin(axes), std::end(axes), 0xCCCC);
+        std::fill(std::begin(multis), std::end(multis), -5);
+        const uint16_t status = k.list_form ? q9623_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis)
+                                            : q9623_get_handwheel_inmode(kCard, 1, &inmode, &multis[0]);
+        EXPECT_EQ(status, 7);
+        EXPECT_EQ(inmode, 0xAAAA);
+        EXPECT_EQ(count, 0xBBBB);
+        EXPECT_EQ(axes[0], 0xCCCC);
+        EXPECT_EQ(multis[0], -5);
+    }
+}
+
 // The channel (91, index 0) as a byte and the filter (228, index axis) as f32 widened, from
 // words laid out by hand.
 TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
@@ -193,6 +233,23 @@ TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
     const auto ids = commands();
     EXPECT_LT(std::find(ids.begin(), ids.end(), kImdStop) - ids.begin(),
               std::find(ids.begin(), ids.end(), 40) - ids.begin());
+
+    // A mask that cannot be read counts as 255, the failed read's value: every axis 0 to 7 is
+    // stopped, then the setter writes.
+    const uint16_t one_axis[] = {1};
+    const int32_t one_ratio[] = {3};
+    const std::pair<const char*, std::function<uint16_t()>> unread_mask[] = {
+        {"single", [] { return q7216_set_handwheel_inmode(kCard, 1, 1, 3); }},
+        {"list", [&] { return q7216_set_handwheel_inmode_extern(kCard, 1, 1, one_axis, one_ratio); }},
+    };
+    for (const auto& [name, call] : unread_mask) {
+        SCOPED_TRACE(name);
+        clear_requests();
+        firmware().script_once(kGetParam, sim::CardAnswer{7, {}});
+        ASSERT_EQ(call(), 0);
+        EXPECT_EQ(stopped(), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_TRUE(sent(40));
+    }
 
     const uint16_t axes[] = {0, 1};
     const int32_t with_zero[] = {2, 0};

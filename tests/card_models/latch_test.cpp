@@ -227,6 +227,16 @@ TEST_F(LatchBackends, SettingReadersFromHandLaidWords) {
         EXPECT_EQ(source, 0xB2);
         EXPECT_EQ(enable, 0xC3);
         EXPECT_EQ(reads(), (Reads{{m.logic_id, 5}, {m.source_id, 5}, {m.enable_id, 5}}));
+
+        // The enable read, last, fails: its status, and the two read before it are not handed back.
+        firmware().script_once(1, sim::CardAnswer{0, {0xA1, 0x11, 0x22, 0x33}});
+        firmware().script_once(1, sim::CardAnswer{0, {0xB2, 0x44, 0x55, 0x66}});
+        firmware().script_once(1, sim::CardAnswer{6, {}});
+        enable = logic = source = 0x7777;
+        EXPECT_EQ(m.get(kCard, 5, &enable, &logic, &source), 6);
+        EXPECT_EQ(logic, 0x7777);
+        EXPECT_EQ(source, 0x7777);
+        EXPECT_EQ(enable, 0x7777);
     }
     clear_requests();
     firmware().script_once(1, sim::CardAnswer{0, {0xFE, 0xFF, 0xFF, 0x9F}});

@@ -122,7 +122,7 @@ TEST_F(LeadscrewBuffer, ReaderPlacesBlocksOfOneHundred) {
 }
 
 // Reply data laid out by hand: 32-bit little-endian words from reply +12.
-std::vector<uint8_t> words_le(std::initializer_list<int64_t> words) {
+std::vector<uint8_t> words_le(const std::vector<int64_t>& words) {
     std::vector<uint8_t> b;
     for (int64_t w : words)
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(w) >> (8 * i)));
@@ -180,6 +180,36 @@ TEST_F(LeadscrewBuffer, ReaderFromHandLaidBlocks) {
         EXPECT_EQ(field_at<int32_t>(r, 8), 2);
         EXPECT_EQ(field_at<int32_t>(r, 12), 0);
     }
+}
+
+// Block k's values go from 100 k on whatever the blocks before it carried, and blocks are asked
+// while fewer values than the total came: a block 0 of 50 values (total 200) is followed by block
+// 1 at 100 and block 2, whose emptiness ends the read; positions 50 to 99 keep their values.
+TEST_F(LeadscrewBuffer, ShortBlocksKeepTheirPlaces) {
+    std::vector<int64_t> first = {0x5A5A5A5A, 2, 200, 0, 50, 11, 12};
+    for (int i = 0; i < 50; ++i) first.push_back(1000 + i);
+    std::vector<int64_t> second = {0x5A5A5A5A, 2, 200, 1, 100, 11, 12};
+    for (int i = 0; i < 100; ++i) second.push_back(2000 + i);
+    firmware().script_once(455, sim::CardAnswer{0, words_le(first)});
+    firmware().script_once(455, sim::CardAnswer{0, words_le(second)});
+    firmware().script_once(455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 200, 2, 0, 11, 12})});
+    firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 1, 0, 1, 11, 12, -9})});
+    std::vector<int32_t> p(300, 99), q(300, 99);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 2, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 200);
+    EXPECT_EQ(p[49], 1049);
+    EXPECT_EQ(std::vector<int32_t>(p.begin() + 50, p.begin() + 100), std::vector<int32_t>(50, 99));
+    EXPECT_EQ(p[100], 2000);
+    EXPECT_EQ(p[199], 2099);
+    EXPECT_EQ(p[200], 99);
+    EXPECT_EQ(q[0], -9);
+    EXPECT_EQ(q[1], 99);
+    std::vector<int32_t> asked;
+    for (const auto& r : firmware().requests())
+        if (r.command == 455) asked.push_back(field_at<int32_t>(r.bytes, 12));
+    EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
 }
 
 // A block 0 that stops before the values it counts ends the read with 18; the count, start and

@@ -225,6 +225,12 @@ TEST_F(RectangleFill, OneMoveListOnTheOlderSet) {
     for (const auto& [id, index, value] : param_writes()) smoothing |= id == 128 && index == kList && value == 25;
     EXPECT_TRUE(smoothing);
 
+    // A mode the fill does not know is refused before the list is opened: 2, nothing sent.
+    clear_requests();
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 2, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 3, -1, 1), 2);
+    EXPECT_TRUE(firmware().requests().empty());
+
     // While the list still runs: 53, nothing sent.
     ASSERT_EQ(q7216_conti_start_list_extern(kCard, 0), 0);
     ASSERT_EQ(list_->list(kList).run_state, 1);
@@ -247,6 +253,9 @@ TEST_F(RectangleFill, OneMoveListOnThePlatformClosesAfterAFailure) {
     bool lookahead = false;
     for (const auto& [id, index, value] : param_writes()) lookahead |= id == 119 && index == 0 && value == 0;
     EXPECT_TRUE(lookahead);
+    clear_requests();
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0x10000, 1), 2);  // no mode, nothing sent
+    EXPECT_TRUE(firmware().requests().empty());
     firmware().script_once(kLineCmd, {7, {}});
     ASSERT_EQ(q7216_conti_reset_list(kCard, 0), 0);
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0, 1), 7);

@@ -48,22 +48,30 @@ uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint1
     return node_od_get(CardNo, PortNum, nodenum, object, sub, bits, value);
 }
 
-// Several values of a compare object: every read is sent, each into a local; the status is that
-// of the first read that failed, and the values reach the caller only when none failed.
+// Several values of a compare object: every read is sent, each into a local, and the status is
+// that of the last read. With status 0 each value whose own read succeeded reaches the caller (an
+// output whose earlier read failed keeps its value); with a failure none does.
 template <size_t N>
-uint16_t read_compare_values(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object,
-                             const uint16_t (&subs)[N], const uint16_t (&bits)[N], int32_t (&values)[N]) {
+struct CompareValues {
+    int32_t value[N] = {};
+    bool read[N] = {};
     uint16_t status = kOk;
-    for (size_t i = 0; i < N; ++i) {
-        const uint16_t s = read_compare(CardNo, PortNum, nodenum, object, subs[i], bits[i], &values[i]);
-        if (status == kOk) status = s;
-    }
-    return status;
-}
 
-template <class T>
-void put_value(T* out, int32_t v) {
-    if (out != nullptr) *out = static_cast<T>(v);
+    template <class T>
+    void put(size_t i, T* out) const {
+        if (status == kOk && read[i] && out != nullptr) *out = static_cast<T>(value[i]);
+    }
+};
+
+template <size_t N>
+CompareValues<N> read_compare_values(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object,
+                                     const uint16_t (&subs)[N], const uint16_t (&bits)[N]) {
+    CompareValues<N> v;
+    for (size_t i = 0; i < N; ++i) {
+        v.status = read_compare(CardNo, PortNum, nodenum, object, subs[i], bits[i], &v.value[i]);
+        v.read[i] = v.status == kOk;
+    }
+    return v;
 }
 
 }  // namespace
@@ -295,15 +303,13 @@ uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* channel,
                              uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    int32_t v[3] = {};
-    const uint16_t status = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
-                                                {kSubChannel, kSubLogic, kSubTime}, {kBits8, kBits8, kBits32}, v);
-    if (status == kOk) {
-        put_value(channel, v[0]);
-        put_value(cmp_source, kCompareSource);
-        put_value(cmp_logic, v[1]);
-        put_value(time, v[2]);
-    }
+    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp, {kSubChannel, kSubLogic, kSubTime},
+                                       {kBits8, kBits8, kBits32});
+    const uint16_t status = v.status;
+    v.put(0, channel);
+    if (status == kOk && cmp_source != nullptr) *cmp_source = kCompareSource;
+    v.put(1, cmp_logic);
+    v.put(2, time);
     KAR_LOG(status,
             "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, log_out(channel), log_out(cmp_source), log_out(cmp_logic), log_out(time));
@@ -340,13 +346,11 @@ uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t* Increment,
                             int32_t* Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    int32_t v[2] = {};
-    const uint16_t status = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
-                                                {kSubLinerIncrement, kSubLinerCount}, {kBits32, kBits32}, v);
-    if (status == kOk) {
-        put_value(Increment, v[0]);
-        put_value(Count, v[1]);
-    }
+    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
+                                       {kSubLinerIncrement, kSubLinerCount}, {kBits32, kBits32});
+    const uint16_t status = v.status;
+    v.put(0, Increment);
+    v.put(1, Count);
     KAR_LOG(status, "fex_hcmp_get_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
             nodenum, hcmp, log_out(Increment), log_out(Count));
     return status;
@@ -355,14 +359,10 @@ uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                     int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    int32_t v[3] = {};
-    const uint16_t status =
-        read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp, {kSubRemained, kSubCurrent, kSubRunned},
-                            {kBits32, kBits32, kBits32}, v);
-    if (status == kOk) {
-        put_value(remained_points, v[0]);
-        put_value(current_point, v[1]);
-        put_value(runned_points, v[2]);
-    }
-    return status;
+    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp,
+                                       {kSubRemained, kSubCurrent, kSubRunned}, {kBits32, kBits32, kBits32});
+    v.put(0, remained_points);
+    v.put(1, current_point);
+    v.put(2, runned_points);
+    return v.status;
 }

@@ -2,6 +2,7 @@
 // filled by the list's rectangle segment and closed. The older command set refuses while the
 // coordinate system's list still runs (53), resends the list's smoothing time after the start
 // and marks the coordinate system as running a list.
+#include "calc/rectangle.h"
 #include "card_api/conti/conti_calls.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint8_t kLookaheadCentre = 0;
 constexpr uint16_t kUnknownMode = 0xFFFF;
+// Below two passes the fill draws one line and does not read its mode.
+constexpr int32_t kPassesForMode = 2;
 
 // A mode outside the segment's 16 bits stays unknown instead of wrapping onto a known one.
 uint16_t mode_of(int32_t rect_mode) {
@@ -29,6 +32,8 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
+    // The fill would refuse the mode only after the list was opened and started: refused first.
+    if (Count >= kPassesForMode && !mh::calc::rectangle_mode_known(mode_of(rect_mode))) return kBadArgument;
     const auto fill = [&] {
         return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
                                          mode_of(rect_mode), posi_mode, 0);

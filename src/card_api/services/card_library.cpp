@@ -43,12 +43,14 @@ constexpr uint32_t kRecoveryPolls = 10000;
 constexpr uint32_t kAxisAlarmBit = 0x1;
 
 // After a bus card's reset: wait until the bus reports no error, then until an axis shows its
-// alarm, and clear the axis errors of the card for every axis that does.
+// alarm, and clear the axis errors of the card for every axis that does. A failed error-word
+// query counts as the 0 its reader gives on a failure: it ends the wait, so a card that does not
+// answer is not asked 10,000 times.
 void recover_bus_card(uint16_t CardNo, const CardContext& c) {
     bool bus_clear = false;
     for (uint32_t i = 0; i < kRecoveryPolls && !bus_clear; ++i) {
-        int16_t code = -1;
-        bus_port_errcode(CardNo, kRecoveryPort, &code);
+        int16_t code = 0;
+        if (bus_port_errcode(CardNo, kRecoveryPort, &code) != kOk) code = 0;
         bus_clear = code == 0;
     }
     if (!bus_clear) return;

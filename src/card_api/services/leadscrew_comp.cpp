@@ -89,8 +89,16 @@ struct TableRead {
     Head startpos{};
     Head lenpos{};
     std::vector<Value> values = std::vector<Value>(65535);
-    uint32_t filled = 0;  // the values the reader wrote
+    uint32_t filled = 0;            // the values a single request wrote, from 0 on
+    std::vector<uint16_t> carried;  // read in blocks: the values each block wrote
 };
+
+// The values a table read wrote; a position no block carried keeps the caller's value.
+template <class Head, class Value>
+void copy_values(const TableRead<Head, Value>& t, Value* out) {
+    if (t.carried.empty()) std::copy(t.values.begin(), t.values.begin() + t.filled, out);
+    else mh::cardcmd::copy_carried(t.values.data(), t.carried, mh::cardcmd::kLeadscrewBlock, out);
+}
 
 // The outputs of a read of both tables: n, startpos and lenpos as the negative table gave them.
 template <class Head, class Value>
@@ -99,8 +107,8 @@ void copy_tables(const TableRead<Head, Value>& pos, const TableRead<Head, Value>
     *n = neg.n;
     *startpos = neg.startpos;
     *lenpos = neg.lenpos;
-    std::copy(pos.values.begin(), pos.values.begin() + pos.filled, positive);
-    std::copy(neg.values.begin(), neg.values.begin() + neg.filled, negative);
+    copy_values(pos, positive);
+    copy_values(neg, negative);
 }
 
 // Cards that keep their pulse tables in the table store.
@@ -122,18 +130,26 @@ uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t st
 // Values of a grid: the product of its two counts.
 uint64_t grid_total(const uint16_t* counts) { return uint64_t{counts[0]} * counts[1]; }
 
-// Sends a grid's values in blocks: full blocks while more than one block remains, then the rest;
-// a grid without values goes as one empty block with last index 0xFFFFFFFF.
-template <class SendBlock>
-uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlock&& send_block) {
-    if (total == 0) return send_block(0, 0, 0xFFFFFFFFu, values);
+// The blocks of a grid of `total` values, both ways: full blocks while more than one block
+// remains, then the rest; a grid without values is one empty block with last index 0xFFFFFFFF.
+// `each(count, first, last)` moves one; the first failing block ends the transfer.
+template <class Each>
+uint16_t grid_blocks(uint64_t total, uint32_t block, Each&& each) {
+    if (total == 0) return each(0, 0, 0xFFFFFFFFu);
     for (uint64_t first = 0; first < total; first += block) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
-        const uint16_t status =
-            send_block(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1), values + first);
+        const uint16_t status = each(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1));
         if (status != 0) return status;
     }
     return 0;
+}
+
+// Sends a grid's values in blocks.
+template <class SendBlock>
+uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlock&& send_block) {
+    return grid_blocks(total, block, [&](uint32_t count, uint32_t first, uint32_t last) {
+        return send_block(count, first, last, values + first);
+    });
 }
 
 // Reads a grid of `total` values in blocks into a buffer of its own and copies it to `values` only
@@ -143,12 +159,10 @@ uint16_t read_grid(uint64_t total, uint32_t block, double* values, ReadBlock&& r
     if (total > SIZE_MAX / sizeof(double)) return kOutOfMemory;
     const std::unique_ptr<double[]> read(new (std::nothrow) double[static_cast<size_t>(total)]);
     if (read == nullptr) return kOutOfMemory;
-    for (uint64_t first = 0; first < total; first += block) {
-        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
-        const uint16_t status = read_block(count, static_cast<uint32_t>(first),
-                                           static_cast<uint32_t>(first + count - 1), read.get() + first);
-        if (status != 0) return status;
-    }
+    const uint16_t status = grid_blocks(total, block, [&](uint32_t count, uint32_t first, uint32_t last) {
+        return read_block(count, first, last, read.get() + first);
+    });
+    if (status != 0) return status;
     std::copy(read.get(), read.get() + total, values);
     return 0;
 }
@@ -259,11 +273,10 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     TableRead<double, double> pos;
     TableRead<double, double> neg;
     auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
-        const uint16_t s =
-            positive_side ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data())
-                          : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
-        t.filled = t.n;
-        return s;
+        return positive_side
+                   ? Comp_ReadLeadscrewTablePositive(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data(), &t.carried)
+                   : Comp_ReadLeadscrewTableNegative(c, axis, &t.n, &t.startpos, &t.lenpos, t.values.data(),
+                                                     &t.carried);
     };
     auto single = [&](TableRead<double, double>& t, LeadscrewSide side) {
         const uint16_t s = Comp_GetLeadscrewUnits(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
