@@ -2229,7 +2229,9 @@ MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
  * (else 2); a read of 0 bytes gives 2; a read takes exactly length bytes (100 when the card
  * answers more, 18 with data untouched when it answers fewer). data holds length bytes. */
 MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
-/* data holds length bytes. */
+/* Logged (CardNo, start, length); the byte, integer and float readers below write the line of
+ * this read with the byte address and length they ask for, and none when they refuse a range
+ * themselves. The writers are not logged. data holds length bytes. */
 MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
 /* The byte area (start 0..4095, at most 256 bytes, not past 4096; else 2). data holds count bytes. */
 MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, const uint8_t* data);
@@ -2410,7 +2412,9 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
  * above 255 in a list, a mode, index or channel above 255 or a ratio that does not fit gives 2
  * before anything is stopped or written.
  * On cards of the older command set the axes the handwheel drives are stopped before a change
- * (every axis 0 to 7 when their mask cannot be read). The list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
+ * (every axis 0 to 7 when their mask cannot be read). The list reads return the card's status
+ * word. vh is accepted and not used; the getters set it to 0. A card number above 15 gives 9
+ * without a log line. */
 /* AxisList holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
                                            const uint16_t* AxisList);
@@ -3306,7 +3310,7 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
 /* ---- end of continuous list axis moves and smoothed contours ---- */
 
 /* ==== Axis signal settings, servo pins and decelerating stop ====
- * Card number above 15: 9; axis not below the card's axis count: 2 (not checked by the counter
+ * Card number above 15: 9, without a log line; axis not below the card's axis count: 2 (not checked by the counter
  * mode, EZ, stop time by index and newer-set pin calls: the card answers them). The
  * multi-parameter setters return 0 whatever the card answered to each write. EL values 0 to 3
  * stand for the pair of sides (A, B): 0 none, 1 both, 2 B only, 3 A only; single-side cards
@@ -3386,7 +3390,8 @@ MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t di
 MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist);
 /* ==== end of axis signal settings, servo pins and decelerating stop ==== */
 
-/* ==== further axis settings: alarm reaction, latch output, counters, coordinate-system switches ==== */
+/* ==== further axis settings: alarm reaction, latch output, counters, coordinate-system switches ====
+ * Card number above 15: 9, without a log line except from kar_set_pulse_fractional_number. */
 /* alm_action and alm_all are 16-bit card values; the setter returns the status of its last access. */
 MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                     uint16_t alm_action, uint16_t alm_all);
@@ -3578,7 +3583,8 @@ MH_API uint16_t kar_set_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t e
 MH_API uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* index,
                                       uint16_t* sub_index, uint16_t* bit_index, uint16_t* inp_validvalue,
                                       uint16_t* connect_checkdone);
-/* Return from a limit switch by a deviation in user units (finite, else 2). */
+/* Return from a limit switch by a deviation in user units (finite, else 2). The calls above log
+ * a card number above 15 (9) like any failure; these two give it without a line. */
 MH_API uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enable, double deviation);
 MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation);
 /* ==== end of encoder checks, drive signal sources and the return from a limit switch ==== */

@@ -2063,7 +2063,9 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
    settings applied and sections written before it stay. An upload whose file cannot be written
    gives 2 and leaves the file unmarked. Every failure but 2104 writes one line
-   to the controller log whatever the log mode. The two shorter names are the same calls.
+   to the controller log whatever the log mode, with FileName as far as it is read (256
+   characters at most) and a line break in it shown as a space, so that the line stays one line.
+   The two shorter names are the same calls.
  * FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
 /* FileName holds 255 characters. */

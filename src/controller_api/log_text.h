@@ -5,13 +5,10 @@
 #include <cstddef>
 #include <string>
 
+#include "link/log.h"
+
 namespace mh::ctrlapi {
 
-inline std::string log_text(const char* text, size_t max = 1024) {
-    std::string out;
-    if (text == nullptr) return out;
-    for (size_t i = 0; i < max && text[i] != '\0'; ++i) out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
-    return out;
-}
+inline std::string log_text(const char* text, size_t max = 1024) { return link::one_line(text, max); }
 
 }  // namespace mh::ctrlapi

@@ -5,11 +5,22 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace mh::link {
 
 // Longest formatted message, terminating zero included.
 inline constexpr size_t kLogMessageMax = 40960;
+
+// A text from a caller or a peer as it goes into a log line: line breaks become spaces, so that
+// a call keeps to its one line and no text can pass for a line of its own; at most `max`
+// characters are read (a null text reads as empty).
+inline std::string one_line(const char* text, size_t max) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (size_t i = 0; i < max && text[i] != '\0'; ++i) out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+    return out;
+}
 
 // The source path that every line of the controller call log names before its line number.
 inline constexpr char kCallLogSource[] = "src\\tobxxx";

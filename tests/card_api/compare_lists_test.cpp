@@ -286,7 +286,8 @@ TEST_F(CompareLists, LogLinesNameTheirCall) {
     const double pos[2] = {1, 2};
     newer();
     ASSERT_EQ(kar_compare_add_point_cycle_2d(kCard, axes, pos, dirs, 2, 3, 1), 0);
-    EXPECT_TRUE(logged("kar_compare_add_point_extern_cycle:CardNo:0,axis0:0,axis1:1,pos0:1.000000"));
+    EXPECT_TRUE(logged("kar_compare_add_point_extern_cycle:CardNo:0,bitno:2,cycle:3,level:1,return:0"));
+    EXPECT_TRUE(logged("kar_compare_add_point_extern_cycle:i:1,axis[i]:1,pos[i]:2.000000,dir[i]:1"));
 }
 
 TEST_F(CompareLists, MovingAxisFiresThePointsEndToEnd) {

@@ -159,21 +159,44 @@ TEST_F(CoordinatedMoves, PulseBridgeConvertsAndLogsAsThePulseExport) {
     EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_line_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:1\r\n");
     EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,kar_line_multicoor:i:1,AxisList[i]:1,Target_Pos[i]:-2500\r\n");
 
-    // Values that do not convert, or more axes than the card has, are refused before anything.
+    // Values that do not convert, or more axes than the card has, are refused before anything;
+    // the line is still the pulse export's, with the pulses as far as they were converted.
     struct Bad {
         const char* name;
         uint16_t n;
         double v0;
+        std::string first_line;
+        size_t lines;
     };
-    const Bad bad[] = {{"NaN", 2, std::nan("")}, {"beyond 32 bits", 2, 3e6}, {"7 axes on a 6-axis card", 7, 1.0}};
+    const Bad bad[] = {
+        {"NaN", 2, std::nan(""), "axisNum:2,AxisList[0]:0,Target_Pos[0]:0,", 3},
+        {"beyond 32 bits", 2, 3e6, "axisNum:2,AxisList[0]:0,Target_Pos[0]:0,", 3},
+        {"7 axes on a 6-axis card", 7, 1.0, "axisNum:7,AxisList[0]:0,Target_Pos[0]:1000,", 8},
+    };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
         clear_requests();
+        capture_.clear();
         const uint16_t axes[7] = {0, 1, 2, 3, 4, 5, 0};
         const double v[7] = {b.v0, 1, 1, 1, 1, 1, 1};
         EXPECT_EQ(kar_line_unit(kCard, 0, b.n, axes, v, 0), 2);
         EXPECT_TRUE(commands().empty());
+        const auto refused = log();
+        ASSERT_EQ(refused.size(), b.lines);
+        EXPECT_EQ(refused[0],
+                  "Dll_Source\\KAR,L:#,kar_line_multicoor:CardNo:3,Crd:0," + b.first_line + "posi_mode:0,return:2\r\n");
+        EXPECT_EQ(refused[1], "Dll_Source\\KAR,L:#,kar_line_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:" +
+                                  std::string(b.lines == 8 ? "1000" : "0") + "\r\n");
     }
+    // The centre arc of the family refuses the same way, under the pulse arc's name.
+    capture_.clear();
+    const double target[2] = {std::nan(""), 1.0}, centre[2] = {0.5, 0.5};
+    EXPECT_EQ(kar_arc_move_center_unit(kCard, 0, 2, kAxes2, target, centre, 1, 0, 0), 2);
+    EXPECT_TRUE(commands().empty());
+    ASSERT_FALSE(log().empty());
+    EXPECT_EQ(log()[0],
+              "Dll_Source\\KAR,L:#,kar_arc_move_multicoor:CardNo:3,Crd:0,AxisList[0]:0,Target_Pos[0]:0,Cen_Pos[0]:0,"
+              "Arc_Dir:1,posi_mode:0,return:2\r\n");
 }
 
 TEST_F(CoordinatedMoves, PulseArcBridgesByKindAndFirmware) {

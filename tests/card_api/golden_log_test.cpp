@@ -15,8 +15,10 @@
 #include "card_access/debug_log.h"
 #include "front_fixture.h"
 #include "motionhost/card_models.h"
+#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/paths.h"
+#include "support/wire_bytes.h"
 
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
@@ -133,6 +135,70 @@ TEST_F(GoldenLog, IrregularLines) {
           "Dll_Source\\KAR,L:#,kar_pmove_pro_unit:i:1,plan_result[i]:2.000000\r\n",
           "Dll_Source\\KAR,L:#,kar_pmove_pro_unit:i:2,plan_result[i]:3.000000\r\n",
           "Dll_Source\\KAR,L:#,kar_pmove_pro_unit:i:3,plan_result[i]:4.000000\r\n"}},
+        {"the user library's name as far as the call reads it, a line break as a space",
+         [this] {
+             firmware().script_once(11000, {0, {}});
+             kar_userlib_loadlibrary(0, "user\r\nlib.so");
+         },
+         {"Dll_Source\\KAR,L:#,kar_userlib_loadlibrary:CardNo:0,pLibname:user  lib.so,return:0\r\n"}},
+        {"an unsigned value printed as a signed integer",
+         [this] {
+             firmware().script_once(1199, {0, mh::test::data_of<uint32_t>({0x80000001u})});
+             uint32_t v = 0;
+             kar_get_ec_engineer_version(0, &v);
+         },
+         {"Dll_Source\\KAR,L:#,kar_get_ec_engineer_version:CardNo:0,ec_engineer_version:-2147483647,return:0\r\n"}},
+        {"a 64-bit time stamp printed signed",
+         [this] {
+             // Total 7, one record: TimeStamp, ErrIndex, SlaveAddr, two spare bytes, ErrType,
+             // ErrCode, Info_0 .. Info_3.
+             firmware().script_once(
+                 971,
+                 {0,
+                  mh::test::Data().i32(7).u32(1).i64(-2).i32(3).u16(4).zeros(2).i32(5).i32(6).i32(7).i32(8).i32(9).i32(
+                      10)});
+             int32_t total = 0, index = 0, type = 0, code = 0, info[4] = {};
+             uint16_t returned = 0, slave = 0;
+             uint64_t time = 0;
+             fex_fieldbus_state_get_record_info(0, 1, 1, 0, &total, &returned, &time, &index, &slave, &type, &code,
+                                                &info[0], &info[1], &info[2], &info[3]);
+         },
+         {"Dll_Source\\KAR,L:#,fex_fieldbus_state_get_record_info:CardNo:0,Channel:1,ReadErrNum:1,ReadErrIndex:0,"
+          "TotalErrNum:7,ReturnErrNum:1,TimeStamp:-2,ErrIndex:3,SlaveAddr:4,ErrType:5,ErrCode:6,Info_0:7,Info_1:8,"
+          "Info_2:9,Info_3:10,return:0\r\n"}},
+        {"two-axis compare points: the scalars, then one line per axis",
+         [this] {
+             make_older();
+             firmware().script(111, {0, {}});
+             firmware().script(206, {0, {}});
+             const uint16_t axes[2] = {1, 2}, dirs[2] = {1, 0};
+             const int32_t pulses[2] = {-5, 7};
+             const double units[2] = {1.5, -2.25};
+             kar_compare_add_point_extern(0, axes, pulses, dirs, 0, 3);
+             kar_compare_add_point_extern_unit(0, axes, units, dirs, 0, 4);
+             kar_compare_add_point_cycle_2d(0, axes, units, dirs, 6, 8, 1);
+         },
+         {"Dll_Source\\KAR,L:#,kar_compare_add_point_extern:CardNo:0,action:0,actpara:3,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern:i:0,axis[i]:1,pos[i]:-5,dir[i]:1\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern:i:1,axis[i]:2,pos[i]:7,dir[i]:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_unit:CardNo:0,action:0,actpara:4,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_unit:i:0,axis[i]:1,pos[i]:1.500000,dir[i]:1\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_unit:i:1,axis[i]:2,pos[i]:-2.250000,dir[i]:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_cycle:CardNo:0,bitno:6,cycle:8,level:1,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_cycle:i:0,axis[i]:1,pos[i]:1.500000,dir[i]:1\r\n",
+          "Dll_Source\\KAR,L:#,kar_compare_add_point_extern_cycle:i:1,axis[i]:2,pos[i]:-2.250000,dir[i]:0\r\n"}},
+        {"persistent reads: the plain read's line, also from the area readers; a refused range none",
+         [this] {
+             // The card counts its reply's length less 15 bytes as the block: 4 bytes here.
+             firmware().script(381, {0, mh::test::data_of<uint8_t>({1, 2, 3, 4, 5, 6, 7})});
+             uint8_t bytes[4] = {};
+             float f = 0;
+             kar_get_persistent_reg(0, 16, 4, bytes);
+             kar_get_persistent_reg_float(0, 2, 1, &f);
+             kar_get_persistent_reg_byte(0, 4000, 100, bytes);
+         },
+         {"Dll_Source\\KAR,L:#,kar_get_persistent_reg:CardNo:0,start:16,length:4,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_get_persistent_reg:CardNo:0,start:24584,length:4,return:0\r\n"}},
         {"the calls that are not logged",
          [] {
              kar_t_pmove_extern_softlanding(0, 1, 1, 2, 0, 10, 0, 5, 20, 0, 0.1, 0.1, 0);
@@ -153,6 +219,75 @@ TEST_F(GoldenLog, IrregularLines) {
         EXPECT_EQ(lines, c.expected);
         for (const std::string& l : lines) EXPECT_EQ(l.find('/'), std::string::npos) << "a path in " << l;
     }
+}
+
+// A card number above 15 gives 9; the axis signal and handwheel calls write no line for it, except
+// the pulse fraction setter and the encoder checks, whose lines carry it.
+TEST_F(GoldenLog, CardNumberAbove15LoggedOnlyWhereTheCallSaysSo) {
+    constexpr uint16_t kBad = 16;
+    uint16_t u[4] = {};
+    int32_t i = 0;
+    uint32_t w = 0;
+    double d = 0;
+    const uint16_t axes[1] = {0};
+    expect_bad_card_lines({
+        {"pulse outmode", [] { return kar_set_pulse_outmode(kBad, 0, 1); }, false},
+        {"pulse outmode read", [&] { return kar_get_pulse_outmode(kBad, 0, u); }, false},
+        {"counter inmode", [] { return kar_set_counter_inmode(kBad, 0, 1); }, false},
+        {"inp", [] { return kar_set_inp_mode(kBad, 0, 1, 1); }, false},
+        {"inp read", [&] { return kar_get_inp_mode(kBad, 0, u, u); }, false},
+        {"alm", [] { return kar_set_alm_mode(kBad, 0, 1, 1, 0); }, false},
+        {"alm read", [&] { return kar_get_alm_mode(kBad, 0, u, u, u); }, false},
+        {"alm ex", [] { return kar_set_alm_mode_ex(kBad, 0, 1, 1, 0, 0); }, false},
+        {"alm ex read", [&] { return kar_get_alm_mode_ex(kBad, 0, u, u, u, u); }, false},
+        {"ez", [] { return kar_set_ez_mode(kBad, 0, 1, 1, 0.0); }, false},
+        {"ez read", [&] { return kar_get_ez_mode(kBad, 0, u, u, &d); }, false},
+        {"sd", [] { return kar_set_sd_mode(kBad, 0, 1, 1, 1); }, false},
+        {"sd read", [&] { return kar_get_sd_mode(kBad, 0, u, u, u); }, false},
+        {"el", [] { return kar_set_el_mode(kBad, 0, 1, 1, 1); }, false},
+        {"el read", [&] { return kar_get_el_mode(kBad, 0, u, u, u); }, false},
+        {"emg", [] { return kar_set_emg_mode(kBad, 0, 1, 1); }, false},
+        {"emg read", [&] { return kar_get_emg_mode(kBad, 0, u, u); }, false},
+        {"io dstp", [] { return kar_set_io_dstp_mode(kBad, 0, 1, 1); }, false},
+        {"io dstp read", [&] { return kar_get_io_dstp_mode(kBad, 0, u, u); }, false},
+        {"io dstp bit", [] { return kar_set_io_dstp_bitno(kBad, 0, 1, 0.01); }, false},
+        {"io dstp bit read", [&] { return kar_get_io_dstp_bitno(kBad, 0, u, &d); }, false},
+        {"latch output", [] { return kar_SetLtcOutMode(kBad, 0, 1, 1); }, false},
+        {"encoder dir", [] { return kar_set_encoder_dir(kBad, 0, 1); }, false},
+        {"encoder dir read", [&] { return kar_get_encoder_dir(kBad, 0, u); }, false},
+        {"counter reverse", [] { return kar_set_counter_reverse(kBad, 0, 1); }, false},
+        {"extra counter reverse", [] { return kar_set_extra_counter_reverse(kBad, 0, 1); }, false},
+        {"pulse fraction", [] { return kar_set_pulse_fractional_number(kBad, 0, 1); }, true},
+        {"pulse fraction read", [&] { return kar_get_pulse_fractional_number(kBad, 0, u); }, false},
+        {"sevon pin", [] { return kar_write_sevon_pin(kBad, 0, 1); }, false},
+        {"erc pin", [] { return kar_write_erc_pin(kBad, 0, 1); }, false},
+        {"stop time by index", [] { return kar_SetDecStopTime(kBad, 0, 5); }, false},
+        {"stop time by index read", [&] { return kar_GetDecStopTime(kBad, 0, &i); }, false},
+        {"dstp time", [] { return kar_set_dstp_time(kBad, 0, 5); }, false},
+        {"dstp time read", [&] { return kar_get_dstp_time(kBad, 0, &w); }, false},
+        {"stop time", [] { return kar_set_dec_stop_time(kBad, 0, 0.1); }, false},
+        {"stop time read", [&] { return kar_get_dec_stop_time(kBad, 0, &d); }, false},
+        {"stop distance", [] { return kar_set_dec_stop_dist(kBad, 0, 5); }, false},
+        {"stop distance read", [&] { return kar_get_dec_stop_dist(kBad, 0, &i); }, false},
+        {"vector stop time", [] { return kar_set_vector_dec_stop_time(kBad, 0, 0.1); }, false},
+        {"vector stop time read", [&] { return kar_get_vector_dec_stop_time(kBad, 0, &d); }, false},
+        {"stop distance in units", [] { return kar_set_dec_stop_dist_unit(kBad, 0, 1.0); }, false},
+        {"stop distance in units read", [&] { return kar_get_dec_stop_dist_unit(kBad, 0, &d); }, false},
+        {"encoder done", [&] { return kar_check_encoder_done(kBad, 0, u, &d); }, true},
+        {"target check", [] { return kar_set_check_target_encoder(kBad, 0, 1, 1.0, 0.1); }, true},
+        {"ez map", [] { return kar_set_ez_map_input(kBad, 0, 1, 1, 1, 1); }, true},
+        {"limit return", [] { return kar_set_el_ret_deviation(kBad, 0, 1, 1.0); }, false},
+        {"limit return read", [&] { return kar_get_el_ret_deviation(kBad, 0, u, &d); }, false},
+        {"handwheel axis list", [&] { return kar_handwheel_set_axislist(kBad, 0, 1, axes); }, false},
+        {"handwheel move", [] { return kar_handwheel_move(kBad, 0); }, false},
+        {"handwheel inmode", [] { return kar_set_handwheel_inmode(kBad, 0, 1, 2, 0.0); }, false},
+        {"handwheel inmode decimals", [] { return kar_set_handwheel_inmode_decimals(kBad, 0, 1, 2.5, 0.0); }, false},
+        {"handwheel channel", [] { return kar_set_handwheel_channel(kBad, 1); }, false},
+        {"handwheel filter frequency", [] { return kar_set_axis_handwheel_encoder_filter_frequancy(kBad, 0, 100.0); },
+         false},
+        {"handwheel filter frequency read",
+         [&] { return kar_get_axis_handwheel_encoder_filter_frequancy(kBad, 0, &d); }, false},
+    });
 }
 
 // The plan-time query is logged under another name, when OutputEnable is on or the call failed

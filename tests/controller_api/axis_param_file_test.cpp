@@ -427,6 +427,9 @@ TEST_F(ParaFileTest, FailuresWriteOneLineWhateverTheLogMode) {
         {"null name", true, kConn, "<null>", 2, "tob_upload_parafile(ConnectNo:5,FileName:(null))=2\n"},
         {"line break", true, 7, "a\r\nb.ini", 9, "tob_upload_parafile(ConnectNo:7,FileName:a  b.ini)=9\n"},
         {"too long", false, kConn, long_name, 2, "tob_download_parafile(ConnectNo:5,FileName:" + long_name + ")=2\n"},
+        // Read no further than the name a call takes and one more character.
+        {"longer still", false, kConn, long_name + "bbbb", 2,
+         "tob_download_parafile(ConnectNo:5,FileName:" + long_name + ")=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -790,14 +790,19 @@ TEST_F(RuntimeTest, UserLibraryRequestsAndLogLines) {
     ctl.sim.script(11002, Reply::ok(Bytes{1, 2, 3}));
     EXPECT_EQ(tob_userlib_get_parameter(kConn, 1, back, 0x10002), 100);
     EXPECT_EQ(back[0], 0x5A);
+    // A long name is logged whole, a line break in it as a space.
+    const std::string long_name = std::string(300, 'n') + "\r\n.so";
+    ASSERT_EQ(tob_userlib_loadlibrary(kConn, long_name.c_str()), 0);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
-    EXPECT_EQ(log.calls(), (std::vector<std::string>{
-                               "tob_userlib_loadlibrary:ConnectNo:5,pLibname:ab,return:0\r\n",
-                               "tob_userlib_set_parameter:ConnectNo:5,type:-2,pParameter:fe,length:3,return:0\r\n",
-                               "tob_userlib_get_parameter:ConnectNo:5,type:16909060,pParameter:ab,length:65540,"
-                               "return:0\r\n",
-                               "tob_userlib_get_parameter:ConnectNo:5,type:1,pParameter:5a,length:65538,return:100\r\n",
-                           }));
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_userlib_loadlibrary:ConnectNo:5,pLibname:ab,return:0\r\n",
+                  "tob_userlib_set_parameter:ConnectNo:5,type:-2,pParameter:fe,length:3,return:0\r\n",
+                  "tob_userlib_get_parameter:ConnectNo:5,type:16909060,pParameter:ab,length:65540,"
+                  "return:0\r\n",
+                  "tob_userlib_get_parameter:ConnectNo:5,type:1,pParameter:5a,length:65538,return:100\r\n",
+                  "tob_userlib_loadlibrary:ConnectNo:5,pLibname:" + std::string(300, 'n') + "  .so,return:0\r\n",
+              }));
 }
 
 }  // namespace

@@ -68,6 +68,20 @@ uint16_t extern_point_units(CardContext& c, double* pos) {
 
 bool pair_given(const void* a, const void* b, const void* c) { return a != nullptr && b != nullptr && c != nullptr; }
 
+// The element lines of a two-axis point after its first line, under the same name: the axis, the
+// position and the direction of each of the two (0 for an array not given).
+constexpr uint32_t kPairAxes = 2;
+void log_pair_items(const char* name, uint16_t status, const uint16_t* axis, const int32_t* pos, const uint16_t* dir) {
+    for (uint32_t i = 0; i < kPairAxes; ++i)
+        KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%d,dir[i]:%d", name, static_cast<int>(i),
+                        log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
+}
+void log_pair_items(const char* name, uint16_t status, const uint16_t* axis, const double* pos, const uint16_t* dir) {
+    for (uint32_t i = 0; i < kPairAxes; ++i)
+        KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%f,dir[i]:%d", name, static_cast<int>(i),
+                        log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
+}
+
 }  // namespace
 
 // ---- axis lists ----
@@ -247,8 +261,8 @@ MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* ax
         return older(c) ? models::q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
                         : models::q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
     });
-    KAR_LOG(status, "kar_compare_add_point_extern:CardNo:%d,axis0:%d,axis1:%d,pos0:%d,pos1:%d,action:%d,actpara:%d",
-            CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1), action, actpara);
+    KAR_LOG(status, "kar_compare_add_point_extern:CardNo:%d,action:%d,actpara:%d", CardNo, action, actpara);
+    log_pair_items("kar_compare_add_point_extern", status, axis, pos, dir);
     return status;
 }
 
@@ -271,10 +285,8 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
     int64_t p[2] = {};
     if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
         status = cc::Compare_AddPointExtern(c, a, p, actpara, d, low8(action));
-    KAR_LOG(status,
-            "kar_compare_add_point_extern_unit:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,action:%d,"
-            "actpara:%d",
-            CardNo, axis[0], axis[1], pos[0], pos[1], action, actpara);
+    KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,action:%d,actpara:%d", CardNo, action, actpara);
+    log_pair_items("kar_compare_add_point_extern_unit", status, axis, pos, dir);
     return status;
 }
 
@@ -290,10 +302,9 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
         const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
         return cc::Compare_AddPointCycle2d(&c, a, p, d, low8(level), static_cast<uint16_t>(bitno), cycle);
     });
-    KAR_LOG(status,
-            "kar_compare_add_point_extern_cycle:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,bitno:%d,"
-            "cycle:%d,level:%d",
-            CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1), bitno, cycle, level);
+    KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,bitno:%d,cycle:%d,level:%d", CardNo, bitno, cycle,
+            level);
+    log_pair_items("kar_compare_add_point_extern_cycle", status, axis, pos, dir);
     return status;
 }
 

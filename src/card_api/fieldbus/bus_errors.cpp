@@ -124,12 +124,12 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
     };
     KAR_LOG(status,
             "fex_fieldbus_state_get_record_info:CardNo:%d,Channel:%d,ReadErrNum:%d,ReadErrIndex:%d,TotalErrNum:%d,"
-            "ReturnErrNum:%d,TimeStamp:%" PRIu64
+            "ReturnErrNum:%d,TimeStamp:%" PRId64
             ",ErrIndex:%d,SlaveAddr:%d,ErrType:%d,ErrCode:%d,Info_0:%d,"
             "Info_1:%d,Info_2:%d,Info_3:%d",
-            CardNo, Channel, ReadErrNum, ReadErrIndex, log_out(TotalErrNum), log_out(ReturnErrNum), first(TimeStamp),
-            first(ErrIndex), first(SlaveAddr), first(ErrType), first(ErrCode), first(Info_0), first(Info_1),
-            first(Info_2), first(Info_3));
+            CardNo, Channel, ReadErrNum, ReadErrIndex, log_out(TotalErrNum), log_out(ReturnErrNum),
+            static_cast<int64_t>(first(TimeStamp)), first(ErrIndex), first(SlaveAddr), first(ErrType), first(ErrCode),
+            first(Info_0), first(Info_1), first(Info_2), first(Info_3));
     return status;
 }
 

@@ -1,7 +1,8 @@
 // Further axis settings kept as card parameters: the extended alarm reaction, the latch output,
 // encoder direction and counter reversal (main and extra counter), the pulse fraction, the
 // follow-line, start-distance and path-fitting switches of a coordinate system, and the distances
-// of a coordinate system's path from its start.
+// of a coordinate system's path from its start. A card number above 15 gives 9 at once, without a
+// log line, except for the pulse fraction setter, whose line carries it.
 #include "card_api/export_prelude.h"
 #include "card_api/io/io_calls.h"
 #include "card_api/param_exports.h"
@@ -32,6 +33,7 @@ uint16_t get_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
 
 uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action,
                              uint16_t alm_all) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         set_u8(c, cardcmd::param::kAlmEnable, axis, enable);
         set_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
@@ -44,6 +46,7 @@ uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, ui
 }
 uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                              uint16_t* alm_action, uint16_t* alm_all) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The four values into locals, stopping at the first failed read; the caller's values
         // are written only when all four came.
@@ -66,6 +69,7 @@ uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, u
 }
 
 uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t bitno) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_SetLtcOutMode(CardNo, axis, enable, bitno);
     KAR_LOG(status, "kar_SetLtcOutMode:CardNo:%d,axis:%d,enable:%d,bitno:%d", CardNo, axis, enable, bitno);
     return status;
@@ -75,6 +79,7 @@ uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
 }
 
 uint16_t mh::cardapi::set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kEncoderDir, axis, dir); });
     KAR_LOG(status, "kar_set_encoder_dir:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
@@ -85,11 +90,13 @@ uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     return set_encoder_dir(CardNo, axis, dir);
 }
 uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return param_get_export<uint8_t>({"kar_get_encoder_dir", "axis", "dir"}, cardcmd::param::kEncoderDir, CardNo, axis,
                                      dir);
 }
 
 uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kCounterReverse, axis, reverse); });
     KAR_LOG(status, "kar_set_counter_reverse:CardNo:%d,axis:%d,reverse:%d", CardNo, axis, reverse);
@@ -102,6 +109,7 @@ uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* rever
     });
 }
 uint16_t kar_set_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse); });
     KAR_LOG(status, "kar_set_counter_reverse:CardNo:%d,axis:%d,reverse:%d", CardNo, axis, reverse);
@@ -121,6 +129,7 @@ uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_
     return status;
 }
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return param_get_export<uint8_t>({"kar_get_pulse_fractional_number", "axis", "number"},
                                      cardcmd::param::kPulseFraction, CardNo, axis, number, true);
 }

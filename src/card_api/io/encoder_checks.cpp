@@ -1,6 +1,8 @@
 // Encoder checks the card runs by itself (the done state against the encoder, the target and
 // in-position checks, the link of the following error to the encoder), the drive objects the
-// card takes an axis's EZ and INP signals from, and the return from a limit switch.
+// card takes an axis's EZ and INP signals from, and the return from a limit switch. A card number
+// above 15 gives 9, logged like any failure, except by the limit-switch return, which gives it at
+// once without a line.
 //
 // The error values and check times travel as the card's f64; a value that is not finite gives 2
 // and nothing is sent.
@@ -136,6 +138,7 @@ uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable,
 
 // The return from a limit switch: the line names the values and has no return field.
 uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enable, double deviation) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!finite_values(deviation)) return kBadArgument;
         return cardcmd::Safety_SetElRetDeviation(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
@@ -146,6 +149,7 @@ uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enabl
     return status;
 }
 uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Safety_GetElRetDeviation(&c, static_cast<uint8_t>(axis), enable, deviation);
     });

@@ -1,6 +1,7 @@
 // Servo pins (SEVON, ERC, servo reset, RDY) and the decelerating stop of an axis: its time and
 // distance. The older command set reaches the pins as card IO bits, the newer one by signal kind;
-// the pin readers return the level itself.
+// the pin readers return the level itself. A card number above 15 gives 9 at once, without a log
+// line.
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/bus_axes.h"
 #include "card_api/io/io_calls.h"
@@ -53,6 +54,7 @@ double thousandths(CardContext& c, uint16_t id, uint16_t index) {
 namespace {
 // The servo-on pin as written; the axis enable of active-low cards goes through it.
 uint16_t write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c)) return models::q9623_write_SEVON_PIN(CardNo, axis, on_off);
         if (axis > kOlderSevonAxisMax) return kBadArgument;
@@ -93,6 +95,7 @@ uint16_t kar_read_rdy_pin(uint16_t CardNo, uint16_t axis) {
     return newer_set(*c) ? models::q9623_read_RDY_PIN(CardNo, axis) : models::q7216_read_RDY_PIN(CardNo, axis);
 }
 uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return newer_set(c) ? models::q9623_write_ERC_PIN(CardNo, axis, sel)
                             : models::q7216_write_ERC_PIN(CardNo, axis, sel);
@@ -120,21 +123,25 @@ uint16_t kar_read_sevrst_pin(uint16_t CardNo, uint16_t axis) {
 // ---- decelerating stop ----
 
 uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_SetDecStopTime(CardNo, axis, time);
     KAR_LOG(status, "kar_SetDecStopTime:CardNo:%d,axis:%d,time:%d", CardNo, axis, time);
     return status;
 }
 uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_GetDecStopTime(CardNo, axis, time);
     KAR_LOG(status, "kar_GetDecStopTime:CardNo:%d,axis:%d,time:%d", CardNo, axis, log_out(time));
     return status;
 }
 uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_set_dstp_time(CardNo, axis, time);
     KAR_LOG(status, "kar_set_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, time);
     return status;
 }
 uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = static_cast<uint32_t>(ms);
@@ -142,6 +149,7 @@ uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
     return status;
 }
 uint16_t mh::cardapi::set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t ms = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!stop_ms(time, &ms)) return kBadArgument;
@@ -154,6 +162,7 @@ uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
     return set_dec_stop_time(CardNo, axis, time);
 }
 uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = ms / kMsPerSecond;
@@ -161,6 +170,7 @@ uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     return status;
 }
 uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = dist < 0 ? kBadArgument : models::q7216_set_dstp_dist(CardNo, axis, dist);
     KAR_LOG(status, "kar_set_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, dist);
     return status;
@@ -168,6 +178,7 @@ uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
 // The distance as the card gives it, with the status of that read (a failed read leaves dist as
 // it was).
 uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         int32_t raw = 0;
@@ -179,6 +190,7 @@ uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
     return status;
 }
 uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t ms = 1;
         if (!stop_ms(time, &ms)) return kBadArgument;
@@ -190,6 +202,7 @@ uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double tim
     return status;
 }
 uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     double t = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t id = 0, index = 0;
@@ -203,6 +216,7 @@ uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* ti
 }
 
 uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t thousandths_of_unit = 0;
         if (!(dist >= 0.0) || !mh::models::truncated_i32(dist * kMsPerSecond, &thousandths_of_unit))
@@ -213,6 +227,7 @@ uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist)
     return status;
 }
 uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     double d = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         d = thousandths(c, cardcmd::param::kDecStopDistUnit, axis);

@@ -114,6 +114,29 @@ void log_line(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, 
         KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Dist[i]:%f", name, i, AxisList[i], Dist[i]);
 }
 
+// The pulse line's own lines; the 0x9D14 family's unit line writes them too when it refuses a
+// move on its way into the pulse line.
+void log_line_multicoor(uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
+                        const int32_t* Target_Pos, uint16_t posi_mode) {
+    KAR_LOG(status, "kar_line_multicoor:CardNo:%d,Crd:%d,axisNum:%d,AxisList[0]:%d,Target_Pos[0]:%d,posi_mode:%d",
+            CardNo, Crd, axisNum, first_of(AxisList, axisNum), first_of(Target_Pos, axisNum), posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, axisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_line_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%d", i, AxisList[i], Target_Pos[i]);
+}
+
+// The pulse centre arc's own lines (its three arrays given); the 0x9D14 family's unit centre arc
+// writes them too when it refuses a move on its way into the pulse arc.
+void log_arc_multicoor(uint16_t status, uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
+                       const int32_t* Target_Pos, const int32_t* Cen_Pos, uint16_t Arc_Dir, uint16_t posi_mode) {
+    KAR_LOG(status,
+            "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
+            "posi_mode:%d",
+            CardNo, Crd, AxisList[0], Target_Pos[0], Cen_Pos[0], Arc_Dir, posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_arc_move_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
+                        AxisList[i], static_cast<double>(Target_Pos[i]), static_cast<double>(Cen_Pos[i]));
+}
+
 }  // namespace
 
 // ---- the ladder of the line, arcs and centre circle ----
@@ -130,9 +153,15 @@ MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, c
         },
         [&] { return models::q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
         [&]() -> std::optional<Routed> {
+            // The line belongs to the pulse line here, a refusal's too: it shows the pulses as far
+            // as they were converted (0 beyond).
             int32_t pulses[kAxisSlots] = {};
-            if (!axes_fit_card(*c, AxisNum, AxisList, Dist) || !pulses_of(*c, AxisNum, AxisList, Dist, pulses))
-                return Routed{kBadArgument, true};
+            const bool given = AxisNum == 0 || (AxisList != nullptr && Dist != nullptr);
+            const bool converted = given && AxisNum <= kAxisSlots && pulses_of(*c, AxisNum, AxisList, Dist, pulses);
+            if (!converted || !axes_fit_card(*c, AxisNum, AxisList, Dist)) {
+                log_line_multicoor(kBadArgument, CardNo, Crd, AxisNum, given ? AxisList : nullptr, pulses, posi_mode);
+                return Routed{kBadArgument, false};
+            }
             return Routed{line_multicoor(CardNo, Crd, AxisNum, AxisList, pulses, posi_mode), false};
         },
         [&] { return models::q7216_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); });
@@ -162,11 +191,16 @@ uint16_t centre_move(const char* name, uint8_t kind, bool bridged, CentreBackEnd
         [&] { return newer(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode); },
         [&]() -> std::optional<Routed> {
             if (!bridged) return std::nullopt;
+            if (AxisList == nullptr || Target_Pos == nullptr || Cen_Pos == nullptr) return Routed{kBadArgument, true};
+            // The line belongs to the pulse arc here, a refusal's too: it shows the pulses as far as
+            // they were converted (0 beyond).
             int32_t target[kPulseArcAxes] = {}, centre[kPulseArcAxes] = {};
-            if (!axes_fit_card(*c, kPulseArcAxes, AxisList, Target_Pos) || Cen_Pos == nullptr ||
-                !pulses_of(*c, kPulseArcAxes, AxisList, Target_Pos, target) ||
-                !pulses_of(*c, kPulseArcAxes, AxisList, Cen_Pos, centre))
-                return Routed{kBadArgument, true};
+            if (!pulses_of(*c, kPulseArcAxes, AxisList, Target_Pos, target) ||
+                !pulses_of(*c, kPulseArcAxes, AxisList, Cen_Pos, centre) ||
+                !axes_fit_card(*c, kPulseArcAxes, AxisList, Target_Pos)) {
+                log_arc_multicoor(kBadArgument, CardNo, Crd, AxisList, target, centre, Arc_Dir, posi_mode);
+                return Routed{kBadArgument, false};
+            }
             return Routed{arc_move_multicoor(CardNo, Crd, AxisList, target, centre, Arc_Dir, posi_mode), false};
         },
         [&] { return older(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode); });
@@ -227,10 +261,7 @@ uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const u
                                     : models::q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
     }
     const uint16_t status = models::q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
-    KAR_LOG(status, "kar_line_multicoor:CardNo:%d,Crd:%d,axisNum:%d,AxisList[0]:%d,Target_Pos[0]:%d,posi_mode:%d",
-            CardNo, Crd, axisNum, first_of(AxisList, axisNum), first_of(Target_Pos, axisNum), posi_mode);
-    for (uint16_t i = 0; i < axis_lines(status, axisNum, {AxisList, Target_Pos}); ++i)
-        KAR_LOG_ITEM_IF(true, "kar_line_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%d", i, AxisList[i], Target_Pos[i]);
+    log_line_multicoor(status, CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
     return status;
 }
 
@@ -253,13 +284,7 @@ uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisL
             ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos, Arc_Dir, posi_mode)
             : models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir,
                                                    posi_mode);
-    KAR_LOG(status,
-            "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
-            "posi_mode:%d",
-            CardNo, Crd, AxisList[0], Target_Pos[0], Cen_Pos[0], Arc_Dir, posi_mode);
-    for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {}); ++i)
-        KAR_LOG_ITEM_IF(true, "kar_arc_move_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
-                        AxisList[i], targets[i], centres[i]);
+    log_arc_multicoor(status, CardNo, Crd, AxisList, Target_Pos, Cen_Pos, Arc_Dir, posi_mode);
     return status;
 }
 

@@ -4,7 +4,8 @@
 // the older cards' per-axis model onto whichever form the card has: firmware whose feature word
 // 14 is 0x1001 or more takes ratios with two decimals, and the integer forms go through the
 // decimal ones there. Lists hold at most 128 axes; a longer one, an axis number above 255 in a
-// list or a ratio that does not fit gives 2 before anything is stopped or written.
+// list or a ratio that does not fit gives 2 before anything is stopped or written. A card number
+// above 15 gives 9 at once, without a log line.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -265,6 +266,7 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
 
 uint16_t mh::cardapi::set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
                                                     double vh) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!newer_set(c)) return models::q7216_set_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
         return set_handwheel_inmode_extern_decimals(CardNo, inmode, 1, &axis, &multi);
@@ -305,6 +307,7 @@ MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis
 }
 
 MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (decimal_ratios(c)) return set_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
         return newer_set(c) ? models::q9623_set_handwheel_inmode(CardNo, axis, inmode, multi)
@@ -332,6 +335,7 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
 // ---- channel and filters ----
 
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         with_card(CardNo, [&](CardContext&) { return models::q7216_set_handwheel_channel(CardNo, index); });
     KAR_LOG(status, "kar_set_handwheel_channel:CardNo:%d,index:%d", CardNo, index);
@@ -351,6 +355,7 @@ MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double*
 }
 
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!finite_f32(frequancy)) return kBadArgument;
         return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kEncoderFilter, axis, frequancy);
@@ -361,6 +366,7 @@ MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo,
 }
 
 MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (frequancy == nullptr) return kBadArgument;
         return param_get<double>(c, cardcmd::param::kEncoderFilter, axis, frequancy);

@@ -15,6 +15,7 @@
 #include "card_commands/card_services.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
+#include "link/log.h"
 #include "link/settings.h"
 
 using mh::cardapi::axis_io_status;
@@ -93,8 +94,8 @@ MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engine
         *ec_engineer_version = 0;
         return Card_GetEngineerVersion(&c, ec_engineer_version);
     });
-    KAR_LOG(status, "kar_get_ec_engineer_version:CardNo:%d,ec_engineer_version:%u", CardNo,
-            log_out(ec_engineer_version));
+    KAR_LOG(status, "kar_get_ec_engineer_version:CardNo:%d,ec_engineer_version:%d", CardNo,
+            static_cast<int32_t>(log_out(ec_engineer_version)));
     return status;
 }
 
@@ -117,7 +118,9 @@ MH_API uint16_t kar_userlib_loadlibrary(uint16_t CardNo, const char* pLibname) {
         if (n >= kServiceBytesMax) return kBadArgument;
         return UserLib_Load(&c, pLibname, static_cast<uint32_t>(n + 1));
     });
-    KAR_LOG(status, "kar_userlib_loadlibrary:CardNo:%d", CardNo);
+    // The name as far as the call reads it, on one line.
+    KAR_LOG(status, "kar_userlib_loadlibrary:CardNo:%d,pLibname:%s", CardNo,
+            mh::link::one_line(pLibname, kServiceBytesMax).c_str());
     return status;
 }
 

@@ -51,6 +51,14 @@ uint16_t in_words(uint16_t CardNo, int32_t base, int32_t index, int32_t count, T
     });
 }
 
+// The plain persistent read: the block at a byte address and its line under the card log rule;
+// the byte, integer and float readers make this read, and so write its line.
+uint16_t persistent_read(CardContext& c, uint16_t CardNo, int32_t start, int32_t length, void* data) {
+    const uint16_t status = Card_PersistentRead(&c, start, length, data);
+    KAR_LOG(status, "kar_get_persistent_reg:CardNo:%d,start:%d,length:%d", CardNo, start, length);
+    return status;
+}
+
 // The version exports: the text read, then the call's own log line with the text (empty after a
 // failure).
 template <class Log>
@@ -78,7 +86,7 @@ MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t l
 }
 
 MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data) {
-    return with_card(CardNo, [&](CardContext& c) { return Card_PersistentRead(&c, start, length, data); });
+    return with_card(CardNo, [&](CardContext& c) { return persistent_read(c, CardNo, start, length, data); });
 }
 
 MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, const uint8_t* data) {
@@ -88,7 +96,7 @@ MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int3
 
 MH_API uint16_t kar_get_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, uint8_t* data) {
     return in_bytes(CardNo, start, count,
-                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
+                    [&](CardContext& c, int32_t at, int32_t n) { return persistent_read(c, CardNo, at, n, data); });
 }
 
 MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, const int32_t* data) {
@@ -98,7 +106,7 @@ MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32
 
 MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, int32_t* data) {
     return in_words(CardNo, kPersistentIntBase, index, count,
-                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
+                    [&](CardContext& c, int32_t at, int32_t n) { return persistent_read(c, CardNo, at, n, data); });
 }
 
 MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data) {
@@ -108,7 +116,7 @@ MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int
 
 MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data) {
     return in_words(CardNo, kPersistentFloatBase, index, count,
-                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentRead(&c, at, n, data); });
+                    [&](CardContext& c, int32_t at, int32_t n) { return persistent_read(c, CardNo, at, n, data); });
 }
 
 // ---- versions, CRC probe, IP address ----

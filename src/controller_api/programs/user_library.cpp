@@ -26,7 +26,8 @@ MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname
                      ? kBadArgument
                      : to_status(ctrlcmd::QXTOB_Userlib_Load(ConnectNo, pLibname, static_cast<uint32_t>(len + 1)));
     }
-    const std::string name = log_text(pLibname, 256);
+    // The name as far as the call reads it.
+    const std::string name = log_text(pLibname, ctrlcmd::kMaxNetPayload);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,pLibname:%s", "tob_userlib_loadlibrary", ConnectNo, name.c_str());
     return status;
 }
