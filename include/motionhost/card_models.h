@@ -422,7 +422,8 @@ MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double b
 /* The status of the read; a failed read leaves backlash alone. */
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
 /* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
- * returned. */
+ * returned. No axis-count check: an axis above 255 (the parameter index byte) gives 2, nothing sent
+ * (q7216_get_pid likewise). */
 MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                               double p6, double p7);
 MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
@@ -952,10 +953,14 @@ MH_API uint16_t q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port);
 MH_API uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block);
 /* 2 (not 9) for a card number above 15. */
 MH_API uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second);
-/* The card answers a full block of 256 node bytes; any other size gives 100.
+/* Takes only a full block of 256 node bytes as the card's byte query counts it (the reply length
+ * less 8, so a reply length of 264, the block's last four bytes past the reply's end reading as 0);
+ * any other count gives 100, a short list included (fex_get_LostHeartbeat_Nodes returns a short
+ * list with 0).
  * nodes holds 256 entries. */
 MH_API uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count);
-/* 64 codes, each from four bytes with the first most significant.
+/* 64 codes, each from four bytes with the first most significant, from a full block counted as
+ * q7216_get_LostHeartbeat_Nodes counts it; any other count gives 100.
  * codes holds 64 entries. */
 MH_API uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count);
 MH_API uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third);

@@ -91,7 +91,10 @@ MH_API uint16_t fex_get_slave_alias_ex(uint16_t CardNo, uint16_t auto_address, u
 MH_API uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable);
 /* states holds 1 entries. */
 MH_API uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states);
-/* SlaveList holds 619 entries. */
+/* Logged with one line per entry after the call's line, whenever that line is written: on a
+ * failed call too, SlaveNum and SlaveList then as the caller's variables hold them (at most 619
+ * lines; none for a null SlaveList).
+ * SlaveList holds 619 entries. */
 MH_API uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
 MH_API uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable);
 /* SlaveList holds 619 entries. */
@@ -505,15 +508,23 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
 MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo);
-/* Both values 0 unless the card answers; 2 when it answers more than two values. */
+/* Both values are set to 0, then the card's counted values go to ErrType and ErrCode in turn: a
+ * list of one value gives that value and ErrCode 0, status 0. 2 when the card counts more than two
+ * values; 18 when it carries fewer than it counts. */
 MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode);
 MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum);
-/* The nodes whose heartbeat was lost, from the card's 256-byte block (100 when the card sends
- * less or more); NodeNum gets 256.
+/* The nodes whose heartbeat was lost, one per byte of the card's list. The list is as long as the
+ * card's byte query counts it: the reply length less 8, its bytes from reply byte 12, so its last
+ * four bytes lie past the reply's end and read as 0. NodeNum gets that count and status 0 for any
+ * list of up to 256 bytes, a short one included (q7216_get_LostHeartbeat_Nodes takes only a full
+ * block of 256); more than 256 gives 100.
  * NodeID holds 256 entries. */
 MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum);
-/* The emergency codes of the card's 256-byte block, each from four bytes, the first most
- * significant (100 when the card sends less or more); MsgNum gets 64.
+/* The emergency codes, each from four bytes of the card's list, the first most significant. The
+ * list is counted as fex_get_LostHeartbeat_Nodes counts it (the reply length less 8; its last four
+ * bytes read as 0); MsgNum gets the count / 4 and status 0 for any list of up to 256 bytes, a short
+ * one included (q7216_get_EmergeneyMessege_Nodes takes only a full block). A count above 256, or
+ * one that is not a multiple of 4, gives 100.
  * NodeMsg holds 64 entries. */
 MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
     uint16_t* MsgNum);
@@ -566,9 +577,10 @@ MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t Old
 
 /* ==== home search of bus axes ==== */
 MH_API uint16_t fex_home_move(uint16_t CardNo, uint16_t axis);
-/* Mode, profile and position offset (enabled) in one call; stops at the first failure. The _acc
- * form sets the drive's homing objects, and goes on when the mode is refused; its seventh
- * argument is not used. */
+/* Mode, profile and position offset (enabled) in one call; stops at the first failure. A bus
+ * axis at or above the card's axis count is taken in bus-axis mode: the mode and the profile send
+ * nothing for it and give 0, and the position offset is sent. The _acc form sets the drive's
+ * homing objects, and goes on when the mode is refused; its seventh argument is not used. */
 MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                      double High_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,

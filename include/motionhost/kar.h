@@ -953,8 +953,7 @@ MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPo
 MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis);
 /* The axis's IO status word itself; a bad card number returns 9, and a read of the card that
- * fails returns its status in place of the word (18 for a reply short of the status record; a
- * word can be 9 or 18 as well). */
+ * fails (a reply short of the status record included) returns 0, no signal active. */
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
 /* The word into status[0], or with axis 255 one word per axis of the card (bus-axis numbers in
  * bus-axis mode). A single axis gives the status of its read, the word written only when it was
@@ -2408,9 +2407,12 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
  * A handwheel on the card drives one or more axes, each with its own ratio. Cards of the newer
  * command set keep numbered axis lists and ratio lists (two decimals), a list-wide input mode and a
  * selection index (kar_handwheel_*); the per-axis calls (kar_*handwheel_inmode*) set the input mode
- * and ratios on whichever form the card has. Lists hold at most 128 axes: a longer list, an axis
- * above 255 in a list, a mode, index or channel above 255 or a ratio that does not fit gives 2
- * before anything is stopped or written.
+ * and ratios on whichever form the card has. The list commands carry a list's count in one byte:
+ * kar_handwheel_set_axislist, _set_ratiolist and _get_ratiolist take up to 255 entries, the extern
+ * calls at most 128. A longer list, an axis above 255 in a list, a mode, index or channel above 255
+ * or a ratio that does not fit gives 2 before anything is stopped or written. The axis-list reads
+ * are cut to 128 axes: a card that counts more gives AxisNum 128, its first 128 axes (and their
+ * ratios) and the status of the read, never 100.
  * On cards of the older command set the axes the handwheel drives are stopped before a change
  * (every axis 0 to 7 when their mask cannot be read). The list reads return the card's status
  * word. vh is accepted and not used; the getters set it to 0. A card number above 15 gives 9
@@ -2455,7 +2457,11 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
 /* AxisList holds AxisNum entries. ratio holds AxisNum entries. */
 MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
                                                          const uint16_t* AxisList, const double* ratio);
-/* AxisList holds 128 entries. ratio holds 128 entries. */
+/* On the newer command set the mode, the axis list of list 0 and its ratios are read in turn; a
+ * failed mode read leaves inmode as it was and the call goes on, and the status is the ratio
+ * read's. A failed axis-list read ends the call with its status and sends no ratio read (the ratio
+ * read would take its count from that list), every output as it was.
+ * AxisList holds 128 entries. ratio holds 128 entries. */
 MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* ratio);
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index);
@@ -3047,7 +3053,8 @@ MH_API uint16_t kar_userlib_set_parameter(uint16_t CardNo, int32_t type, const u
 MH_API uint16_t kar_userlib_get_parameter(uint16_t CardNo, int32_t type, uint8_t* pParameter, int32_t length);
 /* An axis not on the card gives 2. */
 MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
-/* Position-loop gains 1 to 7 of an axis. */
+/* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
+ * above 255 (its parameter index is one byte) gives 2 with nothing sent. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
 MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
@@ -3610,7 +3617,9 @@ MH_API uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double ho
 MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed);
 /* The result of the last home search; a failed read gives its status and leaves state as it was. */
 MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state);
-/* Speeds and acceleration times of the search. An axis not below the axis count gives 2. The
+/* Speeds and acceleration times of the search. On a card with the profile command (the newer
+ * command set) the setter sends nothing for an axis not below the axis count and gives 0 (in
+ * bus-axis mode such an axis is a bus axis the card does not count); the reader gives 2 for it. The
  * times read back cut to three decimals; a reply without all four values gives 18 and leaves the
  * outputs as they were. */
 MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,

@@ -16,7 +16,6 @@ using card::CardContext;
 using mh::card::kCardBadArgument;
 using mh::card::kCardBufferTooSmall;
 using mh::card::kCardOk;
-using mh::card::kCardReplyDataMax;
 
 namespace {
 
@@ -103,9 +102,9 @@ uint16_t query_two_counts(CardContext* ctx, uint16_t id, int16_t* first, int16_t
     return kCardOk;
 }
 
-// A CANopen node list: the reply's data bytes are the list.
+// A CANopen node list: as many bytes as the byte query counts (the reply length less 8).
 uint16_t read_node_list(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* bytes, uint32_t* count) {
-    uint8_t block[kCardReplyDataMax] = {};
+    uint8_t block[mh::card::kByteQueryDataMax] = {};
     uint32_t available = 0;
     const uint16_t status = card_query_id_u8_bytes(ctx, id, static_cast<uint8_t>(port), block, 0, &available);
     if (status != kCardOk) return status;
@@ -199,7 +198,8 @@ uint16_t Bus_GetAliasAddressEnable(CardContext* ctx, uint16_t (&words)[2]) {
 
 // ---- errors, CANopen node lists, bus log, UDP pass-through ----
 uint16_t Bus_GetErrcodeEx(CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values) {
-    return query_i32_record_u8(ctx, bus_ids::kCmdGetErrcodeEx, static_cast<uint8_t>(channel), values);
+    return card_query_id_u8_i32s(ctx, bus_ids::kCmdGetErrcodeEx, static_cast<uint8_t>(channel), values.data(),
+                                 static_cast<uint32_t>(values.size()), nullptr);
 }
 uint16_t Bus_GetLostHeartbeatNodes(CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count) {
     return read_node_list(ctx, bus_ids::kCmdLostHeartbeatNodes, port, bytes, count);

@@ -172,11 +172,14 @@ MH_CARD_QUERY(Bus_GetExcludeSlaveEnable, kCmdBusExcludeSlaveEnable, 6, kStandard
 MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 // The switch is read back by Bus_GetFieldbusErrorSwitch (multi_axis.h).
-// u8 channel at 6; the counted record of two values, as Bus_GetHotConnectMode.
+// u8 channel at 6; a counted list of at most two values (card_query_id_u8_i32s): a count above 2
+// gives 2, a list carrying fewer values than its count 18; the values the card counts are copied
+// into the first places of `values`, the others stay as they were.
 uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values);
 MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-// The node list of a port (u8 at 6): more than 256 bytes gives 100; the list is copied into
-// `bytes` (256) and `count` gets its length.
+// The node list of a port (u8 at 6), as long as the byte query counts (the reply length less 8,
+// card_query_id_u8_bytes): more than 256 bytes gives 100; the list is copied into `bytes` (256)
+// and `count` gets its length.
 uint16_t Bus_GetLostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
 uint16_t Bus_GetEmergencyNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
 MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0),

@@ -62,7 +62,8 @@ inline constexpr uint16_t kCmdGetLogState = 1053;
 inline constexpr uint16_t kCmdSetErrorSwitch = 1070;
 inline constexpr uint16_t kCmdUdpConnect = 1092;
 inline constexpr uint16_t kCmdUdpClose = 1093;
-// The CANopen node lists: u8 port at 6; the reply's data bytes are the list, at most 256.
+// The CANopen node lists: u8 port at 6; the byte query's count of bytes (the reply length less 8)
+// is the list, at most 256.
 inline constexpr uint16_t kCmdLostHeartbeatNodes = 108;
 inline constexpr uint16_t kCmdEmergencyNodes = 109;
 inline constexpr uint32_t kNodeListBytesMax = 256;

@@ -95,19 +95,30 @@ uint16_t query_fixed_block(CardContext* ctx, Request<>& request, size_t off, voi
     return kCardOk;
 }
 
+// What a byte form read: the count it reports, whether the caller's capacity refuses it, and
+// the bytes to copy.
+struct ByteBlock {
+    size_t available = 0;
+    bool too_small = false;
+    std::vector<uint8_t> bytes;
+};
+
+// A byte form's result: its status, 100 for a refused capacity, else the bytes and the count.
+uint16_t hand_over(uint16_t status, const ByteBlock& got, void* out, uint32_t* available) {
+    if (status != kCardOk) return status;
+    if (got.too_small) return kCardBufferTooSmall;
+    if (!got.bytes.empty()) std::memcpy(out, got.bytes.data(), got.bytes.size());
+    if (available != nullptr) *available = static_cast<uint32_t>(got.available);
+    return kCardOk;
+}
+
 // The byte forms whose reply names the amount: available = reply length - `overhead`.
 enum class CapacityRule { kAtMostAvailable, kAtLeastAvailable };
-
 uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t overhead, CapacityRule rule, void* out,
                                uint32_t capacity, uint32_t* available) {
     if (out == nullptr) return kCardBadArgument;
-    struct Block {
-        size_t available = 0;
-        bool too_small = false;
-        std::vector<uint8_t> bytes;
-    };
     const auto [status, got] = card_transact_read(ctx, request, [&](const Fields& r) {
-        Block b;
+        ByteBlock b;
         b.available = r.size() > overhead ? r.size() - overhead : 0;
         size_t take = b.available;
         // Without a capacity the buffer takes a whole mailbox reply, and no more.
@@ -125,11 +136,7 @@ uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t over
         if (!b.too_small) b.bytes = bytes_at(r, kReplyDataOffset, take);
         return b;
     });
-    if (status != kCardOk) return status;
-    if (got.too_small) return kCardBufferTooSmall;
-    if (!got.bytes.empty()) std::memcpy(out, got.bytes.data(), got.bytes.size());
-    if (available != nullptr) *available = static_cast<uint32_t>(got.available);
-    return kCardOk;
+    return hand_over(status, got, out, available);
 }
 
 uint16_t send(CardContext* ctx, Request<>& request) {
@@ -346,10 +353,21 @@ uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* v
 
 uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
                                 uint32_t* available) {
+    if (out == nullptr) return kCardBadArgument;
     Request<> request(id, 8);
     request.u8(kArgOffset, arg);
-    return query_available_block(ctx, request, kReplyDataOffset, CapacityRule::kAtMostAvailable, out, capacity,
-                                 available);
+    const auto [status, got] = card_transact_read(ctx, request, [capacity](const Fields& r) {
+        ByteBlock b;
+        b.available = r.size() > kByteQueryOverhead ? r.size() - kByteQueryOverhead : 0;
+        const size_t take = capacity != 0 ? capacity : b.available;
+        b.too_small = capacity != 0 ? capacity > b.available : take > kByteQueryDataMax;
+        if (b.too_small) return b;
+        // The count takes four bytes past the reply's end: they stay 0.
+        b.bytes.assign(take, 0);
+        r.copy(kReplyDataOffset, b.bytes.data(), std::min(take, r.room(kReplyDataOffset)));
+        return b;
+    });
+    return hand_over(status, got, out, available);
 }
 
 namespace {

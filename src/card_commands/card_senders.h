@@ -9,9 +9,10 @@
 // when the reply carries fewer values than its count), 100 for the byte forms (whose amount is
 // the reply's own length). A capacity of 0 turns
 // that check off for the byte forms; the buffer must then take a whole mailbox reply
-// (kCardReplyDataMax bytes).
+// (kCardReplyDataMax bytes; kByteQueryDataMax for card_query_id_u8_bytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "card_access/card_context.h"
@@ -27,6 +28,11 @@ inline constexpr uint32_t kSynMoveAxesMax = 42;
 // Data bytes of the largest ordinary reply.
 inline constexpr uint32_t kCardReplyDataMax =
     exchange_limits(ExchangeVariant::kStandard).reply_bytes - kReplyDataOffset;
+// card_query_id_u8_bytes counts its data as the reply length less 8, four bytes more than the
+// reply carries from byte 12; the most it counts.
+inline constexpr size_t kByteQueryOverhead = 8;
+inline constexpr uint32_t kByteQueryDataMax =
+    exchange_limits(ExchangeVariant::kStandard).reply_bytes - kByteQueryOverhead;
 // Returned by card_query_errcode and card_query_axis_errcode when the exchange fails.
 inline constexpr uint16_t kErrcodeUnknown = 0xFFFF;
 
@@ -89,10 +95,10 @@ uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t*
 // n i32 from 8 (length 8 + 4n); m i32 from reply byte 16; `out_m` gets m.
 uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, int32_t* out,
                                  uint32_t m, uint32_t* out_m);
-// u8 at 6; available = reply length - 12 bytes from 12 (the reply's data ends at its length: a
-// count 4 bytes larger would hand over bytes the card never sent). A non-zero capacity above the
-// available bytes gives 100, and 18 when the reply carries none; `capacity` bytes are copied (all
-// available ones for 0).
+// u8 at 6; available = reply length - 8, the bytes from 12: the count runs four bytes past the
+// reply's end, and those four read as 0 (the reply buffer is cleared before every exchange and no
+// channel delivers bytes past the length word). A non-zero capacity above the available bytes
+// gives 100; `capacity` bytes are copied (the available ones for 0, 100 above kByteQueryDataMax).
 uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the

@@ -100,9 +100,9 @@ uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16
     if (read != kCardOk) return read;
     const size_t take = std::min<size_t>(v.n, capacity);
     std::copy_n(v.axes.begin(), take, axes);
-    *count = v.n;
+    *count = static_cast<uint16_t>(take);
     link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(v.n));
-    return take < v.n ? card::kCardBufferTooSmall : kCardOk;
+    return kCardOk;
 }
 
 uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,

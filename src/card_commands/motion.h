@@ -218,9 +218,9 @@ MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint8_t), (
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
 uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
-// 355: *count gets the card's count (also written to the diagnostic log) and min(count,
-// capacity) axes are copied; a count above the capacity gives 100 with the places filled. A reply
-// short of the axes it counts gives 18 and writes nothing.
+// 355: the read is capped at the capacity: min(count, capacity) axes are copied and *count gets
+// that number; the card's own count is written to the diagnostic log. A reply short of the axes
+// it counts gives 18 and writes nothing.
 uint16_t Motion_GetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
                                      uint32_t capacity);
 // 356: ratios x 100 truncated to i32; length 4 (n + 3).

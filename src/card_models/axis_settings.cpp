@@ -4,6 +4,7 @@
 // shape and switch, soft limits and the transfer progress. Almost all of it is parameter traffic.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,6 +45,13 @@ constexpr float kProgressBadCard = 9.0f;
 uint16_t check_axis(CardContext* c, uint16_t axis) {
     if (c == nullptr) return kStatusNotOpen;
     return axis_in(*c, axis) ? kStatusOk : kStatusBadArgument;
+}
+
+// The card alone: the axis is not held against the axis count, only against the byte its parameter
+// index travels in.
+uint16_t check_axis_byte(CardContext* c, uint16_t axis) {
+    if (c == nullptr) return kStatusNotOpen;
+    return axis <= UINT8_MAX ? kStatusOk : kStatusBadArgument;
 }
 
 // The counter-source rule: outside bus-axis mode an axis not below the axis count, or a card of
@@ -179,7 +187,7 @@ uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, dou
 uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4,
                                    double p5, double p6, double p7) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
     if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
     uint16_t s = card::MSetting_SetPidParam100(c, axis, p1);
     if (s == 0) s = card::MSetting_SetPidParam101(c, axis, p2);
@@ -194,7 +202,7 @@ uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, d
 uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
                                    double* p5, double* p6, double* p7) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
     models::put(p1, card::MSetting_GetPidParam100(c, axis));
     models::put(p2, card::MSetting_GetPidParam101(c, axis));
     models::put(p3, card::MSetting_GetPidParam102(c, axis));

@@ -214,11 +214,12 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
     };
     std::fill(std::begin(buf), std::end(buf), 0xEE);
     const Case cases[] = {
-        // u8_bytes: available = length - 12; a capacity above it gives 100.
-        {"u8_bytes exact", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 8, &available); }, 0, 8, 8},
-        {"u8_bytes smaller", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 5, &available); }, 0, 8, 5},
-        {"u8_bytes larger", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 9, &available); }, 100, 0, 0},
-        {"u8_bytes zero", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 0, &available); }, 0, 8, 8},
+        // u8_bytes: available = length - 8, the bytes from 12, of which the four past the reply's
+        // end read 0; a capacity above it gives 100.
+        {"u8_bytes exact", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 12, &available); }, 0, 12, 12},
+        {"u8_bytes smaller", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 5, &available); }, 0, 12, 5},
+        {"u8_bytes larger", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 13, &available); }, 100, 0, 0},
+        {"u8_bytes zero", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 0, &available); }, 0, 12, 12},
         // i32s_block: available = length - 15; a capacity below it gives 100.
         {"block enough", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 5, &available); }, 0, 5,
          5},
@@ -227,6 +228,8 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
         {"block19", [&] { return card_query_id_i32s_block19(card(), 602, nullptr, 0, buf, 64, &available); }, 0, 1, 1},
         {"u16_bytes", [&] { return card_query_id_u16_bytes(card(), 602, 3, buf, 0, &available); }, 0, 5, 5},
     };
+    std::vector<uint8_t> copied_bytes = eight;  // the reply data, then the four bytes past it
+    copied_bytes.resize(12, 0);
     for (const Case& c : cases) {
         std::fill(std::begin(buf), std::end(buf), 0xEE);
         available = 0;
@@ -234,7 +237,7 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
         EXPECT_EQ(c.call(), c.status) << c.name;
         EXPECT_EQ(available, c.available) << c.name;
         EXPECT_EQ(std::vector<uint8_t>(buf, buf + c.copied),
-                  std::vector<uint8_t>(eight.begin(), eight.begin() + c.copied))
+                  std::vector<uint8_t>(copied_bytes.begin(), copied_bytes.begin() + c.copied))
             << c.name;
         EXPECT_EQ(buf[c.copied], 0xEE) << c.name;
     }

@@ -99,13 +99,19 @@ TEST_F(AxisStatus, IoStatusWordByKindOfCard) {
     EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x1001u);
     firmware().script_once(69, CardAnswer{0, io_record(20, {1})});
     EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x0001u);
-    firmware().script_once(69, CardAnswer{5, {}});
-    EXPECT_EQ(kar_axis_io_status(kCard, 1), 5u);  // nothing read: the read's status
-    // A status-0 reply of 12 or 20 bytes carries no signal record: 18, never "every signal on".
+    // A read that fails shows no signal: the word 0, never the read's status as a word (5 would
+    // read as bits 0 and 2, 9 as the alarm bit, 18 as two signals).
+    for (const uint16_t failure : {5, 9, 18}) {
+        SCOPED_TRACE(failure);
+        firmware().script_once(69, CardAnswer{failure, {}});
+        EXPECT_EQ(kar_axis_io_status(kCard, 1), 0u);
+    }
+    // A status-0 reply of 12 or 20 bytes carries no signal record: the word 0, never "every
+    // signal on".
     for (const size_t carried : {0u, 8u, 16u}) {
         SCOPED_TRACE(carried);
         firmware().script_once(69, CardAnswer{0, std::vector<uint8_t>(carried, 0)});
-        EXPECT_EQ(kar_axis_io_status(kCard, 1), 18u);
+        EXPECT_EQ(kar_axis_io_status(kCard, 1), 0u);
     }
 
     // Older cards: the select word, or the plain word on the cards that keep that layout (bit 3

@@ -297,22 +297,25 @@ TEST_F(BusErrors, ErrorWords) {
 }
 
 TEST_F(BusErrors, NodeListsLogAndUdp) {
-    // Emergency codes, the first byte most significant, as many as the card's bytes hold; bytes
-    // that do not fill a code are 100.
-    std::vector<uint8_t> block(256, 0);
-    block[0] = 0x12, block[1] = 0x34, block[2] = 0x56, block[3] = 0x78, block[255] = 0x9A;
+    // Emergency codes, the first byte most significant, as many as the byte query counts (the
+    // reply length less 8: the last four bytes lie past the reply and read 0); a count that does
+    // not fill a code is 100.
+    std::vector<uint8_t> block(252, 0);
+    block[0] = 0x12, block[1] = 0x34, block[2] = 0x56, block[3] = 0x78, block[251] = 0x9A;
     bus_.set_node_block(109, block);
     std::vector<uint32_t> msgs(65, 7);
     uint16_t n = 0;
     ASSERT_EQ(fex_get_EmergeneyMessege_Nodes(kCard, 1, msgs.data(), &n), 0);
     EXPECT_EQ(n, 64);
     EXPECT_EQ(msgs[0], 0x12345678u);
-    EXPECT_EQ(msgs[63], 0x9Au);
+    EXPECT_EQ(msgs[62], 0x9Au);
+    EXPECT_EQ(msgs[63], 0u);
     EXPECT_EQ(msgs[64], 7u);
-    bus_.set_node_block(109, std::vector<uint8_t>(8, 1));
+    bus_.set_node_block(109, std::vector<uint8_t>(4, 1));
     ASSERT_EQ(fex_get_EmergeneyMessege_Nodes(kCard, 1, msgs.data(), &n), 0);
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(msgs[1], 0x01010101u);
+    EXPECT_EQ(msgs[0], 0x01010101u);
+    EXPECT_EQ(msgs[1], 0u);
     bus_.set_node_block(109, std::vector<uint8_t>(6, 1));
     EXPECT_EQ(fex_get_EmergeneyMessege_Nodes(kCard, 1, msgs.data(), &n), 100);
     bus_.set_node_block(108, block);
@@ -320,6 +323,8 @@ TEST_F(BusErrors, NodeListsLogAndUdp) {
     ASSERT_EQ(fex_get_LostHeartbeat_Nodes(kCard, 1, nodes.data(), &n), 0);
     EXPECT_EQ(n, 256);
     EXPECT_EQ(nodes[1], 0x34);
+    EXPECT_EQ(nodes[251], 0x9A);
+    EXPECT_EQ(nodes[255], 0);
     EXPECT_EQ(nodes[256], 0xEEEE);
     ASSERT_EQ(fex_SendNmtCommand(kCard, 1, 5, 0x81), 0);
     const auto nmt = last_request().bytes;

@@ -20,6 +20,8 @@ using mh::sim::CardAnswer;
 using mh::test::data_of;
 using mh::test::field;
 using mh::test::FrontCardTest;
+using mh::test::Packet;
+using Bytes = std::vector<uint8_t>;
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -149,6 +151,31 @@ TEST_F(CardLibrary, FunctionSwitchesAndEncoderSpeeds) {
     EXPECT_EQ(vel[7], 73.5);
     EXPECT_EQ(vel[8], -1.0);
     EXPECT_EQ(kar_get_encoder_speed(kCard, 1, nullptr), 2);
+}
+
+// The position-loop gains take any axis their one-byte parameter index holds, also one at or
+// above the card's 8 axes; an axis above 255 gives 2 with nothing sent.
+TEST_F(CardLibrary, PidGainsOfAnAxisBeyondTheAxisCount) {
+    for (const uint16_t axis : {uint16_t{8}, uint16_t{255}}) {
+        SCOPED_TRACE(axis);
+        firmware().clear_requests();
+        ASSERT_EQ(kar_set_pid(kCard, axis, 1.5, 0.25, 0.0001, 2, 0.5, 7, 9), 0);
+        const auto write = [axis](uint16_t id, uint32_t v) {
+            return Bytes(Packet(16, 0).u16(6, id).u16(8, axis).u32(12, v));
+        };
+        EXPECT_EQ(sent(0), (std::vector<Bytes>{write(100, 15000), write(101, 2500), write(102, 1), write(103, 512),
+                                               write(104, 128), write(105, 7), write(107, 9)}));
+        double p[7] = {};
+        ASSERT_EQ(kar_get_pid(kCard, axis, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6]), 0);
+        EXPECT_EQ(std::vector<double>(p, p + 7), (std::vector<double>{1.5, 0.25, 0.0001, 2, 0.5, 7, 9}));
+        EXPECT_EQ(sent(1).size(), 7u);
+        EXPECT_EQ(sent(1)[0], Bytes(Packet(10, 1).u16(6, 100).u16(8, axis)));
+    }
+    firmware().clear_requests();
+    double p = 0;
+    EXPECT_EQ(kar_set_pid(kCard, 256, 1, 1, 1, 1, 1, 1, 1), 2);
+    EXPECT_EQ(kar_get_pid(kCard, 256, &p, &p, &p, &p, &p, &p, &p), 2);
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(CardLibrary, SoftReset) {

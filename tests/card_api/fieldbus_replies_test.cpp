@@ -1120,11 +1120,12 @@ TEST_F(FieldbusReplies, StateRecordsSpreadOverTheTenArrays) {
           "-70 -140"}});
 }
 
-// A full 256-byte block: the node numbers byte by byte, the emergency codes most significant
-// byte first.
+// The byte query counts a node list as the reply length less 8, its bytes from 12: a reply of
+// 264 bytes counts the full block of 256, whose last four bytes lie past the reply and read 0.
+// The node numbers byte by byte, the emergency codes most significant byte first.
 TEST_F(FieldbusReplies, CanopenNodeBlocks) {
-    Image block(12 + 256);
-    for (size_t i = 0; i < 256; ++i) block.u8(12 + i, static_cast<uint8_t>(255 - i));
+    Image block(12 + 252);
+    for (size_t i = 0; i < 252; ++i) block.u8(12 + i, static_cast<uint8_t>(255 - i));
     run({
         {"lost heartbeat nodes", kOlder, 108, block, Req(8, 108).u8(6, 1),
          [](std::string& o) {
@@ -1132,51 +1133,59 @@ TEST_F(FieldbusReplies, CanopenNodeBlocks) {
              std::fill(std::begin(nodes), std::end(nodes), kUnset);
              uint16_t n = 0;
              const uint16_t s = fex_get_LostHeartbeat_Nodes(0, 1, nodes, &n);
-             o = show(n, nodes[0], nodes[1], nodes[255], nodes[256]);
+             o = show(n, nodes[0], nodes[1], nodes[251], nodes[252], nodes[255], nodes[256]);
              return s;
          },
-         0, "256,255,254,0,57005"},
+         0, "256,255,254,4,0,0,57005"},
         {"emergency messages", kOlder, 109, block, Req(8, 109).u8(6, 2),
          [](std::string& o) {
              uint32_t codes[65];
              std::fill(std::begin(codes), std::end(codes), 0x5EEDu);
              uint16_t n = 0;
              const uint16_t s = fex_get_EmergeneyMessege_Nodes(0, 2, codes, &n);
-             o = show(n, codes[0], codes[63], codes[64]);
+             o = show(n, codes[0], codes[62], codes[63], codes[64]);
              return s;
          },
-         0, "64,4294901244,50462976,24301"},
+         0, "64,4294901244,117835012,0,24301"},
     });
 }
 
-// The lists are as long as the card's answer: one node per byte, one message per four bytes; a
-// list above 256 bytes, or messages that do not fill their four bytes, give 100.
+// The lists are as long as the byte query counts them (the reply length less 8), a short list
+// included: one node per byte, one message per four bytes, the four bytes past the reply read 0.
+// A count above 256, or messages that do not fill their four bytes, give 100.
 TEST_F(FieldbusReplies, CanopenNodeListsAsLongAsTheAnswer) {
     const auto nodes = [](std::string& o) {
-        uint16_t ids[4] = {kUnset, kUnset, kUnset, kUnset};
+        uint16_t ids[257];
+        std::fill(std::begin(ids), std::end(ids), kUnset);
         uint16_t n = kUnset;
         const uint16_t s = fex_get_LostHeartbeat_Nodes(0, 1, ids, &n);
-        o = show(n) + "|" + list(ids, 4);
+        o = show(n) + "|" + list(ids, 8);
         return s;
     };
     const auto messages = [](std::string& o) {
-        uint32_t codes[3] = {0x5EED, 0x5EED, 0x5EED};
+        uint32_t codes[65];
+        std::fill(std::begin(codes), std::end(codes), 0x5EEDu);
         uint16_t n = kUnset;
         const uint16_t s = fex_get_EmergeneyMessege_Nodes(0, 2, codes, &n);
-        o = show(n) + "|" + list(codes, 3);
+        o = show(n) + "|" + list(codes, 4);
         return s;
     };
+    const std::string nodes_untouched = "57005|57005 57005 57005 57005 57005 57005 57005 57005";
     run({
-        {"three lost nodes", kOlder, 108, Image().u8(12, 0x05).u8(13, 0x7F).u8(14, 0x80), Req(8, 108).u8(6, 1), nodes,
-         0, "3|5 127 128 57005"},
-        {"257 bytes of nodes", kOlder, 108, Image(12 + 257).fill(12, 257, 0x01), Req(8, 108).u8(6, 1), nodes, 100,
-         "57005|57005 57005 57005 57005"},
-        {"two emergency messages", kOlder, 109,
+        {"three node bytes: seven nodes", kOlder, 108, Image().u8(12, 0x05).u8(13, 0x7F).u8(14, 0x80),
+         Req(8, 108).u8(6, 1), nodes, 0, "7|5 127 128 0 0 0 0 57005"},
+        {"a reply without data: four nodes", kOlder, 108, Image(), Req(8, 108).u8(6, 1), nodes, 0,
+         "4|0 0 0 0 57005 57005 57005 57005"},
+        {"253 node bytes: a count of 257", kOlder, 108, Image(12 + 253).fill(12, 253, 0x01), Req(8, 108).u8(6, 1),
+         nodes, 100, nodes_untouched},
+        {"one code carried, two counted", kOlder, 109, Image().u8(12, 0x81).u8(13, 0x82).u8(14, 0x83).u8(15, 0x84),
+         Req(8, 109).u8(6, 2), messages, 0, "2|2172814212 0 24301 24301"},
+        {"two codes carried, three counted", kOlder, 109,
          Image().u8(12, 0x81).u8(13, 0x82).u8(14, 0x83).u8(15, 0x84).u8(16, 0x01).u8(17, 0x02).u8(18, 0x03).u8(19,
                                                                                                                0x04),
-         Req(8, 109).u8(6, 2), messages, 0, "2|2172814212 16909060 24301"},
-        {"six bytes of messages", kOlder, 109, Image().fill(12, 6, 0x21), Req(8, 109).u8(6, 2), messages, 100,
-         "57005|24301 24301 24301"},
+         Req(8, 109).u8(6, 2), messages, 0, "3|2172814212 16909060 0 24301"},
+        {"two bytes carried, six counted", kOlder, 109, Image().fill(12, 2, 0x21), Req(8, 109).u8(6, 2), messages, 100,
+         "57005|24301 24301 24301 24301"},
     });
 }
 

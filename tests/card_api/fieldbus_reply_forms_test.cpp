@@ -320,8 +320,9 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
 
 TEST_F(FieldbusReplyForms, ErrorStateAndLogReaders) {
     const std::vector<Reader> readers = {
-        // Both outputs are cleared before the exchange, so a failed read leaves the zeros.
-        {"fex_get_errcode_ex", kNewer, 970, bytes(kErrcodeEx), sizeof kErrcodeEx, u32_count(0), Req(8, 970).u8(6, 3),
+        // Both outputs are cleared before the exchange, so a failed read leaves the zeros. Its
+        // count one above the values is one above its two places: 2 (fieldbus_replies_test).
+        {"fex_get_errcode_ex", kNewer, 970, bytes(kErrcodeEx), sizeof kErrcodeEx, kNoCount, Req(8, 970).u8(6, 3),
          [](std::string& o) {
              int32_t t = kUnset32, c = kUnset32;
              const uint16_t s = fex_get_errcode_ex(0, 3, &t, &c);
@@ -699,12 +700,13 @@ TEST_F(FieldbusReplyForms, CountedRecordsCountingFewerThanRead) {
     EXPECT_EQ(fex_hot_connect_get_mode(0, &m, &b, &e), 18);
     EXPECT_EQ(show(m, b, e), "1592614637,57005,57005");
 
-    // One value of two, with the second value's bytes behind it: the count rules.
+    // The error pair is a counted list of up to two values: one value of two, with the second
+    // value's bytes behind it, is the error type alone; the code keeps the 0 it was cleared to.
     const uint8_t one_of_two[] = {0x01, 0x00, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0xD4, 0xFE, 0xFF, 0xFF};
     firmware().script(970, mh::sim::CardAnswer{0, bytes(one_of_two)});
     int32_t t = kUnset32, c = kUnset32;
-    EXPECT_EQ(fex_get_errcode_ex(0, 1, &t, &c), 18);
-    EXPECT_EQ(show(t, c), "0,0");
+    EXPECT_EQ(fex_get_errcode_ex(0, 1, &t, &c), 0);
+    EXPECT_EQ(show(t, c), "168496141,0");
 
     // Torques of every bus axis: a count below the bus axes read gives 18.
     ctx().m_byAxisMapCount = 3;
@@ -813,17 +815,38 @@ TEST_F(FieldbusReplyForms, PagedScanPages) {
 
 // ---- the per-entry log lines of the same-alias list ----
 
-TEST_F(FieldbusReplyForms, SameAliasEntryLinesOnlyOnSuccess) {
-    // Logging off, failures logged: a short reply writes the call's line and no entry line.
+// The entry lines follow the call's line whenever it is written, a failed call included: the
+// count and the entries as the caller's variables hold them then, at most the list's 619.
+TEST_F(FieldbusReplyForms, SameAliasEntryLinesWheneverTheCallsLineIsWritten) {
+    // Logging off, failures logged: a short reply writes the call's line and one line per entry
+    // the caller's count names, from the caller's own list.
     mh::test::set_output_enable(mh::test::OutputEnable::kAbsent);
     output_.clear();
     firmware().script(1104, mh::sim::CardAnswer{0, {0x03, 0x00, 0x0B, 0x0A}});
-    uint16_t n = kUnset;
-    uint16_t e[4] = {kUnset, kUnset, kUnset, kUnset};
-    EXPECT_EQ(fex_get_same_alias_address_slaves(0, &n, e), 18);
+    uint16_t n = 2;
+    std::vector<uint16_t> kept(619, kUnset);
+    kept[0] = 0x0C0C, kept[1] = 0x0D0D;
+    EXPECT_EQ(fex_get_same_alias_address_slaves(0, &n, kept.data()), 18);
     auto lines = output_.normalised();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:57005,return:18\r\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:0,SlaveNum:2,return:18\r\n");
+    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,SlaveList:3084\r\n");
+    EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,SlaveList:3341\r\n");
+    // A caller's count above the list's 619 entries: 619 entry lines.
+    output_.clear();
+    n = 1000;
+    EXPECT_EQ(fex_get_same_alias_address_slaves(0, &n, kept.data()), 18);
+    EXPECT_EQ(output_.normalised().size(), 620u);
+    // A bad card number is logged too, and its entries with it; without a list, no entry line.
+    output_.clear();
+    n = 1;
+    EXPECT_EQ(fex_get_same_alias_address_slaves(16, &n, kept.data()), 9);
+    EXPECT_EQ(fex_get_same_alias_address_slaves(16, &n, nullptr), 9);
+    lines = output_.normalised();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,SlaveList:3084\r\n");
+    EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,fex_get_same_alias_address_slaves:CardNo:16,SlaveNum:1,return:9\r\n");
+    uint16_t e[4] = {kUnset, kUnset, kUnset, kUnset};
 
     // Logging on: the call's line, then one line per entry.
     mh::test::set_output_enable(mh::test::OutputEnable::kOne);

@@ -1,12 +1,15 @@
 // The handwheel exports end to end against a simulated card with a handwheel: the handwheel set
 // and started on an older and a newer card, the per-axis view taken onto the newer card's lists
-// (decimal ratios where feature word 14 says so), ratios in hundredths, the 128-axis limit checked
-// before anything is sent, the call log, bad card numbers, and calls that complete while another
+// (decimal ratios where feature word 14 says so), ratios in hundredths, the list limits (128 axes
+// for the extern calls, 255 for the list exports) checked before anything is sent, list reads cut
+// to 128 axes, the call log, bad card numbers, and calls that complete while another
 // thread holds the card mutex.
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "card/handwheel_model.h"
 #include "card_mutex_holder.h"
@@ -18,6 +21,8 @@ namespace mh::test {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
+
+using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t kParamInmode = 41;
 constexpr int kFeatureWordHandwheel = 14;
@@ -199,12 +204,14 @@ TEST_F(HandwheelExports, ShortRatioReplyLeavesTheRatiosAlone) {
     }
 }
 
+// The extern calls take at most 128 axes, the list exports as many as their count byte holds
+// (255); anything longer is refused before a request.
 TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
     make_newer();
-    std::vector<uint16_t> axes(129);
-    for (uint16_t i = 0; i < 129; ++i) axes[i] = i;
+    std::vector<uint16_t> axes(256);
+    for (uint16_t i = 0; i < 256; ++i) axes[i] = i;
     std::vector<int32_t> multis(129, 1);
-    std::vector<double> ratios(129, 1.0);
+    std::vector<double> ratios(256, 1.0);
     const uint16_t wide[] = {1, 300};
     const double bad_ratio[] = {1.0, std::nan("")};
     struct Case {
@@ -215,9 +222,9 @@ TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
         {"extern 129", [&] { return kar_set_handwheel_inmode_extern(kCard, 1, 129, axes.data(), multis.data()); }},
         {"extern decimals 129",
          [&] { return kar_set_handwheel_inmode_extern_decimals(kCard, 1, 129, axes.data(), ratios.data()); }},
-        {"axis list 129", [&] { return kar_handwheel_set_axislist(kCard, 0, 129, axes.data()); }},
-        {"ratio list 129", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 129, ratios.data()); }},
-        {"ratio read 129", [&] { return kar_handwheel_get_ratiolist(kCard, 0, 0, 129, ratios.data()); }},
+        {"axis list 256", [&] { return kar_handwheel_set_axislist(kCard, 0, 256, axes.data()); }},
+        {"ratio list 256", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 256, ratios.data()); }},
+        {"ratio read 256", [&] { return kar_handwheel_get_ratiolist(kCard, 0, 0, 256, ratios.data()); }},
         {"axis above a byte", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, wide); }},
         {"NaN ratio", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 2, bad_ratio); }},
         {"null list", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, nullptr); }},
@@ -237,6 +244,137 @@ TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
     EXPECT_EQ(handwheel_->ratio_list(0).size(), 1u);  // off the platform only the first ratio
     ASSERT_EQ(kar_handwheel_set_axislist(kCard, 1, 128, axes.data()), 0);
     EXPECT_EQ(last_request().bytes.size(), 136u);
+}
+
+// The list exports send 129 to 255 entries as they send fewer: the count in its byte, one byte
+// per axis (length 8 + n, rounded up to even), one i32 of hundredths per ratio (length 4 (n + 3)),
+// and the ratio read asks for n and hands back n.
+TEST_F(HandwheelExports, ListExportsTakeUpTo255Entries) {
+    sim::SimPciCardConfig config;
+    config.window_size = 0x1000;  // room for a reply of 255 ratios
+    plug(config);
+    handwheel_->attach(firmware());
+    make_newer();
+    for (const uint16_t n : {uint16_t{129}, uint16_t{255}}) {
+        SCOPED_TRACE(n);
+        std::vector<uint16_t> axes(n);
+        std::vector<double> ratios(n);
+        Packet axis_request(static_cast<uint16_t>(8 + n + n % 2), 354);
+        axis_request.u8(6, 3).u8(7, static_cast<uint8_t>(n));
+        Packet ratio_request(static_cast<uint16_t>(4 * (n + 3)), 356);
+        ratio_request.u8(6, 4).u8(7, 5).u8(8, static_cast<uint8_t>(n));
+        Data reply = Data().u32(0x66666666);
+        for (uint16_t i = 0; i < n; ++i) {
+            axes[i] = static_cast<uint16_t>(255 - i);
+            axis_request.u8(8 + i, static_cast<uint8_t>(255 - i));
+            ratios[i] = 0.5 * (i + 1);
+            ratio_request.i32(12 + 4 * size_t{i}, 50 * (i + 1));
+            reply.i32(-7 * (i + 1));
+        }
+        firmware().clear_requests();
+        ASSERT_EQ(kar_handwheel_set_axislist(kCard, 3, n, axes.data()), 0);
+        EXPECT_EQ(sent(354), std::vector<Bytes>{axis_request});
+        ASSERT_EQ(kar_handwheel_set_ratiolist(kCard, 4, 5, n, ratios.data()), 0);
+        EXPECT_EQ(sent(356), std::vector<Bytes>{ratio_request});
+        firmware().script_once(357, sim::CardAnswer{0, reply});
+        std::vector<double> back(n + 1, -9.0);
+        ASSERT_EQ(kar_handwheel_get_ratiolist(kCard, 6, 7, n, back.data()), 0);
+        EXPECT_EQ(sent(357), std::vector<Bytes>{Packet(16, 357).u8(6, 6).u8(7, 7).u8(8, static_cast<uint8_t>(n))});
+        EXPECT_DOUBLE_EQ(back[0], -0.07);
+        EXPECT_DOUBLE_EQ(back[n - 1], -0.07 * n);
+        EXPECT_EQ(back[n], -9.0);
+    }
+}
+
+// A card whose list 0 counts 200 axes: the readers cut the list, and the ratio read they send,
+// to 128 axes and give the ratio read's status (the axis list alone gives its own), never 100.
+TEST_F(HandwheelExports, AxisListsCountingMoreThan128AreCut) {
+    Data list = Data().u8(200);
+    for (int i = 0; i < 200; ++i) list.u8(static_cast<uint8_t>(i + 1));
+    Data ratios = Data().u32(0x5A5A5A5A);
+    for (int i = 0; i < 128; ++i) ratios.i32(-100 * (i + 1) - 25);  // -1.25, -2.25, ...
+    constexpr uint16_t kUnset = 0xEEEE;
+    struct Case {
+        const char* name;
+        bool decimals;
+        std::function<uint16_t(std::string&)> call;
+        uint8_t ratios_asked;  // 0: no ratio read
+        const char* shown;
+    };
+    const auto cut = [](const std::vector<uint16_t>& a, uint16_t n) {
+        return std::to_string(n) + "|" + std::to_string(a[0]) + " " + std::to_string(a[127]) + " " +
+               std::to_string(a[128]);
+    };
+    const auto extern_multis = [&](std::string& o) {
+        std::vector<uint16_t> a(130, kUnset);
+        std::vector<int32_t> m(130, -9);
+        uint16_t n = kUnset, in = kUnset;
+        const uint16_t s = kar_get_handwheel_inmode_extern(kCard, &in, &n, a.data(), m.data());
+        o = cut(a, n) + "|" + std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(m[127]) + " " +
+            std::to_string(m[128]);
+        return s;
+    };
+    const Case cases[] = {
+        {"the axis list", false,
+         [&](std::string& o) {
+             std::vector<uint16_t> a(130, kUnset);
+             uint16_t n = kUnset;
+             const uint16_t s = kar_handwheel_get_axislist(kCard, 0, &n, a.data());
+             o = cut(a, n);
+             return s;
+         },
+         0, "128|1 128 61166"},
+        {"extern decimals", true,
+         [&](std::string& o) {
+             std::vector<uint16_t> a(130, kUnset);
+             std::vector<double> r(130, -9.0);
+             uint16_t n = kUnset, in = kUnset;
+             const uint16_t s = kar_get_handwheel_inmode_extern_decimals(kCard, &in, &n, a.data(), r.data());
+             o = cut(a, n) + "|" + std::to_string(r[0]) + " " + std::to_string(r[127]) + " " + std::to_string(r[128]);
+             return s;
+         },
+         128, "128|1 128 61166|-1.250000 -128.250000 -9.000000"},
+        {"extern, decimal firmware", true, extern_multis, 128, "128|1 128 61166|-1 -2 -128 -9"},
+        {"extern, whole multipliers (one ratio off the platform)", false, extern_multis, 1,
+         "128|1 128 61166|-1 -9 -9 -9"},
+        {"one axis, decimals", true,
+         [&](std::string& o) {
+             uint16_t in = kUnset;
+             double m = -9.0, vh = -9.0;
+             const uint16_t s = kar_get_handwheel_inmode_decimals(kCard, 5, &in, &m, &vh);
+             o = std::to_string(m) + " " + std::to_string(vh);
+             return s;
+         },
+         128, "-1.250000 0.000000"},
+        {"one axis, decimal firmware", true,
+         [&](std::string& o) {
+             uint16_t in = kUnset;
+             int32_t m = -9;
+             double vh = -9.0;
+             const uint16_t s = kar_get_handwheel_inmode(kCard, 5, &in, &m, &vh);
+             o = std::to_string(m) + " " + std::to_string(vh);
+             return s;
+         },
+         128, "-1 0.000000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_newer();
+        ctx().m_info[kFeatureWordHandwheel] = k.decimals ? 0x1001 : 0;
+        firmware().clear_requests();
+        firmware().script_once(355, sim::CardAnswer{0, list});
+        firmware().script_once(357, sim::CardAnswer{0, ratios});
+        std::string shown;
+        EXPECT_EQ(k.call(shown), 0);
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_EQ(sent(355), std::vector<Bytes>{Packet(8, 355)});
+        if (k.ratios_asked == 0) {
+            EXPECT_TRUE(sent(357).empty());
+        } else {
+            const uint8_t start = k.ratios_asked == 1 ? 0 : 255;
+            EXPECT_EQ(sent(357), std::vector<Bytes>{Packet(16, 357).u8(7, start).u8(8, k.ratios_asked)});
+        }
+    }
 }
 
 TEST_F(HandwheelExports, ChannelAndFilters) {

@@ -263,12 +263,30 @@ TEST_F(Homing, ProfileRoutesByCard) {
     EXPECT_EQ(high, 300.0);
     EXPECT_EQ(tacc, 0.5);
 
-    // An axis not below the axis count, or a value that is not finite: 2, nothing sent.
+    // An axis not below the axis count: the setter sends nothing and gives 0, the reader gives 2;
+    // a value that is not finite: 2, nothing sent.
     firmware().clear_requests();
-    EXPECT_EQ(kar_set_home_profile_unit(kCard, 8, 10, 300, 0.5, 0.25), 2);
+    EXPECT_EQ(kar_set_home_profile_unit(kCard, 8, 10, 300, 0.5, 0.25), 0);
     EXPECT_EQ(kar_get_home_profile_unit(kCard, 8, &low, &high, &tacc, &tdec), 2);
     EXPECT_EQ(kar_set_home_profile_unit(kCard, 1, kNaN, 300, 0.5, 0.25), 2);
+    EXPECT_EQ(kar_set_home_profile_unit(kCard, 8, kNaN, 300, 0.5, 0.25), 2);
     EXPECT_TRUE(requests().empty());
+}
+
+// In bus-axis mode a bus axis at or above the card's axis count is a legal homing axis: the whole
+// setting gives 0, the mode and the profile send nothing for it, and the position offset is sent.
+TEST_F(Homing, WholeSettingOfABusAxisBeyondTheAxisCount) {
+    for (const uint32_t feature15 : {0x1001u, 0u}) {
+        SCOPED_TRACE(feature15);
+        make_newer();
+        ctx().m_info[15] = feature15;
+        ctx().m_byBusAxisMode = 1;
+        firmware().clear_requests();
+        EXPECT_EQ(fex_set_home_profile(kCard, 9, 4, 10, 200, 0.1, 0.1, -12.5), 0);
+        EXPECT_TRUE(sent(kCmdParamSet).empty());
+        EXPECT_TRUE(sent(371).empty());
+        EXPECT_EQ(sent(373), std::vector<Bytes>{Packet(16, 373).u8(6, 9).u8(7, 1).f64(8, -12.5)});
+    }
 }
 
 // The profile read answers a count of 32-bit words at 12 and the four values from 16: f64 where

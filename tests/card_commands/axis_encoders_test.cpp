@@ -302,10 +302,11 @@ TEST_F(AxisEncoders, HandwheelAxisListByItsCountAndTheCallersCapacity) {
     answer(355, Data().u8(5).u8(10).u8(11).u8(12).u8(13).u8(14));
     uint16_t count = 0;
     uint16_t axes[4] = {0, 0, 0, 0xBEEF};
-    // A count above the caller's capacity: the places filled, the card's count back, 100.
-    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 2, &count, axes, 3), 100);
+    // A count above the caller's capacity: the read is cut to the capacity, which is the count
+    // handed back, with the card's status.
+    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 2, &count, axes, 3), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 355).u8(6, 2)));
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(count, 3);
     EXPECT_EQ(axes[0], 10);
     EXPECT_EQ(axes[2], 12);
     EXPECT_EQ(axes[3], 0xBEEF);

@@ -511,12 +511,12 @@ TEST_F(AxisIoReaders, LongerRepliesAndTheSelectRecordsRdyByte) {
 }
 
 // A count above the caller's room is no short reply: the places are filled, the card's count
-// handed back, 100.
+// handed back, 100. The handwheel axis list is cut to the room instead: the room is the count.
 TEST_F(AxisIoReaders, CountsAboveTheCallersRoomFillThePlaces) {
     answer(355, kHandwheelAxes);
     Outputs o;
-    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 1, o.at<uint16_t>(0), o.at<uint16_t>(8), 2), 100);
-    EXPECT_EQ(o.get<uint16_t>(0), 3);
+    EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 1, o.at<uint16_t>(0), o.at<uint16_t>(8), 2), 0);
+    EXPECT_EQ(o.get<uint16_t>(0), 2);
     EXPECT_EQ(o.get<uint16_t>(8), 0x21);
     EXPECT_EQ(o.get<uint16_t>(10), 0x32);
     EXPECT_EQ(o.get<uint16_t>(12), 0xA5A5);

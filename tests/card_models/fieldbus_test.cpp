@@ -188,20 +188,27 @@ TEST_F(FieldbusBackends, DictionaryReadersFromHandLaidReplies) {
     EXPECT_EQ(request_of(221), (Bytes{8, 0, 221, 0, 0, 0, 5, 0}));
 }
 
+// The byte query counts the block as the reply length less 8: a reply carrying 252 bytes counts
+// the full 256 (the last four past the reply read 0); one carrying 256 counts 260, and a short
+// one less than 256: both 100.
 TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
     const struct {
         size_t bytes;
         uint16_t status;
-    } cases[] = {{256, 0}, {300, 100}, {200, 100}};
+    } cases[] = {{252, 0}, {256, 100}, {300, 100}, {200, 100}};
     for (const auto& k : cases) {
         firmware().script_once(108, CardAnswer{0, block(k.bytes, 200)});
-        std::vector<uint16_t> nodes(256, 0xAAAA);
+        std::vector<uint16_t> nodes(257, 0xAAAA);
         uint16_t count = 0xBEEF;
         EXPECT_EQ(q7216_get_LostHeartbeat_Nodes(kCard, 1, nodes.data(), &count), k.status) << k.bytes;
         if (k.status == 0) {
             EXPECT_EQ(count, 256);
             EXPECT_EQ(nodes[0], 200);
-            EXPECT_EQ(nodes[100], 44);  // (200 + 100) & 0xFF, zero-extended
+            EXPECT_EQ(nodes[100], 44);   // (200 + 100) & 0xFF, zero-extended
+            EXPECT_EQ(nodes[251], 195);  // the last byte carried
+            EXPECT_EQ(nodes[252], 0);
+            EXPECT_EQ(nodes[255], 0);
+            EXPECT_EQ(nodes[256], 0xAAAA);
         } else {
             EXPECT_EQ(count, 0xBEEF) << k.bytes;
         }
@@ -210,14 +217,18 @@ TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
 }
 
 TEST_F(FieldbusBackends, EmergencyCodesMostSignificantByteFirst) {
-    firmware().script_once(109, CardAnswer{0, block(256)});
-    std::vector<uint32_t> codes(64, 0);
+    firmware().script_once(109, CardAnswer{0, block(252)});
+    std::vector<uint32_t> codes(64, 0xAAAA);
     uint16_t count = 0;
     EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 0);
     EXPECT_EQ(count, 64);
     EXPECT_EQ(codes[0], 0x01020304u);
     EXPECT_EQ(codes[1], 0x05060708u);
-    firmware().script_once(109, CardAnswer{0, block(252)});
+    EXPECT_EQ(codes[62], 0xF9FAFBFCu);
+    EXPECT_EQ(codes[63], 0u);  // past the reply
+    firmware().script_once(109, CardAnswer{0, block(256)});
+    EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 100);
+    firmware().script_once(109, CardAnswer{0, block(248)});
     EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 100);
     firmware().script_once(109, CardAnswer{7, {}});
     EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 7);

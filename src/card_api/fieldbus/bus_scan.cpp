@@ -294,8 +294,12 @@ uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, 
         return cardcmd::Bus_GetSameAliasAddressSlaves(&c, SlaveNum, SlaveList);
     });
     KAR_LOG(status, "fex_get_same_alias_address_slaves:CardNo:%d,SlaveNum:%d", CardNo, log_out(SlaveNum));
-    const bool items = status == kOk && log_rule_standard(status);
-    for (uint32_t i = 0; items && i < *SlaveNum; ++i) KAR_LOG_ITEM_IF(true, "SlaveList:%d", SlaveList[i]);
+    // One line per entry whenever the first line is written, a failed call included: the count and
+    // the entries as the caller's variables hold them after the call (at most the list's 619).
+    const uint32_t entries =
+        SlaveList != nullptr ? std::min<uint32_t>(log_out(SlaveNum), cardcmd::kBusListEntriesMax) : 0;
+    for (uint32_t i = 0; log_rule_standard(status) && i < entries; ++i)
+        KAR_LOG_ITEM_IF(true, "SlaveList:%d", SlaveList[i]);
     return status;
 }
 

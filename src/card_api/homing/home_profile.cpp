@@ -61,7 +61,9 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
         if (f64_form || newer_set(c)) {
-            if (!axis_valid(c, axis) || !mh::platform::all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
+            if (!mh::platform::all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
+            // A bus axis the card does not count (bus-axis mode) has no profile here: nothing to send.
+            if (!axis_valid(c, axis)) return kOk;
             const auto a = static_cast<int32_t>(axis);
             return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
                             : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);

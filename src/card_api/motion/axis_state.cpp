@@ -167,8 +167,9 @@ uint32_t mh::cardapi::axis_io_status(uint16_t CardNo, uint16_t axis) {
     uint32_t word = 0;
     const uint16_t status = read_io_status_word(*c, CardNo, axis, &word);
     timer.record();
-    // The word, or the status of the read that failed.
-    return status == kOk ? word : status;
+    // A read that failed shows no signal: the word 0, never its status (18 would read as two
+    // active signals, 9 as the alarm bit).
+    return status == kOk ? word : 0;
 }
 
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) { return axis_io_status(CardNo, axis); }

@@ -3,9 +3,11 @@
 // directly. The per-axis exports (input mode and ratio of one axis, or of a list of axes) take
 // the older cards' per-axis model onto whichever form the card has: firmware whose feature word
 // 14 is 0x1001 or more takes ratios with two decimals, and the integer forms go through the
-// decimal ones there. Lists hold at most 128 axes; a longer one, an axis number above 255 in a
-// list or a ratio that does not fit gives 2 before anything is stopped or written. A card number
-// above 15 gives 9 at once, without a log line.
+// decimal ones there. The list commands carry their count in one byte: the list exports take up to
+// 255 entries, the per-axis list calls (the extern forms) at most 128, and the list reads are cut
+// to 128. A longer list, an axis number above 255 in a list or a ratio that does not fit gives 2
+// before anything is stopped or written. A card number above 15 gives 9 at once, without a log
+// line.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -30,7 +32,8 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-constexpr uint32_t kListAxesMax = 128;
+constexpr uint32_t kListAxesMax = 128;                                   // the extern calls' lists
+constexpr uint32_t kListCountMax = std::numeric_limits<uint8_t>::max();  // a list command's count byte
 constexpr uint8_t kList0 = 0;
 constexpr uint8_t kWholeList = 255;
 constexpr uint8_t kModeList = 0;
@@ -38,10 +41,9 @@ constexpr double kHundredths = 100.0;
 
 bool decimal_ratios(const CardContext& c) { return feature_newer(c, mh::card::kFeatureWordHandwheelRatio); }
 
-// A list the card's list commands can carry: at most 128 axes, each within a byte, and the array
-// given when the list is not empty.
-bool list_fits(uint16_t n, const uint16_t* axes) {
-    if (n > kListAxesMax || (n != 0 && axes == nullptr)) return false;
+// A list of at most `most` axes, each within a byte, and the array given when the list is not empty.
+bool list_fits(uint16_t n, const uint16_t* axes, uint32_t most) {
+    if (n > most || (n != 0 && axes == nullptr)) return false;
     return std::all_of(axes, axes + n, [](uint16_t a) { return a <= std::numeric_limits<uint8_t>::max(); });
 }
 // Ratios the card's ratio list takes: in hundredths, each fitting an i32.
@@ -86,7 +88,7 @@ namespace {
 uint16_t set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({AxisSelIndex}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
+    if (!bytes_fit({AxisSelIndex}) || !list_fits(AxisNum, AxisList, kListCountMax)) return kBadArgument;
     const uint16_t status = cc::Motion_SetHandwheelAxisList(c, static_cast<uint8_t>(AxisSelIndex), AxisNum, AxisList);
     KAR_LOG(status, "kar_handwheel_set_axislist:CardNo:%d,AxisSelIndex:%d,AxisNum:%d", CardNo, AxisSelIndex, AxisNum);
     for (uint16_t i = 0; i < AxisNum; ++i)
@@ -112,7 +114,7 @@ MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
                                             uint16_t AxisNum, const double* ratio_list) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListAxesMax || !ratios_fit(AxisNum, ratio_list))
+    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListCountMax || !ratios_fit(AxisNum, ratio_list))
         return kBadArgument;
     return cc::Motion_SetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
                                             AxisNum, ratio_list);
@@ -122,7 +124,7 @@ MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
                                             uint16_t AxisNum, double* ratio_list) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListAxesMax || (AxisNum != 0 && ratio_list == nullptr))
+    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListCountMax || (AxisNum != 0 && ratio_list == nullptr))
         return kBadArgument;
     return cc::Motion_GetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
                                             AxisNum, ratio_list);
@@ -186,7 +188,7 @@ uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
                                                            const uint16_t* AxisList, const double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
+    if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList, kListAxesMax)) return kBadArgument;
     if (legacy_record(*c))
         return models::q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     if (!ratios_fit(AxisNum, ratio)) return kBadArgument;
@@ -212,21 +214,21 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
         return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     uint8_t mode = 0, second = 0;
     const uint16_t mode_read = cc::Motion_GetHandwheelMode(c, &mode, &second);
-    // The list and its ratios are read whole before anything is handed over; a list longer than
-    // the caller's arrays fills them and gives 100.
+    // The list (cut to 128 axes) and its ratios are read whole before anything is handed over; the
+    // status is the ratio read's. A failed list read ends the call with its status: the ratio read
+    // takes its count from the list.
     uint16_t n = 0;
     uint16_t axes[kListAxesMax] = {};
     const uint16_t listed = cc::Motion_GetHandwheelAxisList(c, kList0, &n, axes, kListAxesMax);
-    if (listed != kOk && listed != mh::card::kCardBufferTooSmall) return listed;
-    const uint32_t take = std::min<uint32_t>(n, kListAxesMax);
+    if (listed != kOk) return listed;
     double buffer[kListAxesMax] = {};
-    const uint16_t status = cc::Motion_GetHandwheelRatioList(c, kList0, kWholeList, take, buffer);
+    const uint16_t status = cc::Motion_GetHandwheelRatioList(c, kList0, kWholeList, n, buffer);
     if (status != kOk) return status;
     if (mode_read == kOk) *inmode = mode;
     *AxisNum = n;
-    std::copy(axes, axes + take, AxisList);
-    std::copy(buffer, buffer + take, ratio);
-    return listed;
+    std::copy(axes, axes + n, AxisList);
+    std::copy(buffer, buffer + n, ratio);
+    return status;
 }
 
 MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
