@@ -174,7 +174,7 @@ MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (
 // The switch is read back by Bus_GetFieldbusErrorSwitch (multi_axis.h).
 // u8 channel at 6; the counted record of two values, as Bus_GetHotConnectMode.
 uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values);
-MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 // The node list of a port (u8 at 6): more than 256 bytes gives 100; the list is copied into
 // `bytes` (256) and `count` gets its length.
 uint16_t Bus_GetLostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
@@ -185,7 +185,7 @@ MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, ui
 MH_CARD_SETTER(Bus_ConfigAutoLog, bus_ids::kCmdConfigAutoLog, 20, kStandard,
                (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kI32, 5));
-MH_CARD_QUERY(Bus_GetLogState, bus_ids::kCmdGetLogState, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Bus_GetLogState, bus_ids::kCmdGetLogState, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU32, 0));
 MH_CARD_SETTER(Bus_UdpConnect, bus_ids::kCmdUdpConnect, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_UdpClose, bus_ids::kCmdUdpClose, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
