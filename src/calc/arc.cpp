@@ -117,8 +117,10 @@ uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift
                                               component(p3, plane.v));
     if (!c) return kBadArgument;
     const double K = sense_polar_angle(0.0 - c->x, 0.0 - c->y);
-    const double Lm = sense_polar_angle(component(p2, plane.u) - c->x, component(p2, plane.v) - c->y);
-    const double M = sense_polar_angle(component(p3, plane.u) - c->x, component(p3, plane.v) - c->y);
+    const double Lm = sense_polar_angle(static_cast<double>(component(p2, plane.u)) - c->x,
+                                        static_cast<double>(component(p2, plane.v)) - c->y);
+    const double M = sense_polar_angle(static_cast<double>(component(p3, plane.u)) - c->x,
+                                       static_cast<double>(component(p3, plane.v)) - c->y);
     const int32_t end[2] = {static_cast<int32_t>(component(p3, plane.u)), static_cast<int32_t>(component(p3, plane.v))};
     const int32_t centre[2] = {c->x, c->y};
 

@@ -96,7 +96,8 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
     for (const int64_t v : {px, py, qx, qy}) {
         if (v < kMin || v > kMax) return kBadArgument;
     }
-    const double R = std::sqrt(static_cast<double>(qx) * qx + static_cast<double>(qy) * qy);
+    const double R = std::sqrt(static_cast<double>(qx) * static_cast<double>(qx) +
+                               static_cast<double>(qy) * static_cast<double>(qy));
     if (R == 0.0) return kBadArgument;
     const double u = spiral_polar_angle(static_cast<double>(qx), static_cast<double>(qy), AngleKind::kEnd);
     const double w = spiral_polar_angle(static_cast<double>(px), static_cast<double>(py), AngleKind::kStart);

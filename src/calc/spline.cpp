@@ -183,7 +183,8 @@ struct EvenlyTimedTable {
     void put(int64_t j, double px, double py) const {
         x[j] = round_half_up<int32_t>(px);
         y[j] = round_half_up<int32_t>(py);
-        time_ms[j] = round_half_up<uint32_t>(static_cast<double>(total_ms) * j / static_cast<double>(points));
+        time_ms[j] = round_half_up<uint32_t>(static_cast<double>(total_ms) * static_cast<double>(j) /
+                                             static_cast<double>(points));
     }
     uint16_t close(int32_t last_x, int32_t last_y, int32_t* count) const {
         x[points] = last_x;

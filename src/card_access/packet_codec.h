@@ -37,13 +37,13 @@ public:
     PacketWriter(const PacketWriter&) = delete;
     PacketWriter& operator=(const PacketWriter&) = delete;
 
-    PacketWriter& u8(size_t off, uint8_t v) { return done(w_.u8(off, v)); }
-    PacketWriter& u16(size_t off, uint16_t v) { return done(w_.u16(off, v)); }
-    PacketWriter& i16(size_t off, int16_t v) { return done(w_.i16(off, v)); }
-    PacketWriter& u32(size_t off, uint32_t v) { return done(w_.u32(off, v)); }
-    PacketWriter& i32(size_t off, int32_t v) { return done(w_.i32(off, v)); }
-    PacketWriter& u64(size_t off, uint64_t v) { return done(w_.u64(off, v)); }
-    PacketWriter& i64(size_t off, int64_t v) { return done(w_.i64(off, v)); }
+    PacketWriter& u8(size_t off, wire::WireInteger auto v) { return done(w_.u8(off, v)); }
+    PacketWriter& u16(size_t off, wire::WireInteger auto v) { return done(w_.u16(off, v)); }
+    PacketWriter& i16(size_t off, wire::WireInteger auto v) { return done(w_.i16(off, v)); }
+    PacketWriter& u32(size_t off, wire::WireInteger auto v) { return done(w_.u32(off, v)); }
+    PacketWriter& i32(size_t off, wire::WireInteger auto v) { return done(w_.i32(off, v)); }
+    PacketWriter& u64(size_t off, wire::WireInteger auto v) { return done(w_.u64(off, v)); }
+    PacketWriter& i64(size_t off, wire::WireInteger auto v) { return done(w_.i64(off, v)); }
     PacketWriter& f32(size_t off, double v) { return done(w_.f32(off, v)); }
     PacketWriter& f64(size_t off, double v) { return done(w_.f64(off, v)); }
     PacketWriter& bytes(size_t off, const void* src, size_t n) { return done(w_.bytes(off, src, n)); }

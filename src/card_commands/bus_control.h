@@ -176,7 +176,7 @@ MH_CARD_SETTER(Bus_SetErrorSwitch, bus_ids::kCmdSetErrorSwitch, 10, kStandard, (
 // gives 2, a list carrying fewer values than its count 18; the values the card counts are copied
 // into the first places of `values`, the others stay as they were.
 uint16_t Bus_GetErrcodeEx(card::CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values);
-MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 // The node list of a port (u8 at 6), as long as the byte query counts (the reply length less 8,
 // card_query_id_u8_bytes): more than 256 bytes gives 100; the list is copied into `bytes` (256)
 // and `count` gets its length.
@@ -188,7 +188,7 @@ MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, ui
 MH_CARD_SETTER(Bus_ConfigAutoLog, bus_ids::kCmdConfigAutoLog, 20, kStandard,
                (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kI32, 5));
-MH_CARD_QUERY(Bus_GetLogState, bus_ids::kCmdGetLogState, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Bus_GetLogState, bus_ids::kCmdGetLogState, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU32, 0));
 MH_CARD_SETTER(Bus_UdpConnect, bus_ids::kCmdUdpConnect, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 MH_CARD_SETTER(Bus_UdpClose, bus_ids::kCmdUdpClose, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));

@@ -81,6 +81,6 @@ uint16_t UserLib_SetParameter(card::CardContext* ctx, int32_t type, const uint8_
 // i32 type and length from 8; `length` bytes of the reply's block (a card answering more
 // gives 100).
 uint16_t UserLib_GetParameter(card::CardContext* ctx, int32_t type, uint8_t* data, int32_t length);
-MH_CARD_SETTER(UserLib_ImdStop, kCmdUserLibImdStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(UserLib_ImdStop, kCmdUserLibImdStop, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 }  // namespace mh::cardcmd

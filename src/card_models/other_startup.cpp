@@ -27,8 +27,8 @@ namespace {
 using card::CardContext;
 using card::kCardOk;
 
-constexpr uint32_t kOneCardCrdNum9647 = 8;
-constexpr uint32_t kOneCardCrdNum = 4;
+constexpr uint8_t kOneCardCrdNum9647 = 8;
+constexpr uint8_t kOneCardCrdNum = 4;
 constexpr uint8_t kFieldbusCrdNum = 8;
 constexpr uint16_t kEthernetOpenFlags = 0x82;  // TCP, no probe
 

@@ -240,7 +240,7 @@ int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t
         if (status != kOk) return status;
         if (leading_number(data, kBoundVersionField) != hardware) return kWrongHardware;
         data += kBoundHeader;
-        length -= kBoundHeader;
+        length -= static_cast<uint32_t>(kBoundHeader);
     }
     return QXTOB_File_SendChunked(connect_no, command, data, length, name, static_cast<uint8_t>(type));
 }

@@ -21,13 +21,13 @@ public:
     WireWriter(const WireWriter&) = delete;
     WireWriter& operator=(const WireWriter&) = delete;
 
-    WireWriter& u8(uint8_t v) { return done(next_.u8(v)); }
-    WireWriter& u16(uint16_t v) { return done(next_.u16(v)); }
-    WireWriter& i16(int16_t v) { return done(next_.i16(v)); }
-    WireWriter& u32(uint32_t v) { return done(next_.u32(v)); }
-    WireWriter& i32(int32_t v) { return done(next_.i32(v)); }
-    WireWriter& u64(uint64_t v) { return done(next_.u64(v)); }
-    WireWriter& i64(int64_t v) { return done(next_.i64(v)); }
+    WireWriter& u8(wire::WireInteger auto v) { return done(next_.u8(v)); }
+    WireWriter& u16(wire::WireInteger auto v) { return done(next_.u16(v)); }
+    WireWriter& i16(wire::WireInteger auto v) { return done(next_.i16(v)); }
+    WireWriter& u32(wire::WireInteger auto v) { return done(next_.u32(v)); }
+    WireWriter& i32(wire::WireInteger auto v) { return done(next_.i32(v)); }
+    WireWriter& u64(wire::WireInteger auto v) { return done(next_.u64(v)); }
+    WireWriter& i64(wire::WireInteger auto v) { return done(next_.i64(v)); }
     WireWriter& f32(double v) { return done(next_.f32(v)); }
     WireWriter& f64(double v) { return done(next_.f64(v)); }
     // Copies n bytes unchanged (a null source with n 0 is fine).
@@ -36,7 +36,7 @@ public:
     WireWriter& skip(size_t n) { return done(next_.skip(n)); }
 
     // The arrays a row cannot express, each element written as `Item` (a double as an f32
-    // through the checked f32, anything else by static_cast); the caller has checked n against
+    // through the checked f32, an integer through the checked field writers); the caller has checked n against
     // the command's maximum and the array against null:
     //   list<Item>(items, n)             n elements
     //   counted<Count, Item>(items, n)   n as `Count`, then n elements
@@ -48,7 +48,7 @@ public:
     }
     template <class Count, class Item, class T>
     WireWriter& counted(const T* items, size_t n) {
-        put(static_cast<Count>(n));
+        put<Count>(n);
         return list<Item>(items, n);
     }
     template <class Item, class T>
@@ -69,16 +69,20 @@ private:
     template <class Item, class T>
     WireWriter& put_item(T v) {
         if constexpr (std::is_same_v<Item, float>) return f32(static_cast<double>(v));
-        else return put(static_cast<Item>(v));
+        else if constexpr (std::is_same_v<Item, double>) return f64(v);
+        else return put<Item>(v);
     }
-    WireWriter& put(uint8_t v) { return u8(v); }
-    WireWriter& put(uint16_t v) { return u16(v); }
-    WireWriter& put(int16_t v) { return i16(v); }
-    WireWriter& put(uint32_t v) { return u32(v); }
-    WireWriter& put(int32_t v) { return i32(v); }
-    WireWriter& put(uint64_t v) { return u64(v); }
-    WireWriter& put(int64_t v) { return i64(v); }
-    WireWriter& put(double v) { return f64(v); }
+    // One integer element as the field type F: a value that does not fit fails the writer.
+    template <class F, class V>
+    WireWriter& put(V v) {
+        if constexpr (std::is_same_v<F, uint8_t>) return u8(v);
+        else if constexpr (std::is_same_v<F, uint16_t>) return u16(v);
+        else if constexpr (std::is_same_v<F, int16_t>) return i16(v);
+        else if constexpr (std::is_same_v<F, uint32_t>) return u32(v);
+        else if constexpr (std::is_same_v<F, int32_t>) return i32(v);
+        else if constexpr (std::is_same_v<F, uint64_t>) return u64(v);
+        else return i64(v);
+    }
 
     wire::ByteWriter bytes_;
     wire::Appender next_;

@@ -88,27 +88,67 @@ constexpr std::optional<float> checked_f32(double v) {
     return static_cast<float>(v);
 }
 
-// The low byte of a 16-bit argument that goes into a one-byte wire field (the high byte is
-// dropped: the card and the controller read only the one byte).
+// True when the integer v can travel in a wire field of type F: it lies within F's range, or it
+// has F's own width (an int8_t -1 in a byte field is the byte FF: no bit is lost). A value that
+// does not fit writes nothing and fails the writer, so a caller's 0x105 never drives node 5.
+template <class F, class V>
+constexpr bool fits_field(V v) {
+    static_assert(std::is_integral_v<F> && !std::is_same_v<F, bool>);
+    if constexpr (std::is_enum_v<V>) {
+        return fits_field<F>(static_cast<std::underlying_type_t<V>>(v));
+    } else if constexpr (std::is_same_v<V, bool>) {
+        return true;
+    } else {
+        static_assert(std::is_integral_v<V>, "an integer field takes an integer; a double goes through a conversion");
+        if constexpr (sizeof(V) == sizeof(F)) return true;
+        using Wide = std::conditional_t<std::is_signed_v<V>, int64_t, uint64_t>;
+        return std::in_range<F>(static_cast<Wide>(v));
+    }
+}
+
+// The bits a Part itself packs from a value the host composes (a flag in a high byte, "the low
+// four bits of the mapped coordinate system"): the only way to put part of a wider value on the
+// wire. A caller's argument goes through it only where the export's header says so.
+template <unsigned Bits, class V>
+constexpr auto low_bits(V v) {
+    static_assert(Bits > 0 && Bits <= 64);
+    using U = std::conditional_t<
+        (Bits <= 8), uint8_t,
+        std::conditional_t<(Bits <= 16), uint16_t, std::conditional_t<(Bits <= 32), uint32_t, uint64_t>>>;
+    const auto u = static_cast<uint64_t>(v);
+    if constexpr (Bits == 64) return static_cast<U>(u);
+    else return static_cast<U>(u & ((uint64_t{1} << Bits) - 1));
+}
+
+// The low byte of a 16-bit argument (the high byte dropped). Being retired: a caller's number
+// that does not fit its field gives 2; the bits the host composes go through low_bits.
 constexpr uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// An integer value (or an unscoped or scoped enumerator) the writers take at the caller's width.
+template <class V>
+concept WireInteger = std::is_integral_v<V> || std::is_enum_v<V>;
 
 class ByteWriter {
 public:
     ByteWriter(uint8_t* buf, size_t limit) : buf_(buf), limit_(limit) {}
 
-    ByteWriter& u8(size_t off, uint8_t v) { return put(off, v); }
-    ByteWriter& i8(size_t off, int8_t v) { return put(off, v); }
-    ByteWriter& u16(size_t off, uint16_t v) { return put(off, v); }
+    // Integer fields take the value at the caller's width; one that does not fit the field
+    // (fits_field) writes nothing and fails the writer.
+    ByteWriter& u8(size_t off, WireInteger auto v) { return field<uint8_t>(off, v); }
+    ByteWriter& i8(size_t off, WireInteger auto v) { return field<int8_t>(off, v); }
+    ByteWriter& u16(size_t off, WireInteger auto v) { return field<uint16_t>(off, v); }
     // The one big-endian field kind: Modbus addresses and counts in a link frame.
-    ByteWriter& u16be(size_t off, uint16_t v) {
-        const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    ByteWriter& u16be(size_t off, WireInteger auto v) {
+        if (!fits_field<uint16_t>(v)) return fail();
+        const auto u = static_cast<uint16_t>(v);
+        const uint8_t b[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
         return bytes(off, b, 2);
     }
-    ByteWriter& i16(size_t off, int16_t v) { return put(off, v); }
-    ByteWriter& u32(size_t off, uint32_t v) { return put(off, v); }
-    ByteWriter& i32(size_t off, int32_t v) { return put(off, v); }
-    ByteWriter& u64(size_t off, uint64_t v) { return put(off, v); }
-    ByteWriter& i64(size_t off, int64_t v) { return put(off, v); }
+    ByteWriter& i16(size_t off, WireInteger auto v) { return field<int16_t>(off, v); }
+    ByteWriter& u32(size_t off, WireInteger auto v) { return field<uint32_t>(off, v); }
+    ByteWriter& i32(size_t off, WireInteger auto v) { return field<int32_t>(off, v); }
+    ByteWriter& u64(size_t off, WireInteger auto v) { return field<uint64_t>(off, v); }
+    ByteWriter& i64(size_t off, WireInteger auto v) { return field<int64_t>(off, v); }
     // A double that does not fit a float field (fits_f32) writes nothing and fails the writer.
     ByteWriter& f32(size_t off, double v) { return fits_f32(v) ? put(off, static_cast<float>(v)) : fail(); }
     ByteWriter& f64(size_t off, double v) { return put(off, v); }
@@ -135,6 +175,13 @@ public:
     uint8_t* data() { return buf_; }
     const uint8_t* data() const { return buf_; }
 
+    // An integer field of wire type F (the named writers above are its forms).
+    template <class F, class V>
+    ByteWriter& field(size_t off, V v) {
+        if (!fits_field<F>(v)) return fail();
+        return put(off, static_cast<F>(v));
+    }
+
 private:
     template <class T>
     ByteWriter& put(size_t off, T v) {
@@ -155,18 +202,24 @@ public:
         if (start > w.limit()) w_.fail();
     }
 
-    Appender& u8(uint8_t v) { return next(v); }
-    Appender& i8(int8_t v) { return next(v); }
-    Appender& u16(uint16_t v) { return next(v); }
-    Appender& u16be(uint16_t v) {
-        const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    // Integer fields as the ByteWriter's: a value that does not fit fails the writer.
+    Appender& u8(WireInteger auto v) { return field<uint8_t>(v); }
+    Appender& i8(WireInteger auto v) { return field<int8_t>(v); }
+    Appender& u16(WireInteger auto v) { return field<uint16_t>(v); }
+    Appender& u16be(WireInteger auto v) {
+        if (!fits_field<uint16_t>(v)) {
+            w_.fail();
+            return *this;
+        }
+        const auto u = static_cast<uint16_t>(v);
+        const uint8_t b[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
         return bytes(b, 2);
     }
-    Appender& i16(int16_t v) { return next(v); }
-    Appender& u32(uint32_t v) { return next(v); }
-    Appender& i32(int32_t v) { return next(v); }
-    Appender& u64(uint64_t v) { return next(v); }
-    Appender& i64(int64_t v) { return next(v); }
+    Appender& i16(WireInteger auto v) { return field<int16_t>(v); }
+    Appender& u32(WireInteger auto v) { return field<uint32_t>(v); }
+    Appender& i32(WireInteger auto v) { return field<int32_t>(v); }
+    Appender& u64(WireInteger auto v) { return field<uint64_t>(v); }
+    Appender& i64(WireInteger auto v) { return field<int64_t>(v); }
     Appender& f32(double v) {
         if (fits_f32(v)) return next(static_cast<float>(v));
         w_.fail();
@@ -189,6 +242,14 @@ public:
     size_t size() const { return pos_; }
 
 private:
+    template <class F, class V>
+    Appender& field(V v) {
+        if (!fits_field<F>(v)) {
+            w_.fail();
+            return *this;
+        }
+        return next(static_cast<F>(v));
+    }
     bool room(size_t n) {
         if (!w_.ok() || !w_.fits(pos_, n)) {
             w_.fail();

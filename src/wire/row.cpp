@@ -12,18 +12,35 @@ void put(void* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// The integer an argument puts on an integer wire field.
-int64_t integer_for(const Field& f, const Value& v) {
-    switch (f.conv) {
-        case Conv::kTruncate: return platform::saturating_trunc<int64_t>(v.as_f64());
-        case Conv::kTimes1000: return platform::round_half_away<int64_t>(v.as_f64() * 1000.0);
-        case Conv::kAsIs:
-        case Conv::kDiv1000: break;
+// Puts argument v on the integer field f of wire type F, or fails the writer when it does not
+// fit: an integer of the field's own width travels as its bits, any other integer must lie in
+// F's range, and a double (or a converted argument) must give an integer in F's range.
+template <class F>
+void put_integer(ByteWriter& w, const Field& f, const Value& v) {
+    int64_t i = 0;
+    bool ok = false;
+    if (v.is_float() || f.conv != Conv::kAsIs) {
+        const double d = v.as_f64();
+        ok = f.conv == Conv::kTimes1000 ? platform::checked_round_half_away(d * 1000.0, &i)
+                                        : platform::checked_trunc(d, &i);
+        ok = ok && fits_field<F>(i);
+    } else if (v.width() == sizeof(F)) {
+        ok = true;
+        i = v.is_signed() ? v.signed_value() : static_cast<int64_t>(v.unsigned_value());
+    } else if (v.is_signed()) {
+        i = v.signed_value();
+        ok = fits_field<F>(i);
+    } else {
+        ok = fits_field<F>(v.unsigned_value());
+        i = static_cast<int64_t>(v.unsigned_value());
     }
-    return v.as_i64();
+    if (!ok) {
+        w.fail();
+        return;
+    }
+    // In F's range, or the caller's own bits of F's width.
+    w.field<F>(f.offset, static_cast<F>(i));
 }
-
-int32_t saturate_i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -66,20 +83,14 @@ void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args) {
         switch (f.wire) {
             case Wire::kF32: w.f32(f.offset, v.as_f64()); break;  // fails when it does not fit
             case Wire::kF64: w.f64(f.offset, v.as_f64()); break;
-            case Wire::kU8:
-            case Wire::kI8: w.u8(f.offset, static_cast<uint8_t>(integer_for(f, v))); break;
-            case Wire::kU16:
-            case Wire::kI16: w.u16(f.offset, static_cast<uint16_t>(integer_for(f, v))); break;
-            case Wire::kU32: w.u32(f.offset, static_cast<uint32_t>(integer_for(f, v))); break;
-            case Wire::kI32: {
-                // A signed 32-bit field saturates instead of wrapping a scaled double.
-                const int64_t i = integer_for(f, v);
-                const bool from_double = v.is_float() || f.conv != Conv::kAsIs;
-                w.i32(f.offset, from_double ? saturate_i32(i) : static_cast<int32_t>(i));
-                break;
-            }
-            case Wire::kU64:
-            case Wire::kI64: w.u64(f.offset, static_cast<uint64_t>(integer_for(f, v))); break;
+            case Wire::kU8: put_integer<uint8_t>(w, f, v); break;
+            case Wire::kI8: put_integer<int8_t>(w, f, v); break;
+            case Wire::kU16: put_integer<uint16_t>(w, f, v); break;
+            case Wire::kI16: put_integer<int16_t>(w, f, v); break;
+            case Wire::kU32: put_integer<uint32_t>(w, f, v); break;
+            case Wire::kI32: put_integer<int32_t>(w, f, v); break;
+            case Wire::kU64: put_integer<uint64_t>(w, f, v); break;
+            case Wire::kI64: put_integer<int64_t>(w, f, v); break;
         }
     }
 }

@@ -57,8 +57,9 @@ constexpr bool wire_is_float(Wire w) { return w == Wire::kF32 || w == Wire::kF64
 
 enum class Conv : uint8_t {
     kAsIs,       // integers narrowed or widened to the wire type, floats converted between widths
-    kTruncate,   // a double argument truncated toward zero onto an integer wire type (guarded)
+    kTruncate,   // a double argument truncated toward zero onto an integer wire type (fails beyond it)
     kTimes1000,  // a double argument x 1000, rounded half away from zero onto an integer wire type
+                 // (fails beyond it)
     kDiv1000,    // an integer on the wire read back as a double / 1000
 };
 
@@ -147,12 +148,13 @@ constexpr size_t count_slots(const Row& r, Dir d) {
     return n;
 }
 
-// One argument of a row call, whatever its C type.
+// One argument of a row call, whatever its C type; it keeps the caller's width, so an integer
+// field can tell a value that does not fit from one of its own width (fits_field).
 class Value {
 public:
     template <class T>
     requires std::is_arithmetic_v<T>
-    constexpr Value(T v) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
+    constexpr Value(T v) : width_(sizeof(T)) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
         if constexpr (std::is_floating_point_v<T>) {
             kind_ = Kind::kFloat;
             f_ = static_cast<double>(v);
@@ -165,12 +167,12 @@ public:
         }
     }
     bool is_float() const { return kind_ == Kind::kFloat; }
-    int64_t as_i64() const {
-        return kind_ == Kind::kFloat    ? platform::saturating_trunc<int64_t>(f_)
-               : kind_ == Kind::kSigned ? i_
-                                        : static_cast<int64_t>(u_);
-    }
-    uint64_t as_u64() const { return static_cast<uint64_t>(as_i64()); }
+    bool is_signed() const { return kind_ == Kind::kSigned; }
+    // The caller's width in bytes.
+    size_t width() const { return width_; }
+    // The integer as the caller gave it (an integer argument only).
+    int64_t signed_value() const { return i_; }
+    uint64_t unsigned_value() const { return u_; }
     double as_f64() const {
         return kind_ == Kind::kFloat ? f_ : kind_ == Kind::kSigned ? static_cast<double>(i_) : static_cast<double>(u_);
     }
@@ -178,6 +180,7 @@ public:
 private:
     enum class Kind : uint8_t { kSigned, kUnsigned, kFloat };
     Kind kind_ = Kind::kSigned;
+    uint8_t width_ = 0;
     union {
         int64_t i_;
         uint64_t u_;
@@ -203,7 +206,9 @@ private:
 };
 
 // Writes the kIn fields of `row` at their offsets. A call with fewer arguments than the row
-// names, or a field past the writer's limit, fails the writer (nothing of that field written).
+// names, a field past the writer's limit, an integer that does not fit its field, or a double
+// whose converted value does not (kTruncate, kTimes1000, a double on an integer field, a finite
+// double beyond an f32 field), fails the writer: nothing of that field is written.
 void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args);
 
 // Reads the kOut fields of `row` from the reply [data, data + length) through decode and stores

@@ -142,7 +142,7 @@ MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock) {
         return kAcceptFailed;
     }
     registry().add(client);
-    *sock = client;
+    *sock = static_cast<int32_t>(client);  // the socket number the header hands back as an i32
     return 0;
 }
 
@@ -155,7 +155,7 @@ MH_API int32_t tob_eth_client_init(const char* ip, uint16_t port, int32_t* sock)
         return kSocketError;
     }
     registry().add(s);
-    *sock = s;
+    *sock = static_cast<int32_t>(s);
     return 0;
 }
 
