@@ -66,7 +66,7 @@ uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint
                                             double TimeOut, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t timeout = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(TimeOut, models::kMs, &timeout))
         return kStatusBadArgument;
@@ -126,7 +126,7 @@ uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, ui
     if (!card::card_type_keeps_extern_shape(c->m_dwCardType))
         return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay, 0.0, models::kMs);
     // The legacy delayed output addresses the coordinate system by the number as given.
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t whole_delay = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || bitno > cardcmd::kNarrowBitMax ||
         !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
@@ -138,7 +138,7 @@ uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, ui
 uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t whole_delay = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
         return kStatusBadArgument;
@@ -156,7 +156,7 @@ namespace {
 constexpr uint16_t kDaFollowMax = 3;
 
 // The card and the mapped list number as the request's byte: 9 for a bad card, 2 when it does not fit.
-uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mapped) {
+uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint16_t* mapped) {
     *c = card_of(card_no);
     if (*c == nullptr) return kStatusNotOpen;
     const uint16_t m = map_legacy_crd(**c, crd);
@@ -171,14 +171,14 @@ uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mappe
 uint16_t mh::models::q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
                                                int32_t mark) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     return cardcmd::Conti_SetDaEnable(c, mark, k, static_cast<uint8_t>(channel), static_cast<uint8_t>(enable));
 }
 
 uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     uint16_t word = 0;
     if (channel > models::kDaChannelMax || cardcmd::Io_DaOutputWord(c->m_byCmd237, channel, vout, &word) != 0)
@@ -190,7 +190,7 @@ uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t 
                                                      double max_value, double acc_offset, double dec_offset,
                                                      double acc_time, double dec_time) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     if (da_no > models::kDaFollowMax) return kStatusBadArgument;
     return cardcmd::Conti_SetDaFollowSpeed(c, k, static_cast<uint8_t>(da_no),
@@ -201,7 +201,7 @@ uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t 
                                                      double* max_value, double* acc_offset, double* dec_offset,
                                                      double* acc_time, double* dec_time) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     if (da_no > models::kDaFollowMax) return kStatusBadArgument;
     cardcmd::DaFollowSpeed f{};

@@ -56,14 +56,14 @@ CardContext* crd_card(uint16_t card_no, uint16_t crd, uint16_t* status) {
     return c;
 }
 
-uint16_t checked_send(uint16_t card_no, uint16_t crd, uint16_t (*send)(CardContext*, uint8_t)) {
+uint16_t checked_send(uint16_t card_no, uint16_t crd, uint16_t (*send)(CardContext*, uint16_t)) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
-    return c == nullptr ? s : send(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? s : send(c, crd);
 }
 
 template <class Query>
-auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint8_t{})) {
+auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint16_t{})) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
     return c == nullptr ? 0 : query(c, static_cast<uint8_t>(crd));
@@ -157,7 +157,7 @@ uint16_t newer_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
 }
 
 uint8_t newer_crd_done(uint16_t card_no, uint16_t crd) {
-    return checked_query(card_no, crd, [](CardContext* c, uint8_t k) -> uint8_t {
+    return checked_query(card_no, crd, [](CardContext* c, uint16_t k) -> uint8_t {
         uint8_t done = 0;
         if (cardcmd::Motion_QueryCheckDone(c, static_cast<uint8_t>(k | kCrdFlag), &done) != kStatusOk) return 0;
         return done == 1 ? 1 : 0;

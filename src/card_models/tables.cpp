@@ -129,15 +129,16 @@ uint16_t begin_pt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd
 
 uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                            const int32_t* position, const double* percent) {
-    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true, [&](CardContext* c, uint8_t a, bool big) {
-        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-    });
+    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true,
+                           [&](CardContext* c, uint16_t a, bool big) {
+                               return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                                          : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+                           });
 }
 
 uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                                const int32_t* position, const double* percent) {
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                    : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
     });
@@ -145,15 +146,16 @@ uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, 
 
 uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, begin_pt, false, [&](CardContext* c, uint8_t a, bool big) {
-        return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
-                   : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
-    });
+    return pt_family_table(card_no, axis, n, time, position, begin_pt, false,
+                           [&](CardContext* c, uint16_t a, bool big) {
+                               return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
+                                          : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
+                           });
 }
 
 uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                        const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
         const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
         return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
                    : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
