@@ -169,7 +169,7 @@ MH_CARD_SETTER(Conti_VmoveStop, kCmdContiVmoveStop, 24, kStandard, (uint16_t, ui
 MH_CARD_SETTER(Conti_StopAxis, kCmdContiStopAxis, 24, kStandard, (uint16_t, uint16_t, double, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kF64, 2), in(8, Wire::kI32, 3));
 // 485, 8: +6 crd, +7 the return mode (its low byte): how the paused list takes up its path.
-MH_CARD_SETTER(Conti_ReturnPauseMode, kCmdContiReturnPauseMode, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Conti_ReturnPauseMode, kCmdContiReturnPauseMode, 8, kStandard, (uint16_t, int32_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

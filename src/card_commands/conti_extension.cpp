@@ -20,7 +20,7 @@ uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint16_t crd, int32_t addre
 }
 
 uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint16_t group, int32_t address, uint16_t data_len,
-                                        uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark) {
+                                        uint16_t mode, uint16_t mode_val, int32_t value, int32_t mark) {
     if (!fits_value_word(value)) return card::kCardBadArgument;
     const Value values[] = {Value(group), Value(address),  Value(data_len),
                             Value(mode),  Value(mode_val), Value(static_cast<uint16_t>(value)),

@@ -65,7 +65,7 @@ MH_CARD_LAYOUT(CmdBuf_AddTriggerSetRxPdoExtraRow, kCmdCmdBufAddTriggerSetRxPdoEx
 uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint16_t crd, int32_t address, uint16_t data_len, uint16_t mode,
                              uint16_t mode_val, int32_t value);
 uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint16_t group, int32_t address, uint16_t data_len,
-                                        uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark);
+                                        uint16_t mode, uint16_t mode_val, int32_t value, int32_t mark);
 
 // 998, 8: 6 u8 group; reply 12 i32 free entries.
 MH_CARD_QUERY(CmdBuf_GetRemainSpace, kCmdCmdBufGetRemainSpace, 8, kStandard, (uint16_t), (int32_t*),

@@ -171,7 +171,7 @@ uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint16_t crd, uint16_t posi
 }
 
 uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
-                             uint16_t extend_mode, double extend_value, uint16_t d, const double* pos) {
+                             int32_t extend_mode, double extend_value, uint16_t d, const double* pos) {
     if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     const double scale = decimal_scale(d);

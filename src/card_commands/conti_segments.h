@@ -133,7 +133,7 @@ uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint16_t crd, uint16_t posi_
 // 278, 28 + 4n: 6 crd, 7 posi_mode, 8 n, 12 mark, 16 extend mode, 20 i32 extend value x scale
 // truncated, 24 d, 28 i32[n] biased. n = 0 sends nothing.
 uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
-                             uint16_t extend_mode, double extend_value, uint16_t d, const double* pos);
+                             int32_t extend_mode, double extend_value, uint16_t d, const double* pos);
 // 244, 20 + 4n: as 174, truncated. n = 0 sends nothing.
 uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
                              uint16_t d, const double* pos);

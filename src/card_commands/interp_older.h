@@ -55,8 +55,8 @@ struct ArcMulticoorScaled {
     uint16_t n;  // at most 8
     const uint16_t* axes;
     int32_t mark;
-    uint16_t helix;     // 0 arc, 1 helix
-    uint16_t arc_type;  // 0 centre, 1 three points, 2 radius
+    uint16_t helix;    // 0 arc, 1 helix
+    int32_t arc_type;  // 0 centre, 1 three points, 2 radius
     uint16_t arc_dir;
     uint16_t posi_mode;
     const double* ends;     // n values

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/convert.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -86,11 +88,10 @@ uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16
     return v.take < v.count ? card::kCardBufferTooSmall : kCardOk;
 }
 
-uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint16_t crd, uint8_t n, const uint8_t* axes,
+uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint16_t crd, uint16_t n, const uint16_t* axes,
                       const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
                       uint16_t pos_mode, const int32_t* mark) {
-    if (n > kEllipseAxesMax) return kCardBadArgument;
-    if (n != 0 && (axes == nullptr || target == nullptr || centre == nullptr)) return kCardBadArgument;
+    if (!Motion_EllipseFits(crd, n, axes, target, centre, a_len, b_len, dir, pos_mode)) return kCardBadArgument;
     card::Request<> request(kCmdEllipseMove, length);
     request.u8(6, crd).u8(7, pos_mode).u8(8, dir).u8(9, n);
     request.f64(16, a_len).f64(24, b_len);
@@ -205,12 +206,24 @@ uint16_t Motion_MMoveGetXyPara(CardContext* ctx, uint16_t crd, double* first, do
     return kCardOk;
 }
 
-uint16_t Motion_EllipseMove(CardContext* ctx, uint16_t crd, uint8_t n, const uint8_t* axes, const double* target,
+bool Motion_EllipseFits(uint16_t crd, uint16_t n, const uint16_t* axes, const double* target, const double* centre,
+                        double a_len, double b_len, uint16_t dir, uint16_t pos_mode) {
+    if (n > kEllipseAxesMax) return false;
+    if (n != 0 && (axes == nullptr || target == nullptr || centre == nullptr)) return false;
+    if (!wire::fits_field<uint8_t>(crd) || !wire::fits_field<uint8_t>(dir) || !wire::fits_field<uint8_t>(pos_mode))
+        return false;
+    if (!std::isfinite(a_len) || !std::isfinite(b_len)) return false;
+    for (uint16_t i = 0; i < n; ++i)
+        if (!wire::fits_field<uint8_t>(axes[i]) || !std::isfinite(target[i]) || !std::isfinite(centre[i])) return false;
+    return true;
+}
+
+uint16_t Motion_EllipseMove(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
                             const double* centre, double a_len, double b_len, uint16_t dir, uint16_t pos_mode) {
     return send_ellipse(ctx, 80, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, nullptr);
 }
 
-uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint16_t crd, uint8_t n, const uint8_t* axes, const double* target,
+uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
                                const double* centre, double a_len, double b_len, uint16_t dir, uint16_t pos_mode,
                                int32_t mark) {
     return send_ellipse(ctx, 84, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, &mark);

@@ -90,10 +90,17 @@ inline constexpr uint32_t kEllipseAxesMax = 3;
 // 437, the single move (length 80). The centre goes before the target in the request although
 // the caller gives the target first; positions are sent as given. More than 3 axes, or a null
 // array, gives 2.
-uint16_t Motion_EllipseMove(card::CardContext* ctx, uint16_t crd, uint8_t n, const uint8_t* axes, const double* target,
-                            const double* centre, double a_len, double b_len, uint16_t dir, uint16_t pos_mode);
+// True when every value of an ellipse request fits its field: a coordinate system, direction,
+// position mode and the axis numbers in bytes, at most three axes, every length, target and centre
+// finite. The requests give 2 without it, before anything is sent; a call that opens a list for
+// the ellipse asks it first.
+bool Motion_EllipseFits(uint16_t crd, uint16_t n, const uint16_t* axes, const double* target, const double* centre,
+                        double a_len, double b_len, uint16_t dir, uint16_t pos_mode);
+uint16_t Motion_EllipseMove(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                            const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
+                            uint16_t pos_mode);
 // 437, the segment of an open continuous list (length 84, the mark at +80).
-uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint16_t crd, uint8_t n, const uint8_t* axes,
+uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
                                const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
                                uint16_t pos_mode, int32_t mark);
 

@@ -206,7 +206,7 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     }
     const double r0 = mh::platform::wire_hypot(start_rel[a.pa], start_rel[a.pb]);
     const double r1 = circle == 0 ? r0 : mh::platform::wire_hypot(end_rel[a.pa], end_rel[a.pb]);
-    const auto d8 = static_cast<uint8_t>(dir);
+    const auto d8 = dir;
     const double zero[kContiSlots] = {};
     uint16_t st = kStatusOk;
     if (circle >= 0) {
@@ -399,8 +399,8 @@ uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
         [&](const Segment& s, const double*) {
-            return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
-                                                static_cast<uint8_t>(extend_mode), extend_value, s.d, s.after);
+            return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark, extend_mode, extend_value,
+                                                s.d, s.after);
         },
         models::RangeTest::kThousandths);
 }
@@ -466,8 +466,8 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t
     if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
         return st;
     for (uint16_t i = 0; i < a.span; ++i) models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
-    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, static_cast<uint8_t>(Arc_Dir),
-                                         models::kAbsolute, Arc_Radius, a.plane, Circle, s.after, s.after);
+    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, Arc_Dir, models::kAbsolute, Arc_Radius,
+                                         a.plane, Circle, s.after, s.after);
     if (st == kStatusOk) s.commit();
     return st;
 }

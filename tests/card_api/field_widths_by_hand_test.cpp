@@ -88,7 +88,7 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
          [](std::string&) { return fex_reverse_outbit(0, 0x0A, 0x0102, 0x0304, 0.75); }, 0, ""},
         {"acute angle setting", kNewer, 284, Image(),
          Req(28, 284).u16(6, 0x0B0C).u8(8, 0xC1).f64(12, 135.25).f64(20, -3.5),
-         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0x01C1); }, 0, ""},
+         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0xC1); }, 0, ""},
         {"acute angle read", kNewer, 285, Image(32, 0xA5).u8(12, 0xC2).f64(16, 45.5).f64(24, 7.25),
          Req(8, 285).u16(6, 0x0D0E),
          [](std::string& o) {
