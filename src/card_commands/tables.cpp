@@ -311,11 +311,15 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint16_t axis, double* 
 // ---- starting tables ----
 
 namespace {
-// The count, then the low byte of each axis, as a byte block; more than `max` axes gives 2.
+// The count, then each axis in a byte, as a byte block; more than `max` axes, or an axis the byte
+// cannot carry, gives 2.
 uint16_t send_axis_block(card::CardContext* ctx, uint16_t command, uint16_t n, const uint16_t* axes, uint16_t max) {
     if (n > max || (n > 0 && axes == nullptr)) return card::kCardBadArgument;
-    uint8_t block[1 + kTableMoveMaxAxes] = {static_cast<uint8_t>(n)};
-    for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
+    uint8_t block[1 + kTableMoveMaxAxes] = {};
+    wire::ByteWriter w(block, sizeof block);
+    w.u8(0, n);
+    for (uint16_t i = 0; i < n; ++i) w.u8(1 + i, axes[i]);
+    if (!w.ok()) return card::kCardBadArgument;
     return card::card_send_id_bytes(ctx, command, block, n + 1u);
 }
 }  // namespace

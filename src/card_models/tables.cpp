@@ -9,6 +9,7 @@
 #include "card_commands/tables.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -174,8 +175,9 @@ uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* 
 
 uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;  // in the count's word, as the other back-ends
-    uint16_t used = 0;                        // a failed query counts as an empty table
+    if (c == nullptr) return kStatusNotOpen;                          // in the count's word, as the other back-ends
+    uint16_t used = 0;                                                // a failed query counts as an empty table
+    if (!wire::fits_field<uint8_t>(axis)) return kStatusBadArgument;  // the axis travels in a byte
     (void)mh::cardcmd::Table_GetPvtUsedPoints(c, axis, &used);
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
 }
