@@ -143,17 +143,14 @@ MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist
                                      double Acc, double Dec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                       double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
-MH_API uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel,
-                                          double Max_Vel, double Tacc, double Tdec, double stop_Vel, double s_para,
-                                          uint16_t posi_mode);
+MH_API uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
+                                          double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                                    double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode);
-MH_API uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
-                                       double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
-                                       uint16_t posi_mode);
-MH_API uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
-                                        double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
-                                        uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                       double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                        double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode);
 MH_API uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                             double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                             uint16_t posi_mode);
@@ -170,18 +167,17 @@ MH_API uint16_t kar_t_pmove_extern_softstart(uint16_t CardNo, uint16_t axis, dou
                                              double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
                                              uint16_t posi_mode);
 MH_API uint16_t kar_t_pmove_extern_softstart_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
-                                                 double start_Vel, double Max_Vel, double stop_Vel,
-                                                 uint32_t delay_ms, double Max_Vel2, double stop_vel2,
-                                                 double acc_time, double dec_time, uint16_t posi_mode);
+                                                 double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                                 double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                                 uint16_t posi_mode);
 MH_API uint16_t kar_t_pmove_extern_softstart_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
-                                                  double start_Vel, double Max_Vel, double stop_Vel,
-                                                  uint32_t delay_ms, double Max_Vel2, double stop_vel2,
-                                                  double acc_time, double dec_time, uint16_t posi_mode);
-MH_API uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos,
-                                                      double TargetPos, double start_Vel, double Max_Vel,
-                                                      double stop_Vel, uint32_t delay_ms, double Max_Vel2,
-                                                      double stop_vel2, double acc_time, double dec_time,
-                                                      uint16_t posi_mode);
+                                                  double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                                  double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                                  uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                                      double start_Vel, double Max_Vel, double stop_Vel,
+                                                      uint32_t delay_ms, double Max_Vel2, double stop_vel2,
+                                                      double acc_time, double dec_time, uint16_t posi_mode);
 
 /* Settings and queries of point moves. */
 MH_API uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode);
@@ -242,8 +238,7 @@ MH_API uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, do
 /* 24.0 on a card of the newer command set. */
 MH_API double kar_read_vector_speed(uint16_t CardNo);
 MH_API uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed);
-MH_API uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length,
-                                            double* left_length);
+MH_API uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length, double* left_length);
 
 /* Extra (handwheel) encoder channels; 24 on a card of the older command set. */
 MH_API uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value);
@@ -403,8 +398,7 @@ MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
 /* The CAN error code (Errcode 0xFFFF when the card cannot be read; returns 0), and the extended
  * form with the two data bytes of the last error (returns the card's status). */
 MH_API uint16_t kar_get_can_errcode(uint16_t CardNo, uint16_t* Errcode);
-MH_API uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1,
-                                           uint16_t* ErrData2);
+MH_API uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1, uint16_t* ErrData2);
 
 /* Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns
  * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (9 for a bad
@@ -551,8 +545,8 @@ MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uin
 MH_API uint16_t kar_set_node_DA_enable(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                        uint16_t DelayPeriod);
 MH_API uint16_t kar_set_node_DA_stop(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel);
-MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, uint16_t DataLen,
-                                     uint16_t Value, uint16_t DelayPeriod_start, uint16_t DelayPeriod_turn);
+MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, uint16_t DataLen, uint16_t Value,
+                                     uint16_t DelayPeriod_start, uint16_t DelayPeriod_turn);
 MH_API uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 
@@ -580,23 +574,23 @@ MH_API uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t
 MH_API uint16_t kar_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
 /* Cycles holds 1 entries. */
 MH_API uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
-    uint64_t* Cycles);
+                                     uint64_t* Cycles);
 MH_API uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
-    int32_t* NotRunned, int32_t* Runned);
+                                         int32_t* NotRunned, int32_t* Runned);
 /* DataNum at most 100 (else 2).
  * Data holds DataNum entries. */
 MH_API uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data);
 /* AxisList holds AxisNum entries.
  * Result holds AxisNum entries. */
 MH_API uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    int16_t* Result);
+                                           int16_t* Result);
 /* AxisList holds AxisNum entries.
  * Result holds AxisNum entries. */
 MH_API uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    int16_t* Result);
+                                           int16_t* Result);
 /* AxisList holds AxisNum entries.
  * Result holds AxisNum entries. */
 MH_API uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result);
@@ -604,7 +598,7 @@ MH_API uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, con
  * AxisList holds AxisNum entries.
  * Data holds DataNum entries. */
 MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    uint16_t DataNum, const int32_t* Data);
+                                              uint16_t DataNum, const int32_t* Data);
 /* ==== end of the fieldbus calls ==== */
 
 /* ==== Trajectory tables ====
@@ -651,7 +645,7 @@ MH_API uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* A
 /* At most 128 axes (tested before the card number). AxisList holds AxisNum entries. */
 MH_API uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
 /* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
- * number above 15. */
+ * number above 15; 2 for an axis above 255, which its byte cannot carry (nothing is sent). */
 MH_API uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index);
 /* Continuous PVT table of 1 to 20000 points (a longer one gives 2 and nothing is sent), sent in
@@ -676,8 +670,8 @@ MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, dou
 /* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
 MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
                                          const double* start_delay_time);
-MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve,
-                                 double as, double ae, double rmd_as, double rmd_ae, int32_t num_ts, int32_t num_tm,
+MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve, double as,
+                                 double ae, double rmd_as, double rmd_ae, int32_t num_ts, int32_t num_tm,
                                  int32_t num_te, double cur_as, double cur_ae, uint16_t posi_mode);
 /* ==== end of trajectory tables ==== */
 
@@ -686,34 +680,35 @@ MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, dou
  * finite; the rest is the card's answer. */
 /* Legacy gear profile tables of the older command set. */
 MH_API uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
-    int32_t value2, int32_t value3);
+                                   int32_t value2, int32_t value3);
 /* The two bytes widened; outputs left as they were when the card does not answer. */
 MH_API uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
-    int32_t* value2, int32_t* value3);
+                                   int32_t* value2, int32_t* value3);
 /* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds count entries. */
 MH_API uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list);
 /* With enable 1 the ratio is first written to the card (as f32); the profile is sent
  * whatever that write answered. */
 MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
-    double ratio);
+                                            double ratio);
 /* ratio is set to 0 before the exchange and keeps it when its read fails; enable and master_axis
  * are written only when both the ratio and the profile were read, else the first failure is
  * returned. */
 MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
-    double* ratio);
+                                            double* ratio);
 MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
 MH_API uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio);
 /* Gear engagement blocks, keyed by the slave axis (the third argument). */
 MH_API uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
-    double f8, double f9, uint8_t a10);
+                            double f8, double f9, uint8_t a10);
 MH_API uint16_t kar_get_gear_in(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
-    double* f7, double* f8, double* f9, uint8_t* a10);
+                                double* f7, double* f8, double* f9, uint8_t* a10);
 MH_API uint16_t kar_update_gear_scale(uint16_t CardNo, uint8_t key, double f3, double f4, double f5, double f6,
-    double f7);
-MH_API uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6,
-    double f7, double f8, double f9, double f10, double f11, double f12, double f13, uint8_t a14);
+                                      double f7);
+MH_API uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
+                                double f8, double f9, double f10, double f11, double f12, double f13, uint8_t a14);
 MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
-    double* f7, double* f8, double* f9, double* f10, double* f11, double* f12, double* f13, uint8_t* a14);
+                                    double* f7, double* f8, double* f9, double* f10, double* f11, double* f12,
+                                    double* f13, uint8_t* a14);
 MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
@@ -725,40 +720,43 @@ MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
  * 16 bits), status reader (state bytes widened, error id). */
 MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
-    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+                               double f7, double f8, double f9, double f10, double f11, uint8_t a12);
 MH_API uint16_t kar_get_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
+                                   uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11,
+                                   uint16_t* a12);
 MH_API uint16_t kar_get_mc_gearin_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-    uint16_t* s6, uint16_t* s7, int32_t* error_id);
+                                         uint16_t* s6, uint16_t* s7, int32_t* error_id);
 MH_API uint16_t kar_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
-    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+                                   double f7, double f8, double f9, double f10, double f11, uint8_t a12);
 MH_API uint16_t kar_get_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
-MH_API uint16_t kar_get_mc_gear_in_pos_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
-    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+                                       uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11,
+                                       uint16_t* a12);
+MH_API uint16_t kar_get_mc_gear_in_pos_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+                                              uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
 MH_API uint16_t kar_mc_gear_out(uint16_t CardNo, uint16_t key, uint8_t a3);
 MH_API uint16_t kar_get_mc_gear_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-    uint16_t* s6, int32_t* error_id);
+                                           uint16_t* s6, int32_t* error_id);
 MH_API uint16_t kar_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, uint8_t a5, uint8_t a6,
-    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
-    double f16, uint8_t a17);
+                                    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13,
+                                    double f14, double f15, double f16, uint8_t a17);
 MH_API uint16_t kar_get_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
-    double* f14, double* f15, double* f16, uint16_t* a17);
-MH_API uint16_t kar_get_mc_combine_axes_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
-    uint16_t* s5, uint16_t* s6, uint16_t* s7, int32_t* error_id);
-MH_API uint16_t kar_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, double f5, double f6,
-    double f7, double f8, double f9);
+                                        uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10,
+                                        double* f11, double* f12, double* f13, double* f14, double* f15, double* f16,
+                                        uint16_t* a17);
+MH_API uint16_t kar_get_mc_combine_axes_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+                                               uint16_t* s6, uint16_t* s7, int32_t* error_id);
+MH_API uint16_t kar_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, double f5, double f6, double f7,
+                               double f8, double f9);
 MH_API uint16_t kar_get_mc_phasing_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-    uint16_t* s6, int32_t* error_id);
-MH_API uint16_t kar_get_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, double* f5,
-    double* f6, double* f7, double* f8, double* f9);
+                                          uint16_t* s6, int32_t* error_id);
+MH_API uint16_t kar_get_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, double* f5, double* f6,
+                                   double* f7, double* f8, double* f9);
 /* At most 11 axes (12 give 2 and nothing is sent).
  * axis_list holds axis_num entries.
  * dist_list holds axis_num entries.
  * posi_mode_list holds axis_num entries. */
 MH_API uint16_t kar_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
-    const double* dist_list, const uint16_t* posi_mode_list, uint16_t mode);
+                                    const double* dist_list, const uint16_t* posi_mode_list, uint16_t mode);
 /* At most 12 axes.
  * axis_list holds axis_num entries.
  * dist_list holds axis_num entries.
@@ -770,50 +768,58 @@ MH_API uint16_t kar_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const ui
  * s_para_list holds axis_num entries.
  * posi_mode_list holds axis_num entries. */
 MH_API uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
-    const double* dist_list, const double* Min_Vel_list, const double* Max_Vel_list, const double* Tacc_list,
-    const double* Tdec_list, const double* stop_Vel_list, const double* s_para_list, const uint16_t* posi_mode_list,
-    uint16_t mode);
+                                                      const double* dist_list, const double* Min_Vel_list,
+                                                      const double* Max_Vel_list, const double* Tacc_list,
+                                                      const double* Tdec_list, const double* stop_Vel_list,
+                                                      const double* s_para_list, const uint16_t* posi_mode_list,
+                                                      uint16_t mode);
 /* Cam blocks keyed by a 16-bit key (the first argument). */
-MH_API uint16_t kar_cam_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint16_t a6,
-    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
-    double f16, uint8_t a17, uint8_t a18, double f19, double f20, double f21, double f22, uint8_t a23, uint8_t a24);
-MH_API uint16_t kar_get_cam_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
-    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
-    double* f14, double* f15, double* f16, uint16_t* a17, uint16_t* a18, double* f19, double* f20, double* f21,
-    double* f22, uint16_t* a23, uint16_t* a24);
+MH_API uint16_t kar_cam_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint16_t a6, uint8_t a7,
+                           uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14,
+                           double f15, double f16, uint8_t a17, uint8_t a18, double f19, double f20, double f21,
+                           double f22, uint8_t a23, uint8_t a24);
+MH_API uint16_t kar_get_cam_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5, uint16_t* a6,
+                               uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12,
+                               double* f13, double* f14, double* f15, double* f16, uint16_t* a17, uint16_t* a18,
+                               double* f19, double* f20, double* f21, double* f22, uint16_t* a23, uint16_t* a24);
 MH_API uint16_t kar_get_cam_in_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-    uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+                                      uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
 MH_API uint16_t kar_cam_out(uint16_t CardNo, uint16_t key, uint8_t a3);
 MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
-    uint16_t* s6, int32_t* error_id);
+                                       uint16_t* s6, int32_t* error_id);
 /* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
  * reports it. */
 MH_API uint16_t kar_cam_read_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint8_t cam_chg_point,
-    uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* master_pos,
-    double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk, uint16_t* type);
+                                   uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error,
+                                   int32_t* error_id, double* master_pos, double* slave_pos, double* slave_vel,
+                                   double* slave_acc, double* slave_jerk, uint16_t* type);
 MH_API uint16_t kar_cam_write_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t cam_point_num,
-    double master_pos, double slave_pos, double slave_vel, double slave_acc, double slave_jerk, uint16_t type,
-    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+                                    double master_pos, double slave_pos, double slave_vel, double slave_acc,
+                                    double slave_jerk, uint16_t type, uint16_t* done, uint16_t* busy, uint16_t* error,
+                                    int32_t* error_id);
 MH_API uint16_t kar_cam_set(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done, uint16_t* busy,
-    uint16_t* error, int32_t* error_id);
-MH_API uint16_t kar_cam_read_tappet_status(uint16_t CardNo, uint8_t execute, uint16_t cam_table, int32_t v1,
-    int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8, uint16_t* done,
-    uint16_t* busy, uint16_t* error, int32_t* error_id, uint16_t* s1, uint16_t* s2, uint16_t* s3, uint16_t* s4,
-    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8);
+                            uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_read_tappet_status(uint16_t CardNo, uint8_t execute, uint16_t cam_table, int32_t v1, int32_t v2,
+                                           int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                                           uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id,
+                                           uint16_t* s1, uint16_t* s2, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+                                           uint16_t* s6, uint16_t* s7, uint16_t* s8);
 MH_API uint16_t kar_cam_read_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
-    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* value, uint16_t* a10,
-    uint16_t* a11);
+                                          uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id,
+                                          double* value, uint16_t* a10, uint16_t* a11);
 MH_API uint16_t kar_cam_write_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
-    double value, uint8_t a6, uint8_t a7, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+                                           double value, uint8_t a6, uint8_t a7, uint16_t* done, uint16_t* busy,
+                                           uint16_t* error, int32_t* error_id);
 MH_API uint16_t kar_cam_add_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, double value, uint8_t a5,
-    uint8_t a6, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, int32_t* a11);
+                                   uint8_t a6, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id,
+                                   int32_t* a11);
 MH_API uint16_t kar_cam_delete_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done,
-    uint16_t* busy, uint16_t* error, int32_t* error_id);
+                                      uint16_t* busy, uint16_t* error, int32_t* error_id);
 /* 2 to 1000 points (tested before the card number), sent as f32.
  * first holds Count entries.
  * second holds Count entries. */
 MH_API uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
-    const double* first, const double* second, uint16_t SrcMode);
+                                   const double* first, const double* second, uint16_t SrcMode);
 /* Cam points in packets of 10, under the card mutex.
  * master_pos holds count entries.
  * slave_pos holds count entries.
@@ -822,21 +828,17 @@ MH_API uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint1
  * slave_jerk holds count entries.
  * type holds count entries. */
 MH_API uint16_t kar_cam_write_points_packet(uint16_t CardNo, uint16_t table, uint16_t count, double first,
-    double second, const double* master_pos, const double* slave_pos, const double* slave_vel,
-    const double* slave_acc, const double* slave_jerk, const uint16_t* type);
+                                            double second, const double* master_pos, const double* slave_pos,
+                                            const double* slave_vel, const double* slave_acc, const double* slave_jerk,
+                                            const uint16_t* type);
 /* Reads the table back in packets, under the card mutex. A misbehaving reply (shorter than its
  * total and table values, more than 10 points, more than it carries, none before the total is
- * in, another total) ends the read with 18; nothing is written past the first total. The arrays must hold the table's total points,
- * at most 65535.
- * master_pos holds 65535 entries.
- * slave_pos holds 65535 entries.
- * slave_vel holds 65535 entries.
- * slave_acc holds 65535 entries.
- * slave_jerk holds 65535 entries.
- * type holds 65535 entries. */
+ * in, another total) ends the read with 18; nothing is written past the first total. The arrays must hold the table's
+ * total points, at most 65535. master_pos holds 65535 entries. slave_pos holds 65535 entries. slave_vel holds 65535
+ * entries. slave_acc holds 65535 entries. slave_jerk holds 65535 entries. type holds 65535 entries. */
 MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint16_t* count, double* first,
-    double* second, double* master_pos, double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk,
-    uint16_t* type);
+                                           double* second, double* master_pos, double* slave_pos, double* slave_vel,
+                                           double* slave_acc, double* slave_jerk, uint16_t* type);
 /* ==== end of gearing, synchronized moves and cams ==== */
 
 /* ---- continuous lists: life cycle, state and pack mode ---- */
@@ -884,9 +886,9 @@ MH_API uint16_t kar_conti_write_outport(uint16_t CardNo, uint16_t Crd, int32_t v
  * profiles while the list pauses. All six slots of every array are sent.
  * safe_axis_list, distance, vstart, vsteady, vend, acc_time and dec_time hold 6 entries. */
 MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_t safe_axis_num,
-                                          const uint16_t* safe_axis_list, const double* distance,
-                                          const double* vstart, const double* vsteady, const double* vend,
-                                          const double* acc_time, const double* dec_time, uint16_t posi_mode);
+                                          const uint16_t* safe_axis_list, const double* distance, const double* vstart,
+                                          const double* vsteady, const double* vend, const double* acc_time,
+                                          const double* dec_time, uint16_t posi_mode);
 /* Forces the list positions of axis_num of the six slots.
  * axis_list and position hold 6 entries. */
 MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
@@ -989,8 +991,8 @@ MH_API uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min
                                      double* Tdec, double* Stop_Vel);
 MH_API uint16_t kar_set_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
                                          double Dec, double Stop_Vel);
-MH_API uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
-                                         double* Acc, double* Dec, double* Stop_Vel);
+MH_API uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc,
+                                         double* Dec, double* Stop_Vel);
 MH_API uint16_t kar_set_acc_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
                                     double Dec, double Stop_Vel);
 MH_API uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc,
@@ -998,8 +1000,8 @@ MH_API uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_
 /* The whole profile with jerks in one request; a card without it takes the rate form. */
 MH_API uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
                                        double Tdec, double Ajerk, double Djerk, double stop_vel);
-MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
-                                       double* Tacc, double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
+MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                       double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
 /* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. A null s_para
  * reads nothing and gives 0; a read that fails leaves s_para as it was. */
 MH_API uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
@@ -1015,19 +1017,18 @@ MH_API uint16_t kar_set_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axi
 MH_API uint16_t kar_get_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
                                                    double* averageAcc, double* averageDec, double* jerkAccRatio,
                                                    double* jerkDecRatio, double* stop_vel);
-MH_API uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel,
-                                                       double Max_Vel, double accTime, double decTime,
-                                                       double jerkAccRatio, double jerkDecRatio, double stop_vel);
-MH_API uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel,
-                                                       double* Max_Vel, double* accTime, double* decTime,
-                                                       double* jerkAccRatio, double* jerkDecRatio, double* stop_vel);
+MH_API uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel,
+                                                       double accTime, double decTime, double jerkAccRatio,
+                                                       double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                                       double* accTime, double* decTime, double* jerkAccRatio,
+                                                       double* jerkDecRatio, double* stop_vel);
 MH_API uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
                                                           double Max_Vel, double averageAcc, double averageDec,
                                                           double jerkAccRatio, double jerkDecRatio, double stop_vel);
 MH_API uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
                                                           double* Max_Vel, double* averageAcc, double* averageDec,
-                                                          double* jerkAccRatio, double* jerkDecRatio,
-                                                          double* stop_vel);
+                                                          double* jerkAccRatio, double* jerkDecRatio, double* stop_vel);
 /* The two vector time forms write their log line under kar_set_acctime_jerkratio_profile_unit. */
 MH_API uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
                                                               double Max_Vel, double accTime, double dectime,
@@ -1042,7 +1043,6 @@ MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, dou
                                               double* Tacc, double* Tdec, double* Ajerk, double* Djerk,
                                               double* stop_vel);
 /* ---- end of the speed profiles of an axis ---- */
-
 
 /* ---- On-the-fly speed and target changes ----
  * Changes of a running single-axis move. A card number above 15 gives 9; an axis the card does
@@ -1067,8 +1067,8 @@ MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, 
  * that does not fit 32 bits gives 2. */
 MH_API uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, double mid_pos, double aim_pos,
                                                   double vel, uint16_t posi_mode);
-MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos,
-                                                       double aim_pos, double vel, uint16_t posi_mode);
+MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos, double aim_pos,
+                                                       double vel, uint16_t posi_mode);
 /* A change of position and speed armed for a trigger (a relative position reached, or an input
  * bit). The config reader writes its outputs only when the card answered in full; the enable
  * reader returns 0 always (enable 255 when the card does not answer). */
@@ -1079,8 +1079,7 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 MH_API uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t inbit, uint16_t enable);
-MH_API uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit,
-                                                     uint16_t* enable);
+MH_API uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit, uint16_t* enable);
 /* How often the trigger fired and where; null outputs are skipped. */
 MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
@@ -1095,13 +1094,13 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t a
  * nothing is sent and nothing logged. */
 MH_API uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
                                        double Stop_Vel);
-MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc,
-                                       double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc, double* Tdec,
+                                       double* Stop_Vel);
 /* The list profile; older cards of the 0x9D14 family take the _multicoor form instead. The _acc
  * forms take rates on newer cards (the older set passes them on as times) and log under the
  * time forms' names. */
-MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                            double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                             double* Tacc, double* Tdec, double* Stop_Vel);
 MH_API uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
@@ -1117,8 +1116,8 @@ MH_API uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, 
                                                  double* Tacc, double* Tdec, double* Stop_Vel);
 MH_API uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                                      double Acc, double Dec, double Stop_Vel);
-MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel,
-                                                     double* Max_Vel, double* Acc, double* Dec, double* Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                     double* Acc, double* Dec, double* Stop_Vel);
 /* The whole vector profile with jerks (read back by kar_get_vector_profile_extern). */
 MH_API uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                               double Tacc, double Tdec, double Ajerk, double Djerk, double stop_vel);
@@ -1148,8 +1147,7 @@ MH_API uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t*
 /* Speed (x 1000 on the card) and acceleration limits with the even time in seconds. The axis
  * getter reports the fixed ceilings 2000000.0 and 200000000.0 and leaves EvenTime as it is; a
  * limit whose whole thousandths do not fit 32 bits gives 2. */
-MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc,
-                                      double EvenTime);
+MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc, double EvenTime);
 MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
                                       double* EvenTime);
 /* The coordinate system's limits sit after the axes' (index axis count + Crd). Crd is checked by
@@ -1159,10 +1157,10 @@ MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, doub
                                              double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
                                              double* EvenTime);
-MH_API uint16_t kar_set_profile_limit_unit(uint16_t CardNo, uint16_t axis, double Limit_Max_Vel,
-                                           double Limit_Max_Acc, double EvenTime);
-MH_API uint16_t kar_get_profile_limit_unit(uint16_t CardNo, uint16_t axis, double* Limit_Max_Vel,
-                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t kar_set_profile_limit_unit(uint16_t CardNo, uint16_t axis, double Limit_Max_Vel, double Limit_Max_Acc,
+                                           double EvenTime);
+MH_API uint16_t kar_get_profile_limit_unit(uint16_t CardNo, uint16_t axis, double* Limit_Max_Vel, double* Limit_Max_Acc,
+                                           double* EvenTime);
 MH_API uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double Limit_Max_Vel,
                                                   double Limit_Max_Acc, double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
@@ -1227,8 +1225,8 @@ MH_API uint16_t kar_cmd_buf_temp_delete(uint16_t CardNo, uint16_t group, uint16_
                                         uint16_t delete_mode);
 /* axis_num gets the card's count; at most 12 axes are copied. axis_list holds 12 entries. A reply
  * short of the entries to copy gives 18 and leaves every output as it was. */
-MH_API uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* group_state,
-                                             uint16_t* axis_num, int16_t* axis_list);
+MH_API uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* group_state, uint16_t* axis_num,
+                                             int16_t* axis_list);
 MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
                                                int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state);
 /* One command of a group. cmd_type 0 (motion) and 4 (torque) need the eight axis arrays, of at
@@ -1239,19 +1237,18 @@ MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, 
  * trigINstate and trigINList hold TrigINNum entries. */
 MH_API uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint8_t cmd_type,
                                     uint8_t process_mode, uint16_t axis_num, const uint16_t* axis_list,
-                                    const double* Target_pos, const double* softland_pos,
-                                    const uint16_t* softland_flag, const double* softland_vel,
-                                    const double* softland_endvel, const uint16_t* pos_mode, const double* safePos,
-                                    uint16_t trig_kind, uint16_t trigAxisNum, const uint16_t* trigAxisList,
-                                    const uint16_t* trigPosType, const uint16_t* trigMode, const double* trigPos,
-                                    uint16_t TrigINNum, const uint16_t* trigINstate, const uint16_t* trigINList,
-                                    int32_t time_value, uint16_t bitno, uint16_t on_off, uint8_t aux_byte);
+                                    const double* Target_pos, const double* softland_pos, const uint16_t* softland_flag,
+                                    const double* softland_vel, const double* softland_endvel, const uint16_t* pos_mode,
+                                    const double* safePos, uint16_t trig_kind, uint16_t trigAxisNum,
+                                    const uint16_t* trigAxisList, const uint16_t* trigPosType, const uint16_t* trigMode,
+                                    const double* trigPos, uint16_t TrigINNum, const uint16_t* trigINstate,
+                                    const uint16_t* trigINList, int32_t time_value, uint16_t bitno, uint16_t on_off,
+                                    uint8_t aux_byte);
 /* At most 2 axes (times, or rates for _acc); the extended form at most 16 axes.
  * axis_list, start_vel, max_vel, stop_vel, tacc and tdec hold axis_num entries. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                             const uint16_t* axis_list, const double* start_vel,
-                                             const double* max_vel, const double* stop_vel, const double* tacc,
-                                             const double* tdec);
+                                             const uint16_t* axis_list, const double* start_vel, const double* max_vel,
+                                             const double* stop_vel, const double* tacc, const double* tdec);
 /* axis_list, start_vel, max_vel, stop_vel, tacc and tdec hold axis_num entries. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* start_vel,
@@ -1261,12 +1258,12 @@ MH_API uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group
  * The call line is followed by one line per axis; a count above 16 (18) writes the call line only. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
-                                                 const double* start_vel, const double* max_vel,
-                                                 const double* stop_vel, const double* tacc, const double* tdec,
-                                                 const double* ja, const double* jd);
-MH_API uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint16_t plan_mode,
-                                                 double start_vel, double max_vel, double stop_vel, double tacc,
-                                                 double tdec, double ja, double jd);
+                                                 const double* start_vel, const double* max_vel, const double* stop_vel,
+                                                 const double* tacc, const double* tdec, const double* ja,
+                                                 const double* jd);
+MH_API uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint16_t plan_mode, double start_vel,
+                                                 double max_vel, double stop_vel, double tacc, double tdec, double ja,
+                                                 double jd);
 MH_API uint16_t kar_cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error);
 MH_API uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, double* allow_error);
 /* ---- end of the command buffer ---- */
@@ -1279,9 +1276,9 @@ MH_API uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, dou
  * seconds; one that is not a number or does not fit the card's tick count gives 2. */
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
                                                uint16_t process_mode, int32_t mark);
-MH_API uint16_t kar_m_add_sigaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
-                                                   double Target_pos, double softland_pos, double softland_vel,
-                                                   double softland_endvel, uint16_t process_mode, int32_t mark);
+MH_API uint16_t kar_m_add_sigaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
+                                                   double softland_pos, double softland_vel, double softland_endvel,
+                                                   uint16_t process_mode, int32_t mark);
 /* axis_list and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                 const uint16_t* axis_list, const double* Target_pos,
@@ -1290,24 +1287,21 @@ MH_API uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group,
 MH_API uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                     const uint16_t* axis_list, const double* Target_pos,
                                                     const double* softland_pos, const double* softland_vel,
-                                                    const double* softland_endvel, uint16_t process_mode,
-                                                    int32_t mark);
+                                                    const double* softland_endvel, uint16_t process_mode, int32_t mark);
 MH_API uint16_t kar_m_add_upseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos, int32_t mark);
 MH_API uint16_t kar_m_add_up_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
                                          double softland_pos, double softland_vel, double softland_endvel,
                                          int32_t mark);
 /* axisList and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_ioTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
-                                             const uint16_t* axisList, const double* Target_pos,
-                                             uint16_t process_mode, uint16_t trigINbit, uint16_t trigINstate,
-                                             int32_t mark);
+                                             const uint16_t* axisList, const double* Target_pos, uint16_t process_mode,
+                                             uint16_t trigINbit, uint16_t trigINstate, int32_t mark);
 /* axisList and Target_pos hold axisnum entries. trigINList and trigINstate hold TrigINNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                 const uint16_t* axisList, const double* Target_pos,
                                                 uint16_t process_mode, uint16_t trigAxis, double trigPos,
                                                 uint16_t trigPosType, uint16_t trigMode, uint16_t TrigINNum,
-                                                const uint16_t* trigINList, const uint16_t* trigINstate,
-                                                int32_t mark);
+                                                const uint16_t* trigINList, const uint16_t* trigINstate, int32_t mark);
 /* axisList, Target_pos, softland_pos, softland_vel and softland_endvel hold axisnum entries. trigINList
  * and trigINstate hold TrigINNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
@@ -1319,9 +1313,9 @@ MH_API uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t gr
                                                     const uint16_t* trigINstate, int32_t mark);
 /* axisList and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
-                                              const uint16_t* axisList, const double* Target_pos,
-                                              uint16_t process_mode, uint16_t trigAxis, double trigPos,
-                                              uint16_t trigPosType, uint16_t trigMode, int32_t mark);
+                                              const uint16_t* axisList, const double* Target_pos, uint16_t process_mode,
+                                              uint16_t trigAxis, double trigPos, uint16_t trigPosType,
+                                              uint16_t trigMode, int32_t mark);
 /* axisList, Target_pos, softland_pos, softland_vel and softland_endvel hold axisnum entries. */
 MH_API uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                   const uint16_t* axisList, const double* Target_pos,
@@ -1336,12 +1330,12 @@ MH_API uint16_t kar_m_add_mutiposTrig_movseg_data(uint16_t CardNo, uint16_t grou
                                                   const uint16_t* trigPosType, const uint16_t* trigPosMode,
                                                   int32_t mark);
 /* trigAxisList, trigPos, trigPosType and trigPosMode hold trigAxisNum entries. */
-MH_API uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
-                                                      double Target_pos, double softland_pos, double softland_vel,
-                                                      double softland_endvel, uint16_t process_mode,
-                                                      uint16_t trigAxisNum, const uint16_t* trigAxisList,
-                                                      const double* trigPos, const uint16_t* trigPosType,
-                                                      const uint16_t* trigPosMode, int32_t mark);
+MH_API uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
+                                                      double softland_pos, double softland_vel, double softland_endvel,
+                                                      uint16_t process_mode, uint16_t trigAxisNum,
+                                                      const uint16_t* trigAxisList, const double* trigPos,
+                                                      const uint16_t* trigPosType, const uint16_t* trigPosMode,
+                                                      int32_t mark);
 MH_API uint16_t kar_m_add_posTrig_torque_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double torque,
                                                      double PosLimitValue, uint16_t PosLimitValid, uint16_t PosMode,
                                                      uint16_t trigAxis, double trigPos, uint16_t trigPosType,
@@ -1356,14 +1350,13 @@ MH_API uint16_t kar_m_add_posTrig_down_twoseg_data(uint16_t CardNo, uint16_t gro
                                                    double Target_pos, double softland_pos, double softland_vel,
                                                    double softland_endvel, uint16_t trigAxisNum,
                                                    const uint16_t* trigAxisList, const double* trigPos,
-                                                   const uint16_t* trigPosType, const uint16_t* trigMode,
-                                                   int32_t mark);
+                                                   const uint16_t* trigPosType, const uint16_t* trigMode, int32_t mark);
 /* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
-                                                  double Target_pos, uint16_t trigAxisNum,
-                                                  const uint16_t* trigAxisList, const double* trigPos,
-                                                  const uint16_t* trigPosType, const uint16_t* trigMode,
-                                                  uint16_t trigIN, uint16_t trigINstate, int32_t mark);
+                                                  double Target_pos, uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                  const double* trigPos, const uint16_t* trigPosType,
+                                                  const uint16_t* trigMode, uint16_t trigIN, uint16_t trigINstate,
+                                                  int32_t mark);
 /* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                      double Target_pos, double softland_pos, double softland_vel,
@@ -1376,11 +1369,10 @@ MH_API uint16_t kar_m_add_posTrig_down_seg_cmd_data(uint16_t CardNo, uint16_t gr
                                                     double Target_pos, uint16_t trigAxisNum,
                                                     const uint16_t* trigAxisList, int32_t mark);
 /* trigAxisList holds trigAxisNum entries. */
-MH_API uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis,
-                                                       double safePos, double Target_pos, double softland_pos,
-                                                       double softland_vel, double softland_endvel,
-                                                       uint16_t trigAxisNum, const uint16_t* trigAxisList,
-                                                       int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                       double Target_pos, double softland_pos, double softland_vel,
+                                                       double softland_endvel, uint16_t trigAxisNum,
+                                                       const uint16_t* trigAxisList, int32_t mark);
 /* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_mutiposTrig_singledown_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
                                                           double safePos, double Target_pos, uint16_t process_mode,
@@ -1401,8 +1393,8 @@ MH_API uint16_t kar_m_posTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t b
 /* trigAxisList, trigPos, trigPosType and trigMode hold trigaxisNum entries. */
 MH_API uint16_t kar_m_mutiposTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
                                          uint16_t process_mode, uint16_t trigaxisNum, const uint16_t* trigAxisList,
-                                         const double* trigPos, const uint16_t* trigPosType,
-                                         const uint16_t* trigMode, int32_t mark);
+                                         const double* trigPos, const uint16_t* trigPosType, const uint16_t* trigMode,
+                                         int32_t mark);
 MH_API uint16_t kar_m_immediate_write_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
                                              int32_t mark);
 MH_API uint16_t kar_m_wait_input(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off, double time_out,
@@ -1426,9 +1418,8 @@ MH_API uint16_t kar_m_add_time_delay(uint16_t CardNo, uint16_t group, double Tim
 MH_API uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16_t NodeNum, uint16_t Index,
                                          uint16_t SubIndex, uint16_t ValLength, int32_t Value, int32_t Mark);
 /* Value must fit 16 bits (-32768..65535, else 2); Mark travels as its low 16 bits. */
-MH_API uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint16_t Address,
-                                                  uint16_t DataLen, uint16_t Mode, uint16_t ModeVal, int32_t Value,
-                                                  int32_t Mark);
+MH_API uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint16_t Address, uint16_t DataLen,
+                                                  uint16_t Mode, uint16_t ModeVal, int32_t Value, int32_t Mark);
 /* axis_list holds axis_num entries. */
 MH_API uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_API uint16_t kar_m_close_list(uint16_t CardNo, uint16_t group);
@@ -1441,20 +1432,19 @@ MH_API uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* s
 MH_API uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data);
 /* axis_list, start_vel, max_vel, tacc, tdec and stop_vel hold axis_num entries. */
 MH_API uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* start_vel,
-                                            const double* max_vel, const double* tacc, const double* tdec,
-                                            const double* stop_vel);
-MH_API uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
-                                       double max_vel, double tacc, double tdec, double stop_vel);
+                                            const uint16_t* axis_list, const double* start_vel, const double* max_vel,
+                                            const double* tacc, const double* tdec, const double* stop_vel);
+MH_API uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel, double max_vel,
+                                       double tacc, double tdec, double stop_vel);
 MH_API uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
                                            double max_vel, double tacc, double tdec, double stop_vel);
 /* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries.
  * The call line is followed by one line per axis; a count above 16 (18) writes the call line only. */
 MH_API uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
-                                                 const double* start_vel, const double* max_vel,
-                                                 const double* stop_vel, const double* tacc, const double* tdec,
-                                                 const double* ja, const double* jd);
+                                                 const double* start_vel, const double* max_vel, const double* stop_vel,
+                                                 const double* tacc, const double* tdec, const double* ja,
+                                                 const double* jd);
 MH_API uint16_t kar_m_set_encoder_error_allow(uint16_t CardNo, uint16_t group, double allow_error);
 MH_API uint16_t kar_m_get_encoder_error_allow(uint16_t CardNo, uint16_t group, double* allow_error);
 MH_API uint16_t kar_m_set_factor_error(uint16_t CardNo, uint16_t axis, uint16_t enable, double Positive_error,
@@ -1477,8 +1467,8 @@ MH_API uint16_t kar_m_move_set_coodinate(uint16_t CardNo, uint16_t Crd, uint16_t
 /* At most 12 axes are copied. axis_list holds 12 entries. */
 MH_API uint16_t kar_m_move_get_coodinate_para(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num, uint16_t* axis_list,
                                               int32_t* coord_value, uint8_t* coord_byte, uint8_t* coord_flag);
-MH_API uint16_t kar_m_move_set_z_para(uint16_t CardNo, uint16_t Crd, double z_param1, double z_param2,
-                                      double z_param3, double z_param4);
+MH_API uint16_t kar_m_move_set_z_para(uint16_t CardNo, uint16_t Crd, double z_param1, double z_param2, double z_param3,
+                                      double z_param4);
 MH_API uint16_t kar_m_move_get_z_para(uint16_t CardNo, uint16_t Crd, double* z_param1, double* z_param2,
                                       double* z_param3, double* z_param4);
 /* count of at most 12 values (else 2). xy_values holds count entries. */
@@ -1535,13 +1525,12 @@ MH_API uint16_t kar_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, ui
                                       uint16_t feed_axis);
 MH_API uint16_t kar_get_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* execute,
                                           uint16_t* rotary_axis, uint16_t* feed_axis);
-MH_API uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute,
-                                       uint16_t rotary_axis);
+MH_API uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute, uint16_t rotary_axis);
 /* done, busy and error are 0 before the request and take the card's bytes after it. */
 MH_API uint16_t kar_get_apf_rotary_cut_init_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
                                                    uint16_t* busy, uint16_t* error, int32_t* error_id);
-MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
-                                                 uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
+                                                 uint16_t* error, int32_t* error_id);
 MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
                                                   uint16_t* busy, uint16_t* error, int32_t* error_id);
 /* A speed or position that is not finite gives 2 and sends nothing. */
@@ -1555,14 +1544,12 @@ MH_API uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, u
 MH_API uint16_t kar_umove_unit(uint16_t CardNo, uint16_t group, uint16_t mode, uint16_t sources, uint16_t io_index,
                                uint16_t io_value, uint16_t up_axis, double up_pos, double up_safe_distance,
                                uint16_t move_num, const uint16_t* move_axis_list, const double* move_pos_list,
-                               const double* move_param_list, uint16_t down_axis, double down_pos,
-                               uint16_t posi_mode);
+                               const double* move_param_list, uint16_t down_axis, double down_pos, uint16_t posi_mode);
 /* runsts holds 1 entries. */
 MH_API uint16_t kar_get_umove_runsts(uint16_t CardNo, uint16_t group, uint16_t* runsts);
 MH_API uint16_t kar_umove_stop(uint16_t CardNo, uint16_t group);
 MH_API uint16_t kar_set_pt_soft_land_profile(uint16_t CardNo, uint16_t AxisNo, int32_t PpModePos, int32_t ChangePos,
-                                             int32_t PosTorLimit, int32_t DelayTime, int32_t KeepTorque,
-                                             int32_t Mode);
+                                             int32_t PosTorLimit, int32_t DelayTime, int32_t KeepTorque, int32_t Mode);
 MH_API uint16_t kar_set_pt_soft_land_init_profile(uint16_t CardNo, uint16_t AxisNo, int32_t PpModeVel,
                                                   int32_t PpModeAcc, int32_t PpModeDec, int32_t SuccessMaxVel,
                                                   int32_t ReturnPos, int32_t PvModeVel, int32_t PvModeSecondVel);
@@ -1603,8 +1590,8 @@ MH_API uint16_t kar_set_input_shaper_compesation_enable(uint16_t CardNo, uint16_
 MH_API uint16_t kar_get_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 MH_API uint16_t kar_set_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double T, double freq, double zeta,
                                                  double alpha);
-MH_API uint16_t kar_get_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double* T, double* freq,
-                                                 double* zeta, double* alpha);
+MH_API uint16_t kar_get_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double* T, double* freq, double* zeta,
+                                                 double* alpha);
 MH_API uint16_t kar_set_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, double delay_T,
                                                        double pos_error);
 MH_API uint16_t kar_get_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, double* delay_T,
@@ -1722,9 +1709,8 @@ MH_API uint16_t kar_conti_arc_move_center_unit_G0(uint16_t CardNo, uint16_t Crd,
                                                   uint16_t posi_mode, uint16_t mark);
 /* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_conti_arc_move_radius_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                                  const uint16_t* AxisList, const double* Target_Pos,
-                                                  double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                  uint16_t posi_mode, uint16_t mark);
+                                                  const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                                  uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, uint16_t mark);
 /* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_conti_arc_move_3points_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                    const uint16_t* AxisList, const double* Target_Pos,
@@ -1757,8 +1743,8 @@ MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_
                                                         const uint16_t* AxisList, const double* Target_Pos,
                                                         const double* Mid_Pos, uint16_t Circle, double Section_Dist,
                                                         uint16_t Bitno, uint16_t On_Off, uint16_t Io_Mode,
-                                                        double Time_Dist_Value, double ReverseTime,
-                                                        uint16_t posi_mode, uint16_t mark);
+                                                        double Time_Dist_Value, double ReverseTime, uint16_t posi_mode,
+                                                        uint16_t mark);
 /* A single arc move by angle (not a list record); Circle grows by the whole turns the angle
  * starts beyond the first. A negative or vanishing angle, or a negative Circle, gives 2.
  * AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
@@ -1824,7 +1810,6 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         uint16_t io_pos_source, double io_reverse_time, int32_t mark);
 /* ---- end of continuous list segments ---- */
 
-
 /* ---- Compare point lists ----
  * Per axis a list of compare points: when the axis passes a point in its direction (dir), the
  * card performs the point's action with actpara (actions 1-3 and 5-8, and 14 in the multi
@@ -1844,9 +1829,8 @@ MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                       int32_t actpara);
 /* All eight parameters go to the card; para_num tells it how many it uses. para holds 8 entries. */
-MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
-                                             uint16_t action, uint16_t para_num, const int64_t* para,
-                                             int32_t actpara);
+MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                             uint16_t para_num, const int64_t* para, int32_t actpara);
 /* With a start position; on cards of type 0x8153 and 0x9862 and the older command set only (24
  * elsewhere); bit 16 is the highest output bit. */
 MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
@@ -1867,8 +1851,8 @@ MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, 
 MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d);
 /* times in seconds, at least 0.001 (sent in whole ms). */
-MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
-                                            uint16_t action, int32_t actpara, double times);
+MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                            int32_t actpara, double times);
 MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
                                                  uint16_t action, int32_t actpara, double times);
 MH_API uint16_t kar_compare_set_config_extern(uint16_t CardNo, uint16_t enable, uint16_t cmp_source);
@@ -1962,15 +1946,15 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t overlap3);
 /* 2 for a card number above 15; 0 otherwise (outputs whose read fails are left alone). */
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
-                                            uint16_t* overlap2, uint16_t* overlap3);
+                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1, uint16_t* overlap2,
+                                            uint16_t* overlap3);
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle);
 /* space sent as f32; a value that is not a finite number gives 2. */
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space);
 MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space);
-MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
-                                              int32_t SampleDepth, uint16_t SampleMode);
+MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre, int32_t SampleDepth,
+                                              uint16_t SampleMode);
 MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable);
 /* counter -1 when the read fails; returns 0. */
 MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel, int32_t* counter);
@@ -1991,9 +1975,9 @@ MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t 
                                        uint16_t cmp_logic, int32_t time, uint16_t p1, double p2, int32_t p3,
                                        uint16_t p4, uint16_t p5);
 MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
-                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
-                                       int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2,
-                                       int32_t* p3, uint16_t* p4, uint16_t* p5);
+                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source, int32_t* error,
+                                       uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2, int32_t* p3,
+                                       uint16_t* p4, uint16_t* p5);
 MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos);
 /* remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
@@ -2016,8 +2000,8 @@ MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcm
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit);
-MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
-                                          double freq, uint16_t pwm_number);
+MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty, double freq,
+                                          uint16_t pwm_number);
 MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
                                           double* freq, uint16_t* pwm_number);
 /* ---- end of two-axis high-speed compare ---- */
@@ -2064,8 +2048,8 @@ MH_API uint16_t kar_conti_line_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, 
 MH_API uint16_t kar_conti_arc_move_3points_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                              const uint16_t* AxisList, const double* Target_Pos,
                                                              const double* Mid_Pos, int32_t Circle,
-                                                             const double* CmpPos, uint16_t CmpNum,
-                                                             uint16_t posi_mode, int32_t mark);
+                                                             const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                             int32_t mark);
 /* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
 MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                             const uint16_t* AxisList, const double* Target_Pos,
@@ -2156,8 +2140,8 @@ MH_API uint16_t kar_trace_data_start(uint16_t CardNo);
 MH_API uint16_t kar_trace_data_stop(uint16_t CardNo);
 MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t* triggered_flag, int16_t* lost_flag);
 /* Each output is one value. object_total_bytes holds 1 entries. */
-MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
-                                    int32_t* object_total_bytes, int32_t* object_total_num);
+MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num, int32_t* object_total_bytes,
+                                    int32_t* object_total_num);
 /* The recorded bytes: bufsize 0 or less, or no data, gives 2 (with no size the card would send
  * whatever it holds into a buffer of unknown size); more than bufsize bytes waiting gives 100.
  * byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
@@ -2279,9 +2263,11 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
 MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
-MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
+                                             double PathError, double LookaheadAcc);
 /* LookaheadSegments holds 1 entries (one count). */
-MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable);
 MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc);
@@ -2293,11 +2279,13 @@ MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Per
  * gives 2 and sends nothing. */
 MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec);
 MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel);
-MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel, double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel,
+                                           double* Tacc, double* Tdec, double* Stop_Vel);
 MH_API uint16_t kar_conti_set_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
 MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para);
 MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t action, int32_t mask, int32_t state);
-MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask, int32_t* state);
+MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
+                                           int32_t* state);
 MH_API uint16_t kar_conti_set_arc_translate_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
 MH_API uint16_t kar_conti_get_arc_translate_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
@@ -2313,22 +2301,27 @@ MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_set_blend_distance(uint16_t CardNo, uint16_t Crd, uint16_t Enable, double BlendDistance);
 MH_API uint16_t kar_conti_change_speed_ratio(uint16_t CardNo, uint16_t Crd, double percent);
 MH_API uint16_t kar_conti_change_speed_ratio_ex(uint16_t CardNo, uint16_t Crd, uint16_t Mode, double SpeedRatio);
-MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_vel, double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_vel, double Tacc,
+                                           double Tdec, double Stop_Vel);
 MH_API uint16_t kar_conti_set_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t wait_mode);
 MH_API uint16_t kar_conti_get_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t* wait_mode);
-MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, double dec_angle, double stop_angle, uint16_t enable);
-MH_API uint16_t kar_conti_get_corner_angle_param(uint16_t CardNo, uint16_t Crd, double* dec_angle, double* stop_angle, uint16_t* enable);
-MH_API uint16_t kar_conti_set_coordinate_params(uint16_t CardNo, uint16_t Crd, double T, double radius, double limit_vel);
-MH_API uint16_t kar_conti_get_coordinate_params(uint16_t CardNo, uint16_t Crd, double* T, double* radius, double* limit_vel);
-MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t Follow_type, uint16_t Master, uint16_t Slave);
-MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master, int16_t* Slave);
+MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, double dec_angle, double stop_angle,
+                                                 uint16_t enable);
+MH_API uint16_t kar_conti_get_corner_angle_param(uint16_t CardNo, uint16_t Crd, double* dec_angle, double* stop_angle,
+                                                 uint16_t* enable);
+MH_API uint16_t kar_conti_set_coordinate_params(uint16_t CardNo, uint16_t Crd, double T, double radius,
+                                                double limit_vel);
+MH_API uint16_t kar_conti_get_coordinate_params(uint16_t CardNo, uint16_t Crd, double* T, double* radius,
+                                                double* limit_vel);
+MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t Follow_type, uint16_t Master,
+                                            uint16_t Slave);
+MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master,
+                                            int16_t* Slave);
 MH_API uint16_t kar_conti_set_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, double fairing_length);
 MH_API uint16_t kar_conti_get_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable, double* fairing_length);
 /* Sends nothing and returns 0; Value is not read: Value passes NaN and infinities. */
 MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16_t ParamNo, double Value);
 /* ---- end of continuous list settings ---- */
-
-
 
 /* ---- Per-axis latches ----
  * Latch mode and source, capture flags and latched values of an axis, the LTC pin and the latch
@@ -2343,8 +2336,7 @@ MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
                                    uint16_t* triger_chunnel);
 MH_API uint16_t kar_set_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t latch_source);
-MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic,
-                                          uint16_t* latch_source);
+MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* latch_source);
 MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
@@ -2361,8 +2353,7 @@ MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_
  * history; a failed query of the captures waiting on the card (a reply short of the count gives 18)
  * answers its status and leaves pos as it was. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
-MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
-                                 double filter);
+MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter);
 MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
                                  double* filter);
 MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t time);
@@ -2391,8 +2382,8 @@ MH_API uint16_t kar_get_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_
 /* The output pulsed on a capture: delay and pulse time in seconds. */
 MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t enable, uint16_t bitno, uint16_t logic,
                                    double delaytime_s, double outtime_s);
-MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno,
-                                   uint16_t* logic, double* delaytime_s, double* outtime_s);
+MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno, uint16_t* logic,
+                                   double* delaytime_s, double* outtime_s);
 MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
 MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
@@ -2438,8 +2429,7 @@ MH_API uint16_t kar_handwheel_stop(uint16_t CardNo);
 MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo);
 MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh);
-MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
-                                         double* vh);
+MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi, double* vh);
 MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
                                                   double vh);
 /* On the newer command set the first ratio of list 0 is returned whatever the axis. On the newer
@@ -2474,7 +2464,6 @@ MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo,
 MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy);
 /* ==== end of handwheel ==== */
 
-
 /* ---- Coordinated line, arc and ellipse moves ----
  * One interpolated move of the axes of a coordinate system, accepted by the card before the call
  * returns (ask the coordinate system's done state for its end). The card takes the move as one
@@ -2506,25 +2495,23 @@ MH_API uint16_t kar_line_mutli_line(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 /* The one-segment arcs and helices of the older command set (user units, sent in thousandths).
  * arc_mode: 0 centre, 1 three points, 2 radius. Card number above 15: 2.
  * AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
-MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Cen_Pos, uint16_t Arc_Dir, double Arc_Radius,
-                                              int32_t arc_mode, uint16_t posi_mode);
+MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                              double Arc_Radius, int32_t arc_mode, uint16_t posi_mode);
 /* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                     uint16_t posi_mode);
 /* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                    uint16_t posi_mode);
+                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, uint16_t posi_mode);
 /* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* Target_Pos, const double* Mid_Pos, uint16_t posi_mode);
 /* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                      const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
-                                      int32_t Circle, uint16_t posi_mode);
+                                      const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                      uint16_t posi_mode);
 /* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                       const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
@@ -2551,8 +2538,8 @@ MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t
                                          int32_t Circle, uint16_t posi_mode);
 /* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                         int32_t Circle, uint16_t posi_mode);
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                         uint16_t posi_mode);
 /* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
@@ -2593,15 +2580,13 @@ MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_
                                           double Tspara);
 /* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
-                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
-                                          double Tspara);
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                          uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
 /* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                            const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                            uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
 /* ---- end of coordinated line, arc and ellipse moves ---- */
-
 
 /* ==== Leadscrew compensation ====
  * The pitch error tables of an axis, one for positive and one for negative travel, in pulses or
@@ -2650,8 +2635,8 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
  * counts holds 2 entries.
  * grid holds counts[0] * counts[1] entries. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
-                                                      const double* starts, const double* lens,
-                                                      const uint16_t* counts, const double* grid);
+                                                      const double* starts, const double* lens, const uint16_t* counts,
+                                                      const double* grid);
 /* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
  * gives 18. The outputs are written only once the whole grid was read (6 when the host cannot
  * hold the grid the card reports).
@@ -2668,9 +2653,8 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
  * counts holds 2 entries.
  * grid holds counts[0] * counts[1] entries. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
-                                                         const uint16_t* two, const double* starts,
-                                                         const double* lens, const uint16_t* counts,
-                                                         const double* grid);
+                                                         const uint16_t* two, const double* starts, const double* lens,
+                                                         const uint16_t* counts, const double* grid);
 /* The outputs are written only once the whole grid was read (6 when the host cannot hold the grid
  * the card reports).
  * two holds 2 entries.
@@ -2679,8 +2663,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
  * counts holds 2 entries.
  * grid receives counts[0] x counts[1] entries (the counts the card reports). */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
-                                                         uint16_t* two, double* starts, double* lens,
-                                                         uint16_t* counts, double* grid);
+                                                         uint16_t* two, double* starts, double* lens, uint16_t* counts,
+                                                         double* grid);
 /* two holds 2 entries.
  * first holds 2 entries.
  * second holds 2 entries. */
@@ -2695,14 +2679,13 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
  * first holds 2 entries.
  * second holds 2 entries. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
-                                                        const uint16_t* two, const double* first,
-                                                        const double* second, double angle);
+                                                        const uint16_t* two, const double* first, const double* second,
+                                                        double angle);
 /* two holds 2 entries.
  * first holds 2 entries.
  * second holds 2 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
-                                                        uint16_t* two, double* first, double* second,
-                                                        double* angle);
+                                                        uint16_t* two, double* first, double* second, double* angle);
 /* The host keeps a copy of the enable of axes 0..127 after a successful call. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
 MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable);
@@ -2730,8 +2713,8 @@ MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t valu
                                    int32_t value4, double value5);
 /* Returns 0 even when a read fails; that value is then 0xFFFF (value1), -1 (value3, value4),
  * 4294967 (value2) or 4294967296.0 (value5). */
-MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                   int32_t* value3, int32_t* value4, double* value5);
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2, int32_t* value3,
+                                   int32_t* value4, double* value5);
 /* Interpolation compensation: both values go as thousandths truncated toward zero (0.0015 sends
  * 1); a NaN or a value whose thousandths do not fit 32 bits gives 2 and sends nothing. The
  * second is sent only when the first was taken. */
@@ -2843,8 +2826,7 @@ MH_API uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisLis
                                               double* Radius, int16_t* Source, uint16_t* StopMode);
 /* AxisList holds 2 entries. Center holds 2 entries. */
 MH_API uint16_t kar_get_arc_zone_limit_config_unit(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum,
-                                                   double* Center, double* Radius, int16_t* Source,
-                                                   uint16_t* StopMode);
+                                                   double* Center, double* Radius, int16_t* Source, uint16_t* StopMode);
 /* AxisList holds axis_num entries.
  * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries. */
 MH_API uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axis_num, const uint16_t* AxisList,
@@ -2866,8 +2848,8 @@ MH_API uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_lis
                                              double* home_dist, double* conflict_dist, uint16_t* stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
-                                                const uint16_t* axis_depart_dir, double home_dist,
-                                                double conflict_dist, uint16_t stop_mode);
+                                                const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
+                                                uint16_t stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
                                                 uint16_t* axis_depart_dir, double* home_dist, double* conflict_dist,
@@ -2958,8 +2940,7 @@ MH_API uint16_t kar_sorting_get_camera_config(uint16_t CardNo, uint16_t index, i
                                               uint8_t* ioNo, uint8_t* trigLevel);
 MH_API uint16_t kar_sorting_get_blow_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                             uint8_t* ioNo, uint8_t* trigLevel);
-MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
-                                            uint8_t* trigLess);
+MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore, uint8_t* trigLess);
 MH_API uint16_t kar_sorting_trig_blow(uint16_t CardNo, uint16_t blowNum);
 MH_API uint16_t kar_sorting_set_blow_enable(uint16_t CardNo, uint16_t blowNum, uint16_t enable);
 MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, int32_t minWidth, int32_t minDistance,
@@ -2985,11 +2966,10 @@ MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo);
  * pBlowPos holds blowCount entries.
  * pBlowIONo holds blowCount entries. */
 MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
-                                               const uint16_t* pCamIONo, int32_t cameraTime,
-                                               uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos,
-                                               const uint16_t* pBlowIONo, int32_t blowTime, uint16_t blowTrigLevel,
-                                               uint16_t axis, uint16_t dir, uint16_t checkMode,
-                                               uint16_t sortModuleNo);
+                                               const uint16_t* pCamIONo, int32_t cameraTime, uint16_t cameraTrigLevel,
+                                               uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
+                                               int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir,
+                                               uint16_t checkMode, uint16_t sortModuleNo);
 MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt,
                                                      uint16_t sortModuleNo);
 /* count above 18 gives 18.
@@ -3016,8 +2996,7 @@ MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidt
 MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                                 int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo);
 /* coef passes NaN and infinities (a float store). */
-MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
-                                                  uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef, uint16_t sortModuleNo);
 /* coef passes NaN and infinities (a float store). */
 MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                    uint16_t sortModuleNo);
@@ -3057,8 +3036,8 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
  * above 255 (its parameter index is one byte) gives 2 with nothing sent. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
-MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
-                            double* p5, double* p6, double* p7);
+MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4, double* p5,
+                            double* p6, double* p7);
 /* The axes of a coordinate system. axes holds count entries. */
 MH_API uint16_t kar_set_crd(uint16_t CardNo, uint16_t Crd, uint16_t count, const uint16_t* axes);
 /* axes holds 9 entries. */
@@ -3115,8 +3094,8 @@ MH_API uint16_t kar_int_disable(uint16_t CardNo);
  * failed enable read gives 65535. */
 MH_API uint16_t kar_set_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t enable);
 MH_API uint16_t kar_get_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t* enable);
-MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1,
-                                       uint16_t value2, uint8_t level);
+MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1, uint16_t value2,
+                                       uint8_t level);
 MH_API uint16_t kar_get_intmode_config(uint16_t CardNo, uint16_t index, uint16_t* mode, uint16_t* value1,
                                        uint16_t* value2, uint16_t* level);
 /* Reads the interrupt status word, then acknowledges the interrupt; a failed read returns its
@@ -3196,8 +3175,7 @@ MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint
                                              double delay_value, uint16_t delay_mode, double ReverseTime);
 MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                             double ahead_value, uint16_t ahead_mode, double ReverseTime);
-MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
-                                    double ReverseTime);
+MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double ReverseTime);
 MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, double reverse_time);
 MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t Io_Mask);
 MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue);
@@ -3207,8 +3185,7 @@ MH_API uint16_t kar_conti_wait_input_action(uint16_t CardNo, uint16_t Crd, uint1
                                             double TimeOut, uint16_t action, int32_t mark);
 MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time, int32_t mark);
 MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t channel, double Vout);
-MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t channel,
-                                        int32_t mark);
+MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t channel, int32_t mark);
 MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t da_no, double MaxVel,
                                               double MaxValue, double acc_offset, double dec_offset, double acc_time,
                                               double dec_time);
@@ -3244,9 +3221,9 @@ MH_API uint16_t kar_conti_pwm_curve_control_to_stop(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
                                                          uint16_t bitno, uint16_t on_off, double delay_value,
                                                          uint16_t delay_mode, double TimeOut);
-MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
-                                                        uint16_t bitno, uint16_t on_off, double ahead_value,
-                                                        uint16_t ahead_mode, double TimeOut);
+MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                                        uint16_t on_off, double ahead_value, uint16_t ahead_mode,
+                                                        double TimeOut);
 MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                      uint16_t on_off, double delay_value, uint16_t delay_mode,
                                                      double ReverseTime);
@@ -3263,14 +3240,14 @@ MH_API uint16_t kar_conti_set_node_da_enable(uint16_t CardNo, uint16_t Crd, uint
 MH_API uint16_t kar_conti_set_node_da_output(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t channel,
                                              double Vout);
 MH_API uint16_t kar_conti_set_node_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
-                                                   double MaxVel, double MaxValue, double acc_offset,
-                                                   double dec_offset, double acc_time, double dec_time);
+                                                   double MaxVel, double MaxValue, double acc_offset, double dec_offset,
+                                                   double acc_time, double dec_time);
 MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
                                                    double* MaxVel, double* MaxValue, double* acc_offset,
                                                    double* dec_offset, double* acc_time, double* dec_time);
-MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id,
-                                                        uint16_t da_no, uint16_t delay_mode, double delay_value,
-                                                        double min_value, double max_value, double period);
+MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
+                                                        uint16_t delay_mode, double delay_value, double min_value,
+                                                        double max_value, double period);
 MH_API uint16_t kar_conti_ahead_node_da_follow_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
                                                        uint16_t ahead_mode, double ahead_value, double min_value,
                                                        double max_value, double period);
@@ -3294,8 +3271,8 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
 MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, double Min_Vel,
                                             double Max_vel, double Tacc, double Tdec, double Stop_Vel,
                                             uint16_t posi_mode, uint16_t mode, int32_t mark);
-MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc,
-                                     uint16_t dir, int32_t imark);
+MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc, uint16_t dir,
+                                     int32_t imark);
 MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
 MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
 MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, double TargetPos, double Min_Vel,
@@ -3303,10 +3280,10 @@ MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, d
                                                double pause_value, uint16_t posi_mode);
 MH_API uint16_t kar_conti_return_pausemode(uint16_t CardNo, uint16_t Crd, int32_t return_mode);
 /* AxisList holds AxisNum entries. point_data1, point_data2 and point_data3 hold point_num entries. */
-MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, uint16_t point_num, const double* point_data1,
-                                              const double* point_data2, const double* point_data3, double seg_value,
-                                              double calc_param, int32_t mark);
+MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              uint16_t point_num, const double* point_data1, const double* point_data2,
+                                              const double* point_data3, double seg_value, double calc_param,
+                                              int32_t mark);
 /* The library's curve for the points, without a card.
  * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries.
  * point_data1, point_data2 and point_data3 hold point_num entries. */
@@ -3348,8 +3325,7 @@ MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enabl
 /* filter is only logged (the getter gives 0.0), so filter passes NaN and infinities; 2 for a card
  * of more than 128 axes outside bus-axis mode. */
 MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
-MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
-                                double* filter);
+MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter);
 MH_API uint16_t kar_set_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t sd_logic, uint16_t sd_mode);
 MH_API uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
                                 uint16_t* sd_mode);
@@ -3425,8 +3401,7 @@ MH_API uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 /* The two distances (user units) of the coordinate system's path from its start; Index selects
  * the point. */
-MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2,
-                                          int32_t Index);
+MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index);
 /* Decelerating stop of a coordinate system (time in s, at least 1 ms; a time that is not finite
  * gives 2) and by distance in user units (not negative). */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
@@ -3534,15 +3509,14 @@ MH_API uint16_t kar_arc_move_test(uint16_t CardNo, const uint16_t* AxisList, con
  * counts extra turns, its sign ignored. 0, 2 for a null pointer or a non-finite value, 0xFFFF
  * for geometry that makes no arc. Outputs are written on success only.
  * start_pos holds 3 entries. target_pos holds 3 entries. cen_pos holds 3 entries. */
-MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos,
-                                               const double* cen_pos, uint16_t arc_dir, double circle,
-                                               double* ArcLength);
+MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos, const double* cen_pos,
+                                               uint16_t arc_dir, double circle, double* ArcLength);
 /* start_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arclength_radius(const double* start_pos, const double* target_pos, double arc_radius,
                                                uint16_t arc_dir, double circle, double* ArcLength);
 /* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
-MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos,
-                                               const double* target_pos, double circle, double* ArcLength);
+MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos, const double* target_pos,
+                                               double circle, double* ArcLength);
 /* The same with the start angle and the signed sweep, in degrees.
  * start_pos holds 3 entries. target_pos holds 3 entries. cen_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const double* target_pos,
@@ -3550,18 +3524,16 @@ MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const d
                                                 double* ArcLength, double* StartAngle, double* TotalAngle);
 /* start_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const double* target_pos, double arc_radius,
-                                                uint16_t arc_dir, double circle, double* ArcLength,
-                                                double* StartAngle, double* TotalAngle);
+                                                uint16_t arc_dir, double circle, double* ArcLength, double* StartAngle,
+                                                double* TotalAngle);
 /* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const double* mid_pos,
                                                 const double* target_pos, double circle, double* ArcLength,
                                                 double* StartAngle, double* TotalAngle);
 /* Centre of the circle through three points; 0xFFFF for a null pointer or points on a line.
  * p1 holds 3 entries. p2 holds 3 entries. p3 holds 3 entries. centre holds 3 entries. */
-MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3,
-                                               double* centre);
+MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3, double* centre);
 /* ==== end of curves computed on the host and arc calculators ==== */
-
 
 /* ==== encoder checks, drive signal sources and the return from a limit switch ==== */
 /* Checks the card runs against the encoder: the done state with the encoder position, the target
@@ -3574,16 +3546,16 @@ MH_API uint16_t kar_get_check_target_encoder(uint16_t CardNo, uint16_t axis, uin
                                              double* TargetError, double* TargetCheckTime_s);
 MH_API uint16_t kar_set_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t InpCheckEnable, double InpError,
                                           double InpCheckTime_s);
-MH_API uint16_t kar_get_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t* InpCheckEnable,
-                                          double* InpError, double* InpCheckTime_s);
+MH_API uint16_t kar_get_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t* InpCheckEnable, double* InpError,
+                                          double* InpCheckTime_s);
 MH_API uint16_t kar_set_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t enable, double error);
 MH_API uint16_t kar_get_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* error);
 /* The drive object entry (index, sub-index and, for INP, the bit) the card takes the axis's EZ
  * or INP signal from. Outputs may be null. */
 MH_API uint16_t kar_set_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
                                      uint16_t sub_index);
-MH_API uint16_t kar_get_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
-                                     uint16_t* index, uint16_t* sub_index);
+MH_API uint16_t kar_get_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index,
+                                     uint16_t* sub_index);
 MH_API uint16_t kar_set_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t index,
                                       uint16_t sub_index, uint16_t bit_index, uint16_t inp_validvalue,
                                       uint16_t connect_checkdone);
@@ -3603,8 +3575,8 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
-MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
-                                 uint16_t* mode, uint16_t* EZ_count);
+MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                                 uint16_t* EZ_count);
 /* The home input taken from a limit input: type 0 the negative, 1 the positive, 2 the axis's own
  * home input; any other type changes nothing and gives 0. */
 MH_API uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type);
@@ -3622,8 +3594,8 @@ MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* st
  * bus-axis mode such an axis is a bus axis the card does not count); the reader gives 2 for it. The
  * times read back cut to three decimals; a reply without all four values gives 18 and leaves the
  * outputs as they were. */
-MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,
-                                          double Tacc, double Tdec);
+MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
+                                          double Tdec);
 MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
                                           double* Tacc, double* Tdec);
 /* The homing objects of the axis's drive (search speeds and acceleration, whole numbers that fit
@@ -3656,11 +3628,10 @@ MH_API uint16_t kar_set_home_search_limit_unit(uint16_t CardNo, uint16_t axis, u
                                                double limit_length, double org_length, double ez_length);
 /* The drive object bit that ends the search. Every output of the reader is needed: at the first
  * null one it gives 2, the outputs before it filled. */
-MH_API uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode,
-                                        uint16_t index, uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
+MH_API uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                        uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
 MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
-                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
-                                        uint16_t* bit_logic);
+                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic);
 /* Home and EZ latches: the flag and value readers return the value (0 for a bad card number or a
  * failed read); the _unit readers give the position in units. The mode getters read logic, source
  * and enable before they write any: the first failed read is the status, the outputs as they
@@ -3673,8 +3644,7 @@ MH_API uint16_t kar_get_homelatch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_homelatch_flag(uint16_t CardNo, uint16_t axis);
 MH_API int32_t kar_get_homelatch_value(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
-MH_API uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
-                                     uint16_t source);
+MH_API uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source);
 MH_API uint16_t kar_get_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
                                      uint16_t* source);
 MH_API uint16_t kar_get_ezlatch_flag(uint16_t CardNo, uint16_t axis);
@@ -3692,10 +3662,9 @@ MH_API uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, doubl
  * line; 51 when the list stops meanwhile. Cards of the newer command set (not the newest
  * platform): 24.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
-MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
-                                              uint16_t posi_mode, int32_t mark);
+MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                              uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
  * command set 53 while the coordinate system's list still runs. A rect_mode other than 0 and 1
  * with a Count of 2 or more gives 2 before anything is sent. Not logged.
@@ -3766,17 +3735,14 @@ MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int
 MH_API uint16_t kar_rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool);
 MH_API uint16_t kar_rtcp_get_tool_length(uint16_t CardNo, uint16_t Crd, double* tool);
 MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, double rotate_speed, double rotate_acc);
-MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed,
-                                              double* rotate_acc);
+MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed, double* rotate_acc);
 /* offset holds 7 entries. */
 MH_API uint16_t kar_rtcp_set_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
                                               const double* offset);
 /* offset holds 7 entries. */
-MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
-                                              double* offset);
+MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index, double* offset);
 MH_API uint16_t kar_rtcp_set_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t workpiece_index);
-MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
-                                            uint16_t* workpiece_index);
+MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, uint16_t* workpiece_index);
 /* Joint positions to tool positions (the plain form writes no log line) and back.
  * joint_pos holds 5 entries.
  * out holds 5 entries. */
@@ -3824,8 +3790,8 @@ MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, c
  * dir holds 5 entries.
  * vector1 holds 3 entries.
  * vector2 holds 3 entries. */
-MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
-                                        const double* C, int32_t* dir, double* vector1, double* vector2);
+MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A, const double* C,
+                                        int32_t* dir, double* vector1, double* vector2);
 /* An RTCP parameter file (INI: "Overall", "AxisSet", "Point0" to "Point13"): equivalents, machine
  * type, enable, tool length, joint offsets, then the set-up from its points. A value missing,
  * not a number or too large for its integer gives 88. A bare name is read from the

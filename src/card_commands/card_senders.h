@@ -38,7 +38,7 @@ inline constexpr uint16_t kErrcodeUnknown = 0xFFFF;
 
 // ---- generic senders ----
 uint16_t card_send_id(CardContext* ctx, uint16_t id);
-uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint8_t value);
+uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint16_t value);
 uint16_t card_send_id_u16(CardContext* ctx, uint16_t id, uint16_t value);
 // i32 at 8, bytes 6-7 zero.
 uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value);
@@ -53,11 +53,11 @@ uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values
 
 // ---- generic queries: scalars (a null out-value is allowed) ----
 uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out);
-uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out);
+uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint16_t arg, uint8_t* out);
 uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out);
-uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out);
+uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out);
 uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out);
-uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out);
+uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out);
 // i32 at 8 (length 12), u16 reply.
 uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out);
 // u16 at 6, i32 from reply byte 16.
@@ -67,7 +67,7 @@ uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out);
 // ---- generic queries: counted i32 arrays (u32 count at 12, values from 16) ----
 // A count above `capacity` gives 2 and copies nothing; a reply shorter than its count states
 // gives 18 and copies nothing; `count` (optional) gets the count.
-uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
+uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
                                uint32_t* count);
 uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
                                 uint32_t* count);
@@ -99,7 +99,7 @@ uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* v
 // reply's end, and those four read as 0 (the reply buffer is cleared before every exchange and no
 // channel delivers bytes past the length word). A non-zero capacity above the available bytes
 // gives 100; `capacity` bytes are copied (the available ones for 0, 100 above kByteQueryDataMax).
-uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
+uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the
 // available bytes gives 100; the available bytes are copied from 12.
@@ -140,7 +140,7 @@ int32_t card_release_has_p_tag(CardContext* ctx);
 // ---- list commands chosen by the command-set rules (command_set.h) ----
 // The command ids the two list rules choose between; the list commands themselves are the
 // encoders' (card_commands/conti_control.h).
-uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer);
-uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list);
+uint16_t card_list_command(const CardContext& c, uint16_t crd, uint16_t older, uint16_t newer);
+uint16_t card_stop_list_command(const CardContext& c, uint16_t crd, uint16_t base, uint16_t list);
 
 }  // namespace mh::card

@@ -26,8 +26,8 @@ constexpr size_t kSoftFlagAt = 100, kPosModeAt = 102, kTrigKindAt = 104, kInStat
 constexpr size_t kTrigModeAt = 113, kInNumAt = 116, kTrigAxisNumAt = 118, kTrigAxesAt = 120, kInListAt = 126;
 constexpr size_t kTrigPosAt = 136, kBitnoAt = 160, kTimeAt = 164, kOnOffAt = 168, kAuxAt = 169;
 
-bool carries_axes(uint8_t kind) { return kind == 0 || kind == 4; }
-bool carries_wait(uint8_t kind) { return kind == 1 || kind == 2; }
+bool carries_axes(uint16_t kind) { return kind == 0 || kind == 4; }
+bool carries_wait(uint16_t kind) { return kind == 1 || kind == 2; }
 
 bool axis_arrays_given(const CmdBufEntry& e) {
     return e.axis_list && e.target_pos && e.softland_pos && e.softland_flag && e.softland_vel && e.softland_endvel &&
@@ -79,7 +79,7 @@ uint16_t CmdBuf_Open(CardContext* ctx, uint16_t group, uint16_t axis_num, const 
     return send_request(ctx, request);
 }
 
-uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint8_t group, uint16_t* first, uint16_t* count, uint16_t* values) {
+uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint16_t group, uint16_t* first, uint16_t* count, uint16_t* values) {
     if (first == nullptr || count == nullptr || values == nullptr) return kRefused;
     card::Request<> request(kCmdCmdBufGetGroupConfig, 8);
     request.u8(6, group);
@@ -106,7 +106,7 @@ uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint8_t group, uint16_t* first,
     return kCardOk;
 }
 
-uint16_t CmdBuf_GetGroupRunInfo(CardContext* ctx, uint8_t group, uint16_t* state, int32_t* value1, int32_t* value2,
+uint16_t CmdBuf_GetGroupRunInfo(CardContext* ctx, uint16_t group, uint16_t* state, int32_t* value1, int32_t* value2,
                                 uint16_t* byte1, uint16_t* byte2) {
     if (!state || !value1 || !value2 || !byte1 || !byte2) return kRefused;
     card::Request<> request(kCmdCmdBufGetGroupRunInfo, 8);
@@ -163,7 +163,7 @@ uint16_t CmdBuf_SetAxisProfileAcc(CardContext* ctx, const CmdBufProfile& p) {
 uint16_t CmdBuf_SetAxisProfileExt(CardContext* ctx, const CmdBufProfile& p) { return set_profile(ctx, kProfileExt, p); }
 
 uint16_t Axis_SetConflictConfig(CardContext* ctx, const uint16_t* axis_list, const uint16_t* depart_dir,
-                                double home_dist, double conflict_dist, uint8_t stop_mode) {
+                                double home_dist, double conflict_dist, uint16_t stop_mode) {
     if (axis_list == nullptr || depart_dir == nullptr) return card::kCardBadArgument;
     card::Request<> request(kCmdSetConflictConfig, 28);
     put_low_bytes(request, 6, axis_list, 2);

@@ -52,17 +52,18 @@ inline constexpr uint32_t kBufProfileExtAxes = 16;
 
 // 2015: length 10 + 2n; n of 0 or above 16 gives 18.
 uint16_t CmdBuf_Open(card::CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
-MH_CARD_SETTER(CmdBuf_Close, kCmdCmdBufClose, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(CmdBuf_Start, kCmdCmdBufStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(CmdBuf_Stop, kCmdCmdBufStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-MH_CARD_SETTER(CmdBuf_TempStop, kCmdCmdBufTempStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(CmdBuf_Close, kCmdCmdBufClose, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(CmdBuf_Start, kCmdCmdBufStart, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(CmdBuf_Stop, kCmdCmdBufStop, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1));
+MH_CARD_SETTER(CmdBuf_TempStop, kCmdCmdBufTempStop, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 // 2020: the group's first value and count; min(count, 12) values copied, `values` holds 12.
 // *count is the card's count. A reply short of the values to copy gives 18, nothing stored.
-uint16_t CmdBuf_GetGroupConfig(card::CardContext* ctx, uint8_t group, uint16_t* first, uint16_t* count,
+uint16_t CmdBuf_GetGroupConfig(card::CardContext* ctx, uint16_t group, uint16_t* first, uint16_t* count,
                                uint16_t* values);
 // 2021: (group) -> state, value1, value2, byte1, byte2; every output needed (else 18).
-uint16_t CmdBuf_GetGroupRunInfo(card::CardContext* ctx, uint8_t group, uint16_t* state, int32_t* value1,
+uint16_t CmdBuf_GetGroupRunInfo(card::CardContext* ctx, uint16_t group, uint16_t* state, int32_t* value1,
                                 int32_t* value2, uint16_t* byte1, uint16_t* byte2);
 MH_CARD_SETTER(CmdBuf_SetAllowError, kCmdCmdBufSetAllowError, 16, kStandard, (uint16_t, double), in(6, Wire::kU16, 0),
                in(8, Wire::kF64, 1));
@@ -93,8 +94,8 @@ inline constexpr uint16_t kBufTrigLowering = 9;
 struct CmdBufEntry {
     uint16_t group = 0;
     int32_t mark = 0;
-    uint8_t kind = 0;
-    uint8_t process_mode = 0;
+    uint16_t kind = 0;
+    uint16_t process_mode = 0;
     uint16_t axis_num = 0;
     const uint16_t* axis_list = nullptr;
     const double* target_pos = nullptr;
@@ -116,7 +117,7 @@ struct CmdBufEntry {
     int32_t time_value = 0;
     uint16_t bitno = 0;
     uint16_t on_off = 0;
-    uint8_t aux_byte = 0;
+    uint16_t aux_byte = 0;
 };
 // More than 2 axes, 5 inputs or 3 trigger axes, or a missing array the entry needs, gives 18.
 uint16_t CmdBuf_AddCmd(card::CardContext* ctx, const CmdBufEntry& e);
@@ -144,13 +145,13 @@ uint16_t CmdBuf_SetAxisProfileExt(card::CardContext* ctx, const CmdBufProfile& p
 // ---- single commands beside the buffer ----
 // (axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, extra, posi_mode)
 MH_CARD_SETTER(Conti_PmoveUnitPauseMode, kCmdContiPmoveUnitPauseMode, 64, kStandard,
-               (uint8_t, double, double, double, double, double, double, double, uint8_t), in(6, Wire::kU8, 0),
+               (uint16_t, double, double, double, double, double, double, double, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 8), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),
                in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
 // (axis_list[2], axis_depart_dir[2], home_dist, conflict_dist, stop_mode): the low bytes of the
 // 16-bit axes and directions travel; the reader widens them back.
 uint16_t Axis_SetConflictConfig(card::CardContext* ctx, const uint16_t* axis_list, const uint16_t* depart_dir,
-                                double home_dist, double conflict_dist, uint8_t stop_mode);
+                                double home_dist, double conflict_dist, uint16_t stop_mode);
 MH_CARD_QUERY(Axis_GetConflictConfigRow, kCmdGetConflictConfig, 8, kStandard, (),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3), out(16, Wire::kU8, 4),
@@ -159,16 +160,16 @@ MH_CARD_QUERY(Axis_GetConflictConfigRow, kCmdGetConflictConfig, 8, kStandard, ()
 uint16_t Axis_GetConflictConfig(card::CardContext* ctx, uint16_t* axis_list, uint16_t* depart_dir, double* home_dist,
                                 double* conflict_dist, uint16_t* stop_mode);
 // (Crd, axis, vel, acc, dir, imark)
-MH_CARD_SETTER(Conti_VmoveUnit, kCmdContiVmoveUnit, 36, kStandard, (uint8_t, uint8_t, double, double, uint8_t, int32_t),
-               in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(24, Wire::kF64, 2), in(16, Wire::kF64, 3),
-               in(32, Wire::kU8, 4), in(8, Wire::kI32, 5));
+MH_CARD_SETTER(Conti_VmoveUnit, kCmdContiVmoveUnit, 36, kStandard,
+               (uint16_t, uint16_t, double, double, uint16_t, int32_t), in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
+               in(24, Wire::kF64, 2), in(16, Wire::kF64, 3), in(32, Wire::kU8, 4), in(8, Wire::kI32, 5));
 // (Crd, axis, dec, imark)
-MH_CARD_SETTER(Conti_VmoveStop, kCmdContiVmoveStop, 24, kStandard, (uint8_t, uint8_t, double, int32_t),
+MH_CARD_SETTER(Conti_VmoveStop, kCmdContiVmoveStop, 24, kStandard, (uint16_t, uint16_t, double, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kF64, 2), in(8, Wire::kI32, 3));
-MH_CARD_SETTER(Conti_StopAxis, kCmdContiStopAxis, 24, kStandard, (uint8_t, uint8_t, double, int32_t),
+MH_CARD_SETTER(Conti_StopAxis, kCmdContiStopAxis, 24, kStandard, (uint16_t, uint16_t, double, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kF64, 2), in(8, Wire::kI32, 3));
 // 485, 8: +6 crd, +7 the return mode (its low byte): how the paused list takes up its path.
-MH_CARD_SETTER(Conti_ReturnPauseMode, kCmdContiReturnPauseMode, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Conti_ReturnPauseMode, kCmdContiReturnPauseMode, 8, kStandard, (uint16_t, int32_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

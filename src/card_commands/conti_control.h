@@ -31,29 +31,29 @@ MH_CARD_LAYOUT(Conti_ControlRow, kCmdContiStartExt, 8, kStandard, in(6, Wire::kU
 // 8: 6 u8 crd; reply 12 u8 (the done test, under the id the rule picks).
 MH_CARD_LAYOUT(Crd_CheckDoneRow, kCmdCrdCheckDoneExt, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
 // 8: 6 u8 crd; reply 12 u32.
-MH_CARD_QUERY(Conti_QueryCurrentMark, kCmdContiCurrentMark, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Conti_QueryCurrentMark, kCmdContiCurrentMark, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU32, 0));
-MH_CARD_QUERY(Conti_QueryProcessedRemainSpace, kCmdContiProcessedRemainSpace, 8, kStandard, (uint8_t), (uint32_t*),
+MH_CARD_QUERY(Conti_QueryProcessedRemainSpace, kCmdContiProcessedRemainSpace, 8, kStandard, (uint16_t), (uint32_t*),
               in(6, Wire::kU8, 0), out(12, Wire::kU32, 0));
-MH_CARD_QUERY(Crd_QueryVectorSpeed, kCmdCrdVectorSpeed, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Crd_QueryVectorSpeed, kCmdCrdVectorSpeed, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU32, 0));
 // 6: no parameter; reply 12 f32.
 MH_CARD_QUERY(Conti_QueryTotalLength, kCmdContiTotalLength, 6, kStandard, (), (double*), out(12, Wire::kF32, 0));
 
 // The control steps: the card's status.
-uint16_t Conti_StartList(card::CardContext* ctx, uint8_t crd);
-uint16_t Conti_PauseList(card::CardContext* ctx, uint8_t crd);
-uint16_t Conti_CloseList(card::CardContext* ctx, uint8_t crd);
-uint16_t Conti_DecelStopList(card::CardContext* ctx, uint8_t crd);
-uint16_t Conti_ImdStopList(card::CardContext* ctx, uint8_t crd);
+uint16_t Conti_StartList(card::CardContext* ctx, uint16_t crd);
+uint16_t Conti_PauseList(card::CardContext* ctx, uint16_t crd);
+uint16_t Conti_CloseList(card::CardContext* ctx, uint16_t crd);
+uint16_t Conti_DecelStopList(card::CardContext* ctx, uint16_t crd);
+uint16_t Conti_ImdStopList(card::CardContext* ctx, uint16_t crd);
 
 // The values themselves, 0 when the exchange fails.
-uint8_t Conti_RunState(card::CardContext* ctx, uint8_t crd);
-uint8_t Crd_CheckDone(card::CardContext* ctx, uint8_t crd);
-uint32_t Conti_RemainSpace(card::CardContext* ctx, uint8_t crd);
-uint32_t Conti_CurrentMark(card::CardContext* ctx, uint8_t crd);
-uint32_t Conti_ProcessedRemainSpace(card::CardContext* ctx, uint8_t crd);
-uint32_t Crd_VectorSpeed(card::CardContext* ctx, uint8_t crd);
+uint8_t Conti_RunState(card::CardContext* ctx, uint16_t crd);
+uint8_t Crd_CheckDone(card::CardContext* ctx, uint16_t crd);
+uint32_t Conti_RemainSpace(card::CardContext* ctx, uint16_t crd);
+uint32_t Conti_CurrentMark(card::CardContext* ctx, uint16_t crd);
+uint32_t Conti_ProcessedRemainSpace(card::CardContext* ctx, uint16_t crd);
+uint32_t Crd_VectorSpeed(card::CardContext* ctx, uint16_t crd);
 // The total length of the list of coordinate system 0; a null output gives 2.
 uint16_t Conti_TotalLength(card::CardContext* ctx, double* out);
 

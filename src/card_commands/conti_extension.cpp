@@ -11,7 +11,7 @@ bool fits_value_word(int32_t v) { return v >= -32768 && v <= 65535; }
 
 }  // namespace
 
-uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint8_t crd, int32_t address, uint16_t data_len, uint16_t mode,
+uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint16_t crd, int32_t address, uint16_t data_len, uint16_t mode,
                              uint16_t mode_val, int32_t value) {
     if (!fits_value_word(value)) return card::kCardBadArgument;
     const Value values[] = {Value(crd),  Value(address),  Value(data_len),
@@ -19,8 +19,8 @@ uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint8_t crd, int32_t addres
     return run_layout(ctx, Conti_SetRxPdoExtraRow_layout, values, {});
 }
 
-uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint8_t group, int32_t address, uint16_t data_len,
-                                        uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark) {
+uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint16_t group, int32_t address, uint16_t data_len,
+                                        uint16_t mode, uint16_t mode_val, int32_t value, int32_t mark) {
     if (!fits_value_word(value)) return card::kCardBadArgument;
     const Value values[] = {Value(group), Value(address),  Value(data_len),
                             Value(mode),  Value(mode_val), Value(static_cast<uint16_t>(value)),

@@ -44,7 +44,7 @@ MH_CARD_SETTER(Conti_PmoveExternUnit, kCmdContiPmoveExternUnit, 68, kStandard,
                in(44, Wire::kF64, 5), in(52, Wire::kF64, 6), in(60, Wire::kF64, 7));
 // 908, 20: 6 u8 crd, 8 node, 10 index, 12 u8 sub-index, 13 u8 value length, 16 i32 value.
 MH_CARD_SETTER(Conti_SetNodeOd, kCmdContiSetNodeOd, 20, kStandard,
-               (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU8, 3), in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
 // 909, 24: the group form carries sub-index and value length as words: 6 group, 8 node, 10
 // index, 12 sub-index, 14 value length, 16 i32 value, 20 i32 mark.
@@ -62,14 +62,14 @@ MH_CARD_LAYOUT(CmdBuf_AddTriggerSetRxPdoExtraRow, kCmdCmdBufAddTriggerSetRxPdoEx
                in(18, Wire::kU16, 5), in(22, Wire::kU16, 6));
 // The value field holds 16 bits: a value outside -32768..65535 gives 2 and nothing is sent,
 // instead of arriving cut.
-uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint8_t crd, int32_t address, uint16_t data_len, uint16_t mode,
+uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint16_t crd, int32_t address, uint16_t data_len, uint16_t mode,
                              uint16_t mode_val, int32_t value);
-uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint8_t group, int32_t address, uint16_t data_len,
-                                        uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark);
+uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint16_t group, int32_t address, uint16_t data_len,
+                                        uint16_t mode, uint16_t mode_val, int32_t value, int32_t mark);
 
 // 998, 8: 6 u8 group; reply 12 i32 free entries.
-MH_CARD_QUERY(CmdBuf_GetRemainSpace, kCmdCmdBufGetRemainSpace, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kI32, 0));
+MH_CARD_QUERY(CmdBuf_GetRemainSpace, kCmdCmdBufGetRemainSpace, 8, kStandard, (uint16_t), (int32_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0));
 // 999, 32: 6 axis, 8 enable, 12 f64 positive error, 20 f64 negative error, 28 retain.
 MH_CARD_SETTER(CmdBuf_SetFactorError, kCmdCmdBufSetFactorError, 32, kStandard,
                (uint16_t, uint16_t, double, double, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
@@ -84,7 +84,7 @@ MH_CARD_SETTER(Conti_AheadNodeDaFollowToStop, kCmdContiAheadNodeDaFollowToStop, 
                in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF64, 4),
                in(24, Wire::kF64, 5), in(32, Wire::kF64, 6), in(40, Wire::kF64, 7));
 // 229, 10: 6 table index, 8 u8 mode.
-MH_CARD_SETTER(Io_ClearIoAction, kCmdIoClearIoAction, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
+MH_CARD_SETTER(Io_ClearIoAction, kCmdIoClearIoAction, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
 
 // The appended analog input read: `command` from the caller, length 6 + 2n with the n channels

@@ -38,21 +38,21 @@ uint16_t action_wide(card::CardContext* ctx, uint16_t command, const ContiIoActi
 // ---- integer unit segments ----
 
 // The origin the values of a request are taken against: the list's when `relative`, else none.
-const double* origin_for(const card::CardContext* ctx, uint8_t crd, bool relative) {
+const double* origin_for(const card::CardContext* ctx, uint16_t crd, bool relative) {
     return relative ? ctx->m_dfContiOrigin[crd] : nullptr;
 }
 
 // The shared checks of the integer forms: a crd with an origin row, at most six slots, arrays
 // present when there are values.
-bool int_form_fits(uint8_t crd, uint16_t n, const double* a, const double* b = nullptr, bool needs_b = false) {
+bool int_form_fits(uint16_t crd, uint16_t n, const double* a, const double* b = nullptr, bool needs_b = false) {
     if (crd >= card::kMaxCrd || n > card::kContiSlots) return false;
     return n == 0 || (a != nullptr && (!needs_b || b != nullptr));
 }
 
 // A line in integer positions: the layout of 174, 196 and 244 (header fields, positions at 20).
 template <class Int>
-uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                  uint8_t d, const double* pos, Rounding rounding) {
+uint16_t line_int(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                  uint16_t d, const double* pos, Rounding rounding) {
     if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     Int values[card::kContiSlots];
@@ -65,7 +65,7 @@ uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t
 }
 
 // Ends and centres of the integer arcs and of 177: both vectors scaled the same way.
-bool scale_pair(const card::CardContext* ctx, uint8_t crd, bool relative, uint16_t n, uint8_t d, const double* first,
+bool scale_pair(const card::CardContext* ctx, uint16_t crd, bool relative, uint16_t n, uint16_t d, const double* first,
                 const double* second, int32_t* out_first, int32_t* out_second) {
     const double* origin = origin_for(ctx, crd, relative);
     const double scale = decimal_scale(d);
@@ -82,14 +82,15 @@ bool finite_values(const double* v, size_t n, bool f32) {
 }
 
 // Header of the axis-list lines (174, 813, 645, 59, 198): crd, posi_mode, n, axis bytes, mark.
-void line_head(card::PacketWriter& r, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes, int32_t mark) {
+void line_head(card::PacketWriter& r, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
+               int32_t mark) {
     r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(28, mark);
     for (uint16_t i = 0; i < n; ++i) r.u8(9 + i, static_cast<uint8_t>(axes[i]));
 }
 
 }  // namespace
 
-uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
+uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t posi_mode, uint16_t n,
                                 const uint16_t* axes, int32_t mark, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
@@ -149,28 +150,28 @@ uint16_t Conti_AddPwmActionWide(card::CardContext* ctx, const ContiIoAction& a) 
     return action_wide(ctx, kCmdContiPwmAction, a);
 }
 
-uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, uint32_t input, uint8_t on_off,
+uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint16_t crd, int32_t mark, uint32_t input, uint16_t on_off,
                             int32_t timeout_ms) {
     if (input > kNarrowBitMax) return kCardBadArgument;
     const Value values[] = {crd, mark, input, on_off, timeout_ms};
     return run_layout(ctx, Conti_AddWaitInputNarrow_layout, values, {});
 }
 
-uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
-                          const double* pos) {
+uint16_t Conti_AddLineInt(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                          uint16_t d, const double* pos) {
     return line_int<int32_t>(ctx, kCmdContiLineInt, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
 }
-uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
-                            const double* pos) {
+uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                            uint16_t d, const double* pos) {
     return line_int<int64_t>(ctx, kCmdContiLineInt64, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
 }
-uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t d, const double* pos) {
+uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             uint16_t d, const double* pos) {
     return line_int<int32_t>(ctx, kCmdContiLineFollow, crd, posi_mode, n, mark, d, pos, Rounding::kTruncated);
 }
 
-uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t extend_mode, double extend_value, uint8_t d, const double* pos) {
+uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             int32_t extend_mode, double extend_value, uint16_t d, const double* pos) {
     if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     const double scale = decimal_scale(d);
@@ -186,8 +187,8 @@ uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_m
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, int32_t mark, uint8_t posi_mode,
-                              uint16_t n, uint8_t d, const double* pos) {
+uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, int32_t mark, uint16_t posi_mode,
+                              uint16_t n, uint16_t d, const double* pos) {
     if (!int_form_fits(a.crd, n, pos) || a.bit > kNarrowBitMax) return kCardBadArgument;
     if (n == 0) return kCardOk;
     int32_t values[card::kContiSlots];
@@ -201,8 +202,8 @@ uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, in
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t d, const double* targets, const double* second) {
+uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             uint16_t d, const double* targets, const double* second) {
     if (!int_form_fits(crd, n, targets, second, true)) return kCardBadArgument;
     int32_t t[card::kContiSlots];
     int32_t s[card::kContiSlots];
@@ -214,8 +215,8 @@ uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_m
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, int32_t mark, uint8_t posi_flag,
-                                  uint8_t d, double extra, const double* ends, const double* centres) {
+uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t n, int32_t mark, uint16_t posi_flag,
+                                  uint16_t d, double extra, const double* ends, const double* centres) {
     if (!int_form_fits(crd, n, ends, centres, true)) return kCardBadArgument;
     int32_t e[card::kContiSlots];
     int32_t c[card::kContiSlots];
@@ -246,7 +247,7 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                            int32_t mark, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
@@ -256,25 +257,25 @@ uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mod
     for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), targets[i]);
     return send_checked(ctx, r);
 }
-uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
-                              int32_t mark, const double* targets) {
+uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const double* targets) {
     return Conti_AddLineUnitF64As(ctx, kCmdContiLineUnit, crd, posi_mode, n, axes, mark, targets);
 }
-uint16_t Conti_AddLineG0(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Conti_AddLineG0(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                          int32_t mark, const double* targets) {
     return Conti_AddLineUnitF64As(ctx, kCmdContiLineG0, crd, posi_mode, n, axes, mark, targets);
 }
-uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
+uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
                                 const uint16_t* axes, int32_t mark, const double* targets) {
     return Conti_AddLineUnitF64As(ctx, kCmdContiLineChangePos, crd, posi_mode, n, axes, mark, targets);
 }
-uint16_t Motion_MoveLine(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Motion_MoveLine(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                          int32_t mark, const double* targets) {
     return Conti_AddLineUnitF64As(ctx, kCmdMoveLine, crd, posi_mode, n, axes, mark, targets);
 }
 
-uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
-                              int32_t mark, const ContiSection& section, const double* targets) {
+uint16_t Conti_AddLineSection(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
     if (!finite_values(targets, n, false) || !section_fits(section)) return kCardBadArgument;
@@ -300,9 +301,9 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
 uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a) {
     return arc_f64(ctx, kCmdContiArcUnit, a, nullptr);
 }
-uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
-                                 const double* target, const double* middle, uint8_t arc_dir, double radius,
-                                 uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle) {
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                                 const double* target, const double* middle, uint16_t arc_dir, double radius,
+                                 uint16_t arc_kind, uint16_t posi_mode, int32_t mark, int32_t circle) {
     return Motion_MoveArcMulticoor(
         ctx, ContiArcUnit{crd, n, axes, mark, arc_kind, arc_dir, posi_mode, radius, circle, target, middle});
 }

@@ -73,12 +73,12 @@ inline constexpr bool mode_valid(uint16_t mode) { return mode <= 1; }
 
 // One output or PWM action as the list carries it. For action 7 the reverse field is the mask.
 struct ContiIoAction {
-    uint8_t crd;
-    uint8_t type;  // 0..7, see the list back-ends
-    uint32_t bit;  // output bit, PWM channel or compare output
-    uint8_t on_off;
-    uint8_t axis;
-    uint8_t source;   // position source of the precise output
+    uint16_t crd;
+    uint16_t type;  // 0..7, see the list back-ends
+    uint32_t bit;   // output bit, PWM channel or compare output
+    uint16_t on_off;
+    uint16_t axis;
+    uint16_t source;  // position source of the precise output
     int32_t reverse;  // reverse time in ms, or the IO mask of action 7
     double value;     // delay, ahead value or distance, sent as f32
 };
@@ -95,26 +95,26 @@ uint16_t Conti_AddPwmActionWide(card::CardContext* ctx, const ContiIoAction& a);
 // 586, length 40: 6 crd, 7 type, 8 i32 0, 12 u16 node, 16 i32 bit (mask of action 7), 20 on_off,
 // 24 f64 reverse time in s, 32 f64 value.
 MH_CARD_SETTER(Conti_AddNodeIoAction, kCmdContiNodeIoAction, 40, kStandard,
-               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-               in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4), in(24, Wire::kF64, 5),
-               in(32, Wire::kF64, 6));
+               (uint16_t, uint16_t, uint16_t, int32_t, uint16_t, double, double), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1), in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4),
+               in(24, Wire::kF64, 5), in(32, Wire::kF64, 6));
 // 585, length 40: 6 crd, 7 wait mode, 8 i32 0, 12 u16 node, 16 i32 input, 20 on_off, 24 f64
 // time-out in s, 32 f64 delay or ahead value.
 MH_CARD_SETTER(Conti_AddNodeWaitInput, kCmdContiNodeWaitInput, 40, kStandard,
-               (uint8_t, uint8_t, uint16_t, int32_t, uint8_t, double, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-               in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4), in(24, Wire::kF64, 5),
-               in(32, Wire::kF64, 6));
+               (uint16_t, uint16_t, uint16_t, int32_t, uint16_t, double, double), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1), in(12, Wire::kU16, 2), in(16, Wire::kI32, 3), in(20, Wire::kU8, 4),
+               in(24, Wire::kF64, 5), in(32, Wire::kF64, 6));
 
 // 173, length 20: 6 crd, 8 i32 mark, 12 u8 input, 13 on_off, 16 i32 time-out in ms. An input
 // above 255 gives 2.
 MH_CARD_LAYOUT(Conti_AddWaitInputNarrow, kCmdContiWaitInput, 20, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
                in(12, Wire::kU8, 2), in(13, Wire::kU8, 3), in(16, Wire::kI32, 4));
-uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, uint32_t input, uint8_t on_off,
+uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint16_t crd, int32_t mark, uint32_t input, uint16_t on_off,
                             int32_t timeout_ms);
 // 173, length 24: 6 crd, 8 i32 mark, 12 i32 input, 16 on_off, 20 i32 time-out in ms.
-MH_CARD_SETTER(Conti_AddWaitInputWide, kCmdContiWaitInput, 24, kStandard, (uint8_t, int32_t, int32_t, uint8_t, int32_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kU8, 3),
-               in(20, Wire::kI32, 4));
+MH_CARD_SETTER(Conti_AddWaitInputWide, kCmdContiWaitInput, 24, kStandard,
+               (uint16_t, int32_t, int32_t, uint16_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
+               in(12, Wire::kI32, 2), in(16, Wire::kU8, 3), in(20, Wire::kI32, 4));
 
 // 160, length 32: six i32 from 8: crd, input, on_off, time-out in ms, action on time-out, mark.
 MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard,
@@ -125,30 +125,30 @@ MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard
 // `pos` holds n values in slot order; crd is the mapped number.
 
 // 174, 20 + 4n: 6 crd, 7 posi_mode, 8 n, 12 i32 mark, 16 d, 20 i32[n] biased. n = 0 sends nothing.
-uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
-                          const double* pos);
+uint16_t Conti_AddLineInt(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                          uint16_t d, const double* pos);
 // 196, 20 + 8n: the same with i64 positions.
-uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark, uint8_t d,
-                            const double* pos);
+uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                            uint16_t d, const double* pos);
 // 278, 28 + 4n: 6 crd, 7 posi_mode, 8 n, 12 mark, 16 extend mode, 20 i32 extend value x scale
 // truncated, 24 d, 28 i32[n] biased. n = 0 sends nothing.
-uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t extend_mode, double extend_value, uint8_t d, const double* pos);
+uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             int32_t extend_mode, double extend_value, uint16_t d, const double* pos);
 // 244, 20 + 4n: as 174, truncated. n = 0 sends nothing.
-uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t d, const double* pos);
+uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             uint16_t d, const double* pos);
 // 279, 28 + 4n: 6 crd, 8 mark, the action at 7 and 12..23 as 172's narrow form, 24 posi_mode,
 // 25 n, 26 d, 28 i32[n] biased. n = 0 sends nothing; an action bit above 255 gives 2.
-uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& action, int32_t mark, uint8_t posi_mode,
-                              uint16_t n, uint8_t d, const double* pos);
+uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& action, int32_t mark, uint16_t posi_mode,
+                              uint16_t n, uint16_t d, const double* pos);
 // 177, 20 + 12n: 6 crd, 7 posi_mode, 8 n, 12 mark, 16 d, 20 i32[n] targets, then i32[n] second
 // values, both relative to the origin, truncated; the last 4n bytes reserved. Sent also with n 0.
-uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
-                             uint8_t d, const double* targets, const double* second);
+uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
+                             uint16_t d, const double* targets, const double* second);
 // 230, 20 + 12n: 6 crd, 7 n, 8 mark, 12 posi flag, 13 d, 16 i32 extra x scale truncated, 20
 // i32[n] ends, then i32[n] centres, relative to the origin, truncated. Sent also with n 0.
-uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, int32_t mark, uint8_t posi_flag,
-                                  uint8_t d, double extra, const double* ends, const double* centres);
+uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t n, int32_t mark, uint16_t posi_flag,
+                                  uint16_t d, double extra, const double* ends, const double* centres);
 
 // Arc types of 175.
 enum ContiArcType : uint8_t { kArcByCentre = 0, kArcThreePoints = 1, kArcByRadius = 2, kCircleByCentre = 4 };
@@ -158,13 +158,13 @@ inline constexpr uint8_t kArcByAngle = 3;
 inline constexpr uint8_t kCircleThreePoints = 7;
 
 struct ContiArcInt {
-    uint8_t crd;
+    uint16_t crd;
     uint16_t n;
     int32_t mark;
-    uint8_t arc_type;
-    uint8_t arc_dir;
-    uint8_t posi_mode;
-    uint8_t d;
+    uint16_t arc_type;
+    uint16_t arc_dir;
+    uint16_t posi_mode;
+    uint16_t d;
     double radius;  // x scale, truncated, no origin
     int32_t plane;  // 0 slots 0/1, 1 slots 0/2, 2 slots 1/2, 3 spatial
     int32_t turns;
@@ -180,44 +180,44 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a);
 // the f32 forms), else 2. The lines send nothing for n = 0; the arcs send.
 
 // 174, 36 + 4n: 6 crd, 7 posi_mode, 8 n, 9 u8[n] axes, 28 i32 mark, 36 f32[n].
-uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                            int32_t mark, const double* targets);
 // 174, 36 + 8n: f64 targets; 813 (rapid line), 645 (target changeable) and 59 (single move)
 // share the layout.
-uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
-                              int32_t mark, const double* targets);
-uint16_t Conti_AddLineG0(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const double* targets);
+uint16_t Conti_AddLineG0(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                          int32_t mark, const double* targets);
-uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
+uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
                                 const uint16_t* axes, int32_t mark, const double* targets);
-uint16_t Motion_MoveLine(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+uint16_t Motion_MoveLine(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                          int32_t mark, const double* targets);
 // The same f64 line layout under the id the caller names (the changeable single move, 644).
-uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
+uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t posi_mode, uint16_t n,
                                 const uint16_t* axes, int32_t mark, const double* targets);
 
 // The IO section of 198 and 199.
 struct ContiSection {
     double dist;
-    uint8_t bit;
-    uint8_t on_off;
-    uint8_t io_mode;
+    uint16_t bit;
+    uint16_t on_off;
+    uint16_t io_mode;
     int32_t reverse_ms;
     double time_dist_value;
 };
 // 198, 60 + 8n: 174's f64 layout up to +35, then 36 f64 dist, 44 bit, 45 on_off, 46 io mode,
 // 48 i32 reverse ms, 52 f64 value, 60 f64[n] targets.
-uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
-                              int32_t mark, const ContiSection& section, const double* targets);
+uint16_t Conti_AddLineSection(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets);
 
 struct ContiArcUnit {
-    uint8_t crd;
+    uint16_t crd;
     uint16_t n;
     const uint16_t* axes;
     int32_t mark;
-    uint8_t arc_type;
-    uint8_t arc_dir;
-    uint8_t posi_mode;
+    uint16_t arc_type;
+    uint16_t arc_dir;
+    uint16_t posi_mode;
     double radius;
     int32_t turns;
     const double* ends;     // n values
@@ -235,9 +235,9 @@ uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a);
 // 197, 48 + 16n: the single arc of a coordinate system in 175's f64 layout (targets at +48, then
 // the middle point's first min(n, 3) values); more than 16 axes give 2.
-uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
-                                 const double* target, const double* middle, uint8_t arc_dir, double radius,
-                                 uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle);
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                                 const double* target, const double* middle, uint16_t arc_dir, double radius,
+                                 uint16_t arc_kind, uint16_t posi_mode, int32_t mark, int32_t circle);
 // 199, 72 + 16n: 175's f64 layout up to +47, the section at 48..71, then ends and centre slots.
 uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section);
 

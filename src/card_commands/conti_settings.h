@@ -47,7 +47,7 @@ MH_CARD_QUERY(Conti_GetCoordinateParams, kCmdContiGetCoordinateParams, 8, kStand
               out(28, Wire::kF64, 2));
 // (crd, dec_angle, stop_angle, enable); the enable read back is one byte, widened.
 MH_CARD_SETTER(Conti_SetCornerAngleParam, kCmdContiSetCornerAngleParam, 28, kStandard,
-               (uint16_t, double, double, uint8_t), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
+               (uint16_t, double, double, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
                in(24, Wire::kU8, 3));
 MH_CARD_QUERY(Conti_GetCornerAngleParam, kCmdContiGetCornerAngleParam, 8, kStandard, (uint16_t),
               (double*, double*, uint8_t*), in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1),

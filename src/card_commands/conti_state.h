@@ -11,6 +11,6 @@ namespace mh::cardcmd {
 inline constexpr uint16_t kCmdContiClearCurrentMark = 589;
 
 // 589, 8: 6 u8 crd.
-MH_CARD_SETTER(Conti_ClearCurrentMark, kCmdContiClearCurrentMark, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Conti_ClearCurrentMark, kCmdContiClearCurrentMark, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 }  // namespace mh::cardcmd

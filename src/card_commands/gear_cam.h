@@ -68,18 +68,18 @@ inline constexpr uint16_t kCmdSyncMotionScale = 993;
 
 // (axis, two bytes, three i32)
 MH_CARD_SETTER(Gear_SetGearProfile, kCmdSetGearProfile, 28, kStandard,
-               (uint8_t, uint8_t, uint8_t, int32_t, int32_t, int32_t), in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
+               (uint16_t, uint16_t, uint16_t, int32_t, int32_t, int32_t), in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
                in(14, Wire::kU8, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kI32, 5));
 // The two bytes come back widened.
-MH_CARD_QUERY(Gear_GetGearProfile, kCmdGetGearProfile, 8, kStandard, (uint8_t),
+MH_CARD_QUERY(Gear_GetGearProfile, kCmdGetGearProfile, 8, kStandard, (uint16_t),
               (uint16_t*, uint16_t*, int32_t*, int32_t*, int32_t*), in(6, Wire::kU8, 0), out(13, Wire::kU8, 0),
               out(14, Wire::kU8, 1), out(16, Wire::kI32, 2), out(20, Wire::kI32, 3), out(24, Wire::kI32, 4));
 // (axis, enable, master_axis): byte form of the older command set, 16-bit axes of the newer.
-MH_CARD_SETTER(Gear_SetGearFollowProfile, kCmdSetGearFollow, 16, kStandard, (uint8_t, uint8_t, uint8_t),
+MH_CARD_SETTER(Gear_SetGearFollowProfile, kCmdSetGearFollow, 16, kStandard, (uint16_t, uint16_t, uint16_t),
                in(12, Wire::kU8, 2), in(13, Wire::kU8, 0), in(14, Wire::kU8, 1));
-MH_CARD_QUERY(Gear_GetGearFollowProfile, kCmdGetGearFollow, 16, kStandard, (uint8_t), (uint16_t*, uint16_t*),
+MH_CARD_QUERY(Gear_GetGearFollowProfile, kCmdGetGearFollow, 16, kStandard, (uint16_t), (uint16_t*, uint16_t*),
               in(13, Wire::kU8, 0), out(14, Wire::kU8, 0), out(12, Wire::kU8, 1));
-MH_CARD_SETTER(Gear_SetGearFollowProfileWide, kCmdSetGearFollow, 20, kStandard, (uint16_t, uint8_t, uint16_t),
+MH_CARD_SETTER(Gear_SetGearFollowProfileWide, kCmdSetGearFollow, 20, kStandard, (uint16_t, uint16_t, uint16_t),
                in(12, Wire::kU16, 2), in(14, Wire::kU16, 0), in(16, Wire::kU8, 1));
 MH_CARD_QUERY(Gear_GetGearFollowProfileWide, kCmdGetGearFollow, 20, kStandard, (uint16_t), (uint16_t*, uint16_t*),
               in(14, Wire::kU16, 0), out(16, Wire::kU8, 0), out(12, Wire::kU16, 1));
@@ -88,52 +88,53 @@ MH_CARD_QUERY(Gear_GetGearFollowProfileWide, kCmdGetGearFollow, 20, kStandard, (
 
 // (u8, key, u8, f64 x5, u8)
 MH_CARD_SETTER(Gear_GearIn, kCmdGearIn, 56, kStandard,
-               (uint8_t, uint8_t, uint8_t, double, double, double, double, double, uint8_t), in(6, Wire::kU8, 8),
+               (uint16_t, uint16_t, uint16_t, double, double, double, double, double, uint16_t), in(6, Wire::kU8, 8),
                in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(12, Wire::kF64, 3), in(20, Wire::kU8, 2),
                in(24, Wire::kF64, 4), in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7));
 // (key; the other eight of Gear_GearIn in its order)
-MH_CARD_QUERY(Gear_GetGearIn, kCmdGetGearIn, 8, kStandard, (uint8_t),
+MH_CARD_QUERY(Gear_GetGearIn, kCmdGetGearIn, 8, kStandard, (uint16_t),
               (uint8_t*, uint8_t*, double*, double*, double*, double*, double*, uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 7), out(13, Wire::kU8, 0), out(16, Wire::kF64, 2), out(24, Wire::kU8, 1),
               out(28, Wire::kF64, 3), out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6));
 MH_CARD_SETTER(Gear_UpdateGearScale, kCmdUpdateGearScale, 48, kStandard,
-               (uint8_t, double, double, double, double, double), in(6, Wire::kU8, 0), in(8, Wire::kF64, 1),
+               (uint16_t, double, double, double, double, double), in(6, Wire::kU8, 0), in(8, Wire::kF64, 1),
                in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5));
 // (u8, key, u8, f64 x9, u8)
 MH_CARD_SETTER(Gear_GearInPos, kCmdGearInPos, 84, kStandard,
-               (uint8_t, uint8_t, uint8_t, double, double, double, double, double, double, double, double, double,
-                uint8_t),
+               (uint16_t, uint16_t, uint16_t, double, double, double, double, double, double, double, double, double,
+                uint16_t),
                in(6, Wire::kU8, 12), in(7, Wire::kU8, 0), in(8, Wire::kU8, 1), in(9, Wire::kU8, 2),
                in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5), in(36, Wire::kF64, 6),
                in(44, Wire::kF64, 7), in(52, Wire::kF64, 8), in(60, Wire::kF64, 9), in(68, Wire::kF64, 10),
                in(76, Wire::kF64, 11));
-MH_CARD_QUERY(Gear_GetGearInPos, kCmdGetGearInPos, 8, kStandard, (uint8_t),
+MH_CARD_QUERY(Gear_GetGearInPos, kCmdGetGearInPos, 8, kStandard, (uint16_t),
               (uint8_t*, uint8_t*, double*, double*, double*, double*, double*, double*, double*, double*, double*,
                uint8_t*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 11), out(13, Wire::kU8, 0), out(14, Wire::kU8, 1),
               out(16, Wire::kF64, 2), out(24, Wire::kF64, 3), out(32, Wire::kF64, 4), out(40, Wire::kF64, 5),
               out(48, Wire::kF64, 6), out(56, Wire::kF64, 7), out(64, Wire::kF64, 8), out(72, Wire::kF64, 9),
               out(80, Wire::kF64, 10));
-MH_CARD_QUERY(Gear_GetInGearState, kCmdInGearState, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Gear_GetInGearState, kCmdInGearState, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
-MH_CARD_QUERY(Gear_GetGearAbortedState, kCmdGearAbortedState, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kU8, 0));
-MH_CARD_SETTER(Gear_GearOut, kCmdGearOut, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_QUERY(Gear_GetGearAbortedState, kCmdGearAbortedState, 8, kStandard, (uint16_t), (uint16_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
+MH_CARD_SETTER(Gear_GearOut, kCmdGearOut, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 // ---- multi-axis gear and combined axes (key: u16) ----
 
 // (key, u16, u8 x3, f64 x5, u8); bytes widen to u16 in the getters.
-#define MH_MC_GEAR_ROWS(set, get, set_id, get_id)                                                                    \
-    MH_CARD_SETTER(set, set_id, 56, kStandard,                                                                       \
-                   (uint16_t, uint16_t, uint8_t, uint8_t, uint8_t, double, double, double, double, double, uint8_t), \
-                   in(6, Wire::kU8, 10), in(7, Wire::kU8, 2), in(8, Wire::kU8, 3), in(9, Wire::kU8, 4),              \
-                   in(10, Wire::kU16, 1), in(12, Wire::kU16, 0), in(16, Wire::kF64, 5), in(24, Wire::kF64, 6),       \
-                   in(32, Wire::kF64, 7), in(40, Wire::kF64, 8), in(48, Wire::kF64, 9));                             \
-    MH_CARD_QUERY(                                                                                                   \
-        get, get_id, 8, kStandard, (uint16_t),                                                                       \
-        (uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*, double*, double*, double*, uint16_t*),        \
-        in(6, Wire::kU16, 0), out(12, Wire::kU8, 9), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                   \
-        out(15, Wire::kU8, 3), out(16, Wire::kU16, 0), out(20, Wire::kF64, 4), out(28, Wire::kF64, 5),               \
+#define MH_MC_GEAR_ROWS(set, get, set_id, get_id)                                                                   \
+    MH_CARD_SETTER(                                                                                                 \
+        set, set_id, 56, kStandard,                                                                                 \
+        (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double, double, double, double, uint16_t),       \
+        in(6, Wire::kU8, 10), in(7, Wire::kU8, 2), in(8, Wire::kU8, 3), in(9, Wire::kU8, 4), in(10, Wire::kU16, 1), \
+        in(12, Wire::kU16, 0), in(16, Wire::kF64, 5), in(24, Wire::kF64, 6), in(32, Wire::kF64, 7),                 \
+        in(40, Wire::kF64, 8), in(48, Wire::kF64, 9));                                                              \
+    MH_CARD_QUERY(                                                                                                  \
+        get, get_id, 8, kStandard, (uint16_t),                                                                      \
+        (uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*, double*, double*, double*, uint16_t*),       \
+        in(6, Wire::kU16, 0), out(12, Wire::kU8, 9), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),                  \
+        out(15, Wire::kU8, 3), out(16, Wire::kU16, 0), out(20, Wire::kF64, 4), out(28, Wire::kF64, 5),              \
         out(36, Wire::kF64, 6), out(44, Wire::kF64, 7), out(52, Wire::kF64, 8))
 
 MH_MC_GEAR_ROWS(Gear_McGearIn, Gear_GetMcGearIn, kCmdMcGearIn, kCmdGetMcGearIn);
@@ -157,14 +158,14 @@ MH_MC_GEAR_ROWS(Gear_McGearInPos, Gear_GetMcGearInPos, kCmdMcGearInPos, kCmdGetM
 
 MH_STATUS5_ROW(Gear_GetMcGearInStatus, kCmdMcGearInStatus);
 MH_STATUS6_ROW(Gear_GetMcGearInPosStatus, kCmdMcGearInPosStatus);
-MH_CARD_SETTER(Gear_McGearOut, kCmdMcGearOut, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
+MH_CARD_SETTER(Gear_McGearOut, kCmdMcGearOut, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
 MH_STATUS4_ROW(Gear_GetMcGearOutStatus, kCmdMcGearOutStatus, 16);
 
 // (key, u16, u16, u8 x5, f64 x7, u8)
 MH_CARD_SETTER(Gear_McCombineAxes, kCmdMcCombineAxes, 76, kStandard,
-               (uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, double, double, double,
-                double, double, double, double, uint8_t),
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double, double,
+                double, double, double, double, uint16_t),
                in(6, Wire::kU8, 15), in(7, Wire::kU8, 3), in(8, Wire::kU8, 4), in(9, Wire::kU8, 7),
                in(10, Wire::kU8, 5), in(11, Wire::kU8, 6), in(12, Wire::kU16, 1), in(14, Wire::kU16, 2),
                in(16, Wire::kU16, 0), in(20, Wire::kF64, 8), in(28, Wire::kF64, 9), in(36, Wire::kF64, 10),
@@ -195,8 +196,8 @@ MH_CARD_QUERY(Motion_GetMcPhasing, kCmdGetMcPhasing, 8, kStandard, (uint16_t),
 
 // (key, u16, u8, u8, u16, u8 x3, f64 x7, u8, u8, f64 x4, u8, u8)
 MH_CARD_SETTER(Cam_CamIn, kCmdCamIn, 112, kStandard,
-               (uint16_t, uint16_t, uint8_t, uint8_t, uint16_t, uint8_t, uint8_t, uint8_t, double, double, double,
-                double, double, double, double, uint8_t, uint8_t, double, double, double, double, uint8_t, uint8_t),
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double, double,
+                double, double, double, double, uint16_t, uint16_t, double, double, double, double, uint16_t, uint16_t),
                in(6, Wire::kU16, 4), in(8, Wire::kU16, 1), in(10, Wire::kU16, 0), in(12, Wire::kU8, 22),
                in(13, Wire::kU8, 21), in(14, Wire::kU8, 15), in(15, Wire::kU8, 16), in(16, Wire::kU8, 2),
                in(17, Wire::kU8, 3), in(18, Wire::kU8, 5), in(19, Wire::kU8, 6), in(20, Wire::kU8, 7),
@@ -216,7 +217,7 @@ MH_CARD_QUERY(Cam_GetCamIn, kCmdGetCamIn, 8, kStandard, (uint16_t),
               out(68, Wire::kF64, 11), out(76, Wire::kF64, 12), out(84, Wire::kF64, 13), out(92, Wire::kF64, 16),
               out(100, Wire::kF64, 17), out(108, Wire::kF64, 18), out(116, Wire::kF64, 19));
 MH_STATUS6_ROW(Cam_GetCamInStatus, kCmdCamInStatus);
-MH_CARD_SETTER(Cam_CamOut, kCmdCamOut, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1));
+MH_CARD_SETTER(Cam_CamOut, kCmdCamOut, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1));
 // The key travels in 8 bits (the firmware reads only its low byte).
 MH_STATUS4_ROW(Cam_GetCamOutStatus_, kCmdCamOutStatus, 16);
 inline uint16_t Cam_GetCamOutStatus(card::CardContext* ctx, uint16_t key, uint16_t* done, uint16_t* busy,
@@ -226,7 +227,7 @@ inline uint16_t Cam_GetCamOutStatus(card::CardContext* ctx, uint16_t key, uint16
 
 // Cam points: (execute, cam_table, cam_chg_point, cam_point_num) -> done, busy, error, error_id,
 // master_pos, slave_pos, slave_vel, slave_acc, slave_jerk, type.
-MH_CARD_QUERY(Cam_ReadPoint, kCmdCamReadPoint, 16, kStandard, (uint8_t, uint16_t, uint8_t, uint32_t),
+MH_CARD_QUERY(Cam_ReadPoint, kCmdCamReadPoint, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, double*, double*, double*, double*, double*, uint16_t*),
               in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3),
@@ -234,18 +235,18 @@ MH_CARD_QUERY(Cam_ReadPoint, kCmdCamReadPoint, 16, kStandard, (uint8_t, uint16_t
               out(52, Wire::kF64, 8), out(60, Wire::kU16, 9));
 // (execute, cam_table, cam_point_num, master_pos, slave_pos, slave_vel, slave_acc, slave_jerk, type)
 MH_CARD_QUERY(Cam_WritePoint, kCmdCamWritePoint, 60, kStandard,
-              (uint8_t, uint16_t, uint32_t, double, double, double, double, double, uint16_t),
+              (uint16_t, uint16_t, uint32_t, double, double, double, double, double, uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
               in(12, Wire::kU32, 2), in(16, Wire::kF64, 3), in(24, Wire::kF64, 4), in(32, Wire::kF64, 5),
               in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kU16, 8), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table) -> done, busy, error, error_id
-MH_CARD_QUERY(Cam_CamSet, kCmdCamSet, 10, kStandard, (uint8_t, uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
+MH_CARD_QUERY(Cam_CamSet, kCmdCamSet, 10, kStandard, (uint16_t, uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
               in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
               out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table, eight i32) -> done, busy, error, error_id, eight states
 MH_CARD_QUERY(Cam_ReadTappetStatus, kCmdCamTappetStatus, 44, kStandard,
-              (uint8_t, uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t),
+              (uint16_t, uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*,
                uint16_t*, uint16_t*, uint16_t*),
               in(6, Wire::kU16, 1), in(8, Wire::kU8, 0), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3),
@@ -255,23 +256,23 @@ MH_CARD_QUERY(Cam_ReadTappetStatus, kCmdCamTappetStatus, 44, kStandard,
               out(22, Wire::kU8, 6), out(23, Wire::kU8, 7), out(24, Wire::kU8, 8), out(25, Wire::kU8, 9),
               out(26, Wire::kU8, 10), out(27, Wire::kU8, 11));
 // (execute, cam_table, tappet) -> done, busy, error, error_id, value, two u16
-MH_CARD_QUERY(Cam_ReadTappetValue, kCmdCamTappetValue, 16, kStandard, (uint8_t, uint16_t, uint32_t),
+MH_CARD_QUERY(Cam_ReadTappetValue, kCmdCamTappetValue, 16, kStandard, (uint16_t, uint16_t, uint32_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 1),
               in(8, Wire::kU8, 0), in(12, Wire::kU32, 2), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
               out(14, Wire::kU8, 2), out(15, Wire::kU8, 5), out(16, Wire::kU8, 6), out(20, Wire::kI32, 3),
               out(24, Wire::kF64, 4));
 // (execute, cam_table, tappet, value, u8, u8) -> done, busy, error, error_id
 MH_CARD_QUERY(Cam_WriteTappetValue, kCmdCamWriteTappet, 24, kStandard,
-              (uint8_t, uint16_t, uint32_t, double, uint8_t, uint8_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
+              (uint16_t, uint16_t, uint32_t, double, uint16_t, uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
               in(6, Wire::kU16, 1), in(8, Wire::kU32, 2), in(12, Wire::kU8, 0), in(13, Wire::kU8, 4),
               in(14, Wire::kU8, 5), in(16, Wire::kF64, 3), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1),
               out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 // (execute, cam_table, value, u8, u8) -> done, busy, error, error_id, i32
-MH_CARD_QUERY(Cam_AddTappet, kCmdCamAddTappet, 20, kStandard, (uint8_t, uint16_t, double, uint8_t, uint8_t),
+MH_CARD_QUERY(Cam_AddTappet, kCmdCamAddTappet, 20, kStandard, (uint16_t, uint16_t, double, uint16_t, uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
               in(9, Wire::kU8, 3), in(10, Wire::kU8, 4), in(12, Wire::kF64, 2), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3), out(20, Wire::kI32, 4));
-MH_CARD_QUERY(Cam_DeleteTappet, kCmdCamDeleteTappet, 10, kStandard, (uint8_t, uint16_t),
+MH_CARD_QUERY(Cam_DeleteTappet, kCmdCamDeleteTappet, 10, kStandard, (uint16_t, uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU16, 1), in(8, Wire::kU8, 0),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3));
 
@@ -312,7 +313,7 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
 
 // (master, slave, follow_src_sel, master_type, scale_coe, dir_rev)
 MH_CARD_SETTER(Gear_SetSyncMotionConfig, kCmdSetSyncMotion, 24, kStandard,
-               (uint16_t, uint16_t, uint8_t, uint8_t, double, uint8_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU8, 5), in(11, Wire::kU8, 2), in(12, Wire::kU8, 3), in(16, Wire::kF64, 4));
 // (slave) -> master, follow_src_sel, master_type, scale_coe (as the card holds it), dir_rev
 MH_CARD_QUERY(Gear_GetSyncMotionConfig, kCmdGetSyncMotion, 8, kStandard, (uint16_t),
@@ -334,8 +335,8 @@ MH_CARD_SETTER(Motion_SplinePmove, kCmdSplinePmove, 104, kStandard,
                in(84, Wire::kF64, 12), in(92, Wire::kF64, 13), in(100, Wire::kU16, 14));
 
 // A gear move inside a list (245): the list's single-axis move layout (Conti_AddAxisMove).
-inline uint16_t Conti_AddGearMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,
-                                  int32_t posi_mode, uint8_t follow) {
+inline uint16_t Conti_AddGearMove(card::CardContext* ctx, int32_t mark, uint16_t crd, uint16_t axis, int32_t distance,
+                                  int32_t posi_mode, uint16_t follow) {
     return Conti_AxisMoveAs(ctx, kCmdContiGearMove, mark, crd, axis, distance, posi_mode, follow);
 }
 

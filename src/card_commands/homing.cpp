@@ -7,7 +7,7 @@
 
 namespace mh::cardcmd {
 
-uint16_t Home_GetProfileWords(card::CardContext* ctx, uint8_t axis, int32_t* words, uint32_t capacity) {
+uint16_t Home_GetProfileWords(card::CardContext* ctx, uint16_t axis, int32_t* words, uint32_t capacity) {
     int32_t got[kHomeProfileWordsF64] = {};
     if (words == nullptr || capacity > kHomeProfileWordsF64) return card::kCardBadArgument;
     uint32_t count = 0;

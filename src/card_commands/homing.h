@@ -25,7 +25,7 @@ inline constexpr uint32_t kHomeProfileWordsF32 = 4;
 // 372 with the axis as u8 at 6: the reply's words (a u32 count at 12, the words from 16) into
 // `words`, exactly `capacity` of them (at most 8): a count above it gives 2, a reply with fewer
 // words gives 18, and either copies nothing.
-uint16_t Home_GetProfileWords(card::CardContext* ctx, uint8_t axis, int32_t* words, uint32_t capacity);
+uint16_t Home_GetProfileWords(card::CardContext* ctx, uint16_t axis, int32_t* words, uint32_t capacity);
 
 // 371: (axis as i32 at 8, Low_Vel, High_Vel, Tacc, Tdec), f64 or f32.
 MH_CARD_SETTER(Home_SetProfileF64, kCmdSetHomeProfile, 44, kStandard, (int32_t, double, double, double, double),
@@ -36,10 +36,10 @@ MH_CARD_SETTER(Home_SetProfileF32, kCmdSetHomeProfile, 28, kStandard, (int32_t, 
                in(24, Wire::kF32, 4));
 
 // 373: (axis, enable, position); 374 answers the enable byte at 12 and the position at 13.
-MH_CARD_SETTER(Home_SetPosition, kCmdSetHomePosition, 16, kStandard, (uint8_t, uint8_t, double), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Home_SetPosition, kCmdSetHomePosition, 16, kStandard, (uint16_t, uint16_t, double), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
-MH_CARD_QUERY(Home_GetPosition, kCmdGetHomePosition, 8, kStandard, (uint8_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
-              out(12, Wire::kU8, 0), out(13, Wire::kF64, 1));
+MH_CARD_QUERY(Home_GetPosition, kCmdGetHomePosition, 8, kStandard, (uint16_t), (uint16_t*, double*),
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kF64, 1));
 
 // 642: (axis, enable, mode, index, sub_index, bit_index, bit_logic); 643 answers the six settings.
 MH_CARD_SETTER(Home_SetFinishMap, kCmdSetHomeFinishMap, 20, kStandard,

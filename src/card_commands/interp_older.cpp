@@ -21,7 +21,7 @@ void put_axes(card::PacketWriter& w, size_t off, const uint16_t* axes, size_t n)
     for (size_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(axes[i]));
 }
 
-uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, uint8_t crd, uint16_t n,
+uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, uint16_t crd, uint16_t n,
                    const uint16_t* axes) {
     if (n > max_axes || (n > 0 && axes == nullptr)) return kCardBadArgument;
     card::Request<> r(command, 9 + static_cast<size_t>(n));
@@ -32,7 +32,7 @@ uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, 
 
 }  // namespace
 
-uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint8_t crd, uint8_t relative, uint16_t n, uint8_t list_flag,
+uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag,
                               int32_t mark, const int32_t* values, const uint16_t* axes) {
     if (n == 0) return kCardOk;
     const size_t length = 19 + 5 * static_cast<size_t>(n);
@@ -44,8 +44,8 @@ uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint8_t crd, uint8_t relat
     return send_checked(ctx, r);
 }
 
-uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint8_t crd, uint8_t relative, uint16_t n,
-                                    uint8_t list_flag, uint8_t d, int32_t mark, const double* values,
+uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n,
+                                    uint16_t list_flag, uint16_t d, int32_t mark, const double* values,
                                     const uint16_t* axes) {
     if (n == 0) return kCardOk;
     const size_t length = 23 + 5 * static_cast<size_t>(n);
@@ -83,8 +83,9 @@ uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoo
     return send_checked(ctx, r);
 }
 
-uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir, uint16_t n,
-                                    const uint16_t* axes, const double* centres, const double* ends, uint8_t d) {
+uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t arc_dir,
+                                    uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
+                                    uint16_t d) {
     if (n > kArcNewAxesMax || (n > 0 && (axes == nullptr || centres == nullptr || ends == nullptr)))
         return kCardBadArgument;
     const double scale = decimal_scale(d);
@@ -101,17 +102,17 @@ uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_OpenList(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+uint16_t Conti_OpenList(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes) {
     return open_list(ctx, kCmdContiOpenList, kOpenListAxesMax, crd, n, axes);
 }
-uint16_t Conti_OpenListExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+uint16_t Conti_OpenListExtern(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes) {
     return open_list(ctx, kCmdContiOpenListExtern, kOpenListExternAxesMax, crd, n, axes);
 }
-uint16_t Conti_OpenListEx(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+uint16_t Conti_OpenListEx(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes) {
     return open_list(ctx, kCmdContiOpenListEx, kOpenListExternAxesMax, crd, n, axes);
 }
 
-uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state) {
+uint16_t Conti_QueryRunState(card::CardContext* ctx, uint16_t crd, uint8_t* state) {
     const Value values[] = {crd};
     const OutRef outs[] = {OutRef(state)};
     const uint16_t id = card::card_list_command(*ctx, crd, kCmdContiRunStateOlder, kCmdContiRunState);
@@ -122,7 +123,7 @@ uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state
 
 namespace mh::cardcmd {
 
-uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
+uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
                             double* positions) {
     constexpr double kMapScale = 100000.0;
     if (crd >= card::kMaxCrd || axis_num == nullptr || axis_list == nullptr || positions == nullptr)

@@ -302,7 +302,7 @@ uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
     return kCardOk;
 }
 
-uint16_t Conti_SetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, const DaFollowSpeed& f) {
+uint16_t Conti_SetDaFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t da_no, const DaFollowSpeed& f) {
     int16_t max_value = 0;
     int32_t w[5] = {};
     if (!follow_speed_words(f, &max_value, w)) return kCardBadArgument;
@@ -310,7 +310,7 @@ uint16_t Conti_SetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, co
     return run_layout(ctx, Conti_SetDaFollowSpeedRow_layout, args, {});
 }
 
-uint16_t Conti_GetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, DaFollowSpeed* f) {
+uint16_t Conti_GetDaFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t da_no, DaFollowSpeed* f) {
     if (f == nullptr) return kCardBadArgument;
     const Value args[] = {crd, da_no};
     const OutRef outs[] = {&f->max_value, &f->max_vel, &f->acc_offset, &f->dec_offset, &f->acc_time, &f->dec_time};

@@ -318,21 +318,21 @@ uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
 // pulses, or the bit pattern of an f32 distance), +24 i32 posi_mode, +28 u8 follow mode.
 MH_CARD_LAYOUT(Conti_AddAxisMoveRow, kCmdContiAxisMove, 32, kStandard, in(12, Wire::kI32, 0), in(16, Wire::kU8, 1),
                in(17, Wire::kU8, 2), in(20, Wire::kI32, 3), in(24, Wire::kI32, 4), in(28, Wire::kU8, 5));
-inline uint16_t Conti_AxisMoveAs(card::CardContext* ctx, uint16_t command, int32_t mark, uint8_t crd, uint8_t axis,
-                                 int32_t distance, int32_t posi_mode, uint8_t follow) {
+inline uint16_t Conti_AxisMoveAs(card::CardContext* ctx, uint16_t command, int32_t mark, uint16_t crd, uint16_t axis,
+                                 int32_t distance, int32_t posi_mode, uint16_t follow) {
     const Value args[] = {mark, crd, axis, distance, posi_mode, follow};
     return run_layout_as(ctx, Conti_AddAxisMoveRow_layout, command, args, {});
 }
-inline uint16_t Conti_AddAxisMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,
-                                  int32_t posi_mode, uint8_t follow) {
+inline uint16_t Conti_AddAxisMove(card::CardContext* ctx, int32_t mark, uint16_t crd, uint16_t axis, int32_t distance,
+                                  int32_t posi_mode, uint16_t follow) {
     return Conti_AxisMoveAs(ctx, kCmdContiAxisMove, mark, crd, axis, distance, posi_mode, follow);
 }
 
 // 521: the DA word (Io_DaOutputWord) of one channel.
-MH_CARD_SETTER(Conti_SetDaOutput, kCmdContiSetDaOutput, 16, kStandard, (uint8_t, uint8_t, uint16_t),
+MH_CARD_SETTER(Conti_SetDaOutput, kCmdContiSetDaOutput, 16, kStandard, (uint16_t, uint16_t, uint16_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(14, Wire::kU16, 2));
 // 531: +12 i32 mark, +16 crd, +17 channel, +18 enable.
-MH_CARD_SETTER(Conti_SetDaEnable, kCmdContiSetDaEnable, 20, kStandard, (int32_t, uint8_t, uint8_t, uint8_t),
+MH_CARD_SETTER(Conti_SetDaEnable, kCmdContiSetDaEnable, 20, kStandard, (int32_t, uint16_t, uint16_t, uint16_t),
                in(12, Wire::kI32, 0), in(16, Wire::kU8, 1), in(17, Wire::kU8, 2), in(18, Wire::kU8, 3));
 
 // A DA output that follows the list speed. Values go x 1000, truncated; the speed and the two
@@ -361,8 +361,8 @@ MH_CARD_LAYOUT(Conti_GetNodeDaFollowSpeedRow, kCmdContiGetNodeDaFollowSpeed, 40,
                out(20, Wire::kU32, 1, Conv::kDiv1000), out(24, Wire::kI32, 2, Conv::kDiv1000),
                out(28, Wire::kI32, 3, Conv::kDiv1000), out(32, Wire::kU32, 4, Conv::kDiv1000),
                out(36, Wire::kU32, 5, Conv::kDiv1000));
-uint16_t Conti_SetDaFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t da_no, const DaFollowSpeed& f);
-uint16_t Conti_GetDaFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t da_no, DaFollowSpeed* f);
+uint16_t Conti_SetDaFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t da_no, const DaFollowSpeed& f);
+uint16_t Conti_GetDaFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t da_no, DaFollowSpeed* f);
 uint16_t Conti_SetNodeDaFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t node_id, uint16_t da_no,
                                     const DaFollowSpeed& f);
 uint16_t Conti_GetNodeDaFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t node_id, uint16_t da_no,

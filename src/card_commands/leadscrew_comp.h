@@ -240,13 +240,13 @@ MH_CARD_QUERY(Axis_CheckPulseEncoderCountError, kCmdCountErrorCheck, 24, kStanda
 MH_CARD_QUERY(Axis_CheckPulseEncoderCountErrorUnit, kCmdCountErrorCheckUnit, 32, kStandard, (uint16_t),
               (uint16_t*, double*, double*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0), out(16, Wire::kF64, 1),
               out(24, Wire::kF64, 2));
-MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint8_t, uint8_t),
+MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint16_t, uint16_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 // The read declares 16 bytes and sends nothing after the header.
 MH_CARD_QUERY(Axis_GetCountErrorActionConfig, kCmdCountErrorActionGet, 16, kStandard, (), (uint8_t*, uint8_t*),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 // (crd as the card numbers it, the caller's last argument) -> two distances from thousandths.
-MH_CARD_QUERY(Motion_GetDistanceToStart, kCmdDistanceToStart, 28, kStandard, (uint8_t, int32_t), (double*, double*),
+MH_CARD_QUERY(Motion_GetDistanceToStart, kCmdDistanceToStart, 28, kStandard, (uint16_t, int32_t), (double*, double*),
               in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), out(20, Wire::kI32, 0, Conv::kDiv1000),
               out(24, Wire::kI32, 1, Conv::kDiv1000));
 

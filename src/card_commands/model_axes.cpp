@@ -6,7 +6,7 @@ namespace mh::cardcmd {
 
 using card::CardContext;
 
-uint16_t Axis_GetRunMode(CardContext* ctx, uint8_t axis, uint8_t* mode) {
+uint16_t Axis_GetRunMode(CardContext* ctx, uint16_t axis, uint8_t* mode) {
     return card::card_query_id_u8_u8(ctx, kCmdRunMode, axis, mode);
 }
 

@@ -15,7 +15,7 @@ inline constexpr uint16_t kCmdRunMode = 190;         // u8 axis at 6, u8 mode at
 inline constexpr uint32_t kPidAdjustStartValues = 5;
 inline constexpr uint32_t kPidAdjustModeWords = 3;
 
-uint16_t Axis_GetRunMode(card::CardContext* ctx, uint8_t axis, uint8_t* mode);
+uint16_t Axis_GetRunMode(card::CardContext* ctx, uint16_t axis, uint8_t* mode);
 // 146: value, axis, count, fifth, fourth as five i32 (the fourth and fifth values travel swapped).
 uint16_t Axis_PidAdjustStart(card::CardContext* ctx, int32_t value, int32_t axis, int32_t count, int32_t fourth,
                              int32_t fifth);

@@ -4,29 +4,33 @@
 
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
 using card::CardContext;
 
-uint16_t Crd_SetAxes(CardContext* ctx, uint8_t crd, uint16_t count, const uint16_t* axes) {
+uint16_t Crd_SetAxes(CardContext* ctx, uint16_t crd, uint16_t count, const uint16_t* axes) {
     if (count > card::kMaxAxes || (count > 0 && axes == nullptr)) return card::kCardBadArgument;
-    uint8_t block[2 + card::kMaxAxes] = {crd, static_cast<uint8_t>(count)};
-    for (uint16_t i = 0; i < count; ++i) block[2 + i] = static_cast<uint8_t>(axes[i]);
+    uint8_t block[2 + card::kMaxAxes] = {};
+    wire::ByteWriter w(block, sizeof block);
+    w.u8(0, crd).u8(1, count);
+    for (uint16_t i = 0; i < count; ++i) w.u8(2 + i, axes[i]);
+    if (!w.ok()) return card::kCardBadArgument;
     return card::card_send_id_bytes(ctx, kCmdSetCrd, block, 2u + count);
 }
 
-uint16_t Crd_GetAxes(CardContext* ctx, uint8_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available) {
+uint16_t Crd_GetAxes(CardContext* ctx, uint16_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available) {
     return card::card_query_id_u8_bytes(ctx, kCmdGetCrd, crd, reply, kGetCrdReplyBytes, available);
 }
 
-uint16_t Conti_CheckDoneCrd(CardContext* ctx, uint8_t crd, uint8_t* done) {
+uint16_t Conti_CheckDoneCrd(CardContext* ctx, uint16_t crd, uint8_t* done) {
     return card::card_query_id_u8_u8(ctx, kCmdContiCheckDoneCrd, crd, done);
 }
 
-uint16_t Conti_ResetListOlder(CardContext* ctx, uint8_t crd) { return card::card_send_id_u8(ctx, kCmdListReset, crd); }
+uint16_t Conti_ResetListOlder(CardContext* ctx, uint16_t crd) { return card::card_send_id_u8(ctx, kCmdListReset, crd); }
 
-uint16_t Conti_StopListOlder(CardContext* ctx, uint8_t crd, uint16_t stop_mode) {
+uint16_t Conti_StopListOlder(CardContext* ctx, uint16_t crd, uint16_t stop_mode) {
     return card::card_send_id_u8(ctx, stop_mode == 0 ? kCmdListStopDecel : kCmdListStopImmediate, crd);
 }
 
@@ -48,15 +52,17 @@ uint16_t Conti_SetProfileNarrow(CardContext* ctx, bool acc, uint16_t crd, const 
     return send_profile_words(ctx, acc, crd, values);
 }
 
-uint16_t Conti_GetProfileWords(CardContext* ctx, bool acc, uint8_t crd, int32_t* words, uint32_t capacity) {
+uint16_t Conti_GetProfileWords(CardContext* ctx, bool acc, uint16_t crd, int32_t* words, uint32_t capacity) {
     return card::card_query_id_u8_i32s(ctx, acc ? kCmdContiGetProfileAcc : kCmdContiGetProfile, crd, words, capacity,
                                        nullptr);
 }
 
-uint16_t Conti_SendPackStream(CardContext* ctx, uint8_t flag, const uint8_t* data, uint32_t length) {
+uint16_t Conti_SendPackStream(CardContext* ctx, uint16_t flag, const uint8_t* data, uint32_t length) {
     if (length > kContiStreamBytesMax || (length > 0 && data == nullptr)) return card::kCardBadArgument;
-    uint8_t block[3 + kContiStreamBytesMax] = {flag, static_cast<uint8_t>(length & 0xFF),
-                                               static_cast<uint8_t>(length >> 8)};
+    uint8_t block[3 + kContiStreamBytesMax] = {};
+    wire::ByteWriter w(block, sizeof block);
+    w.u8(0, flag).u16(1, length);  // the length (at most kContiStreamBytesMax) low byte first
+    if (!w.ok()) return card::kCardBadArgument;
     if (length > 0) std::memcpy(block + 3, data, length);
     return card::card_send_id_bytes(ctx, kCmdPackStream, block, 3 + length);
 }

@@ -28,20 +28,20 @@ inline constexpr uint32_t kContiStreamBytesMax = 1200;
 
 // 140: crd, count, then the low byte of each axis; more than 128 axes, or a null list with axes,
 // gives 2.
-uint16_t Crd_SetAxes(card::CardContext* ctx, uint8_t crd, uint16_t count, const uint16_t* axes);
-uint16_t Crd_GetAxes(card::CardContext* ctx, uint8_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available);
-uint16_t Conti_CheckDoneCrd(card::CardContext* ctx, uint8_t crd, uint8_t* done);
-uint16_t Conti_ResetListOlder(card::CardContext* ctx, uint8_t crd);
+uint16_t Crd_SetAxes(card::CardContext* ctx, uint16_t crd, uint16_t count, const uint16_t* axes);
+uint16_t Crd_GetAxes(card::CardContext* ctx, uint16_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available);
+uint16_t Conti_CheckDoneCrd(card::CardContext* ctx, uint16_t crd, uint8_t* done);
+uint16_t Conti_ResetListOlder(card::CardContext* ctx, uint16_t crd);
 // Stop mode 0 decelerates, any other stops at once.
-uint16_t Conti_StopListOlder(card::CardContext* ctx, uint8_t crd, uint16_t stop_mode);
+uint16_t Conti_StopListOlder(card::CardContext* ctx, uint16_t crd, uint16_t stop_mode);
 // 394 or 396 (`acc`): the crd as an i32 word, then the five values (start, maximum, the two ramp
 // values, stop) as f64 (wide) or f32, bit for bit as given.
 uint16_t Conti_SetProfileWide(card::CardContext* ctx, bool acc, uint16_t crd, const double (&values)[5]);
 uint16_t Conti_SetProfileNarrow(card::CardContext* ctx, bool acc, uint16_t crd, const float (&values)[5]);
 // 395 or 397 (`acc`): up to `capacity` i32 words of the profile.
-uint16_t Conti_GetProfileWords(card::CardContext* ctx, bool acc, uint8_t crd, int32_t* words, uint32_t capacity);
+uint16_t Conti_GetProfileWords(card::CardContext* ctx, bool acc, uint16_t crd, int32_t* words, uint32_t capacity);
 // 799: the flag, the u16 length, then the stream bytes; more than 1200 bytes, or no data with a
 // length, gives 2.
-uint16_t Conti_SendPackStream(card::CardContext* ctx, uint8_t flag, const uint8_t* data, uint32_t length);
+uint16_t Conti_SendPackStream(card::CardContext* ctx, uint16_t flag, const uint8_t* data, uint32_t length);
 
 }  // namespace mh::cardcmd

@@ -40,14 +40,14 @@ bool scaled_i32(double v, double scale, int32_t* out) {
 
 }  // namespace
 
-uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value) {
+uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value) {
     const bool newer_set = card::card_newer_by_type_or_info(*ctx);
     if (!newer_set && !fits_i32(value)) return kCardBadArgument;
     const Value args[] = {axis, value};
     return run_layout(ctx, newer_set ? newer : older, args, {});
 }
 
-uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint8_t axis, int32_t multiplier) {
+uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint16_t axis, int32_t multiplier) {
     const int64_t magnitude = multiplier < 0 ? -int64_t{multiplier} : multiplier;
     if (magnitude > std::numeric_limits<uint16_t>::max()) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelInmode, 10);
@@ -56,7 +56,7 @@ uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint8_t axis, int32_t multi
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint8_t axis, double multiplier) {
+uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint16_t axis, double multiplier) {
     int32_t thousandths = 0;
     if (!scaled_i32(std::fabs(multiplier), 1000.0, &thousandths)) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelInmodeDecimals, 12);
@@ -65,7 +65,7 @@ uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint8_t axis, doubl
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes) {
+uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint16_t selection, uint32_t n, const uint16_t* axes) {
     if (n > kListCountMax || (n != 0 && axes == nullptr)) return kCardBadArgument;
     for (uint32_t i = 0; i < n; ++i)
         if (axes[i] > std::numeric_limits<uint8_t>::max()) return kCardBadArgument;
@@ -76,7 +76,7 @@ uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint32
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
+uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint16_t selection, uint16_t* count, uint16_t* axes,
                                      uint32_t capacity) {
     constexpr size_t kAxesAt = 13;
     if (count == nullptr || (capacity != 0 && axes == nullptr)) return kCardBadArgument;
@@ -87,7 +87,7 @@ uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16
     if (status != kCardOk) return status;
     struct Got {
         uint8_t n;
-        std::array<uint8_t, kListCountMax> axes;
+        std::array<uint16_t, kListCountMax> axes;
     };
     // The axes the count names must all be there.
     const auto [read, v] = card::decode(reply, [](const card::Fields& r) {
@@ -105,7 +105,7 @@ uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16
     return kCardOk;
 }
 
-uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint16_t start, uint16_t selector, uint32_t n,
                                       const double* ratios) {
     if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelRatioList, 4 * (n + 3));
@@ -119,7 +119,7 @@ uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t s
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n, double* ratios) {
+uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint16_t start, uint16_t selector, uint32_t n, double* ratios) {
     if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdGetHandwheelRatioList, 16);
     request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));

@@ -40,24 +40,24 @@ inline constexpr uint16_t kCmdChangeSpeedAcc = 834;
 
 // ---- start, stop and done of one axis: u8 axis at 6, length 8 ----
 
-MH_CARD_QUERY(Motion_QueryCheckDone, kCmdCheckDone, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Motion_QueryCheckDone, kCmdCheckDone, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
 // The axis's done flag; 0 when the exchange fails or the reply is short.
-inline uint8_t Motion_CheckDone(card::CardContext* ctx, uint8_t axis) {
+inline uint8_t Motion_CheckDone(card::CardContext* ctx, uint16_t axis) {
     uint8_t done = 0;
     return Motion_QueryCheckDone(ctx, axis, &done) == card::kCardOk ? done : 0;
 }
-MH_CARD_SETTER(Motion_DecelStop, kCmdDecelStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_ImdStop, kCmdImdStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_DecelStop, kCmdDecelStop, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_ImdStop, kCmdImdStop, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 // Axis 255 stops every axis at once.
 inline constexpr uint8_t kEveryAxis = 255;
 inline uint16_t Motion_EmgStop(card::CardContext* ctx) { return Motion_ImdStop(ctx, kEveryAxis); }
-MH_CARD_SETTER(Motion_PmovePrepare, kCmdPmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_PmoveStart, kCmdPmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_VmovePrepare, kCmdVmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_VmoveStart, kCmdVmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmovePrepare, kCmdPmovePrepare, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveStart, kCmdPmoveStart, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmovePrepare, kCmdVmovePrepare, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmoveStart, kCmdVmoveStart, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 // Starts the home search of the axis.
-MH_CARD_SETTER(card_send_home_move, kCmdHomeMove, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(card_send_home_move, kCmdHomeMove, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 // ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
 // Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.
@@ -73,24 +73,24 @@ MH_TWO_FORM_ROWS(Motion_SetAbsoluteTarget, kCmdSetAbsoluteTarget);
 MH_TWO_FORM_ROWS(Motion_UpdateTarget, kCmdUpdateTarget);
 
 // Sends `value` through the form the card takes.
-uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value);
+uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value);
 
-inline uint16_t Motion_PmoveRelative(card::CardContext* ctx, uint8_t axis, int64_t value) {
+inline uint16_t Motion_PmoveRelative(card::CardContext* ctx, uint16_t axis, int64_t value) {
     return send_two_form(ctx, Motion_PmoveRelativeOlder_layout, Motion_PmoveRelativeNewer_layout, axis, value);
 }
-inline uint16_t Motion_SetAbsoluteTarget(card::CardContext* ctx, uint8_t axis, int64_t value) {
+inline uint16_t Motion_SetAbsoluteTarget(card::CardContext* ctx, uint16_t axis, int64_t value) {
     return send_two_form(ctx, Motion_SetAbsoluteTargetOlder_layout, Motion_SetAbsoluteTargetNewer_layout, axis, value);
 }
-inline uint16_t Motion_UpdateTarget(card::CardContext* ctx, uint8_t axis, int64_t value) {
+inline uint16_t Motion_UpdateTarget(card::CardContext* ctx, uint16_t axis, int64_t value) {
     return send_two_form(ctx, Motion_UpdateTargetOlder_layout, Motion_UpdateTargetNewer_layout, axis, value);
 }
 
 // ---- point moves in thousandths of a unit (the 0x7339 platform sends these ids as 8-byte values) ----
 
-MH_CARD_SETTER(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, (uint8_t, int64_t), in(8, Wire::kI64, 1),
-               in(16, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, (uint8_t, int64_t), in(8, Wire::kI64, 1),
-               in(16, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, (uint16_t, int64_t),
+               in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, (uint16_t, int64_t),
+               in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
 
 // ---- the model back-ends' moves on the 0x7339 platform: the 8-byte value layout (values64.h) ----
 // (axis as u16 at 6, the f64 values from 8 as the caller gives them).
@@ -139,20 +139,20 @@ inline uint16_t Motion_ResetTargetNew(card::CardContext* ctx, uint16_t axis, dou
 
 // ---- velocity moves: direction 1 positive, 0 negative ----
 
-MH_CARD_SETTER(Motion_Vmove, kCmdVmove, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-MH_CARD_SETTER(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_Vmove, kCmdVmove, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CARD_SETTER(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 
 // ---- target update with a mid point: (axis, mid, aim, speed x 1000), integers as the caller made them ----
 
-MH_CARD_SETTER(Motion_UpdateTargetExtern, 262, 20, kStandard, (uint8_t, int32_t, int32_t, int32_t), in(6, Wire::kU8, 0),
-               in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
+MH_CARD_SETTER(Motion_UpdateTargetExtern, 262, 20, kStandard, (uint16_t, int32_t, int32_t, int32_t),
+               in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
 
 // ---- extended point moves ----
 // 36 bytes (older command set, the caller converts): (axis, seven i32, posi_mode).
 #define MH_EXT36_ROW(name, id)                                                                                        \
     MH_CARD_SETTER(                                                                                                   \
-        name, id, 36, kStandard, (uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t),   \
+        name, id, 36, kStandard, (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t), \
         in(6, Wire::kU8, 0), in(7, Wire::kU8, 8), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), \
         in(20, Wire::kI32, 4), in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7))
 
@@ -163,10 +163,10 @@ MH_EXT36_ROW(Motion_TPmoveExternLegacy, 257);
 MH_EXT36_ROW(Motion_TPmoveExternAccLegacy, 830);
 
 // 64 bytes: (axis, seven f64 as the caller gives them, posi_mode).
-#define MH_EXT64_ROW(name, id)                                                                                      \
-    MH_CARD_SETTER(name, id, 64, kStandard,                                                                         \
-                   (uint8_t, double, double, double, double, double, double, double, uint8_t), in(6, Wire::kU8, 0), \
-                   in(7, Wire::kU8, 8), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),         \
+#define MH_EXT64_ROW(name, id)                                                                                        \
+    MH_CARD_SETTER(name, id, 64, kStandard,                                                                           \
+                   (uint16_t, double, double, double, double, double, double, double, uint16_t), in(6, Wire::kU8, 0), \
+                   in(7, Wire::kU8, 8), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),           \
                    in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7))
 
 // 448: distance, start, maximum, stop speed, acceleration time, deceleration time, S-curve.
@@ -183,19 +183,20 @@ MH_EXT64_ROW(Motion_TPmoveExternUnitEx, 671);
 // first maximum, first stop, delay ms, second maximum, second stop (speeds x 1000 as i32),
 // acceleration time, deceleration time, posi_mode).
 MH_CARD_SETTER(Motion_TPmoveExternSoftLegacy, 265, 56, kStandard,
-               (uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double, double,
-                uint8_t),
+               (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double, double,
+                uint16_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2),
                in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kI32, 5), in(28, Wire::kI32, 6),
                in(32, Wire::kI32, 7), in(36, Wire::kI32, 8), in(40, Wire::kF64, 9), in(48, Wire::kF64, 10));
 
 // The 88-byte form: the same fields as f64 (the delay too), under four ids.
 #define MH_SOFT88_ROW(name, id)                                                                                        \
-    MH_CARD_SETTER(name, id, 88, kStandard,                                                                            \
-                   (uint8_t, double, double, double, double, double, double, double, double, double, double, uint8_t), \
-                   in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),             \
-                   in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6),         \
-                   in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kF64, 9), in(80, Wire::kF64, 10))
+    MH_CARD_SETTER(                                                                                                    \
+        name, id, 88, kStandard,                                                                                       \
+        (uint16_t, double, double, double, double, double, double, double, double, double, double, uint16_t),          \
+        in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), \
+        in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7),                    \
+        in(64, Wire::kF64, 8), in(72, Wire::kF64, 9), in(80, Wire::kF64, 10))
 
 MH_SOFT88_ROW(Motion_TPmoveExternSoft, 265);
 MH_SOFT88_ROW(Motion_TPmoveExternSoftUnit, 269);
@@ -206,37 +207,37 @@ MH_SOFT88_ROW(Motion_TPmoveExternSoftUnitAcc, 831);
 // Values that do not fit their wire field give 2 and nothing is sent.
 
 // 40: the multiplier's magnitude as u16 with a sign flag.
-uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint8_t axis, int32_t multiplier);
-MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint8_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
+uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint16_t axis, int32_t multiplier);
+MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint16_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU16, 0), out(14, Wire::kU8, 1));
 
 // 253: the magnitude x 1000 truncated, as i32, with a sign flag.
-uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint8_t axis, double multiplier);
+uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint16_t axis, double multiplier);
 // 254: the multiplier (i32 / 1000) and the sign flag.
-MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint8_t), (double*, uint8_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint16_t), (double*, uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
-uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
+uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint16_t selection, uint32_t n, const uint16_t* axes);
 // 355: the read is capped at the capacity: min(count, capacity) axes are copied and *count gets
 // that number; the card's own count is written to the diagnostic log. A reply short of the axes
 // it counts gives 18 and writes nothing.
-uint16_t Motion_GetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
+uint16_t Motion_GetHandwheelAxisList(card::CardContext* ctx, uint16_t selection, uint16_t* count, uint16_t* axes,
                                      uint32_t capacity);
 // 356: ratios x 100 truncated to i32; length 4 (n + 3).
-uint16_t Motion_SetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+uint16_t Motion_SetHandwheelRatioList(card::CardContext* ctx, uint16_t start, uint16_t selector, uint32_t n,
                                       const double* ratios);
 // 357: n ratios (i32 / 100). A reply too short for n gives 18 and writes nothing.
-uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint16_t start, uint16_t selector, uint32_t n,
                                       double* ratios);
 
 // 358 and 364 declare length 25 although they define only bytes 6 to 8.
-MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Motion_GetHandwheelMode, 359, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1));
 
-MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1));
@@ -244,12 +245,12 @@ MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_
 // 364: +6 the second value, +7 1, +8 the first.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, 364, 25, kStandard, in(6, Wire::kU8, 1), in(7, Wire::kU8, 2),
                in(8, Wire::kU8, 0));
-inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint8_t first, uint8_t second) {
+inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint16_t first, uint16_t second) {
     constexpr uint8_t kSelected = 1;
     const Value args[] = {first, second, kSelected};
     return run_layout(ctx, Motion_SetHandwheelEncodeInmodeRow_layout, args, {});
 }
-MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint8_t), (uint8_t*, uint8_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint16_t), (uint8_t*, uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

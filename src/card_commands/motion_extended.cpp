@@ -38,8 +38,8 @@ constexpr uint16_t kArcReplyValuesAt = 12;
 constexpr ArcZoneForm kArcZone{280, 281, 32, false, 20, 24, 24, 28};
 constexpr ArcZoneForm kArcZoneUnit{282, 283, 48, true, 32, 40, 36, 44};
 
-uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint8_t axis_num, const uint16_t* axis_list,
-                      const double* values, double radius, uint8_t source, uint8_t stop_mode) {
+uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t axis_num, const uint16_t* axis_list,
+                      const double* values, double radius, uint16_t source, uint16_t stop_mode) {
     const uint32_t n = std::min<uint32_t>(axis_num, kArcZoneAxesMax);
     if (n != 0 && (axis_list == nullptr || values == nullptr)) return kCardBadArgument;
     card::Request<> request(f.set_id, f.length);
@@ -162,7 +162,7 @@ uint16_t Motion_MMoveAddLineSegMulti(CardContext* ctx, uint16_t group, uint16_t 
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_SetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t mode, double value) {
+uint16_t Motion_SetHomeShiftParam(CardContext* ctx, uint16_t axis, uint16_t mode, double value) {
     const Value values[] = {cardcmd::param::kHomeShift, axis, mode, value};
     return run_param_form_set(ctx, Motion_HomeShiftSetRow_layout, values);
 }

@@ -101,17 +101,17 @@ MH_CARD_QUERY(Motion_GetPtSoftLandArriveFlag, 963, 10, kStandard, (uint16_t), (u
 // ---- extended point-move triggers ----
 // 276: (axis, Curr_Vel, Taccdec, pin_num, trig_mode).
 MH_CARD_SETTER(Motion_ChangeSpeedExtend, kCmdChangeSpeedExtend, 32, kStandard,
-               (uint8_t, double, double, uint8_t, uint8_t), in(12, Wire::kU8, 0), in(16, Wire::kF64, 1),
+               (uint16_t, double, double, uint16_t, uint16_t), in(12, Wire::kU8, 0), in(16, Wire::kF64, 1),
                in(24, Wire::kF64, 2), in(13, Wire::kU8, 3), in(14, Wire::kU8, 4));
 // 295: (axis, tar_rel_pos, tar_vel, trig_mode, source).
 MH_CARD_SETTER(Motion_SetPmoveChangePosSpeed, kCmdSetPmoveChangePosSpeed, 28, kStandard,
-               (uint8_t, double, double, uint8_t, uint8_t), in(6, Wire::kU8, 0), in(12, Wire::kF64, 1),
+               (uint16_t, double, double, uint16_t, uint16_t), in(6, Wire::kU8, 0), in(12, Wire::kF64, 1),
                in(20, Wire::kF64, 2), in(8, Wire::kU8, 3), in(7, Wire::kU8, 4));
 // 296: (axis) -> (tar_rel_pos, tar_vel, trig_mode, source).
 MH_CARD_QUERY(Motion_GetPmoveChangePosSpeed, kCmdGetPmoveChangePosSpeed, 8, kStandard, (uint16_t),
               (double*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 0), out(16, Wire::kF64, 0),
               out(24, Wire::kF64, 1), out(13, Wire::kU8, 2), out(14, Wire::kU8, 3));
-MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint8_t), (double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));
 
 // ---- arc zones: up to three axes ----
@@ -129,9 +129,9 @@ uint16_t Safety_GetArcZoneLimitUnit(card::CardContext* ctx, uint16_t* axis_num, 
                                     double* radius, uint16_t* source, uint16_t* stop_mode);
 
 // ---- EL return: (axis, enable, deviation) ----
-MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint8_t, uint8_t, double), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint16_t, uint16_t, double), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
-MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint8_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint16_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
               out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
 
 // ---- two-axis collision guard: (crd, first pair, second pair, stop_mode, home_dist, conflict_dist) ----
@@ -155,7 +155,7 @@ MH_CARD_QUERY(Safety_GetWatchdogOutportMaskEnable, 977, 16, kStandard, (int32_t)
               out(16, Wire::kI32, 0));
 
 // ---- logic analyzer: (channel, SampleFre, SampleDepth, SampleMode) ----
-MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint8_t, int32_t, int32_t, uint8_t),
+MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint16_t, int32_t, int32_t, uint16_t),
                in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
 
 // ---- list follow parameters: (crd, Follow_type, Master, Slave) ----
@@ -248,7 +248,7 @@ MH_CARD_LAYOUT(Motion_HomeShiftSetRow, 0, 20, kStandard, in(6, Wire::kU16, 0), i
                in(12, Wire::kU8, 2), in(16, Wire::kF32, 3));
 MH_CARD_LAYOUT(Motion_HomeShiftGetRow, 1, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                out(16, Wire::kU8, 0), out(20, Wire::kF32, 1));
-uint16_t Motion_SetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint8_t mode, double value);
+uint16_t Motion_SetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint16_t mode, double value);
 uint16_t Motion_GetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint8_t* mode, double* value);
 
 }  // namespace mh::cardcmd

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/convert.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -86,11 +88,10 @@ uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16
     return v.take < v.count ? card::kCardBufferTooSmall : kCardOk;
 }
 
-uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint8_t crd, uint8_t n, const uint8_t* axes,
-                      const double* target, const double* centre, double a_len, double b_len, uint8_t dir,
-                      uint8_t pos_mode, const int32_t* mark) {
-    if (n > kEllipseAxesMax) return kCardBadArgument;
-    if (n != 0 && (axes == nullptr || target == nullptr || centre == nullptr)) return kCardBadArgument;
+uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint16_t crd, uint16_t n, const uint16_t* axes,
+                      const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
+                      uint16_t pos_mode, const int32_t* mark) {
+    if (!Motion_EllipseFits(crd, n, axes, target, centre, a_len, b_len, dir, pos_mode)) return kCardBadArgument;
     card::Request<> request(kCmdEllipseMove, length);
     request.u8(6, crd).u8(7, pos_mode).u8(8, dir).u8(9, n);
     request.f64(16, a_len).f64(24, b_len);
@@ -127,7 +128,7 @@ uint16_t Motion_GetMMoveConfigLegacy(CardContext* ctx, uint16_t crd, uint16_t* n
 }
 
 uint16_t Motion_MMoveSetCoordinate(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* list, int32_t value,
-                                   uint8_t flag, uint8_t setting) {
+                                   uint16_t flag, uint16_t setting) {
     if (n > kMMoveCoordinateSlots) return card::kCardBadReplyLength;
     if (n != 0 && list == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdMMoveSetCoordinate, 44);
@@ -205,24 +206,36 @@ uint16_t Motion_MMoveGetXyPara(CardContext* ctx, uint16_t crd, double* first, do
     return kCardOk;
 }
 
-uint16_t Motion_EllipseMove(CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes, const double* target,
-                            const double* centre, double a_len, double b_len, uint8_t dir, uint8_t pos_mode) {
+bool Motion_EllipseFits(uint16_t crd, uint16_t n, const uint16_t* axes, const double* target, const double* centre,
+                        double a_len, double b_len, uint16_t dir, uint16_t pos_mode) {
+    if (n > kEllipseAxesMax) return false;
+    if (n != 0 && (axes == nullptr || target == nullptr || centre == nullptr)) return false;
+    if (!wire::fits_field<uint8_t>(crd) || !wire::fits_field<uint8_t>(dir) || !wire::fits_field<uint8_t>(pos_mode))
+        return false;
+    if (!std::isfinite(a_len) || !std::isfinite(b_len)) return false;
+    for (uint16_t i = 0; i < n; ++i)
+        if (!wire::fits_field<uint8_t>(axes[i]) || !std::isfinite(target[i]) || !std::isfinite(centre[i])) return false;
+    return true;
+}
+
+uint16_t Motion_EllipseMove(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
+                            const double* centre, double a_len, double b_len, uint16_t dir, uint16_t pos_mode) {
     return send_ellipse(ctx, 80, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, nullptr);
 }
 
-uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes, const double* target,
-                               const double* centre, double a_len, double b_len, uint8_t dir, uint8_t pos_mode,
+uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
+                               const double* centre, double a_len, double b_len, uint16_t dir, uint16_t pos_mode,
                                int32_t mark) {
     return send_ellipse(ctx, 84, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, &mark);
 }
 
-uint16_t Axis_SetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                               uint8_t sl_action, double n_limit, double p_limit) {
+uint16_t Axis_SetSoftlimitUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                               uint16_t sl_action, double n_limit, double p_limit) {
     const Value args[] = {axis, enable, source_sel, sl_action, n_limit, p_limit};
     return run_layout_as(ctx, Axis_SetSoftlimitUnit_layout, id, args, {});
 }
 
-uint16_t Axis_GetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+uint16_t Axis_GetSoftlimitUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                uint8_t* sl_action, double* n_limit, double* p_limit) {
     const Value args[] = {axis};
     const OutRef outs[] = {enable, source_sel, sl_action, n_limit, p_limit};

@@ -46,7 +46,7 @@ uint16_t Motion_GetMMoveConfigLegacy(card::CardContext* ctx, uint16_t crd, uint1
 
 // 2007: n above 12 gives 18 (as the card would).
 uint16_t Motion_MMoveSetCoordinate(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* list,
-                                   int32_t value, uint8_t flag, uint8_t setting);
+                                   int32_t value, uint16_t flag, uint16_t setting);
 // 2008: at most 12 list entries copied; `list` holds 12 and `n` gets the card's count (a count
 // above 12 gives 100 with the 12 filled). A reply short of its fields (to +48) gives 18, nothing
 // written.
@@ -76,11 +76,11 @@ MH_CARD_SETTER(Motion_MMoveAxes, 2014, 8, kStandard, (uint16_t), in(6, Wire::kU1
 
 // ---- tangent follow and ellipse ----
 
-MH_CARD_SETTER(Motion_SetTangentFollow, 434, 20, kStandard, (uint8_t, uint8_t, uint8_t, uint8_t, double),
+MH_CARD_SETTER(Motion_SetTangentFollow, 434, 20, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, double),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3),
                in(12, Wire::kF64, 4));
 
-MH_CARD_QUERY(Motion_GetTangentFollowParam, 435, 20, kStandard, (uint8_t), (uint16_t*, uint16_t*, uint16_t*, double*),
+MH_CARD_QUERY(Motion_GetTangentFollowParam, 435, 20, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, double*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),
               out(16, Wire::kF64, 3));
 
@@ -90,12 +90,19 @@ inline constexpr uint32_t kEllipseAxesMax = 3;
 // 437, the single move (length 80). The centre goes before the target in the request although
 // the caller gives the target first; positions are sent as given. More than 3 axes, or a null
 // array, gives 2.
-uint16_t Motion_EllipseMove(card::CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes, const double* target,
-                            const double* centre, double a_len, double b_len, uint8_t dir, uint8_t pos_mode);
+// True when every value of an ellipse request fits its field: a coordinate system, direction,
+// position mode and the axis numbers in bytes, at most three axes, every length, target and centre
+// finite. The requests give 2 without it, before anything is sent; a call that opens a list for
+// the ellipse asks it first.
+bool Motion_EllipseFits(uint16_t crd, uint16_t n, const uint16_t* axes, const double* target, const double* centre,
+                        double a_len, double b_len, uint16_t dir, uint16_t pos_mode);
+uint16_t Motion_EllipseMove(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                            const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
+                            uint16_t pos_mode);
 // 437, the segment of an open continuous list (length 84, the mark at +80).
-uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes,
-                               const double* target, const double* centre, double a_len, double b_len, uint8_t dir,
-                               uint8_t pos_mode, int32_t mark);
+uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                               const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
+                               uint16_t pos_mode, int32_t mark);
 
 // ---- small settings ----
 
@@ -105,14 +112,14 @@ inline constexpr uint16_t kCmdGetFieldbusErrorSwitch = 1071;
 MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, kCmdGetFieldbusErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
-MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint8_t), in(8, Wire::kF64, 0),
+MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint16_t), in(8, Wire::kF64, 0),
                in(16, Wire::kU8, 1));
 
 // The request carries no parameters but declares length 20.
 MH_CARD_QUERY(Safety_GetWatchdogEnable, 439, 20, kStandard, (), (double*, uint8_t*), out(12, Wire::kF64, 0),
               out(20, Wire::kU8, 1));
 
-MH_CARD_SETTER(Io_SetIoCheckControl, 440, 18, kStandard, (uint16_t, uint8_t, uint16_t, uint16_t, uint16_t, uint8_t),
+MH_CARD_SETTER(Io_SetIoCheckControl, 440, 18, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3),
                in(14, Wire::kU16, 4), in(16, Wire::kU8, 5));
 
@@ -132,30 +139,30 @@ inline constexpr uint16_t kCmdSoftlimitUnitGet = 480;
 MH_CARD_LAYOUT(Axis_SetSoftlimitUnit, kCmdSoftlimitUnitSetModel, 28, kStandard, in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4),
                in(20, Wire::kF64, 5));
-uint16_t Axis_SetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                               uint8_t sl_action, double n_limit, double p_limit);
+uint16_t Axis_SetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                               uint16_t sl_action, double n_limit, double p_limit);
 
 MH_CARD_LAYOUT(Axis_GetSoftlimitUnit, kCmdSoftlimitUnitGetModel, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kF64, 3),
                out(24, Wire::kF64, 4));
-uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                uint8_t* sl_action, double* n_limit, double* p_limit);
 
 // The model back-ends' pair, 477 / 478.
-inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                                           uint8_t sl_action, double n_limit, double p_limit) {
+inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                           uint16_t sl_action, double n_limit, double p_limit) {
     return Axis_SetSoftlimitUnit(ctx, kCmdSoftlimitUnitSetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }
-inline uint16_t Axis_GetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+inline uint16_t Axis_GetSoftlimitUnitModel(card::CardContext* ctx, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                            uint8_t* sl_action, double* n_limit, double* p_limit) {
     return Axis_GetSoftlimitUnit(ctx, kCmdSoftlimitUnitGetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }
 // The card interface's own pair, 479 / 480.
-inline uint16_t Axis_SetSoftlimitUnitDirect(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                                            uint8_t sl_action, double n_limit, double p_limit) {
+inline uint16_t Axis_SetSoftlimitUnitDirect(card::CardContext* ctx, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                            uint16_t sl_action, double n_limit, double p_limit) {
     return Axis_SetSoftlimitUnit(ctx, kCmdSoftlimitUnitSet, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }
-inline uint16_t Axis_GetSoftlimitUnitDirect(card::CardContext* ctx, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+inline uint16_t Axis_GetSoftlimitUnitDirect(card::CardContext* ctx, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                             uint8_t* sl_action, double* n_limit, double* p_limit) {
     return Axis_GetSoftlimitUnit(ctx, kCmdSoftlimitUnitGet, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }

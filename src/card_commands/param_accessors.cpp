@@ -26,7 +26,9 @@ uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits,
 
 uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
     if (card_newer_by_type_or_info(*ctx)) return MSetting_SetParamF32(ctx, id, index, v);
-    return MSetting_SetParamI32(ctx, id, index, truncate_to_i32(v * scale));
+    int32_t wire = 0;
+    if (!platform::checked_trunc(v * scale, &wire)) return kCardBadArgument;  // beyond the i32 field, or NaN
+    return MSetting_SetParamI32(ctx, id, index, wire);
 }
 
 }  // namespace
@@ -71,9 +73,11 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     }
 #define MH_PARAM_DEF_SET_I32(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) { return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                    \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                       \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), truncate_to_i32(value * (scale))); \
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                              \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                 \
+        int32_t wire = 0;                                                              \
+        if (!platform::checked_trunc(value * (scale), &wire)) return kCardBadArgument; \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                       \
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \

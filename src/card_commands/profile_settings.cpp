@@ -29,7 +29,7 @@ constexpr size_t kCollisionReplyFirstAt = 28;
 constexpr size_t kCollisionReplySecondAt = 268;
 
 // 801 / 803: the count-then-values answer of six 32-bit words, the three f64 in order.
-uint16_t read_limits(CardContext* ctx, uint16_t id, uint8_t number, double* vel, double* acc, double* even_time) {
+uint16_t read_limits(CardContext* ctx, uint16_t id, uint16_t number, double* vel, double* acc, double* even_time) {
     if (vel == nullptr || acc == nullptr || even_time == nullptr) return kCardBadArgument;
     int32_t words[kProfileLimitWords] = {};
     uint32_t count = 0;
@@ -44,11 +44,11 @@ uint16_t read_limits(CardContext* ctx, uint16_t id, uint8_t number, double* vel,
 
 }  // namespace
 
-uint16_t Motion_GetProfileLimitUnit(CardContext* ctx, uint8_t axis, double* vel, double* acc, double* even_time) {
+uint16_t Motion_GetProfileLimitUnit(CardContext* ctx, uint16_t axis, double* vel, double* acc, double* even_time) {
     return read_limits(ctx, kCmdGetProfileLimitUnit, axis, vel, acc, even_time);
 }
 
-uint16_t Conti_GetVectorProfileLimitUnit(CardContext* ctx, uint8_t crd, double* vel, double* acc, double* even_time) {
+uint16_t Conti_GetVectorProfileLimitUnit(CardContext* ctx, uint16_t crd, double* vel, double* acc, double* even_time) {
     return read_limits(ctx, kCmdGetVectorProfileLimitUnit, crd, vel, acc, even_time);
 }
 
@@ -75,12 +75,12 @@ uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, doub
     return kCardOk;
 }
 
-uint16_t Conti_SetEncoderDaFollow(CardContext* ctx, uint8_t index, uint16_t enable, uint8_t source) {
+uint16_t Conti_SetEncoderDaFollow(CardContext* ctx, uint16_t index, uint16_t enable, uint16_t source) {
     const Value values[] = {cardcmd::param::kEncoderDaFollow, index, enable, source};
     return run_param_form_set(ctx, Conti_EncoderDaFollowSetRow_layout, values);
 }
 
-uint16_t Conti_GetEncoderDaFollow(CardContext* ctx, uint8_t index, int16_t* enable, uint8_t* source) {
+uint16_t Conti_GetEncoderDaFollow(CardContext* ctx, uint16_t index, int16_t* enable, uint8_t* source) {
     const Value values[] = {cardcmd::param::kEncoderDaFollow, index};
     const OutRef outs[] = {enable, source};
     return run_param_form_get(ctx, Conti_EncoderDaFollowGetRow_layout, values, outs);

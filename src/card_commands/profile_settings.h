@@ -67,7 +67,7 @@ MH_CARD_QUERY(Motion_GetPeakConfig, kCmdGetPeakConfig, 8, kStandard, (uint16_t),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(16, Wire::kF64, 1));
 
 // ---- lists: wait mode, speed ratio, remaining distance ----
-MH_CARD_SETTER(Conti_SetWaitMode, kCmdSetWaitMode, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
+MH_CARD_SETTER(Conti_SetWaitMode, kCmdSetWaitMode, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
 MH_CARD_QUERY(Conti_GetWaitMode, kCmdGetWaitMode, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0));
@@ -91,8 +91,8 @@ MH_CARD_LAYOUT(Conti_EncoderDaFollowSetRow, 0, 20, kStandard, in(6, Wire::kU16, 
                in(12, Wire::kU16, 2), in(16, Wire::kU8, 3));
 MH_CARD_LAYOUT(Conti_EncoderDaFollowGetRow, 1, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
                out(16, Wire::kU16, 0), out(20, Wire::kU8, 1));
-uint16_t Conti_SetEncoderDaFollow(card::CardContext* ctx, uint8_t index, uint16_t enable, uint8_t source);
-uint16_t Conti_GetEncoderDaFollow(card::CardContext* ctx, uint8_t index, int16_t* enable, uint8_t* source);
+uint16_t Conti_SetEncoderDaFollow(card::CardContext* ctx, uint16_t index, uint16_t enable, uint16_t source);
+uint16_t Conti_GetEncoderDaFollow(card::CardContext* ctx, uint16_t index, int16_t* enable, uint8_t* source);
 
 // 602 (500 bytes): axis_num axes at 14 (at most 3), then axis_num x zone_num values of each
 // bound array from 20 and 260 (at most 30). Counts past the slots, or a null array that would be
@@ -126,8 +126,8 @@ inline constexpr uint32_t kProfileLimitWords = 6;
 MH_PROFILE_LIMIT_ROW(Motion_SetProfileLimitUnit, kCmdSetProfileLimitUnit);
 MH_PROFILE_LIMIT_ROW(Conti_SetVectorProfileLimitUnit, kCmdSetVectorProfileLimitUnit);
 #undef MH_PROFILE_LIMIT_ROW
-uint16_t Motion_GetProfileLimitUnit(card::CardContext* ctx, uint8_t axis, double* vel, double* acc, double* even_time);
-uint16_t Conti_GetVectorProfileLimitUnit(card::CardContext* ctx, uint8_t crd, double* vel, double* acc,
+uint16_t Motion_GetProfileLimitUnit(card::CardContext* ctx, uint16_t axis, double* vel, double* acc, double* even_time);
+uint16_t Conti_GetVectorProfileLimitUnit(card::CardContext* ctx, uint16_t crd, double* vel, double* acc,
                                          double* even_time);
 
 }  // namespace mh::cardcmd

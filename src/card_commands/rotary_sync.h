@@ -75,7 +75,7 @@ uint16_t Motion_MultiAxesSyncPmoveUnit(card::CardContext* ctx, uint16_t axis_num
 
 // ---- settings, recovery and reads ----
 
-MH_CARD_SETTER(Conti_SetAcuteAngleConfig, kCmdSetAcuteAngle, 28, kStandard, (uint16_t, uint8_t, double, double),
+MH_CARD_SETTER(Conti_SetAcuteAngleConfig, kCmdSetAcuteAngle, 28, kStandard, (uint16_t, uint16_t, double, double),
                in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3));
 MH_CARD_QUERY(Conti_GetAcuteAngleConfig, kCmdGetAcuteAngle, 8, kStandard, (uint16_t), (uint16_t*, double*, double*),
               in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));

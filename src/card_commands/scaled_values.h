@@ -17,9 +17,9 @@ enum class Rounding : uint8_t {
 };
 
 // 10^d, built as the card's firmware builds it: 1.0 multiplied by 10, d times.
-inline double decimal_scale(uint8_t d) {
+inline double decimal_scale(uint16_t d) {
     double scale = 1.0;
-    for (uint8_t i = 0; i < d; ++i) scale *= 10.0;
+    for (uint16_t i = 0; i < d; ++i) scale *= 10.0;
     return scale;
 }
 

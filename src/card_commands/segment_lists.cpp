@@ -37,7 +37,7 @@ uint32_t Conti_GantryMoveSlavesMax() {
     return n;
 }
 
-uint16_t Conti_GantryMove(CardContext* ctx, uint16_t crd, uint16_t master_axis, uint16_t slave_num, uint8_t on_off,
+uint16_t Conti_GantryMove(CardContext* ctx, uint16_t crd, uint16_t master_axis, uint16_t slave_num, uint16_t on_off,
                           const uint16_t* slave_axes) {
     if (slave_num > Conti_GantryMoveSlavesMax() || (slave_num != 0 && slave_axes == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdContiGantryMove, gantry_length(slave_num));

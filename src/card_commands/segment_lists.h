@@ -55,18 +55,18 @@ MH_CARD_QUERY(Motion_GetUmoveRunState, kCmdUmoveRunState, 8, kStandard, (uint16_
 MH_CARD_SETTER(Motion_UmoveStop, kCmdUmoveStop, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- continuous-list commands ----
-MH_CARD_SETTER(Conti_SetNodeDaEnable, kCmdContiSetNodeDaEnable, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint8_t),
+MH_CARD_SETTER(Conti_SetNodeDaEnable, kCmdContiSetNodeDaEnable, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3));
 MH_CARD_SETTER(Conti_SetNodeDaOutput, kCmdContiSetNodeDaOutput, 20, kStandard, (uint16_t, uint16_t, uint16_t, double),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kF64, 3));
 // 795: length 16 + 4 x floor(n / 2); a list too long for one request gives 2.
 uint16_t Conti_GantryMove(card::CardContext* ctx, uint16_t crd, uint16_t master_axis, uint16_t slave_num,
-                          uint8_t on_off, const uint16_t* slave_axes);
+                          uint16_t on_off, const uint16_t* slave_axes);
 // The most slave axes one 795 request holds.
 uint32_t Conti_GantryMoveSlavesMax();
 // (Crd, master_axis, dstp_err, emg_err, on_off)
 MH_CARD_SETTER(Conti_SetGantryErrorProtectUnit, kCmdContiGantryErrorProtect, 32, kStandard,
-               (uint16_t, uint16_t, double, double, uint8_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, double, double, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(12, Wire::kF64, 2), in(20, Wire::kF64, 3), in(28, Wire::kU8, 4));
 // 806: AxisNum above 8 or PointNum above 10 gives 2; each point is eight f64 (one per axis slot).
 uint16_t Motion_LineMultiLine(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t axis_num,

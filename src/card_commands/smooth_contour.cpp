@@ -27,7 +27,7 @@ bool points_sound(const ContourPoints& p, uint32_t total) {
 
 }  // namespace
 
-uint16_t Conti_SmoothContourChunk(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes, int32_t mark,
+uint16_t Conti_SmoothContourChunk(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, int32_t mark,
                                   double third, uint32_t total, const ContourPoints& points, double first,
                                   double second) {
     if (n > kContourAxesMax || (n != 0 && axes == nullptr) || !points_sound(points, total) || !std::isfinite(first) ||

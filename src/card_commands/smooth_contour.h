@@ -23,7 +23,7 @@ struct ContourPoints {
 // total points, +36 i32 k, +40 f64 first, +48 f64 second, +56 f64 third, then point i's four
 // values at +64 + 32i. More than 15 axes, a missing array, or a value that is not finite gives 2
 // before anything is sent; the first failing request ends the contour.
-uint16_t Conti_SmoothContourChunk(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes, int32_t mark,
+uint16_t Conti_SmoothContourChunk(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, int32_t mark,
                                   double third, uint32_t total, const ContourPoints& points, double first,
                                   double second);
 

@@ -112,7 +112,7 @@ ChunkColumn delta_col(uint16_t off, const int32_t* a, int32_t base) {
 }
 
 // Position, time, then a per-point f64 array (PVT and PTS).
-uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n, const int32_t* time,
                        const int32_t* position, const double* third, double limit = INFINITY) {
     const uint16_t c = l.per_chunk;
     ChunkColumn cols[] = {i32_col(l.header.number_at == 4 ? 8 : 12, position), {}, {}};
@@ -123,13 +123,13 @@ uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axi
     return send_table_chunks(ctx, l, axis, n, cols);
 }
 // The wide unit form: f64 position, i32 time, f64 per-point array.
-uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
-                            const double* position, const double* third) {
+uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n,
+                            const int32_t* time, const double* position, const double* third) {
     const ChunkColumn cols[] = {f64_col(12, position), i32_col(412, time), f64_col(612, third)};
     return send_table_chunks(ctx, l, axis, n, cols);
 }
 // PVTS: position, time, and the two velocities repeated in every chunk after the arrays.
-uint16_t pvts(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const ChunkColumn& position,
+uint16_t pvts(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n, const ChunkColumn& position,
               const int32_t* time, double vel_begin, double vel_end) {
     const uint16_t c = l.per_chunk;
     const uint16_t time_at = static_cast<uint16_t>(position.offset + wire::wire_size(position.wire) * c);
@@ -140,12 +140,12 @@ uint16_t pvts(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32
     return send_table_chunks(ctx, l, axis, n, cols, scalars);
 }
 // PT and PTT: position and time.
-uint16_t two_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n,
+uint16_t two_columns(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n,
                      const ChunkColumn& position, const ChunkColumn& time) {
     const ChunkColumn cols[] = {position, time};
     return send_table_chunks(ctx, l, axis, n, cols);
 }
-uint16_t pt_deltas(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t pt_deltas(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n, const int32_t* time,
                    const int32_t* position, PtBase base) {
     const uint16_t c = l.per_chunk;
     return two_columns(ctx, l, axis, n, delta_col(8, position, base.position),
@@ -175,81 +175,81 @@ constexpr ChunkLayout kCamTable{kCmdCamTableChunk, 252, kCamTableChunkPoints,
 
 }  // namespace
 
-uint16_t Table_WritePvtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, const double* velocity) {
     return three_columns(ctx, kPvtBig, axis, n, time, position, velocity, kPvtVelocityLimit);
 }
-uint16_t Table_WritePvtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, const double* velocity) {
     return three_columns(ctx, kPvtSmall, axis, n, time, position, velocity);
 }
-uint16_t Table_WritePtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, const double* percent) {
     return three_columns(ctx, kPtsBig, axis, n, time, position, percent);
 }
-uint16_t Table_WritePtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, const double* percent) {
     return three_columns(ctx, kPtsSmall, axis, n, time, position, percent);
 }
-uint16_t Table_WritePvtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                const int32_t* position, double vel_begin, double vel_end) {
     return pvts(ctx, kPvtsBig, axis, n, i32_col(8, position), time, vel_begin, vel_end);
 }
-uint16_t Table_WritePvtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                     const int32_t* position, double vel_begin, double vel_end) {
     return pvts(ctx, kPvtsSmall, axis, n, i32_col(8, position), time, vel_begin, vel_end);
 }
-uint16_t Table_WritePtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                              const int32_t* position) {
     return pt_deltas(ctx, kPtBig, axis, n, time, position, {});
 }
-uint16_t Table_WritePtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position) {
     return pt_deltas(ctx, kPtSmall, axis, n, time, position, {});
 }
-uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, PtBase last) {
     return pt_deltas(ctx, kPtBig, axis, n, time, position, last);
 }
-uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, PtBase last) {
     return pt_deltas(ctx, kPtSmall, axis, n, time, position, last);
 }
 
-uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position, const double* velocity) {
     return three_columns(ctx, kPvtUnit, axis, n, time, position, velocity);
 }
-uint16_t Table_WritePvtPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position, const double* velocity) {
     return three_columns_wide(ctx, kPvtUnitWide, axis, n, time, position, velocity);
 }
-uint16_t Table_WritePtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position, const double* percent) {
     return three_columns(ctx, kPtsUnit, axis, n, time, position, percent);
 }
-uint16_t Table_WritePtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position, const double* percent) {
     return three_columns_wide(ctx, kPtsUnitWide, axis, n, time, position, percent);
 }
-uint16_t Table_WritePvtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, double vel_begin, double vel_end) {
     return pvts(ctx, kPvtsUnit, axis, n, i32_col(12, position), time, vel_begin, vel_end);
 }
-uint16_t Table_WritePvtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                        const double* position, double vel_begin, double vel_end) {
     return pvts(ctx, kPvtsUnitWide, axis, n, f64_col(12, position), time, vel_begin, vel_end);
 }
-uint16_t Table_WritePttPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePttPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position) {
     return two_columns(ctx, kPttUnit, axis, n, i32_col(12, position), i32_col(212, time));
 }
-uint16_t Table_WritePttPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePttPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position) {
     return two_columns(ctx, kPttUnitWide, axis, n, f64_col(12, position), i32_col(412, time));
 }
 
-uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const double* pos,
+uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const double* pos,
                                         const double* vel, const double* percent, const double* vel_max,
                                         const double* acc, const double* dec) {
     const ChunkColumn cols[] = {f64_col(12, pos),      f64_col(212, vel), f64_col(412, percent),
@@ -269,7 +269,7 @@ constexpr size_t kCalcCountAt = 12;
 constexpr size_t kCalcValuesAt = 16;
 }  // namespace
 
-uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
+uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint16_t axis, double* values, uint32_t capacity,
                                  uint32_t* received) {
     if (values == nullptr) return card::kCardBadArgument;
     // The values are gathered apart and reach the caller when the card has sent them all, or with
@@ -311,11 +311,15 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
 // ---- starting tables ----
 
 namespace {
-// The count, then the low byte of each axis, as a byte block; more than `max` axes gives 2.
+// The count, then each axis in a byte, as a byte block; more than `max` axes, or an axis the byte
+// cannot carry, gives 2.
 uint16_t send_axis_block(card::CardContext* ctx, uint16_t command, uint16_t n, const uint16_t* axes, uint16_t max) {
     if (n > max || (n > 0 && axes == nullptr)) return card::kCardBadArgument;
-    uint8_t block[1 + kTableMoveMaxAxes] = {static_cast<uint8_t>(n)};
-    for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
+    uint8_t block[1 + kTableMoveMaxAxes] = {};
+    wire::ByteWriter w(block, sizeof block);
+    w.u8(0, n);
+    for (uint16_t i = 0; i < n; ++i) w.u8(1 + i, axes[i]);
+    if (!w.ok()) return card::kCardBadArgument;
     return card::card_send_id_bytes(ctx, command, block, n + 1u);
 }
 }  // namespace

@@ -70,15 +70,15 @@ uint16_t Table_StartPvtContinuous(card::CardContext* ctx, uint16_t n, const uint
 
 // ---- begin commands: u8 axis at 6, u32 point count at 8, length 12 ----
 
-MH_CARD_SETTER(Table_BeginPvtTable, kCmdBeginPvtTable, 12, kStandard, (uint8_t, uint32_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Table_BeginPvtTable, kCmdBeginPvtTable, 12, kStandard, (uint16_t, uint32_t), in(6, Wire::kU8, 0),
                in(8, Wire::kU32, 1));
-MH_CARD_SETTER(Table_BeginPtTable, kCmdBeginPtTable, 12, kStandard, (uint8_t, uint32_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Table_BeginPtTable, kCmdBeginPtTable, 12, kStandard, (uint16_t, uint32_t), in(6, Wire::kU8, 0),
                in(8, Wire::kU32, 1));
-MH_CARD_SETTER(Table_BeginPvtContinuous, kCmdBeginPvtContinuous, 12, kStandard, (uint8_t, uint32_t),
+MH_CARD_SETTER(Table_BeginPvtContinuous, kCmdBeginPvtContinuous, 12, kStandard, (uint16_t, uint32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kU32, 1));
 
 // 123: the points the axis's table holds.
-MH_CARD_QUERY(Table_GetPvtUsedPoints, kCmdPvtUsedPoints, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Table_GetPvtUsedPoints, kCmdPvtUsedPoints, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU16, 0));
 
 // 646: the index of the point the axis's table runs now.
@@ -86,7 +86,7 @@ MH_CARD_QUERY(Table_GetPvtRunIndex, kCmdPvtRunIndex, 8, kStandard, (uint16_t), (
               out(12, Wire::kU32, 0));
 
 // 385: the bulk cam table's master and slave axes, source mode and point count.
-MH_CARD_SETTER(Cam_SetTableUnit, kCmdCamTableBegin, 16, kStandard, (uint16_t, uint16_t, uint8_t, int32_t),
+MH_CARD_SETTER(Cam_SetTableUnit, kCmdCamTableBegin, 16, kStandard, (uint16_t, uint16_t, uint16_t, int32_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(12, Wire::kI32, 3));
 
 // ---- chunkers ----
@@ -101,47 +101,47 @@ struct PtBase {
     int32_t time = 0;
 };
 
-uint16_t Table_WritePvtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, const double* velocity);
-uint16_t Table_WritePvtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, const double* velocity);
-uint16_t Table_WritePtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, const double* percent);
-uint16_t Table_WritePtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, const double* percent);
-uint16_t Table_WritePvtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                const int32_t* position, double vel_begin, double vel_end);
-uint16_t Table_WritePvtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                     const int32_t* position, double vel_begin, double vel_end);
-uint16_t Table_WritePtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                              const int32_t* position);
-uint16_t Table_WritePtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position);
-uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position, PtBase last);
-uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, PtBase last);
 
 // Unit forms: 50 points a chunk; narrow i32 thousandths or wide f64 units.
-uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position, const double* velocity);
-uint16_t Table_WritePvtPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position, const double* velocity);
-uint16_t Table_WritePtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position, const double* percent);
-uint16_t Table_WritePtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePtsPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position, const double* percent);
-uint16_t Table_WritePvtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, double vel_begin, double vel_end);
-uint16_t Table_WritePvtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePvtsPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                        const double* position, double vel_begin, double vel_end);
-uint16_t Table_WritePttPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePttPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position);
-uint16_t Table_WritePttPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+uint16_t Table_WritePttPointsUnitWide(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                       const double* position);
 
 // The continuous PVT table: 25 points a chunk, six f64 arrays.
-uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const double* pos,
+uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint16_t axis, uint32_t n, const double* pos,
                                         const double* vel, const double* percent, const double* vel_max,
                                         const double* acc, const double* dec);
 
@@ -151,7 +151,7 @@ uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, ui
 // number received, while a reply announces more than 150 values. A reply announcing more than
 // the room left gives 100 with the table filled. The values reach `values` (and their number
 // `received`, optional) only on 0 or 100: any other failure leaves both as they were.
-uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
+uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint16_t axis, double* values, uint32_t capacity,
                                  uint32_t* received = nullptr);
 
 // 386: the bulk cam table in chunks of 30 points, the two position arrays as f32.

@@ -47,7 +47,7 @@ uint16_t timed_action(uint16_t card_no, uint16_t crd, uint8_t type, uint16_t bit
     int32_t reverse = 0;
     if (!whole(reverse_time, reverse_scale, &reverse))
         return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
-    return send_action(card_no, crd, {0, type, bitno, static_cast<uint8_t>(on_off), 0, 0, reverse, value});
+    return send_action(card_no, crd, {0, type, bitno, on_off, 0, 0, reverse, value});
 }
 
 constexpr double kMs = 1000.0;
@@ -66,11 +66,11 @@ uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint
                                             double TimeOut, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t timeout = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(TimeOut, models::kMs, &timeout))
         return kStatusBadArgument;
-    return cardcmd::Conti_AddWaitInput(c, k, mark, bitno, static_cast<uint8_t>(on_off), timeout);
+    return cardcmd::Conti_AddWaitInput(c, k, mark, bitno, on_off, timeout);
 }
 
 uint16_t mh::models::q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
@@ -100,8 +100,7 @@ uint16_t mh::models::q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t
     if (!models::whole(reverse_time, models::kAsGiven, &reverse))
         return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return models::send_action(card_no, crd,
-                               {0, models::kPreciseOutput, cmp_no, static_cast<uint8_t>(on_off),
-                                static_cast<uint8_t>(axis), static_cast<uint8_t>(pos_source), reverse, delay_dist});
+                               {0, models::kPreciseOutput, cmp_no, on_off, axis, pos_source, reverse, delay_dist});
 }
 
 uint16_t mh::models::q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
@@ -126,19 +125,18 @@ uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, ui
     if (!card::card_type_keeps_extern_shape(c->m_dwCardType))
         return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay, 0.0, models::kMs);
     // The legacy delayed output addresses the coordinate system by the number as given.
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t whole_delay = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || bitno > cardcmd::kNarrowBitMax ||
         !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
         return kStatusBadArgument;
-    return cardcmd::Conti_AddDelayOutbitLegacy(c, static_cast<uint8_t>(bitno), static_cast<uint8_t>(on_off),
-                                               static_cast<uint8_t>(crd), whole_delay);
+    return cardcmd::Conti_AddDelayOutbitLegacy(c, bitno, on_off, crd, whole_delay);
 }
 
 uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     int32_t whole_delay = 0;
     if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
         return kStatusBadArgument;
@@ -156,12 +154,12 @@ namespace {
 constexpr uint16_t kDaFollowMax = 3;
 
 // The card and the mapped list number as the request's byte: 9 for a bad card, 2 when it does not fit.
-uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mapped) {
+uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint16_t* mapped) {
     *c = card_of(card_no);
     if (*c == nullptr) return kStatusNotOpen;
     const uint16_t m = map_legacy_crd(**c, crd);
     if (m > UINT8_MAX) return kStatusBadArgument;
-    *mapped = static_cast<uint8_t>(m);
+    *mapped = m;
     return kStatusOk;
 }
 
@@ -171,29 +169,29 @@ uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mappe
 uint16_t mh::models::q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
                                                int32_t mark) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
-    return cardcmd::Conti_SetDaEnable(c, mark, k, static_cast<uint8_t>(channel), static_cast<uint8_t>(enable));
+    return cardcmd::Conti_SetDaEnable(c, mark, k, channel, enable);
 }
 
 uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     uint16_t word = 0;
     if (channel > models::kDaChannelMax || cardcmd::Io_DaOutputWord(c->m_byCmd237, channel, vout, &word) != 0)
         return kStatusBadArgument;
-    return cardcmd::Conti_SetDaOutput(c, k, static_cast<uint8_t>(channel), word);
+    return cardcmd::Conti_SetDaOutput(c, k, channel, word);
 }
 
 uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
                                                      double max_value, double acc_offset, double dec_offset,
                                                      double acc_time, double dec_time) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     if (da_no > models::kDaFollowMax) return kStatusBadArgument;
-    return cardcmd::Conti_SetDaFollowSpeed(c, k, static_cast<uint8_t>(da_no),
+    return cardcmd::Conti_SetDaFollowSpeed(c, k, da_no,
                                            {max_value, max_vel, acc_offset, dec_offset, acc_time, dec_time});
 }
 
@@ -201,11 +199,11 @@ uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t 
                                                      double* max_value, double* acc_offset, double* dec_offset,
                                                      double* acc_time, double* dec_time) {
     CardContext* c = nullptr;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     if (da_no > models::kDaFollowMax) return kStatusBadArgument;
     cardcmd::DaFollowSpeed f{};
-    const uint16_t s = cardcmd::Conti_GetDaFollowSpeed(c, k, static_cast<uint8_t>(da_no), &f);
+    const uint16_t s = cardcmd::Conti_GetDaFollowSpeed(c, k, da_no, &f);
     if (s != models::kStatusOk) return s;
     const std::pair<double*, double> outs[] = {{max_vel, f.max_vel},       {max_value, f.max_value},
                                                {acc_offset, f.acc_offset}, {dec_offset, f.dec_offset},

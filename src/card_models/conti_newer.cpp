@@ -56,17 +56,17 @@ CardContext* crd_card(uint16_t card_no, uint16_t crd, uint16_t* status) {
     return c;
 }
 
-uint16_t checked_send(uint16_t card_no, uint16_t crd, uint16_t (*send)(CardContext*, uint8_t)) {
+uint16_t checked_send(uint16_t card_no, uint16_t crd, uint16_t (*send)(CardContext*, uint16_t)) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
-    return c == nullptr ? s : send(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? s : send(c, crd);
 }
 
 template <class Query>
-auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint8_t{})) {
+auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint16_t{})) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
-    return c == nullptr ? 0 : query(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? 0 : query(c, crd);
 }
 
 // The f32 form of the list profile clamps as the narrow firmware expects; the wide form sends as given.
@@ -97,12 +97,12 @@ uint16_t read_profile(uint16_t card_no, uint16_t crd, bool acc, double* out[5]) 
     int32_t words[10] = {};
     double v[5] = {};
     if (wide_profile(*c)) {
-        s = cardcmd::Conti_GetProfileWords(c, acc, static_cast<uint8_t>(crd), words, 10);
+        s = cardcmd::Conti_GetProfileWords(c, acc, crd, words, 10);
         std::memcpy(v, words, sizeof v);
         // The times (or accelerations) come back cut to thousandths.
         for (int i : {2, 3}) v[i] = std::trunc(v[i] * 1000.0) / 1000.0;
     } else {
-        s = cardcmd::Conti_GetProfileWords(c, acc, static_cast<uint8_t>(crd), words, 5);
+        s = cardcmd::Conti_GetProfileWords(c, acc, crd, words, 5);
         float f[5] = {};
         std::memcpy(f, words, sizeof f);
         std::copy_n(f, 5, v);
@@ -139,7 +139,7 @@ uint16_t newer_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, cons
     // The card answers 10000 while it is still closing the previous list.
     for (int i = 0; i < kOpenSendsMax && s == kStatusOpenBusy; ++i) {
         if (i > 0) platform::sleep_ms(kResendPauseMs);
-        s = cardcmd::Conti_OpenListExtern(c, static_cast<uint8_t>(crd), axis_num, axis_list);
+        s = cardcmd::Conti_OpenListExtern(c, crd, axis_num, axis_list);
     }
     return s;
 }
@@ -157,7 +157,7 @@ uint16_t newer_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
 }
 
 uint8_t newer_crd_done(uint16_t card_no, uint16_t crd) {
-    return checked_query(card_no, crd, [](CardContext* c, uint8_t k) -> uint8_t {
+    return checked_query(card_no, crd, [](CardContext* c, uint16_t k) -> uint8_t {
         uint8_t done = 0;
         if (cardcmd::Motion_QueryCheckDone(c, static_cast<uint8_t>(k | kCrdFlag), &done) != kStatusOk) return 0;
         return done == 1 ? 1 : 0;
@@ -168,8 +168,8 @@ uint16_t newer_line(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
                     uint16_t posi_mode, int32_t mark, bool one_command) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    const auto k = static_cast<uint8_t>(crd);
-    const auto pm = static_cast<uint8_t>(posi_mode);
+    const auto k = crd;
+    const auto pm = posi_mode;
     if (one_command) return cardcmd::Motion_MoveLine(c, k, pm, axis_num, axis_list, mark, pos);
     if (card::card_on_platform_7339(*c)) return cardcmd::Conti_AddLineUnitF64(c, k, pm, axis_num, axis_list, mark, pos);
     return cardcmd::Conti_AddLineUnit(c, k, pm, axis_num, axis_list, mark, pos);
@@ -179,9 +179,8 @@ uint16_t newer_arc(uint16_t card_no, const NewerArc& a, bool one_command) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (a.ends == nullptr || a.centres == nullptr) return kStatusBadArgument;
-    const cardcmd::ContiArcUnit u{
-        static_cast<uint8_t>(a.crd),       a.n,      a.axes,  a.mark, a.arc_type, static_cast<uint8_t>(a.arc_dir),
-        static_cast<uint8_t>(a.posi_mode), a.radius, a.turns, a.ends, a.centres};
+    const cardcmd::ContiArcUnit u{a.crd,       a.n,      a.axes,  a.mark, a.arc_type, a.arc_dir,
+                                  a.posi_mode, a.radius, a.turns, a.ends, a.centres};
     if (one_command) return cardcmd::Motion_MoveArc(c, u);
     return card::card_on_platform_7339(*c) ? cardcmd::Conti_AddArcUnitF64(c, u) : cardcmd::Conti_AddArcUnit(c, u);
 }
@@ -194,14 +193,10 @@ uint16_t newer_ellipse(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
     if (c == nullptr) return s;
     // The ellipse runs in a plane: more than three axes are refused (and nothing is copied).
     if (axis_num > cardcmd::kEllipseAxesMax || (axis_num > 0 && axis_list == nullptr)) return kStatusBadArgument;
-    uint8_t axes[cardcmd::kEllipseAxesMax] = {};
-    for (uint16_t i = 0; i < axis_num; ++i) axes[i] = static_cast<uint8_t>(axis_list[i]);
-    const auto n = static_cast<uint8_t>(axis_num);
     if (mark == nullptr)
-        return cardcmd::Motion_EllipseMove(c, static_cast<uint8_t>(crd), n, axes, target, centre, a_len, b_len,
-                                           static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode));
-    return cardcmd::Conti_EllipseMoveUnit(c, static_cast<uint8_t>(crd), n, axes, target, centre, a_len, b_len,
-                                          static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode), *mark);
+        return cardcmd::Motion_EllipseMove(c, crd, axis_num, axis_list, target, centre, a_len, b_len, dir, posi_mode);
+    return cardcmd::Conti_EllipseMoveUnit(c, crd, axis_num, axis_list, target, centre, a_len, b_len, dir, posi_mode,
+                                          *mark);
 }
 
 }  // namespace mh::models
@@ -243,7 +238,7 @@ uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
 
 uint16_t mh::models::q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
-    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_StartList(c, crd);
 }
 
 uint16_t mh::models::q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
@@ -260,7 +255,7 @@ uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
 
 uint16_t mh::models::q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
-    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_CloseList(c, crd);
 }
 
 // ---- state ----

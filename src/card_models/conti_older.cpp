@@ -41,7 +41,7 @@ std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no) {
     return std::unique_lock<std::recursive_mutex>(g_list_state_locks[card_no]);
 }
 
-uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd) {
+uint16_t wait_list_room(card::CardContext* ctx, uint16_t crd) {
     constexpr uint32_t kRoomNeeded = 2;
     return wait_list_room(ctx, crd, StopToken{}, RoomWait{.room_needed = kRoomNeeded});
 }
@@ -59,7 +59,7 @@ constexpr double kOnLine = 1e-13;
 // and after the call (a copy until `commit`).
 struct Segment {
     CardContext* c = nullptr;
-    uint8_t crd = 0;
+    uint16_t crd = 0;
     uint16_t n = 0;
     uint8_t d = 0;
     double before[kContiSlots] = {};
@@ -185,7 +185,7 @@ uint16_t arc_axes(Segment& s, uint16_t axis_num, const uint16_t* axes, const dou
     return kStatusOk;
 }
 
-uint16_t send_arc(const Segment& s, int32_t mark, uint8_t type, uint8_t dir, uint8_t posi_mode, double radius,
+uint16_t send_arc(const Segment& s, int32_t mark, uint8_t type, uint16_t dir, uint16_t posi_mode, double radius,
                   int32_t plane, int32_t turns, const double* ends, const double* centres) {
     return cardcmd::Conti_AddArcInt(s.c,
                                     {s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends, centres});
@@ -220,7 +220,7 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     }
     const double r0 = mh::platform::wire_hypot(start_rel[a.pa], start_rel[a.pb]);
     const double r1 = circle == 0 ? r0 : mh::platform::wire_hypot(end_rel[a.pa], end_rel[a.pb]);
-    const auto d8 = static_cast<uint8_t>(dir);
+    const auto d8 = dir;
     const double zero[kContiSlots] = {};
     uint16_t st = kStatusOk;
     if (circle >= 0) {
@@ -265,9 +265,9 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
 
 // A list query of a checked, mapped crd; `fallback` for a bad card or crd.
 template <class Query>
-auto list_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint8_t{})) {
+auto list_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint16_t{})) {
     CardContext* c = card_of(card_no);
-    uint8_t mapped = 0;
+    uint16_t mapped = 0;
     if (c == nullptr || !mapped_list_crd(*c, crd, &mapped)) return 0;
     return query(c, mapped);
 }
@@ -277,7 +277,7 @@ template <class Send>
 uint16_t list_send(uint16_t card_no, uint16_t crd, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t mapped = 0;
+    uint16_t mapped = 0;
     if (!mapped_list_crd(*c, crd, &mapped)) return kStatusBadArgument;
     return send(c, mapped);
 }
@@ -298,7 +298,7 @@ uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd
                                                   const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (!models::mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
     if (axis_num > card::kMaxAxes || (axis_num > 0 && axis_list == nullptr)) return kStatusBadArgument;
     for (uint16_t i = 0; i < axis_num; ++i) {
@@ -334,9 +334,8 @@ uint16_t mh::models::q7216_conti_close_list_extern(uint16_t card_no, uint16_t cr
 }
 
 uint16_t mh::models::q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, [crd](CardContext* c, uint8_t) {
-        return cardcmd::Conti_ResetListOlder(c, static_cast<uint8_t>(crd));
-    });
+    return models::list_send(card_no, crd,
+                             [crd](CardContext* c, uint16_t) { return cardcmd::Conti_ResetListOlder(c, crd); });
 }
 
 uint16_t mh::models::q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
@@ -351,7 +350,7 @@ uint16_t mh::models::q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint1
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (crd >= card::kMaxCrd || stop_mode > 1) return kStatusBadArgument;
-    return cardcmd::Conti_StopListOlder(c, static_cast<uint8_t>(crd), stop_mode);
+    return cardcmd::Conti_StopListOlder(c, crd, stop_mode);
 }
 
 uint16_t mh::models::q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
@@ -413,8 +412,8 @@ uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
         [&](const Segment& s, const double*) {
-            return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
-                                                static_cast<uint8_t>(extend_mode), extend_value, s.d, s.after);
+            return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark, extend_mode, extend_value,
+                                                s.d, s.after);
         },
         models::RangeTest::kThousandths);
 }
@@ -480,8 +479,8 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t
     if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
         return st;
     for (uint16_t i = 0; i < a.span; ++i) models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
-    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, static_cast<uint8_t>(Arc_Dir),
-                                         models::kAbsolute, Arc_Radius, a.plane, Circle, s.after, s.after);
+    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, Arc_Dir, models::kAbsolute, Arc_Radius,
+                                         a.plane, Circle, s.after, s.after);
     if (st == kStatusOk) s.commit();
     return st;
 }

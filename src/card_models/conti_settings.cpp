@@ -114,7 +114,7 @@ uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, dou
     return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
 }
 
-uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
+uint16_t mh::models::read_list_profile(card::CardContext* c, uint16_t k, double* min_vel, double* max_vel, double* tacc,
                                        double* tdec, double* stop_vel) {
     double vmin = 0, vmax = 0, vstop = 0;
     int32_t acc = 0, dec = 0;
@@ -263,7 +263,7 @@ uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uin
 uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (models::mapped_list_crd(*c, crd, &k)) models::g_anContiInvoluteMode[k].store(mode != 0 ? 1 : 0);
     return kStatusOk;
 }
@@ -271,7 +271,7 @@ uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t cr
 uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (mode != nullptr && models::mapped_list_crd(*c, crd, &k))
         *mode = static_cast<uint16_t>(models::g_anContiInvoluteMode[k].load());
     return kStatusOk;

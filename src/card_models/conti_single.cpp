@@ -331,7 +331,7 @@ uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* ax
     const auto send = [&] {
         return cardcmd::Motion_ArcMove(c, models::kCrd0, relative, static_cast<uint8_t>(axis[0]),
                                        static_cast<uint8_t>(axis[1]), mark, end[0], end[1], centre[0], centre[1],
-                                       static_cast<uint8_t>(arc_dir), 0);
+                                       arc_dir, 0);
     };
     if (c->m_wContiExtMode == models::kModePass) return send() == kStatusOk ? kStatusOk : kStatusBadArgument;
 

@@ -111,7 +111,7 @@ uint16_t arc_on_crd0(uint16_t card_no, const uint16_t* axis, const int32_t* end,
     if (axis[0] >= kArcAxisLimit || axis[1] >= kArcAxisLimit) return kStatusBadArgument;
     return single_move_on_crd0(c, 2, axis, [&] {
         return cardcmd::Motion_ArcMove(c, 0, relative, static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1]), 0,
-                                       end[0], end[1], centre[0], centre[1], static_cast<uint8_t>(arc_dir), 1);
+                                       end[0], end[1], centre[0], centre[1], arc_dir, 1);
     });
 }
 
@@ -143,10 +143,10 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
     uint16_t list[card::kMaxAxes];
     const uint16_t n = crd_axes(*c, crd, list);
     FirstFailure first;
-    first.take(cardcmd::Conti_OpenList(c, static_cast<uint8_t>(crd), n, list));
+    first.take(cardcmd::Conti_OpenList(c, crd, n, list));
     first.take(segment(c, list));
-    first.take(cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd)));
-    first.take(cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd)));
+    first.take(cardcmd::Conti_CloseList(c, crd));
+    first.take(cardcmd::Conti_StartList(c, crd));
     c->m_byCrdContiMove[crd] = 0;
     return first.status;
 }
@@ -154,7 +154,7 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
 // Stops the list of crd; a host arc running on coordinate system 0 or 1 also stops its two axes.
 template <class StopList, class StopAxis>
 uint16_t stop_crd(CardContext* c, uint16_t card_no, uint16_t crd, StopList stop_list, StopAxis stop_axis) {
-    const uint16_t s = stop_list(c, static_cast<uint8_t>(crd));
+    const uint16_t s = stop_list(c, crd);
     if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) != 0) {
         stop_axis(card_no, c->m_wCrdAxisList[crd][0]);
         stop_axis(card_no, c->m_wCrdAxisList[crd][1]);
@@ -179,7 +179,7 @@ uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t coun
     // The request block and the host list hold 128 axes (a bus card counts up to 255).
     if (!models::crd_plain_ok(*c, crd) || count > c->m_byAxisNum || count > card::kMaxAxes) return kStatusBadArgument;
     if (!models::axes_distinct_on_card(*c, count, axis_list)) return kStatusBadArgument;
-    const uint16_t s = cardcmd::Crd_SetAxes(c, static_cast<uint8_t>(crd), count, axis_list);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, crd, count, axis_list);
     if (s != kStatusOk) return s;
     models::store_crd_axes(*c, crd, count, axis_list);
     return kStatusOk;
@@ -191,7 +191,7 @@ uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* cou
     if (!models::crd_plain_ok(*c, crd) || count == nullptr || axis_list == nullptr) return kStatusBadArgument;
     uint8_t reply[cardcmd::kGetCrdReplyBytes] = {};
     uint32_t available = 0;
-    const uint16_t s = cardcmd::Crd_GetAxes(c, static_cast<uint8_t>(crd), reply, &available);
+    const uint16_t s = cardcmd::Crd_GetAxes(c, crd, reply, &available);
     if (s != kStatusOk) return s;
     // The answer has room for nine axis numbers; a longer list comes back cut to nine.
     const uint16_t n = std::min<uint16_t>(reply[0], cardcmd::kGetCrdAxesMax);
@@ -206,7 +206,7 @@ uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* cou
 uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
-    const uint16_t s = cardcmd::Crd_SetAxes(c, static_cast<uint8_t>(crd), 0, nullptr);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, crd, 0, nullptr);
     const uint16_t kept = c->m_wCrdAxisList[crd].m_wCount;
     models::store_crd_axes(*c, crd, 0, nullptr);
     if (s != kStatusOk) c->m_wCrdAxisList[crd].m_wCount = kept;
@@ -353,9 +353,9 @@ uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || dist == nullptr) return kStatusBadArgument;
     if (!models::vector_speed_set(c, crd)) return kStatusBadArgument;
-    const auto k = static_cast<uint8_t>(crd);
+    const auto k = crd;
     if (const uint16_t s = cardcmd::Conti_OpenList(c, k, count, axis_list); s != kStatusOk) return s;
-    const uint8_t relative = static_cast<uint8_t>(posi_mode);
+    const uint16_t relative = posi_mode;
     if (const uint16_t s = cardcmd::Motion_LineMulticoor(c, k, relative, count, models::kListFlag, 0, dist, axis_list);
         s != kStatusOk)
         return s;
@@ -372,13 +372,13 @@ uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd
     if (!models::multicoor_ok(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
         return kStatusBadArgument;
     if (!models::vector_speed_set(c, crd)) return kStatusBadArgument;
-    const auto k = static_cast<uint8_t>(crd);
+    const auto k = crd;
     cardcmd::Conti_OpenList(c, k, count, axis_list);
     // The request carries three axes at most.
     const uint16_t carried = std::min<uint16_t>(count, cardcmd::kArcNewAxesMax);
     models::FirstFailure first;
-    first.take(cardcmd::Motion_ArcMoveMulticoorNew(c, k, static_cast<uint8_t>(posi_mode), static_cast<uint8_t>(arc_dir),
-                                                   carried, axis_list, centre, end, models::kDecimals));
+    first.take(cardcmd::Motion_ArcMoveMulticoorNew(c, k, posi_mode, arc_dir, carried, axis_list, centre, end,
+                                                   models::kDecimals));
     first.take(cardcmd::Conti_StartList(c, k));
     if (first.status == kStatusOk) c->m_byCrdContiMove[crd] = 0;
     return first.status;
@@ -389,22 +389,20 @@ uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd,
                                                  uint8_t decimals) {
     if (end == nullptr) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
-        return cardcmd::Motion_LineMulticoorScaled(c, static_cast<uint8_t>(crd), static_cast<uint8_t>(posi_mode), count,
-                                                   0, decimals, 0, end, list);
+        return cardcmd::Motion_LineMulticoorScaled(c, crd, posi_mode, count, 0, decimals, 0, end, list);
     });
 }
 
 uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                      const uint16_t* axis_list, const double* end, const double* centre,
-                                                     uint16_t arc_dir, double radius, uint8_t arc_type,
+                                                     uint16_t arc_dir, double radius, int32_t arc_type,
                                                      uint16_t posi_mode, int32_t turns, uint8_t helix,
                                                      uint8_t decimals) {
     int32_t whole_radius = 0;
     if (end == nullptr || centre == nullptr || !models::truncated_i32(radius, &whole_radius)) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
         return cardcmd::Motion_ArcMoveMulticoorScaled(
-            c, {static_cast<uint8_t>(crd), count, list, 0, helix, arc_type, static_cast<uint8_t>(arc_dir),
-                static_cast<uint8_t>(posi_mode), end, centre, whole_radius, turns, decimals});
+            c, {crd, count, list, 0, helix, arc_type, arc_dir, posi_mode, end, centre, whole_radius, turns, decimals});
     });
 }
 
@@ -413,22 +411,22 @@ uint16_t mh::models::q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uin
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr) return kStatusBadArgument;
-    return cardcmd::Motion_LineMulticoorScaled(c, static_cast<uint8_t>(crd), static_cast<uint8_t>(posi_mode), count,
-                                               models::kListFlag, decimals, mark, end, c->m_wCrdAxisList[crd].m_awAxis);
+    return cardcmd::Motion_LineMulticoorScaled(c, crd, posi_mode, count, models::kListFlag, decimals, mark, end,
+                                               c->m_wCrdAxisList[crd].m_awAxis);
 }
 
 uint16_t mh::models::q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                            const uint16_t* axis_list, const double* end,
                                                            const double* centre, uint16_t arc_dir, int32_t radius,
-                                                           uint8_t arc_type, uint16_t posi_mode, int32_t turns,
+                                                           int32_t arc_type, uint16_t posi_mode, int32_t turns,
                                                            uint8_t helix, int32_t mark, uint8_t decimals) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
         return kStatusBadArgument;
     return cardcmd::Motion_ArcMoveMulticoorScaled(
-        c, {static_cast<uint8_t>(crd), count, c->m_wCrdAxisList[crd].m_awAxis, mark, helix, arc_type,
-            static_cast<uint8_t>(arc_dir), static_cast<uint8_t>(posi_mode), end, centre, radius, turns, decimals});
+        c, {crd, count, c->m_wCrdAxisList[crd].m_awAxis, mark, helix, arc_type, arc_dir, posi_mode, end, centre, radius,
+            turns, decimals});
 }
 
 uint16_t mh::models::q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
@@ -452,13 +450,13 @@ uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return 0;
     if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) == 1) return 0;
     const uint16_t asked = c->m_byCrdContiMove[crd] == 1 ? models::map_legacy_crd(*c, crd) : crd;
-    return cardcmd::Crd_CheckDone(c, static_cast<uint8_t>(asked));
+    return cardcmd::Crd_CheckDone(c, asked);
 }
 
 uint8_t mh::models::q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || crd >= card::kMaxCrd || c->m_byCrdNum > card::kMaxCrd) return 0;
     uint8_t done = 0;
-    if (cardcmd::Conti_CheckDoneCrd(c, static_cast<uint8_t>(crd), &done) != kStatusOk) return 0;
+    if (cardcmd::Conti_CheckDoneCrd(c, crd, &done) != kStatusOk) return 0;
     return done == 1 ? 1 : 0;
 }

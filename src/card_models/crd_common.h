@@ -41,16 +41,16 @@ inline bool crd_plain_ok(const card::CardContext& c, uint16_t crd) { return crd 
 
 // The masked check followed by the mapping; false when either fails or the mapped number has no
 // row in the host tables (16 or more), before anything is touched.
-inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint8_t* mapped) {
+inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint16_t* mapped) {
     if (!crd_masked_ok(c, crd)) return false;
     const uint16_t m = map_legacy_crd(c, crd);
     if (m >= card::kMaxCrd) return false;
-    *mapped = static_cast<uint8_t>(m);
+    *mapped = m;
     return true;
 }
 
 // The card and its mapped list number: 9 for a bad card, 2 for a bad crd.
-inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c, uint8_t* mapped) {
+inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c, uint16_t* mapped) {
     *c = card_of(card_no);
     if (*c == nullptr) return kStatusNotOpen;
     return mapped_list_crd(**c, crd, mapped) ? kStatusOk : kStatusBadArgument;
@@ -58,7 +58,7 @@ inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c,
 
 // The list profile of the mapped list k (start, maximum and stop speeds, Tacc and Tdec in
 // seconds), written only when every read succeeded; the first failing read's status.
-uint16_t read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
+uint16_t read_list_profile(card::CardContext* c, uint16_t k, double* min_vel, double* max_vel, double* tacc,
                            double* tdec, double* stop_vel);
 
 // The host state of a card's lists (axis lists, origins and targets) is shared by the
@@ -72,7 +72,7 @@ std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no);
 // Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when
 // the list stopped meanwhile (run state 4), or the status of a room or run-state query that
 // failed. While the card answers there is no time limit; it polls every millisecond.
-uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd);
+uint16_t wait_list_room(card::CardContext* ctx, uint16_t crd);
 
 // The first non-zero status of a sequence whose every step is sent.
 struct FirstFailure {

@@ -33,7 +33,7 @@ constexpr uint16_t kStopped = 0xFFFF;
 constexpr size_t kProgramPathMax = 255;  // characters of the program's path
 
 // Waits until list 0 has room for one more segment.
-uint16_t wait_room(card::CardContext* c, uint8_t mapped, const StopToken& token) {
+uint16_t wait_room(card::CardContext* c, uint16_t mapped, const StopToken& token) {
     for (;;) {
         if (token.stop_requested()) return kStopped;
         uint32_t room = 0;
@@ -49,7 +49,7 @@ uint16_t wait_room(card::CardContext* c, uint8_t mapped, const StopToken& token)
 // Sends one step; false ends the run.
 class Sender {
 public:
-    Sender(uint16_t card_no, card::CardContext* c, uint8_t mapped, const StopToken& token)
+    Sender(uint16_t card_no, card::CardContext* c, uint16_t mapped, const StopToken& token)
         : card_no_(card_no), c_(c), mapped_(mapped), token_(token) {}
 
     bool operator()(NcStep& step) {
@@ -90,7 +90,7 @@ private:
 
     uint16_t card_no_;
     card::CardContext* c_;
-    uint8_t mapped_;
+    uint16_t mapped_;
     const StopToken& token_;
 };
 
@@ -98,7 +98,7 @@ private:
 
 void run_nc_program(uint16_t card_no, const std::string& path, const StopToken& token) {
     card::CardContext* c = card_of(card_no);
-    uint8_t mapped = 0;
+    uint16_t mapped = 0;
     if (c == nullptr || !mapped_list_crd(*c, kList, &mapped)) return;
     // A file that cannot be opened, read whole or held ends the run before anything is sent.
     const std::string host_path = platform::map_path(path);

@@ -122,10 +122,10 @@ uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint1
                          double s_time, Length length, Segment segment) {
     return older_list_move(
         card_no, crd, n, axes,
-        [&](card::CardContext&, uint8_t) {
+        [&](card::CardContext&, uint16_t) {
             return q7216_conti_set_profile(card_no, crd, 0.0, speed, ramp_for(speed, ta, length()), 0.0, 0.0);
         },
-        [&](card::CardContext&, uint8_t) { return q7216_conti_set_s_profile(card_no, crd, 0, s_time); }, segment);
+        [&](card::CardContext&, uint16_t) { return q7216_conti_set_s_profile(card_no, crd, 0, s_time); }, segment);
 }
 
 // The arcs' common checks: the card, at least two axes and their arrays.

@@ -15,13 +15,13 @@ bool stop_wanted(const card::CardContext& c, const StopToken& token, const RoomW
 
 }  // namespace
 
-uint16_t wait_list_room(uint16_t card_no, uint8_t wire_crd, const StopToken& token, RoomWait how) {
+uint16_t wait_list_room(uint16_t card_no, uint16_t wire_crd, const StopToken& token, RoomWait how) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return wait_list_room(c, wire_crd, token, how);
 }
 
-uint16_t wait_list_room(card::CardContext* c, uint8_t wire_crd, const StopToken& token, RoomWait how) {
+uint16_t wait_list_room(card::CardContext* c, uint16_t wire_crd, const StopToken& token, RoomWait how) {
     for (;;) {
         if (stop_wanted(*c, token, how)) return kStatusStopRequested;
         uint32_t room = 0;

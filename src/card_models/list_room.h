@@ -31,8 +31,8 @@ inline constexpr uint8_t kRunStateStopped = 4;
 // for one segment: 0 then; 0xFFFF on the token's stop request (or the helix stop request when
 // watched); the status of a failed room or run-state query (9 once the card is closed); 51 when
 // the list has no room and has stopped (run state 4).
-uint16_t wait_list_room(uint16_t card_no, uint8_t wire_crd, const StopToken& token, RoomWait how = {});
+uint16_t wait_list_room(uint16_t card_no, uint16_t wire_crd, const StopToken& token, RoomWait how = {});
 // The same on a card already looked up.
-uint16_t wait_list_room(card::CardContext* c, uint8_t wire_crd, const StopToken& token, RoomWait how = {});
+uint16_t wait_list_room(card::CardContext* c, uint16_t wire_crd, const StopToken& token, RoomWait how = {});
 
 }  // namespace mh::models

@@ -286,13 +286,13 @@ uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t co
                                      const double* end, uint16_t posi_mode, uint8_t decimals);
 uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
                                          const double* end, const double* centre, uint16_t arc_dir, double radius,
-                                         uint8_t arc_type, uint16_t posi_mode, int32_t turns, uint8_t helix,
+                                         int32_t arc_type, uint16_t posi_mode, int32_t turns, uint8_t helix,
                                          uint8_t decimals);
 uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
                                  const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals);
 uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                const uint16_t* axis_list, const double* end, const double* centre,
-                                               uint16_t arc_dir, int32_t radius, uint8_t arc_type, uint16_t posi_mode,
+                                               uint16_t arc_dir, int32_t radius, int32_t arc_type, uint16_t posi_mode,
                                                int32_t turns, uint8_t helix, int32_t mark, uint8_t decimals);
 uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd);
 uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd);

@@ -455,8 +455,9 @@ uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16
 uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!std::isfinite(s_para)) return models::kStatusBadArgument;
-    return card::MSetting_SetSmoothTime(c, axis, platform::saturating_trunc<int32_t>(s_para * 1000.0));
+    int32_t ms = 0;  // whole milliseconds; a time beyond the i32 field gives 2
+    if (!platform::checked_trunc(s_para * 1000.0, &ms)) return models::kStatusBadArgument;
+    return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
 uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {

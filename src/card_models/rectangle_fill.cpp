@@ -36,7 +36,7 @@ struct Fill {
     uint16_t n;
     const uint16_t* axes;
     card::CardContext* c;
-    uint8_t mapped;
+    uint16_t mapped;
     int32_t mark;
     LineCall line;
 };

@@ -53,8 +53,8 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
 template <class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
     return older_list_move(
-        card_no, crd, axis_num, axis_list, [](CardContext&, uint8_t) { return kStatusOk; },
-        [](CardContext& c, uint8_t k) {
+        card_no, crd, axis_num, axis_list, [](CardContext&, uint16_t) { return kStatusOk; },
+        [](CardContext& c, uint16_t k) {
             return card::MSetting_SetParamI32(&c, cardcmd::param::kCrdSmoothTime, k, c.m_nVectorSmoothTime[k]);
         },
         segment);

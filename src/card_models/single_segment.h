@@ -21,7 +21,7 @@ uint16_t older_list_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, cons
                          BeforeOpen before_open, AfterStart after_start, Segment segment) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
+    uint16_t k = 0;
     if (!mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
     if (q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
     if (const uint16_t s = before_open(*c, k); s != kStatusOk) return s;

@@ -9,6 +9,7 @@
 #include "card_commands/tables.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -75,7 +76,7 @@ uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n,
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
+    const auto a = axis;
     return begin_then_chunks([&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
                              [&] {
                                  return big_chunks(*c)
@@ -89,7 +90,7 @@ uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uin
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
+    const auto a = axis;
     return begin_then_chunks(
         [&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
         [&] {
@@ -106,12 +107,12 @@ namespace {
 // append forms, which keep the old point when their chunks fail.
 template <class Chunks>
 uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
-                         uint16_t (*begin)(CardContext*, uint8_t, uint32_t), bool record_on_failure, Chunks chunks) {
+                         uint16_t (*begin)(CardContext*, uint16_t, uint32_t), bool record_on_failure, Chunks chunks) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!pt_axis(axis) || n > kPtTableMaxPoints || (n > 0 && (time == nullptr || position == nullptr)))
         return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
+    const auto a = axis;
     if (begin != nullptr) {
         const uint16_t begun = begin(c, a, n);
         clear_last(card_no, axis);
@@ -122,22 +123,23 @@ uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int3
     return status;
 }
 
-uint16_t begin_pvt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPvtTable(c, axis, n); }
-uint16_t begin_pt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPtTable(c, axis, n); }
+uint16_t begin_pvt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPvtTable(c, axis, n); }
+uint16_t begin_pt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPtTable(c, axis, n); }
 
 }  // namespace
 
 uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                            const int32_t* position, const double* percent) {
-    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true, [&](CardContext* c, uint8_t a, bool big) {
-        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-    });
+    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true,
+                           [&](CardContext* c, uint16_t a, bool big) {
+                               return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                                          : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+                           });
 }
 
 uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                                const int32_t* position, const double* percent) {
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                    : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
     });
@@ -145,15 +147,16 @@ uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, 
 
 uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, begin_pt, false, [&](CardContext* c, uint8_t a, bool big) {
-        return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
-                   : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
-    });
+    return pt_family_table(card_no, axis, n, time, position, begin_pt, false,
+                           [&](CardContext* c, uint16_t a, bool big) {
+                               return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
+                                          : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
+                           });
 }
 
 uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                        const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
         const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
         return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
                    : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
@@ -172,9 +175,10 @@ uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* 
 
 uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;  // in the count's word, as the other back-ends
-    uint16_t used = 0;                        // a failed query counts as an empty table
-    (void)mh::cardcmd::Table_GetPvtUsedPoints(c, static_cast<uint8_t>(axis), &used);
+    if (c == nullptr) return kStatusNotOpen;                          // in the count's word, as the other back-ends
+    uint16_t used = 0;                                                // a failed query counts as an empty table
+    if (!wire::fits_field<uint8_t>(axis)) return kStatusBadArgument;  // the axis travels in a byte
+    (void)mh::cardcmd::Table_GetPvtUsedPoints(c, axis, &used);
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
 }
 
@@ -224,22 +228,21 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
 uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
                                                    uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
-        return mh::cardcmd::Gear_SetGearFollowProfile(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                      static_cast<uint8_t>(master_axis));
+        return mh::cardcmd::Gear_SetGearFollowProfile(c, axis, enable, master_axis);
     });
 }
 
 uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
                                                    uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
-        return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, static_cast<uint8_t>(enable), master_axis);
+        return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, enable, master_axis);
     });
 }
 
 uint16_t mh::models::q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                    uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
-        return mh::cardcmd::Gear_GetGearFollowProfile(c, static_cast<uint8_t>(axis), enable, master_axis);
+        return mh::cardcmd::Gear_GetGearFollowProfile(c, axis, enable, master_axis);
     });
 }
 

@@ -75,7 +75,7 @@ uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint16_t cr
                                                    double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    uint8_t row = 0;
+    uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     return models::set_and_cache(*c, row, max_vel, tacc, [&] {
         return q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
@@ -105,7 +105,7 @@ uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t cr
                                                    double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    uint8_t row = 0;
+    uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     // A failed read is its status: the host's copy of the last profile set is no answer of the card.
     return models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
@@ -114,7 +114,7 @@ uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t cr
 uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    uint8_t row = 0;
+    uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     c->m_nVectorSmoothTime[row] = time_ms;
     return card::MSetting_SetParamI32Pair(c, cardcmd::param::kCrdSmoothTime, row, time_ms, s_mode);
@@ -123,7 +123,7 @@ uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t c
 uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    uint8_t row = 0;
+    uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     if (time_ms != nullptr) *time_ms = static_cast<uint32_t>(c->m_nVectorSmoothTime[row]);
     return models::kStatusOk;

@@ -495,10 +495,6 @@ TEST_F(CardParams, ScaledSettersTruncateTowardZero) {
         {"acceleration truncated", [](CardContext* c) { return MSetting_SetAcc(c, 1, 99.99); }, 3, 99},
         {"path error x 1000 (older set)", [](CardContext* c) { return MSetting_SetLookaheadPathError(c, 1, 0.0125); },
          121, 12},
-        // Through the one guarded conversion: beyond i32 saturates, NaN sends 0.
-        {"stop distance beyond i32", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, 3.0e6); }, 155,
-         0x7FFFFFFFu},
-        {"PID NaN", [](CardContext* c) { return MSetting_SetPidParam102(c, 1, std::nan("")); }, 102, 0},
     };
     for (const Case& c : cases) {
         firmware().clear_requests();
@@ -507,6 +503,18 @@ TEST_F(CardParams, ScaledSettersTruncateTowardZero) {
                                          1,  0, 0, 0};
         for (int i = 0; i < 4; ++i) expected.push_back(static_cast<uint8_t>(c.wire >> (8 * i)));
         EXPECT_EQ(last_request().bytes, expected) << c.what;
+    }
+    // A scaled value beyond the i32 field, or a NaN, gives 2 and nothing is sent.
+    const std::pair<const char*, std::function<uint16_t(CardContext*)>> refused[] = {
+        {"stop distance beyond i32", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, 3.0e6); }},
+        {"PID x 10000 beyond i32", [](CardContext* c) { return MSetting_SetPidParam100(c, 1, 1e300); }},
+        {"PID below i32", [](CardContext* c) { return MSetting_SetPidParam100(c, 1, -1e300); }},
+        {"PID NaN", [](CardContext* c) { return MSetting_SetPidParam102(c, 1, std::nan("")); }},
+    };
+    for (const auto& [what, set] : refused) {
+        firmware().clear_requests();
+        EXPECT_EQ(set(card()), kCardBadArgument) << what;
+        EXPECT_TRUE(firmware().requests().empty()) << what;
     }
 }
 

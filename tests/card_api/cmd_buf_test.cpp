@@ -602,7 +602,7 @@ TEST_F(CmdBuf, OwnCommandRequestsByHand) {
         {"909", [] { return kar_m_add_trigger_set_od(0, 0x0102, 0x0304, 0x6040, 0x0506, 0x0020, -70000, 0x0A0B0C0D); },
          Packet(24, 909).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x6040).u16(12, 0x0506).u16(14, 0x0020)
              .i32(16, -70000).i32(20, 0x0A0B0C0D)},
-        {"997", [] { return kar_m_add_trigger_set_rxpdo_extra(0, 0x0102, 0xF0E1, 0x0304, 0x0506, 0x0708, -2, 0x12345); },
+        {"997", [] { return kar_m_add_trigger_set_rxpdo_extra(0, 0x02, 0xF0E1, 0x0304, 0x0506, 0x0708, -2, 0x2345); },
          Packet(28, 997).u8(6, 0x02).u32(8, 0xF0E1).u16(12, 0x0304).u16(14, 0x0506).u16(16, 0x0708).u16(18, 0xFFFE)
              .u16(22, 0x2345)},
         {"999", [] { return kar_m_set_factor_error(0, 0x0102, 0x0304, 1.5, -2.25, 0x0506); },

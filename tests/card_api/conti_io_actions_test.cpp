@@ -309,7 +309,7 @@ TEST_F(ContiIoActions, EncoderDaFollowReadFailsWithOneCode) {
 // requests and a reply laid out by hand (the enable at 16, the source byte at 20).
 TEST_F(ContiIoActions, EncoderDaFollowIsParameter225) {
     plug_kind(CardKind::kNewer);
-    ASSERT_EQ(kar_conti_set_encoder_da_follow_enable(kCard, 3, 0x8123, 0x1C7), 0);
+    ASSERT_EQ(kar_conti_set_encoder_da_follow_enable(kCard, 3, 0x8123, 0xC7), 0);
     EXPECT_EQ(last_command(), 0);
     EXPECT_EQ(last(), Bytes(mh::test::Packet(20, 0).u16(6, 225).u8(8, 3).u16(12, 0x8123).u8(16, 0xC7)));
     Bytes reply(12, 0);

@@ -5,7 +5,9 @@
 // that does not carry what it announces, before anything of it reaches the caller.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,7 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
          [](std::string&) { return fex_reverse_outbit(0, 0x0A, 0x0102, 0x0304, 0.75); }, 0, ""},
         {"acute angle setting", kNewer, 284, Image(),
          Req(28, 284).u16(6, 0x0B0C).u8(8, 0xC1).f64(12, 135.25).f64(20, -3.5),
-         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0x01C1); }, 0, ""},
+         [](std::string&) { return kar_set_acuate_angle_config_params(0, 0x0B0C, 135.25, -3.5, 0xC1); }, 0, ""},
         {"acute angle read", kNewer, 285, Image(32, 0xA5).u8(12, 0xC2).f64(16, 45.5).f64(24, 7.25),
          Req(8, 285).u16(6, 0x0D0E),
          [](std::string& o) {
@@ -239,6 +241,70 @@ TEST_F(FieldWidthsByHand, ContinuousTimesNeedTheirCountAndValues) {
         EXPECT_EQ(list(times.data(), 3), r.times);
         ASSERT_EQ(requests().size(), 1u);
         EXPECT_EQ(requests()[0].bytes, std::vector<uint8_t>(Req(12, 560).u8(6, 2).u16(8, 0).u16(10, 150)));
+    }
+}
+
+// A caller's number one past its wire field (and 65,536 past it for a 16-bit field), or a NaN
+// where a position travels: the call gives 2 and no request reaches the card, also where the
+// call would open, fill and close a list for its one segment.
+TEST_F(FieldWidthsByHand, MotionNumbersBeyondTheirFieldSendNothing) {
+    static const uint16_t two[2] = {0, 1};
+    static const uint16_t big_axis[2] = {1, 258};
+    static const uint16_t axis_300[2] = {0, 300};
+    static const double at[3] = {1.0, 2.0, 3.0};
+    static const double nan_at[2] = {1.0, std::nan("")};
+    static const double vel[4] = {1.0, 10.0, 100.0, 100.0};
+    struct Row {
+        const char* name;
+        Set set;
+        std::function<uint16_t()> call;
+    };
+    // clang-format off
+    const std::vector<Row> rows = {
+        {"arc by radius, Crd 257", kNewer, [] { return kar_arc_move_radius_multicoor(0, 257, two, at, 5.0, 0, 0, 0); }},
+        {"arc by radius, Arc_Dir 256", kNewer, [] { return kar_arc_move_radius_multicoor(0, 0, two, at, 5.0, 256, 0, 0); }},
+        {"arc by radius, posi_mode 65536 - 65535", kNewer, [] { return kar_arc_move_radius_multicoor(0, 0, two, at, 5.0, 0, 0, 0x100); }},
+        {"arc through three points, Crd 257", kNewer, [] { return kar_arc_move_3points_multicoor(0, 257, two, at, at, 0, 0); }},
+        {"ellipse, Dir 256", kNewer, [] { return kar_ellipse_move(0, 0, 2, two, at, at, 2.0, 1.0, 256, 0); }},
+        {"ellipse, Pos_Mode 0x101", kNewer, [] { return kar_ellipse_move(0, 0, 2, two, at, at, 2.0, 1.0, 0, 0x101); }},
+        {"ellipse, axis 258", kNewer, [] { return kar_ellipse_move(0, 0, 2, big_axis, at, at, 2.0, 1.0, 0, 0); }},
+        {"ellipse, NaN target", kNewer, [] { return kar_ellipse_move(0, 0, 2, two, nan_at, at, 2.0, 1.0, 0, 0); }},
+        {"ellipse, NaN axis length", kNewer, [] { return kar_ellipse_move(0, 0, 2, two, at, at, std::nan(""), 1.0, 0, 0); }},
+        {"gear move, axis 300", kNewer, [] { return kar_GearMove(0, 2, axis_300); }},
+        {"pvt move, axes 1 and 258", kNewer, [] { return kar_pvt_move(0, 2, big_axis); }},
+        {"pvt remaining room, axis 259", kNewer, [] { return kar_pvt_get_remain_space(0, 259); }},
+        {"planned move, axis 0x121", kNewer, [] {
+             double result[8] = {};
+             return kar_pmove_pro_unit(0, 0x121, 1.0, 0, 0, vel, result);
+         }},
+        {"planned move, pos_mode 0x101", kNewer, [] {
+             double result[8] = {};
+             return kar_pmove_pro_unit(0, 0, 1.0, 0x101, 0, vel, result);
+         }},
+        {"command buffer close, group 0x100", kNewer, [] { return kar_cmd_buf_close(0, 0x100); }},
+        {"command buffer room, Crd 0x109", kNewer, [] {
+             int32_t data = 0;
+             return kar_m_remain_space(0, 0x109, &data);
+         }},
+        {"command buffer PDO trigger, Group 0x104", kNewer, [] { return kar_m_add_trigger_set_rxpdo_extra(0, 0x104, 1, 2, 3, 4, 5, 6); }},
+        {"command buffer PDO trigger, Mark 0x12345", kNewer, [] { return kar_m_add_trigger_set_rxpdo_extra(0, 1, 1, 2, 3, 4, 5, 0x12345); }},
+        {"home position, axis 258", kNewer, [] { return kar_set_home_position_unit(0, 258, 1, 0.5); }},
+        {"home position, enable 257", kNewer, [] { return kar_set_home_position_unit(0, 0, 257, 0.5); }},
+        {"cam table, SrcMode 0x0506", kNewer, [] { return kar_cam_table_unit(0, 1, 2, 1, at, at, 0x0506); }},
+        {"tangent follow, follow_param1 0x01A1", kNewer, [] { return kar_set_tangent_follow(0, 2, 1, 0x01A1, 2, 0.5); }},
+        {"gantry move, on_off 0x0201", kNewer, [] { return kar_conti_gantry_move(0, 1, 2, 2, two, 0x0201); }},
+        {"gantry protection, on_off 0x0101", kNewer, [] { return kar_conti_set_gantry_error_protect_unit(0, 1, 2, 0.5, 1.5, 0x0101); }},
+        {"encoder DA follow, source 0x1C7", kNewer, [] { return kar_conti_set_encoder_da_follow_enable(0, 3, 1, 0x1C7); }},
+        {"acute angle, enable 0x01C1", kNewer, [] { return kar_set_acuate_angle_config_params(0, 1, 135.0, 2.0, 0x01C1); }},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.set == kNewer) make_newer();
+        else make_older();
+        firmware().clear_requests();
+        EXPECT_EQ(r.call(), 2);
+        EXPECT_TRUE(requests().empty());
     }
 }
 

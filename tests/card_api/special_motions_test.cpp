@@ -330,7 +330,7 @@ TEST_F(SpecialMotions, RequestsByHand) {
          Packet(128, 2011).u16(6, 0x0102).f64(8, 0.25).f64(16, -0.75).f64(24, 9.5).f64(32, -0.5).f64(40, 1.25)
              .f64(48, 1e10)},
         {"2014 start", [] { return kar_m_move_axes(0, 0x0102); }, Packet(8, 2014).u16(6, 0x0102)},
-        {"434 tangent", [] { return kar_set_tangent_follow(0, 2, 0x00FE, 0x01A1, 0x02B2, -0.375); },
+        {"434 tangent", [] { return kar_set_tangent_follow(0, 2, 0x00FE, 0xA1, 0xB2, -0.375); },
          Packet(20, 434).u8(6, 2).u8(7, 0xFE).u8(8, 0xA1).u8(9, 0xB2).f64(12, -0.375)},
         {"436 tangent off", [] { return kar_disable_follow_move(0, 0x0102); }, Packet(8, 436).u16(6, 0x0102)},
         {"287 sine", [] { return kar_sine_oscillate(0, 0x0102, 1.5, -2.5); },
@@ -388,7 +388,7 @@ TEST_F(SpecialMotions, RequestsByHand) {
          Packet(12, 964).u16(6, 0x0102).u16(8, 0x0304)},
         {"983 torque limit", [] { return kar_set_pt_soft_land_PosTorLimit(0, 0x0102, -70000); },
          Packet(12, 983).u16(6, 0x0102).u16(8, 0xEE90).u16(10, 0xFFFE)},
-        {"796 gantry protection", [] { return kar_conti_set_gantry_error_protect_unit(0, 0x0102, 0x0304, 0.5, -1.5, 0x0101); },
+        {"796 gantry protection", [] { return kar_conti_set_gantry_error_protect_unit(0, 0x0102, 0x0304, 0.5, -1.5, 0x01); },
          Packet(32, 796).u16(6, 0x0102).u16(8, 0x0304).f64(12, 0.5).f64(20, -1.5).u8(28, 0x01)},
         {"387 cam", [] { return kar_cam_move(0, 0x0102); }, Packet(8, 387).u16(6, 0x0102)},
         {"388 cam cyclic", [] { return kar_cam_move_cycle(0, 0x0102); }, Packet(8, 388).u16(6, 0x0102)},
@@ -405,7 +405,7 @@ TEST_F(SpecialMotions, RequestsByHand) {
     // The gantry coupling: the slave list from +14, the length 16 + 4 x floor(n / 2).
     const uint16_t slaves[3] = {0x0C01, 0x0C02, 0x0C03};
     firmware().clear_requests();
-    ASSERT_EQ(kar_conti_gantry_move(0, 0x0102, 0x0304, 3, slaves, 0x0201), 0);
+    ASSERT_EQ(kar_conti_gantry_move(0, 0x0102, 0x0304, 3, slaves, 0x01), 0);
     // clang-format off
     EXPECT_EQ(last(795), Bytes(Packet(20, 795).u16(6, 0x0102).u16(8, 0x0304).u16(10, 3).u8(12, 0x01).u16(14, 0x0C01)
                                    .u16(16, 0x0C02).u16(18, 0x0C03)));

@@ -391,7 +391,7 @@ TEST_F(TablesGearCamWire, CamTableChunksByCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         firmware().clear_requests();
-        ASSERT_EQ(kar_cam_table_unit(kCard, 0x0102, 0x0304, c.count, first.data(), second.data(), 0x0506), 0);
+        ASSERT_EQ(kar_cam_table_unit(kCard, 0x0102, 0x0304, c.count, first.data(), second.data(), 0x06), 0);
         EXPECT_EQ(sent(385), std::vector<Bytes>{Bytes(Packet(16, 385).u16(6, 0x0102).u16(8, 0x0304).u8(10, 0x06).i32(
                                  12, static_cast<int32_t>(c.count)))});
         const auto chunks = sent(386);

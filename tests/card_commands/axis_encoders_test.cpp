@@ -504,7 +504,7 @@ TEST_F(AxisEncoders, MultiAxisSettingsAndTangentFollowReadBack) {
 
 TEST_F(AxisEncoders, EllipsePutsTheCentreBeforeTheTarget) {
     answer(kCmdEllipseMove);
-    const uint8_t axes[2] = {0, 1};
+    const uint16_t axes[2] = {0, 1};
     const double target[2] = {10.0, 20.0}, centre[2] = {1.0, 2.0};
     EXPECT_EQ(Motion_EllipseMove(card(), 3, 2, axes, target, centre, 5.0, 4.0, 1, 0), 0);
     const Packet single = Packet(80, 437)
@@ -525,7 +525,7 @@ TEST_F(AxisEncoders, EllipsePutsTheCentreBeforeTheTarget) {
     Packet segment = single;
     segment.u16(0, 84).i32(80, -9);
     EXPECT_EQ(last_request().bytes, segment.bytes());
-    const uint8_t four[4] = {};
+    const uint16_t four[4] = {};
     const double pos4[4] = {};
     EXPECT_EQ(Motion_EllipseMove(card(), 0, 4, four, pos4, pos4, 1, 1, 0, 0), 2);
 }

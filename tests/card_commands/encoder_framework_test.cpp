@@ -146,22 +146,38 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Layout, PacksArgumentsByTheRow) {
     FakeExchange fake;
-    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x12345};
+    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x2345};
     EXPECT_EQ(run_layout_any(fake, Sample_Set_layout, args, {}), 0);
     ASSERT_EQ(fake.requests.size(), 1u);
     const uint8_t expected[20] = {20, 0, 0x41, 0x01, 0, 0, 3, 0, 0x3A, 0x30, 0, 0, 0, 0, 0x20, 0x40, 0x45, 0x23, 0, 0};
     ASSERT_EQ(fake.requests[0].size(), 20u);
-    EXPECT_EQ(0, std::memcmp(fake.requests[0].data(), expected, 20));  // 12346 = 0x303A, u16 cut of 0x12345
+    EXPECT_EQ(0, std::memcmp(fake.requests[0].data(), expected, 20));  // 12346 = 0x303A
 }
 
-TEST(Layout, SaturatesScaledValuesAndIgnoresNaN) {
-    FakeExchange fake;
-    const Value args[] = {0, 1e12, 0.0, 0};
-    run_layout_any(fake, Sample_Set_layout, args, {});
-    EXPECT_EQ(wire::load<int32_t>(fake.requests[0].data() + 8), INT32_MAX);
-    const Value nan_args[] = {0, std::nan(""), 0.0, 0};
-    run_layout_any(fake, Sample_Set_layout, nan_args, {});
-    EXPECT_EQ(wire::load<int32_t>(fake.requests[1].data() + 8), 0);
+// A number or a scaled double that does not fit its field fails the request: 2, nothing sent.
+// The same width travels as its bits (a u16 0xFFFF in the u16 field, an int8 -1 in the byte).
+TEST(Layout, RefusesAValueBeyondItsFieldAndSendsNothing) {
+    struct Row {
+        const char* name;
+        Value args[4];
+        uint16_t status;
+    };
+    const Row rows[] = {
+        {"u16 field, 0x12345", {0, 1.0, 0.0, 0x12345}, kCardBadArgument},
+        {"u16 field, -1 as an int32", {0, 1.0, 0.0, -1}, kCardBadArgument},
+        {"byte field, 256", {256, 1.0, 0.0, 0}, kCardBadArgument},
+        {"x1000 field, 1e12", {0, 1e12, 0.0, 0}, kCardBadArgument},
+        {"x1000 field, -1e300", {0, -1e300, 0.0, 0}, kCardBadArgument},
+        {"x1000 field, NaN", {0, std::nan(""), 0.0, 0}, kCardBadArgument},
+        {"x1000 field, the largest i32", {0, 2147483.647, 0.0, 0}, 0},
+        {"byte field, an int8 -1 as its bits", {int8_t{-1}, 1.0, 0.0, uint16_t{0xFFFF}}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FakeExchange fake;
+        EXPECT_EQ(run_layout_any(fake, Sample_Set_layout, r.args, {}), r.status);
+        EXPECT_EQ(fake.requests.size(), r.status == 0 ? 1u : 0u);
+    }
 }
 
 TEST(Layout, UnpacksTheReplyAndRefusesAShortOne) {

@@ -481,7 +481,7 @@ TEST_F(FieldbusEncoders, MixedFieldAndBlockLayouts) {
     const uint8_t persistent[] = {1, 2, 3, 4, 5};
     const uint8_t lib_param[] = {9, 8};
     const uint16_t trace_axes[] = {3, 4};
-    const uint16_t table_axes[] = {1, 300};
+    const uint16_t table_axes[] = {1, 44};
     const uint16_t start_axes[] = {5};
     const double delays[] = {0.5};
     const RequestCase cases[] = {

@@ -67,7 +67,7 @@ uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, co
 uint16_t mh::cardapi::cmd_buf_close(uint16_t CardNo, uint16_t group) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::CmdBuf_Close(c, static_cast<uint8_t>(group));
+    return cardcmd::CmdBuf_Close(c, group);
 }
 
 uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) { return cmd_buf_close(CardNo, group); }
@@ -75,7 +75,7 @@ uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) { return cmd_buf_clo
 uint16_t mh::cardapi::cmd_buf_start(uint16_t CardNo, uint16_t group) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::CmdBuf_Start(c, static_cast<uint8_t>(group));
+    return cardcmd::CmdBuf_Start(c, group);
 }
 
 uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) { return cmd_buf_start(CardNo, group); }
@@ -83,7 +83,7 @@ uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) { return cmd_buf_sta
 uint16_t mh::cardapi::cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::CmdBuf_Stop(c, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode));
+    return cardcmd::CmdBuf_Stop(c, group, stop_mode);
 }
 
 uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
@@ -93,7 +93,7 @@ uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
 uint16_t mh::cardapi::cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::CmdBuf_TempStop(c, static_cast<uint8_t>(group), static_cast<uint8_t>(mode));
+    return cardcmd::CmdBuf_TempStop(c, group, mode);
 }
 
 uint16_t kar_cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode) {
@@ -117,7 +117,7 @@ uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* 
     uint16_t first = 0;
     uint16_t count = 0;
     uint16_t values[mh::cardcmd::kBufConfigAxesMax] = {};
-    const uint16_t status = cardcmd::CmdBuf_GetGroupConfig(c, static_cast<uint8_t>(group), &first, &count, values);
+    const uint16_t status = cardcmd::CmdBuf_GetGroupConfig(c, group, &first, &count, values);
     if (status != kOk) return status;
     *group_state = static_cast<int16_t>(first);
     *axis_num = count;
@@ -130,8 +130,7 @@ uint16_t mh::cardapi::cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group
                                                  int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::CmdBuf_GetGroupRunInfo(c, static_cast<uint8_t>(group), enable, mark, stop_reason, trig_phase,
-                                           state);
+    return cardcmd::CmdBuf_GetGroupRunInfo(c, group, enable, mark, stop_reason, trig_phase, state);
 }
 
 uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,

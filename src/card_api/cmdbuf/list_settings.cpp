@@ -112,8 +112,8 @@ uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint
                                            uint16_t Mode, uint16_t ModeVal, int32_t Value, int32_t Mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::CmdBuf_AddTriggerSetRxPdoExtra(c, static_cast<uint8_t>(Group), Address, DataLen,
-                                                                    Mode, ModeVal, Value, static_cast<uint16_t>(Mark));
+    const uint16_t status =
+        cardcmd::CmdBuf_AddTriggerSetRxPdoExtra(c, Group, Address, DataLen, Mode, ModeVal, Value, Mark);
     KAR_LOG(status,
             "kar_m_add_trigger_set_rxpdo_extra:CardNo:%d,Group:%d,Address:%d,DataLen:%d,Mode:%d,ModeVal:%d,Value:%d,"
             "Mark:%d",
@@ -175,7 +175,7 @@ uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (data == nullptr) return kTooManyItems;
-    const uint16_t status = cardcmd::CmdBuf_GetRemainSpace(c, static_cast<uint8_t>(Crd), data);
+    const uint16_t status = cardcmd::CmdBuf_GetRemainSpace(c, Crd, data);
     // The line keeps its "enable" field, which has nothing to show here.
     KAR_LOG(status, "kar_m_remain_space:CardNo:%d,Crd:%d, data:%d, enable:%d", CardNo, Crd, *data, 0);
     return status;

@@ -70,8 +70,7 @@ MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
             return conti_pack_append(CardNo, cardcmd::conti_pack_vmove_unit(Crd, axis, vel, acc, dir, imark));
         if (!fits_u8(Crd) || !fits_u8(axis) || !fits_u8(dir) || !mh::platform::all_finite({vel, acc}))
             return kBadArgument;
-        return cardcmd::Conti_VmoveUnit(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), vel, acc,
-                                        static_cast<uint8_t>(dir), imark);
+        return cardcmd::Conti_VmoveUnit(&c, Crd, axis, vel, acc, dir, imark);
     }();
     KAR_LOG(status, "kar_conti_vmove_unit:CardNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", CardNo, Crd, axis,
             vel, acc, dir, imark);
@@ -88,7 +87,7 @@ MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axi
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, cardcmd::conti_pack_vmove_stop(Crd, axis, dec, imark));
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
-        return cardcmd::Conti_VmoveStop(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
+        return cardcmd::Conti_VmoveStop(&c, Crd, axis, dec, imark);
     }();
     KAR_LOG(status, "kar_conti_vmove_stop:CardNo:%d,Crd:%d,axis:%d,dec:%d,imark:%d", CardNo, Crd, axis, log_int(dec),
             imark);
@@ -103,7 +102,7 @@ MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis
     CardContext& c = *found;
     const uint16_t status = [&]() -> uint16_t {
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
-        return cardcmd::Conti_StopAxis(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
+        return cardcmd::Conti_StopAxis(&c, Crd, axis, dec, imark);
     }();
     KAR_LOG(status, "kar_conti_stop_axis:CardNo:%d,Crd:%d,axis:%d,dec:%d,imark:%d", CardNo, Crd, axis, log_int(dec),
             imark);
@@ -120,8 +119,8 @@ MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, d
         if (!axis_valid(c, axis) || !fits_u8(posi_mode) ||
             !mh::platform::all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, pause_value}))
             return kBadArgument;
-        return cardcmd::Conti_PmoveUnitPauseMode(&c, static_cast<uint8_t>(axis), TargetPos, Min_Vel, Max_Vel, stop_Vel,
-                                                 acc, dec, pause_value, static_cast<uint8_t>(posi_mode));
+        return cardcmd::Conti_PmoveUnitPauseMode(&c, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, pause_value,
+                                                 posi_mode);
     }();
     KAR_LOG(status,
             "kar_conti_pmove_unit_pausemode:CardNo:%d,axis:%d,TargetPos=%f,Min_Vel=%f,Max_Vel=%f,stop_Vel=%f,acc=%f,"
@@ -133,7 +132,7 @@ MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, d
 MH_API uint16_t kar_conti_return_pausemode(uint16_t CardNo, uint16_t Crd, int32_t return_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > 15 || c.m_byCrdNum > mh::card::kMaxCrd) return kBadArgument;
-        return cardcmd::Conti_ReturnPauseMode(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(return_mode));
+        return cardcmd::Conti_ReturnPauseMode(&c, Crd, return_mode);
     });
     KAR_LOG_WHEN_ENABLED(status, "kar_conti_return_pausemode:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -158,7 +157,7 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
         if (!result) return static_cast<uint16_t>(mh::platform::kSplineUnavailable);
         if (*result != 0) return static_cast<uint16_t>(*result);
         if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kTooManyItems;
-        return cardcmd::Conti_SmoothContourChunk(&c, static_cast<uint8_t>(Crd), AxisNum, AxisList, mark, seg_value,
+        return cardcmd::Conti_SmoothContourChunk(&c, Crd, AxisNum, AxisList, mark, seg_value,
                                                  static_cast<uint32_t>(out.n), {{out.a, out.b, out.c, out.d}}, out.v1,
                                                  out.v2);
     });

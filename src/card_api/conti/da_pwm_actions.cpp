@@ -62,7 +62,7 @@ MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t 
             return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
         uint16_t word = 0;
         if (Crd > UINT8_MAX || channel > UINT8_MAX || !da_thousandths(Vout, &word)) return kBadArgument;
-        return cardcmd::Conti_SetDaOutput(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(channel), word);
+        return cardcmd::Conti_SetDaOutput(&c, Crd, channel, word);
     });
     KAR_LOG(status, "kar_conti_set_da_output:CardNo:%d,Crd:%d,channel:%d,Vout:%f", CardNo, Crd, channel, Vout);
     return status;
@@ -123,8 +123,7 @@ MH_API uint16_t kar_conti_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo,
                                      cardcmd::conti_pack_set_encoder_da_follow_enable(Crd, enable, follow_source));
-        return cardcmd::Conti_SetEncoderDaFollow(&c, static_cast<uint8_t>(Crd), enable,
-                                                 static_cast<uint8_t>(follow_source));
+        return cardcmd::Conti_SetEncoderDaFollow(&c, Crd, enable, follow_source);
     });
 }
 
@@ -135,8 +134,7 @@ MH_API uint16_t kar_conti_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t
     if (c == nullptr || enable == nullptr || follow_source == nullptr) return kEncoderDaFollowReadFailed;
     int16_t e = 0;
     uint8_t source = 0;
-    if (cardcmd::Conti_GetEncoderDaFollow(c, static_cast<uint8_t>(Crd), &e, &source) != kOk)
-        return kEncoderDaFollowReadFailed;
+    if (cardcmd::Conti_GetEncoderDaFollow(c, Crd, &e, &source) != kOk) return kEncoderDaFollowReadFailed;
     *enable = e;
     *follow_source = source;
     return kOk;

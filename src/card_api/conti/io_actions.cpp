@@ -50,7 +50,7 @@ enum class Output : uint8_t { kDigital, kPwm };
 // Sends one action record in the card's form, with `crd` as the record's coordinate system.
 uint16_t send_action(CardContext& c, Output kind, uint16_t crd, ContiIoAction a) {
     if (crd > UINT8_MAX || !mh::wire::finite_f32(a.value)) return kBadArgument;
-    a.crd = static_cast<uint8_t>(crd);
+    a.crd = crd;
     if (io_action_wide(c))
         return kind == Output::kPwm ? cardcmd::Conti_AddPwmActionWide(&c, a) : cardcmd::Conti_AddIoActionWide(&c, a);
     return kind == Output::kPwm ? cardcmd::Conti_AddPwmAction(&c, a) : cardcmd::Conti_AddIoAction(&c, a);
@@ -61,7 +61,7 @@ uint16_t timed_action(CardContext& c, Output kind, uint16_t crd, uint8_t type, u
                       double value, double reverse_s) {
     int32_t ms = 0;
     if (!to_ms(reverse_s, &ms)) return kBadArgument;
-    return send_action(c, kind, crd, {0, type, bit, static_cast<uint8_t>(on_off), 0, 0, ms, value});
+    return send_action(c, kind, crd, {0, type, bit, on_off, 0, 0, ms, value});
 }
 
 // The coordinate system of the path actions: the mapped number in the narrow record, the number
@@ -212,8 +212,7 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
             return conti_pack_append(CardNo, cardcmd::conti_pack_delay_outbit(Crd, bitno, on_off, delay_time));
         const double delay_ms = delay_time * kMsPerSecond;
         if (io_action_legacy_route(c)) return models::q7216_conti_delay_outbit(CardNo, Crd, bitno, on_off, delay_ms);
-        return send_action(c, Output::kDigital, Crd,
-                           {0, action::kDelayAfterEnd, bitno, static_cast<uint8_t>(on_off), 0, 0, 0, delay_ms});
+        return send_action(c, Output::kDigital, Crd, {0, action::kDelayAfterEnd, bitno, on_off, 0, 0, 0, delay_ms});
     });
     KAR_LOG(status, "kar_conti_delay_outbit:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f", CardNo, Crd, bitno,
             on_off, delay_time);
@@ -237,8 +236,7 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
         if (!mh::platform::checked_trunc(ReverseTime, &reverse) || axis > UINT8_MAX || pos_source > UINT8_MAX)
             return kBadArgument;
         return send_action(c, Output::kDigital, Crd,
-                           {0, action::kAtPosition, cmp_no, static_cast<uint8_t>(on_off), static_cast<uint8_t>(axis),
-                            static_cast<uint8_t>(pos_source), reverse, delay_dist});
+                           {0, action::kAtPosition, cmp_no, on_off, axis, pos_source, reverse, delay_dist});
     });
     KAR_LOG(status,
             "kar_conti_accurate_outbit_unit:CardNo:%d,Crd:%d,cmp_no:%d,on_off:%d,axis:%d,delay_dist:%f,pos_source:%d,"
@@ -375,8 +373,7 @@ MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bit
         if (!io_action_wide(c)) return models::q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
         int32_t ms = 0;
         if (Crd > UINT8_MAX || !to_ms(TimeOut, &ms)) return kBadArgument;
-        return cardcmd::Conti_AddWaitInputWide(&c, static_cast<uint8_t>(Crd), mark, bitno, static_cast<uint8_t>(on_off),
-                                               ms);
+        return cardcmd::Conti_AddWaitInputWide(&c, Crd, mark, bitno, on_off, ms);
     });
     KAR_LOG(status, "kar_conti_wait_input:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,TimeOut:%f,mark:%d", CardNo, Crd, bitno,
             on_off, TimeOut, mark);

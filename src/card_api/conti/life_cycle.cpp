@@ -110,7 +110,7 @@ MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) 
 
 uint8_t mh::cardapi::conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return static_cast<uint8_t>(kBadCard);
+    if (c == nullptr) return kBadCard;
     return newer_set(*c) ? models::q9623_conti_check_run_state(CardNo, Crd)
                          : models::q7216_conti_check_run_state(CardNo, Crd);
 }

@@ -72,7 +72,7 @@ MH_API uint16_t kar_conti_set_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t 
         return packed_or_sent(
             CardNo,
             [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_set_wait_mode(Crd, wait_mode)); },
-            [&] { return cardcmd::Conti_SetWaitMode(&c, Crd, static_cast<uint8_t>(wait_mode)); });
+            [&] { return cardcmd::Conti_SetWaitMode(&c, Crd, wait_mode); });
     });
     KAR_LOG(status, "kar_conti_set_wait_mode:CardNo:%d,Crd:%d,wait_mode:%d", CardNo, Crd, wait_mode);
     return status;
@@ -95,7 +95,7 @@ MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, 
                                                  uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({dec_angle, stop_angle})) return kBadArgument;
-        return cardcmd::Conti_SetCornerAngleParam(&c, Crd, dec_angle, stop_angle, static_cast<uint8_t>(enable));
+        return cardcmd::Conti_SetCornerAngleParam(&c, Crd, dec_angle, stop_angle, enable);
     });
     KAR_LOG(status, "kar_conti_set_corner_angle_param:CardNo:%d,Crd:%d, dec_angle:%f, stop_angle:%f, enable:%d", CardNo,
             Crd, dec_angle, stop_angle, enable);

@@ -34,8 +34,8 @@ enum class NodeRecord : uint8_t { kAction, kWait };
 uint16_t send_node(CardContext& c, NodeRecord kind, uint16_t crd, uint8_t type, uint16_t node, int32_t bit,
                    uint16_t on_off, double time_s, double value) {
     if (crd > UINT8_MAX || !mh::platform::all_finite({time_s, value})) return kBadArgument;
-    const auto k = static_cast<uint8_t>(crd);
-    const auto level = static_cast<uint8_t>(on_off);
+    const auto k = crd;
+    const auto level = on_off;
     return kind == NodeRecord::kWait ? cardcmd::Conti_AddNodeWaitInput(&c, k, type, node, bit, level, time_s, value)
                                      : cardcmd::Conti_AddNodeIoAction(&c, k, type, node, bit, level, time_s, value);
 }
@@ -177,7 +177,7 @@ MH_API uint16_t kar_conti_set_node_da_enable(uint16_t CardNo, uint16_t Crd, uint
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, cardcmd::conti_pack_set_node_da_enable(Crd, node_id, channel, enable));
-        return cardcmd::Conti_SetNodeDaEnable(&c, Crd, node_id, channel, static_cast<uint8_t>(enable));
+        return cardcmd::Conti_SetNodeDaEnable(&c, Crd, node_id, channel, enable);
     });
     KAR_LOG(status, "kar_conti_set_node_da_enable:CardNo:%d,Crd:%d,node_id:%d,channel:%d,enable:%d", CardNo, Crd,
             node_id, channel, enable);
@@ -266,8 +266,7 @@ MH_API uint16_t kar_conti_set_node_od(uint16_t CardNo, uint16_t Crd, uint16_t No
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > UINT8_MAX || SubIndex > UINT8_MAX || ValLength > UINT8_MAX) return kBadArgument;
-        return cardcmd::Conti_SetNodeOd(&c, static_cast<uint8_t>(Crd), NodeNum, Index, static_cast<uint8_t>(SubIndex),
-                                        static_cast<uint8_t>(ValLength), Value);
+        return cardcmd::Conti_SetNodeOd(&c, Crd, NodeNum, Index, SubIndex, ValLength, Value);
     });
     KAR_LOG(status, "kar_conti_set_node_od:CardNo:%d,Crd:%d,NodeNum:%d,Index:%d,SubIndex:%d,ValLength:%d,Value:%d",
             CardNo, Crd, NodeNum, Index, SubIndex, ValLength, Value);
@@ -279,7 +278,7 @@ MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > UINT8_MAX) return kBadArgument;
-        return cardcmd::Conti_SetRxPdoExtra(&c, static_cast<uint8_t>(Crd), Address, DataLen, Mode, ModeVal, Value);
+        return cardcmd::Conti_SetRxPdoExtra(&c, Crd, Address, DataLen, Mode, ModeVal, Value);
     });
     KAR_LOG(status, "kar_conti_set_rxpdo_extra:CardNo:%d,Crd:%d,Address:%d,DataLen:%d,Mode:%d,ModeVal:%d,Value:%d",
             CardNo, Crd, Address, DataLen, Mode, ModeVal, Value);
@@ -292,7 +291,7 @@ MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_
 MH_API uint16_t kar_clear_io_action(uint16_t CardNo, uint16_t table_index, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode > UINT8_MAX) return kBadArgument;
-        return cardcmd::Io_ClearIoAction(&c, table_index, static_cast<uint8_t>(mode));
+        return cardcmd::Io_ClearIoAction(&c, table_index, mode);
     });
     KAR_LOG(status, "kar_clear_io_action:CardNo:%d,table_index:%d, mode:%d, enable:%d", CardNo, table_index, mode,
             log_status(status));

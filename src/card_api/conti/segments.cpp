@@ -36,12 +36,7 @@ bool section_of(double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode, 
                 double reverse_time_s, cardcmd::ContiSection* out) {
     const double ms = reverse_time_s * 1000.0;
     if (bitno > cardcmd::kNarrowBitMax || !std::isfinite(ms) || std::fabs(ms) >= 2147483648.0) return false;
-    *out = {dist,
-            static_cast<uint8_t>(bitno),
-            static_cast<uint8_t>(on_off),
-            static_cast<uint8_t>(io_mode),
-            static_cast<int32_t>(ms),
-            time_dist_value};
+    *out = {dist, bitno, on_off, io_mode, static_cast<int32_t>(ms), time_dist_value};
     return true;
 }
 
@@ -49,8 +44,7 @@ bool section_of(double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode, 
 cardcmd::ContiArcUnit arc_of(uint16_t crd, uint16_t n, const uint16_t* axes, int32_t mark, uint8_t type, uint16_t dir,
                              uint16_t posi_mode, double radius, int32_t turns, const double* ends,
                              const double* centres) {
-    return {static_cast<uint8_t>(crd),       n,      axes,  mark, type,   static_cast<uint8_t>(dir),
-            static_cast<uint8_t>(posi_mode), radius, turns, ends, centres};
+    return {crd, n, axes, mark, type, dir, posi_mode, radius, turns, ends, centres};
 }
 
 // A section arc: pack record or 199, after the crd and section checks.
@@ -240,10 +234,7 @@ MH_API uint16_t kar_conti_line_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t A
                                        const double* pPosList, uint16_t posi_mode, int32_t mark) {
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
-        [&](CardContext& c) {
-            return cardcmd::Conti_AddLineG0(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum,
-                                            AxisList, mark, pPosList);
-        },
+        [&](CardContext& c) { return cardcmd::Conti_AddLineG0(&c, Crd, posi_mode, AxisNum, AxisList, mark, pPosList); },
         [&](uint16_t status) {
             log_line_segment("kar_conti_line_unit_G0", "kar_conti_line_unit_G0", status, CardNo, Crd, AxisNum, AxisList,
                              pPosList, posi_mode, mark);
@@ -304,8 +295,7 @@ MH_API uint16_t kar_conti_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, ui
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext& c) {
-            return cardcmd::Conti_AddLineChangePos(&c, static_cast<uint8_t>(Crd), kAbsolute, AxisNum, AxisList, mark,
-                                                   TargetPos);
+            return cardcmd::Conti_AddLineChangePos(&c, Crd, kAbsolute, AxisNum, AxisList, mark, TargetPos);
         },
         [&](uint16_t status) {
             KAR_LOG(status, "kar_conti_line_change_pos_unit:CardNo:%d,Crd:%d,AxisNum:%d,mark:%d", CardNo, Crd, AxisNum,
@@ -339,8 +329,8 @@ MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint1
                     cardcmd::ContiSection section{};
                     if (!section_of(Section_Dist, Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime, &section))
                         return kBadArgument;
-                    return cardcmd::Conti_AddLineSection(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode),
-                                                         AxisNum, AxisList, mark, section, pPosList);
+                    return cardcmd::Conti_AddLineSection(&c, Crd, posi_mode, AxisNum, AxisList, mark, section,
+                                                         pPosList);
                 });
         },
         [&](uint16_t status) {

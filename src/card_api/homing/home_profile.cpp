@@ -92,7 +92,7 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
         if (f64_form || newer_set(c)) {
             int32_t words[cardcmd::kHomeProfileWordsF64] = {};
             const uint32_t capacity = f64_form ? cardcmd::kHomeProfileWordsF64 : cardcmd::kHomeProfileWordsF32;
-            const uint16_t s = cardcmd::Home_GetProfileWords(&c, static_cast<uint8_t>(axis), words, capacity);
+            const uint16_t s = cardcmd::Home_GetProfileWords(&c, axis, words, capacity);
             if (s != kOk) return s;
             double v[4] = {};
             for (size_t i = 0; i < 4; ++i) {
@@ -179,10 +179,10 @@ namespace {
 
 uint16_t set_home_position(CardContext& c, uint16_t axis, uint16_t enable, double position) {
     if (!std::isfinite(position)) return kBadArgument;
-    return cardcmd::Home_SetPosition(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable), position);
+    return cardcmd::Home_SetPosition(&c, axis, enable, position);
 }
 uint16_t get_home_position(CardContext& c, uint16_t axis, uint16_t* enable, double* position) {
-    return cardcmd::Home_GetPosition(&c, static_cast<uint8_t>(axis), enable, position);
+    return cardcmd::Home_GetPosition(&c, axis, enable, position);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_lo
 uint16_t kar_set_home_shift_param(uint16_t CardNo, uint16_t axis, uint16_t shift_mode, double shift) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(shift)) return kBadArgument;
-        return cardcmd::Motion_SetHomeShiftParam(&c, axis, static_cast<uint8_t>(shift_mode), shift);
+        return cardcmd::Motion_SetHomeShiftParam(&c, axis, shift_mode, shift);
     });
 }
 // Any failure of the read reads 0xFFFF.
@@ -89,9 +89,8 @@ uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limi
 }
 
 uint16_t mh::cardapi::set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kHomeElReturn, axis, static_cast<uint8_t>(enable));
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kHomeElReturn, axis, enable); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_set_home_el_return:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                     enable);
     return status;

@@ -66,8 +66,7 @@ uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, doubl
                                             double angle_trans_speed, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        cmd::Conti_SetAcuteAngleConfig(c, Crd, static_cast<uint8_t>(enable), acuate_angle, angle_trans_speed);
+    const uint16_t status = cmd::Conti_SetAcuteAngleConfig(c, Crd, enable, acuate_angle, angle_trans_speed);
     KAR_LOG(status,
             "kar_set_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
             CardNo, Crd, acuate_angle, angle_trans_speed, enable);
@@ -256,8 +255,7 @@ uint16_t kar_set_syncmotion_configparams(uint16_t CardNo, uint16_t masterAxisNo,
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        cmd::Gear_SetSyncMotionConfig(c, masterAxisNo, slaveAxisNo, static_cast<uint8_t>(follow_src_sel),
-                                      static_cast<uint8_t>(master_type), scale_coe, static_cast<uint8_t>(dir_rev));
+        cmd::Gear_SetSyncMotionConfig(c, masterAxisNo, slaveAxisNo, follow_src_sel, master_type, scale_coe, dir_rev);
     KAR_LOG(status,
             "kar_set_syncmotion_configparams:CardNo:%d,masterAxisNo:%d,slaveAxisNo:%d,follow_src_sel:%d,"
             "master_type:%d,scale_coe:%f,dir_rev:%d",

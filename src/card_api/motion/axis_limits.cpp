@@ -39,8 +39,7 @@ uint16_t set_limits_in_units(const Row& row, const char* name, const char* id_na
 template <class Row>
 uint16_t get_limits_in_units(const Row& row, uint16_t CardNo, uint16_t id, double* vel, double* acc,
                              double* even_time) {
-    return with_card(
-        CardNo, [&](CardContext& c) -> uint16_t { return row(&c, static_cast<uint8_t>(id), vel, acc, even_time); });
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t { return row(&c, id, vel, acc, even_time); });
 }
 
 }  // namespace

@@ -43,9 +43,8 @@ MH_API uint16_t kar_arc_move_radius_multicoor(uint16_t CardNo, uint16_t Crd, con
     const uint16_t status =
         AxisList == nullptr || Target_Pos == nullptr
             ? kBadArgument
-            : cardcmd::Motion_MoveArcMulticoor(
-                  c, {static_cast<uint8_t>(Crd), kTwoAxes, AxisList, 0, kArcByRadius, static_cast<uint8_t>(Arc_Dir),
-                      static_cast<uint8_t>(posi_mode), Arc_Radius, Circle, Target_Pos, Target_Pos});
+            : cardcmd::Motion_MoveArcMulticoor(c, {Crd, kTwoAxes, AxisList, 0, kArcByRadius, Arc_Dir, posi_mode,
+                                                   Arc_Radius, Circle, Target_Pos, Target_Pos});
     KAR_LOG(status, "kar_arc_move_radius_multicoor:CardNo:%d,Crd:%d,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
             CardNo, Crd, Arc_Radius, Arc_Dir, Circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {AxisList, Target_Pos}); ++i)
@@ -59,11 +58,10 @@ MH_API uint16_t kar_arc_move_3points_multicoor(uint16_t CardNo, uint16_t Crd, co
                                                uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        AxisList == nullptr || Target_Pos == nullptr || Mid_Pos == nullptr
-            ? kBadArgument
-            : cardcmd::Motion_MoveArcMulticoor(c, {static_cast<uint8_t>(Crd), kTwoAxes, AxisList, 0, kArcByPoints, 0,
-                                                   static_cast<uint8_t>(posi_mode), 0.0, Circle, Target_Pos, Mid_Pos});
+    const uint16_t status = AxisList == nullptr || Target_Pos == nullptr || Mid_Pos == nullptr
+                                ? kBadArgument
+                                : cardcmd::Motion_MoveArcMulticoor(c, {Crd, kTwoAxes, AxisList, 0, kArcByPoints, 0,
+                                                                       posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
     KAR_LOG(status, "kar_arc_move_3points_multicoor:CardNo:%d,Crd:%d,Circle:%d,posi_mode:%d", CardNo, Crd, Circle,
             posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {AxisList, Target_Pos, Mid_Pos}); ++i)
@@ -93,7 +91,7 @@ MH_API uint16_t kar_line_mutli_line(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 namespace {
 
 uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
-                   const double* centre, uint16_t Arc_Dir, double radius, uint8_t kind, uint16_t posi_mode,
+                   const double* centre, uint16_t Arc_Dir, double radius, int32_t kind, uint16_t posi_mode,
                    int32_t turns, uint8_t helix) {
     return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius,
                                                    kind, posi_mode, turns, helix, kUnitDecimals);
@@ -104,8 +102,8 @@ uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16
 MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                               const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                               double Arc_Radius, int32_t arc_mode, uint16_t posi_mode) {
-    return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Arc_Radius,
-                     static_cast<uint8_t>(arc_mode), posi_mode, 0, 0);
+    return older_arc(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Arc_Radius, arc_mode, posi_mode, 0,
+                     0);
 }
 
 MH_API uint16_t kar_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -53,8 +53,7 @@ inline std::optional<Routed> no_bridge() { return std::nullopt; }
 
 cardcmd::ContiArcUnit arc(uint16_t crd, uint16_t n, const uint16_t* axes, uint8_t kind, uint16_t dir,
                           uint16_t posi_mode, double radius, int32_t turns, const double* ends, const double* centres) {
-    return {static_cast<uint8_t>(crd),       n,      axes,  0,    kind,   static_cast<uint8_t>(dir),
-            static_cast<uint8_t>(posi_mode), radius, turns, ends, centres};
+    return {crd, n, axes, 0, kind, dir, posi_mode, radius, turns, ends, centres};
 }
 
 // Open, start, the segment, close; the first failing step ends it and leaves the list open.
@@ -146,11 +145,7 @@ MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, c
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const Routed r = ladder(
-        *c,
-        [&] {
-            return cardcmd::Motion_MoveLine(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum,
-                                            AxisList, 0, Dist);
-        },
+        *c, [&] { return cardcmd::Motion_MoveLine(c, Crd, posi_mode, AxisNum, AxisList, 0, Dist); },
         [&] { return models::q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
         [&]() -> std::optional<Routed> {
             // The line belongs to the pulse line here, a refusal's too: it shows the pulses as far
@@ -408,11 +403,6 @@ namespace {
 
 constexpr uint8_t kCrdLowBits = 0x0F;
 
-// Axis numbers as the ellipse requests carry them: their low bytes.
-void axis_bytes(uint16_t n, const uint16_t* axes, uint8_t* out) {
-    for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(axes[i]);
-}
-
 // Fewer than 3 axes, each on the card and none twice.
 bool ellipse_axes_ok(const CardContext& c, uint16_t n, const uint16_t* axes) {
     if (n >= cardcmd::kEllipseAxesMax || (n > 0 && axes == nullptr)) return false;
@@ -432,21 +422,22 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if ((Crd & kCrdLowBits) >= c->m_byCrdNum || c->m_byCrdNum > mh::card::kMaxCrd) return kBadArgument;
-    const auto crd = static_cast<uint8_t>(Crd);
-    uint8_t axes[cardcmd::kEllipseAxesMax] = {};
+    const auto crd = Crd;
     const auto send = [&] {
-        return cardcmd::Motion_EllipseMove(c, crd, static_cast<uint8_t>(axisNum), axes, Target_Pos, Cen_Pos, A_Axis_Len,
-                                           B_Axis_Len, static_cast<uint8_t>(Dir), static_cast<uint8_t>(Pos_Mode));
+        return cardcmd::Motion_EllipseMove(c, crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len, Dir,
+                                           Pos_Mode);
     };
     uint16_t status = kOk;
     if (feature_newer(*c, mh::card::kFeatureWordLineArc)) {
         // The request has three target and three centre slots.
         if (axisNum > cardcmd::kEllipseAxesMax || (axisNum > 0 && Axis_List == nullptr)) return kBadArgument;
-        axis_bytes(axisNum, Axis_List, axes);
         status = send();
     } else {
         if (!ellipse_axes_ok(*c, axisNum, Axis_List)) return kBadArgument;
-        axis_bytes(axisNum, Axis_List, axes);
+        // Every value of the ellipse fits its field before a list is opened for it.
+        if (!cardcmd::Motion_EllipseFits(Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len, Dir,
+                                         Pos_Mode))
+            return kBadArgument;
         if (newer_set(*c)) {
             status = models::q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
                                                 B_Axis_Len, Dir, Pos_Mode);

@@ -86,9 +86,8 @@ uint16_t send_pmove_extern(CardContext& c, uint16_t axis, double dist, const Pmv
                            uint16_t posi_mode) {
     if (!thousandths_fit_i32(p.min_vel, p.max_vel, p.stop_vel)) return kBadArgument;
     const uint16_t status = cardcmd::Motion_PmoveExtern(
-        &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist), thousandths(p.min_vel), thousandths(p.max_vel),
-        thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc), mh::card::truncate_to_i32(p.dec), s,
-        static_cast<uint8_t>(posi_mode));
+        &c, axis, mh::card::truncate_to_i32(dist), thousandths(p.min_vel), thousandths(p.max_vel),
+        thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc), mh::card::truncate_to_i32(p.dec), s, posi_mode);
     if (status == kOk) cache_profile_s(c, axis, p, s);
     return status;
 }
@@ -306,8 +305,8 @@ uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, doub
     uint16_t status = kBadArgument;
     if (sent) {
         // The wire carries the stop speed before the two ramp values.
-        status = cardcmd::Motion_PmoveExternUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel, Tacc,
-                                                 Tdec, s_para, static_cast<uint8_t>(posi_mode));
+        status =
+            cardcmd::Motion_PmoveExternUnit(c, axis, dist, Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec, s_para, posi_mode);
         if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
     }
     KAR_LOG(status,
@@ -324,8 +323,8 @@ uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, 
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (axis_valid(*c, axis)) {
-        status = cardcmd::Motion_PmoveExternAccUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel,
-                                                    Tacc, Tdec, s_para, static_cast<uint8_t>(posi_mode));
+        status = cardcmd::Motion_PmoveExternAccUnit(c, axis, dist, Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec, s_para,
+                                                    posi_mode);
         if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
     }
     KAR_LOG(status,
@@ -346,8 +345,7 @@ template <class Encoder>
 uint16_t mid_move_sent(CardContext& c, uint16_t axis, double mid_pos, double target_pos, double min_vel, double max_vel,
                        double stop_vel, double acc, double dec, uint16_t posi_mode, const Encoder& encoder) {
     if (!axis_valid(c, axis)) return kBadArgument;
-    return encoder(&c, static_cast<uint8_t>(axis), mid_pos, target_pos, min_vel, max_vel, stop_vel, acc, dec,
-                   static_cast<uint8_t>(posi_mode));
+    return encoder(&c, axis, mid_pos, target_pos, min_vel, max_vel, stop_vel, acc, dec, posi_mode);
 }
 
 // The unit forms differ in their request only, and in the name they log: the acceleration form
@@ -399,8 +397,8 @@ uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, doubl
         drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, a == 0, d == 0);
         if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
         const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(
-            &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
-            thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), a, d, static_cast<uint8_t>(posi_mode));
+            &c, axis, mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos), thousandths(Min_Vel),
+            thousandths(Max_Vel), thousandths(stop_Vel), a, d, posi_mode);
         if (sent == kOk) cache_profile(c, axis, {Min_Vel, Max_Vel, stop_Vel, acc, dec});
         return sent;
     });
@@ -420,9 +418,9 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
                                  cardcmd::Motion_TPmoveExternAcc);
         if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
         return cardcmd::Motion_TPmoveExternAccLegacy(
-            &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
-            thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(acc),
-            mh::card::truncate_to_i32(dec), static_cast<uint8_t>(posi_mode));
+            &c, axis, mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos), thousandths(Min_Vel),
+            thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(acc), mh::card::truncate_to_i32(dec),
+            posi_mode);
     });
     KAR_LOG(status,
             "kar_t_pmove_extern_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
@@ -482,8 +480,8 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
     // The second stage starts from the first stop speed and ends below its own maximum.
     m.Max_Vel2 = at_least(clamp_max_vel(m.Max_Vel2), m.stop_Vel);
     m.stop_vel2 = at_most(m.stop_vel2, m.Max_Vel2);
-    const auto ax = static_cast<uint8_t>(axis);
-    const auto pm = static_cast<uint8_t>(m.posi_mode);
+    const auto ax = axis;
+    const auto pm = m.posi_mode;
     uint16_t status;
     if (on_platform_7339(c) || newer_set(c)) {
         status = cardcmd::Motion_TPmoveExternSoft(&c, ax, m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel,
@@ -509,9 +507,9 @@ int64_t position_by_export(uint16_t card_no, uint16_t axis) { return get_positio
 template <class Encoder>
 uint16_t soft_move_plain(CardContext& c, uint16_t axis, const SoftMove& m, const Encoder& encoder) {
     if (!axis_valid(c, axis)) return kBadArgument;
-    const uint16_t status = encoder(&c, static_cast<uint8_t>(axis), m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel,
-                                    m.stop_Vel, static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2, m.acc_time,
-                                    m.dec_time, static_cast<uint8_t>(m.posi_mode));
+    const uint16_t status =
+        encoder(&c, axis, m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel, static_cast<double>(m.delay_ms),
+                m.Max_Vel2, m.stop_vel2, m.acc_time, m.dec_time, m.posi_mode);
     if (status == kOk) cache_soft(c, axis, m);
     return status;
 }

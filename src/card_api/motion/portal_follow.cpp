@@ -119,7 +119,7 @@ uint16_t kar_m_move_get_run_phase(uint16_t CardNo, uint16_t Crd, int16_t* phase)
 uint16_t kar_m_move_stop(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const auto crd = static_cast<uint8_t>(Crd);
+    const auto crd = Crd;
     uint16_t status = kOk;
     if (stop_mode == 0) status = cardcmd::Conti_DecelStopList(c, crd);
     if (stop_mode == 1) status = cardcmd::Conti_ImdStopList(c, crd);
@@ -134,9 +134,7 @@ uint16_t kar_set_tangent_follow(uint16_t CardNo, uint16_t Crd, uint16_t axis, ui
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (axis >= kTangentAxisLimit || !crd_in_range(*c, Crd)) return kBadArgument;
-    return cardcmd::Motion_SetTangentFollow(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis),
-                                            static_cast<uint8_t>(follow_param1), static_cast<uint8_t>(follow_param2),
-                                            follow_value);
+    return cardcmd::Motion_SetTangentFollow(c, Crd, axis, follow_param1, follow_param2, follow_value);
 }
 
 uint16_t kar_get_tangent_follow_param(uint16_t CardNo, uint16_t Crd, uint16_t* axis, uint16_t* follow_param1,
@@ -145,8 +143,7 @@ uint16_t kar_get_tangent_follow_param(uint16_t CardNo, uint16_t Crd, uint16_t* a
     if (c == nullptr) return kBadCard;
     if (!crd_in_range(*c, Crd)) return kBadArgument;
     if (!axis || !follow_param1 || !follow_param2 || !follow_value) return kTooManyItems;
-    return cardcmd::Motion_GetTangentFollowParam(c, static_cast<uint8_t>(Crd), axis, follow_param1, follow_param2,
-                                                 follow_value);
+    return cardcmd::Motion_GetTangentFollowParam(c, Crd, axis, follow_param1, follow_param2, follow_value);
 }
 
 uint16_t kar_disable_follow_move(uint16_t CardNo, uint16_t Crd) {

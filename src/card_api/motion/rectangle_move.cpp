@@ -51,8 +51,8 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
         return models::qxtob_conti_close_list(CardNo, Crd);
     }
     return mh::models::older_list_move(
-        CardNo, Crd, AxisNum, AxisList, [](CardContext&, uint8_t) { return kOk; },
-        [](CardContext& card, uint8_t k) {
+        CardNo, Crd, AxisNum, AxisList, [](CardContext&, uint16_t) { return kOk; },
+        [](CardContext& card, uint16_t k) {
             return mh::card::MSetting_SetParamI32(&card, cardcmd::param::kCrdSmoothTime, k,
                                                   card.m_nVectorSmoothTime[k]);
         },

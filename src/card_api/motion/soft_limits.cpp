@@ -45,9 +45,7 @@ uint16_t mh::cardapi::set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_
     if (c == nullptr) return kBadCard;
     const uint16_t status =
         axis_valid(*c, axis) && mh::platform::all_finite({N_limit, P_limit})
-            ? cardcmd::Axis_SetSoftlimitUnitDirect(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                   static_cast<uint8_t>(source_sel), static_cast<uint8_t>(SL_action),
-                                                   N_limit, P_limit)
+            ? cardcmd::Axis_SetSoftlimitUnitDirect(c, axis, enable, source_sel, SL_action, N_limit, P_limit)
             : kBadArgument;
     KAR_LOG(status,
             "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
@@ -68,8 +66,7 @@ uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable
         if (!axis_valid(c, axis)) return kBadArgument;
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;
-        const uint16_t s =
-            cardcmd::Axis_GetSoftlimitUnitDirect(&c, static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnitDirect(&c, axis, &en, &src, &act, &n, &p);
         if (s != kOk) return s;
         if (enable != nullptr) *enable = en;
         if (source_sel != nullptr) *source_sel = src;

@@ -149,7 +149,7 @@ uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_ax
             return mh::models::conti_pack_append(
                 CardNo, cardcmd::conti_pack_gantry_move(Crd, master_axis, slave_num, axis_list, on_off));
         },
-        [&] { return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, static_cast<uint8_t>(on_off), axis_list); });
+        [&] { return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, on_off, axis_list); });
     KAR_LOG(status, "kar_conti_gantry_move:CardNo:%d,Crd:%d,master_axis:%d,slave_num:%d,on_off:%d", CardNo, Crd,
             master_axis, slave_num, on_off);
     if (log_rule_standard(status))
@@ -169,10 +169,7 @@ uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, 
             return mh::models::conti_pack_append(
                 CardNo, cardcmd::conti_pack_set_gantry_error_protect_unit(Crd, master_axis, dstp_err, emg_err, on_off));
         },
-        [&] {
-            return cmd::Conti_SetGantryErrorProtectUnit(c, Crd, master_axis, dstp_err, emg_err,
-                                                        static_cast<uint8_t>(on_off));
-        });
+        [&] { return cmd::Conti_SetGantryErrorProtectUnit(c, Crd, master_axis, dstp_err, emg_err, on_off); });
     KAR_LOG(status,
             "kar_conti_set_gantry_error_protect_unit:CardNo:%d,Crd:%d,master_axis:%d,dstp_err:%f,emg_err:%f,on_off:%d",
             CardNo, Crd, master_axis, dstp_err, emg_err, on_off);

@@ -143,8 +143,7 @@ uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint16_t Sla
     if (first == nullptr || second == nullptr || !finite_f32(first, Count) || !finite_f32(second, Count))
         status = kBadArgument;
     if (status == kOk)
-        status = cardcmd::Cam_SetTableUnit(c, MasterAxisNo, SlaveAxisNo, static_cast<uint8_t>(SrcMode),
-                                           static_cast<int32_t>(Count));
+        status = cardcmd::Cam_SetTableUnit(c, MasterAxisNo, SlaveAxisNo, SrcMode, static_cast<int32_t>(Count));
     if (status == kOk) status = cardcmd::Cam_WriteTableChunk(c, SlaveAxisNo, Count, first, second);
     KAR_LOG(status, "kar_cam_table_unit:CardNo:%d,MasterAxisNo:%d,SlaveAxisNo:%d,Count:%d,SrcMode:%d", CardNo,
             MasterAxisNo, SlaveAxisNo, static_cast<int>(Count), SrcMode);

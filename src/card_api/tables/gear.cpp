@@ -177,9 +177,8 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
                     CardNo, cardcmd::conti_pack_gear_unit(Crd, axis, dist, follow_mode, imark));
             },
             [&] {
-                return cardcmd::Conti_AddGearMove(&c, imark, low8(mh::models::map_legacy_crd(c, Crd)),
-                                                  static_cast<uint8_t>(axis), thousandths, kGearPosiRelative,
-                                                  low8(follow_mode));
+                return cardcmd::Conti_AddGearMove(&c, imark, low8(mh::models::map_legacy_crd(c, Crd)), axis,
+                                                  thousandths, kGearPosiRelative, low8(follow_mode));
             });
     }();
     KAR_LOG(status, "kar_conti_gear_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", CardNo, Crd, axis,

@@ -97,7 +97,7 @@ uint16_t send_unit_table(CardContext& c, UnitKind kind, uint16_t axis, uint32_t 
     std::vector<int32_t> thousandths(narrow ? n : 0);
     for (uint32_t i = 0; narrow && i < n; ++i)
         if (!mh::platform::checked_trunc(position[i] * 1000.0, &thousandths[i])) return kBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
+    const auto a = axis;
     const uint16_t begin =
         kind == UnitKind::kPtt ? cmd::Table_BeginPtTable(&c, a, n) : cmd::Table_BeginPvtTable(&c, a, n);
     if (begin != kOk) return begin;
@@ -379,7 +379,7 @@ uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count
     for (const double* a : arrays)
         if (status == kOk && !all_finite(a, count)) status = kBadArgument;
     if (status == kOk) {
-        const auto a = static_cast<uint8_t>(axis);
+        const auto a = axis;
         status = mh::cardcmd::Table_BeginPvtContinuous(c, a, count);
         if (status == kOk)
             status = mh::cardcmd::Table_WritePvtContinuousPoints(c, a, count, pos, vel, percent, vel_max, acc, dec);
@@ -400,9 +400,8 @@ uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* ti
     if (c == nullptr) return kBadCard;
     // The caller's array holds one value per point of the axis's last continuous table.
     const uint32_t points = axis <= kWireAxisLimit ? g_continuous_points[CardNo][axis] : 0;
-    const uint16_t status = points == 0 || time == nullptr
-                                ? kBadArgument
-                                : mh::cardcmd::Table_CalcPvtContinuous(c, static_cast<uint8_t>(axis), time, points);
+    const uint16_t status =
+        points == 0 || time == nullptr ? kBadArgument : mh::cardcmd::Table_CalcPvtContinuous(c, axis, time, points);
     KAR_LOG(status, "kar_pvt_continuous_calculate:CardNo:%d,axis:%d,time:%f", CardNo, axis, log_elem(time, 0));
     return status;
 }
