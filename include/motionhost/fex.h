@@ -527,14 +527,15 @@ MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo);
 /* Both values are set to 0, then the card's counted values go to ErrType and ErrCode in turn: a
  * list of one value gives that value and ErrCode 0, status 0. 2 when the card counts more than two
- * values; 18 when it carries fewer than it counts. */
+ * values; 18 when it carries fewer than it counts. A failed read leaves both at the 0 they were set
+ * to. */
 MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode);
 MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum);
 /* The nodes whose heartbeat was lost, one per byte of the card's list. The list is as long as the
  * card's byte query counts it: the reply length less 8, its bytes from reply byte 12, so its last
  * four bytes lie past the reply's end and read as 0. NodeNum gets that count and status 0 for any
  * list of up to 256 bytes, a short one included (q7216_get_LostHeartbeat_Nodes takes only a full
- * block of 256); more than 256 gives 100. A reply without data counts four nodes of 0 (NodeNum 4),
+ * block of 256); more than 256 gives 100. A reply with no data counts four nodes of 0 (NodeNum 4),
  * and the call returns 0.
  * NodeID holds 256 entries. */
 MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum);
@@ -542,7 +543,7 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
  * list is counted as fex_get_LostHeartbeat_Nodes counts it (the reply length less 8; its last four
  * bytes read as 0); MsgNum gets the count / 4 and status 0 for any list of up to 256 bytes, a short
  * one included (q7216_get_EmergeneyMessege_Nodes takes only a full block). A count above 256, or
- * one that is not a multiple of 4, gives 100. A reply without data counts one code of 0 (MsgNum 1),
+ * one that is not a multiple of 4, gives 100. A reply with no data counts one code of 0 (MsgNum 1),
  * and the call returns 0.
  * NodeMsg holds 64 entries. */
 MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
