@@ -276,9 +276,10 @@ MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* fact
 MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band);
 MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band);
 
-/* Handwheel encoder value. The getters return 0 (the value is 0 when it cannot be read). */
+/* Handwheel encoder value. The getters return 0 (the value is 0 when it cannot be read). A failed
+ * read gives pos 0.0, and the call returns 0. */
 MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
-/* One value; axis 255 gives 2. */
+/* One value; axis 255 gives 2. A failed read gives pos 0.0, and the call returns 0. */
 MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos);
@@ -307,7 +308,8 @@ MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* in
 /* axes holds count entries. ratios holds count entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                            const uint16_t* axes, const double* ratios);
-/* axes holds 8 entries. ratios holds 8 entries. */
+/* axes holds 8 entries. ratios holds 8 entries. q7216_get_handwheel_channel: a failed read gives
+ * channel 255, and the call returns 0. */
 MH_API uint16_t q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
                                                            uint16_t* axes, double* ratios);
 MH_API uint16_t q7216_handwheel_move(uint16_t card_no, uint16_t axis);
@@ -411,7 +413,10 @@ MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
  * parameter layer's failure value (-1, or 4294967295 read as unsigned). A value that is not
  * finite gives 2 and nothing is sent. */
 /* Backlash in pulses (parameter 2), its time in seconds (sent as ms, absolute value), in units
- * (f32), and the newer form in units (parameter 400). */
+ * (f32), and the newer form in units (parameter 400).
+ * q7216_get_backlash: a failed read gives backlash -1, and the call returns 0.
+ * q7216_get_backlashTime: a failed read gives backlash_time 4294967.295, and the call returns 0.
+ * q7216_get_backlash_unit: a failed read gives backlash 4294967296.0, and the call returns 0. */
 MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash);
 MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash);
 MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time);
@@ -423,7 +428,10 @@ MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double b
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
 /* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
  * returned. No axis-count check: an axis above 255 (the parameter index byte) gives 2, nothing sent
- * (q7216_get_pid likewise). */
+ * (q7216_get_pid likewise).
+ * q7216_get_pid: a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4
+ * 16777215.99609375, p5 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call
+ * returns 0. */
 MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                               double p6, double p7);
 MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
@@ -461,7 +469,9 @@ MH_API uint32_t q7216_get_address_time(uint16_t card_no);
 MH_API uint32_t q7216_get_address_speed(uint16_t card_no, uint16_t index);
 /* Speed limit (x 1000), acceleration limit and even time (s) of an axis or coordinate system; a
  * value whose whole number does not fit 32 bits gives 2. The axis getter reports the fixed
- * ceilings 2,000,000 and 200,000,000. */
+ * ceilings 2,000,000 and 200,000,000.
+ * q7216_get_vector_profile_limit: a failed read gives max_vel -0.001, max_acc -1.0 and even_time
+ * -0.001, and the call returns 0. */
 MH_API uint16_t q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
                                         double even_time);
 MH_API uint16_t q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc);
@@ -470,13 +480,18 @@ MH_API uint16_t q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, d
 MH_API uint16_t q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
                                                double* even_time);
 /* Move curve (mode, time in s) of an axis or, after the axes, a coordinate system: 2 for an
- * index beyond both (and, for q7216_get_move_curve, for a card number above 15). */
+ * index beyond both (and, for q7216_get_move_curve, for a card number above 15).
+ * A failed read gives mode 255 and time -0.001, and the call returns 0.
+ * q7216_get_move_vector_curve: a failed read gives mode 255 and time -0.001, and the call returns
+ * 0. */
 MH_API uint16_t q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time);
 MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time);
-/* Counter source (parameter 113); outside bus-axis mode 2 for a card of more than 128 axes. */
+/* Counter source (parameter 113); outside bus-axis mode 2 for a card of more than 128 axes.
+ * q7216_get_count_source: a failed read gives source 255, and the call returns 0. */
 MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source);
 MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source);
-/* Trace switch (parameter 123). */
+/* Trace switch (parameter 123). q7216_get_trace: a failed read gives value 255, and the call
+ * returns 0. */
 MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value);
 MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value);
 /* Trace samples (at most 10). first holds 10 entries. second holds 10 entries. */
@@ -489,7 +504,8 @@ MH_API uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t
 MH_API float q9623_GetProgress(uint16_t card_no);
 /* S-curve deceleration shape (ratio 0..1, above 1 taken as 1, below 0 or not finite gives 2) and switch (0..15)
  * of axis_id = card x 128 + axis; 2 for a card above 15 or an axis the card does not have. The
- * setters return 0 whatever the card answered; the shape getter reports 0.0. */
+ * setters return 0 whatever the card answered; the shape getter reports 0.0.
+ * q7216_get_SCurveSwitch: a failed read gives on_off -1, and the call returns 0. */
 MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio);
 MH_API uint16_t q7216_get_s_down_profile(uint16_t axis_id, double* ratio);
 MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off);
@@ -542,7 +558,10 @@ MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, doubl
 MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
                                          double* tdec, double* stop_vel);
 /* The card's vector speed and acceleration time (or acceleration) of a coordinate system; the
- * first output is not written. */
+ * first output is not written.
+ * A failed read gives max_vel 4294967.295 and tacc 0.001, and the call returns 0.
+ * q7216_get_vector_profile_multicoor_acc: a failed read gives max_vel 4294967.295 and acc
+ * 4294967295.0, and the call returns 0. */
 MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double* unused, double* max_vel,
                                                    double* tacc);
 MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double* unused,
@@ -553,7 +572,8 @@ MH_API double q7216_read_vector_speed(uint16_t card_no);
 MH_API int32_t q7216_conti_read_current_mark(uint16_t card_no);
 /* 1 when the list of coordinate system 0 has no free entry, else 0. */
 MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis);
-/* Arc speed limit of a coordinate system; 2 for a bad card or crd. */
+/* Arc speed limit of a coordinate system; 2 for a bad card or crd. q7216_get_arc_limit: a failed
+ * read gives enable 0xFFFF, limit_a 4294967295.0 and limit_b 4294967295.0, and the call returns 0. */
 MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable);
 MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
                                     double* limit_b);
@@ -667,7 +687,9 @@ MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16
                                                         int32_t mark);
 /* Arcs and circles: the first (up to) three axes span the arc and must be in the list's first
  * three slots; further axes move linearly. A negative Circle runs 1 - Circle concentric circles
- * from the start radius to the end radius.
+ * from the start radius to the end radius. The concentric circles and the involute joins wait
+ * for room in the list before each segment, with no time limit while the card answers: 51 when
+ * the list stops meanwhile, the status of a failed room or run-state query.
  * axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* Target_Pos,
@@ -698,7 +720,14 @@ MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* 
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
 /* Times in seconds (0 or less: 1 ms); the status of the last write. A value that is not finite
  * gives 2 and nothing is sent, here and in q7216_conti_set_taccdec and q7216_conti_set_s_profile
- * (whose smoothing time of 0 or less is sent as 0 ms). */
+ * (whose smoothing time of 0 or less is sent as 0 ms).
+ * q7216_conti_get_lookahead_mode: a failed read gives enable 255, segment_count -1, path_error
+ * 4294967296.0 and lookahead_acc 4294967296.0, and the call returns 0.
+ * q7216_conti_get_pause_output: a failed read gives action 255, mask -1 and state -1, and the call
+ * returns 0.
+ * q7216_conti_get_profile: a failed read gives min_vel 4294967296.0, max_vel 4294967296.0, tacc
+ * -0.001, tdec -0.001 and stop_vel 4294967296.0, and the call returns 0.
+ * q7216_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0. */
 MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
                                         double tdec, double stop_vel);
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
@@ -834,8 +863,8 @@ MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint3
 /* Output pulse: the card inverts output bitno for reverse_time ms. */
 MH_API uint16_t q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time);
 /* Input counters. The mode calls use the low byte of bitno; the getter returns 0 and reads 255 and
- * -1 when the card cannot answer. q7216_GetIoCountValue returns the status of the read and leaves
- * value untouched when it fails. */
+ * -1 when the card cannot answer. q7216_GetIoCountValue returns 0 and reads 0 when the count
+ * cannot be read (a failed read). */
 MH_API uint16_t q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value);
@@ -884,7 +913,8 @@ MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* f
  * 128 list 4, 3 and 129 list 5; every other number, and every number elsewhere, as given. */
 MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
                                            double fFre);
-/* A PWM output following the speed of the list of crd (pwm_no 0 to 11). */
+/* A PWM output following the speed of the list of crd (pwm_no 0 to 11). q7216_get_pwm_onoff_duty:
+ * a failed read gives fOnDuty 4294967296.0 and fOffDuty 4294967296.0, and the call returns 0. */
 MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                  double MaxVel, double MaxValue, double OutValue);
 MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
@@ -920,10 +950,13 @@ MH_API uint16_t q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32
 MH_API uint16_t q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value);
 MH_API uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value);
 MH_API uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
-/* 9 for an axis above the card's axis count (the axis count itself is accepted). */
+/* 9 for an axis above the card's axis count (the axis count itself is accepted).
+ * q7216_get_axis_contrlmode: a failed read gives mode -1, and the call returns 0. */
 MH_API uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
 MH_API uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode);
-/* Parameter 65 first; parameter 66 only when that write succeeded. */
+/* Parameter 65 first; parameter 66 only when that write succeeded. q7216_get_errcode: a failed
+ * read gives code 0xFFFF, and the call returns 0.
+ * q7216_get_manager_para: a failed read gives value -1 and value2 255, and the call returns 0. */
 MH_API uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2);
 MH_API uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2);
 MH_API uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2);
@@ -942,7 +975,8 @@ MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t node
 MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                   uint16_t subindex, uint16_t valuelength, int32_t* value);
 MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
-/* A null code gives 0 and sends nothing; a failed read gives its status and leaves code alone. */
+/* A null code gives 0 and sends nothing; a failed read gives its status and leaves code alone.
+ * q9623_get_axis_errcode: a failed read gives code 0xFFFF, and the call returns 0. */
 MH_API uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code);
 MH_API uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
 MH_API uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second);
@@ -951,7 +985,8 @@ MH_API uint16_t q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port);
 /* block holds 8 bytes. */
 MH_API uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block);
-/* 2 (not 9) for a card number above 15. */
+/* 2 (not 9) for a card number above 15. A failed read gives first 0xFFFF and second 0xFFFF, and
+ * the call returns 0. */
 MH_API uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second);
 /* Takes only a full block of 256 node bytes as the card's byte query counts it (the reply length
  * less 8, so a reply length of 264, the block's last four bytes past the reply's end reading as 0);
@@ -1253,7 +1288,9 @@ MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint
  * reads that fail: 255 for enable and sl_action, 0 for source_sel (any source above 1 reads as 0),
  * -1 for the limits; on the platform a failed read gives its status, the outputs as they were.
  * q9623_get_config_softlimit sets the five outputs to 0 first; a failed read gives its status with
- * the values read before it. */
+ * the values read before it.
+ * A failed read gives enable 255, source_sel 0, sl_action 255, n_limit -1 and p_limit -1, and the
+ * call returns 0. */
 MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
@@ -1377,7 +1414,8 @@ MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                                          uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                          uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* A negative Count gives 2. */
+/* A negative Count gives 2. q7216_hcmp_get_liner: a failed read gives Increment -1 and Count
+ * 65535, and the call returns 0. */
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);
 /* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. */
@@ -1432,7 +1470,10 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode
  * for the group of four axes that holds the axis. Multi-write setters stop at the first failure.
  * The home and EZ latch mode getters read all three parameters before they write any output: the
- * first failed read is the status, and the outputs stay as they were. */
+ * first failed read is the status, and the outputs stay as they were.
+ * q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the call returns 0.
+ * q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
+ * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                      double filter);
 MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
@@ -1497,8 +1538,9 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
                                              double s_time);
 /* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the
  * list's last target of each axis (absolute mode) or 0. Each step (profile, S-curve time,
- * segment) waits for room in the list first; the wait ends with 51 when the list has stopped
- * with no room, or with the status of a failed query. List above 1 or more than 6 axes: 2; the
+ * segment) waits for room in the list first, with no time limit while the card answers; the wait
+ * ends with 51 when the list has stopped with no room, or with the status of a failed room or
+ * run-state query, which the call returns. List above 1 or more than 6 axes: 2; the
  * absolute line also refuses an axis above 254. Only the line stops at a refused profile.
  * axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
@@ -1605,7 +1647,8 @@ MH_API uint16_t q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint1
                                           uint16_t setting3, uint16_t setting4);
 MH_API uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
                                           uint8_t* setting3, uint8_t* setting4);
-/* The safety parameter of an axis: a mode byte and a value. */
+/* The safety parameter of an axis: a mode byte and a value. q7216_get_safety_param: a failed read
+ * gives mode 255 and value -1, and the call returns 0. */
 MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value);
 MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value);
 /* Nothing to read: 0. */
@@ -1621,11 +1664,14 @@ MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code)
 /* The card's watchdog of the host: its two settings (bytes), and the feed. Both return 0. */
 MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second);
 MH_API uint16_t q7216_call_watchdog(uint16_t card_no);
-/* LSC index value of an axis (axis rule of the latches, index 0..255): whole values, kept by the
- * card in thousandths (a value whose thousandths do not fit 32 bits gives 2). */
+/* LSC index value of an axis (axis rule of the latches): whole values, kept by the card in
+ * thousandths (a value whose thousandths do not fit 32 bits gives 2). The setter's index travels
+ * in a byte (0..255, else 2); the getter's travels whole as 32 bits, any index. */
 MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value);
 MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value);
-/* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32). */
+/* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32).
+ * q7216_get_LSC_config: a failed read gives value1 0xFFFF, value2 4294967, value3 -1, value4 -1
+ * and value5 4294967296.0, and the call returns 0. */
 MH_API uint16_t q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
                                      int32_t value4, double value5);
 MH_API uint16_t q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
@@ -1668,7 +1714,9 @@ MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t
  * The DSTP input bit (0 to 31) maps the axis's DSTP signal to a general input, filter in
  * seconds (stored in whole ms). The pin readers return the level (0 or 1; 0 when the card does
  * not answer) or 9 / 2 for a bad card / axis; SEVON exists for axes 0 to 7 on the older cards
- * (write 2, read 0 above). */
+ * (write 2, read 0 above).
+ * q7216_get_config_SD_PIN: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the
+ * call returns 0. */
 MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode);
 MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode);
 MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode);
@@ -1682,13 +1730,18 @@ MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t e
 MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
 MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
 MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
-/* ERC width and off time travel as 32-bit parameters. */
+/* ERC width and off time travel as 32-bit parameters. q7216_get_config_ERC_PIN: a failed read
+ * gives enable 255, erc_logic 255, erc_width 0xFFFF and erc_off_time 0xFFFF, and the call returns
+ * 0. */
 MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
                                      uint16_t erc_width, uint16_t erc_off_time);
 MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
                                          uint16_t* erc_width, uint16_t* erc_off_time);
 MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic);
-/* alm_action reads 0. */
+/* alm_action reads 0. A failed read gives enable 255, alm_logic 255 and alm_action 0, and the call
+ * returns 0.
+ * q7216_get_config_EL_PIN: a failed read gives enable 0, el_logic 0 and el_mode 0, and the call
+ * returns 0. */
 MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                          uint16_t* alm_action);
 MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
@@ -1696,7 +1749,13 @@ MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t en
 MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
                                         uint16_t* el_mode);
 /* One side as given: side 1 is side B (side A on the single-side types 0x8152, 0x8153, 0x9862,
- * 0x9A1E off the 0x7339 platform), any other side A. The getter reads side B for side 1. */
+ * 0x9A1E off the 0x7339 platform), any other side A. The getter reads side B for side 1.
+ * q7216_get_config_EL_PIN_extern: a failed read gives enable 255, el_logic 255 and el_mode 255,
+ * and the call returns 0.
+ * q7216_get_config_EMG_PIN: a failed read gives enable 255 and emg_logic 255, and the call returns
+ * 0.
+ * q7216_get_config_EMG_PIN_extern: a failed read gives enable 255 and emg_logic 255, and the call
+ * returns 0. */
 MH_API uint16_t q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
                                            uint16_t el_logic, uint16_t el_mode);
 MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
@@ -1706,7 +1765,10 @@ MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uin
 MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                 uint16_t* emg_logic);
-/* Times in ms, distances in pulses. */
+/* Times in ms, distances in pulses. q7216_get_dstp_mode: a failed read gives enable 255, logic 255
+ * and time -1, and the call returns 0.
+ * q7216_get_dstp_time: a failed read gives time -1, and the call returns 0.
+ * q7216_get_io_dstp_mode: a failed read gives enable 255 and logic 255, and the call returns 0. */
 MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
 MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
                                     int32_t* time);
@@ -1714,20 +1776,25 @@ MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t
 MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic);
 MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time);
 MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time);
-/* Index = low byte of axis: past the axes it names a coordinate system's stop time. */
+/* Index = low byte of axis: past the axes it names a coordinate system's stop time.
+ * q7216_GetDecStopTime: a failed read gives time -1, and the call returns 0. */
 MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time);
 MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time);
 MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist);
-/* Returns the status of the read. */
+/* Returns the status of the read. A failed read gives dist -1, and the call returns 0. */
 MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist);
 /* filter not a number, or too large for whole ms: 2. The getter returns the map read's status. */
 MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter);
 MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter);
-/* The ORG filter is not kept on type 0x9647 (it reads 0 there). */
+/* The ORG filter is not kept on type 0x9647 (it reads 0 there). q7216_get_config_HOME_PIN_logic: a
+ * failed read gives org_logic 255 and filter 255, and the call returns 0. */
 MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter);
 MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
                                                 uint16_t* filter);
-/* The setters return the status of the mode write (the last). */
+/* The setters return the status of the mode write (the last). q7216_get_config_EZ_PIN: a failed
+ * read gives ez_logic 255 and ez_mode 255, and the call returns 0.
+ * q9623_get_config_EZ_PIN: a failed read gives ez_logic 255 and ez_mode 255, and the call returns
+ * 0. */
 MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode);
 MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode);
 MH_API uint16_t q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode);
@@ -1754,7 +1821,13 @@ MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
  * parameters) and returns 0 at the end; the q9623 setters stop at the first refusal and return
  * it. q9623_config_home_mode falls back to the 8-bit mode when the card has no 16-bit one (the
  * _int16 form does not). The q9623 getters fill only the outputs given and return 0 after the
- * checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag). */
+ * checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag).
+ * q7216_get_config_home_mode: a failed read gives home_dir 0, vel_mode 1.0, mode 255 and ez_count
+ * 0xFFFF, and the call returns 0.
+ * q9623_get_config_home_mode: a failed read gives home_dir 1, vel_mode 4294967.295 or
+ * 4294967295.0, home_mode 65534 and pos_source 255, and the call returns 0.
+ * q9623_get_config_home_mode_int16: a failed read gives home_dir 1, vel_mode 4294967.295 or
+ * 4294967295.0, home_mode -2 and pos_source 255, and the call returns 0. */
 MH_API uint16_t q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
                                        uint16_t mode, int32_t ez_count);
 MH_API uint16_t q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
@@ -1785,7 +1858,8 @@ MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
  * (mode 0) or an inward spiral of Count loops (mode 1) over the rectangle with corner S (the
  * list's targets; q7339: the axes' command positions), its first side towards Mark_Pos and the
  * opposite corner Target_Pos (both relative to S unless posi_mode is 1). Before each line they
- * wait for room in the list: 51 when the list stops meanwhile. A card number above 15, more than
+ * wait for room in the list, with no time limit while the card answers: 51 when the list stops
+ * meanwhile, the status of a failed room or run-state query. A card number above 15, more than
  * 2 axes, a list number the card does not have or a value that is not a number: 2; an unknown
  * mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339 runs a
  * spiral of one loop (or none, for a count below 1) and then a line back to S.

@@ -56,7 +56,7 @@ MH_API uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState);
 MH_API uint16_t fex_reset_canopen(uint16_t CardNo);
 MH_API uint16_t fex_reset_rtex(uint16_t CardNo);
 MH_API uint16_t fex_reset_etc(uint16_t CardNo);
-/* NodeId holds 16 entries. */
+/* NodeId holds 16 entries. A reply with no entries gives NodeNum 0, and the call returns 0. */
 MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
     uint16_t* NodeNum);
 /* TotalSlaves holds 1 entries. */
@@ -137,7 +137,8 @@ MH_API uint16_t fex_hot_connect_accept_topo_change(uint16_t CardNo, uint16_t Cha
 MH_API uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* BoardClose, uint16_t* ErrStop);
 MH_API uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum);
 MH_API uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, uint16_t* Present);
-/* PresentList holds 1 entries. */
+/* PresentList holds 1 entries. fex_hot_connect_get_slave_group: a failed read returns its status
+ * with GroupIndex 0. */
 MH_API uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList);
 MH_API uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex);
 /* SlaveList holds 619 entries. */
@@ -184,7 +185,8 @@ MH_API uint16_t fex_get_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t i
 MH_API uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
     uint16_t SubIndex, uint16_t Bytes, const uint8_t* Data);
 /* Bytes above 200 gives 2.
- * Data holds Bytes bytes. */
+ * Data holds Bytes bytes.
+ * fex_write_to_flash_ex: a failed read gives state 2, and the call returns 0. */
 MH_API uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
     uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
 MH_API uint16_t fex_reset_to_factory(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
@@ -292,7 +294,13 @@ MH_API uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16
     uint8_t* IoValue);
 MH_API uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
     uint8_t* IoValue);
-/* Plain ports are complemented on the older command set. */
+/* Plain ports are complemented on the older command set. fex_read_inbit_ex: a failed read returns
+ * its status with state 2.
+ * fex_read_inport_ex: a failed read returns its status with state 2.
+ * fex_read_outbit_ex: a failed read returns its status with state 2.
+ * fex_read_outport_ex: a failed read returns its status with state 2.
+ * fex_write_outbit_ex: a failed read gives state 2, and the call returns 0.
+ * fex_write_outport_ex: a failed read gives state 2, and the call returns 0. */
 MH_API uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val);
 MH_API uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
 MH_API uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
@@ -317,7 +325,13 @@ MH_API uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t po
 
 /* ---- Analog channels, modes, axis IO words, counters and node compare ---- */
 
-/* Volts within +-30 (else 2), sent in thousandths. */
+/* Volts within +-30 (else 2), sent in thousandths. fex_get_ad_mode_ex: a failed read returns its
+ * status with state 2.
+ * fex_get_da_mode_ex: a failed read returns its status with state 2.
+ * fex_get_da_output_ex: a failed read returns its status with state 2.
+ * fex_set_ad_mode_ex: a failed read gives state 2, and the call returns 0.
+ * fex_set_da_mode_ex: a failed read gives state 2, and the call returns 0.
+ * fex_set_da_output_ex: a failed read gives state 2, and the call returns 0. */
 MH_API uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value);
 MH_API uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
 MH_API uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
@@ -484,7 +498,9 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
  * Info_0 holds ReadErrNum entries.
  * Info_1 holds ReadErrNum entries.
  * Info_2 holds ReadErrNum entries.
- * Info_3 holds ReadErrNum entries. */
+ * Info_3 holds ReadErrNum entries.
+ * fex_fieldbus_state_get_record_mode: a failed read returns its status with Mode 0.
+ * fex_fieldbus_state_get_record_stop: a failed read returns its status with Stop 0. */
 MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Channel, int32_t ReadErrNum,
     int32_t ReadErrIndex, int32_t* TotalErrNum, uint16_t* ReturnErrNum, uint64_t* TimeStamp, int32_t* ErrIndex,
     uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode, int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
@@ -502,7 +518,8 @@ MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errc
 MH_API uint16_t fex_get_card_errcode(uint16_t CardNo, int16_t* Errcode);
 /* The error word of a bus axis, or with axis 255 one per bus axis (at most 128). The status is 0
  * whatever the exchange gave: a failed read shows only in the value.
- * Errcode holds 128 entries. */
+ * Errcode holds 128 entries.
+ * A failed read gives Errcode -1, and the call returns 0. */
 MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Errcode);
 /* Axis 255 clears every axis. */
 MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis);
@@ -510,21 +527,24 @@ MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo);
 /* Both values are set to 0, then the card's counted values go to ErrType and ErrCode in turn: a
  * list of one value gives that value and ErrCode 0, status 0. 2 when the card counts more than two
- * values; 18 when it carries fewer than it counts. */
+ * values; 18 when it carries fewer than it counts. A failed read leaves both at the 0 they were set
+ * to. */
 MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode);
 MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum);
 /* The nodes whose heartbeat was lost, one per byte of the card's list. The list is as long as the
  * card's byte query counts it: the reply length less 8, its bytes from reply byte 12, so its last
  * four bytes lie past the reply's end and read as 0. NodeNum gets that count and status 0 for any
  * list of up to 256 bytes, a short one included (q7216_get_LostHeartbeat_Nodes takes only a full
- * block of 256); more than 256 gives 100.
+ * block of 256); more than 256 gives 100. A reply with no data counts four nodes of 0 (NodeNum 4),
+ * and the call returns 0.
  * NodeID holds 256 entries. */
 MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum);
 /* The emergency codes, each from four bytes of the card's list, the first most significant. The
  * list is counted as fex_get_LostHeartbeat_Nodes counts it (the reply length less 8; its last four
  * bytes read as 0); MsgNum gets the count / 4 and status 0 for any list of up to 256 bytes, a short
  * one included (q7216_get_EmergeneyMessege_Nodes takes only a full block). A count above 256, or
- * one that is not a multiple of 4, gives 100.
+ * one that is not a multiple of 4, gives 100. A reply with no data counts one code of 0 (MsgNum 1),
+ * and the call returns 0.
  * NodeMsg holds 64 entries. */
 MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
     uint16_t* MsgNum);
@@ -539,9 +559,11 @@ MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_
 MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState);
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum);
-/* Sends SendLenth words and takes the answer: RecvLenth gets the words received, at most 99 and
- * never more than the card's reply carries (a reply without the word count gives 18). A SendLenth
- * the request cannot hold gives 2.
+/* Sends SendLenth words and takes the answer: RecvLenth gets the card's count of words received
+ * and RecvData the words. A count above 99 gives 100, with RecvData's 99 places filled and
+ * RecvLenth the card's count; a reply carrying fewer words than its count (or no count) gives 18
+ * with both outputs as they were. A SendLenth the request cannot hold gives 2. Logged as
+ * fex_udp_read_data.
  * SendData holds SendLenth entries.
  * RecvData holds 99 entries. */
 MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,

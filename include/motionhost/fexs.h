@@ -89,14 +89,17 @@ MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count);
 /* More than 16 nodes gives 100.
- * nodes holds 16 entries. */
+ * nodes holds 16 entries.
+ * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
                                      uint16_t* count);
 /* More than 256 nodes gives 100.
- * nodes holds 256 entries. */
+ * nodes holds 256 entries.
+ * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
 /* Each message is four bytes, most significant first; more than 64, or a partial one, gives 100.
- * messages holds 64 entries. */
+ * messages holds 64 entries.
+ * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                 uint16_t* count);
 MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand);
@@ -201,7 +204,8 @@ MH_API uint16_t qxfex_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int
 MH_API uint16_t qxfex_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
 MH_API uint16_t qxfex_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 MH_API uint16_t qxfex_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand);
-/* AxisList holds AxisNum entries. Position holds AxisNum entries. posi_mode holds AxisNum entries. */
+/* AxisList holds AxisNum entries. Position holds AxisNum entries. posi_mode holds AxisNum entries.
+ * qxfex_get_manager_para: a failed read gives Value -1 and Value2 255, and the call returns 0. */
 MH_API uint16_t qxfex_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* Position, const uint16_t* posi_mode);
 MH_API uint16_t qxfex_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
@@ -237,14 +241,14 @@ MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int
  * command gives its status with the counts 0 plus the net variables. */
 MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* nodes holds 256 entries. */
+/* nodes holds 256 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
-/* messages holds 64 entries. */
+/* messages holds 64 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                  uint16_t* count);
 MH_API uint16_t qxfex_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
                                       uint16_t* Setting3);
-/* nodes holds 16 entries. */
+/* nodes holds 16 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
                                       uint16_t* count);
 /* ---- end of the fieldbus nodes and objects ---- */
@@ -303,7 +307,8 @@ MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double of
  * number or axis the setter refuses returns 0 without writing. */
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
 /* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
- * pData holds 2036 bytes. */
+ * pData holds 2036 bytes.
+ * A reply with no entries gives count 0 and a zero first word of pData, and the call returns 0. */
 MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
 /* The scan in packets of 32 records; at most 1024 records (more gives 100). A packet carrying
  * fewer records than its count, or packets that end before the total came, give 18 with pData
@@ -314,11 +319,14 @@ MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint
  * pData holds 2036 bytes. */
 MH_API uint16_t fexs_get_vendor_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
 /* A controller without the information answers the text "0" and count 0 (status 0).
- * pData holds 998 bytes. */
+ * pData holds 998 bytes.
+ * A reply with no entries gives pData the text "0" and count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_slave_type_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
-/* pData holds 998 bytes. */
+/* pData holds 998 bytes. A reply with no entries gives pData the text "0" and count 0, and the
+ * call returns 0. */
 MH_API uint16_t fexs_get_slave_name_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
-/* pData holds 998 bytes. */
+/* pData holds 998 bytes. A reply with no entries gives pData the text "0" and count 0, and the
+ * call returns 0. */
 MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
 /* DataLen 0 or 1 sends the low 16 bits of Value, 2 or more all 32. */
 MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,

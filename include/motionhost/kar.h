@@ -179,7 +179,8 @@ MH_API uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t 
                                                       uint32_t delay_ms, double Max_Vel2, double stop_vel2,
                                                       double acc_time, double dec_time, uint16_t posi_mode);
 
-/* Settings and queries of point moves. */
+/* Settings and queries of point moves. kar_get_t_pmove_extern_dectime: a failed read returns its
+ * status with dec_time 0. */
 MH_API uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode);
 MH_API uint16_t kar_get_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t* mode);
 MH_API uint16_t kar_set_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
@@ -240,7 +241,10 @@ MH_API double kar_read_vector_speed(uint16_t CardNo);
 MH_API uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed);
 MH_API uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length, double* left_length);
 
-/* Extra (handwheel) encoder channels; 24 on a card of the older command set. */
+/* Extra (handwheel) encoder channels; 24 on a card of the older command set.
+ * kar_get_extra_encoder: a failed read gives value 0, and the call returns 0.
+ * kar_get_extra_encoder_extern: a failed read gives value 0, and the call returns 0.
+ * kar_get_handwheel_encoder: a failed read gives value 0, and the call returns 0. */
 MH_API uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value);
 MH_API uint16_t kar_set_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t value);
 MH_API uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value);
@@ -386,7 +390,8 @@ MH_API uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t io
 MH_API uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable);
 
 /* CAN IO expansion nodes 1 to 9, 16 bits each (levels and port values as the node sees them).
- * A bad node, bit or level gives 2 (also as the value of the readers). */
+ * A bad node, bit or level gives 2 (also as the value of the readers).
+ * kar_get_can_state: a failed read gives NodeNum 0 and state 2, and the call returns 0. */
 MH_API uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t baud);
 MH_API uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state);
 MH_API uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off);
@@ -415,7 +420,8 @@ MH_API uint16_t kar_reset_clear_flag(uint16_t CardNo);
  * 1 on the card. The lower-case calls try the newer counter requests first and fall back to the
  * older ones on a card that does not know them; filters are in seconds there, in ms in the
  * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
- * cannot answer). */
+ * cannot answer).
+ * kar_get_io_count_mode: a failed read gives mode 255 and filter -0.001, and the call returns 0. */
 MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
@@ -468,7 +474,9 @@ MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_
                                           double frequency, int32_t number);
 MH_API uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state);
 MH_API uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode);
-/* A failed read (a reply short of the pair gives 18) leaves both modes as they were. */
+/* A failed read (a reply short of the pair gives 18) leaves both modes as they were.
+ * kar_get_pwm_first_pulse_duty: a failed read returns its status with duty 0.0.
+ * kar_get_pwm_first_pulse_mode: a failed read returns its status with enable 0. */
 MH_API uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode);
 MH_API uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
 MH_API uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
@@ -537,7 +545,8 @@ MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_n
 /* ctrl_points holds 28 entries. */
 MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
                                  uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
-/* Target_Time holds 10 entries. Target_Voltage holds 10 entries. */
+/* Target_Time holds 10 entries. Target_Voltage holds 10 entries. kar_get_accurateIo_enable: a
+ * failed read gives enable 0xFFFF, and the call returns 0. */
 MH_API uint16_t kar_set_node_da_output(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Group,
                                        const uint16_t* Target_Time, const uint16_t* Target_Voltage);
 MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
@@ -569,7 +578,8 @@ MH_API uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd);
 
 /* ==== Fieldbus counts, timing and PDO buffers of the card interface ==== */
 /* kar_get_total_ionum gives 2 (not 9) for a card number above 15; kar_get_total_adcnum writes two
- * zero counts and returns 0 for any card number. */
+ * zero counts and returns 0 for any card number.
+ * A failed read gives TotalNum1 -1 and TotalNum2 -1, and the call returns 0. */
 MH_API uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
 MH_API uint16_t kar_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
 /* Cycles holds 1 entries. */
@@ -692,7 +702,8 @@ MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint
                                             double ratio);
 /* ratio is set to 0 before the exchange and keeps it when its read fails; enable and master_axis
  * are written only when both the ratio and the profile were read, else the first failure is
- * returned. */
+ * returned.
+ * A failed read returns its status with ratio 0.0. */
 MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
                                             double* ratio);
 MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
@@ -718,7 +729,9 @@ MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
 MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
- * 16 bits), status reader (state bytes widened, error id). */
+ * 16 bits), status reader (state bytes widened, error id).
+ * kar_get_mc_gear_in_pos_status: a failed read returns its status with s3 0, s4 0, s5 0, s6 0, s7
+ * 0, s8 0 and error_id 0. */
 MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
                                double f7, double f8, double f9, double f10, double f11, uint8_t a12);
 MH_API uint16_t kar_get_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
@@ -788,7 +801,11 @@ MH_API uint16_t kar_cam_out(uint16_t CardNo, uint16_t key, uint8_t a3);
 MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
                                        uint16_t* s6, int32_t* error_id);
 /* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
- * reports it. */
+ * reports it.
+ * A failed read returns its status with done 0, busy 0, error 0 and type 0.
+ * kar_cam_read_tappet_status: a failed read returns its status with done 0, busy 0, error 0, s1 0,
+ * s2 0, s3 0, s4 0, s5 0, s6 0, s7 0 and s8 0.
+ * kar_cam_write_point: a failed read returns its status with done 0, busy 0 and error 0. */
 MH_API uint16_t kar_cam_read_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint8_t cam_chg_point,
                                    uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error,
                                    int32_t* error_id, double* master_pos, double* slave_pos, double* slave_vel,
@@ -872,7 +889,8 @@ MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
 MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
 /* How the running mark is cleared (kept on the card per coordinate system; 255 when it cannot be
  * read), clearing it, the list's error code (0xFFFF when it cannot be read), the end-of-commands
- * flag, and the wait flag of a mark. */
+ * flag, and the wait flag of a mark.
+ * kar_conti_get_clear_current_mark_mode: a failed read returns its status with mode 0. */
 MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
 MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
 MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd);
@@ -1109,7 +1127,11 @@ MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, d
                                                 double* Acc, double* Dec, double* Stop_Vel);
 /* The parameter form of the older cards (the platform and types 0x9A14, 0x9B14, 0x9053, 0x9C14
  * take the list form): 4 while the coordinate system moves. The getters fill Max_Vel and Tacc
- * (or Acc) only; the _acc pair uses Max_Vel and Acc only. */
+ * (or Acc) only; the _acc pair uses Max_Vel and Acc only.
+ * kar_get_vector_profile_multicoor: a failed read gives Max_Vel 4294967.295 and Tacc 0.001, and
+ * the call returns 0.
+ * kar_get_vector_profile_multicoor_acc: a failed read gives Max_Vel 4294967.295 and Acc
+ * 4294967295.0, and the call returns 0. */
 MH_API uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                                  double Tacc, double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
@@ -1152,7 +1174,9 @@ MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Ma
                                       double* EvenTime);
 /* The coordinate system's limits sit after the axes' (index axis count + Crd). Crd is checked by
  * its low four bits against the card's systems (a card of more than 16 gives 2); an index past
- * 16 bits, which would land on an axis, gives 2. */
+ * 16 bits, which would land on an axis, gives 2.
+ * kar_get_vector_profile_limit: a failed read gives Max_Vel -0.001, Max_Acc -1.0 and EvenTime
+ * -0.001, and the call returns 0. */
 MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
                                              double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
@@ -1175,7 +1199,9 @@ MH_API uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t C
 MH_API uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
 /* Backlash in pulses: the platform and the 0x9D14 family keep it in the newer form; a 0x9E14 card
  * sets the newer form but reads back the older one, as released. Backlash time in seconds
- * (older command set only; 24 on newer cards), backlash in units, and the backlash move. */
+ * (older command set only; 24 on newer cards), backlash in units, and the backlash move.
+ * kar_get_backlash: a failed read gives backlash -1, and the call returns 0.
+ * kar_get_backlash_unit: a failed read gives backlash 4294967296.0, and the call returns 0. */
 MH_API uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash);
 MH_API uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash);
 MH_API uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTime);
@@ -1196,7 +1222,12 @@ MH_API uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
 MH_API uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv);
 /* Move curve of an axis or coordinate system (time in seconds): 4 while it moves; a card number
  * above 15 gives 2 for the axis pair. Not logged. The card keeps the time in milliseconds; the
- * getters give it back in seconds, so a time read back is the time set. */
+ * getters give it back in seconds, so a time read back is the time set.
+ * kar_get_count_source: a failed read gives CountSource 255, and the call returns 0.
+ * kar_get_move_curve: a failed read gives curve_type 255 and curve_time -0.001, and the call
+ * returns 0.
+ * kar_get_move_vector_curve: a failed read gives curve_type 255 and curve_time -0.001, and the
+ * call returns 0. */
 MH_API uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time);
 MH_API uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time);
 MH_API uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time);
@@ -1428,7 +1459,7 @@ MH_API uint16_t kar_m_stop_list(uint16_t CardNo, uint16_t group, uint16_t stopMo
 MH_API uint16_t kar_m_pause_list(uint16_t CardNo, uint16_t group, uint16_t mode);
 MH_API uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* state, uint16_t* enable,
                                     int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
-/* The group's free room. data holds 1 entries. */
+/* The group's free room. A null data gives 18 (not 2) and sends nothing. data holds 1 entries. */
 MH_API uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data);
 /* axis_list, start_vel, max_vel, tacc, tdec and stop_vel hold axis_num entries. */
 MH_API uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis_num,
@@ -1614,12 +1645,14 @@ MH_API uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis
 MH_API uint16_t kar_get_track_config_unit(uint16_t CardNo, uint16_t slave_axis, uint16_t* m_track_state);
 MH_API uint16_t kar_add_move_config_unit(uint16_t CardNo, uint16_t add_axis, uint16_t added_axis, uint16_t enable);
 MH_API uint16_t kar_set_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double min_travel_time);
-/* min_travel_time is set to 0 before the exchange and keeps it when the read fails. */
+/* min_travel_time is set to 0 before the exchange and keeps it when the read fails. A failed read
+ * returns its status with min_travel_time 0.0. */
 MH_API uint16_t kar_get_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double* min_travel_time);
 /* Stored as a float: 0.1 reads back as 0.10000000149011612. The card keeps the float as it is
  * given: error passes NaN and infinities. */
 MH_API uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double error);
-/* error is set to 0 before the exchange and keeps it when the read fails. */
+/* error is set to 0 before the exchange and keeps it when the read fails. A failed read returns
+ * its status with error 0.0. */
 MH_API uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double* error);
 MH_API uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, double acuate_angle,
                                                    double angle_trans_speed, uint16_t enable);
@@ -1628,7 +1661,10 @@ MH_API uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave);
 MH_API uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave);
 MH_API uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master);
-/* A length that is not finite gives 2 and sends nothing. */
+/* A length that is not finite gives 2 and sends nothing. kar_get_normal_direction_control_enable:
+ * a failed read gives enable 0xFFFF, and the call returns 0.
+ * kar_get_tool_length_compensation_enable: a failed read gives enable 0xFFFF, and the call returns
+ * 0. */
 MH_API uint16_t kar_set_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double length);
 MH_API uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double* length);
 MH_API uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
@@ -1640,7 +1676,8 @@ MH_API uint16_t kar_get_normal_direction_control_enable(uint16_t CardNo, uint16_
 /* gap holds 3 entries. */
 MH_API uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
                                       uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
-/* gap holds 3 entries. */
+/* gap holds 3 entries. kar_get_gap_cmp_enable: a failed read gives enable 0xFFFF, and the call
+ * returns 0. */
 MH_API uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uint16_t* logic, uint16_t* mode,
                                       uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap);
 MH_API uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable);
@@ -1902,7 +1939,9 @@ MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpA
  * 24). A negative count gives 2. table holds count entries. */
 MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table);
 MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second);
-/* The CMP pin's level (0 or 1). */
+/* The CMP pin's level (0 or 1; 0 when the read fails), in the same word as the refusals: 9 for a
+ * card number above 15 or a card not started, and on the older command set 2 for an axis at or
+ * above the card's axis count. */
 MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
 MH_API uint16_t kar_hcmp_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode);
@@ -1916,7 +1955,8 @@ MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* Outside modes 4 and 6 the point replaces the unit's points. */
+/* Outside modes 4 and 6 the point replaces the unit's points. kar_hcmp_get_liner: a failed read
+ * gives Increment -1 and Count 65535, and the call returns 0. */
 MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count);
@@ -1950,7 +1990,8 @@ MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t* overlap3);
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle);
-/* space sent as f32; a value that is not a finite number gives 2. */
+/* space sent as f32; a value that is not a finite number gives 2. kar_get_gap_cmp_space: a failed
+ * read returns its status with space 0.0. */
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space);
 MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space);
 MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre, int32_t SampleDepth,
@@ -2019,7 +2060,8 @@ MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
  * point calls' lines of each packet). A failed one-axis read counts as no room: 2 for a table, the
  * read's status for an empty one; a failed two-axis read is the result. */
 MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
-/* enable 0xFFFF when the read fails; returns 0. */
+/* enable 0xFFFF when the read fails; returns 0. kar_cmp_fifo_get_fpga_receive_point: a failed read
+ * returns its status with receive_point 0. */
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* value);
 MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd);
@@ -2064,7 +2106,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark);
 MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
 MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* remained_points holds 1 entries. A failed read returns its status with remained_points 0. */
 MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
 /* cmp_pos holds num entries. */
 MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
@@ -2079,7 +2121,7 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
                                             int32_t dir);
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
 MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* remained_points holds 1 entries. */
+/* remained_points holds 1 entries. A failed read returns its status with remained_points 0. */
 MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
 /* x_cmp_pos, y_cmp_pos and cmp_outbit hold num entries. */
 MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
@@ -2263,11 +2305,11 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
 MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
-MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
-                                             double PathError, double LookaheadAcc);
-/* LookaheadSegments holds 1 entries (one count). */
-MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
-                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+/* LookaheadSegments holds 1 entries (one count). A failed read gives enable 255, LookaheadSegments
+ * -1, PathError 4294967296.0 and LookaheadAcc 4294967296.0, and the call returns 0.
+ * kar_conti_get_lookahead_path_error: a failed read returns its status with patherr 0.0. */
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable);
 MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc);
@@ -2276,7 +2318,17 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr);
 MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent);
 /* Taccdec and s_para (below) in seconds, sent as whole milliseconds; a time that is not finite
- * gives 2 and sends nothing. */
+ * gives 2 and sends nothing.
+ * kar_conti_get_arc_translate_mode: a failed read returns its status with mode 0.
+ * kar_conti_get_corner_angle_param: a failed read returns its status with enable 0.
+ * kar_conti_get_pause_output: a failed read gives enable 255, mask -1 and state -1, and the call
+ * returns 0.
+ * kar_conti_get_profile_unit: a failed read gives Min_Vel 4294967296.0, Max_vel 4294967296.0, Tacc
+ * -0.001, Tdec -0.001 and Stop_Vel 4294967296.0, and the call returns 0.
+ * kar_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0.
+ * kar_conti_get_transarc_io_insert_mode: a failed read returns its status with mode 0.
+ * kar_conti_get_transvelocity_mode: a failed read returns its status with transvel_mode 0.
+ * kar_conti_get_wait_mode: a failed read returns its status with wait_mode 0. */
 MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec);
 MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel);
 MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel,
@@ -2330,7 +2382,9 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * take every capture waiting on the card into that history and read entry `index` (0, and pos
  * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
  * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
- * gives 2 before anything is written. */
+ * gives 2 before anything is written.
+ * kar_get_latch_mode: a failed read gives all_enable 0 and triger_chunnel 0, and the call returns
+ * 0. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
@@ -2351,7 +2405,8 @@ MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double*
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);
 /* Entry index of the host latch history in units: 0 and pos as it was for an index outside the
  * history; a failed query of the captures waiting on the card (a reply short of the count gives 18)
- * answers its status and leaves pos as it was. */
+ * answers its status and leaves pos as it was.
+ * kar_get_ltc_mode: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter);
 MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
@@ -2404,10 +2459,12 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
  * or a ratio that does not fit gives 2 before anything is stopped or written. The axis-list reads
  * are cut to 128 axes: a card that counts more gives AxisNum 128, its first 128 axes (and their
  * ratios) and the status of the read, never 100.
- * On cards of the older command set the axes the handwheel drives are stopped before a change
- * (every axis 0 to 7 when their mask cannot be read). The list reads return the card's status
- * word. vh is accepted and not used; the getters set it to 0. A card number above 15 gives 9
- * without a log line. */
+ * On cards of the older command set the axes the handwheel drives are stopped before a change of
+ * the input mode (every axis 0 to 7 when their mask cannot be read), except by the per-axis
+ * (non-extern) setters on cards of types 0x8152, 0x8153, 0x9862 and 0x9A1E that are not
+ * 0x7339-platform cards, which leave them running. The list reads return the card's status word.
+ * vh is accepted and not used; the getters set it to 0. A card number above 15 gives 9 without a
+ * log line. */
 /* AxisList holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
                                            const uint16_t* AxisList);
@@ -2418,7 +2475,8 @@ MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelInde
 /* ratio_list holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
                                             uint16_t AxisNum, const double* ratio_list);
-/* ratio_list holds AxisNum entries. */
+/* ratio_list holds AxisNum entries. kar_get_handwheel_inmode: a failed read returns its status
+ * with vh 0.0. */
 MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
                                             uint16_t AxisNum, double* ratio_list);
 MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode);
@@ -2451,7 +2509,8 @@ MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16
  * failed mode read leaves inmode as it was and the call goes on, and the status is the ratio
  * read's. A failed axis-list read ends the call with its status and sends no ratio read (the ratio
  * read would take its count from that list), every output as it was.
- * AxisList holds 128 entries. ratio holds 128 entries. */
+ * AxisList holds 128 entries. ratio holds 128 entries. kar_get_handwheel_channel: a failed read
+ * gives index 255, and the call returns 0. */
 MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* ratio);
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index);
@@ -2522,7 +2581,9 @@ MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t A
                                        uint16_t posi_mode);
 /* axis is a coordinate-system number; MaxCenAcc and MaxArcError are logged only, so MaxCenAcc and
  * MaxArcError pass NaN and infinities. Card number above 15 or a coordinate system the card does
- * not have: 2. */
+ * not have: 2.
+ * kar_get_arc_limit: a failed read gives enable 0xFFFF, MaxCenAcc 4294967295.0 and MaxArcError
+ * 4294967295.0, and the call returns 0. */
 MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError);
 MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* MaxCenAcc,
@@ -2699,27 +2760,32 @@ MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16
  * gives 2 and sends nothing. */
 MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t settle_time, double err_band,
                                              uint16_t enable);
-/* The outputs are 0 unless the card answers them. */
+/* The outputs are 0 unless the card answers them. A failed read returns its status with
+ * settle_time 0, err_band 0.0 and enable 0. */
 MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t* settle_time, double* err_band,
                                              uint16_t* enable);
 /* Leadscrew-correction settings of the older cards. The index value goes as thousandths: a value
  * whose thousandths do not fit 32 bits gives 2. */
 MH_API uint16_t kar_set_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t value);
-/* The card's thousandths divided by 1000, truncated toward zero. */
+/* The card's thousandths divided by 1000, truncated toward zero; the index travels whole as 32
+ * bits (the setter's in a byte: 0..255, else 2). */
 MH_API uint16_t kar_get_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t* value);
 /* value2 goes as thousandths (2 when they do not fit), value5 as f32; the status of the last
  * write is returned. */
 MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
                                    int32_t value4, double value5);
 /* Returns 0 even when a read fails; that value is then 0xFFFF (value1), -1 (value3, value4),
- * 4294967 (value2) or 4294967296.0 (value5). */
-MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2, int32_t* value3,
-                                   int32_t* value4, double* value5);
+ * 4294967 (value2) or 4294967296.0 (value5).
+ * A failed read gives value1 0xFFFF, value2 4294967, value3 -1, value4 -1 and value5 4294967296.0,
+ * and the call returns 0. */
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                   int32_t* value3, int32_t* value4, double* value5);
 /* Interpolation compensation: both values go as thousandths truncated toward zero (0.0015 sends
  * 1); a NaN or a value whose thousandths do not fit 32 bits gives 2 and sends nothing. The
  * second is sent only when the first was taken. */
 MH_API uint16_t kar_set_interp_compensation(uint16_t CardNo, uint16_t index, double value1, double value2);
-/* Returns 0 even when a read fails; that value is then 4294967.295. */
+/* Returns 0 even when a read fails; that value is then 4294967.295. A failed read gives value1
+ * 4294967.295 and value2 4294967.295, and the call returns 0. */
 MH_API uint16_t kar_get_interp_compensation(uint16_t CardNo, uint16_t index, double* value1, double* value2);
 /* ==== end of leadscrew compensation ==== */
 /* ---- Debug data word by combined number ----
@@ -2785,7 +2851,8 @@ MH_API uint16_t kar_set_zone_limit_enable(uint16_t CardNo, uint16_t enable);
 /* AxisList holds 2 entries. SourceList holds 2 entries. */
 MH_API uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
                                          int32_t Distance, uint16_t StopMode);
-/* AxisList holds 2 entries. SourceList holds 2 entries. */
+/* AxisList holds 2 entries. SourceList holds 2 entries. kar_get_safety_param: a failed read gives
+ * Mode 255 and Value -1, and the call returns 0. */
 MH_API uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
                                          uint16_t* StopMode);
 MH_API uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable);
@@ -2833,7 +2900,8 @@ MH_API uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axi
                                                    uint16_t zone_num, const double* zone_pos_a,
                                                    const double* zone_pos_b, uint16_t stop_mode, uint16_t pos_source);
 /* AxisList holds 3 entries.
- * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries. */
+ * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries.
+ * kar_get_space_collision_zone_enable: a failed read gives enable 0xFFFF, and the call returns 0. */
 MH_API uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList,
                                                    uint16_t* zone_num, double* zone_pos_a, double* zone_pos_b,
                                                    uint16_t* stop_mode, uint16_t* pos_source);
@@ -2848,9 +2916,10 @@ MH_API uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_lis
                                              double* home_dist, double* conflict_dist, uint16_t* stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
-                                                const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
-                                                uint16_t stop_mode);
-/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+                                                const uint16_t* axis_depart_dir, double home_dist,
+                                                double conflict_dist, uint16_t stop_mode);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. kar_get_position_range_limit: a
+ * failed read returns its status with enable 0. */
 MH_API uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
                                                 uint16_t* axis_depart_dir, double* home_dist, double* conflict_dist,
                                                 uint16_t* stop_mode);
@@ -2863,7 +2932,7 @@ MH_API uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uin
 /* ---- Arc-zone and conflict switches, error band, peak guard, ALM, abnormal states, count errors ----
  * Card number above 15: 9. Settings that travel as bytes (the switches, the abnormal and
  * remaining-space modes, the count-error actions) above 255 and a non-finite value give 2 and send
- * nothing; the clear count travels whole as a 32-bit value.
+ * nothing; the clear count travels in 16 bits (the card takes the low 16 bits of count).
  * kar_get_arc_zone_limit_axis_status answers the axis's state (a signed byte: -1 reads 0xFFFF),
  * 0xFFFF when the card cannot be read. The enable readers without a status answer 0 and leave
  * 255 in enable when the card cannot be read; the count-error thresholds read 0xFFFF (pulses) or
@@ -2897,7 +2966,10 @@ MH_API uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int3
 MH_API uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 /* Pulse / encoder count error: the threshold in pulses or user units, the check (Value1 and
- * Value2 are the card's two counts), and the card's two action settings. */
+ * Value2 are the card's two counts), and the card's two action settings.
+ * kar_get_pulse_encoder_count_error: a failed read gives error 0xFFFF, and the call returns 0.
+ * kar_get_pulse_encoder_count_error_unit: a failed read gives error 4294967296.0, and the call
+ * returns 0. */
 MH_API uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error);
 MH_API uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error);
 MH_API uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t* error);
@@ -3006,7 +3078,8 @@ MH_API uint16_t kar_set_camerablow_config(uint16_t CardNo, uint8_t p1, int32_t p
 MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
                                           uint8_t* p5, int32_t* p6);
 MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo);
-/* Returns 0 even when the code cannot be read; errcode then reads 255. */
+/* Returns 0 even when the code cannot be read; errcode then reads 255. A failed read gives errcode
+ * 255, and the call returns 0. */
 MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode);
 /* ==== end of sorting line ==== */
 
@@ -3018,7 +3091,8 @@ MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout);
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item);
 /* A reply whose block holds no item gives 18 and leaves item as it was. */
 MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item);
-/* Set to 0 first, then the card's answer. */
+/* Set to 0 first, then the card's answer. A failed read returns its status with
+ * ec_engineer_version 0. */
 MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);
 MH_API uint16_t kar_get_firmware_boot_type(uint16_t CardNo, uint16_t* boot_type);
 /* Loads the card's user library by name; reads at most 1252 characters of pLibname (a name that
@@ -3033,7 +3107,9 @@ MH_API uint16_t kar_userlib_get_parameter(uint16_t CardNo, int32_t type, uint8_t
 /* An axis not on the card gives 2. */
 MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
 /* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
- * above 255 (its parameter index is one byte) gives 2 with nothing sent. */
+ * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_get_pid: a failed read
+ * gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
+ * 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call returns 0. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
 MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4, double* p5,
@@ -3091,7 +3167,8 @@ MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* u
  * and data stay recorded. 9 when no handler is registered. */
 MH_API uint16_t kar_int_disable(uint16_t CardNo);
 /* The 32 interrupt-mode slots of a card (index 0..31, else 2): enable and configuration. A
- * failed enable read gives 65535. */
+ * failed enable read gives 65535.
+ * kar_get_intmode_enable: a failed read gives enable 0xFFFF, and the call returns 0. */
 MH_API uint16_t kar_set_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t enable);
 MH_API uint16_t kar_get_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t* enable);
 MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1, uint16_t value2,
@@ -3304,7 +3381,11 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
  * or 1), or 9 / 2 / 24 as values. kar_set_sevon_enable drives SEVON active low on cards of
  * information kind 3, and enables the drive through the fieldbus elsewhere. Stop times in
  * seconds become whole ms, at least 1 (not a number or too long: 2); stop distances in pulses,
- * negative: 2. */
+ * negative: 2.
+ * kar_get_counter_inmode: a failed read gives mode 255, and the call returns 0.
+ * kar_get_inp_mode: a failed read gives enable 255 and inp_logic 255, and the call returns 0.
+ * kar_get_pulse_outmode: a failed read gives outmode 255, and the call returns 0.
+ * kar_get_rdy_mode: a failed read gives enable 255 and rdy_logic 255, and the call returns 0. */
 MH_API uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t kar_get_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t* outmode);
 MH_API uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode);
@@ -3317,13 +3398,19 @@ MH_API uint16_t kar_set_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t enable
                                  uint16_t erc_width, uint16_t erc_off_time);
 MH_API uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
                                  uint16_t* erc_width, uint16_t* erc_off_time);
-/* alm_action is only logged (the getter gives 0). */
+/* alm_action is only logged (the getter gives 0). kar_get_alm_mode: a failed read gives enable
+ * 255, alm_logic 255 and alm_action 0, and the call returns 0. */
 MH_API uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                  uint16_t alm_action);
 MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                  uint16_t* alm_action);
 /* filter is only logged (the getter gives 0.0), so filter passes NaN and infinities; 2 for a card
- * of more than 128 axes outside bus-axis mode. */
+ * of more than 128 axes outside bus-axis mode.
+ * kar_get_el_mode: a failed read gives enable 0, el_logic 0 and el_mode 0, and the call returns 0.
+ * kar_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call
+ * returns 0.
+ * kar_get_sd_mode: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the call
+ * returns 0. */
 MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
 MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter);
 MH_API uint16_t kar_set_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t sd_logic, uint16_t sd_mode);
@@ -3332,7 +3419,11 @@ MH_API uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable
 MH_API uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode);
 MH_API uint16_t kar_get_el_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
                                 uint16_t* el_mode);
-/* One side, enabled: side 1 is side B where the card has it, else side A. */
+/* One side, enabled: side 1 is side B where the card has it, else side A. kar_get_el_mode_extern:
+ * a failed read gives el_logic 255 and el_mode 255, and the call returns 0.
+ * kar_get_emg_mode: a failed read gives enable 255 and emg_logic 255, and the call returns 0.
+ * kar_get_emg_mode_extern: a failed read gives enable 255 and emg_logic 255, and the call returns
+ * 0. */
 MH_API uint16_t kar_set_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t el_logic,
                                        uint16_t el_mode);
 MH_API uint16_t kar_get_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t* el_logic,
@@ -3341,7 +3432,9 @@ MH_API uint16_t kar_set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable
 MH_API uint16_t kar_set_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t kar_get_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t kar_get_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
-/* time in ms. */
+/* time in ms. kar_get_dstp_mode: a failed read gives enable 255, logic 255 and time -1, and the
+ * call returns 0.
+ * kar_get_io_dstp_mode: a failed read gives enable 255 and logic 255, and the call returns 0. */
 MH_API uint16_t kar_set_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
 MH_API uint16_t kar_get_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, int32_t* time);
 MH_API uint16_t kar_set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic);
@@ -3359,13 +3452,16 @@ MH_API uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel);
 MH_API uint16_t kar_read_erc_pin(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_write_sevrst_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
 MH_API uint16_t kar_read_sevrst_pin(uint16_t CardNo, uint16_t axis);
-/* Stop time in ms by index (past the axes: a coordinate system's), and per axis. */
+/* Stop time in ms by index (past the axes: a coordinate system's), and per axis.
+ * kar_GetDecStopTime: a failed read gives time -1, and the call returns 0.
+ * kar_get_dstp_time: a failed read gives time 4294967295, and the call returns 0. */
 MH_API uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time);
 MH_API uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time);
 MH_API uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time);
 MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time);
 /* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
- * gives 2 and sends nothing. */
+ * gives 2 and sends nothing.
+ * kar_get_dec_stop_time: a failed read gives time -0.001, and the call returns 0. */
 MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist);
@@ -3382,19 +3478,24 @@ MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t ena
  * ends the call with its status and leaves every output as it was. */
 MH_API uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                     uint16_t* alm_action, uint16_t* alm_all);
-/* Latch output of the axis's latch group. */
+/* Latch output of the axis's latch group. kar_GetLtcOutMode: a failed read gives enable 255 and
+ * bitno 255, and the call returns 0. */
 MH_API uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t bitno);
 MH_API uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno);
 MH_API uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
 MH_API uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir);
-/* Counter reversal of the axis's counter and of its extra counter; reverse may be null. */
+/* Counter reversal of the axis's counter and of its extra counter; reverse may be null.
+ * kar_get_counter_reverse: a failed read gives reverse 255, and the call returns 0.
+ * kar_get_extra_counter_reverse: a failed read gives reverse 255, and the call returns 0.
+ * kar_get_pulse_fractional_number: a failed read returns its status with number 255. */
 MH_API uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse);
 MH_API uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse);
 MH_API uint16_t kar_set_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse);
 MH_API uint16_t kar_get_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse);
 MH_API uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t number);
 MH_API uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number);
-/* Switches of a coordinate system. */
+/* Switches of a coordinate system. kar_get_axis_follow_line_enable: a failed read gives enable
+ * 255, and the call returns 0. */
 MH_API uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint16_t flag);
@@ -3403,7 +3504,9 @@ MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint1
  * the point. */
 MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index);
 /* Decelerating stop of a coordinate system (time in s, at least 1 ms; a time that is not finite
- * gives 2) and by distance in user units (not negative). */
+ * gives 2) and by distance in user units (not negative).
+ * kar_get_dec_stop_dist_unit: a failed read gives dist 4294967.295, and the call returns 0.
+ * kar_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist);
@@ -3572,7 +3675,9 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
 /* Mode, direction, speed and index count (the home position source on the newer command set) of
  * the axis's home search. On the newer command set the speed reaches the card as given on cards
  * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. A vel_mode
- * that is not finite gives 2 and sends nothing. */
+ * that is not finite gives 2 and sends nothing.
+ * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
+ * 65534 and EZ_count 255, and the call returns 0. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
@@ -3609,7 +3714,8 @@ MH_API uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint1
 MH_API uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
 MH_API uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position);
 MH_API uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
-/* Logic and filter (whole ms) of the home input. */
+/* Logic and filter (whole ms) of the home input. kar_get_home_pin_logic: a failed read gives
+ * org_logic 255 and filter 255.0, and the call returns 0. */
 MH_API uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter);
 MH_API uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter);
 /* The shift after homing; the reader gives 0xFFFF for any failure. */

@@ -46,7 +46,8 @@ MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
 MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName);
 
 /* Reply time-out in ms of every request on an open connection (5000 after open).
- * 9 when the connection number is above 254 or the connection is not open. */
+ * 9 when the connection number is above 254 or the connection is not open. The call writes no
+ * log line. */
 MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 
 /* ---- Raw Modbus coils and holding registers, persistent registers, reachability, and the
@@ -188,7 +189,8 @@ MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version);
 /* FirmID: the controller model; SubFirmID: the firmware date yyyymmdd. */
 MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID);
 /* The controller's release text and its terminator (at most 99 characters and the terminator;
- * nothing past them is written). ReleaseVersion holds 100 characters. */
+ * nothing past them is written). ReleaseVersion holds 100 characters.
+ * A failed read gives ReleaseVersion an empty text (its first byte 0), and the call returns 0. */
 MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion);
 MH_API uint16_t tob_get_card_lib_version(uint32_t* version);
 /* Coordinate systems of the controller; 2 is stored when it cannot be asked. Returns 0. */
@@ -203,7 +205,8 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
 /* The controller's own network address and serial port settings. ipaddr holds 2037 characters
  * (a text without its terminator among the first 2038 bytes gives 2; nothing past them is read). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
-/* ipaddr holds 16 characters. */
+/* ipaddr holds 16 characters. A reply with no entries gives ipaddr an empty text (its first byte
+ * 0), and the call returns 0. */
 MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
 MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
                             uint16_t stop_bits);
@@ -242,14 +245,16 @@ MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, 
 MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode);
 MH_API uint16_t tob_emg_stop(uint16_t ConnectNo);
 MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
-/* One value; axis 255 is asked like any axis number and one answer is written. */
+/* One value; axis 255 is asked like any axis number and one answer is written. A failed read gives
+ * reason 0, and the call returns 0. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
 /* One entry per controller axis for axis 255, else one; a failed read (a reply with fewer bytes
    than the controller has axes gives 18) returns its status and leaves the entries as they were;
    a longer reply is read as far as the axes. run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
-/* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. */
+/* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. A failed
+ * read gives equiv 0.0, and the call returns 0. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
@@ -293,7 +298,8 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
                                         double dec_time, uint16_t posi_mode);
 MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos,
                                                        double TargetPos, double Vel);
-/* Sinusoidal oscillation of an axis. */
+/* Sinusoidal oscillation of an axis. tob_sine_oscillate_get_mode: a failed read gives mode 255,
+ * and the call returns 0. */
 MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency);
 MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis);
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc);
@@ -303,7 +309,8 @@ MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, u
  * FollowAxisList holds FollowAxisNum entries. */
 MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
-/* Speed change of a running point-to-point move at a position or an input. */
+/* Speed change of a running point-to-point move at a position or an input.
+ * tob_get_pmove_change_pos_speed_enable: a failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
                                                   double tar_rel_pos, uint16_t trig_mode, uint16_t source);
 MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double* tar_vel,
@@ -311,7 +318,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
 /* trig_num and trig_pos (either may be null) read 0 when the read fails; a reply without the
-   trigger count and position (10 bytes) gives 18. */
+   trigger count and position (10 bytes) gives 18.
+ * tob_get_start_distance_flag: a failed read gives flag 255, and the call returns 0. */
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable);
@@ -369,7 +377,8 @@ MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, double percent);
 MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double Percent);
 MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
-/* enable reads 255 when the controller cannot be asked. */
+/* enable reads 255 when the controller cannot be asked. tob_get_vector_s_profile: a failed read
+ * gives s_para 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para);
 MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para);
@@ -787,7 +796,8 @@ MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName
 /* As tob_gcode_copy_file. pSrcFileName and pDstFileName hold 98 characters. */
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
-/* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
+/* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. A reply with no
+ * entries gives count 0, and the call returns 0. */
 MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
 /* ---- end of G-code programs ---- */
 
@@ -911,7 +921,8 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
  * number and soft limits are refused with 22 while the axis moves, the S profile and plan mode
  * with 4. Getters on the controller's own axes return 0 and mark a failed read in the value:
  * 255 for a byte setting, 4294967.295 (or -0.001 for the 32-bit limits) for thousandths; a
- * null output is skipped. */
+ * null output is skipped.
+ * tob_get_pulse_outmode: a failed read gives outmode 255, and the call returns 0. */
 MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
 /* The fractional number and the plan mode take any axis number to the controller as it is (an
@@ -920,13 +931,17 @@ MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axi
 MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
 /* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. On the
  * controller's own axes a limit whose thousandths do not fit the controller's field (32 bits on
- * the controllers that take integer thousandths, else 64) gives 2 with nothing sent. */
+ * the controllers that take integer thousandths, else 64) gives 2 with nothing sent.
+ * tob_get_softlimit_unit: a failed read gives enable 255, source_sel 255, SL_action 255, N_limit
+ * 4294967.295 and P_limit 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                        uint16_t SL_action, double N_limit, double P_limit);
 MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                        uint16_t* SL_action, double* N_limit, double* P_limit);
 /* s_para is stored as its magnitude in thousandths (above 2147483.647 on the controller's own
- * axes: 2, nothing sent); s_mode is only logged. */
+ * axes: 2, nothing sent); s_mode is only logged.
+ * tob_get_plan_mode: a failed read gives mode 255, and the call returns 0.
+ * tob_get_s_profile: a failed read gives s_para 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para);
 MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
@@ -979,7 +994,8 @@ MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_
 MH_API uint16_t tob_get_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t* enable);
 /* Axis 255 reads every axis. current_speed holds 64 entries; for axis 255 the controller's
  * axes are filled, 0 for those it did not report. A reply without a value for each axis the
- * controller counts gives 18, with 0 in the first entry only. */
+ * controller counts gives 18, with 0 in the first entry only.
+ * A failed read returns its status with current_speed 0.0. */
 MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, double* current_speed);
 MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed);
 /* On older controllers the speed and the target of a running move only: 22 for an idle axis. */
@@ -993,7 +1009,8 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
  * enable 255 and LookaheadSegments -1; PathError and LookaheadAcc stay as they were. */
 MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
                                              int32_t LookaheadSegments, double PathError, double LookaheadAcc);
-/* LookaheadSegments holds 1 entries (one count). */
+/* LookaheadSegments holds 1 entries (one count). A failed read gives enable 255 and
+ * LookaheadSegments -1, and the call returns 0. */
 MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 
@@ -1044,7 +1061,8 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
  * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
  * 4294967.295 for a failed read and return 0. */
 /* MaxCenAcc and MaxArcError are logged only (MaxCenAcc and MaxArcError pass NaN and infinities);
- * the getter fills enable alone. */
+ * the getter fills enable alone.
+ * tob_get_arc_limit: a failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError);
 MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
@@ -1058,7 +1076,8 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
                                                    double* angle_trans_speed, uint16_t* enable);
 /* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
- * gives 2 and sends nothing. */
+ * gives 2 and sends nothing.
+ * tob_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
 MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
 /* AxisList holds AxisNum entries. Center holds AxisNum entries. */
@@ -1069,7 +1088,9 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
 MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t* AxisList, uint16_t* AxisNum,
                                                    double* Center, double* Radius, uint16_t* Source,
                                                    uint16_t* StopMode);
-/* The axis's arc-zone status; 0xFFFF when it cannot be read, 0 for a bad connection number. */
+/* The axis's arc-zone status; 0xFFFF when it cannot be read, 0 for a bad connection number.
+ * tob_get_arc_zone_limit_enable: a failed read gives enable 255, and the call returns 0.
+ * tob_get_axis_follow_line_enable: a failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable);
 MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable);
@@ -1197,7 +1218,9 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
 MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
 /* A count above 63 from the controller gives 100 (num 0, the list untouched); a count beyond the
-   reply gives 18; words the reply carries past the count are not read. axislist holds 63 entries. */
+   reply gives 18; words the reply carries past the count are not read. axislist holds 63 entries.
+ * tob_get_tool_length_compensation_enable: a failed read gives enable 0xFFFF, and the call returns
+ * 0. */
 MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
                                                             uint16_t* axislist);
 MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length);
@@ -1209,7 +1232,7 @@ MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t cr
    the second are not read. */
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
 MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
-/* axis names the coordinate system. */
+/* axis names the coordinate system. A failed read gives enable 0xFFFF, and the call returns 0. */
 MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
 /* rev_time travels as two words, low word first. gap holds 3 entries. */
 MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
@@ -1219,13 +1242,14 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
                                       uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
                                       double* gap);
 MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
-/* axis names the coordinate system. */
+/* axis names the coordinate system. A failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint16_t* axis_list,
                                                   const uint16_t* axis_depart_dir, double home_dist,
                                                   double conflict_dist, uint16_t stop_mode);
-/* Written only on success. axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+/* Written only on success. axis_list holds 2 entries. axis_depart_dir holds 2 entries.
+ * tob_get_axis_conflict_config_en: a failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
                                                   double* home_dist, double* conflict_dist, uint16_t* stop_mode);
 MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable);
@@ -1294,7 +1318,9 @@ MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
 /* Routes a signal to virtual input bitno (0 to 255, else 2). MapIoType 0-6 and 8 (7 and others give
    2); Filter in seconds (negative or too large gives 2). Reading back, outputs are 0 when the read
-   fails. */
+   fails.
+ * tob_get_io_map_virtual: a failed read returns its status with MapIoType 0, MapIoIndex 0 and
+ * Filter 0.0. */
 MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        double Filter);
 MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
@@ -1404,7 +1430,9 @@ MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint
 /* axis holds 2 entries. pos holds 2 entries. dir holds 2 entries. */
 MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
                                                const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
-/* pos holds 2 entries. */
+/* pos holds 2 entries. tob_compare_get_points_remained_extern: a failed read gives count 0, and
+ * the call returns 0.
+ * tob_compare_get_points_runned_extern: a failed read gives count 0, and the call returns 0. */
 MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, double* pos);
 MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
@@ -1425,7 +1453,8 @@ MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, doubl
 MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                 double* current_point, int32_t* runned_points);
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp);
-/* 2-D high-speed comparators: an X and a Y axis, each with a source and an error band. */
+/* 2-D high-speed comparators: an X and a Y axis, each with a source and an error band.
+ * tob_hcmp_2d_get_enable: a failed read gives cmp_enable 255, and the call returns 0. */
 MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable);
 MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable);
 MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
@@ -1568,7 +1597,8 @@ MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t hom
    the older parameter, home_dir 1, vel_mode 4294967, pos_source 255). vel_mode is read in whole units. */
 MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
                                  uint16_t* mode, uint16_t* pos_source);
-/* home_speed above 0 and at most 4294967, else 2. */
+/* home_speed above 0 and at most 4294967, else 2. tob_get_homespeed_unit: a failed read gives
+ * home_speed 4294967.0, and the call returns 0. */
 MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double home_speed);
 MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed);
 MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
@@ -1583,9 +1613,12 @@ MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 /* axis 255 sets every axis; filter is not sent: filter passes NaN and infinities. */
 MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter);
-/* filter reads 0. */
+/* filter reads 0. A failed read gives org_logic 255 and filter 0.0, and the call returns 0. */
 MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter);
-/* Returns the status of the logic write; filter is not sent: filter passes NaN and infinities. */
+/* Returns the status of the logic write; filter is not sent: filter passes NaN and infinities.
+ * tob_get_ez_count: a failed read gives ez_count 0xFFFF, and the call returns 0.
+ * tob_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call
+ * returns 0. */
 MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
                                 double filter);
 MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
@@ -1618,7 +1651,8 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
    bit 7 set (the extra encoder's mark), so the axis travels in seven bits: an axis above 127
    gives 2 and nothing is sent (the getter then writes no output). */
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
-/* reserved reads 0; mode reads 255 when the read fails. Returns 0. */
+/* reserved reads 0. Returns 0. A failed read gives mode 255 and reserved 0, and the call returns
+ * 0. */
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved);
 /* Older controllers take value x 1000 in 32 bits: a product beyond them gives 2, nothing sent. */
 MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t value);
@@ -1646,15 +1680,19 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
 /* axis 255: every axis. alm_action is not sent to the controller. */
 MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                  uint16_t alm_action);
-/* alm_action is left as it is for the controller's own axes. */
+/* alm_action is left as it is for the controller's own axes. A failed read gives enable 255 and
+ * alm_logic 255, and the call returns 0. */
 MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                  uint16_t* alm_action);
-/* axis 255: every axis. Each value above 3 gives 2. */
+/* axis 255: every axis. Each value above 3 gives 2. tob_get_el_mode: a failed read gives enable
+ * 255, el_logic 255 and el_mode 255, and the call returns 0. */
 MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
                                 uint16_t el_mode);
 MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
                                 uint16_t* el_mode);
-/* axis 255: every axis. */
+/* axis 255: every axis. tob_get_emg_mode: a failed read gives enable 255 and emg_logic 255, and
+ * the call returns 0.
+ * tob_get_inp_mode: a failed read gives enable 255 and inp_logic 255, and the call returns 0. */
 MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
@@ -1662,23 +1700,28 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
 /* Both settings are sent whatever the first write answered; returns 0 whatever the writes
    answered (9 for a bad connection number) and writes no log line. */
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
-/* Writes no log line. */
+/* Writes no log line. A failed read gives enable 255 and rdy_logic 255, and the call returns 0. */
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
 /* ltc_mode and filter are not sent: filter passes NaN and infinities. */
 MH_API uint16_t tob_set_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                  double filter);
-/* ltc_mode and filter read 0. */
+/* ltc_mode and filter read 0. A failed read gives ltc_logic 255, ltc_mode 0 and filter 0.0, and
+ * the call returns 0. */
 MH_API uint16_t tob_get_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
                                  double* filter);
-/* A failing write is returned without a log line. */
+/* A failing write is returned without a log line. tob_get_io_dstp_mode: a failed read gives enable
+ * 255 and logic 255, and the call returns 0.
+ * tob_get_latch_stop_time: a failed read gives time -1, and the call returns 0. */
 MH_API uint16_t tob_set_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t time);
 MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t* time);
 MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic);
 MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic);
-/* time in seconds, sent as milliseconds; negative, NaN or too large gives 2. */
+/* time in seconds, sent as milliseconds; negative, NaN or too large gives 2.
+ * tob_get_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time);
 MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time);
-/* dist sent as thousandths; negative, NaN or too large gives 2. */
+/* dist sent as thousandths; negative, NaN or too large gives 2. tob_get_dec_stop_dist_unit: a
+ * failed read gives dist 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_set_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double dist);
 MH_API uint16_t tob_get_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double* dist);
 /* The pins. The plain readers return the pin level itself (0 when the read fails, 9 for a bad
@@ -1811,9 +1854,11 @@ MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, 
 /* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent. */
 MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
-/* all_enable reads 2 only when the controller holds exactly 1, else 0. */
+/* all_enable reads 2 only when the controller holds exactly 1, else 0. A failed read gives
+ * all_enable 0 and latch_source 255, and the call returns 0. */
 MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source);
-/* As tob_get_homelatch_value_unit. pos holds 64 entries. */
+/* As tob_get_homelatch_value_unit. pos holds 64 entries. tob_get_ezlatch_mode: a failed read gives
+ * enable 255, logic 255 and source 255, and the call returns 0. */
 MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis);
@@ -1823,7 +1868,10 @@ MH_API uint16_t tob_get_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
                                      uint16_t* source);
 MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis);
-/* As tob_get_homelatch_value_unit. pos holds 64 entries. */
+/* As tob_get_homelatch_value_unit. pos holds 64 entries. tob_get_counter_inmode: a failed read
+ * gives mode 255, and the call returns 0.
+ * tob_get_counter_reverse: a failed read gives reverse 255, and the call returns 0.
+ * tob_get_extra_counter_reverse: a failed read gives reverse 255, and the call returns 0. */
 MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
 MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode);
@@ -1838,7 +1886,8 @@ MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* l
                                  double* filter);
 /* At most 63 axes; more, or no list, give 2 without a log line. axislist holds num entries. */
 MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t num, const uint16_t* axislist);
-/* A list of more than 64 axes gives 100 and stores nothing. axislist holds 64 entries. */
+/* A list of more than 64 axes gives 100 and stores nothing. axislist holds 64 entries. A reply
+ * with no entries gives num 0, and the call returns 0. */
 MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
 MH_API uint16_t tob_ltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
 /* The latch getters write their outputs only on success; a reply listing more than one value
@@ -2040,7 +2089,8 @@ MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, in
 MH_API uint16_t tob_stop_io_check_control(uint16_t ConnectNo);
 /* FPGA registers by address (its low 16 bits). The getters return 0 and store -1 (32-bit) or
    0xFFFF (16-bit) when the read failed (9 and nothing stored for a bad connection number); they
-   write a call-log line only in the modes that log every call. */
+   write a call-log line only in the modes that log every call.
+ * tob_fpga_get_uint32: a failed read gives regvalue 4294967295, and the call returns 0. */
 MH_API uint16_t tob_fpga_set_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t regvalue);
 MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t* regvalue);
 MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t regvalue);

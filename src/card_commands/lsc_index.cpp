@@ -18,10 +18,10 @@ uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t ind
     return run_layout(ctx, Axis_SetLscIndexValueRow_layout, args, {});
 }
 
-uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t index, int32_t* value) {
+uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint8_t axis, int32_t index, int32_t* value) {
     if (value == nullptr) return card::kCardBadArgument;
     int32_t raw = 0;
-    const Value args[] = {axis, static_cast<int32_t>(index)};
+    const Value args[] = {axis, index};
     const OutRef outs[] = {&raw};
     const uint16_t status = run_layout(ctx, Axis_GetLscIndexValueRow_layout, args, outs);
     if (status == card::kCardOk) *value = static_cast<int32_t>(raw / kThousandths);

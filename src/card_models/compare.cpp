@@ -95,12 +95,30 @@ uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t 
         [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
         [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
 }
+// Into the caller's outputs (null skipped) only when every read succeeded: a failed read leaves
+// them as they were.
+struct UnitConfig {
+    uint16_t axis = 0, source = 0, logic = 0;
+    int32_t time = 0;
+};
+uint16_t read_unit_config(CardContext* c, uint16_t unit, UnitConfig* v) {
+    return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, unit, &v->axis); },
+                            [&] { return read_i32_into(c, cardcmd::param::kCmpTime, unit, &v->time); },
+                            [&] { return read_u8_into(c, cardcmd::param::kCmpSource, unit, &v->source); },
+                            [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, unit, &v->logic); });
+}
+void store_unit_config(const UnitConfig& v, uint16_t* axis, uint16_t* source, uint16_t* logic, int32_t* time) {
+    compare_store(axis, v.axis);
+    compare_store(source, v.source);
+    compare_store(logic, v.logic);
+    compare_store(time, v.time);
+}
 uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t* source, uint16_t* logic,
                          int32_t* time) {
-    return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, unit, axis); },
-                            [&] { return read_i32_into(c, cardcmd::param::kCmpTime, unit, time); },
-                            [&] { return read_u8_into(c, cardcmd::param::kCmpSource, unit, source); },
-                            [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, unit, logic); });
+    UnitConfig v;
+    const uint16_t s = read_unit_config(c, unit, &v);
+    if (s == kStatusOk) store_unit_config(v, axis, source, logic, time);
+    return s;
 }
 
 // The older engine's clear: mode 0 written over a non-zero mode (4 over mode 0), then the mode
@@ -165,9 +183,16 @@ uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32
                                           uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
-                                [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
-                                [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
+        int32_t pos = 0;
+        uint16_t source = 0, logic = 0;
+        const uint16_t s = compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, &pos); },
+                                            [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, &source); },
+                                            [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, &logic); });
+        if (s != kStatusOk) return s;  // the outputs stay as they were
+        compare_store(cmp_pos, pos);
+        compare_store(cmp_source, source);
+        compare_store(cmp_logic, logic);
+        return s;
     });
 }
 uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
@@ -210,10 +235,19 @@ uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis
                                                  uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
-                                [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
-                                [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
-                                [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, time); });
+        uint16_t a = 0, mode = 0, source = 0;
+        int32_t t = 0;
+        const uint16_t s =
+            compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, &a); },
+                             [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, &mode); },
+                             [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, &source); },
+                             [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, &t); });
+        if (s != kStatusOk) return s;  // the outputs stay as they were
+        compare_store(cmp_axis, a);
+        compare_store(config_mode, mode);
+        compare_store(cmp_source, source);
+        compare_store(time, t);
+        return s;
     });
 }
 uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
@@ -482,14 +516,17 @@ uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, u
 uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                               uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return compare_in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                                [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
-                                [&] {
-                                    uint16_t d = 0;
-                                    const uint16_t s = compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d);
-                                    if (s == kStatusOk && dist != nullptr) *dist = d;
-                                    return s;
-                                });
+        UnitConfig v;
+        uint16_t mode = 0, d = 0;
+        const uint16_t s =
+            compare_in_order([&] { return read_unit_config(c, hcmp, &v); },
+                             [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, &mode); },
+                             [&] { return compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d); });
+        if (s != kStatusOk) return s;  // the outputs stay as they were
+        store_unit_config(v, axis, cmp_source, cmp_logic, time);
+        compare_store(cmp_mode, mode);
+        compare_store(dist, int32_t{d});
+        return s;
     });
 }
 uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {

@@ -44,6 +44,12 @@ uint16_t compare_in_order(Steps&&... steps) {
     return s;
 }
 
+// A value into a caller's output that may be null.
+template <class T>
+void compare_store(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
+
 // A parameter into a caller's output (null skipped), written only when the read succeeds.
 inline uint16_t compare_read_u8(card::CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
     uint8_t v = 0;

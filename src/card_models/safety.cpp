@@ -238,10 +238,9 @@ uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
 uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || index < 0 ||
-        !models::fits_byte(static_cast<uint32_t>(index)) || value == nullptr)
-        return kStatusBadArgument;
-    return cardcmd::Axis_GetLscIndexValue(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(index), value);
+    // The read carries the index whole in 32 bits.
+    if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || value == nullptr) return kStatusBadArgument;
+    return cardcmd::Axis_GetLscIndexValue(c, static_cast<uint8_t>(axis), index, value);
 }
 
 uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2,

@@ -217,11 +217,12 @@ TEST_F(AxisSignalExports, GettersReadBackAndReportFailures) {
     ASSERT_EQ(kar_get_axis_follow_line_enable(kCard, 1, &v), 0);
     EXPECT_EQ(v, 1);
 
-    // A refused read: the status where the getter reports one; the fraction is cleared first.
+    // A refused read: the status where the getter reports one; the fraction reads 255.
     firmware().script_once(1, CardAnswer{3, {}});
     v = 0xAAAA;
     EXPECT_EQ(kar_get_pulse_fractional_number(kCard, 1, &v), 3);
-    EXPECT_EQ(v, 0);
+    EXPECT_EQ(v, 255);
+    EXPECT_EQ(kar_get_pulse_fractional_number(kCard, 1, nullptr), 2);
     firmware().script_once(1, CardAnswer{3, {}});
     v = 0x5555;
     EXPECT_EQ(kar_get_encoder_dir(kCard, 2, &v), 3);

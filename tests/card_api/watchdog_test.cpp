@@ -130,8 +130,10 @@ TEST_F(Watchdog, IoCheckAndEmergencyLock) {
     EXPECT_EQ(out_level, -2);
     firmware().script_once(677, sim::CardAnswer{31, {}});
     EXPECT_EQ(kar_get_emg_lock(kCard, &enable, &bit, &level, &mark, &out_level), 31);
-    EXPECT_EQ(enable + bit + level, 8);  // the values of the read before
-    EXPECT_EQ(mark, 0x12345678);
+    // A failed read hands back 0 in every output.
+    EXPECT_EQ(enable + bit + level, 0);
+    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(out_level, 0);
 
     safety_->set_emg_lock_status(1, 4);
     uint16_t st = 0, type = 0;

@@ -376,6 +376,13 @@ TEST_F(SafetyBackends, LscIndexValue) {
     EXPECT_EQ(q7216_get_LSC_Index_Value(kCard, 12, 0, &value), 2);
     EXPECT_EQ(q7216_get_LSC_Index_Value(kCard, 0, 0, nullptr), 2);
     EXPECT_TRUE(commands().empty());
+    // The read carries its index whole in 32 bits: any index goes as it is.
+    for (const int32_t index : {256, 0x12345678, -1}) {
+        clear_requests();
+        ASSERT_EQ(q7216_get_LSC_Index_Value(kCard, 0, index, &value), 0) << index;
+        EXPECT_EQ(field_at<int32_t>(request_of(188), 16), index);
+    }
+    clear_requests();
     // In bus-axis mode any axis that fits the byte is taken.
     ctx().m_byBusAxisMode = 1;
     EXPECT_EQ(q7216_set_LSC_Index_Value(kCard, 200, 0, 1), 0);

@@ -561,17 +561,20 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_io_map_virtual(kConn, 6, 7, 0, 0), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
-    // A code the interface does not know reads as type 0; a failed read leaves the outputs.
+    // A code the interface does not know reads as type 0; a failed read gives 0, 0 and 0.0.
     ctl.signals.set_io_map(255, 1, {4, 3, 1000});
     uint16_t type = 9, index = 9;
     double filter = 9;
     ASSERT_EQ(tob_get_io_map_virtual(kConn, 1, &type, &index, &filter), 0);
     EXPECT_EQ(type, 0);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(filter, 1.0);
+    type = 9;
     ctl.sim.script(134, Reply::status(24));
     EXPECT_EQ(tob_get_io_map_virtual(kConn, 1, &type, &index, &filter), 24);
     EXPECT_EQ(type, 0);
-    EXPECT_EQ(index, 3);
-    EXPECT_EQ(filter, 1.0);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(filter, 0.0);
 
     ctl.signals.set_pin(9, 255, 1);  // virtual input 9
     EXPECT_EQ(tob_read_inbit_virtual(kConn, 9), 1);

@@ -50,6 +50,7 @@ struct ExportInfo {
     int64_t (*invoke)(const Arg* args);  // the result, widened; 0 where the export returns none
     const char* problems;  // why the generator could not size a buffer or read a sentence; empty when it could
     bool returns_integer;  // the result is an integer (a status or a value)
+    const char* comment;   // the words of the header comment that speaks for the export (empty when none)
 };
 
 const std::vector<ExportInfo>& exports();

@@ -38,6 +38,11 @@ single value, unless it is an ARRAY OUT-PARAMETER by this rule:
 An array out-parameter without a stated capacity cannot be sized; its row says so and the test
 of that export fails.
 
+The comment of an export is the one directly above its prototype or, for a prototype that
+follows another with nothing but blank space between them, the comment of the first prototype of
+that run: a comment above a run of prototypes speaks for each of them. The table keeps its words
+(the failure values a caller reads are checked against them).
+
 Non-finite values. A floating-point parameter whose NaN or infinity the call takes as it is (it
 goes to a float store unchanged, or is not read) is named so in the comment above the prototype:
     `<param> passes NaN and infinities.`   `a and b pass NaN and infinities.`
@@ -272,12 +277,16 @@ def parse(cc, include_dir, header):
     comments = [(m.start(), m.end(), m.group(0)) for m in COMMENT_RE.finditer(text)]
     stripped = COMMENT_RE.sub(lambda m: " " * len(m.group(0)), text)
     exports = []
+    run_comment, run_end = None, None  # the comment of the run of prototypes this one may continue
     for m in PROTO_RE.finditer(stripped):
         ret, name, plist = " ".join(m.group(1).split()), m.group(2), m.group(3).strip()
         comment = None
         for start, end, body in comments:
             if end <= m.start() and text[end:m.start()].strip() == "":
                 comment = body
+        if comment is not None or run_end is None or stripped[run_end:m.start()].strip() != "":
+            run_comment = comment
+        run_end = m.end()
         raw = [p.strip() for p in plist.split(",")] if plist and plist != "void" else []
         variadic = bool(raw) and raw[-1] == "..."
         if variadic:
@@ -289,7 +298,7 @@ def parse(cc, include_dir, header):
         for p in params:
             p.passes_nonfinite = p.name in passing
         exports.append(dict(name=name, ret=ret, params=params, caps=caps, problems=problems,
-                            variadic=variadic, header=header.split("/")[-1]))
+                            variadic=variadic, header=header.split("/")[-1], comment=comment_text(run_comment)))
     return exports
 
 
@@ -358,10 +367,10 @@ def main():
         if e["name"] in seen:
             continue
         seen.add(e["name"])
-        lines.append("        {%s, %s, %s, params_%s, %d, %s, invoke_%s, %s, %s}," % (
+        lines.append("        {%s, %s, %s, params_%s, %d, %s, invoke_%s, %s, %s, %s}," % (
             c_string(e["name"]), c_string(e["header"]), c_string(e["ret"]), e["name"], len(e["params"]),
             "true" if e["variadic"] else "false", e["name"], c_string("; ".join(e["problems"])),
-            "true" if e["ret"] in INT_TYPES else "false"))
+            "true" if e["ret"] in INT_TYPES else "false", c_string(e["comment"])))
     lines += ["    };", "    return table;", "}", "", "}  // namespace mh::robust", ""]
     text = "\n".join(lines)
     try:

@@ -219,19 +219,15 @@ MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double I
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    // Both values or neither: a failed read leaves the outputs as they were.
     double inc = 0;
-    return in_order(
-        [&] {
-            const uint16_t s = cc::Compare_GetHcmpLinerUnit(c, hcmp, &inc);
-            if (s == kOk && Increment != nullptr) *Increment = inc;
-            return s;
-        },
-        [&] {
-            uint16_t n = 0;
-            const uint16_t s = read_u16(*c, cardcmd::param::kHcmpLinerCount, hcmp, &n);
-            if (s == kOk && Count != nullptr) *Count = n;
-            return s;
-        });
+    uint16_t n = 0;
+    const uint16_t s = in_order([&] { return cc::Compare_GetHcmpLinerUnit(c, hcmp, &inc); },
+                                [&] { return read_u16(*c, cardcmd::param::kHcmpLinerCount, hcmp, &n); });
+    if (s != kOk) return s;
+    mh::models::compare_store(Increment, inc);
+    mh::models::compare_store(Count, int32_t{n});
+    return s;
 }
 MH_API uint16_t kar_hcmp_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
                                                 double* current_point, int32_t* current_state) {

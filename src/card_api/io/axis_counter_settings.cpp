@@ -128,10 +128,14 @@ uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_
     KAR_LOG(status, "kar_set_pulse_fractional_number:CardNo:%d,axis:%d,number:%d", CardNo, axis, number);
     return status;
 }
+// A failed read hands back 255 with the read's status.
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return param_get_export<uint8_t>({"kar_get_pulse_fractional_number", "axis", "number"},
-                                     cardcmd::param::kPulseFraction, CardNo, axis, number, true);
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        return number == nullptr ? kBadArgument : get_u8(c, cardcmd::param::kPulseFraction, axis, number);
+    });
+    KAR_LOG(status, "kar_get_pulse_fractional_number:CardNo:%d,axis:%d,number:%d", CardNo, axis, log_out(number));
+    return status;
 }
 
 uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {

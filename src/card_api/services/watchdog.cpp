@@ -207,17 +207,16 @@ uint16_t kar_get_emg_lock(uint16_t CardNo, uint16_t* enable, uint16_t* bit_no, u
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!enable || !bit_no || !level || !out_mark || !out_level) return kBadArgument;
-    // Read into locals: a failed read leaves the caller's values as they were.
+    // Read into locals: a failed read hands back 0 in every output.
     uint16_t e = 0, bit = 0, lvl = 0;
     int32_t mark = 0, out = 0;
     const uint16_t status = cardcmd::Safety_GetEmgLock(c, 0, &e, &bit, &lvl, &mark, &out);
-    if (status == kOk) {
-        *enable = e;
-        *bit_no = bit;
-        *level = lvl;
-        *out_mark = mark;
-        *out_level = out;
-    }
+    const bool read = status == kOk;
+    *enable = read ? e : 0;
+    *bit_no = read ? bit : 0;
+    *level = read ? lvl : 0;
+    *out_mark = read ? mark : 0;
+    *out_level = read ? out : 0;
     KAR_LOG(status, "kar_get_emg_lock:CardNo:%d,enable:%d,bit_no:%d,level:%d,out_mark:%d,out_level:%d", CardNo, *enable,
             *bit_no, *level, *out_mark, *out_level);
     return status;

@@ -373,10 +373,11 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
         io_byte_fits(bitno)
             ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
             : kBadArgument;
-    if (status != kOk) return status;
-    if (MapIoType != nullptr) *MapIoType = map_type_of(code);
-    if (MapIoIndex != nullptr) *MapIoIndex = index;
-    if (Filter != nullptr) *Filter = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
+    // A failed read hands back 0, 0 and 0.0.
+    const bool read = status == kOk;
+    if (MapIoType != nullptr) *MapIoType = read ? map_type_of(code) : 0;
+    if (MapIoIndex != nullptr) *MapIoIndex = read ? index : 0;
+    if (Filter != nullptr) *Filter = read ? static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0 : 0.0;
     return status;
 }
 
