@@ -184,8 +184,7 @@ MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uin
 
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, static_cast<uint8_t>(mode),
-                                                                    static_cast<uint8_t>(action)));
+    return to_status(ctrlcmd::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, mode, action));
 }
 
 MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action) {
@@ -334,8 +333,7 @@ MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_
                                        uint8_t dir, double angle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!std::isfinite(angle)) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Motion_SetTangentFollow(ConnectNo, static_cast<uint8_t>(crd),
-                                                            static_cast<uint8_t>(axis), follow_mode, dir, angle));
+    return to_status(ctrlcmd::QXTOB_Motion_SetTangentFollow(ConnectNo, crd, axis, follow_mode, dir, angle));
 }
 
 MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* follow_mode,
@@ -343,8 +341,7 @@ MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, u
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t a = 0, m = 0, d = 0;
     double v = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, static_cast<uint8_t>(crd), &a, &m, &d, &v));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, crd, &a, &m, &d, &v));
     if (status != kOk) return status;
     if (axis != nullptr) *axis = a;
     if (follow_mode != nullptr) *follow_mode = m;
@@ -387,9 +384,9 @@ uint16_t softstart_move(uint16_t connect_no, uint16_t axis, double MidPos, doubl
     if (!all_finite({MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_time, Max_Vel2, stop_vel2, acc_time,
                      dec_time, smooth_time}))
         return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(
-        connect_no, static_cast<uint8_t>(axis), static_cast<uint8_t>(posi_mode), MidPos, TargetPos, start_Vel, Max_Vel,
-        stop_Vel, delay_time * 1000.0, Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));
+    return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(connect_no, axis, posi_mode, MidPos, TargetPos,
+                                                                start_Vel, Max_Vel, stop_Vel, delay_time * 1000.0,
+                                                                Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));
 }
 }  // namespace
 

@@ -676,7 +676,7 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
     } else {
         uint32_t values[4] = {};
         uint32_t n = 0;
-        status = to_status(QXTOB_System_GetCom(ConnectNo, static_cast<uint8_t>(com), values, &n));
+        status = to_status(QXTOB_System_GetCom(ConnectNo, com, values, &n));
         // All four settings or none: a list that carries fewer is short.
         if (status == kOk && n < 4) status = to_status(mh::ctrlcmd::kBadReplyLength);
         if (status == kOk) {

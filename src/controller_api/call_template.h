@@ -45,7 +45,6 @@ inline constexpr uint16_t kNotSupported = 24;
 using link::kCallLogSource;
 
 // A one-byte wire field from a 16-bit argument.
-using wire::low8;
 
 // An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
 inline constexpr double kUnreadThousandths = 4294967.295;

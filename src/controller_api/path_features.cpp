@@ -46,7 +46,6 @@ using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnreadStatus;
 using mh::ctrlapi::kUnreadThousandths;
 using mh::ctrlapi::kVectorStopIndexBase;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
@@ -106,7 +105,7 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
     else if (!all_finite({acuate_angle, angle_trans_speed})) status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
+            ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, enable));
     TOB_CALL_LOG(
         status, "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
         ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
@@ -166,8 +165,8 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
     else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius,
-                                                                 low8(Source), low8(StopMode)));
+        status = to_status(
+            ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, Source, StopMode));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
         AxisNum != 0 && AxisNum <= mh::ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
@@ -294,8 +293,8 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
         status = kBadArgument;  // the command carries the channel in one byte
     } else {
         // The low 16 bits travel.
-        status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel),
-                                                            static_cast<int16_t>(thousandths & 0xFFFF)));
+        status = to_status(
+            ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, Crd, channel, static_cast<int16_t>(thousandths & 0xFFFF)));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel,
                  Vout);
@@ -310,7 +309,7 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
     else if (!io_byte_fits(channel)) status = kBadArgument;
-    else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
                  enable, channel, mark);
     return status;
@@ -328,8 +327,8 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
                                                                 dec_offset, acc_time, dec_time));
     else if (!io_byte_fits(da_no)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
-                                                                 acc_offset, dec_offset, acc_time, dec_time));
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
+                                                                 dec_offset, acc_time, dec_time));
     TOB_CALL_LOG(status,
                  "tob_conti_set_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
                  "dec_offset:%f,acc_time:%f,dec_time:%f",
@@ -346,8 +345,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
         status = kBadArgument;
-    } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), &v))) ==
-               kOk) {
+    } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, Crd, da_no, &v))) == kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};
         double* const outs[] = {MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time};
         for (size_t i = 0; i < 6; ++i)
@@ -362,17 +360,16 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffInt(ConnectNo, low8(Crd), pData, pack_num))
+                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffInt(ConnectNo, Crd, pData, pack_num))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dxXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }
 
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, low8(Crd), pData, pack_num))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, Crd, pData, pack_num))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dfXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }

@@ -157,7 +157,7 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
     }
     const bool f64 = feature_present(controller_info(c).m_nProfileLevel);
     Profile v = {};
-    const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, static_cast<uint8_t>(index), v, f64);
+    const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, index, v, f64);
     if (status == kOk) {
         for (size_t i = 0; i < kProfileValues; ++i)
             if (out[i] != nullptr) *out[i] = v[i];
@@ -176,11 +176,11 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
 }
 
 // The limits of an axis or a coordinate system: the outputs only when the command succeeded.
-using LimitRead = int32_t (*)(uint16_t connect_no, uint8_t index, double (&values)[3]);
+using LimitRead = int32_t (*)(uint16_t connect_no, uint16_t index, double (&values)[3]);
 uint16_t get_limit(uint16_t c, LimitRead read, uint16_t index, double* vel, double* acc, double* even) {
     if (!connect_no_valid(c)) return kNotOpen;
     double v[3] = {};
-    const uint16_t status = to_status(read(c, static_cast<uint8_t>(index), v));
+    const uint16_t status = to_status(read(c, index, v));
     if (status != kOk) return status;
     if (vel != nullptr) *vel = v[0];
     if (acc != nullptr) *acc = v[1];
@@ -202,7 +202,7 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
     if (unit_form_double(c)) return to_status(unit(c, axis, new_pos));
     int64_t t = 0;
     if (!platform::checked_trunc<int64_t>(new_pos * 1000.0, &t)) return kBadArgument;
-    return to_status(thousandths(c, static_cast<uint8_t>(axis), t));
+    return to_status(thousandths(c, axis, t));
 }
 
 }  // namespace
@@ -413,8 +413,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
     if (current_speed == nullptr) return kBadArgument;
     current_speed[0] = 0;
     uint32_t words[kMaxAxes] = {};
-    const uint16_t status =
-        to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, static_cast<uint8_t>(axis), words));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, axis, words));
     if (status != kOk) return status;
     const ControllerInfo& info = controller_info(ConnectNo);
     const bool thousandths = type_gate(info.m_nTypeId);
@@ -425,7 +424,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
 
 MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, static_cast<uint8_t>(Crd), current_speed));
+    return to_status(mh::ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, Crd, current_speed));
 }
 
 // --- changes during a move -------------------------------------------------------------------------

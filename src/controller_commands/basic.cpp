@@ -122,7 +122,7 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text,
+int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint16_t selector, int32_t* line, char* text,
                                    uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (line == nullptr || text == nullptr) return kBadArgument;

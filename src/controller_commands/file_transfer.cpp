@@ -63,20 +63,20 @@ int32_t read_local(const char* path, std::vector<uint8_t>& data) {
 }
 
 // The upload's abort packet; its answer is not looked at.
-void abort_upload(uint16_t connect_no, uint8_t type) {
+void abort_upload(uint16_t connect_no, uint16_t type) {
     NetRequest request(cmd::kFileUpload);
     request.args().u8(type).u16(kLastPacket);
     (void)transact(connect_no, request);
 }
 
-int32_t upload_failed(uint16_t connect_no, uint8_t type, int32_t status) {
+int32_t upload_failed(uint16_t connect_no, uint16_t type, int32_t status) {
     abort_upload(connect_no, type);
     set_transfer_progress(connect_no, 0.0f);
     return status;
 }
 
 // The chunk loop of an upload; `got` is the number of bytes in `buffer` in every outcome.
-int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, uint32_t& got, uint8_t type,
+int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, uint32_t& got, uint16_t type,
                       bool& marked) {
     got = 0;
     marked = false;
@@ -194,7 +194,7 @@ int32_t QXTOB_File_CheckPackageVersion(uint16_t connect_no, const char* text) {
 }
 
 int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
-                               const char* name, uint8_t type) {
+                               const char* name, uint16_t type) {
     if (!connect_no_valid(connect_no) || !record_open(connect_no)) return kNotOpen;
     if (data == nullptr || length == 0) return kBadArgument;
     const size_t name_len = bounded_length(name, kMaxControllerName);

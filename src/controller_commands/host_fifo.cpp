@@ -15,7 +15,7 @@ constexpr uint8_t kRecordProfile = 10;
 struct Record {
     FifoRecord bytes{};
     WireWriter w{bytes.data(), bytes.size()};
-    Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
+    Record(uint16_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
     // The bytes, or none when a value did not fit its field.
     std::optional<FifoRecord> done() const { return w.ok() ? std::optional<FifoRecord>(bytes) : std::nullopt; }
 };

@@ -35,7 +35,7 @@ int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const ch
     return send_pair(connect_no, cmd::kGcodeRenameFile, source, destination);
 }
 
-int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
+int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint16_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines) {
     uint32_t words[kGcodeFileByIdWords] = {};
     uint32_t n = 0;

@@ -112,9 +112,9 @@ constexpr bool fits_field(V v) {
 template <unsigned Bits, class V>
 constexpr auto low_bits(V v) {
     static_assert(Bits > 0 && Bits <= 64);
-    using U = std::conditional_t<(Bits <= 8), uint8_t,
-                                 std::conditional_t<(Bits <= 16), uint16_t,
-                                                    std::conditional_t<(Bits <= 32), uint32_t, uint64_t>>>;
+    using U = std::conditional_t<
+        (Bits <= 8), uint8_t,
+        std::conditional_t<(Bits <= 16), uint16_t, std::conditional_t<(Bits <= 32), uint32_t, uint64_t>>>;
     const auto u = static_cast<uint64_t>(v);
     if constexpr (Bits == 64) return static_cast<U>(u);
     else return static_cast<U>(u & ((uint64_t{1} << Bits) - 1));

@@ -52,7 +52,6 @@ using mh::ctrlapi::kMaxHcmp;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnreadF32;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::param_u32_or;
 using mh::ctrlapi::read_fifo_mode;
@@ -151,12 +150,12 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
                                                 double* current_point, int32_t* runned_points) {
     if (!connect_no_valid(ConnectNo) || hcmp > kMaxHcmp) return kBadArgument;
     return to_status(
-        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, low8(hcmp), current_point, remained_points, runned_points));
+        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, hcmp, current_point, remained_points, runned_points));
 }
 
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low8(hcmp)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, hcmp));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -187,9 +186,9 @@ MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({x_cmp_error, y_cmp_error})) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(
-            ConnectNo, low8(hcmp), low8(cmp_mode), low8(x_axis), low8(x_cmp_source), x_cmp_error, low8(y_axis),
-            low8(y_cmp_source), y_cmp_error, low8(cmp_logic), time));
+        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(ConnectNo, hcmp, cmp_mode, x_axis, x_cmp_source,
+                                                                  x_cmp_error, y_axis, y_cmp_source, y_cmp_error,
+                                                                  cmp_logic, time));
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_set_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
                  "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
@@ -204,7 +203,7 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             int32_t* time) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low8(hcmp), nullptr, cmp_mode, x_axis,
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, hcmp, nullptr, cmp_mode, x_axis,
                                                                   x_cmp_source, x_cmp_error, y_axis, y_cmp_source,
                                                                   y_cmp_error, cmp_logic, time));
     // The line lists every output, 0 for one the caller did not ask for.
@@ -250,9 +249,7 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({x_cmp_pos, y_cmp_pos})) status = kBadArgument;
-    else
-        status =
-            to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
+    else status = to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit));
     TOB_CALL_LOG(status, "tob_hcmp_2d_add_point:ConnectNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
                  ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
     return status;
@@ -297,8 +294,7 @@ MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp,
 
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low8(hcmp)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, hcmp));
     TOB_CALL_LOG(status, "tob_hcmp_2d_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -314,10 +310,9 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 // --- 2-D compare FIFO ----------------------------------------------------------------------------
 
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, hcmp, fifo_mode))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -378,9 +373,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low8(hcmp)))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, hcmp)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }

@@ -211,7 +211,7 @@ uint16_t mh::ctrlapi::get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, d
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
         double v[ctrlcmd::kHomeProfileValues] = {};
-        status = to_status(ctrlcmd::QXTOB_Axis_GetHomeProfile(ConnectNo, static_cast<uint8_t>(axis), f64, v));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetHomeProfile(ConnectNo, axis, f64, v));
         if (status == kOk) {
             double* outs[ctrlcmd::kHomeProfileValues] = {Low_Vel, High_Vel, Tacc, Tdec};
             for (size_t i = 0; i < ctrlcmd::kHomeProfileValues; ++i) deliver(outs[i], v[i]);
@@ -235,7 +235,7 @@ uint16_t mh::ctrlapi::home_move(uint16_t ConnectNo, uint16_t axis) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_home_move(ConnectNo, *ext);
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, static_cast<uint8_t>(axis)));
+        status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, axis));
     }
     TOB_CALL_LOG(status, "tob_home_move:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
@@ -251,7 +251,7 @@ MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t*
     } else if (state == nullptr) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_GetResult(ConnectNo, static_cast<uint8_t>(axis), &result));
+        status = to_status(ctrlcmd::QXTOB_Home_GetResult(ConnectNo, axis, &result));
         if (status == kOk) *state = result;
     }
     TOB_CALL_LOG(status, "tob_get_home_result:ConnectNo:%d,axis:%d,state:%d", ConnectNo, axis, logged(state));
@@ -372,9 +372,7 @@ MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(deviation)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis),
-                                                                 static_cast<uint8_t>(enable), deviation));
+    else status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, axis, enable, deviation));
     TOB_CALL_LOG(status, "tob_set_el_ret_deviation_unit:ConnectNo:%d,axis:%d,enable:%d,deviation:%f", ConnectNo, axis,
                  enable, deviation);
     return status;
@@ -387,7 +385,7 @@ MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis), &en, &dev));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, axis, &en, &dev));
         if (status == kOk) {
             deliver<uint16_t>(enable, en);
             deliver(deviation, dev);
@@ -466,9 +464,7 @@ uint16_t mh::ctrlapi::set_home_position_unit(uint16_t ConnectNo, uint16_t axis, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(position)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, static_cast<uint8_t>(axis),
-                                                           static_cast<uint8_t>(enable), position));
+    else status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, axis, enable, position));
     TOB_CALL_LOG(status, "tob_set_home_position_unit:ConnectNo:%d,axis:%d,enable:%d,position:%f", ConnectNo, axis,
                  enable, position);
     return status;
@@ -485,7 +481,7 @@ uint16_t mh::ctrlapi::get_home_position_unit(uint16_t ConnectNo, uint16_t axis, 
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_GetPosition(ConnectNo, static_cast<uint8_t>(axis), &en, &pos));
+        status = to_status(ctrlcmd::QXTOB_Home_GetPosition(ConnectNo, axis, &en, &pos));
         if (status == kOk) {
             deliver<uint16_t>(enable, en);
             deliver(position, pos);
@@ -522,13 +518,13 @@ MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
         sent *= 1000;
         if (sent < INT32_MIN || sent > INT32_MAX) return kBadArgument;
     }
-    return to_status(ctrlcmd::QXTOB_Axis_SetExtraEncoder(ConnectNo, sent, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Axis_SetExtraEncoder(ConnectNo, sent, axis));
 }
 
 MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int64_t raw = 0;
-    if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, static_cast<uint8_t>(axis), &raw) == kOk) {
+    if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, axis, &raw) == kOk) {
         if (!feature_present(controller_info(ConnectNo).m_nExtraEncoderLevel)) raw /= 1000;
         deliver(value, static_cast<int32_t>(raw));
     }

@@ -23,11 +23,11 @@ constexpr uint16_t kAllEnableOn = 2;
 
 // The value readers: one value for an axis below 64, one per controller axis for 255, none for
 // the numbers between (the command's status is returned).
-using LatchValueReader = int32_t (*)(uint16_t, uint8_t, double*);
+using LatchValueReader = int32_t (*)(uint16_t, uint16_t, double*);
 uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, LatchValueReader read) {
     if (pos == nullptr) return kBadArgument;
     double values[kMaxAxes] = {};
-    const uint16_t status = to_status(read(connect_no, static_cast<uint8_t>(axis), values));
+    const uint16_t status = to_status(read(connect_no, axis, values));
     if (status != kOk) return status;
     if (axis < kMaxAxes) {
         pos[0] = values[0];
@@ -39,9 +39,9 @@ uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, Latc
 }
 
 // A command whose one argument is the axis number as a byte.
-uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint8_t axis)>& send, uint16_t value) {
+uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint16_t axis)>& send, uint16_t value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(send(connect_no, static_cast<uint8_t>(value)));
+    return to_status(send(connect_no, value));
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16
 
 MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Home_GetLatchFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Home_GetLatchFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -147,7 +147,7 @@ MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, doub
 
 MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Latch_GetFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -182,7 +182,7 @@ MH_API uint16_t tob_get_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Latch_GetEzFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetEzFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -284,7 +284,7 @@ uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_
 
 uint16_t reset(LatchBank bank, uint16_t connect_no, uint16_t latch) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, static_cast<uint8_t>(latch)));
+    return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, latch));
 }
 
 uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
@@ -310,10 +310,7 @@ MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t lt
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(filter)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, static_cast<uint8_t>(latch),
-                                                          static_cast<uint8_t>(ltc_mode),
-                                                          static_cast<uint8_t>(ltc_source), filter));
+    else status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, latch, ltc_mode, ltc_source, filter));
     TOB_CALL_LOG(status, "tob_ltc_set_mode:ConnectNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", ConnectNo, latch,
                  ltc_mode, ltc_source, filter);
     return status;
@@ -326,7 +323,7 @@ MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* l
         status = kNotOpen;
     } else {
         ctrlcmd::LtcMode m;
-        status = to_status(ctrlcmd::QXTOB_Latch_GetHwMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        status = to_status(ctrlcmd::QXTOB_Latch_GetHwMode(ConnectNo, latch, &m));
         if (status == kOk) {
             if (ltc_mode != nullptr) *ltc_mode = m.mode;
             if (ltc_logic != nullptr) *ltc_logic = m.logic;
@@ -404,9 +401,8 @@ MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(filter)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Latch_SetSoftMode(
-            ConnectNo, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable), static_cast<uint8_t>(ltc_mode),
-            ltc_inbit, static_cast<uint8_t>(ltc_logic), filter));
+        status = to_status(
+            ctrlcmd::QXTOB_Latch_SetSoftMode(ConnectNo, latch, ltc_enable, ltc_mode, ltc_inbit, ltc_logic, filter));
     TOB_CALL_LOG(status,
                  "tob_softltc_set_mode:ConnectNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,"
                  "filter:%f",
@@ -421,7 +417,7 @@ MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, latch, &m));
         // A failed read leaves the outputs as they were.
         if (status == kOk) {
             if (ltc_enable != nullptr) *ltc_enable = m.enable;

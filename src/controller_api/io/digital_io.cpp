@@ -139,7 +139,7 @@ bool map_code_of(uint16_t type, uint8_t* code) {
         }
     return false;
 }
-uint16_t map_type_of(uint8_t code) {
+uint16_t map_type_of(uint16_t code) {
     for (const MapType& m : kMapTypes)
         if (m.code == code) return m.type;
     return 0;
@@ -227,9 +227,8 @@ MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on
         status = kNotOpen;
     } else {
         const uint16_t total = controller_info(ConnectNo).m_wTotalOutputs;
-        status = bitno < total
-                     ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, static_cast<uint8_t>(on_off)))
-                     : ext_write_outbit(ConnectNo, static_cast<uint16_t>(bitno - total), on_off);
+        status = bitno < total ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, on_off))
+                               : ext_write_outbit(ConnectNo, static_cast<uint16_t>(bitno - total), on_off);
     }
     TOB_CALL_LOG(status, "tob_write_outbit:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, on_off);
     return status;
@@ -277,9 +276,8 @@ MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double re
     int32_t ms = 0;
     if (!(reverse_time >= 0) || !platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms)) return kBadArgument;
     // Command 136 carries the output in one byte: a larger number would reverse another output.
-    const uint16_t status = io_byte_fits(bitno)
-                                ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, static_cast<uint8_t>(bitno), ms))
-                                : kBadArgument;
+    const uint16_t status =
+        io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, bitno, ms)) : kBadArgument;
     TOB_CALL_LOG(status, "tob_reverse_outbit:ConnectNo:%d,bitno:%d,reverse_time:%f", ConnectNo, bitno, reverse_time);
     return status;
 }
@@ -305,6 +303,7 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
     uint32_t raw = 0;
     if (connect_no_valid(ConnectNo)) status = to_status(QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
     if (status == kOk) {
+        // not sent: the mode is the low byte of the value read back
         if (mode != nullptr) *mode = static_cast<uint8_t>(raw);
         if (filter != nullptr) {
             uint32_t milli = 0;
@@ -320,9 +319,8 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = io_byte_fits(bitno)
-                     ? to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue))
-                     : kBadArgument;
+        status = io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, bitno, CountValue))
+                                     : kBadArgument;
     TOB_CALL_LOG(status, "tob_set_io_count_value:ConnectNo:%d,bitno:%d,CountValue:%d", ConnectNo, bitno, CountValue);
     return status;
 }
@@ -330,7 +328,7 @@ MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return to_status(QXTOB_Io_GetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue));
+    return to_status(QXTOB_Io_GetCountValue(ConnectNo, bitno, CountValue));
 }
 
 // --- virtual IO map ------------------------------------------------------------------------------
@@ -348,12 +346,11 @@ MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
         status = kBadArgument;  // the older form carries the mapped index in one byte
     } else {
         const auto filter = static_cast<int32_t>(filter_milli);
-        const auto bit = static_cast<uint8_t>(bitno);
+        const auto bit = bitno;
         status =
             feature_present(controller_info(ConnectNo).m_nIoMapLevel)
                 ? to_status(ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, kVirtualAxis, bit, code, MapIoIndex, filter))
-                : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code,
-                                                           static_cast<uint8_t>(MapIoIndex), filter));
+                : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code, MapIoIndex, filter));
     }
     TOB_CALL_LOG(status, "tob_set_io_map_virtual:ConnectNo:%d,bitno:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", ConnectNo,
                  bitno, MapIoType, MapIoIndex, Filter);
@@ -368,7 +365,7 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
     uint16_t index = 0;
     int32_t filter = 0;
     const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
-    const auto bit = static_cast<uint8_t>(bitno);
+    const auto bit = bitno;
     const uint16_t status =
         io_byte_fits(bitno)
             ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
@@ -384,6 +381,6 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno) {
     if (!connect_no_valid(ConnectNo) || !io_byte_fits(bitno)) return 0;
     uint8_t level = 0;
     // A failed read reads as an inactive input.
-    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, static_cast<uint8_t>(bitno), &level) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, bitno, &level) != kOk) return 0;
     return level;
 }

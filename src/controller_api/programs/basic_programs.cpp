@@ -22,7 +22,7 @@ using ctrlcmd::basic_fixed_to_double;
 
 using ctrlcmd::kProgramBasic;
 
-using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint16_t program)>;
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;

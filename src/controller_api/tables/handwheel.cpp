@@ -161,7 +161,7 @@ MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelInd
 
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Handwheel_Move(ConnectNo, axis));
 }
 
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
