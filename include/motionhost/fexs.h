@@ -296,8 +296,9 @@ MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t Port
 MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo);
 MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
                                       uint64_t* PerLineCount);
-/* The offset goes in thousandths, rounded half away from zero. A connection number above 254,
- * an axis beyond the controller's or above 254, or an offset that is not finite gives 2. */
+/* The offset goes in thousandths, rounded half away from zero, as an i64. A connection number
+ * above 254, an axis beyond the controller's or above 254, an offset that is not finite or whose
+ * thousandths do not fit the i64 (1e300, -1e300) gives 2 and nothing is sent. */
 MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
 /* offset_pos is written only when the read succeeded (no 0.0 after a failure); a connection
  * number or axis the setter refuses returns 0 without writing. */

@@ -70,6 +70,7 @@ double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::axis_known;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::call_log_wanted;
 using mh::ctrlapi::check_done_pos;
 using mh::ctrlapi::connect_no_valid;
@@ -86,6 +87,7 @@ using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::signed_thousandths;
 using mh::ctrlapi::to_status;
@@ -201,7 +203,7 @@ MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, ui
 
 MH_API uint16_t tob_enable_leadscrew_comp(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kLeadscrewCompEnable, axis, enable & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kLeadscrewCompEnable, axis, enable));
 }
 
 MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t n, double startpos,
@@ -285,7 +287,7 @@ MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, doubl
 MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t enable) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kPositionRangeLimit, Axis, enable & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kPositionRangeLimit, Axis, enable));
     TOB_CALL_LOG(status, "tob_set_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis, enable);
     return status;
 }

@@ -45,6 +45,11 @@ int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t
     return QXTOB_Param_Set32(connect_no, id, index, &value);
 }
 
+int32_t set_param_byte(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
+    if (!wire::fits_field<uint8_t>(value)) return kBadArgument;
+    return set_param_u32(connect_no, id, index, value);
+}
+
 bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
 
 PositionForm position_form(uint16_t connect_no) {

@@ -37,6 +37,7 @@ bool stop_time_ms(double time, int32_t* ms) {
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::array_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::crd_ok;
 using mh::ctrlapi::io_byte_fits;
@@ -50,6 +51,7 @@ using mh::ctrlapi::packing;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::stop_time_ms;
 using mh::ctrlapi::to_status;
@@ -61,7 +63,7 @@ MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t ena
                                   double MaxArcError) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(set_param_u32(ConnectNo, param::kArcLimit, Crd, enable & 0xFF));
+    else status = to_status(set_param_byte(ConnectNo, param::kArcLimit, Crd, enable));
     TOB_CALL_LOG(status, "tob_set_arc_limit:ConnectNo:%d,Crd:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", ConnectNo, Crd,
                  enable, MaxCenAcc, MaxArcError);
     return status;
@@ -224,7 +226,7 @@ MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t 
 
 MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(set_param_u32(ConnectNo, param::kArcZoneLimitEnable, 0, enable & 0xFF))
+                                ? to_status(set_param_byte(ConnectNo, param::kArcZoneLimitEnable, 0, enable))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_set_arc_zone_limit_enable:ConnectNo:%d,enable:%d", ConnectNo, enable);
     return status;
@@ -241,7 +243,7 @@ MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enab
 
 MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kAxisFollowLineEnable, axis, enable & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kAxisFollowLineEnable, axis, enable));
 }
 
 MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
@@ -292,9 +294,8 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
     } else if (!io_byte_fits(channel)) {
         status = kBadArgument;  // the command carries the channel in one byte
     } else {
-        // The low 16 bits travel.
-        status = to_status(
-            ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, Crd, channel, static_cast<int16_t>(thousandths & 0xFFFF)));
+        // The thousandths travel as an i16: a voltage beyond it gives 2.
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, Crd, channel, thousandths));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel,
                  Vout);

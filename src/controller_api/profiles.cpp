@@ -211,6 +211,7 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::by_axis_args_ok;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::check_done_ex;
 using mh::ctrlapi::check_done_gate;
 using mh::ctrlapi::connect_no_valid;
@@ -247,6 +248,7 @@ using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
 using mh::ctrlapi::send_target;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_profile;
 using mh::ctrlapi::set_profile_unit;
@@ -506,7 +508,7 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
         // Both f32 values are checked before the first of the four parameters is written.
         status = kBadArgument;
     } else {
-        int32_t s = set_param_u32(ConnectNo, param::kLookaheadEnable, Crd, enable & 0xFF);
+        int32_t s = set_param_byte(ConnectNo, param::kLookaheadEnable, Crd, enable);
         if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
         if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
         if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);

@@ -252,7 +252,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
         const bool last = count - sent <= chunk;
         const uint32_t n = last ? count - sent : chunk;
         NetRequest request(kCmdWriteArray);
-        request.args().u16(last ? kLastChunk : packet).u16(static_cast<uint16_t>(sent)).u16(static_cast<uint16_t>(n));
+        request.args().u16(last ? kLastChunk : packet).u16(sent).u16(n);
         request.args().list<int64_t>(values + sent, n);
         const int32_t status = transact(connect_no, request);
         if (status != kOk) {

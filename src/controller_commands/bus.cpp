@@ -119,8 +119,7 @@ int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint16_t n, const uint16_t* axes,
     }
     NetRequest request(cmd::kBusSynMove);
     request.args().u8(n);
-    for (uint32_t i = 0; i < n; ++i)
-        request.args().u8(static_cast<uint8_t>(axes[i])).u8(static_cast<uint8_t>(modes[i])).f32(targets[i]);
+    for (uint32_t i = 0; i < n; ++i) request.args().u8(axes[i]).u8(modes[i]).f32(targets[i]);
     return transact(connect_no, request);
 }
 
@@ -191,7 +190,7 @@ int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t a
                                   uint32_t value) {
     NetRequest request(cmd::kBusWriteRxPdoExtra);
     request.args().u8(port).u32(address).u16(words);
-    if (words <= 1) request.args().u16(static_cast<uint16_t>(value));
+    if (words <= 1) request.args().u16(wire::low_bits<16>(value));  // the header: the low 16 bits
     else request.args().u32(value);
     return transact(connect_no, request);
 }
@@ -326,7 +325,7 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     int64_t remaining = total;
     for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
         NetRequest request(cmd::kBusStartConnectEx);
-        request.args().u16(port).u16(static_cast<uint16_t>(k));
+        request.args().u16(port).u16(k);
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;
@@ -563,7 +562,9 @@ int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint16_t port, uint16_t sel
     if (nodes == nullptr) return kBadArgument;
     uint8_t bytes[kBusSlaveNodesMax] = {};
     uint32_t n = 0;
-    const uint16_t arg = static_cast<uint16_t>(selector << 8 | port);
+    // The selector and the port are one byte each of the u16 argument.
+    if (!wire::fits_field<uint8_t>(port) || !wire::fits_field<uint8_t>(selector)) return kBadArgument;
+    const uint16_t arg = wire::low_bits<16>(selector << 8 | port);
     const int32_t status =
         QXTOB_System_GetBytesByU16(connect_no, cmd::kBusSlaveNodes, arg, bytes, kBusSlaveNodesMax, &n);
     if (status != kOk) return status;

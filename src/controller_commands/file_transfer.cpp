@@ -86,7 +86,7 @@ int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, u
         // Packet 0xFFFF is the abort: a controller that never ends is stopped before it.
         if (++k >= kMaxChunks) return upload_failed(connect_no, type, kBadReplyLength);
         NetRequest request(cmd::kFileUpload);
-        request.args().u8(type).u16(static_cast<uint16_t>(k));
+        request.args().u8(type).u16(k);
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) {
@@ -215,7 +215,7 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
         const uint32_t n = remaining > chunk ? chunk : remaining;
         NetRequest request(command);
         request.args().u8(type).u16(remaining > chunk ? static_cast<uint16_t>(k) : kLastPacket);
-        request.args().u16(static_cast<uint16_t>(n));
+        request.args().u16(n);
         // The chunk goes from the caller's data straight into the link's frame.
         status = transact_with_block(connect_no, request, data + sent, n);
         if (status != kOk) break;
@@ -301,7 +301,7 @@ int32_t QXTOB_File_UploadBegin(uint16_t connect_no, uint32_t* size, const char* 
     const size_t name_len = bounded_length(name, kMaxControllerName);
     if (name_len > kMaxControllerName) return kNameTooLong;
     NetRequest request(cmd::kFileUpload);
-    request.args().u8(static_cast<uint8_t>(type)).u16(0).bytes(name, name_len).u8(0);
+    request.args().u8(type).u16(0).bytes(name, name_len).u8(0);
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return r.u32(4); });
     if (status != kOk) return status;
     *size = v;

@@ -247,8 +247,8 @@ int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t
         return kBadArgument;
     NetRequest request(cmd::kContiDaFollowSet);
     WireWriter& w = request.args();
-    // A DA value keeps the low 16 bits of its thousandths.
-    w.skip(4).u8(crd).u8(da_no).i16(static_cast<int16_t>(v[0]));
+    // A DA value travels as i16 thousandths (one beyond it gives 2).
+    w.skip(4).u8(crd).u8(da_no).i16(v[0]);
     for (size_t i = 1; i < 6; ++i) w.i32(v[i]);
     return transact(connect_no, request);
 }

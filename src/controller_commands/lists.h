@@ -175,7 +175,7 @@ extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, double dec, int32_t
 
 extern const RowCommand<int32_t(uint16_t crd, uint16_t enable, uint16_t channel, int32_t mark)> QXTOB_Conti_SetDaEnable;
 // `value` is the caller's thousandths, of which the low 16 bits travel.
-extern const RowCommand<int32_t(uint16_t crd, uint16_t channel, int16_t value)> QXTOB_Conti_SetDaOutput;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t channel, int32_t value)> QXTOB_Conti_SetDaOutput;
 // Every value x 1000 truncated (speeds and times by magnitude); 2 when one does not fit an i32.
 int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t da_no, double MaxVel, double MaxValue,
                                      double acc_offset, double dec_offset, double acc_time, double dec_time);

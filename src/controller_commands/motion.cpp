@@ -305,7 +305,7 @@ int32_t QXTOB_Motion_Line(uint16_t connect_no, uint16_t crd, uint16_t posi_mode,
     if (axis_count > kMaxSegmentAxes || axis_list == nullptr || positions == nullptr) return kBadArgument;
     NetRequest request(cmd::kLine);
     WireWriter& a = request.args();
-    a.u8(crd).u8(posi_mode).u8(static_cast<uint8_t>(axis_count));
+    a.u8(crd).u8(posi_mode).u8(axis_count);
     a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).skip(1);
     a.list<double>(positions, axis_count);
@@ -320,7 +320,7 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint16_t crd, uint16_t axis_count,
     if (axis_count != 0 && (axis_list == nullptr || targets == nullptr || second == nullptr)) return kBadArgument;
     NetRequest request(cmd::kArc);
     WireWriter& a = request.args();
-    a.u8(crd).u8(static_cast<uint8_t>(axis_count));
+    a.u8(crd).u8(axis_count);
     a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).u8(kind).u8(arc_dir).u8(posi_mode).u8(3).f64(value).u32(0).i32(circle);
     a.list<double>(targets, axis_count);

@@ -58,7 +58,7 @@ int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t pwm
     NetRequest request(cmd::kSetPwmFollowSpeed);
     WireWriter& w = request.args();
     pwm_unit(w, crd, pwm);
-    w.f32(a).u32(b).u8(static_cast<uint8_t>(mode)).u32(vel);
+    w.f32(a).u32(b).u8(mode).u32(vel);
     return transact(connect_no, request);
 }
 

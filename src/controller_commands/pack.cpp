@@ -187,7 +187,7 @@ int32_t QXTOB_Pack_SendBuffer(uint16_t connect_no, uint32_t L, const uint8_t* by
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (L > kPackSendMax || (L != 0 && bytes == nullptr)) return kBadArgument;
     NetRequest request(cmd::kPackBatch);
-    request.args().u8(0).u16(static_cast<uint16_t>(L)).bytes(bytes, L);
+    request.args().u8(0).u16(L).bytes(bytes, L);
     return transact(connect_no, request);
 }
 

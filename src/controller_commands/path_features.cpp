@@ -45,7 +45,7 @@ int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint16_t 
     if (count > (ints ? kMaxXyzIntRecords : kMaxXyzFloatRecords) || (count != 0 && records == nullptr))
         return kBadArgument;
     NetRequest request(command);
-    request.args().u8(crd).u8(static_cast<uint8_t>(count)).bytes(records, size * count);
+    request.args().u8(crd).u8(count).bytes(records, size * count);
     return transact(connect_no, request);
 }
 

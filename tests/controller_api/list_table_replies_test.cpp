@@ -74,17 +74,20 @@ TEST_F(ListTableReplies, DaFollowSpeedWordsAtTheirEdges) {
     }
 }
 
-// Commands 521 and 524: thousandths truncated toward zero; the DA value keeps the low 16 bits,
-// the follow speed and the times go by magnitude.
+// Commands 521 and 524: thousandths truncated toward zero; the DA value travels as an i16 (beyond
+// it gives 2 with nothing sent), the follow speed and the times go by magnitude.
 TEST_F(ListTableReplies, DaOutputsOnTheWire) {
-    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, -40.0), 0);
-    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(static_cast<uint16_t>(-40000), 2)}));
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 2, 1, -40.0), 2);
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 2, 1, 32.769), 2);
+    EXPECT_EQ(ctl.sim.count_for(521), 0u);
+    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, -32.5), 0);
+    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(static_cast<uint16_t>(-32500), 2)}));
     ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, 1.9999), 0);
     EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(1999, 2)}));
-    ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -33.0, -0.0015, 1.9999, -0.25, 0.0005), 0);
+    ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -32.5, -0.0015, 1.9999, -0.25, 0.0005), 0);
     EXPECT_EQ(last_args(ctl.sim, 524), cat({zeros(4),
                                             {1, 3},
-                                            le(static_cast<uint16_t>(-33000), 2),
+                                            le(static_cast<uint16_t>(-32500), 2),
                                             le(12500, 4),
                                             le(static_cast<uint32_t>(-1), 4),
                                             le(1999, 4),

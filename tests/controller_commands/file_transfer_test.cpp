@@ -563,7 +563,7 @@ TEST_F(FileTransferTest, GcodeLookupShortAnswerIsShort) {
 TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     sim.script(306, mh::sim::Reply::ok(cat({le32(0xA1B2C3D4), le32(5)})));
     uint32_t size = 0;
-    ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0x1E7), 0);
+    ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0xE7), 0);
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(payload_without_seq(sim.requests_for(306).back()),
               (Bytes{12, 0, 0x32, 0x01, 0, 0, 0xE7, 0, 0, 'u', 'p', 0}));

@@ -59,6 +59,7 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kCallLogSource;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
+using mh::ctrlapi::points_finite;
 using mh::ctrlapi::read_fifo_mode;
 using mh::ctrlapi::read_wafer_batches;
 using mh::ctrlapi::to_status;
@@ -128,8 +129,9 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
         [&](uint32_t first, uint32_t n) {
             return hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
         },
-        // The points travel as f32: one beyond that range refuses the table before its first frame.
-        [&] { return ctrlcmd::all_fit_f32(cmp_pos, num); });
+        // The points travel as f32: a NaN, an infinity or one beyond that range refuses the table
+        // before its first request.
+        [&] { return points_finite(cmp_pos, num) && ctrlcmd::all_fit_f32(cmp_pos, num); });
 }
 
 // --- position ratios of a 2-D comparator ---------------------------------------------------------

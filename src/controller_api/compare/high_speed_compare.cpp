@@ -43,6 +43,7 @@ uint32_t param_u32_or(uint16_t c, uint16_t id, uint16_t index, uint32_t unread) 
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::add_in_frames;
 using mh::ctrlapi::all_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::hcmp_2d_fifo_add_point_unit;
 using mh::ctrlapi::hcmp_2d_fifo_get_state;
@@ -54,8 +55,10 @@ using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnreadF32;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::param_u32_or;
+using mh::ctrlapi::points_finite;
 using mh::ctrlapi::read_fifo_mode;
 using mh::ctrlapi::set_f32_param;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
@@ -64,7 +67,7 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(set_param_u32(ConnectNo, param::kHcmpMode, hcmp, cmp_mode & 0xFF));
+    const uint16_t status = to_status(set_param_byte(ConnectNo, param::kHcmpMode, hcmp, cmp_mode));
     if (status != kOk) return status;
     TOB_CALL_LOG(kOk, "tob_hcmp_set_mode:ConnectNo:%d,hcmp:%d,cmp_mode:%d", ConnectNo, hcmp, cmp_mode);
     return kOk;
@@ -81,11 +84,12 @@ MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* c
 MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                     uint16_t cmp_logic, int32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint16_t status = to_status(set_param_u32(ConnectNo, param::kHcmpAxis, hcmp, axis & 0xFF));
+    if (!bytes_fit({axis, cmp_source, cmp_logic})) return kBadArgument;
+    uint16_t status = to_status(set_param_byte(ConnectNo, param::kHcmpAxis, hcmp, axis));
     if (status == kOk)
         status = to_status(set_param_u32(ConnectNo, param::kHcmpTime, hcmp, static_cast<uint32_t>(time)));
-    if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpSource, hcmp, cmp_source & 0xFF));
-    if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpLogic, hcmp, cmp_logic & 0xFF));
+    if (status == kOk) status = to_status(set_param_byte(ConnectNo, param::kHcmpSource, hcmp, cmp_source));
+    if (status == kOk) status = to_status(set_param_byte(ConnectNo, param::kHcmpLogic, hcmp, cmp_logic));
     if (status != kOk) return status;
     TOB_CALL_LOG(kOk, "tob_hcmp_set_config:ConnectNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", ConnectNo,
                  hcmp, axis, cmp_source, cmp_logic, time);
@@ -165,7 +169,7 @@ MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
 MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kHcmp2dEnable, hcmp, cmp_enable & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHcmp2dEnable, hcmp, cmp_enable));
     TOB_CALL_LOG(status, "tob_hcmp_2d_set_enable:ConnectNo:%d,hcmp:%d,cmp_enable:%d", ConnectNo, hcmp, cmp_enable);
     return status;
 }
@@ -302,7 +306,7 @@ MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
 MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint16_t enable) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kHcmp2dForceOutput, hcmp, enable & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHcmp2dForceOutput, hcmp, enable));
     TOB_CALL_LOG(status, "tob_hcmp_2d_force_output:ConnectNo:%d,hcmp:%d,enable:%d", ConnectNo, hcmp, enable);
     return status;
 }
@@ -392,5 +396,6 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
             return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
         },
-        [] { return true; });  // f64 points: every finite value travels
+        // f64 points: a NaN or an infinity refuses the table before its first request.
+        [&] { return points_finite(x_cmp_pos, num) && points_finite(y_cmp_pos, num); });
 }

@@ -47,13 +47,14 @@ uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
 // mode and position source; the first failure ends the writes.
 int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, uint32_t vel_thousandths,
                         uint16_t home_mode, uint16_t pos_source, bool local) {
+    if (!bytes_fit({pos_source})) return kBadArgument;
     const uint16_t index = index_of(axis);
     const uint16_t mode = static_cast<uint16_t>(home_mode + 1);
     int32_t status = set_param_u32(connect_no, param::kHomeMode, index, mode);
-    if (status == kOldHomeModeAnswer) status = set_param_u32(connect_no, param::kHomeModeOld, index, mode & 0xFF);
+    if (status == kOldHomeModeAnswer) status = set_param_byte(connect_no, param::kHomeModeOld, index, mode);
     if (status == kOk) status = set_param_u32(connect_no, param::kHomeDir, index, home_dir != 0 ? 1 : 0);
     if (status == kOk && local) status = set_param_u32(connect_no, param::kHomeVelMode, index, vel_thousandths);
-    if (status == kOk && local) status = set_param_u32(connect_no, param::kHomePosSource, index, pos_source & 0xFF);
+    if (status == kOk && local) status = set_param_byte(connect_no, param::kHomePosSource, index, pos_source);
     return status;
 }
 
@@ -61,6 +62,7 @@ int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, u
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::deliver;
@@ -85,6 +87,7 @@ using mh::ctrlapi::set_home_pin_logic;
 using mh::ctrlapi::set_home_position_unit;
 using mh::ctrlapi::set_home_profile_unit;
 using mh::ctrlapi::set_homemode;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::whole_units_param;
@@ -267,7 +270,7 @@ uint16_t mh::ctrlapi::set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint
     } else if (const auto ext = axis != kAllAxes ? extension_axis_of(ConnectNo, axis) : std::nullopt) {
         status = ext_set_home_pin_logic(ConnectNo, *ext, org_logic);
     } else {
-        status = to_status(set_param_u32(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic));
     }
     TOB_CALL_LOG(status, "tob_set_home_pin_logic:ConnectNo:%d,axis:%d,org_logic:%d,filter:%f", ConnectNo, axis,
                  org_logic, filter);
@@ -302,10 +305,12 @@ uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!bytes_fit({ez_mode, ez_logic})) {
+        status = kBadArgument;
     } else {
         // The mode's own answer is not looked at; the logic's is the call's.
-        set_param_u32(ConnectNo, param::kEzMode, index_of(axis), ez_mode & 0xFF);
-        status = to_status(set_param_u32(ConnectNo, param::kEzLogic, index_of(axis), ez_logic & 0xFF));
+        set_param_byte(ConnectNo, param::kEzMode, index_of(axis), ez_mode);
+        status = to_status(set_param_byte(ConnectNo, param::kEzLogic, index_of(axis), ez_logic));
     }
     TOB_CALL_LOG(status, "tob_set_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
                  ez_logic, ez_mode, filter);
@@ -500,7 +505,7 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder, mode & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis | param::kIndexExtraEncoder, mode));
 }
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {

@@ -48,6 +48,7 @@ uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint16
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::get_counter_inmode;
 using mh::ctrlapi::get_counter_reverse;
@@ -62,6 +63,7 @@ using mh::ctrlapi::read_latch_values;
 using mh::ctrlapi::send_byte;
 using mh::ctrlapi::set_counter_inmode;
 using mh::ctrlapi::set_counter_reverse;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::write_bytes_in_order;
@@ -117,11 +119,11 @@ MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t a
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (all_enable != 0 && all_enable != kAllEnableOn) {
+    } else if ((all_enable != 0 && all_enable != kAllEnableOn) || !bytes_fit({axis, latch_source})) {
         status = kBadArgument;
     } else {
-        int32_t s = set_param_u32(ConnectNo, param::kLatchAllEnable, axis & 0xFF, all_enable == kAllEnableOn ? 1 : 0);
-        if (s == kOk) s = set_param_u32(ConnectNo, param::kLatchSource, axis, latch_source & 0xFF);
+        int32_t s = set_param_u32(ConnectNo, param::kLatchAllEnable, axis, all_enable == kAllEnableOn ? 1 : 0);
+        if (s == kOk) s = set_param_byte(ConnectNo, param::kLatchSource, axis, latch_source);
         status = to_status(s);
     }
     TOB_CALL_LOG(status, "tob_set_latch_mode:ConnectNo:%d,axis:%d,all_enable:%d,latch_source:%d,triger_chunnel:%d",
@@ -204,7 +206,7 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 uint16_t mh::ctrlapi::set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis & 0xFF, mode & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis & 0xFF, mode));
     TOB_CALL_LOG(status, "tob_set_counter_inmode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);
     return status;
 }
@@ -226,7 +228,7 @@ MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
 uint16_t mh::ctrlapi::set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse, axis, reverse & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kCounterReverse, axis, reverse));
     TOB_CALL_LOG(status, "tob_set_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }
@@ -246,10 +248,10 @@ MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
 }
 
 MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse,
-                                                          axis | param::kIndexExtraEncoder, reverse & 0xFF));
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(set_param_byte(ConnectNo, param::kCounterReverse, axis | param::kIndexExtraEncoder, reverse));
     TOB_CALL_LOG(status, "tob_set_extra_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }

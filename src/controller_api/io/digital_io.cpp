@@ -152,6 +152,7 @@ bool thousandths_u32(double v, uint32_t* out) { return platform::checked_trunc(v
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::ext_write_outbit;
@@ -174,6 +175,7 @@ using mh::ctrlapi::port_value;
 using mh::ctrlapi::QXTOB_Io_GetCountValue;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::read_bit;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::thousandths_u32;
 using mh::ctrlapi::to_status;
@@ -290,7 +292,7 @@ MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
     } else if (!thousandths_u32(filter, &filter_milli)) {
         status = kBadArgument;
     } else {
-        status = to_status(set_param_u32(ConnectNo, param::kIoCountMode, bitno, mode & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kIoCountMode, bitno, mode));
         if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kIoCountFilter, bitno, filter_milli));
     }
     TOB_CALL_LOG(status, "tob_set_io_count_mode:ConnectNo:%d,bitno:%d,mode:%d,filter:%f", ConnectNo, bitno, mode,

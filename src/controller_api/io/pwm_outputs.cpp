@@ -65,6 +65,7 @@ bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
 
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::crd_ok;
 using mh::ctrlapi::finite_value;
@@ -76,6 +77,7 @@ using mh::ctrlapi::kOk;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::send_pwm_action;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::timed_pwm_action;
 using mh::ctrlapi::to_status;
@@ -85,8 +87,7 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kPwmEnable, pwm, enable & 0xFF));
+    if (connect_no_valid(ConnectNo)) status = to_status(set_param_byte(ConnectNo, param::kPwmEnable, pwm, enable));
     TOB_CALL_LOG(status, "tob_set_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm, enable);
     return status;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controller_api/axis_common.h"
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
@@ -34,10 +35,6 @@ constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 // The list's coordinate system with the axis-list flag set (a Crd beyond the byte is refused by
 // the writer).
 uint16_t crd_axis(uint16_t Crd) { return Crd | mh::ctrlcmd::kCrdAxisFlag; }
-
-int32_t set_param_u32(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
-    return QXTOB_Param_Set32(c, id, index, &value);
-}
 
 // The open's axis checks: every axis once and a controller axis.
 bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
@@ -69,6 +66,7 @@ uint16_t list_command(uint16_t c, uint16_t Crd, const mh::ctrlcmd::RowCommand<in
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::conti_check_done;
 using mh::ctrlapi::conti_close_list;
@@ -93,6 +91,7 @@ using mh::ctrlapi::QXTOB_Motion_CheckDoneEx;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_vector_s_profile;
 using mh::ctrlapi::stop_multicoor;
@@ -260,7 +259,7 @@ MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t e
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else status = to_status(set_param_u32(ConnectNo, param::kContiBlend, Crd, enable & 0xFFu));
+    else status = to_status(set_param_byte(ConnectNo, param::kContiBlend, Crd, enable));
     TOB_CALL_LOG(status, "tob_conti_set_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable);
     return status;
 }
