@@ -180,6 +180,7 @@ MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uin
     uint16_t state = 0;
     const int32_t status =
         ctrlcmd::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
+    // not sent: a status handed back to the caller
     if (status != kOk) return static_cast<uint16_t>(kCountErrorBase + status);
     return state;
 }
@@ -320,6 +321,7 @@ MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetModuloProfile(ConnectNo, axis, &en, &vel));
         if (status == kOk) {
+            // not sent: a value read from the reply, handed to the caller
             if (enable != nullptr) *enable = static_cast<uint16_t>(en);
             if (Modulo_Vel != nullptr) *Modulo_Vel = vel;
         }

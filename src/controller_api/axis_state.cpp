@@ -330,9 +330,10 @@ uint16_t mh::ctrlapi::get_position_unit(uint16_t ConnectNo, uint16_t axis, doubl
         // The extension's axes, when it is there, follow the controller's as far as the array
         // reaches; a position that cannot be read fails the call and nothing reaches the caller.
         const uint32_t ext_axes = ext_present(ConnectNo) ? info.m_wNetAxes : 0;
+        // not sent: the host's loop bound over its own axis table
         const uint16_t end = static_cast<uint16_t>(std::min<uint32_t>(total + ext_axes, kMaxAxes));
         for (uint16_t i = total; i < end && status == kOk; ++i)
-            status = ext_get_position(ConnectNo, static_cast<uint16_t>(i - total), &values[i]);
+            status = ext_get_position(ConnectNo, wire::low_bits<16>(i - total), &values[i]);
         if (status == kOk) std::copy(values, values + end, pos);
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_get_position(ConnectNo, *ext, pos);

@@ -334,6 +334,7 @@ MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16
     if (connect_no_valid(CardNo)) {
         uint16_t v = 0;
         status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, channel, &v));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && value != nullptr) *value = static_cast<int16_t>(v);
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_value:CardNo:%d,Channel%d,,Flag:%d", CardNo, channel,

@@ -358,7 +358,9 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
     uint32_t n = 0;
     const int32_t status = QXTOB_Motion_GetChangePosSpeedInbit(ConnectNo, axis, values, &n);
     if (status == kOk) {
+        // not sent: a value read from the reply, handed to the caller
         *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
+        // not sent: a value read from the reply, handed to the caller
         *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
     }
     const uint16_t result = to_status(status);

@@ -138,7 +138,7 @@ MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     else if (!stop_time_ms(time, &ms)) status = kBadArgument;
     else
         status = to_status(
-            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, static_cast<uint16_t>(Crd + kVectorStopIndexBase), &ms));
+            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms));
     TOB_CALL_LOG(status, "tob_set_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd, time);
     return status;
 }
@@ -147,7 +147,7 @@ MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
     if (status == kOk && time != nullptr) {
         uint32_t ms = 0;
-        *time = QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, static_cast<uint16_t>(Crd + kVectorStopIndexBase),
+        *time = QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase),
                                   &ms) == kOk
                     ? ms / 1000.0
                     : kUnreadThousandths;
@@ -217,6 +217,7 @@ MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t 
     if (connect_no_valid(ConnectNo)) {
         uint32_t value = 0;
         result = QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk
+                     // not sent: a value read from the reply, handed to the caller
                      ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(value & 0xFF)))
                      : kUnreadStatus;
     }

@@ -552,6 +552,7 @@ namespace {
 // A node list: each data byte one i16 entry.
 void store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
     for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
+    // not sent: a count handed back to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(n);
 }
 
@@ -595,6 +596,7 @@ int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint16_t port, uint3
     for (uint32_t i = 0; i < n / 4; ++i)
         messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
                       static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
+    // not sent: a count handed back to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
     return kOk;
 }

@@ -103,7 +103,9 @@ int32_t QXTOB_Compare_GetHcmp2dState(uint16_t connect_no, uint32_t hcmp, Hcmp2dS
         state->x = std::bit_cast<float>(w[1]);
         state->y = std::bit_cast<float>(w[2]);
         state->runned = static_cast<int32_t>(w[3]);
+        // not sent: reply words read into the caller's record
         state->state = static_cast<uint16_t>(w[4]);
+        // not sent: reply words read into the caller's record
         state->outbit = static_cast<uint16_t>(w[5]);
     }
     return kOk;
@@ -119,9 +121,11 @@ int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm
     if (status != kOk) return status;
     if (n < kHcmp2dPwmWords) return kBadReplyLength;
     if (pwm != nullptr) {
+        // not sent: reply words read into the caller's record
         pwm->enable = static_cast<uint16_t>(w[0]);
         pwm->duty = std::bit_cast<float>(w[1]);
         pwm->freq = std::bit_cast<float>(w[2]);
+        // not sent: reply words read into the caller's record
         pwm->number = static_cast<uint16_t>(w[3]);
     }
     return kOk;

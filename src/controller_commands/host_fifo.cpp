@@ -29,7 +29,7 @@ std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint1
                                            uint16_t posi_mode) {
     Record r(kRecordLine, Crd);
     r.w.u8(n);
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
+    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? axes[i] : uint16_t{0});
     for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < n ? positions[i] : 0.0);
     r.w.u8(posi_mode == 0 ? 1 : 0);
     return r.done();

@@ -61,8 +61,6 @@ bool value_fits(const FormLayout& f, double v) {
     return f.value_width != 4 || fits_f32(v);
 }
 
-uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
-
 }  // namespace
 
 uint16_t line_slots(ListForm form) { return layout_of(form).line_slots; }
@@ -118,7 +116,7 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint16_t crd, uint1
     if (n > f.line_slots || axes == nullptr || targets == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiLine);
     WireWriter& w = request.args();
-    w.u8(crd).u8(posi_mode).u8(u8_of(n));
+    w.u8(crd).u8(posi_mode).u8(n);
     w.slots<uint8_t>(axes, n, f.line_slots);
     w.i32(mark).u8(f.decimals_in_line ? kMilliDecimals : 0);
     for (uint16_t i = 0; i < n; ++i)
@@ -133,7 +131,7 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n,
     if (n > kLineChangePosSlots || axes == nullptr || targets == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiLineChangePos);
     WireWriter& w = request.args();
-    w.u8(crd).u8(1).u8(u8_of(n));
+    w.u8(crd).u8(1).u8(n);
     w.slots<uint8_t>(axes, n, kLineChangePosSlots);
     w.i32(mark).skip(1);
     w.list<double>(targets, n);
@@ -158,7 +156,7 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
     if (n != 0 && (arc.axes == nullptr || arc.a == nullptr || arc.b == nullptr)) return kBadArgument;
     NetRequest request(cmd::kContiArc);
     WireWriter& w = request.args();
-    w.u8(arc.crd).u8(u8_of(n));
+    w.u8(arc.crd).u8(n);
     w.slots<uint8_t>(arc.axes, n, f.arc_slots);
     w.i32(arc.mark).u8(arc.kind).u8(arc.direction).u8(arc.posi_mode).u8(kMilliDecimals);
     if (!put_value(w, f, arc.s)) return kBadArgument;
@@ -287,7 +285,7 @@ int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisLi
     w.slots<double>(Center, AxisNum, kArcZoneSlots);
     w.f64(Radius);
     w.slots<uint8_t>(AxisList, AxisNum, kArcZoneSlots);
-    w.u8(u8_of(AxisNum)).u8(Source).u8(StopMode);
+    w.u8(AxisNum).u8(Source).u8(StopMode);
     return transact(connect_no, request);
 }
 

@@ -366,6 +366,6 @@ int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint16_t axis, uint32_t*
 }
 
 int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint16_t axis, uint32_t* word) {
-    return axis_io_word(connect_no, static_cast<uint8_t>(axis | kAxisIoEnableFlag), 1, word);
+    return axis_io_word(connect_no, axis | kAxisIoEnableFlag, 1, word);
 }
 }  // namespace mh::ctrlcmd

@@ -165,6 +165,7 @@ int32_t QXTOB_Pwm_GetOutputState(uint16_t connect_no, uint16_t pwm, uint16_t* st
     if (status != kOk) return status;
     if (n < 2) return kBadReplyLength;
     if (state != nullptr) *state = words[0] >> 8;
+    // not sent: the level read from the reply
     if (level != nullptr) *level = words[0] & 0xFF;
     if (num != nullptr) *num = words[1];
     return kOk;

@@ -56,6 +56,7 @@ int32_t append_bytes(uint16_t c, const uint8_t* bytes, size_t size, size_t flush
         if (status != kOk) return status;
     }
     std::memcpy(g_abyPackBuffer[c] + g_awPackFill[c], bytes, size);
+    // not sent: the host's own count of packed bytes
     g_awPackFill[c] = static_cast<uint16_t>(g_awPackFill[c] + size);
     return kOk;
 }

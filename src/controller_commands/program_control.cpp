@@ -70,6 +70,7 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
         int32_t lines;
     };
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        // not sent: the file number read from the reply
         return File{static_cast<int16_t>(r.u16(0)), r.i32(4), r.i32(8)};
     });
     if (status != kOk) return status;

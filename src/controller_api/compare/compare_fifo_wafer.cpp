@@ -39,6 +39,7 @@ uint16_t read_wafer_batches(uint16_t c, int64_t* positions, int32_t* values) {
         // The first reply tells how many batches there are; 0 means there is nothing more.
         if (b == 0) batches = count;
         // Pairs beyond what a measurement can hold would pass the caller's arrays.
+        // not sent: a status handed back to the caller
         if (n > kMaxWaferPairs - stored) return static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
         std::copy_n(batch_pos, n, positions + stored);
         std::copy_n(batch_val, n, values + stored);
@@ -127,7 +128,7 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
     return add_in_frames(
         num, ctrlcmd::kMaxHcmpFifoPoints, [&](int32_t* count) { return hcmp_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+            return hcmp_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), cmp_pos + first);
         },
         // The points travel as f32: a NaN, an infinity or one beyond that range refuses the table
         // before its first request.

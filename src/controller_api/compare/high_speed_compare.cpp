@@ -393,7 +393,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
         num, ctrlcmd::kMaxHcmp2dFifoPoints,
         [&](int32_t* count) { return hcmp_2d_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
+            return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
         },
         // f64 points: a NaN or an infinity refuses the table before its first request.

@@ -28,7 +28,7 @@ constexpr double kMaxHomeSpeed = 4294967.0;
 constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
 
-uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
+uint16_t index_of(uint16_t axis) { return axis; }
 
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
@@ -40,6 +40,7 @@ double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
 // A 16-bit parameter value; 0xFFFF when the read fails.
 uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = 0;
+    // not sent: a value read from the reply, handed to the caller
     return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
 }
 
@@ -49,7 +50,7 @@ int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, u
                         uint16_t home_mode, uint16_t pos_source, bool local) {
     if (!bytes_fit({pos_source})) return kBadArgument;
     const uint16_t index = index_of(axis);
-    const uint16_t mode = static_cast<uint16_t>(home_mode + 1);
+    const uint32_t mode = home_mode + 1u;
     int32_t status = set_param_u32(connect_no, param::kHomeMode, index, mode);
     if (status == kOldHomeModeAnswer) status = set_param_byte(connect_no, param::kHomeModeOld, index, mode);
     if (status == kOk) status = set_param_u32(connect_no, param::kHomeDir, index, home_dir != 0 ? 1 : 0);
@@ -134,8 +135,11 @@ uint16_t mh::ctrlapi::get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* 
             // The home mode decides the call: its failure delivers nothing.
             status = to_status(read);
         } else {
-            const uint16_t stored = read == kOldHomeModeAnswer ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
-                                                               : static_cast<uint16_t>(value);
+            const uint16_t stored = read == kOldHomeModeAnswer
+                                        ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
+                                        // not sent: a value read from the reply, handed to the caller
+                                        : static_cast<uint16_t>(value);
+            // not sent: a value read from the reply, handed to the caller
             deliver(mode, static_cast<uint16_t>(stored - 1));
             // A failed read of the direction counts as set.
             deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);

@@ -134,7 +134,7 @@ MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t a
 MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // Only a read of exactly 1 is the all-axes latch; a failed read (255) is not.
-    const uint8_t all = param_low_byte(ConnectNo, param::kLatchAllEnable, axis & 0xFF);
+    const uint8_t all = param_low_byte(ConnectNo, param::kLatchAllEnable, axis);
     if (all_enable != nullptr) *all_enable = all == 1 ? kAllEnableOn : 0;
     read_bytes_in_order(ConnectNo, axis, {{param::kLatchSource, latch_source}});
     return kOk;
@@ -206,7 +206,7 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 uint16_t mh::ctrlapi::set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis & 0xFF, mode));
+                                : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis, mode));
     TOB_CALL_LOG(status, "tob_set_counter_inmode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);
     return status;
 }
@@ -217,7 +217,7 @@ MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
 
 uint16_t mh::ctrlapi::get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    read_bytes_in_order(ConnectNo, axis & 0xFF, {{param::kCounterInMode, mode}});
+    read_bytes_in_order(ConnectNo, axis, {{param::kCounterInMode, mode}});
     return kOk;
 }
 
@@ -280,6 +280,7 @@ uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetSourceIn(connect_no, bank, latch, axis, &word));
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && ltc_source != nullptr) *ltc_source = static_cast<uint16_t>(word);
     return status;
 }
@@ -357,6 +358,7 @@ MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (num == nullptr || axislist == nullptr) status = kBadArgument;
     else if ((status = to_status(ctrlcmd::QXTOB_Latch_GetStopAxes(ConnectNo, latch, axislist, &count))) == kOk)
+        // not sent: a value read from the reply, handed to the caller
         *num = static_cast<uint16_t>(count);
     TOB_CALL_LOG(status, "tob_get_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
                  logged(num), count != 0 ? axislist[0] : 0);

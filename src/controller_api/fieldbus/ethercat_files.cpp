@@ -272,7 +272,9 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kInputCount, 0, &i0));
     if (status == kOk) status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kOutputCount, 0, &o0));
     if (status != kOk) return status;
+    // not sent: a value read from the reply, handed to the caller
     const int32_t inputs = static_cast<uint16_t>(i0);
+    // not sent: a value read from the reply, handed to the caller
     const int32_t outputs = static_cast<uint16_t>(o0);
     for (int32_t i = 0; i < outputs; ++i) own_io(w, kOutMap, i, 0);
     for (int32_t i = 0; i < inputs; ++i) own_io(w, kInMap, i, 1);

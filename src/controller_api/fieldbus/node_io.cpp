@@ -58,6 +58,7 @@ uint16_t axis_io(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     (void)read(ConnectNo, axis, &value);
+    // not sent: a value read from the reply, handed to the caller
     return static_cast<uint16_t>(value);
 }
 
@@ -81,6 +82,7 @@ uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_
     uint32_t v = 0;
     const uint16_t channel = port ? (Channel | ctrlcmd::kBusWholePort) : Channel;
     const uint16_t status = to_status(read(ConnectNo, channel, NoteID, number, &v));
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && value != nullptr) *value = port ? v : (v & 0xFFFF);
     return status;
 }
@@ -101,6 +103,7 @@ MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint1
     const auto count = [ConnectNo](uint16_t id) {
         uint32_t v = 0;
         const bool ok = connect_no_valid(ConnectNo) && ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, 0, &v) == ctrlcmd::kOk;
+        // not sent: a value read from the reply, handed to the caller
         return ok ? static_cast<uint16_t>(v) : kCountUnreadable;
     };
     if (TotalIn != nullptr) *TotalIn = count(param::kInputCount);
@@ -208,8 +211,8 @@ MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t N
 MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
                                    uint32_t outport_val) {
     if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
-    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(
-        ConnectNo, static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort), NoteID, portno, outport_val));
+    return to_status(
+        ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, Channel | ctrlcmd::kBusWholePort, NoteID, portno, outport_val));
 }
 
 MH_API uint16_t fexs_read_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,

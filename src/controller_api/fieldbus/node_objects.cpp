@@ -88,6 +88,7 @@ MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int3
         uint32_t v = 0;
         const bool ok = connect_no_valid(ConnectNo) &&
                         ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kManagerParaRead2, PortNum, &v) == ctrlcmd::kOk;
+        // not sent: a value read from the reply, handed to the caller
         *Value2 = ok ? static_cast<int32_t>(v & 0xFF) : 255;
     }
     return kOk;

@@ -157,10 +157,13 @@ MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint1
         status = to_status(mh::ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
     }
     if (status == kOk) {
+        // not sent: a value read from the reply, handed to the caller
         if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);
+        // not sent: a value read from the reply, handed to the caller
         if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_laser_get_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo,
+                 // not sent: log arguments
                  static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
     return status;
 }

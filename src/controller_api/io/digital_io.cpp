@@ -67,7 +67,7 @@ uint16_t read_bit(uint16_t c, const IoSide& side, uint16_t bit, uint8_t* state) 
     uint8_t v = 0;
     uint16_t status = kBadArgument;
     if (bit < side.total) status = to_status(side.controller_bit(c, bit, &v));
-    else if (ext_present(c)) status = side.ext_bit(c, static_cast<uint16_t>(bit - side.total), &v);
+    else if (ext_present(c)) status = side.ext_bit(c, wire::low_bits<16>(bit - side.total), &v);
     if (status == kOk) *state = v;
     return status;
 }
@@ -91,10 +91,10 @@ uint16_t read_joined_port(uint16_t c, const IoSide& side, uint32_t portno, uint3
     const uint32_t k = first - total;  // the extension bit the port starts at
     const uint32_t shift = k % 32;
     uint32_t low = 0;
-    const uint16_t status = side.ext_port(c, static_cast<uint16_t>(k / 32), &low);
+    const uint16_t status = side.ext_port(c, wire::low_bits<16>(k / 32), &low);
     if (status != kOk) return status;
     uint32_t high = 0;
-    if (shift != 0 && side.ext_port(c, static_cast<uint16_t>(k / 32 + 1), &high) != kOk) high = 0;
+    if (shift != 0 && side.ext_port(c, wire::low_bits<16>(k / 32 + 1), &high) != kOk) high = 0;
     *value = shift == 0 ? low : (low >> shift) | (high << (32 - shift));
     return kOk;
 }
@@ -105,7 +105,7 @@ uint16_t read_port(uint16_t c, const IoSide& side, uint32_t portno, uint32_t* va
     if (ctrlcmd::firmware_has_net_io(controller_info(c).m_nVarVersion)) return read_joined_port(c, side, portno, value);
     if (portno < side.ports) return to_status(side.controller_port(c, portno, value));
     if (!ext_present(c)) return kBadArgument;
-    return side.ext_port(c, static_cast<uint16_t>(portno - side.ports), value);
+    return side.ext_port(c, wire::low_bits<16>(portno - side.ports), value);
 }
 
 // The value readers of a port: 0xFFFFFFFF for a bad connection number, 0 when the read fails.
@@ -230,7 +230,7 @@ MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on
     } else {
         const uint16_t total = controller_info(ConnectNo).m_wTotalOutputs;
         status = bitno < total ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, on_off))
-                               : ext_write_outbit(ConnectNo, static_cast<uint16_t>(bitno - total), on_off);
+                               : ext_write_outbit(ConnectNo, mh::wire::low_bits<16>(bitno - total), on_off);
     }
     TOB_CALL_LOG(status, "tob_write_outbit:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, on_off);
     return status;

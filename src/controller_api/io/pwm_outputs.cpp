@@ -39,7 +39,7 @@ uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_o
 // A delay or ahead mode of 0 or 1 added to a base kind.
 bool action_kind(uint16_t mode, uint16_t base, uint8_t* kind) {
     if (mode > 1) return false;
-    *kind = static_cast<uint8_t>(base + mode);
+    *kind = wire::low_bits<8>(base + mode);
     return true;
 }
 
@@ -206,10 +206,13 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
+                 // not sent: log arguments
                  static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
     return status;
 }

@@ -70,7 +70,7 @@ bool path_crd_ok(uint16_t c, uint16_t Crd) {
 // A mode of 0 or 1 added to a base code; nothing for another mode.
 bool mode_code(uint16_t mode, uint16_t base, uint8_t* code) {
     if (mode > 1) return false;
-    *code = static_cast<uint8_t>(base + mode);
+    *code = wire::low_bits<8>(base + mode);
     return true;
 }
 
@@ -425,6 +425,7 @@ MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     const bool e_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputEnable, Crd, &e) == kOk;
     const bool m_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputMask, Crd, &m) == kOk;
     const bool s_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputState, Crd, &s) == kOk;
+    // not sent: a value read from the reply, handed to the caller
     const uint16_t e_value = e_ok ? static_cast<uint16_t>(e & 0xFF) : 255;
     const int32_t m_value = m_ok ? m : -1;
     const int32_t s_value = s_ok ? s : -1;

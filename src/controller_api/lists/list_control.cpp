@@ -272,6 +272,7 @@ MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
         status = kBadArgument;
     } else if (enable != nullptr) {
         uint32_t value = 0;
+        // not sent: a value read from the reply, handed to the caller
         *enable = QXTOB_Param_Get32(ConnectNo, param::kContiBlend, Crd, &value) == kOk ? (value & 0xFF) : 255;
     }
     TOB_CALL_LOG(status, "tob_conti_get_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd,

@@ -176,6 +176,7 @@ MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     const uint16_t read = mh::ctrlapi::to_status(QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    // not sent: a value read from the reply, handed to the caller
     const uint16_t got = read == kOk ? static_cast<uint16_t>(value) : kUnreadMode;
     if (mode != nullptr) *mode = got;
     // A failed read shows as the mode 0xFFFF; the call itself succeeds.

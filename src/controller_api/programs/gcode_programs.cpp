@@ -85,6 +85,7 @@ MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int
 MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id) {
     int32_t number = 0;
     const uint16_t status = file_name(ConnectNo, ctrlcmd::kGcodeFileCurrent, pfilename, &number);
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && pfile_id != nullptr) *pfile_id = static_cast<int16_t>(number);
     return status;
 }
@@ -288,6 +289,7 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
     if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, static_cast<uint16_t>(index), pData, &n));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && count != nullptr) *count = static_cast<uint16_t>(n);
     }
     TOB_CALL_LOG(status, "tob_gcode_get_file:ConnectNo:%d", ConnectNo);

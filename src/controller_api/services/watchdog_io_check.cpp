@@ -236,10 +236,14 @@ MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, in
         uint8_t b = 0, f = 0;
         status = to_status(QXTOB_Io_GetCheckControl(ConnectNo, &a, &b, &c, &d, &e, &f));
         if (status == kOk) {
+            // not sent: a value read from the reply, handed to the caller
             *Check1 = static_cast<int16_t>(a);
             *Check2 = b;
+            // not sent: a value read from the reply, handed to the caller
             *Check3 = static_cast<int16_t>(c);
+            // not sent: a value read from the reply, handed to the caller
             *Check4 = static_cast<int16_t>(d);
+            // not sent: a value read from the reply, handed to the caller
             *Check5 = static_cast<int16_t>(e);
             *Check6 = f;
         }
@@ -289,6 +293,7 @@ MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue) {
     uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU16, regaddr, kFpga16Failed, &value);
+    // not sent: a value read from the reply, handed to the caller
     if (regvalue != nullptr) *regvalue = static_cast<uint16_t>(value);
     if (register_getter_logs())
         TOB_CALL_LOG(status, "tob_fpga_get_uint16:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,

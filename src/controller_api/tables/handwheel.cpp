@@ -195,6 +195,7 @@ MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_lo
     uint32_t value = 0;
     const int32_t status = ctrlcmd::QXTOB_Param_Get32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value);
     if (status != ctrlcmd::kOk) return to_status(status);
+    // not sent: a value read from the reply, handed to the caller
     *emg_logic = static_cast<uint16_t>(value & 1u);
     return kOk;
 }
