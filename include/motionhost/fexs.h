@@ -118,7 +118,8 @@ MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_
 MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                   int32_t* Value);
 /* The bit and port calls give 2 with nothing sent for a Channel above 127 (bit 7 of the channel
- * byte selects a whole port); fexs_set_da_output and the analog readers for one above 255. */
+ * byte selects a whole port); fexs_set_da_output and the analog readers for one above 255.
+ * fexs_write_outbit's IoValue is 16 bits: above 0xFFFF gives 2 with nothing sent. */
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue);
 MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,

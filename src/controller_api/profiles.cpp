@@ -57,9 +57,8 @@ void clamp_profile(Profile& v) {
 // selector.
 uint16_t profile_index(const ProfileKind& k, uint16_t index, bool acceleration_value) {
     if (k.vector)
-        return static_cast<uint16_t>(index |
-                                     (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
-    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
+        return wire::low_bits<16>(index | (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
+    return wire::low_bits<16>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
 }
 
 // The fallback values in thousandths: speeds and times as u32, accelerations as u64.
@@ -485,7 +484,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else {
-        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | param::kIndexSineAcc);
+        const uint16_t sine_index = mh::wire::low_bits<16>(axis | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);

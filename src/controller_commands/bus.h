@@ -147,7 +147,7 @@ int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t no
 
 // --- master, node IO and analog channels --------------------------------------------------------
 extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t nmt_command)> QXTOB_Bus_SendNmt;
-extern const RowCommand<int32_t(uint16_t port, uint16_t setting1, uint16_t setting2, uint16_t setting3)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t setting1, uint32_t setting2, uint16_t setting3)>
     QXTOB_Bus_SetMasterPara;
 // Reply data byte 0 is skipped; bytes 1, 2-3 and 4.
 extern const RowCommand<int32_t(uint16_t port, uint16_t* setting1, uint32_t* setting2, uint16_t* setting3)>

@@ -84,7 +84,7 @@ extern const RowCommand<int32_t(uint16_t axis0, uint16_t axis1, int64_t pos0_tho
                                 int32_t actpara, uint16_t dir0, uint16_t dir1, uint16_t action)>
     QXTOB_Compare_AddPointExtern;
 extern const RowCommand<int32_t(uint16_t axis0, uint16_t axis1, int64_t pos0_thousandths, int64_t pos1_thousandths,
-                                uint16_t dir0, uint16_t dir1, uint16_t level, uint16_t bitno, int32_t cycle)>
+                                uint16_t dir0, uint16_t dir1, uint16_t level, int32_t bitno, int32_t cycle)>
     QXTOB_Compare_AddPointCycle2d;
 extern const RowCommand<int32_t(uint16_t cmp, double pos, uint16_t dir, int32_t bitno, int32_t cycle, uint16_t level)>
     QXTOB_Compare_AddPointCycle;

@@ -304,7 +304,7 @@ int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint16_t ar
     return get_block(connect_no, request, out, capacity, true, count);
 }
 
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, int64_t arg, uint8_t* out, uint32_t capacity,
                                    uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (out == nullptr) return kBadArgument;

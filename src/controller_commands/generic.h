@@ -67,7 +67,7 @@ int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, u
 // Capacity 0 is unlimited (the buffer holds kMaxReplyData bytes); otherwise longer data gives 100.
 int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
                                   uint32_t* count /* optional */);
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, int64_t arg, uint8_t* out, uint32_t capacity,
                                    uint32_t* count /* optional */);
 int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* args, uint32_t n,
                                           uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);

@@ -128,7 +128,7 @@ int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFi
     return QXTOB_System_GetDwordList(connect_no, cmd::kGcodeFileProfile, values, kGcodeFileProfileValues, count);
 }
 
-int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text) {
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, int32_t line, char* text) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeGetLine, line, reinterpret_cast<uint8_t*>(text),
                                       kGcodeRawLineSize, nullptr);
 }
@@ -157,7 +157,7 @@ int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n) 
 
 MH_CTRL_ROW(QXTOB_Gcode_DeleteFileId, cmd::kGcodeDeleteFileId, 10, in(6, Wire::kI32, 0));
 
-int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count) {
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, int32_t index, char* data, uint32_t* count) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeFileAtIndex, index, reinterpret_cast<uint8_t*>(data),
                                       kGcodeRawLineSize, count);
 }

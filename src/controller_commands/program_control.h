@@ -98,7 +98,7 @@ int32_t QXTOB_Gcode_ClearFiles(uint16_t connect_no);
 // 346 {}: u32 count, then that many of the kGcodeFileProfileValues values (more: 2).
 int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFileProfileValues], uint32_t* count);
 // 5007 {u16 line}: the line's text, at most kGcodeRawLineSize bytes (more: 100), into `text`.
-int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text);
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, int32_t line, char* text);
 // 5003, 5005 {u32 line, count u32 words}: inserts or replaces a line given as words.
 int32_t QXTOB_Gcode_InsertLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
 int32_t QXTOB_Gcode_ModifyLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
@@ -113,7 +113,7 @@ int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n);
 extern const RowCommand<int32_t(int32_t file_id)> QXTOB_Gcode_DeleteFileId;
 // 5024 {u16 index}: the store's entry at the index, at most kGcodeRawLineSize bytes (more: 100),
 // into `data`; its length into `count` (optional).
-int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count);
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, int32_t index, char* data, uint32_t* count);
 
 // 11000 {the library name, n bytes with its terminator}: loads the user library.
 int32_t QXTOB_Userlib_Load(uint16_t connect_no, const char* name, uint32_t n);

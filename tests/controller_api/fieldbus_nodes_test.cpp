@@ -251,7 +251,9 @@ TEST_F(FieldbusNodesTest, ManagerParameters) {
 }
 
 TEST_F(FieldbusNodesTest, NodeIo) {
-    ASSERT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x12345), 0);
+    EXPECT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x12345), 2);  // 16 bits in the u32 field
+    EXPECT_EQ(bus().node_output(2, 1003, 5, false), 0u);
+    ASSERT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x2345), 0);
     EXPECT_EQ(bus().node_output(2, 1003, 5, false), 0x2345u);
     ASSERT_EQ(fexs_write_outport_extern(kConn, 2, 1003, 1, 0xCAFEF00D), 0);
     EXPECT_EQ(last_args(ctl.sim, 222), cat({Bytes{0x82}, le(1003, 2), le(1, 2), le(0xCAFEF00D, 4)}));

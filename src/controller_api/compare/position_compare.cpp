@@ -183,12 +183,11 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
     uint16_t status;
     int64_t milli[2] = {};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
-        status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
+    else if (!pair_points(axis, pos, dir, milli))
+        status = kBadArgument;  // the output bit travels as 16 bits: the writer refuses another
     else
-        status =
-            to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, axis[0], axis[1], milli[0], milli[1], dir[0],
-                                                             dir[1], level, static_cast<uint16_t>(bitno), cycle));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, axis[0], axis[1], milli[0], milli[1],
+                                                                  dir[0], dir[1], level, bitno, cycle));
     TOB_CALL_LOG(status,
                  "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
                  "cycle:%d,level:%d",

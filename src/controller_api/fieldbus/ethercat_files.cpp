@@ -190,7 +190,7 @@ bool advance(Counters& c, const DeviceTableEntry& d) {
 }
 
 uint16_t bit_offset(uint16_t ConnectNo, int32_t station, int32_t map, uint16_t type, int32_t* offset) {
-    return bus_get_pdo_bitoffset(ConnectNo, kScanPort, static_cast<uint16_t>(station), map_index(map),
+    return bus_get_pdo_bitoffset(ConnectNo, kScanPort, mh::wire::low_bits<16>(station), map_index(map),
                                  map_sub_index(map), type, offset);
 }
 

@@ -154,8 +154,7 @@ MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16
 
 MH_API uint16_t fexs_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
                                      uint16_t Setting3) {
-    return to_status(
-        ctrlcmd::QXTOB_Bus_SetMasterPara(ConnectNo, PortNum, Setting1, static_cast<uint16_t>(Setting2), Setting3));
+    return to_status(ctrlcmd::QXTOB_Bus_SetMasterPara(ConnectNo, PortNum, Setting1, Setting2, Setting3));
 }
 
 MH_API uint16_t fexs_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
@@ -195,7 +194,9 @@ MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue) {
     if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
-    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, Channel, NoteID, IoBit, IoValue & 0xFFFF));
+    // The value is 16 bits in the u32 field: a larger one gives 2.
+    if (IoValue > 0xFFFF) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, Channel, NoteID, IoBit, IoValue));
 }
 
 MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,

@@ -194,7 +194,7 @@ MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, ch
 
 MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Gcode_GetLineText(ConnectNo, static_cast<uint16_t>(line), pLineData));
+    return to_status(ctrlcmd::QXTOB_Gcode_GetLineText(ConnectNo, line, pLineData));
 }
 
 MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
@@ -288,7 +288,7 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, static_cast<uint16_t>(index), pData, &n));
+        status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, index, pData, &n));
         // not sent: a value read from the reply, handed to the caller
         if (status == kOk && count != nullptr) *count = static_cast<uint16_t>(n);
     }

@@ -291,7 +291,7 @@ MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t va
 }
 
 MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value) {
-    return set_register_logged("tob_plc_set_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, static_cast<uint16_t>(value),
+    return set_register_logged("tob_plc_set_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, wire::low_bits<16>(value),
                                value);
 }
 

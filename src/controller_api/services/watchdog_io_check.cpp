@@ -34,7 +34,7 @@ struct Value4 {
 };
 
 // The register address selects the parameter index by its low 16 bits.
-uint16_t register_index(uint32_t regaddr) { return static_cast<uint16_t>(regaddr & 0xFFFFu); }
+uint16_t register_index(uint32_t regaddr) { return wire::low_bits<16>(regaddr); }
 
 uint16_t set_action_event(uint16_t ConnectNo, uint16_t index, uint16_t event_mask) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
