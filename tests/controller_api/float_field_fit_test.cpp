@@ -186,7 +186,7 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
             return fexs_syn_move_unit(kConn, 2, kAxes, first(x), modes);
         }, command(113, 9)},
         {"comparator FIFO points", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_point_unit(kConn, 0, 2, first(x)); }, command(293, 14)},
-        {"comparator FIFO table, before its room query", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14)},
+        {"comparator FIFO table, before its first frame", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14), nullptr, "cmd 292"},
         {"cam table, before its head", Connection::kNewer, [&](double x) { return tob_cam_table_unit(kConn, 0, 1, 2, first(x), kPos, 0); }, command(386, 11)},
         {"leadscrew negative table, before the positive one", Connection::kNewer, [&](double x) { return tob_set_leadscrew_comp_config_unit(kConn, 0, 2, 0, 10, kPos, first(x)); }, command(458, 26)},
         // Host FIFO records (nothing is queued), and what the FIFO would flush first.

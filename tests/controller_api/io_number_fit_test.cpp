@@ -232,9 +232,6 @@ TEST_F(IoNumberFit, CallersNumbersBeyondTheirFieldsGive2AndSendNothing) {
         {"ain action mode 257", [] { return tob_set_ain_action(kConn, 0, 257, 1.0, 1, 0.5); }},
         {"ain action action 260", [] { return tob_set_ain_action(kConn, 0, 1, 1.0, 260, 0.5); }},
         {"list pwm on_off 257", [] { return tob_conti_delay_pwm_to_start(kConn, 0, 1, 257, 0.5, 0, 0.1); }},
-        {"hcmp fifo table NaN at 150 of 250", [&] { return tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()); }},
-        {"2-D hcmp fifo table infinity at 10",
-         [&] { return tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1); }},
         {"smooth contour ContourPara NaN",
          [&] { return tob_conti_smooth_contour_unit(kConn, 0, 2, contour_axes, 4, px, py, nullptr, nan, 0.5, 0); }},
         {"offset pos 1e300", [] { return fexs_set_offset_pos(kConn, 0, 1e300); }},
@@ -281,6 +278,19 @@ TEST_F(IoNumberFit, CallersNumbersBeyondTheirFieldsGive2AndSendNothing) {
         {"hcmp config logic 256 after axis and time", [] { return tob_hcmp_set_config(kConn, 0, 1, 1, 256, 5); }},
     };
     expect_refused(cases);
+
+    // The FIFO tables: a NaN at point 150 of 250 (an infinity at 10 in the 2-D one) gives 2 after
+    // the room query and before the first frame; the same tables with finite points go out.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 2);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 2);
+    const auto queries = command_ids(ctl.sim);
+    EXPECT_EQ(queries.size(), 2u);  // the two room queries, no frame
+    table[150] = 1.5;
+    table_y[10] = 2.5;
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 0);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 0);
+    EXPECT_GT(command_ids(ctl.sim).size(), queries.size() + 2);
 }
 
 }  // namespace

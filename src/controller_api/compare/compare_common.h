@@ -19,15 +19,14 @@ inline bool points_finite(const double* points, uint32_t n) {
 // state (`read_state(&count)`) said it has room: a failing state read ends the call with its
 // status, more points than the count give 2. `send(first, n)` sends points first .. first+n-1;
 // the first failing frame ends the call (the earlier frames stay queued). num 0 sends nothing.
-// `points_ok()`, asked before any request (the state query too), gives 2 for points a frame
-// cannot carry: nothing is sent then.
+// `points_ok()`, asked once the count has bounded num and before the first frame, gives 2 for
+// points a frame cannot carry (a NaN, an infinity, a value beyond an f32 field): no frame is sent.
 template <class ReadState, class SendFrame, class PointsOk>
 uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, SendFrame&& send, PointsOk&& points_ok) {
-    if (!points_ok()) return kBadArgument;  // before any request, the room query too
     int32_t count = 0;
     const uint16_t status = read_state(&count);
     if (status != kOk) return status;
-    if (count < 0 || num > static_cast<uint32_t>(count)) return kBadArgument;
+    if (count < 0 || num > static_cast<uint32_t>(count) || !points_ok()) return kBadArgument;
     for (uint32_t first = 0; first < num;) {
         const uint32_t n = std::min(frame, num - first);
         const uint16_t sent = send(first, n);

@@ -131,7 +131,7 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
             return hcmp_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), cmp_pos + first);
         },
         // The points travel as f32: a NaN, an infinity or one beyond that range refuses the table
-        // before its first request.
+        // before its first frame.
         [&] { return points_finite(cmp_pos, num) && ctrlcmd::all_fit_f32(cmp_pos, num); });
 }
 

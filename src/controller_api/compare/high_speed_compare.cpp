@@ -396,6 +396,6 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
             return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
         },
-        // f64 points: a NaN or an infinity refuses the table before its first request.
+        // f64 points: a NaN or an infinity refuses the table before its first frame.
         [&] { return points_finite(x_cmp_pos, num) && points_finite(y_cmp_pos, num); });
 }
