@@ -121,7 +121,8 @@ MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_
 MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                   int32_t* Value);
 /* The bit and port calls give 2 with nothing sent for a Channel above 127 (bit 7 of the channel
- * byte selects a whole port); fexs_set_da_output and the analog readers for one above 255. */
+ * byte selects a whole port); fexs_set_da_output and the analog readers for one above 255.
+ * fexs_write_outbit's IoValue is 16 bits: above 0xFFFF gives 2 with nothing sent. */
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue);
 MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
@@ -300,8 +301,9 @@ MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t Port
 MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo);
 MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
                                       uint64_t* PerLineCount);
-/* The offset goes in thousandths, rounded half away from zero. A connection number above 254,
- * an axis beyond the controller's or above 254, or an offset that is not finite gives 2. */
+/* The offset goes in thousandths, rounded half away from zero, as an i64. A connection number
+ * above 254, an axis beyond the controller's or above 254, an offset that is not finite or whose
+ * thousandths do not fit the i64 (1e300, -1e300) gives 2 and nothing is sent. */
 MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
 /* offset_pos is written only when the read succeeded (no 0.0 after a failure); a connection
  * number or axis the setter refuses returns 0 without writing. */

@@ -766,7 +766,7 @@ MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state);
 MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state);
-/* Only the low byte of state is sent. */
+/* state travels in one byte of the parameter value: above 255 gives 2 and nothing is sent. */
 MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state);
 /* The running line and its text with the terminator (a longer text gives 100).
  * pCurLine holds 256 characters. */
@@ -824,7 +824,8 @@ MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode);
 MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo);
 MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount);
 MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce);
-/* Sends the low byte of index; varForce is required. */
+/* index travels in one byte: one above 255 (or negative) gives 2 and nothing is sent; varForce
+ * is required. */
 MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
 /* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
@@ -1101,7 +1102,8 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
                                              const uint16_t* axis_list, const double* position);
 MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
                                             double* left_length);
-/* Vout in the list's DA unit, -32.768 to 32.767 (the low 16 bits of its thousandths travel). */
+/* Vout in the list's DA unit, -32.768 to 32.767 as i16 thousandths (truncated); beyond that
+ * range gives 2 and nothing is sent. */
 MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16_t channel, double Vout);
 MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
                                         int32_t mark);
@@ -1673,7 +1675,8 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
    *MapIoType as it was). The outputs read 0 when the command fails. */
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter);
-/* The signal modes: the setting in the low byte of an axis parameter; axis 255 sets every axis
+/* The signal modes: the setting in the low byte of an axis parameter (a setting above 255 gives
+   2 and nothing is sent); axis 255 sets every axis
    where stated. ALM, EL and EMG of an axis beyond the controller's own go to the extension (255
    never does). Getters return 0 and mark a failed read: 255 for a byte setting, -1 for the latch
    stop time, 4294967.295 for the decelerate-stop time and distance. */
@@ -1698,7 +1701,8 @@ MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
 MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
 MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
 /* Both settings are sent whatever the first write answered; returns 0 whatever the writes
-   answered (9 for a bad connection number) and writes no log line. */
+   answered (9 for a bad connection number; 2 with nothing sent for a setting above 255) and
+   writes no log line. */
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
 /* Writes no log line. A failed read gives enable 255 and rdy_logic 255, and the call returns 0. */
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
@@ -1915,7 +1919,8 @@ MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, u
  * controller mutex "QXTOB_MUTEX" while they run and write no log line. pPosZ may be null when
  * the library takes plane contours. */
 /* The library's segments go into the list of Crd in frames of 30; AxisNum above 12 gives 2, and
- * so does a segment count outside 0 to 500 (nothing is sent).
+ * so do a ContourPara that is NaN or an infinity (before the library is called) and a segment
+ * count outside 0 to 500 (nothing is sent).
  * AxisList holds AxisNum entries. pPosX, pPosY and pPosZ hold PosNum entries. */
 MH_API uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                               const uint16_t* AxisList, uint16_t PosNum, const double* pPosX,

@@ -45,5 +45,14 @@ inline constexpr uint8_t kUnreadByte = 255;
 uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index);
 // Writes a 4-byte parameter value (a byte setting sits in the low byte, the rest zero).
 int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value);
+// Writes a byte setting as its 4-byte parameter value; a value beyond the byte gives 2 and
+// nothing is sent.
+int32_t set_param_byte(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value);
+// Whether every byte setting a call will write fits its byte (checked before the first write).
+inline bool bytes_fit(std::initializer_list<uint32_t> values) {
+    for (uint32_t v : values)
+        if (!wire::fits_field<uint8_t>(v)) return false;
+    return true;
+}
 
 }  // namespace mh::ctrlapi

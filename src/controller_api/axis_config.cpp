@@ -52,12 +52,13 @@ int32_t write_limit(uint16_t connect_no, uint16_t id, uint16_t axis, bool narrow
 // Negative limit, positive limit, action, source, enable; each after the previous succeeded.
 int32_t write_soft_limits(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
                           const SoftLimits& limits) {
+    if (!bytes_fit({enable, source_sel, SL_action})) return kBadArgument;
     int32_t status = write_limit(connect_no, param::kSoftLimitNegative, axis, limits.narrow, limits.negative);
     if (status == kOk)
         status = write_limit(connect_no, param::kSoftLimitPositive, axis, limits.narrow, limits.positive);
-    if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitAction, axis, SL_action & 0xFF);
-    if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitSource, axis, source_sel & 0xFF);
-    if (status == kOk) status = set_param_u32(connect_no, param::kSoftLimitEnable, axis, enable & 0xFF);
+    if (status == kOk) status = set_param_byte(connect_no, param::kSoftLimitAction, axis, SL_action);
+    if (status == kOk) status = set_param_byte(connect_no, param::kSoftLimitSource, axis, source_sel);
+    if (status == kOk) status = set_param_byte(connect_no, param::kSoftLimitEnable, axis, enable);
     return status;
 }
 
@@ -83,6 +84,7 @@ uint16_t deliver_byte(uint16_t connect_no, uint16_t id, uint16_t axis, uint16_t*
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::check_done_gate;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::deliver_byte;
@@ -96,6 +98,7 @@ using mh::ctrlapi::kOk;
 using mh::ctrlapi::kRefusedWhileMoving;
 using mh::ctrlapi::logged;
 using mh::ctrlapi::set_backlash_unit;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_plan_mode;
 using mh::ctrlapi::set_pulse_outmode;
@@ -113,7 +116,7 @@ uint16_t mh::ctrlapi::set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint1
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_pulse_outmode(ConnectNo, *ext, outmode);
     } else {
-        status = to_status(set_param_u32(ConnectNo, param::kPulseOutMode, axis, outmode & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kPulseOutMode, axis, outmode));
     }
     TOB_CALL_LOG(status, "tob_set_pulse_outmode:ConnectNo:%d,axis:%d,outmode=%d", ConnectNo, axis, outmode);
     return status;
@@ -141,7 +144,7 @@ MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axi
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) == kOk)
-        status = to_status(set_param_u32(ConnectNo, param::kPulseFractionalNumber, axis, number & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kPulseFractionalNumber, axis, number));
     TOB_CALL_LOG(status, "tob_set_pulse_fractional_number:ConnectNo:%d,axis:%d,number=%d", ConnectNo, axis, number);
     return status;
 }
@@ -262,7 +265,7 @@ uint16_t mh::ctrlapi::set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) == kOk)
-        status = to_status(set_param_u32(ConnectNo, param::kPlanMode, axis, mode & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kPlanMode, axis, mode));
     TOB_CALL_LOG(status, "tob_set_plan_mode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);
     return status;
 }

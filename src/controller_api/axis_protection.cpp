@@ -70,6 +70,7 @@ double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::axis_known;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::call_log_wanted;
 using mh::ctrlapi::check_done_pos;
 using mh::ctrlapi::connect_no_valid;
@@ -86,6 +87,7 @@ using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::signed_thousandths;
 using mh::ctrlapi::to_status;
@@ -178,14 +180,14 @@ MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uin
     uint16_t state = 0;
     const int32_t status =
         ctrlcmd::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
+    // not sent: a status handed back to the caller
     if (status != kOk) return static_cast<uint16_t>(kCountErrorBase + status);
     return state;
 }
 
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, static_cast<uint8_t>(mode),
-                                                                    static_cast<uint8_t>(action)));
+    return to_status(ctrlcmd::QXTOB_Axis_SetEncoderCountErrorAction(ConnectNo, mode, action));
 }
 
 MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action) {
@@ -202,7 +204,7 @@ MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, ui
 
 MH_API uint16_t tob_enable_leadscrew_comp(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kLeadscrewCompEnable, axis, enable & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kLeadscrewCompEnable, axis, enable));
 }
 
 MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t n, double startpos,
@@ -286,7 +288,7 @@ MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, doubl
 MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t enable) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kPositionRangeLimit, Axis, enable & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kPositionRangeLimit, Axis, enable));
     TOB_CALL_LOG(status, "tob_set_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis, enable);
     return status;
 }
@@ -319,6 +321,7 @@ MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetModuloProfile(ConnectNo, axis, &en, &vel));
         if (status == kOk) {
+            // not sent: a value read from the reply, handed to the caller
             if (enable != nullptr) *enable = static_cast<uint16_t>(en);
             if (Modulo_Vel != nullptr) *Modulo_Vel = vel;
         }
@@ -334,8 +337,7 @@ MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_
                                        uint8_t dir, double angle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!std::isfinite(angle)) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Motion_SetTangentFollow(ConnectNo, static_cast<uint8_t>(crd),
-                                                            static_cast<uint8_t>(axis), follow_mode, dir, angle));
+    return to_status(ctrlcmd::QXTOB_Motion_SetTangentFollow(ConnectNo, crd, axis, follow_mode, dir, angle));
 }
 
 MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* follow_mode,
@@ -343,8 +345,7 @@ MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, u
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t a = 0, m = 0, d = 0;
     double v = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, static_cast<uint8_t>(crd), &a, &m, &d, &v));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, crd, &a, &m, &d, &v));
     if (status != kOk) return status;
     if (axis != nullptr) *axis = a;
     if (follow_mode != nullptr) *follow_mode = m;
@@ -387,9 +388,9 @@ uint16_t softstart_move(uint16_t connect_no, uint16_t axis, double MidPos, doubl
     if (!all_finite({MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_time, Max_Vel2, stop_vel2, acc_time,
                      dec_time, smooth_time}))
         return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(
-        connect_no, static_cast<uint8_t>(axis), static_cast<uint8_t>(posi_mode), MidPos, TargetPos, start_Vel, Max_Vel,
-        stop_Vel, delay_time * 1000.0, Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));
+    return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(connect_no, axis, posi_mode, MidPos, TargetPos,
+                                                                start_Vel, Max_Vel, stop_Vel, delay_time * 1000.0,
+                                                                Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));
 }
 }  // namespace
 

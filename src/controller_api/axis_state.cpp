@@ -37,11 +37,17 @@ uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_statu
 uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t value = 0;
     if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadByte;
+    // not sent: the setting is the low byte of the value read back
     return static_cast<uint8_t>(value);
 }
 
 int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
     return QXTOB_Param_Set32(connect_no, id, index, &value);
+}
+
+int32_t set_param_byte(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
+    if (!wire::fits_field<uint8_t>(value)) return kBadArgument;
+    return set_param_u32(connect_no, id, index, value);
 }
 
 bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
@@ -51,8 +57,7 @@ PositionForm position_form(uint16_t connect_no) {
 }
 
 uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, PositionKind kind) {
-    return to_status(
-        QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), static_cast<uint8_t>(axis), pos));
+    return to_status(QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), axis, pos));
 }
 
 }  // namespace mh::ctrlapi
@@ -110,7 +115,7 @@ using mh::ctrlapi::to_status;
 MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
     if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_check_done(ConnectNo, *ext) == 1 ? 1 : 0;
-    return QXTOB_Motion_CheckDown(ConnectNo, static_cast<uint8_t>(axis)) == 1 ? 1 : 0;
+    return QXTOB_Motion_CheckDown(ConnectNo, axis) == 1 ? 1 : 0;
 }
 
 uint16_t mh::ctrlapi::check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
@@ -129,7 +134,7 @@ uint16_t mh::ctrlapi::check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* 
         return status;
     }
     uint8_t idle = 0;
-    const int32_t status = QXTOB_Motion_CheckDoneEx(ConnectNo, static_cast<uint8_t>(axis), &idle);
+    const int32_t status = QXTOB_Motion_CheckDoneEx(ConnectNo, axis, &idle);
     if (status == kOk) *done = idle;
     return to_status(status);
 }
@@ -144,11 +149,11 @@ MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        return QXTOB_Io_GetAxisIoStatusWord(ConnectNo, static_cast<uint8_t>(axis), &word) == kOk ? word : 0;
+        return QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word) == kOk ? word : 0;
     }
     if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_axis_io_status(ConnectNo, *ext);
     uint32_t word = 0;
-    if (ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, static_cast<uint8_t>(axis), &word) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, axis, &word) != kOk) return 0;
     return word;
 }
 
@@ -157,7 +162,7 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
     if (status == nullptr) return kBadArgument;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        const int32_t s = QXTOB_Io_GetAxisIoStatusWord(ConnectNo, static_cast<uint8_t>(axis), &word);
+        const int32_t s = QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word);
         if (s == kOk) *status = word;
         return to_status(s);
     }
@@ -172,7 +177,7 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
         return s;
     }
     uint32_t word = 0;
-    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, static_cast<uint8_t>(axis), &word);
+    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, axis, &word);
     if (s == kOk) *status = static_cast<int32_t>(word);
     return to_status(s);
 }
@@ -180,8 +185,7 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
 MH_API uint32_t tob_axis_io_enable_status(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes) return kEnableWordFailure;
     uint32_t word = 0;
-    if (ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, static_cast<uint8_t>(axis), &word) != kOk)
-        return kEnableWordFailure;
+    if (ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, axis, &word) != kOk) return kEnableWordFailure;
     return word;
 }
 
@@ -189,7 +193,7 @@ MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, 
     if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes || status == nullptr)
         return kBadArgument;
     uint32_t word = 0;
-    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, static_cast<uint8_t>(axis), &word);
+    const int32_t s = ctrlcmd::QXTOB_Io_GetAxisEnableWord(ConnectNo, axis, &word);
     if (s != kOk) return to_status(s);
     *status = static_cast<int32_t>(word);
     return kOk;
@@ -201,10 +205,8 @@ MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) 
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = extension_axis_of(ConnectNo, axis)) status = ext_stop(ConnectNo, *ext, stop_mode);
-    else if (stop_mode == kStopDecelerate)
-        status = to_status(QXTOB_Motion_DecelStop(ConnectNo, static_cast<uint8_t>(axis)));
-    else if (stop_mode == kStopImmediate)
-        status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, static_cast<uint8_t>(axis)));
+    else if (stop_mode == kStopDecelerate) status = to_status(QXTOB_Motion_DecelStop(ConnectNo, axis));
+    else if (stop_mode == kStopImmediate) status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, axis));
     TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d", ConnectNo, axis, stop_mode);
     return status;
 }
@@ -229,7 +231,7 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
     } else {
         // An axis beyond the controller's is refused without a log line.
         if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
-        status = to_status(QXTOB_Motion_UserlibImdStop(ConnectNo, static_cast<uint8_t>(axis)));
+        status = to_status(QXTOB_Motion_UserlibImdStop(ConnectNo, axis));
     }
     TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
@@ -238,14 +240,14 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (reason == nullptr) return kBadArgument;
-    *reason = QXTOB_Motion_GetStopReason(ConnectNo, static_cast<uint8_t>(axis));
+    *reason = QXTOB_Motion_GetStopReason(ConnectNo, axis);
     return kOk;
 }
 
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, static_cast<uint8_t>(axis)));
+    else status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, axis));
     TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -264,7 +266,7 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
         return to_status(status);
     }
     uint8_t mode = 0;
-    const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, static_cast<uint8_t>(axis), &mode);
+    const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, axis, &mode);
     if (status == kOk) run_mode[0] = mode;
     return to_status(status);
 }
@@ -328,15 +330,16 @@ uint16_t mh::ctrlapi::get_position_unit(uint16_t ConnectNo, uint16_t axis, doubl
         // The extension's axes, when it is there, follow the controller's as far as the array
         // reaches; a position that cannot be read fails the call and nothing reaches the caller.
         const uint32_t ext_axes = ext_present(ConnectNo) ? info.m_wNetAxes : 0;
+        // not sent: the host's loop bound over its own axis table
         const uint16_t end = static_cast<uint16_t>(std::min<uint32_t>(total + ext_axes, kMaxAxes));
         for (uint16_t i = total; i < end && status == kOk; ++i)
-            status = ext_get_position(ConnectNo, static_cast<uint16_t>(i - total), &values[i]);
+            status = ext_get_position(ConnectNo, wire::low_bits<16>(i - total), &values[i]);
         if (status == kOk) std::copy(values, values + end, pos);
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_get_position(ConnectNo, *ext, pos);
     } else {
-        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo),
-                                                     static_cast<uint8_t>(axis), pos, 1));
+        status = to_status(
+            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo), axis, pos, 1));
     }
     TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  status == kOk ? pos[0] : 0.0);
@@ -367,8 +370,7 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
     if (!connect_no_valid(ConnectNo) || pos == nullptr) return kNotOpen;
     // Only controller axes and "every axis" have a work position.
     if (axis >= kMaxAxes && axis != kAllAxes) return kBadArgument;
-    return to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kWork, position_form(ConnectNo),
-                                               static_cast<uint8_t>(axis), pos,
+    return to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kWork, position_form(ConnectNo), axis, pos,
                                                axis == kAllAxes ? all_axes(ConnectNo) : 1));
 }
 
@@ -393,8 +395,8 @@ uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double
         // Every axis: the reply holds the axes the link counted when it opened, and the entries
         // up to the controller's total beyond them read 0. A failed read delivers nothing.
         double values[kMaxAxes] = {};
-        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo),
-                                                     static_cast<uint8_t>(axis), values, 0));
+        status = to_status(
+            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo), axis, values, 0));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
@@ -423,8 +425,8 @@ uint16_t mh::ctrlapi::get_target_position_unit(uint16_t ConnectNo, uint16_t axis
         status = kBadArgument;
     } else {
         double values[kMaxAxes] = {};
-        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kTarget, position_form(ConnectNo),
-                                                     static_cast<uint8_t>(axis), values, 0));
+        status = to_status(
+            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kTarget, position_form(ConnectNo), axis, values, 0));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,

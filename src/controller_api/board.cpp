@@ -69,6 +69,7 @@ bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_
 uint16_t read_count_param(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t value = 0;
     if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadCount;
+    // not sent: a value read from the reply, handed to the caller
     return static_cast<uint16_t>(value);
 }
 
@@ -93,6 +94,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
     int32_t type_word = 0;
     status = QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return status;
+    // not sent: host state kept for this connection
     info.m_nTypeId = type_word & 0xFFFF;
     info.m_bBusyRetry = (type_word & 0x1000) != 0 ? 1 : 0;
     info.m_nBusKind = bus_kind_of(type_word);
@@ -116,6 +118,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
     const bool fieldbus = info.m_nBusKind == 1 || info.m_nBusKind == 2;
     if (int32_t own = 0; get_total_axes(connect_no, &own) == kOk) {
         uint32_t total = static_cast<uint32_t>(own);
+        // not sent: host state kept for this connection
         info.m_wLocalAxes = static_cast<uint16_t>(own);
         if (fieldbus) {
             int32_t bus = 0;
@@ -134,7 +137,9 @@ int32_t probe_controller_info(uint16_t connect_no) {
         uint16_t bus_in = 0;
         uint16_t bus_out = 0;
         bus_get_total_ionum(connect_no, &bus_in, &bus_out);
+        // not sent: host state kept for this connection
         info.m_wTotalInputs = static_cast<uint16_t>(local_in + bus_in);
+        // not sent: host state kept for this connection
         info.m_wTotalOutputs = static_cast<uint16_t>(local_out + bus_out);
     } else {
         info.m_wTotalInputs = local_in;
@@ -142,7 +147,9 @@ int32_t probe_controller_info(uint16_t connect_no) {
         const uint16_t extra_in = read_count_param(connect_no, param::kInputCount, kExtraIndex);
         const uint16_t extra_out = read_count_param(connect_no, param::kOutputCount, kExtraIndex);
         if (extra_in != kUnreadCount && extra_out != kUnreadCount) {
+            // not sent: host state kept for this connection
             info.m_wTotalInputs = static_cast<uint16_t>(info.m_wTotalInputs + extra_in);
+            // not sent: host state kept for this connection
             info.m_wTotalOutputs = static_cast<uint16_t>(info.m_wTotalOutputs + extra_out);
         }
         if (ctrlcmd::firmware_has_net_io(info.m_nVarVersion)) {
@@ -158,7 +165,9 @@ int32_t probe_controller_info(uint16_t connect_no) {
         uint16_t unused_out = 0;
         bus_get_total_ionum(connect_no, &unused_in, &unused_out);
     }
+    // not sent: host state kept for this connection
     info.m_wInputPorts = static_cast<uint16_t>((info.m_wTotalInputs + 31) / 32);
+    // not sent: host state kept for this connection
     info.m_wOutputPorts = static_cast<uint16_t>((info.m_wTotalOutputs + 31) / 32);
 
     // The reader changes only what its answer gives: a controller without the command marks
@@ -186,11 +195,13 @@ uint16_t quick_open(uint16_t connect_no) {
     int32_t axes = record_of(connect_no).m_byCtrlAxisNum.load(std::memory_order_relaxed);
     get_total_axes(connect_no, &axes);
     set_total_axes(info, static_cast<uint32_t>(axes));
+    // not sent: host state kept for this connection
     info.m_wLocalAxes = static_cast<uint16_t>(axes);
     info.m_wNetAxes = 0;
     int32_t type_word = 0;
     const int32_t status = QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return to_status(status);
+    // not sent: host state kept for this connection
     info.m_nTypeId = type_word & 0xFFFF;
     info.m_bBusyRetry = 0;
     info.m_dwFirmwareDate = 0;
@@ -226,6 +237,7 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     // A connection whose link failed still counts until it is closed; opening it again does not
     // count it twice.
     if (info.m_byConnectType == 0) ++g_nCtrlOpenCount;
+    // not sent: host state kept for this connection
     info.m_byConnectType = static_cast<uint8_t>(flags & link::kOpenLinkTypeMask);
     // Pack entries and FIFO records queued for the controller that had this number before; also
     // when a quick open then fails, since its link stays open.
@@ -436,12 +448,14 @@ MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16
     for (uint16_t no = 0; no < kControllerCount; ++no) {
         const ControllerInfo& info = controller_info(no);
         if (info.m_byConnectType == 0) continue;
+        // not sent: the card list handed back to the caller
         CardIdList[found] = static_cast<uint32_t>(info.m_nTypeId & 0xFFFF) | static_cast<uint32_t>(info.m_nBusKind)
                                                                                  << 16;
         ConnectTypeList[found] = info.m_byConnectType;
         ++found;
     }
     g_nCtrlOpenCount = found;
+    // not sent: a count handed back to the caller
     *count = static_cast<int16_t>(found);
     return kOk;
 }
@@ -676,13 +690,16 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
     } else {
         uint32_t values[4] = {};
         uint32_t n = 0;
-        status = to_status(QXTOB_System_GetCom(ConnectNo, static_cast<uint8_t>(com), values, &n));
+        status = to_status(QXTOB_System_GetCom(ConnectNo, com, values, &n));
         // All four settings or none: a list that carries fewer is short.
         if (status == kOk && n < 4) status = to_status(mh::ctrlcmd::kBadReplyLength);
         if (status == kOk) {
             *baudrate = static_cast<int32_t>(values[0]);
+            // not sent: a value read from the reply, handed to the caller
             *data_bits = static_cast<uint16_t>(values[1]);
+            // not sent: a value read from the reply, handed to the caller
             *parity = static_cast<uint16_t>(values[2]);
+            // not sent: a value read from the reply, handed to the caller
             *stop_bits = static_cast<uint16_t>(values[3]);
         }
     }

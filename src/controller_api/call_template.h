@@ -45,7 +45,6 @@ inline constexpr uint16_t kNotSupported = 24;
 using link::kCallLogSource;
 
 // A one-byte wire field from a 16-bit argument.
-using wire::low8;
 
 // An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
 inline constexpr double kUnreadThousandths = 4294967.295;
@@ -54,6 +53,7 @@ inline constexpr double kUnreadThousandths = 4294967.295;
 inline bool connect_no_valid(uint16_t connect_no) { return ctrlcmd::connect_no_valid(connect_no); }
 
 // The statuses the encoders return as i32; an export returns the low 16 bits.
+// not sent: a status handed back to the caller
 inline uint16_t to_status(int32_t status) { return static_cast<uint16_t>(status); }
 
 // Step 6: the log rule (mode 0 failures only, 2 nothing, any other every call).
@@ -81,7 +81,7 @@ uint16_t gate_axis_moving(uint16_t connect_no, uint16_t axis, CheckDone&& check_
 // Step 4: the extension-axis number of an axis beyond the controller's own, if it is one.
 inline std::optional<uint16_t> extension_axis(uint16_t axis, uint16_t total_axes) {
     if (axis < total_axes) return std::nullopt;
-    return static_cast<uint16_t>(axis - total_axes);
+    return wire::low_bits<16>(axis - total_axes);
 }
 
 // Step 5: the form predicates.
@@ -113,6 +113,7 @@ inline Form choose_form(bool pack_mode, bool host_fifo, int32_t type_id, int32_t
 }
 
 // A status as the signed 16-bit number some lines print.
+// not sent: a status handed back to the caller
 inline int status_as_i16(uint16_t status) { return static_cast<int16_t>(status); }
 
 }  // namespace mh::ctrlapi
@@ -127,7 +128,7 @@ inline int status_as_i16(uint16_t status) { return static_cast<int16_t>(status);
 // The line of the two above; `printed` turns the 16-bit status into the int the line prints.
 #define TOB_CALL_LOG_PRINTED_(status, printed, fmt, ...)                                                     \
     do {                                                                                                     \
-        const uint16_t tob_log_status_ = static_cast<uint16_t>(status);                                      \
+        const uint16_t tob_log_status_ = ::mh::ctrlapi::to_status(status);                                   \
         if (::mh::ctrlapi::call_log_wanted(tob_log_status_))                                                 \
             ::mh::link::write_controller_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::ctrlapi::kCallLogSource, \
                                              static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,     \
@@ -136,7 +137,7 @@ inline int status_as_i16(uint16_t status) { return static_cast<int16_t>(status);
 // One element line of an array a call logged, by the same rule and without a return field.
 #define TOB_CALL_LOG_ITEM(status, fmt, ...)                                                               \
     do {                                                                                                  \
-        if (::mh::ctrlapi::call_log_wanted(static_cast<uint16_t>(status)))                                \
+        if (::mh::ctrlapi::call_log_wanted(::mh::ctrlapi::to_status(status)))                             \
             ::mh::link::write_controller_log("%s,L:%u," fmt "\r\n", ::mh::ctrlapi::kCallLogSource,        \
                                              static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)

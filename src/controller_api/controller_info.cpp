@@ -39,6 +39,7 @@ void load_info_record(const ControllerInfo& info, int32_t (&record)[ctrlcmd::kCo
 int32_t bus_kind_of(int32_t type_word) {
     const auto word = static_cast<uint32_t>(type_word);
     if (type_word < 0) return static_cast<int32_t>((word >> 16) & 0xF);
+    // not sent: host state kept for this connection
     const uint32_t model = word & 0xFFFF;
     if (word == 0x765 || model == 0x257 || model == 0x757 || model == 0x957) return 1;
     return 3;
@@ -56,6 +57,7 @@ TypeDefaults type_defaults(int32_t type_id, int32_t hardware_version) {
         case 0x953: {
             // The IO expansion board shows in bits 16-19 of the hardware version.
             const bool expanded = (static_cast<uint32_t>(hardware_version) & 0xF0000u) != 0;
+            // not sent: host state kept for this connection
             return {4, static_cast<uint16_t>(expanded ? 46 : 30), 2, static_cast<uint16_t>(expanded ? 24 : 18), 2, 4};
         }
         case 0x955: return {6, 24, 2, 18, 2, 4};

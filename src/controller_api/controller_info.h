@@ -71,6 +71,7 @@ inline ControllerInfo& controller_info(uint16_t connect_no) { return g_aControll
 
 // Stores the axis total, cut to what the host arrays hold.
 inline void set_total_axes(ControllerInfo& info, uint32_t total) {
+    // not sent: host state kept for this connection
     info.m_wTotalAxes = static_cast<uint16_t>(total > kMaxAxes ? kMaxAxes : total);
 }
 

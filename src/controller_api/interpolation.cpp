@@ -90,8 +90,8 @@ uint16_t centre_segment(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16
             return list(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, 0);
         },
         [&] {
-            return ctrlcmd::QXTOB_Motion_Arc(c, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos, low8(Arc_Dir), 0.0,
-                                             kCircle ? kArcCircle : kArcCentre, low8(posi_mode), Circle);
+            return ctrlcmd::QXTOB_Motion_Arc(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, 0.0,
+                                             kCircle ? kArcCircle : kArcCentre, posi_mode, Circle);
         });
 }
 
@@ -125,7 +125,6 @@ using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kTurn;
 using mh::ctrlapi::logged_axes;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::run_segment;
 using mh::ctrlapi::segment_args_ok;
 using mh::ctrlapi::to_status;
@@ -141,9 +140,7 @@ MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] { return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
-            [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low8(Crd), low8(posi_mode), AxisNum, AxisList, Dist);
-            });
+            [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, Crd, posi_mode, AxisNum, AxisList, Dist); });
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, posi_mode);
@@ -201,8 +198,8 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                                                   Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Target_Pos,
-                                                     low8(Arc_Dir), Arc_Radius, kArcRadius, low8(posi_mode), Circle);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos, Arc_Dir,
+                                                     Arc_Radius, kArcRadius, posi_mode, Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
     TOB_CALL_LOG(status,
@@ -229,8 +226,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                                                    posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0,
-                                                     0.0, kArcThreePoints, low8(posi_mode), Circle);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
+                                                     kArcThreePoints, posi_mode, Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, AxisNum > 3 ? nullptr : Mid_Pos);
     TOB_CALL_LOG(status,
@@ -266,8 +263,8 @@ MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16
                                                  posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                     a > 0 ? 1 : 0, value, kArcAngle, low8(posi_mode), turns);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                     a > 0 ? 1 : 0, value, kArcAngle, posi_mode, turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -301,8 +298,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
                                                         Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                     low8(Arc_Dir), Angle, kArcAngle, low8(posi_mode), turns);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                                                     Angle, kArcAngle, posi_mode, turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -320,14 +317,14 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
 
 MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Start(CardNo, low8(channel))) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Start(CardNo, channel)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_start:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
 
 MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Reset(CardNo, low8(channel))) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Reset(CardNo, channel)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_reset:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
@@ -336,7 +333,8 @@ MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint16_t v = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, low8(channel), &v));
+        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, channel, &v));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && value != nullptr) *value = static_cast<int16_t>(v);
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_value:CardNo:%d,Channel%d,,Flag:%d", CardNo, channel,
@@ -348,7 +346,7 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint8_t f = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetFlag(CardNo, low8(channel), &f));
+        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetFlag(CardNo, channel, &f));
         if (status == kOk && flag != nullptr) *flag = f;
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_flag:CardNo:%d,Channel%d,Flag:%d", CardNo, channel,

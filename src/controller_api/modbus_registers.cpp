@@ -41,14 +41,14 @@ uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const
         regs[2 * k] = low_register(bits);
         regs[2 * k + 1] = high_register(bits);
     }
-    return set_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+    return set_modbus_4x(connect_no, start, wire::low_bits<16>(2 * count), regs);
 }
 
 uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count > kMaxValues32 || values == nullptr) return kBadArgument;
     uint16_t regs[2 * kMaxValues32] = {};
-    const uint16_t status = get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+    const uint16_t status = get_modbus_4x(connect_no, start, wire::low_bits<16>(2 * count), regs);
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
         const uint32_t bits = u32_of_registers(regs[2 * k], regs[2 * k + 1]);

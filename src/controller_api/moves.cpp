@@ -30,7 +30,7 @@ bool own_profile_axis_ok(uint16_t connect_no, uint16_t axis) {
 }
 
 // The oldest point-to-point form: prepare, distance or target in rounded thousandths, start.
-int32_t pmove_sequence(uint16_t connect_no, uint8_t axis, double Dist, uint16_t posi_mode) {
+int32_t pmove_sequence(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
     int32_t status = QXTOB_Motion_PmovePrepare(connect_no, axis);
     if (status != kOk) return status;
     const auto thousandths = thousandths_rounded<int64_t>(Dist);
@@ -41,7 +41,7 @@ int32_t pmove_sequence(uint16_t connect_no, uint8_t axis, double Dist, uint16_t 
 }
 
 // The oldest velocity form: before, move, after.
-int32_t vmove_sequence(uint16_t connect_no, uint8_t axis, uint8_t dir) {
+int32_t vmove_sequence(uint16_t connect_no, uint16_t axis, uint16_t dir) {
     int32_t status = QXTOB_Motion_VmoveBefore(connect_no, axis);
     if (status != kOk) return status;
     status = QXTOB_Motion_Vmove(connect_no, axis, dir);
@@ -57,7 +57,7 @@ int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t po
     }
     if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate))
         return QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
-    return pmove_sequence(connect_no, static_cast<uint8_t>(axis), Dist, posi_mode);
+    return pmove_sequence(connect_no, axis, Dist, posi_mode);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
         if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kVmoveDirDate)) {
             status = to_status(QXTOB_Motion_VmoveDir(ConnectNo, axis, dir));
         } else {
-            status = to_status(vmove_sequence(ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir)));
+            status = to_status(vmove_sequence(ConnectNo, axis, dir));
         }
     }
     TOB_CALL_LOG(status, "tob_vmove:ConnectNo:%d,axis:%d,dir:%d", ConnectNo, axis, dir);
@@ -150,9 +150,8 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(ConnectNo, static_cast<uint8_t>(axis), TargetPos,
-                                                                   Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time,
-                                                                   smooth_time, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(
+        ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
                  "acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
@@ -166,9 +165,8 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time}))
         return kBadArgument;
-    const uint16_t status =
-        to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, static_cast<uint8_t>(axis), TargetPos, Min_Vel, Max_Vel,
-                                              stop_Vel, acc, dec, smooth_time, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
+                                                                  stop_Vel, acc, dec, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit_acc:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
                  "acc:%f,dec:%f,smooth_time:%f,posi_mode:%d",
@@ -182,9 +180,8 @@ MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double 
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(
-        QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
-                                    stop_Vel, acc_time, dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(
+        ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_unit_extern:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
                  "stop_Vel:%f,acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
@@ -199,9 +196,8 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos,
-                                                                  TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time,
-                                                                  dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
+    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel,
+                                                                  stop_Vel, acc_time, dec_time, 0.0, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_t_pmove_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
                  "stop_Vel:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
@@ -289,8 +285,7 @@ MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t a
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
     const uint16_t status =
-        to_status(QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, static_cast<uint8_t>(axis), tar_vel, tar_rel_pos,
-                                                       static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source)));
+        to_status(QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, axis, tar_vel, tar_rel_pos, trig_mode, source));
     TOB_CALL_LOG(status,
                  "tob_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
                  "source:%d",
@@ -363,7 +358,9 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
     uint32_t n = 0;
     const int32_t status = QXTOB_Motion_GetChangePosSpeedInbit(ConnectNo, axis, values, &n);
     if (status == kOk) {
+        // not sent: a value read from the reply, handed to the caller
         *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
+        // not sent: a value read from the reply, handed to the caller
         *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
     }
     const uint16_t result = to_status(status);
@@ -377,8 +374,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
 MH_API uint16_t tob_get_distance_to_start(uint16_t ConnectNo, uint16_t axis, double* first, double* second,
                                           int32_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_Motion_GetDistanceToStart(ConnectNo, static_cast<uint8_t>(axis), first, second,
-                                                     static_cast<uint32_t>(mode)));
+    return to_status(QXTOB_Motion_GetDistanceToStart(ConnectNo, axis, first, second, static_cast<uint32_t>(mode)));
 }
 
 MH_API uint16_t tob_set_start_distance_flag(uint16_t ConnectNo, uint16_t axis, uint16_t flag) {

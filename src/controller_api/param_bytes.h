@@ -12,12 +12,14 @@
 namespace mh::ctrlapi {
 
 // Writes (id, value) pairs at `index` in order, each after the previous succeeded; the first
-// failure is returned.
+// failure is returned. A value beyond its byte gives 2 before the first write.
 inline int32_t write_bytes_in_order(uint16_t connect_no, uint16_t index,
                                     std::initializer_list<std::pair<uint16_t, uint16_t>> writes) {
+    for (auto [id, value] : writes)
+        if (!bytes_fit({value})) return kBadArgument;
     int32_t status = kOk;
     for (auto [id, value] : writes) {
-        status = set_param_u32(connect_no, id, index, value & 0xFF);
+        status = set_param_byte(connect_no, id, index, value);
         if (status != kOk) break;
     }
     return status;

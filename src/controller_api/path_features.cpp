@@ -37,6 +37,7 @@ bool stop_time_ms(double time, int32_t* ms) {
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::array_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::crd_ok;
 using mh::ctrlapi::io_byte_fits;
@@ -46,11 +47,11 @@ using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnreadStatus;
 using mh::ctrlapi::kUnreadThousandths;
 using mh::ctrlapi::kVectorStopIndexBase;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::stop_time_ms;
 using mh::ctrlapi::to_status;
@@ -62,7 +63,7 @@ MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t ena
                                   double MaxArcError) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(set_param_u32(ConnectNo, param::kArcLimit, Crd, enable & 0xFF));
+    else status = to_status(set_param_byte(ConnectNo, param::kArcLimit, Crd, enable));
     TOB_CALL_LOG(status, "tob_set_arc_limit:ConnectNo:%d,Crd:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", ConnectNo, Crd,
                  enable, MaxCenAcc, MaxArcError);
     return status;
@@ -106,7 +107,7 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
     else if (!all_finite({acuate_angle, angle_trans_speed})) status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
+            ctrlcmd::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, enable));
     TOB_CALL_LOG(
         status, "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
         ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
@@ -137,7 +138,7 @@ MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     else if (!stop_time_ms(time, &ms)) status = kBadArgument;
     else
         status = to_status(
-            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, static_cast<uint16_t>(Crd + kVectorStopIndexBase), &ms));
+            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms));
     TOB_CALL_LOG(status, "tob_set_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd, time);
     return status;
 }
@@ -146,7 +147,7 @@ MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
     if (status == kOk && time != nullptr) {
         uint32_t ms = 0;
-        *time = QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, static_cast<uint16_t>(Crd + kVectorStopIndexBase),
+        *time = QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase),
                                   &ms) == kOk
                     ? ms / 1000.0
                     : kUnreadThousandths;
@@ -166,8 +167,8 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
     else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius,
-                                                                 low8(Source), low8(StopMode)));
+        status = to_status(
+            ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, Source, StopMode));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
         AxisNum != 0 && AxisNum <= mh::ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
@@ -216,6 +217,7 @@ MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t 
     if (connect_no_valid(ConnectNo)) {
         uint32_t value = 0;
         result = QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk
+                     // not sent: a value read from the reply, handed to the caller
                      ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(value & 0xFF)))
                      : kUnreadStatus;
     }
@@ -225,7 +227,7 @@ MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t 
 
 MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(set_param_u32(ConnectNo, param::kArcZoneLimitEnable, 0, enable & 0xFF))
+                                ? to_status(set_param_byte(ConnectNo, param::kArcZoneLimitEnable, 0, enable))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_set_arc_zone_limit_enable:ConnectNo:%d,enable:%d", ConnectNo, enable);
     return status;
@@ -242,7 +244,7 @@ MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enab
 
 MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(set_param_u32(ConnectNo, param::kAxisFollowLineEnable, axis, enable & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kAxisFollowLineEnable, axis, enable));
 }
 
 MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
@@ -293,9 +295,8 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
     } else if (!io_byte_fits(channel)) {
         status = kBadArgument;  // the command carries the channel in one byte
     } else {
-        // The low 16 bits travel.
-        status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel),
-                                                            static_cast<int16_t>(thousandths & 0xFFFF)));
+        // The thousandths travel as an i16: a voltage beyond it gives 2.
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, Crd, channel, thousandths));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel,
                  Vout);
@@ -310,7 +311,7 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
     else if (!io_byte_fits(channel)) status = kBadArgument;
-    else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
                  enable, channel, mark);
     return status;
@@ -328,8 +329,8 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
                                                                 dec_offset, acc_time, dec_time));
     else if (!io_byte_fits(da_no)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
-                                                                 acc_offset, dec_offset, acc_time, dec_time));
+        status = to_status(ctrlcmd::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
+                                                                 dec_offset, acc_time, dec_time));
     TOB_CALL_LOG(status,
                  "tob_conti_set_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
                  "dec_offset:%f,acc_time:%f,dec_time:%f",
@@ -346,8 +347,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
         status = kBadArgument;
-    } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), &v))) ==
-               kOk) {
+    } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, Crd, da_no, &v))) == kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};
         double* const outs[] = {MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time};
         for (size_t i = 0; i < 6; ++i)
@@ -362,17 +362,16 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffInt(ConnectNo, low8(Crd), pData, pack_num))
+                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffInt(ConnectNo, Crd, pData, pack_num))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dxXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }
 
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, low8(Crd), pData, pack_num))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Conti_XyzLineBuffFloat(ConnectNo, Crd, pData, pack_num))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dfXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
 }

@@ -57,9 +57,8 @@ void clamp_profile(Profile& v) {
 // selector.
 uint16_t profile_index(const ProfileKind& k, uint16_t index, bool acceleration_value) {
     if (k.vector)
-        return static_cast<uint16_t>(index |
-                                     (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
-    return static_cast<uint16_t>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
+        return wire::low_bits<16>(index | (acceleration_value && k.acc ? param::kIndexVectorAcc : param::kIndexVector));
+    return wire::low_bits<16>(index | (acceleration_value && k.acc ? param::kIndexAcc : 0));
 }
 
 // The fallback values in thousandths: speeds and times as u32, accelerations as u64.
@@ -157,7 +156,7 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
     }
     const bool f64 = feature_present(controller_info(c).m_nProfileLevel);
     Profile v = {};
-    const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, static_cast<uint8_t>(index), v, f64);
+    const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, index, v, f64);
     if (status == kOk) {
         for (size_t i = 0; i < kProfileValues; ++i)
             if (out[i] != nullptr) *out[i] = v[i];
@@ -176,11 +175,11 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
 }
 
 // The limits of an axis or a coordinate system: the outputs only when the command succeeded.
-using LimitRead = int32_t (*)(uint16_t connect_no, uint8_t index, double (&values)[3]);
+using LimitRead = int32_t (*)(uint16_t connect_no, uint16_t index, double (&values)[3]);
 uint16_t get_limit(uint16_t c, LimitRead read, uint16_t index, double* vel, double* acc, double* even) {
     if (!connect_no_valid(c)) return kNotOpen;
     double v[3] = {};
-    const uint16_t status = to_status(read(c, static_cast<uint8_t>(index), v));
+    const uint16_t status = to_status(read(c, index, v));
     if (status != kOk) return status;
     if (vel != nullptr) *vel = v[0];
     if (acc != nullptr) *acc = v[1];
@@ -202,7 +201,7 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
     if (unit_form_double(c)) return to_status(unit(c, axis, new_pos));
     int64_t t = 0;
     if (!platform::checked_trunc<int64_t>(new_pos * 1000.0, &t)) return kBadArgument;
-    return to_status(thousandths(c, static_cast<uint8_t>(axis), t));
+    return to_status(thousandths(c, axis, t));
 }
 
 }  // namespace
@@ -211,6 +210,7 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
 using mh::ctrlapi::by_axis_args_ok;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::check_done_ex;
 using mh::ctrlapi::check_done_gate;
 using mh::ctrlapi::connect_no_valid;
@@ -247,6 +247,7 @@ using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
 using mh::ctrlapi::send_target;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_profile;
 using mh::ctrlapi::set_profile_unit;
@@ -413,8 +414,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
     if (current_speed == nullptr) return kBadArgument;
     current_speed[0] = 0;
     uint32_t words[kMaxAxes] = {};
-    const uint16_t status =
-        to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, static_cast<uint8_t>(axis), words));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, axis, words));
     if (status != kOk) return status;
     const ControllerInfo& info = controller_info(ConnectNo);
     const bool thousandths = type_gate(info.m_nTypeId);
@@ -425,7 +425,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
 
 MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, static_cast<uint8_t>(Crd), current_speed));
+    return to_status(mh::ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, Crd, current_speed));
 }
 
 // --- changes during a move -------------------------------------------------------------------------
@@ -484,7 +484,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else {
-        const uint16_t sine_index = static_cast<uint16_t>((axis & 0xFF) | param::kIndexSineAcc);
+        const uint16_t sine_index = mh::wire::low_bits<16>(axis | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);
@@ -507,7 +507,7 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
         // Both f32 values are checked before the first of the four parameters is written.
         status = kBadArgument;
     } else {
-        int32_t s = set_param_u32(ConnectNo, param::kLookaheadEnable, Crd, enable & 0xFF);
+        int32_t s = set_param_byte(ConnectNo, param::kLookaheadEnable, Crd, enable);
         if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
         if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
         if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);

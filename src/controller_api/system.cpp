@@ -9,6 +9,7 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kOk;
 
 MH_API uint16_t tob_ping_ip_status(const char* ip) {
+    // not sent: a status handed back to the caller
     return static_cast<uint16_t>(mh::ctrlapi::QXTOB_System_PingIp(ip));
 }
 

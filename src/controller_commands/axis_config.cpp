@@ -29,7 +29,7 @@ constexpr size_t kLeadscrewValuesAt = 20;
 
 // A fixed record of `n` words behind its word count, asked for with one byte (an axis, a
 // coordinate system or a profile index).
-int32_t word_record_by_u8(uint16_t connect_no, uint16_t command, uint8_t arg, uint32_t* words, uint32_t n) {
+int32_t word_record_by_u8(uint16_t connect_no, uint16_t command, uint16_t arg, uint32_t* words, uint32_t n) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     NetRequest request(command);
     request.args().u8(arg);
@@ -51,7 +51,7 @@ double value_of_words(const uint32_t* w, size_t i, bool f64) {
 
 // --- speeds --------------------------------------------------------------------------------------
 
-int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_t* values) {
+int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint16_t axis, uint32_t* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr) return kBadArgument;
     NetRequest request(cmd::kReadCurrentSpeed);
@@ -91,7 +91,7 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
+int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[kProfileValues],
                               bool f64) {
     uint32_t words[kProfileWordsF64] = {};
     const int32_t status =
@@ -106,7 +106,7 @@ MH_CTRL_ROW(QXTOB_Axis_SetProfileLimit, cmd::kSetProfileLimit, 34, in(6, Wire::k
 MH_CTRL_ROW(QXTOB_Axis_SetVectorProfileLimit, cmd::kSetVectorProfileLimit, 34, in(6, Wire::kI32, 0),
             in(10, Wire::kF64, 1), in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
 
-int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]) {
+int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[3]) {
     uint32_t words[kLimitWords] = {};
     const int32_t status = word_record_by_u8(connect_no, command, index, words, kLimitWords);
     if (status != kOk) return status;
@@ -135,14 +135,14 @@ MH_CTRL_ROW(QXTOB_Io_SetAxisIoMap, cmd::kSetAxisIoMap, 19, in(10, Wire::kU8, 0),
             in(13, Wire::kU8, 2), in(14, Wire::kU8, 3), in(15, Wire::kI32, 4));
 
 // The wide form shares its command id with the row above.
-int32_t QXTOB_Io_SetAxisIoMapWide(uint16_t connect_no, uint8_t axis, uint8_t IoType, uint8_t map_code,
+int32_t QXTOB_Io_SetAxisIoMapWide(uint16_t connect_no, uint16_t axis, uint16_t IoType, uint16_t map_code,
                                   uint16_t map_index, int32_t filter) {
     NetRequest request(cmd::kSetAxisIoMap);
     request.args().skip(4).u8(axis).u8(0).u8(IoType).u8(map_code).u16(map_index).i32(filter);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType, bool wide, uint8_t* map_code,
+int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint16_t axis, uint16_t IoType, bool wide, uint8_t* map_code,
                               uint16_t* map_index, int32_t* filter) {
     NetRequest request(cmd::kGetAxisIoMap);
     request.args().skip(4).u8(axis).u8(0).u8(IoType);
@@ -165,8 +165,8 @@ int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType,
     return kOk;
 }
 
-int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t valid_logic,
-                              uint8_t action, uint8_t move_dir, const uint8_t* inputs) {
+int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint16_t axis, uint16_t n, uint16_t enable, uint16_t valid_logic,
+                              uint16_t action, uint16_t move_dir, const uint8_t* inputs) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kMaxExactStopInputs || (n != 0 && inputs == nullptr)) return kBadArgument;
     NetRequest request(cmd::kSetExactStop);
@@ -174,8 +174,8 @@ int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint8_t axis, uint8_t n, uint
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t action,
-                                uint8_t move_dir, const uint8_t* inputs, const uint8_t* types, const uint8_t* logics) {
+int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint16_t axis, uint16_t n, uint16_t enable, uint16_t action,
+                                uint16_t move_dir, const uint8_t* inputs, const uint8_t* types, const uint8_t* logics) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kMaxExactStopInputs || (n != 0 && (inputs == nullptr || types == nullptr || logics == nullptr)))
         return kBadArgument;
@@ -334,20 +334,20 @@ int32_t QXTOB_Axis_SetSpeedProfile(uint16_t connect_no, SpeedProfile profile, in
     return QXTOB_Axis_SetProfile(connect_no, commands_of(profile).set, index, values, f64);
 }
 
-int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint8_t index,
+int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint16_t index,
                                    double (&values)[kProfileValues], bool f64) {
     return QXTOB_Axis_GetProfile(connect_no, commands_of(profile).get, index, values, f64);
 }
 
-int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint8_t axis, double (&values)[3]) {
+int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint16_t axis, double (&values)[3]) {
     return QXTOB_Axis_GetProfileLimit(connect_no, cmd::kGetProfileLimit, axis, values);
 }
 
-int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, double (&values)[3]) {
+int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint16_t crd, double (&values)[3]) {
     return QXTOB_Axis_GetProfileLimit(connect_no, cmd::kGetVectorProfileLimit, crd, values);
 }
 
-int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]) {
+int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint16_t axis, bool f64, double (&values)[kHomeProfileValues]) {
     constexpr uint32_t kWordsF64 = 2 * kHomeProfileValues;
     constexpr uint32_t kWordsF32 = kHomeProfileValues;
     uint32_t w[kWordsF64] = {};

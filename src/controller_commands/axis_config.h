@@ -82,8 +82,8 @@ inline constexpr uint16_t kMaxLeadscrewValues = 504;
 // Command 18: the raw 32-bit speed of one axis into values[0], or for axis 255 as many values
 // as the link counted axes (at most 64); a reply that does not carry them all gives 18 and
 // stores nothing. The caller knows whether they are thousandths or f32.
-int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_t* values);
-extern const RowCommand<int32_t(uint8_t crd, double* speed)> QXTOB_Motion_ReadVectorSpeed;
+int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint16_t axis, uint32_t* values);
+extern const RowCommand<int32_t(uint16_t crd, double* speed)> QXTOB_Motion_ReadVectorSpeed;
 // Commands 706 (change speed), 877 (reset target) and 878 (update target).
 extern const RowCommand<int32_t(uint16_t axis, double new_vel, double Taccdec)> QXTOB_Motion_ChangeSpeedUnit;
 extern const RowCommand<int32_t(uint16_t axis, double new_pos)> QXTOB_Motion_ResetTargetUnit;
@@ -101,14 +101,14 @@ int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t ind
 // Commands 391, 393, 395, 397: u32 count, then five f64 (10 words) or five f32 (5 words),
 // widened. The count must be the form's: above it gives 2, below it (or words the reply does
 // not carry) 18; stored on success only.
-int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
+int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[kProfileValues],
                               bool f64);
 // The four profiles those commands address: of an axis or a coordinate system (vector), with
 // acceleration and deceleration times or values.
 enum class SpeedProfile : uint8_t { kAxisTimes, kAxisAcc, kVectorTimes, kVectorAcc };
 int32_t QXTOB_Axis_SetSpeedProfile(uint16_t connect_no, SpeedProfile profile, int32_t index,
                                    const double (&values)[kProfileValues], bool f64);
-int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint8_t index,
+int32_t QXTOB_Axis_GetSpeedProfile(uint16_t connect_no, SpeedProfile profile, uint16_t index,
                                    double (&values)[kProfileValues], bool f64);
 // Commands 800 (axis) and 802 (coordinate system).
 extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_acc, double even_time)>
@@ -117,15 +117,15 @@ extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_ac
     QXTOB_Axis_SetVectorProfileLimit;
 // Commands 801 and 803: u32 count (below 7, else 2), then that many words into speed,
 // acceleration and even time; a count below 6 or words the reply does not carry give 18.
-int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]);
-int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint8_t axis, double (&values)[3]);
-int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint8_t crd, double (&values)[3]);
+int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[3]);
+int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint16_t axis, double (&values)[3]);
+int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint16_t crd, double (&values)[3]);
 // The four values of a home profile: low speed, high speed, acceleration and deceleration times.
 inline constexpr size_t kHomeProfileValues = 4;
 // Command 372 {u8 axis}: u32 count, then the four values as f64 (word pairs, low word first) or
 // as f32. The count must be 8 (f64) or 4 (f32): above it gives 2, below it (or words the reply
 // does not carry) 18. Stored on success only.
-int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint8_t axis, bool f64, double (&values)[kHomeProfileValues]);
+int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint16_t axis, bool f64, double (&values)[kHomeProfileValues]);
 extern const RowCommand<int32_t(int32_t axis, int32_t enable, double Modulo_Vel)> QXTOB_Axis_SetModuloProfile;
 // Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed; a count below 3 or
 // words the reply does not carry give 18.
@@ -135,21 +135,21 @@ int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* 
 
 // Command 133: the older form with a one-byte map index (filter at the unaligned byte 15) and
 // the wide form with a 16-bit index (filter at 16). The filter is in thousandths.
-extern const RowCommand<int32_t(uint8_t axis, uint8_t IoType, uint8_t map_code, uint8_t map_index, int32_t filter)>
+extern const RowCommand<int32_t(uint16_t axis, uint16_t IoType, uint16_t map_code, uint16_t map_index, int32_t filter)>
     QXTOB_Io_SetAxisIoMap;
-int32_t QXTOB_Io_SetAxisIoMapWide(uint16_t connect_no, uint8_t axis, uint8_t IoType, uint8_t map_code,
+int32_t QXTOB_Io_SetAxisIoMapWide(uint16_t connect_no, uint16_t axis, uint16_t IoType, uint16_t map_code,
                                   uint16_t map_index, int32_t filter);
 // Command 134 in the reply form of its level.
-int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType, bool wide, uint8_t* map_code,
+int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint16_t axis, uint16_t IoType, bool wide, uint8_t* map_code,
                               uint16_t* map_index, int32_t* filter);
 // Command 260: n input numbers (at most 32, else 2) after the settings.
-int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t valid_logic,
-                              uint8_t action, uint8_t move_dir, const uint8_t* inputs);
+int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint16_t axis, uint16_t n, uint16_t enable, uint16_t valid_logic,
+                              uint16_t action, uint16_t move_dir, const uint8_t* inputs);
 // Command 384, always 107 bytes: n entries (at most 32, else 2) of each list, zeros after.
-int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t action,
-                                uint8_t move_dir, const uint8_t* inputs, const uint8_t* types, const uint8_t* logics);
-extern const RowCommand<int32_t(uint8_t pin, uint8_t axis, uint8_t* level)> QXTOB_Io_ReadAxisPin;
-extern const RowCommand<int32_t(uint8_t pin, uint8_t axis, uint8_t on_off)> QXTOB_Io_WriteAxisPin;
+int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint16_t axis, uint16_t n, uint16_t enable, uint16_t action,
+                                uint16_t move_dir, const uint8_t* inputs, const uint8_t* types, const uint8_t* logics);
+extern const RowCommand<int32_t(uint16_t pin, uint16_t axis, uint8_t* level)> QXTOB_Io_ReadAxisPin;
+extern const RowCommand<int32_t(uint16_t pin, uint16_t axis, uint16_t on_off)> QXTOB_Io_WriteAxisPin;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index, uint16_t sub_index)>
     QXTOB_Io_SetEzMapInput;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index, uint16_t* sub_index)>
@@ -162,10 +162,10 @@ extern const RowCommand<int32_t(int32_t channel, int32_t outbit, int32_t outleve
 
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* state, double* first, double* second)>
     QXTOB_Axis_CheckEncoderCountError;
-extern const RowCommand<int32_t(uint8_t first, uint8_t second)> QXTOB_Axis_SetEncoderCountErrorAction;
+extern const RowCommand<int32_t(uint16_t first, uint16_t second)> QXTOB_Axis_SetEncoderCountErrorAction;
 extern const RowCommand<int32_t(uint8_t* first, uint8_t* second)> QXTOB_Axis_GetEncoderCountErrorAction;
-extern const RowCommand<int32_t(int64_t value, uint8_t axis)> QXTOB_Axis_SetExtraEncoder;
-extern const RowCommand<int32_t(uint8_t axis, int64_t* value)> QXTOB_Axis_GetExtraEncoder;
+extern const RowCommand<int32_t(int64_t value, uint16_t axis)> QXTOB_Axis_SetExtraEncoder;
+extern const RowCommand<int32_t(uint16_t axis, int64_t* value)> QXTOB_Axis_GetExtraEncoder;
 // Commands 489 (position) and 490 (encoder) in user units.
 extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetPositionExUnit;
 extern const RowCommand<int32_t(uint16_t axis, double* value)> QXTOB_Axis_GetEncoderExUnit;
@@ -193,31 +193,31 @@ int32_t QXTOB_Axis_GetLeadscrewNegative(uint16_t connect_no, uint16_t axis, uint
 
 // --- settings of single commands -----------------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t axis, uint8_t posi_mode, double MidPos, double TargetPos, double start_Vel,
+extern const RowCommand<int32_t(uint16_t axis, uint16_t posi_mode, double MidPos, double TargetPos, double start_Vel,
                                 double Max_Vel, double stop_Vel, double delay_ms, double Max_Vel2, double stop_vel2,
                                 double acc_time, double dec_time, double smooth_time)>
     QXTOB_Motion_PmoveExternSoftStart;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t* result)> QXTOB_Home_GetResult;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Home_Move;
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* result)> QXTOB_Home_GetResult;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Home_Move;
 // Command 371 in its f64 form (the f32 form is QXTOB_Home_SetProfile).
 extern const RowCommand<int32_t(int32_t axis, double Low_Vel, double High_Vel, double Tacc, double Tdec)>
     QXTOB_Home_SetProfileF64;
 int32_t QXTOB_Home_SetProfile(uint16_t connect_no, int32_t axis, const double (&values)[4], bool f64);
-extern const RowCommand<int32_t(uint8_t axis, uint8_t enable, double position)> QXTOB_Home_SetPosition;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t* enable, double* position)> QXTOB_Home_GetPosition;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, double position)> QXTOB_Home_SetPosition;
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* enable, double* position)> QXTOB_Home_GetPosition;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index, uint16_t sub_index,
                                 uint16_t bit_index, uint16_t bit_logic)>
     QXTOB_Home_SetFinishMap;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index, uint16_t* sub_index,
                                 uint16_t* bit_index, uint16_t* bit_logic)>
     QXTOB_Home_GetFinishMap;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, uint8_t first, uint8_t second, double value)>
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, uint16_t first, uint16_t second, double value)>
     QXTOB_Motion_SetTangentFollow;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t* axis, uint8_t* first, uint8_t* second, double* value)>
+extern const RowCommand<int32_t(uint16_t crd, uint8_t* axis, uint8_t* first, uint8_t* second, double* value)>
     QXTOB_Motion_GetTangentFollow;
 extern const RowCommand<int32_t(uint16_t value)> QXTOB_Motion_DisableFollowMove;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t enable, double deviation)> QXTOB_Axis_SetElRetDeviation;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t* enable, double* deviation)> QXTOB_Axis_GetElRetDeviation;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, double deviation)> QXTOB_Axis_SetElRetDeviation;
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* enable, double* deviation)> QXTOB_Axis_GetElRetDeviation;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t enable, double inp_error, double inp_time_s)>
     QXTOB_Axis_SetSinpParam;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* enable, double* inp_error, double* inp_time_s)>

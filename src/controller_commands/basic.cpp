@@ -122,7 +122,7 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text,
+int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint16_t selector, int32_t* line, char* text,
                                    uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (line == nullptr || text == nullptr) return kBadArgument;
@@ -252,7 +252,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
         const bool last = count - sent <= chunk;
         const uint32_t n = last ? count - sent : chunk;
         NetRequest request(kCmdWriteArray);
-        request.args().u16(last ? kLastChunk : packet).u16(static_cast<uint16_t>(sent)).u16(static_cast<uint16_t>(n));
+        request.args().u16(last ? kLastChunk : packet).u16(sent).u16(n);
         request.args().list<int64_t>(values + sent, n);
         const int32_t status = transact(connect_no, request);
         if (status != kOk) {

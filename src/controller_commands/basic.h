@@ -55,7 +55,8 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
 
 // The line of the program chosen by `selector` (0 BASIC, 1 and 2 G-code) and its text with its
 // terminator; a text that does not fit `capacity` gives 100.
-int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text, uint32_t capacity);
+int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint16_t selector, int32_t* line, char* text,
+                                   uint32_t capacity);
 
 // The name-carrying requests below (335, 336, 337, 339) take a name of any length; one that
 // carries its request past the 2044 bytes the link takes gets the link's 501, nothing sent.

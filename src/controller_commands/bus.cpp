@@ -26,7 +26,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetNodeOd, cmd::kBusGetNodeOd, 13, in(6, Wire::kU8, 0), in
 namespace {
 
 // The header both byte-array commands start with.
-void node_od_header(NetRequest& request, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+void node_od_header(NetRequest& request, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,
                     uint32_t bytes) {
     request.args().u8(port).u32(node).u16(index).u8(sub_index).skip(3).u32(bytes);
 }
@@ -64,7 +64,7 @@ int32_t copy_bytes(const NetReplyBuffer& reply, size_t off, uint8_t* out, size_t
 
 }  // namespace
 
-int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,
                                  const uint8_t* data, uint32_t bytes) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (bytes > kBusNodeOdBytesMax || (bytes != 0 && data == nullptr)) return kBadArgument;
@@ -74,7 +74,7 @@ int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t nod
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,
                                  uint8_t* data, uint32_t bytes) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (bytes > kBusNodeOdBytesMax || (bytes != 0 && data == nullptr)) return kBadArgument;
@@ -108,7 +108,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetAdInput, cmd::kBusGetAdInput, 10, in(6, Wire::kU8, 0), 
             in(9, Wire::kU8, 2), out(10, Wire::kU16, 0));
 MH_CTRL_ROW(QXTOB_Bus_SetAxisIoOut, cmd::kBusSetAxisIoOut, 14, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1));
 
-int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, const double* targets,
+int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint16_t n, const uint16_t* axes, const double* targets,
                           const uint16_t* modes) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n != 0 && (axes == nullptr || targets == nullptr || modes == nullptr)) return kBadArgument;
@@ -119,8 +119,7 @@ int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, 
     }
     NetRequest request(cmd::kBusSynMove);
     request.args().u8(n);
-    for (uint32_t i = 0; i < n; ++i)
-        request.args().u8(static_cast<uint8_t>(axes[i])).u8(static_cast<uint8_t>(modes[i])).f32(targets[i]);
+    for (uint32_t i = 0; i < n; ++i) request.args().u8(axes[i]).u8(modes[i]).f32(targets[i]);
     return transact(connect_no, request);
 }
 
@@ -187,17 +186,18 @@ int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t a
 
 // --- PDO extra words ----------------------------------------------------------------------------
 
-int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint32_t value) {
+int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words,
+                                  uint32_t value) {
     NetRequest request(cmd::kBusWriteRxPdoExtra);
     request.args().u8(port).u32(address).u16(words);
-    if (words <= 1) request.args().u16(static_cast<uint16_t>(value));
+    if (words <= 1) request.args().u16(wire::low_bits<16>(value));  // the header: the low 16 bits
     else request.args().u32(value);
     return transact(connect_no, request);
 }
 
 namespace {
 
-int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint8_t port, uint32_t address, uint16_t words,
+int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint16_t port, uint32_t address, uint16_t words,
                        uint16_t* data) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (words > kBusPdoExtraWordsMax) return kBadArgument;
@@ -218,11 +218,11 @@ int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint8_t port, uint
 
 }  // namespace
 
-int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data) {
+int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words, uint16_t* data) {
     return read_pdo_extra(connect_no, cmd::kBusReadRxPdoExtra, port, address, words, data);
 }
 
-int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data) {
+int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words, uint16_t* data) {
     return read_pdo_extra(connect_no, cmd::kBusReadTxPdoExtra, port, address, words, data);
 }
 
@@ -325,7 +325,7 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     int64_t remaining = total;
     for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
         NetRequest request(cmd::kBusStartConnectEx);
-        request.args().u16(port).u16(static_cast<uint16_t>(k));
+        request.args().u16(port).u16(k);
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;
@@ -386,7 +386,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetOffsetPos, cmd::kBusGetOffsetPos, 8, in(6, Wire::kU16, 
 MH_CTRL_ROW(QXTOB_Bus_GetCurrentStateInfo, cmd::kBusCurrentStateInfo, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0),
             out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kI32, 3));
 
-int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total, uint32_t* n,
+int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint16_t channel, uint32_t start, int32_t* total, uint32_t* n,
                                      uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
                                      uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
@@ -434,7 +434,7 @@ int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint3
 
 // --- PDO trace -------------------------------------------------------------------------------------
 
-int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t n, uint32_t option,
+int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t n, uint32_t option,
                                 const uint16_t* item1, const uint16_t* item2) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kBusPdoTraceItemsMax || (n != 0 && (item1 == nullptr || item2 == nullptr))) return kBadArgument;
@@ -444,7 +444,7 @@ int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t* n, int32_t* option,
+int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t* n, int32_t* option,
                               uint16_t* item1, uint16_t* item2, uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n == nullptr || option == nullptr || item1 == nullptr || item2 == nullptr) return kBadArgument;
@@ -490,7 +490,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceNum, cmd::kBusGetPdoTraceNum, 9, in(6, Wire::kU
 MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceState, cmd::kBusGetPdoTraceState, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
             out(10, Wire::kU16, 0));
 
-int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t node, int32_t start, int32_t n,
+int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint16_t port, uint16_t node, int32_t start, int32_t n,
                                     uint32_t record_size, uint8_t* out) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n < 0 || record_size > kBusPdoTraceRecordMax || (n != 0 && out == nullptr)) return kBadArgument;
@@ -536,7 +536,7 @@ MH_CTRL_ROW(QXTOB_Bus_GetAxisIoOut, cmd::kBusGetAxisIoOut, 8, in(6, Wire::kU16, 
 
 MH_CTRL_ROW(QXTOB_Bus_GetAxisIoIn, cmd::kBusGetAxisIoIn, 8, in(6, Wire::kU16, 0), out(10, Wire::kU32, 0));
 
-int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac) {
+int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint16_t node, uint16_t* adc, uint16_t* dac) {
     uint8_t counts[2] = {};
     uint32_t n = 0;
     const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusAnalogCounts, node, counts, 2, &n);
@@ -552,16 +552,20 @@ namespace {
 // A node list: each data byte one i16 entry.
 void store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
     for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
+    // not sent: a count handed back to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(n);
 }
 
 }  // namespace
 
-int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint8_t port, uint8_t selector, int16_t* nodes, uint16_t* count) {
+int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint16_t port, uint16_t selector, int16_t* nodes,
+                                uint16_t* count) {
     if (nodes == nullptr) return kBadArgument;
     uint8_t bytes[kBusSlaveNodesMax] = {};
     uint32_t n = 0;
-    const uint16_t arg = static_cast<uint16_t>(selector << 8 | port);
+    // The selector and the port are one byte each of the u16 argument.
+    if (!wire::fits_field<uint8_t>(port) || !wire::fits_field<uint8_t>(selector)) return kBadArgument;
+    const uint16_t arg = wire::low_bits<16>(selector << 8 | port);
     const int32_t status =
         QXTOB_System_GetBytesByU16(connect_no, cmd::kBusSlaveNodes, arg, bytes, kBusSlaveNodesMax, &n);
     if (status != kOk) return status;
@@ -569,7 +573,7 @@ int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint8_t port, uint8_t selec
     return kOk;
 }
 
-int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint8_t port, int16_t* nodes, uint16_t* count) {
+int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint16_t port, int16_t* nodes, uint16_t* count) {
     if (nodes == nullptr) return kBadArgument;
     uint8_t bytes[kBusNodeListMax] = {};
     uint32_t n = 0;
@@ -580,7 +584,7 @@ int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint8_t port, int16
     return kOk;
 }
 
-int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32_t* messages, uint16_t* count) {
+int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint16_t port, uint32_t* messages, uint16_t* count) {
     if (messages == nullptr) return kBadArgument;
     uint8_t bytes[kBusNodeListMax] = {};
     uint32_t n = 0;
@@ -592,6 +596,7 @@ int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32
     for (uint32_t i = 0; i < n / 4; ++i)
         messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
                       static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
+    // not sent: a count handed back to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
     return kOk;
 }

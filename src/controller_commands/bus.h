@@ -126,38 +126,38 @@ inline constexpr uint32_t kBusRegisterReadMax = 2038;      // bytes of a registe
 inline constexpr uint32_t kBusAxisWordsMax = 128;          // u16 words of an all-axes reply
 
 // --- object dictionaries ----------------------------------------------------------------------
-extern const RowCommand<int32_t(uint8_t port, uint16_t index, uint8_t sub_index, uint8_t bits, uint32_t value)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t index, uint16_t sub_index, uint16_t bits, uint32_t value)>
     QXTOB_Bus_SetManagerOd;
-extern const RowCommand<int32_t(uint8_t port, uint16_t index, uint8_t sub_index, uint8_t bits, uint32_t* value)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t index, uint16_t sub_index, uint16_t bits, uint32_t* value)>
     QXTOB_Bus_GetManagerOd;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t index, uint8_t sub_index, uint8_t bits,
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t index, uint16_t sub_index, uint16_t bits,
                                 uint32_t value)>
     QXTOB_Bus_SetNodeOd;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t index, uint8_t sub_index, uint8_t bits,
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t index, uint16_t sub_index, uint16_t bits,
                                 uint32_t* value)>
     QXTOB_Bus_GetNodeOd;
 // Command 1075: the 15-byte header (u8 port, u32 node, u16 index, u8 sub-index, three zero
 // bytes, u32 byte count) and the bytes; more than 200 bytes gives 2.
-int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,
                                  const uint8_t* data, uint32_t bytes);
 // Command 1076 with the header alone. Reply data above 200 bytes gives 100, fewer than `bytes`
 // bytes 18; otherwise the first `bytes` bytes go to `data`.
-int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,
                                  uint8_t* data, uint32_t bytes);
 
 // --- master, node IO and analog channels --------------------------------------------------------
-extern const RowCommand<int32_t(uint8_t port, uint8_t node, uint8_t nmt_command)> QXTOB_Bus_SendNmt;
-extern const RowCommand<int32_t(uint8_t port, uint8_t setting1, uint16_t setting2, uint8_t setting3)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t nmt_command)> QXTOB_Bus_SendNmt;
+extern const RowCommand<int32_t(uint16_t port, uint16_t setting1, uint32_t setting2, uint16_t setting3)>
     QXTOB_Bus_SetMasterPara;
 // Reply data byte 0 is skipped; bytes 1, 2-3 and 4.
-extern const RowCommand<int32_t(uint8_t port, uint16_t* setting1, uint32_t* setting2, uint16_t* setting3)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t* setting1, uint32_t* setting2, uint16_t* setting3)>
     QXTOB_Bus_GetMasterPara;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t bit, uint32_t value)> QXTOB_Bus_WriteExternOut;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t bit, uint32_t* value)> QXTOB_Bus_ReadExternOut;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t bit, uint32_t* value)> QXTOB_Bus_ReadExternIn;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint8_t channel, uint32_t value)> QXTOB_Bus_SetDaOutput;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint8_t channel, uint16_t* value)> QXTOB_Bus_GetDaOutput;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint8_t channel, uint16_t* value)> QXTOB_Bus_GetAdInput;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t bit, uint32_t value)> QXTOB_Bus_WriteExternOut;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t bit, uint32_t* value)> QXTOB_Bus_ReadExternOut;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t bit, uint32_t* value)> QXTOB_Bus_ReadExternIn;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t channel, uint32_t value)> QXTOB_Bus_SetDaOutput;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t channel, uint16_t* value)> QXTOB_Bus_GetDaOutput;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t channel, uint16_t* value)> QXTOB_Bus_GetAdInput;
 extern const RowCommand<int32_t(uint32_t axis, uint32_t value)> QXTOB_Bus_SetAxisIoOut;
 // Bit 7 of the port byte of commands 222-224 selects a whole port.
 inline constexpr uint8_t kBusWholePort = 0x80;
@@ -167,7 +167,7 @@ extern const RowCommand<int32_t(uint16_t axis, uint32_t* value)> QXTOB_Bus_GetAx
 // Command 228 {u8 node}: the analog input and output counts of a node (0: the controller, 255:
 // the bus), one byte each (more than two bytes: 100; a count the reply lacks is 0). Stored on
 // success only.
-int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint8_t node, uint16_t* adc, uint16_t* dac);
+int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint16_t node, uint16_t* adc, uint16_t* dac);
 
 // --- node lists --------------------------------------------------------------------------------------
 // Entries of the node lists: the slave nodes of one selector, the nodes of a port.
@@ -176,13 +176,13 @@ inline constexpr uint32_t kBusNodeListMax = 256;
 // Each data byte is one node number. Command 219 {u8 port, u8 selector} (at most kBusSlaveNodesMax
 // bytes, else 100); 108 {u8 port} the nodes whose heartbeat was lost (at most kBusNodeListMax).
 // `nodes` holds that many entries; it and `count` (optional) are written on success only.
-int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint8_t port, uint8_t selector, int16_t* nodes, uint16_t* count);
-int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint8_t port, int16_t* nodes, uint16_t* count);
+int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint16_t port, uint16_t selector, int16_t* nodes, uint16_t* count);
+int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint16_t port, int16_t* nodes, uint16_t* count);
 // Command 109 {u8 port}: the emergency messages of the port's nodes, each four bytes most
 // significant first (at most kBusNodeListMax bytes, else 100; a length not a multiple of four:
 // 100). `messages` holds kBusNodeListMax / 4 entries; it and `count` (optional) are written on
 // success only.
-int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint8_t port, uint32_t* messages, uint16_t* count);
+int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint16_t port, uint32_t* messages, uint16_t* count);
 // Command 105: the 8-byte axis enable block.
 int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]);
 // Commands 1012, 1013, 1014 {u16 axis}: a drive's control word, status word and control mode.
@@ -192,11 +192,11 @@ extern const RowCommand<int32_t(uint16_t axis, uint16_t* mode)> QXTOB_Bus_GetCon
 
 // Command 113: u8 n, then per axis {u8 axis, u8 mode, f32 target}. A repeated axis gives 2.
 // axes, targets and modes hold n entries.
-int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, const double* targets,
+int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint16_t n, const uint16_t* axes, const double* targets,
                           const uint16_t* modes);
 
 // --- bus state, work mode and cycle times ----------------------------------------------------------
-extern const RowCommand<int32_t(uint8_t port)> QXTOB_Bus_ClearAlarm;
+extern const RowCommand<int32_t(uint16_t port)> QXTOB_Bus_ClearAlarm;
 // Command 1008 stops the bus and answers its state.
 extern const RowCommand<int32_t(int16_t* state)> QXTOB_Bus_Stop;
 extern const RowCommand<int32_t(int16_t* mode)> QXTOB_Bus_GetWorkMode;
@@ -209,8 +209,8 @@ extern const RowCommand<int32_t()> QXTOB_Bus_ClearConsumeTime;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_DriverReset;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_AxisEnable;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_AxisDisable;
-extern const RowCommand<int32_t(uint8_t port, int32_t* errcode)> QXTOB_Bus_GetErrcode;
-extern const RowCommand<int32_t(uint8_t port)> QXTOB_Bus_ClearErrcode;
+extern const RowCommand<int32_t(uint16_t port, int32_t* errcode)> QXTOB_Bus_GetErrcode;
+extern const RowCommand<int32_t(uint16_t port)> QXTOB_Bus_ClearErrcode;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_ClearAxisErrcode;
 extern const RowCommand<int32_t(uint16_t port, uint16_t* count)> QXTOB_Bus_GetTotalSlaves;
 extern const RowCommand<int32_t(uint16_t slave, uint16_t* state)> QXTOB_Bus_GetSlaveState;
@@ -226,7 +226,7 @@ int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t 
 // The error codes of an axis by command 1031, at most kBusErrcodesMax into `codes`.
 int32_t QXTOB_Bus_GetAxisErrcodes(uint16_t connect_no, int32_t axis, uint32_t codes[kBusErrcodesMax],
                                   uint32_t* count /* optional */);
-extern const RowCommand<int32_t(uint8_t arg, uint16_t* code)> QXTOB_Bus_GetErrcodeOld;
+extern const RowCommand<int32_t(uint16_t arg, uint16_t* code)> QXTOB_Bus_GetErrcodeOld;
 // Commands 1007, 1009 and 1022 for axis 255: every u16 word the reply carries (at most
 // kBusAxisWordsMax, else 100) into `words`, the rest of `capacity` zero-filled.
 int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words, uint32_t capacity,
@@ -241,10 +241,10 @@ int32_t QXTOB_Bus_GetAxisNodeAddress(uint16_t connect_no, uint16_t axis, uint16_
 
 // --- PDO extra words ----------------------------------------------------------------------------
 // Two data bytes for a word count of 0 or 1 (length 15), four for 2 or more (length 17).
-int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint32_t value);
+int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words, uint32_t value);
 // `words` above 1019 gives 2; a reply shorter than words x 2 bytes gives 18. `data` optional.
-int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data);
-int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words, uint16_t* data);
+int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words, uint16_t* data);
+int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t address, uint16_t words, uint16_t* data);
 
 // --- scans and slave information ------------------------------------------------------------------
 // Command 1037: an empty reply gives count 0 and a zero first word in `buffer`; otherwise the
@@ -294,7 +294,7 @@ extern const RowCommand<int32_t(uint16_t a1, uint16_t a2, uint16_t a3, uint16_t 
 extern const RowCommand<int32_t(uint16_t a1, uint16_t a2, uint16_t a3)> QXTOB_Bus_StartLog;
 extern const RowCommand<int32_t(uint16_t a1, uint16_t a2, uint64_t* w0, uint64_t* w1, uint64_t* w2, uint64_t* w3)>
     QXTOB_Bus_GetLog;
-extern const RowCommand<int32_t(uint8_t arg, int32_t* state)> QXTOB_Bus_GetLogState;
+extern const RowCommand<int32_t(uint16_t arg, int32_t* state)> QXTOB_Bus_GetLogState;
 
 // --- bus settings --------------------------------------------------------------------------------
 extern const RowCommand<int32_t(uint16_t slave, uint16_t state)> QXTOB_Bus_SetSlaveState;
@@ -304,39 +304,39 @@ extern const RowCommand<int32_t(uint32_t axis, uint32_t mode, double diff_pos, i
 extern const RowCommand<int32_t(uint16_t axis, uint16_t mode)> QXTOB_Bus_SetAxisRunMode;
 extern const RowCommand<int32_t(uint16_t port, uint16_t axis)> QXTOB_Bus_SyncPosChangeMode;
 // The offset in thousandths, rounded half away from zero.
-extern const RowCommand<int32_t(double offset, uint8_t axis)> QXTOB_Bus_SetOffsetPos;
+extern const RowCommand<int32_t(double offset, uint16_t axis)> QXTOB_Bus_SetOffsetPos;
 extern const RowCommand<int32_t(uint16_t axis, double* offset)> QXTOB_Bus_GetOffsetPos;
 
 // --- bus error state --------------------------------------------------------------------------------
-extern const RowCommand<int32_t(uint8_t channel, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code)>
+extern const RowCommand<int32_t(uint16_t channel, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code)>
     QXTOB_Bus_GetCurrentStateInfo;
 // Command 1060: i32 total, u32 count n, n records of 10 bytes. A reply carrying fewer than n
 // records gives 18 with nothing stored; n above `capacity` fills the arrays, stores n and the
 // total and gives 100. Arrays hold `capacity` entries.
-int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total, uint32_t* n,
+int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint16_t channel, uint32_t start, int32_t* total, uint32_t* n,
                                      uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code, uint32_t capacity);
 
 // --- PDO trace -------------------------------------------------------------------------------------------
 // `n` above kBusPdoTraceItemsMax, or null items with n above 0, gives 2.
-int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t n, uint32_t option,
+int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t n, uint32_t option,
                                 const uint16_t* item1, const uint16_t* item2);
 // u16 n, i32 option, n item pairs. A reply carrying fewer than n pairs gives 18 with nothing
 // stored; n above `capacity` fills the arrays, stores n and the option and gives 100.
-int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t* n, int32_t* option,
+int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t* n, int32_t* option,
                               uint16_t* item1, uint16_t* item2, uint32_t capacity);
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t t1, uint16_t t2, uint32_t t3, uint8_t t4)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t t1, uint16_t t2, uint32_t t3, uint16_t t4)>
     QXTOB_Bus_SetPdoTraceTrigPara;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t* t1, uint16_t* t2, int32_t* t3, int16_t* t4)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t* t1, uint16_t* t2, int32_t* t3, int16_t* t4)>
     QXTOB_Bus_GetPdoTraceTrigPara;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node)> QXTOB_Bus_StopPdoTrace;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node)> QXTOB_Bus_ClearPdoTraceData;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node)> QXTOB_Bus_StopPdoTrace;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node)> QXTOB_Bus_ClearPdoTraceData;
 // Record count at reply data 4, record size at 8.
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, int32_t* records, int32_t* record_size)>
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, int32_t* records, int32_t* record_size)>
     QXTOB_Bus_GetPdoTraceNum;
-extern const RowCommand<int32_t(uint8_t port, uint16_t node, uint16_t* state)> QXTOB_Bus_GetPdoTraceState;
+extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t* state)> QXTOB_Bus_GetPdoTraceState;
 // Command 1067: records [start, start + n) of `record_size` bytes each into `out`; a reply
 // carrying fewer than n x record_size bytes after its count gives 18.
-int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t node, int32_t start, int32_t n,
+int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint16_t port, uint16_t node, int32_t start, int32_t n,
                                     uint32_t record_size, uint8_t* out);
 
 // --- EtherCAT ------------------------------------------------------------------------------------------

@@ -26,11 +26,11 @@ MH_CTRL_ROW(QXTOB_Compare_AddPoint, cmd::kCompareAddPoint, 21, in(6, Wire::kU8, 
 MH_CTRL_ROW(QXTOB_Compare_GetCurrentPoint, cmd::kCompareGetCurrentPoint, 7, in(6, Wire::kU8, 0), out(10, Wire::kI64, 0),
             out(18, Wire::kI64, 1));
 
-int32_t QXTOB_Compare_GetPointsRunned(uint16_t connect_no, uint8_t axis) {
+int32_t QXTOB_Compare_GetPointsRunned(uint16_t connect_no, uint16_t axis) {
     return value_or_zero<int32_t>(QXTOB_System_GetI32ByU8, connect_no, cmd::kCompareGetPointsRunned, axis);
 }
 
-uint16_t QXTOB_Compare_GetPointsRemained(uint16_t connect_no, uint8_t axis) {
+uint16_t QXTOB_Compare_GetPointsRemained(uint16_t connect_no, uint16_t axis) {
     return value_or_zero<uint16_t>(QXTOB_System_GetU16ByU8, connect_no, cmd::kCompareGetPointsRemained, axis);
 }
 
@@ -50,7 +50,7 @@ MH_CTRL_ROW(QXTOB_Compare_GetHcmpState, cmd::kHcmpGetState, 7, in(6, Wire::kU8, 
 MH_CTRL_ROW(QXTOB_Compare_SetHcmpFifoMode, cmd::kHcmpFifoSetMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Compare_SetHcmp2dFifoMode, cmd::kHcmp2dFifoSetMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
-int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode) {
+int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint16_t hcmp, uint8_t* fifo_mode) {
     uint8_t mode = 0;
     uint32_t n = 0;
     const int32_t status = QXTOB_System_GetBytesByU8(connect_no, command, hcmp, &mode, 1, &n);
@@ -60,7 +60,7 @@ int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uin
     return kOk;
 }
 
-int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained) {
+int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint16_t hcmp, uint32_t* remained) {
     uint32_t word = 0;
     uint32_t n = 0;
     const int32_t status = QXTOB_System_GetDwordListByU8(connect_no, command, hcmp, &word, 1, &n);
@@ -103,7 +103,9 @@ int32_t QXTOB_Compare_GetHcmp2dState(uint16_t connect_no, uint32_t hcmp, Hcmp2dS
         state->x = std::bit_cast<float>(w[1]);
         state->y = std::bit_cast<float>(w[2]);
         state->runned = static_cast<int32_t>(w[3]);
+        // not sent: reply words read into the caller's record
         state->state = static_cast<uint16_t>(w[4]);
+        // not sent: reply words read into the caller's record
         state->outbit = static_cast<uint16_t>(w[5]);
     }
     return kOk;
@@ -119,9 +121,11 @@ int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm
     if (status != kOk) return status;
     if (n < kHcmp2dPwmWords) return kBadReplyLength;
     if (pwm != nullptr) {
+        // not sent: reply words read into the caller's record
         pwm->enable = static_cast<uint16_t>(w[0]);
         pwm->duty = std::bit_cast<float>(w[1]);
         pwm->freq = std::bit_cast<float>(w[2]);
+        // not sent: reply words read into the caller's record
         pwm->number = static_cast<uint16_t>(w[3]);
     }
     return kOk;
@@ -142,26 +146,27 @@ int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, ui
 MH_CTRL_ROW(QXTOB_Compare_SetHcmp2dPosRatio, cmd::kHcmp2dSetPosRatio, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kF64, 2), in(16, Wire::kF64, 3));
 
-int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode) {
+int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode) {
     return QXTOB_Compare_GetHcmpFifoMode(connect_no, cmd::kHcmpFifoGetMode, hcmp, fifo_mode);
 }
 
-int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode) {
+int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode) {
     return QXTOB_Compare_GetHcmpFifoMode(connect_no, cmd::kHcmp2dFifoGetMode, hcmp, fifo_mode);
 }
 
-int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained) {
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint16_t hcmp, uint32_t* remained) {
     return QXTOB_Compare_GetHcmpFifoRemained(connect_no, cmd::kHcmpFifoGetState, hcmp, remained);
 }
 
-int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained) {
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint16_t hcmp, uint32_t* remained) {
     return QXTOB_Compare_GetHcmpFifoRemained(connect_no, cmd::kHcmp2dFifoGetState, hcmp, remained);
 }
 
-int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_t hcmp2d, double* xpos_ratio,
+int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint16_t crd, uint16_t hcmp2d, double* xpos_ratio,
                                         double* ypos_ratio) {
     if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;
-    const uint8_t block[2] = {crd, hcmp2d};
+    uint8_t block[2] = {};
+    if (!wire::ByteWriter(block, sizeof block).u8(0, crd).u8(1, hcmp2d).ok()) return kBadArgument;
     uint8_t data[kHcmp2dPosRatioBytes] = {};
     uint32_t n = 0;
     const int32_t status = QXTOB_Compare_QueryHcmp2dPosRatio(connect_no, cmd::kHcmp2dGetPosRatio, block, 2, data,

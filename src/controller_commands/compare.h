@@ -64,48 +64,48 @@ inline constexpr uint16_t kHcmp2dPosRatioBytes = 16;
 
 // --- compare of an axis --------------------------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t enable, uint8_t axis, uint8_t cmp_source)> QXTOB_Compare_SetConfig;
+extern const RowCommand<int32_t(uint16_t enable, uint16_t axis, uint16_t cmp_source)> QXTOB_Compare_SetConfig;
 // The clears of the point lists and FIFOs, by axis or comparator.
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Compare_ClearPoints;
-extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_HcmpFifoClear;
-extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_HcmpClearPoints;
-extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_Hcmp2dClearPoints;
-extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_Hcmp2dFifoClear;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t* enable, uint8_t* cmp_axis, uint8_t* cmp_source)>
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Compare_ClearPoints;
+extern const RowCommand<int32_t(uint16_t hcmp)> QXTOB_Compare_HcmpFifoClear;
+extern const RowCommand<int32_t(uint16_t hcmp)> QXTOB_Compare_HcmpClearPoints;
+extern const RowCommand<int32_t(uint16_t hcmp)> QXTOB_Compare_Hcmp2dClearPoints;
+extern const RowCommand<int32_t(uint16_t hcmp)> QXTOB_Compare_Hcmp2dFifoClear;
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* enable, uint8_t* cmp_axis, uint8_t* cmp_source)>
     QXTOB_Compare_GetConfig;
-extern const RowCommand<int32_t(uint8_t axis, int64_t pos_thousandths, int32_t actpara, uint8_t dir, uint8_t action)>
+extern const RowCommand<int32_t(uint16_t axis, int64_t pos_thousandths, int32_t actpara, uint16_t dir, uint16_t action)>
     QXTOB_Compare_AddPoint;
 // Both i64 values of the reply, thousandths.
-extern const RowCommand<int32_t(uint8_t axis, int64_t* first, int64_t* second)> QXTOB_Compare_GetCurrentPoint;
+extern const RowCommand<int32_t(uint16_t axis, int64_t* first, int64_t* second)> QXTOB_Compare_GetCurrentPoint;
 // The count itself; 0 on any failure, so a failure reads as no points.
-int32_t QXTOB_Compare_GetPointsRunned(uint16_t connect_no, uint8_t axis);
-uint16_t QXTOB_Compare_GetPointsRemained(uint16_t connect_no, uint8_t axis);
-extern const RowCommand<int32_t(uint8_t axis0, uint8_t axis1, int64_t pos0_thousandths, int64_t pos1_thousandths,
-                                int32_t actpara, uint8_t dir0, uint8_t dir1, uint8_t action)>
+int32_t QXTOB_Compare_GetPointsRunned(uint16_t connect_no, uint16_t axis);
+uint16_t QXTOB_Compare_GetPointsRemained(uint16_t connect_no, uint16_t axis);
+extern const RowCommand<int32_t(uint16_t axis0, uint16_t axis1, int64_t pos0_thousandths, int64_t pos1_thousandths,
+                                int32_t actpara, uint16_t dir0, uint16_t dir1, uint16_t action)>
     QXTOB_Compare_AddPointExtern;
-extern const RowCommand<int32_t(uint8_t axis0, uint8_t axis1, int64_t pos0_thousandths, int64_t pos1_thousandths,
-                                uint8_t dir0, uint8_t dir1, uint8_t level, uint16_t bitno, int32_t cycle)>
+extern const RowCommand<int32_t(uint16_t axis0, uint16_t axis1, int64_t pos0_thousandths, int64_t pos1_thousandths,
+                                uint16_t dir0, uint16_t dir1, uint16_t level, int32_t bitno, int32_t cycle)>
     QXTOB_Compare_AddPointCycle2d;
-extern const RowCommand<int32_t(uint8_t cmp, double pos, uint8_t dir, int32_t bitno, int32_t cycle, uint8_t level)>
+extern const RowCommand<int32_t(uint16_t cmp, double pos, uint16_t dir, int32_t bitno, int32_t cycle, uint16_t level)>
     QXTOB_Compare_AddPointCycle;
 
 // --- 1-D comparators -----------------------------------------------------------------------------
 
 // Command 114: the current position (thousandths, delivered in units), remained and runned points.
-extern const RowCommand<int32_t(uint8_t hcmp, double* position, int32_t* remained, int32_t* runned)>
+extern const RowCommand<int32_t(uint16_t hcmp, double* position, int32_t* remained, int32_t* runned)>
     QXTOB_Compare_GetHcmpState;
 // Commands 290 and 570: the FIFO mode of a comparator, 1-D and 2-D.
-extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmpFifoMode;
-extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmp2dFifoMode;
+extern const RowCommand<int32_t(uint16_t hcmp, uint16_t fifo_mode)> QXTOB_Compare_SetHcmpFifoMode;
+extern const RowCommand<int32_t(uint16_t hcmp, uint16_t fifo_mode)> QXTOB_Compare_SetHcmp2dFifoMode;
 // Commands 291 and 571: the mode byte; a reply with more than one byte gives 100, an empty one 18.
-int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode);
+int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint16_t hcmp, uint8_t* fifo_mode);
 // Commands 292 and 572: the remained points (a list of more than one word gives 2, an empty one 18).
-int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained);
+int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint16_t hcmp, uint32_t* remained);
 // Those reads by comparator kind: 291 and 292 of a 1-D comparator, 571 and 572 of a 2-D one.
-int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
-int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
-int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained);
-int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint8_t hcmp, uint32_t* remained);
+int32_t QXTOB_Compare_GetHcmpFifoModeOf1d(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode);
+int32_t QXTOB_Compare_GetHcmpFifoModeOf2d(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode);
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf1d(uint16_t connect_no, uint16_t hcmp, uint32_t* remained);
+int32_t QXTOB_Compare_GetHcmpFifoRemainedOf2d(uint16_t connect_no, uint16_t hcmp, uint32_t* remained);
 // Command 293: `num` positions (at most 100, else 2 before anything is built), each narrowed to
 // f32. positions holds num entries.
 int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* positions);
@@ -113,15 +113,15 @@ int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint
 // --- 2-D comparators -----------------------------------------------------------------------------
 
 // Command 526: four zero bytes, then the record command 527 answers with, at the same offsets.
-extern const RowCommand<int32_t(uint8_t hcmp, uint8_t cmp_mode, uint8_t x_axis, uint8_t x_cmp_source,
-                                double x_cmp_error, uint8_t y_axis, uint8_t y_cmp_source, double y_cmp_error,
-                                uint8_t cmp_logic, int32_t time)>
+extern const RowCommand<int32_t(uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis, uint16_t x_cmp_source,
+                                double x_cmp_error, uint16_t y_axis, uint16_t y_cmp_source, double y_cmp_error,
+                                uint16_t cmp_logic, int32_t time)>
     QXTOB_Compare_SetHcmp2dConfig;
-extern const RowCommand<int32_t(uint8_t hcmp, uint16_t* hcmp_out, uint16_t* cmp_mode, uint16_t* x_axis,
+extern const RowCommand<int32_t(uint16_t hcmp, uint16_t* hcmp_out, uint16_t* cmp_mode, uint16_t* x_axis,
                                 uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis, uint16_t* y_cmp_source,
                                 double* y_cmp_error, uint16_t* cmp_logic, int32_t* time)>
     QXTOB_Compare_GetHcmp2dConfig;
-extern const RowCommand<int32_t(uint8_t hcmp, double x_cmp_pos, double y_cmp_pos, uint16_t cmp_outbit)>
+extern const RowCommand<int32_t(uint16_t hcmp, double x_cmp_pos, double y_cmp_pos, uint16_t cmp_outbit)>
     QXTOB_Compare_AddHcmp2dPoint;
 
 struct Hcmp2dState {
@@ -151,7 +151,7 @@ int32_t QXTOB_Compare_GetHcmp2dPwm(uint16_t connect_no, uint32_t hcmp, Hcmp2dPwm
 int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint32_t num, const double* x,
                                           const double* y, const uint32_t* outbit);
 
-extern const RowCommand<int32_t(uint8_t crd, uint8_t hcmp2d, double xpos_ratio, double ypos_ratio)>
+extern const RowCommand<int32_t(uint16_t crd, uint16_t hcmp2d, double xpos_ratio, double ypos_ratio)>
     QXTOB_Compare_SetHcmp2dPosRatio;
 // The generic exchange of the ratio query (631): `size` bytes of `block` as arguments, the reply
 // data copied to `out` (capacity bytes) and its byte count to `count` (optional); data longer
@@ -163,7 +163,7 @@ inline int32_t QXTOB_Compare_QueryHcmp2dPosRatio(uint16_t connect_no, uint16_t c
 }
 // Command 631 {u8 crd, u8 hcmp2d}: the two ratios as f64. A reply of another length than
 // kHcmp2dPosRatioBytes gives 18 (longer: 100). Stored on success only.
-int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint8_t crd, uint8_t hcmp2d, double* xpos_ratio,
+int32_t QXTOB_Compare_GetHcmp2dPosRatio(uint16_t connect_no, uint16_t crd, uint16_t hcmp2d, double* xpos_ratio,
                                         double* ypos_ratio);
 
 }  // namespace mh::ctrlcmd

@@ -23,7 +23,7 @@ int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t c
     if (master == nullptr || slave == nullptr || !cam_points_fit(count, master, slave)) return kBadArgument;
     return send_numbered_frames(connect_no, cmd::kCamSendTable, kCamFrameLength, count, kCamPointsPerFrame,
                                 [&](wire::ByteWriter& w, uint16_t number, uint32_t first, uint32_t n) {
-                                    w.u16(6, number).u16(8, slave_axis).u8(10, static_cast<uint8_t>(n));
+                                    w.u16(6, number).u16(8, slave_axis).u8(10, n);
                                     for (uint32_t i = 0; i < n; ++i) {
                                         w.f32(kMasterAt + 4 * i, master[first + i]);
                                         w.f32(kSlaveAt + 4 * i, slave[first + i]);

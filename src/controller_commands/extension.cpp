@@ -43,7 +43,7 @@ platform::CriticalSection g_csExtMailbox;
 
 uint16_t addr(const std::atomic<uint16_t>& a) { return a.load(std::memory_order_relaxed); }
 // Register arithmetic wraps at 65536.
-uint16_t offset(uint16_t base, uint32_t by) { return static_cast<uint16_t>(base + by); }
+uint16_t offset(uint16_t base, uint32_t by) { return wire::low_bits<16>(base + by); }
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
@@ -74,11 +74,13 @@ uint16_t ext_wait_command(uint16_t connect_no) {
         int16_t raw = 0;
         const uint16_t status = link::ModbusMConnect_PollRegisters(record_of(connect_no), cmd_addr, 1, &raw);
         if (status != kOk) return status;
+        // not sent: the register value read from the reply
         const auto value = static_cast<uint16_t>(raw);
         if ((value & kExtErrorFlag) != 0) {
             // Reset the mailbox for the next command; the error is the answer either way.
             const uint16_t zero = 0;
             ext_write_registers(connect_no, cmd_addr, 1, &zero);
+            // not sent: the error code read from the reply
             const uint16_t code = value & static_cast<uint16_t>(~kExtErrorFlag);
             // An error flag without a code is still a failure.
             return code != 0 ? code : value;
@@ -95,7 +97,8 @@ uint16_t ext_wait_command(uint16_t connect_no) {
 
 uint16_t ext_load_register_map(uint16_t connect_no, const char* path) {
     const auto read = [&](const char* key, uint16_t fallback) {
-        return static_cast<uint16_t>(platform::ini::get_int(path, kMapSection, key, fallback));
+        // A register of the map is a 16-bit address; the file's entry is taken as its low bits.
+        return wire::low_bits<16>(platform::ini::get_int(path, kMapSection, key, fallback));
     };
     g_StateAddr = read("StateAddr", kExtStateAddrDefault);
     g_CmdAddr = read("CmdAddr", kExtCmdAddrDefault);
@@ -409,6 +412,7 @@ uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* val
 uint16_t read_coil(uint16_t c, uint16_t first_coil, uint16_t bit, uint8_t* state) {
     uint32_t v = 0;
     const uint16_t status = read_coils(c, first_coil, bit, 1, &v);
+    // not sent: the reply's state bit handed to the caller
     if (status == kOk && state != nullptr) *state = static_cast<uint8_t>(v & 1);
     return status;
 }

@@ -26,6 +26,7 @@ int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint16_t* axes) {
     if (axes == nullptr) return kBadArgument;
     uint8_t out[2] = {};
     const int32_t status = get_counts(connect_no, cmd::kBusAxisCount, out, 2);
+    // not sent: a count read from the reply
     if (status == kOk) *axes = static_cast<uint16_t>(out[0] | out[1] << 8);
     return status;
 }
@@ -35,7 +36,9 @@ int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint16_t* inputs, uint16
     uint8_t out[4] = {};
     const int32_t status = get_counts(connect_no, cmd::kBusIoCounts, out, 4);
     if (status != kOk) return status;
+    // not sent: counts read from the reply
     *inputs = static_cast<uint16_t>(out[0] | out[1] << 8);
+    // not sent: counts read from the reply
     *outputs = static_cast<uint16_t>(out[2] | out[3] << 8);
     return kOk;
 }

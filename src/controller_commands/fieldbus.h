@@ -23,7 +23,7 @@ inline constexpr uint8_t kBusCanopen = 0;
 inline constexpr uint8_t kBusEthercat = 2;
 inline constexpr uint8_t kBusRtex = 4;
 
-extern const RowCommand<int32_t(uint8_t bus)> QXTOB_Fieldbus_Reset;
+extern const RowCommand<int32_t(uint16_t bus)> QXTOB_Fieldbus_Reset;
 // The u16 axis count; a longer answer gives 100, a shorter one 18. Stored on success only.
 int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint16_t* axes);
 // The u16 input and output counts; a longer answer gives 100, a shorter one 18. Stored on

@@ -63,20 +63,20 @@ int32_t read_local(const char* path, std::vector<uint8_t>& data) {
 }
 
 // The upload's abort packet; its answer is not looked at.
-void abort_upload(uint16_t connect_no, uint8_t type) {
+void abort_upload(uint16_t connect_no, uint16_t type) {
     NetRequest request(cmd::kFileUpload);
     request.args().u8(type).u16(kLastPacket);
     (void)transact(connect_no, request);
 }
 
-int32_t upload_failed(uint16_t connect_no, uint8_t type, int32_t status) {
+int32_t upload_failed(uint16_t connect_no, uint16_t type, int32_t status) {
     abort_upload(connect_no, type);
     set_transfer_progress(connect_no, 0.0f);
     return status;
 }
 
 // The chunk loop of an upload; `got` is the number of bytes in `buffer` in every outcome.
-int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, uint32_t& got, uint8_t type,
+int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, uint32_t& got, uint16_t type,
                       bool& marked) {
     got = 0;
     marked = false;
@@ -86,7 +86,7 @@ int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, u
         // Packet 0xFFFF is the abort: a controller that never ends is stopped before it.
         if (++k >= kMaxChunks) return upload_failed(connect_no, type, kBadReplyLength);
         NetRequest request(cmd::kFileUpload);
-        request.args().u8(type).u16(static_cast<uint16_t>(k));
+        request.args().u8(type).u16(k);
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) {
@@ -132,14 +132,15 @@ uint16_t QXTOB_File_Crc16Xmodem(const uint8_t* data, size_t length) {
     static constexpr auto kTable = [] {
         std::array<uint16_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
-            uint16_t c = static_cast<uint16_t>(i << 8);
-            for (int b = 0; b < 8; ++b) c = static_cast<uint16_t>(c & 0x8000 ? (c << 1) ^ 0x1021 : c << 1);
+            uint16_t c = wire::low_bits<16>(i << 8);
+            for (int b = 0; b < 8; ++b) c = wire::low_bits<16>(c & 0x8000 ? (c << 1) ^ 0x1021 : c << 1);
             t[i] = c;
         }
         return t;
     }();
     uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i) crc = static_cast<uint16_t>(crc << 8 ^ kTable[(crc >> 8 ^ data[i]) & 0xFF]);
+    for (size_t i = 0; i < length; ++i)
+        crc = wire::low_bits<16>(crc << 8 ^ kTable[wire::low_bits<8>(crc >> 8 ^ data[i])]);
     return crc;
 }
 
@@ -194,7 +195,7 @@ int32_t QXTOB_File_CheckPackageVersion(uint16_t connect_no, const char* text) {
 }
 
 int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
-                               const char* name, uint8_t type) {
+                               const char* name, uint16_t type) {
     if (!connect_no_valid(connect_no) || !record_open(connect_no)) return kNotOpen;
     if (data == nullptr || length == 0) return kBadArgument;
     const size_t name_len = bounded_length(name, kMaxControllerName);
@@ -203,7 +204,7 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
     if ((length - 1) / chunk + 1 > kMaxChunks) return kBadArgument;
 
     NetRequest header(command);
-    header.args().u8(type).u16(0).u16(static_cast<uint16_t>(4 + name_len + 1)).u32(length);
+    header.args().u8(type).u16(0).u16(4 + name_len + 1).u32(length);
     header.args().bytes(name, name_len).u8(0);
     int32_t status = transact(connect_no, header);
     if (status != kOk) return status;
@@ -214,8 +215,8 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
         const uint32_t remaining = length - sent;
         const uint32_t n = remaining > chunk ? chunk : remaining;
         NetRequest request(command);
-        request.args().u8(type).u16(remaining > chunk ? static_cast<uint16_t>(k) : kLastPacket);
-        request.args().u16(static_cast<uint16_t>(n));
+        request.args().u8(type).u16(remaining > chunk ? wire::low_bits<16>(k) : kLastPacket);
+        request.args().u16(n);
         // The chunk goes from the caller's data straight into the link's frame.
         status = transact_with_block(connect_no, request, data + sent, n);
         if (status != kOk) break;
@@ -233,6 +234,7 @@ int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t
         const void* end = std::memchr(data + kBoundHeader, 0, length - kBoundHeader);
         if (end == nullptr) return kBadPackage;
         const size_t text = static_cast<size_t>(static_cast<const uint8_t*>(end) - (data + kBoundHeader));
+        // not sent: the CRC stored in the file, compared on the host
         const uint16_t crc = static_cast<uint16_t>(data[18] | data[19] << 8);
         if (QXTOB_File_Crc16Xmodem(data + kBoundHeader, text) != crc) return kBadPackage;
         int32_t hardware = 0;
@@ -242,7 +244,7 @@ int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t
         data += kBoundHeader;
         length -= static_cast<uint32_t>(kBoundHeader);
     }
-    return QXTOB_File_SendChunked(connect_no, command, data, length, name, static_cast<uint8_t>(type));
+    return QXTOB_File_SendChunked(connect_no, command, data, length, name, type);
 }
 
 bool local_path_fits(const char* path) {
@@ -272,6 +274,7 @@ int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* n
     status = QXTOB_File_CheckPackageVersion(connect_no, path);
     if (status != kOk) return status;
     if (trailer) {
+        // not sent: the CRC stored in the uploaded file, compared on the host
         const uint16_t crc = static_cast<uint16_t>(file[size - 2] | file[size - 1] << 8);
         if (QXTOB_File_Crc16Xmodem(file.data(), size - kTrailerSize) != crc) return kBadPackage;
     }
@@ -301,7 +304,7 @@ int32_t QXTOB_File_UploadBegin(uint16_t connect_no, uint32_t* size, const char* 
     const size_t name_len = bounded_length(name, kMaxControllerName);
     if (name_len > kMaxControllerName) return kNameTooLong;
     NetRequest request(cmd::kFileUpload);
-    request.args().u8(static_cast<uint8_t>(type)).u16(0).bytes(name, name_len).u8(0);
+    request.args().u8(type).u16(0).bytes(name, name_len).u8(0);
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return r.u32(4); });
     if (status != kOk) return status;
     *size = v;
@@ -314,7 +317,7 @@ int32_t QXTOB_File_UploadChunks(uint16_t connect_no, uint8_t* buffer, uint32_t c
     if (buffer == nullptr || capacity == 0) return kBadArgument;
     uint32_t got = 0;
     bool marked = false;
-    const int32_t status = upload_chunks(connect_no, buffer, capacity, got, static_cast<uint8_t>(type), marked);
+    const int32_t status = upload_chunks(connect_no, buffer, capacity, got, type, marked);
     if (received != nullptr && (marked || status == kNoRoom)) *received = got;
     return status;
 }
@@ -327,15 +330,15 @@ int32_t QXTOB_File_Upload(uint16_t connect_no, const char* path, const char* nam
     if (!record_open(connect_no)) return kNotOpen;
     if (size == 0) return kBadArgument;
     std::vector<uint8_t> buffer;
-    if (size > kMaxUploadSize) return upload_failed(connect_no, static_cast<uint8_t>(type), kNoMemory);
+    if (size > kMaxUploadSize) return upload_failed(connect_no, type, kNoMemory);
     try {
         buffer.resize(size);
     } catch (const std::bad_alloc&) {
-        return upload_failed(connect_no, static_cast<uint8_t>(type), kNoMemory);
+        return upload_failed(connect_no, type, kNoMemory);
     }
     uint32_t got = 0;
     bool marked = false;
-    status = upload_chunks(connect_no, buffer.data(), size, got, static_cast<uint8_t>(type), marked);
+    status = upload_chunks(connect_no, buffer.data(), size, got, type, marked);
     if (status != kOk) return status;
     // The local file is touched only now, with exactly what came.
     switch (platform::write_local_file(path, buffer.data(), got)) {

@@ -80,7 +80,7 @@ int32_t QXTOB_File_CheckPackageVersion(uint16_t connect_no, const char* text);
 
 // Header and chunks of `length` bytes under `command` (301 or 302). More than 65535 chunks: 2.
 int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
-                               const char* name /* optional */, uint8_t type);
+                               const char* name /* optional */, uint16_t type);
 // The type-222 check (then bytes 20 onward are sent), else the data unchanged.
 int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
                             const char* name /* optional */, uint16_t type);

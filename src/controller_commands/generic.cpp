@@ -1,5 +1,7 @@
 #include "controller_commands/generic.h"
 
+#include <type_traits>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -81,14 +83,14 @@ int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* value
     return kOk;
 }
 
-// The word-list readers with one argument (a u8 or a u32) after the header.
-template <class Arg>
+// The word-list readers with one argument (a u8 or a u32 field) after the header.
+template <class Field, class Arg>
 int32_t get_dword_list_by(uint16_t connect_no, uint16_t cmd, Arg arg, uint32_t* values, uint32_t capacity,
                           uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr && capacity != 0) return kBadArgument;
     NetRequest request(cmd);
-    if constexpr (sizeof(Arg) == 1) request.args().u8(arg);
+    if constexpr (std::is_same_v<Field, uint8_t>) request.args().u8(arg);
     else request.args().u32(arg);
     return get_dword_list(connect_no, request, values, capacity, count);
 }
@@ -102,7 +104,7 @@ int32_t QXTOB_System_SendCmd(uint16_t connect_no, uint16_t cmd) {
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint8_t value) {
+int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint16_t value) {
     NetRequest request(cmd);
     request.args().u8(value);
     return transact(connect_no, request);
@@ -183,7 +185,7 @@ int32_t QXTOB_System_GetU8(uint16_t connect_no, uint16_t cmd, uint8_t* value) {
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u8(0); });
 }
 
-int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* value) {
+int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u8(0); });
@@ -194,7 +196,7 @@ int32_t QXTOB_System_GetI16(uint16_t connect_no, uint16_t cmd, int16_t* value) {
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i16(0); });
 }
 
-int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint16_t* value) {
+int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.u16(0); });
@@ -213,7 +215,7 @@ int32_t QXTOB_System_GetI32(uint16_t connect_no, uint16_t cmd, int32_t* value) {
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i32(0); });
 }
 
-int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, int32_t* value) {
+int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, int32_t* value) {
     NetRequest request(cmd);
     request.args().u8(arg);
     return get_scalar(connect_no, request, value, [](const Fields& r) { return r.i32(0); });
@@ -276,14 +278,14 @@ int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* v
     return get_dword_list(connect_no, request, values, capacity, count);
 }
 
-int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
+int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* values,
                                       uint32_t capacity, uint32_t* count) {
-    return get_dword_list_by(connect_no, cmd, arg, values, capacity, count);
+    return get_dword_list_by<uint8_t>(connect_no, cmd, arg, values, capacity, count);
 }
 
 int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32_t arg, uint32_t* values,
                                        uint32_t capacity, uint32_t* count) {
-    return get_dword_list_by(connect_no, cmd, arg, values, capacity, count);
+    return get_dword_list_by<uint32_t>(connect_no, cmd, arg, values, capacity, count);
 }
 
 int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity, uint32_t* count) {
@@ -293,7 +295,7 @@ int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, u
     return get_block(connect_no, request, out, capacity, false, count);
 }
 
-int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
                                   uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (out == nullptr) return kBadArgument;
@@ -302,7 +304,7 @@ int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg
     return get_block(connect_no, request, out, capacity, true, count);
 }
 
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, int64_t arg, uint8_t* out, uint32_t capacity,
                                    uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (out == nullptr) return kBadArgument;

@@ -20,7 +20,7 @@ namespace mh::ctrlcmd {
 
 // --- commands without reply data ---------------------------------------------------------------
 int32_t QXTOB_System_SendCmd(uint16_t connect_no, uint16_t cmd);
-int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint8_t value);
+int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint16_t value);
 int32_t QXTOB_System_SendCmdU16(uint16_t connect_no, uint16_t cmd, uint16_t value);
 int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* values, uint32_t n);
 int32_t QXTOB_System_SendCmdI32(uint16_t connect_no, uint16_t cmd, int32_t value);
@@ -36,12 +36,12 @@ int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16
 
 // --- single values -----------------------------------------------------------------------------
 int32_t QXTOB_System_GetU8(uint16_t connect_no, uint16_t cmd, uint8_t* value /* optional */);
-int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* value /* optional */);
+int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* value /* optional */);
 int32_t QXTOB_System_GetI16(uint16_t connect_no, uint16_t cmd, int16_t* value /* optional */);
-int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint16_t* value /* optional */);
+int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value /* optional */);
 int32_t QXTOB_System_GetU16ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value);
 int32_t QXTOB_System_GetI32(uint16_t connect_no, uint16_t cmd, int32_t* value /* optional */);
-int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, int32_t* value /* optional */);
+int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, int32_t* value /* optional */);
 int32_t QXTOB_System_GetU32ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* value);
 int32_t QXTOB_System_GetDoubleByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, double* value);
 
@@ -56,7 +56,7 @@ int32_t QXTOB_System_QueryBytesByU16Array(uint16_t connect_no, uint16_t cmd, con
 // 18, a count above `capacity` (values) 2; nothing is stored either way.
 int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* values, uint32_t capacity,
                                   uint32_t* count /* optional */);
-int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
+int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* values,
                                       uint32_t capacity, uint32_t* count /* optional */);
 // The same with a u32 argument (length 10).
 int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32_t arg, uint32_t* values,
@@ -65,9 +65,9 @@ int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32
 int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity,
                               uint32_t* count /* optional */);
 // Capacity 0 is unlimited (the buffer holds kMaxReplyData bytes); otherwise longer data gives 100.
-int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
                                   uint32_t* count /* optional */);
-int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out, uint32_t capacity,
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, int64_t arg, uint8_t* out, uint32_t capacity,
                                    uint32_t* count /* optional */);
 int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* args, uint32_t n,
                                           uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);

@@ -12,7 +12,9 @@ int32_t QXTOB_Multi_OpenList(uint16_t connect_no, uint16_t group, uint16_t axis_
     if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kGroupOpen);
     WireWriter& a = request.args();
-    a.u16(group & 0xFF).counted<uint16_t, uint16_t>(axis_list, axis_num);
+    // The group is one byte in a u16 (a larger one gives 2).
+    if (!wire::fits_field<uint8_t>(group)) return kBadArgument;
+    a.u16(group).counted<uint16_t, uint16_t>(axis_list, axis_num);
     if (!request.fits()) return kBadArgument;
     return transact(connect_no, request);
 }
@@ -25,7 +27,7 @@ MH_CTRL_ROW(QXTOB_Multi_PauseList, cmd::kGroupPause, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Multi_RunStateRecord, cmd::kGroupRunState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0),
             out(12, Wire::kI32, 1), out(16, Wire::kI32, 2), out(20, Wire::kU8, 3), out(21, Wire::kU8, 4));
 
-int32_t QXTOB_Multi_GetRunState(uint16_t connect_no, uint8_t group, GroupRunState* out) {
+int32_t QXTOB_Multi_GetRunState(uint16_t connect_no, uint16_t group, GroupRunState* out) {
     if (out == nullptr) return kBadArgument;
     GroupRunState read;
     const int32_t status = QXTOB_Multi_RunStateRecord(connect_no, group, &read.enable, &read.mark, &read.stop_reason,

@@ -33,10 +33,10 @@ inline constexpr uint16_t kMaxGroupAxes = (kMaxNetPayload - 10) / 2;
 // Command 2015: axis_num 0, a null list with a count, or more than kMaxGroupAxes axes give 2
 // without a transaction.
 int32_t QXTOB_Multi_OpenList(uint16_t connect_no, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
-extern const RowCommand<int32_t(uint8_t group)> QXTOB_Multi_CloseList;
-extern const RowCommand<int32_t(uint8_t group)> QXTOB_Multi_StartList;
-extern const RowCommand<int32_t(uint8_t group, uint8_t stop_mode)> QXTOB_Multi_StopList;
-extern const RowCommand<int32_t(uint8_t group)> QXTOB_Multi_PauseList;
+extern const RowCommand<int32_t(uint16_t group)> QXTOB_Multi_CloseList;
+extern const RowCommand<int32_t(uint16_t group)> QXTOB_Multi_StartList;
+extern const RowCommand<int32_t(uint16_t group, uint16_t stop_mode)> QXTOB_Multi_StopList;
+extern const RowCommand<int32_t(uint16_t group)> QXTOB_Multi_PauseList;
 
 struct GroupRunState {
     uint16_t enable = 0;
@@ -45,11 +45,11 @@ struct GroupRunState {
     uint8_t trig_phase = 0;
     uint8_t state = 0;
 };
-extern const RowCommand<int32_t(uint8_t group, uint16_t* enable, int32_t* mark, int32_t* stop_reason,
+extern const RowCommand<int32_t(uint16_t group, uint16_t* enable, int32_t* mark, int32_t* stop_reason,
                                 uint8_t* trig_phase, uint8_t* state)>
     QXTOB_Multi_RunStateRecord;
 // Command 2021 through the record; a null output gives 2 without a transaction; written only on success.
-int32_t QXTOB_Multi_GetRunState(uint16_t connect_no, uint8_t group, GroupRunState* out);
+int32_t QXTOB_Multi_GetRunState(uint16_t connect_no, uint16_t group, GroupRunState* out);
 
 // Command 2022: the profile of one axis of a group (an axis count of 1, then the axis), five
 // f64 in 16-byte slots from byte 16 (96 bytes; the rest of each slot reserved, 0).

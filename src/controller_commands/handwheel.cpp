@@ -24,7 +24,7 @@ int32_t QXTOB_Handwheel_SetAxisList(uint16_t connect_no, uint16_t axis_sel_index
     if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kHandwheelSetAxisList);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(axis_sel_index)).counted<uint8_t, uint8_t>(axis_list, axis_num);
+    a.u8(axis_sel_index).counted<uint8_t, uint8_t>(axis_list, axis_num);
     return transact(connect_no, request);
 }
 
@@ -32,7 +32,7 @@ int32_t QXTOB_Handwheel_GetAxisList(uint16_t connect_no, uint16_t axis_sel_index
                                     uint16_t* axis_list) {
     if (axis_num == nullptr || axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kHandwheelGetAxisList);
-    request.args().u8(static_cast<uint8_t>(axis_sel_index));
+    request.args().u8(axis_sel_index);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
@@ -54,8 +54,8 @@ int32_t QXTOB_Handwheel_SetRatioList(uint16_t connect_no, uint16_t axis_sel_inde
     if (ratio_num != 0 && ratio_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kHandwheelSetRatioList);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(start_ratio_index));
-    a.u8(static_cast<uint8_t>(ratio_num));
+    a.u8(axis_sel_index).u8(start_ratio_index);
+    a.u8(ratio_num);
     for (uint16_t i = 0; i < ratio_num; ++i) {
         int32_t hundredths = 0;
         if (!platform::checked_trunc(ratio_list[i] * kRatioScale, &hundredths)) return kBadArgument;
@@ -70,8 +70,8 @@ int32_t QXTOB_Handwheel_GetRatioList(uint16_t connect_no, uint16_t axis_sel_inde
     if (ratio_num != 0 && ratio_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kHandwheelGetRatioList);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(start_ratio_index));
-    a.u8(static_cast<uint8_t>(ratio_num)).u32(0);
+    a.u8(axis_sel_index).u8(start_ratio_index);
+    a.u8(ratio_num).u32(0);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;

@@ -55,7 +55,7 @@ extern const RowCommand<int32_t(uint16_t in_mode, uint16_t mode_option)> QXTOB_H
 extern const RowCommand<int32_t(uint16_t* in_mode, uint16_t* mode_option)> QXTOB_Handwheel_GetMode;
 extern const RowCommand<int32_t(uint16_t axis_sel_index, uint16_t ratio_sel_index)> QXTOB_Handwheel_SetIndex;
 extern const RowCommand<int32_t(uint16_t* axis_sel_index, uint16_t* ratio_sel_index)> QXTOB_Handwheel_GetIndex;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Handwheel_Move;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Handwheel_Move;
 extern const RowCommand<int32_t()> QXTOB_Handwheel_Stop;
 
 }  // namespace mh::ctrlcmd

@@ -15,7 +15,7 @@ constexpr uint8_t kRecordProfile = 10;
 struct Record {
     FifoRecord bytes{};
     WireWriter w{bytes.data(), bytes.size()};
-    Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
+    Record(uint16_t type, uint16_t Crd) { w.u8(type).u8(Crd); }
     // The bytes, or none when a value did not fit its field.
     std::optional<FifoRecord> done() const { return w.ok() ? std::optional<FifoRecord>(bytes) : std::nullopt; }
 };
@@ -28,8 +28,8 @@ MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0)
 std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint16_t* axes, const double* positions,
                                            uint16_t posi_mode) {
     Record r(kRecordLine, Crd);
-    r.w.u8(static_cast<uint8_t>(n));
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
+    r.w.u8(n);
+    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < n ? axes[i] : uint16_t{0});
     for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < n ? positions[i] : 0.0);
     r.w.u8(posi_mode == 0 ? 1 : 0);
     return r.done();
@@ -38,8 +38,8 @@ std::optional<FifoRecord> fifo_line_record(uint16_t Crd, uint16_t n, const uint1
 std::optional<FifoRecord> fifo_io_record(uint16_t Crd, uint16_t action, double value, uint16_t bitno, uint16_t on_off,
                                          int32_t ms, uint16_t axis, uint16_t pos_source) {
     Record r(kRecordIo, Crd);
-    r.w.u8(static_cast<uint8_t>(action)).f32(value).u8(static_cast<uint8_t>(bitno));
-    r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
+    r.w.u8(action).f32(value).u8(bitno);
+    r.w.u8(on_off).i32(ms).u8(axis).u8(pos_source);
     return r.done();
 }
 
@@ -52,7 +52,7 @@ FifoRecord fifo_gear_record(uint16_t Crd, uint16_t axis, double dist, uint16_t f
 std::optional<FifoRecord> fifo_profile_record(uint16_t Crd, uint16_t form, double min_vel, double max_vel, double tacc,
                                               double tdec, double stop_vel) {
     Record r(kRecordProfile, Crd);
-    r.w.u8(static_cast<uint8_t>(form)).f32(min_vel).f32(max_vel);
+    r.w.u8(form).f32(min_vel).f32(max_vel);
     r.w.f32(stop_vel).f32(tacc).f32(tdec);
     return r.done();
 }

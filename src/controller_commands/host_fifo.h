@@ -37,6 +37,6 @@ std::optional<FifoRecord> fifo_profile_record(uint16_t Crd, uint16_t form, doubl
                                               double tdec, double stop_vel);
 
 // Command 158: the coordinate-system byte, the stop mode and the f64 stop velocity.
-extern const RowCommand<int32_t(uint8_t crd_byte, uint8_t stop_mode, double stop_vel)> QXTOB_Conti_StopByVel;
+extern const RowCommand<int32_t(uint16_t crd_byte, uint16_t stop_mode, double stop_vel)> QXTOB_Conti_StopByVel;
 
 }  // namespace mh::ctrlcmd

@@ -13,8 +13,8 @@ void build_echo_request(uint8_t (&out)[kEchoRequestSize], uint16_t identifier, u
     std::memcpy(out + 8, &stamp, 4);
     std::memset(out + 12, kEchoFill, kEchoRequestSize - 12);
     const uint16_t sum = internet_checksum(out, sizeof out);
-    out[2] = static_cast<uint8_t>(sum >> 8);
-    out[3] = static_cast<uint8_t>(sum);
+    out[2] = wire::low_bits<8>(sum >> 8);
+    out[3] = wire::low_bits<8>(sum);
 }
 
 bool is_echo_reply_for(const uint8_t* datagram, size_t length, uint16_t identifier) {

@@ -18,7 +18,7 @@ inline constexpr uint16_t kMapOrigin = 2;
 // The MapIoType of a controller map code. A code the interface has no name for gives a default
 // chosen by the signal (IoType 0, 1, 2 keep their own input; 5 gives 4; 6 gives 5; 3, 4 and 7
 // give 6); a signal above 7 keeps `current`.
-constexpr uint16_t map_io_type_of(uint8_t code, uint16_t IoType, uint16_t current) {
+constexpr uint16_t map_io_type_of(uint16_t code, uint16_t IoType, uint16_t current) {
     for (uint16_t t = 0; t <= kMaxMapIoType; ++t)
         if (kMapCodeOfType[t] == code) return t;
     switch (IoType) {

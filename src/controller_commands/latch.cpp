@@ -12,7 +12,7 @@ namespace {
 // A mode record read by `read` from the reply of `command` {u8 latch}; a longer reply is read as
 // far as the record.
 template <class Read>
-auto get_mode_record(uint16_t connect_no, uint16_t command, uint8_t latch, Read read) {
+auto get_mode_record(uint16_t connect_no, uint16_t command, uint16_t latch, Read read) {
     NetRequest request(command);
     request.args().u8(latch);
     return ask(connect_no, request, read);
@@ -22,29 +22,29 @@ auto get_mode_record(uint16_t connect_no, uint16_t command, uint8_t latch, Read 
 
 // --- axis, home and EZ latches -------------------------------------------------------------------
 
-uint8_t QXTOB_Home_GetLatchFlag(uint16_t connect_no, uint8_t axis) {
+uint8_t QXTOB_Home_GetLatchFlag(uint16_t connect_no, uint16_t axis) {
     return value_or_zero<uint8_t>(QXTOB_System_GetU8ByU8, connect_no, cmd::kHomeLatchFlag, axis);
 }
 
-uint16_t QXTOB_Latch_GetFlag(uint16_t connect_no, uint8_t axis) {
+uint16_t QXTOB_Latch_GetFlag(uint16_t connect_no, uint16_t axis) {
     return value_or_zero<uint16_t>(QXTOB_System_GetU16ByU8, connect_no, cmd::kLatchFlag, axis);
 }
 
-uint8_t QXTOB_Latch_GetEzFlag(uint16_t connect_no, uint8_t axis) {
+uint8_t QXTOB_Latch_GetEzFlag(uint16_t connect_no, uint16_t axis) {
     return value_or_zero<uint8_t>(QXTOB_System_GetU8ByU8, connect_no, cmd::kEzLatchFlag, axis);
 }
 
 // The latch values share the layout of the encoder reads: i64 thousandths per axis, as many
 // for axis 255 as the link counted.
-int32_t QXTOB_Home_GetLatchValue(uint16_t connect_no, uint8_t axis, double* values) {
+int32_t QXTOB_Home_GetLatchValue(uint16_t connect_no, uint16_t axis, double* values) {
     return QXTOB_Motion_GetEncoderValues(connect_no, axis, values, cmd::kHomeLatchValue);
 }
 
-int32_t QXTOB_Latch_GetValue(uint16_t connect_no, uint8_t axis, double* values) {
+int32_t QXTOB_Latch_GetValue(uint16_t connect_no, uint16_t axis, double* values) {
     return QXTOB_Motion_GetEncoderValues(connect_no, axis, values, cmd::kLatchValue);
 }
 
-int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint8_t axis, double* values) {
+int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint16_t axis, double* values) {
     return QXTOB_Motion_GetEncoderValues(connect_no, axis, values, cmd::kEzLatchValue);
 }
 
@@ -53,7 +53,7 @@ int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint8_t axis, double* values
 MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2),
             in(9, Wire::kF32, 3));
 
-int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode) {
+int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint16_t latch, LtcMode* mode) {
     const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch, [](const Fields& r) {
         return LtcMode{r.u8(0), r.u8(1), r.f32(2)};
     });
@@ -65,7 +65,7 @@ int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode)
 MH_CTRL_ROW(QXTOB_Latch_SetSoftMode, cmd::kSoftLtcSetMode, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kU8, 2), in(9, Wire::kU16, 3), in(11, Wire::kU8, 4), in(12, Wire::kF32, 5));
 
-int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint8_t latch, SoftLtcMode* mode) {
+int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint16_t latch, SoftLtcMode* mode) {
     const auto [status, v] = get_mode_record(connect_no, cmd::kSoftLtcGetMode, latch, [](const Fields& r) {
         return SoftLtcMode{r.u8(0), r.u8(1), r.u16(2), r.u8(4), r.f32(5)};
     });
@@ -125,7 +125,7 @@ int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t lat
                                       word);
 }
 
-int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch) {
+int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint16_t latch) {
     return QXTOB_System_SendCmdU8(connect_no, soft(bank) ? cmd::kSoftLtcReset : cmd::kLtcReset, latch);
 }
 

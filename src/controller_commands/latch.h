@@ -46,19 +46,19 @@ inline constexpr uint32_t kLatchStopAxesCapacity = 64;
 // --- axis, home and EZ latches -------------------------------------------------------------------
 
 // The flag itself; 0 on any failure, so a failure reads as a flag that is not set.
-uint8_t QXTOB_Home_GetLatchFlag(uint16_t connect_no, uint8_t axis);
-uint16_t QXTOB_Latch_GetFlag(uint16_t connect_no, uint8_t axis);
-uint8_t QXTOB_Latch_GetEzFlag(uint16_t connect_no, uint8_t axis);
+uint8_t QXTOB_Home_GetLatchFlag(uint16_t connect_no, uint16_t axis);
+uint16_t QXTOB_Latch_GetFlag(uint16_t connect_no, uint16_t axis);
+uint8_t QXTOB_Latch_GetEzFlag(uint16_t connect_no, uint16_t axis);
 // Latched positions in user units: one value for an axis; for axis 255 one per axis the link
 // counted when it opened (at most 64), and 18 with nothing stored when the reply does not carry
 // them all. values holds 64 entries for axis 255.
-int32_t QXTOB_Home_GetLatchValue(uint16_t connect_no, uint8_t axis, double* values);
-int32_t QXTOB_Latch_GetValue(uint16_t connect_no, uint8_t axis, double* values);
-int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint8_t axis, double* values);
+int32_t QXTOB_Home_GetLatchValue(uint16_t connect_no, uint16_t axis, double* values);
+int32_t QXTOB_Latch_GetValue(uint16_t connect_no, uint16_t axis, double* values);
+int32_t QXTOB_Latch_GetEzValue(uint16_t connect_no, uint16_t axis, double* values);
 
 // --- hardware and soft latches -------------------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t latch, uint8_t ltc_mode, uint8_t ltc_source, double filter)>
+extern const RowCommand<int32_t(uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source, double filter)>
     QXTOB_Latch_SetHwMode;
 struct LtcMode {
     uint8_t mode = 0;
@@ -66,9 +66,9 @@ struct LtcMode {
     double filter = 0;
 };
 // Command 401: six bytes; a shorter reply gives 18, a longer one is read as far as them.
-int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint8_t latch, LtcMode* mode);
-extern const RowCommand<int32_t(uint8_t latch, uint8_t ltc_enable, uint8_t ltc_mode, uint16_t ltc_inbit,
-                                uint8_t ltc_logic, double filter)>
+int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint16_t latch, LtcMode* mode);
+extern const RowCommand<int32_t(uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode, uint16_t ltc_inbit,
+                                uint16_t ltc_logic, double filter)>
     QXTOB_Latch_SetSoftMode;
 struct SoftLtcMode {
     uint8_t enable = 0;
@@ -78,7 +78,7 @@ struct SoftLtcMode {
     double filter = 0;
 };
 // Command 411: nine bytes; a shorter reply gives 18, a longer one is read as far as them.
-int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint8_t latch, SoftLtcMode* mode);
+int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint16_t latch, SoftLtcMode* mode);
 // Commands 402 and 412 (`.as`).
 extern const RowCommand<int32_t(uint32_t latch, uint32_t axis, uint32_t ltc_source)> QXTOB_Latch_SetSource;
 // Commands 403, 405, 406 and 413, 415, 416: the one word of a latch channel, addressed as
@@ -98,11 +98,11 @@ int32_t QXTOB_Latch_GetSourceIn(uint16_t connect_no, LatchBank bank, uint16_t la
 int32_t QXTOB_Latch_GetNumberIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
 int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
 // 404 / 414 {u8 latch}: clears a latch.
-int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint8_t latch);
+int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint16_t latch);
 // {u8 axis}: 42 clears the home latch flag, 94 the latch flag, 202 the EZ latch flag of an axis.
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetHomeFlag;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetFlag;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Latch_ResetEzFlag;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Latch_ResetHomeFlag;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Latch_ResetFlag;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Latch_ResetEzFlag;
 
 // Command 407: {latch, num, axes...} as u16; num above 63 gives 2. axes holds num entries.
 int32_t QXTOB_Latch_SetStopAxes(uint16_t connect_no, uint16_t latch, uint16_t num, const uint16_t* axes);

@@ -61,8 +61,6 @@ bool value_fits(const FormLayout& f, double v) {
     return f.value_width != 4 || fits_f32(v);
 }
 
-uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
-
 }  // namespace
 
 uint16_t line_slots(ListForm form) { return layout_of(form).line_slots; }
@@ -75,11 +73,11 @@ bool list_thousandths(double value, int32_t* out) { return list_scaled(value, 10
 
 // --- list management ---------------------------------------------------------------------------
 
-int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const uint8_t* axes) {
+int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n != 0 && axes == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiOpenList);
-    request.args().u8(crd).u8(n).bytes(axes, n);
+    request.args().u8(crd).counted<uint8_t, uint8_t>(axes, n);
     return transact(connect_no, request);
 }
 
@@ -90,27 +88,27 @@ MH_CTRL_ROW(QXTOB_Conti_ReadMark, cmd::kContiCurrentMark, 7, in(6, Wire::kU8, 0)
 namespace {
 // The value of a reader row, 0 on any failure.
 template <class T, class Read>
-T value_or_zero(const Read& read, uint16_t connect_no, uint8_t crd) {
+T value_or_zero(const Read& read, uint16_t connect_no, uint16_t crd) {
     T value = 0;
     read(connect_no, crd, &value);
     return value;
 }
 }  // namespace
 
-uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd) {
+uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint16_t crd) {
     return value_or_zero<uint8_t>(QXTOB_Conti_ReadRunState, connect_no, crd);
 }
-int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd) {
+int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint16_t crd) {
     return value_or_zero<int32_t>(QXTOB_Conti_ReadRemainSpace, connect_no, crd);
 }
-int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
+int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint16_t crd) {
     return value_or_zero<int32_t>(QXTOB_Conti_ReadMark, connect_no, crd);
 }
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1), in(11, Wire::kI32, 2));
 // --- segments ----------------------------------------------------------------------------------
 
-int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_t posi_mode, uint16_t n,
+int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint16_t crd, uint16_t posi_mode, uint16_t n,
                          const uint16_t* axes, const double* targets, int32_t mark) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n == 0) return kOk;
@@ -118,7 +116,7 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_
     if (n > f.line_slots || axes == nullptr || targets == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiLine);
     WireWriter& w = request.args();
-    w.u8(crd).u8(posi_mode).u8(u8_of(n));
+    w.u8(crd).u8(posi_mode).u8(n);
     w.slots<uint8_t>(axes, n, f.line_slots);
     w.i32(mark).u8(f.decimals_in_line ? kMilliDecimals : 0);
     for (uint16_t i = 0; i < n; ++i)
@@ -126,14 +124,14 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, const uint16_t* axes,
+int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes,
                                   const double* targets, int32_t mark) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n == 0) return kOk;
     if (n > kLineChangePosSlots || axes == nullptr || targets == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiLineChangePos);
     WireWriter& w = request.args();
-    w.u8(crd).u8(1).u8(u8_of(n));
+    w.u8(crd).u8(1).u8(n);
     w.slots<uint8_t>(axes, n, kLineChangePosSlots);
     w.i32(mark).skip(1);
     w.list<double>(targets, n);
@@ -158,7 +156,7 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
     if (n != 0 && (arc.axes == nullptr || arc.a == nullptr || arc.b == nullptr)) return kBadArgument;
     NetRequest request(cmd::kContiArc);
     WireWriter& w = request.args();
-    w.u8(arc.crd).u8(u8_of(n));
+    w.u8(arc.crd).u8(n);
     w.slots<uint8_t>(arc.axes, n, f.arc_slots);
     w.i32(arc.mark).u8(arc.kind).u8(arc.direction).u8(arc.posi_mode).u8(kMilliDecimals);
     if (!put_value(w, f, arc.s)) return kBadArgument;
@@ -182,14 +180,14 @@ MH_CTRL_ROW(QXTOB_Conti_WaitInput, cmd::kContiWaitInput, 17, in(6, Wire::kU8, 0)
             in(11, Wire::kU8, 2), in(12, Wire::kU8, 3), in(13, Wire::kI32, 4));
 
 // The wide forms share their command id with the narrow rows, so they are written out here.
-int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
+int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint16_t crd, uint16_t code, uint32_t bitno, uint16_t on_off,
                                  int32_t time_or_mask, double value) {
     NetRequest request(cmd::kContiIoAction);
     request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(value);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off,
+int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint16_t crd, int32_t mark, uint32_t bitno, uint16_t on_off,
                                   int32_t timeout_ms) {
     NetRequest request(cmd::kContiWaitInput);
     request.args().u8(crd).i32(mark).u32(bitno).u8(on_off).i32(timeout_ms);
@@ -204,8 +202,8 @@ int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bi
 
 // --- single-axis elements ----------------------------------------------------------------------
 
-int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd, uint8_t axis, double dist,
-                             uint32_t posi_mode, uint8_t mode, int32_t mark, int32_t profile_level) {
+int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint16_t crd, uint16_t axis, double dist,
+                             uint32_t posi_mode, uint16_t mode, int32_t mark, int32_t profile_level) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     NetRequest request(command);
     WireWriter& w = request.args();
@@ -217,7 +215,9 @@ int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd,
     } else {
         w.f32(dist);
     }
-    w.u32(posi_mode & 0xFF).u8(mode);
+    // The position mode is one byte in a u32 (a larger one gives 2).
+    if (!wire::fits_field<uint8_t>(posi_mode)) return kBadArgument;
+    w.u32(posi_mode).u8(mode);
     return transact(connect_no, request);
 }
 
@@ -235,7 +235,7 @@ MH_CTRL_ROW(QXTOB_Conti_SetDaEnable, cmd::kContiDaEnable, 17, in(14, Wire::kU8, 
 MH_CTRL_ROW(QXTOB_Conti_SetDaOutput, cmd::kContiDaOutput, 14, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
             in(12, Wire::kI16, 2));
 
-int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel, double MaxValue,
+int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t da_no, double MaxVel, double MaxValue,
                                      double acc_offset, double dec_offset, double acc_time, double dec_time) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     int32_t v[6] = {};
@@ -245,13 +245,13 @@ int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t d
         return kBadArgument;
     NetRequest request(cmd::kContiDaFollowSet);
     WireWriter& w = request.args();
-    // A DA value keeps the low 16 bits of its thousandths.
-    w.skip(4).u8(crd).u8(da_no).i16(static_cast<int16_t>(v[0]));
+    // A DA value travels as i16 thousandths (one beyond it gives 2).
+    w.skip(4).u8(crd).u8(da_no).i16(v[0]);
     for (size_t i = 1; i < 6; ++i) w.i32(v[i]);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, DaFollowSpeed* out) {
+int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t da_no, DaFollowSpeed* out) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (out == nullptr) return kBadArgument;
     NetRequest request(cmd::kContiDaFollowGet);
@@ -277,7 +277,7 @@ int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t d
 // --- path features -------------------------------------------------------------------------------
 
 int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisList, uint16_t AxisNum,
-                                     const double* Center, double Radius, uint8_t Source, uint8_t StopMode) {
+                                     const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (AxisNum > kArcZoneSlots || (AxisNum != 0 && (AxisList == nullptr || Center == nullptr))) return kBadArgument;
     NetRequest request(cmd::kArcZoneLimitSet);
@@ -285,7 +285,7 @@ int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisLi
     w.slots<double>(Center, AxisNum, kArcZoneSlots);
     w.f64(Radius);
     w.slots<uint8_t>(AxisList, AxisNum, kArcZoneSlots);
-    w.u8(u8_of(AxisNum)).u8(Source).u8(StopMode);
+    w.u8(AxisNum).u8(Source).u8(StopMode);
     return transact(connect_no, request);
 }
 
@@ -345,12 +345,12 @@ int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kContiFifoBatch, records, n);
 }
 
-int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint32_t posi_mode, uint8_t mode,
-                          int32_t mark, int32_t profile_level) {
+int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint16_t crd, uint16_t axis, double dist, uint32_t posi_mode,
+                          uint16_t mode, int32_t mark, int32_t profile_level) {
     return QXTOB_Conti_AxisMove(connect_no, cmd::kContiPmove, crd, axis, dist, posi_mode, mode, mark, profile_level);
 }
 
-int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint8_t follow_mode,
+int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint16_t crd, uint16_t axis, double dist, uint16_t follow_mode,
                              int32_t mark, int32_t profile_level) {
     return QXTOB_Conti_AxisMove(connect_no, cmd::kContiGearMove, crd, axis, dist, 0, follow_mode, mark, profile_level);
 }

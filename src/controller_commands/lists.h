@@ -75,59 +75,59 @@ bool list_scaled(double value, double factor, int32_t* out);
 // --- list management ---------------------------------------------------------------------------
 
 // Command 161: crd, n, one byte per axis (n at most 255).
-int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const uint8_t* axes);
+int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes);
 // Commands 162, 163, 166 {u8 crd}: start, pause, close the list.
-extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_StartList;
-extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_PauseList;
-extern const RowCommand<int32_t(uint8_t crd)> QXTOB_Conti_CloseList;
+extern const RowCommand<int32_t(uint16_t crd)> QXTOB_Conti_StartList;
+extern const RowCommand<int32_t(uint16_t crd)> QXTOB_Conti_PauseList;
+extern const RowCommand<int32_t(uint16_t crd)> QXTOB_Conti_CloseList;
 // Command 279: `n` bytes of host FIFO records (host_fifo.h) as one block.
 int32_t QXTOB_Conti_SendFifoBatch(uint16_t connect_no, const void* records, uint32_t n);
 // The readers return their value; any failure gives 0.
-uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd);
-int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd);
-int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd);
+uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint16_t crd);
+int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint16_t crd);
+int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint16_t crd);
 // The same reads with their status (the value stored only on success, 18 for a short reply).
-extern const RowCommand<int32_t(uint8_t crd, uint8_t* state)> QXTOB_Conti_ReadRunState;
-extern const RowCommand<int32_t(uint8_t crd, int32_t* space)> QXTOB_Conti_ReadRemainSpace;
-extern const RowCommand<int32_t(uint8_t crd, int32_t* mark)> QXTOB_Conti_ReadMark;
-extern const RowCommand<int32_t(uint8_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
+extern const RowCommand<int32_t(uint16_t crd, uint8_t* state)> QXTOB_Conti_ReadRunState;
+extern const RowCommand<int32_t(uint16_t crd, int32_t* space)> QXTOB_Conti_ReadRemainSpace;
+extern const RowCommand<int32_t(uint16_t crd, int32_t* mark)> QXTOB_Conti_ReadMark;
+extern const RowCommand<int32_t(uint16_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
 
 // --- segments ----------------------------------------------------------------------------------
 
 // Command 174 in `form`. n = 0 sends nothing and returns 0; n beyond the form's slots gives 2.
-int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_t posi_mode, uint16_t n,
+int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint16_t crd, uint16_t posi_mode, uint16_t n,
                          const uint16_t* axes, const double* targets, int32_t mark);
-inline int32_t QXTOB_Conti_LineMilli(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+inline int32_t QXTOB_Conti_LineMilli(uint16_t c, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                                      const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kMilli, crd, posi_mode, n, axes, targets, mark);
 }
-inline int32_t QXTOB_Conti_LineFloat(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+inline int32_t QXTOB_Conti_LineFloat(uint16_t c, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                                      const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kFloat8, crd, posi_mode, n, axes, targets, mark);
 }
-inline int32_t QXTOB_Conti_LineFloatWide(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+inline int32_t QXTOB_Conti_LineFloatWide(uint16_t c, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                                          const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kFloat16, crd, posi_mode, n, axes, targets, mark);
 }
-inline int32_t QXTOB_Conti_LineDouble(uint16_t c, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+inline int32_t QXTOB_Conti_LineDouble(uint16_t c, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                                       const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kDouble, crd, posi_mode, n, axes, targets, mark);
 }
 // Command 645: f64 targets, always absolute; n = 0 sends nothing, above 16 gives 2.
-int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, const uint16_t* axes,
+int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes,
                                   const double* targets, int32_t mark);
 
 // One arc of any kind (0 centre, 1 three points, 2 radius, 3 angle, 4 full circle).
 struct ArcSegment {
-    uint8_t crd = 0;
+    uint16_t crd = 0;
     uint16_t n = 0;
     const uint16_t* axes = nullptr;
     const double* a = nullptr;  // n entries: the target
     const double* b = nullptr;  // n entries: centre, middle point or the target again
-    uint8_t direction = 0;
+    uint16_t direction = 0;
     double s = 0.0;  // radius or angle in degrees
     uint8_t kind = 0;
-    uint8_t posi_mode = 0;
+    uint16_t posi_mode = 0;
     int32_t mark = 0;
     int32_t circle = 0;
 };
@@ -141,15 +141,15 @@ bool conti_arc_fits(ListForm form, const ArcSegment& arc);
 // --- in-path IO actions and waits --------------------------------------------------------------
 
 // Command 172, narrow (u8 IO number, axis and position source) and wide (u32 IO number).
-extern const RowCommand<int32_t(uint8_t crd, uint8_t code, uint8_t bitno, uint8_t on_off, uint8_t axis,
-                                uint8_t pos_source, int32_t time_or_mask, double value)>
+extern const RowCommand<int32_t(uint16_t crd, uint16_t code, uint16_t bitno, uint16_t on_off, uint16_t axis,
+                                uint16_t pos_source, int32_t time_or_mask, double value)>
     QXTOB_Conti_IoAction;
-int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
+int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint16_t crd, uint16_t code, uint32_t bitno, uint16_t on_off,
                                  int32_t time_or_mask, double value);
 // Command 173 (time-out in ms).
-extern const RowCommand<int32_t(uint8_t crd, int32_t mark, uint8_t bitno, uint8_t on_off, int32_t timeout_ms)>
+extern const RowCommand<int32_t(uint16_t crd, int32_t mark, uint16_t bitno, uint16_t on_off, int32_t timeout_ms)>
     QXTOB_Conti_WaitInput;
-int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off,
+int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint16_t crd, int32_t mark, uint32_t bitno, uint16_t on_off,
                                   int32_t timeout_ms);
 // Command 160: six i32 {crd, bitno, on_off, time-out ms, action, mark}.
 int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off, int32_t timeout_ms,
@@ -159,37 +159,37 @@ int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bi
 
 // Command 182 or 245 (`command`): dist as f32 below kAxisMoveThousandthsLevel of
 // `profile_level`, else as i32 thousandths (2 when it does not fit).
-int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint8_t crd, uint8_t axis, double dist,
-                             uint32_t posi_mode, uint8_t mode, int32_t mark, int32_t profile_level);
+int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint16_t crd, uint16_t axis, double dist,
+                             uint32_t posi_mode, uint16_t mode, int32_t mark, int32_t profile_level);
 // The two of that shape: 182 a point move of one axis, 245 a gear move (posi_mode 0).
-int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint32_t posi_mode, uint8_t mode,
-                          int32_t mark, int32_t profile_level);
-int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint8_t crd, uint8_t axis, double dist, uint8_t follow_mode,
+int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint16_t crd, uint16_t axis, double dist, uint32_t posi_mode,
+                          uint16_t mode, int32_t mark, int32_t profile_level);
+int32_t QXTOB_Conti_GearMove(uint16_t connect_no, uint16_t crd, uint16_t axis, double dist, uint16_t follow_mode,
                              int32_t mark, int32_t profile_level);
-extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, double vel, double acc, uint8_t dir, int32_t mark)>
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, double vel, double acc, uint16_t dir, int32_t mark)>
     QXTOB_Conti_Vmove;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, double dec, int32_t mark)> QXTOB_Conti_VmoveStop;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t axis, double dec, int32_t mark)> QXTOB_Conti_StopAxis;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, double dec, int32_t mark)> QXTOB_Conti_VmoveStop;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, double dec, int32_t mark)> QXTOB_Conti_StopAxis;
 
 // --- list DA outputs -----------------------------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t crd, uint8_t enable, uint8_t channel, int32_t mark)> QXTOB_Conti_SetDaEnable;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t enable, uint16_t channel, int32_t mark)> QXTOB_Conti_SetDaEnable;
 // `value` is the caller's thousandths, of which the low 16 bits travel.
-extern const RowCommand<int32_t(uint8_t crd, uint8_t channel, int16_t value)> QXTOB_Conti_SetDaOutput;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t channel, int32_t value)> QXTOB_Conti_SetDaOutput;
 // Every value x 1000 truncated (speeds and times by magnitude); 2 when one does not fit an i32.
-int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, double MaxVel, double MaxValue,
+int32_t QXTOB_Conti_SetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t da_no, double MaxVel, double MaxValue,
                                      double acc_offset, double dec_offset, double acc_time, double dec_time);
 struct DaFollowSpeed {
     double MaxVel = 0, MaxValue = 0, acc_offset = 0, dec_offset = 0, acc_time = 0, dec_time = 0;
 };
 // The offsets read back signed, the speed and times unsigned.
-int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t da_no, DaFollowSpeed* out);
+int32_t QXTOB_Conti_GetDaFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t da_no, DaFollowSpeed* out);
 
 // --- path features -------------------------------------------------------------------------------
 
 // Command 282: at most kArcZoneSlots axes (else 2).
 int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisList, uint16_t AxisNum,
-                                     const double* Center, double Radius, uint8_t Source, uint8_t StopMode);
+                                     const double* Center, double Radius, uint16_t Source, uint16_t StopMode);
 struct ArcZoneLimit {
     uint16_t AxisList[kArcZoneSlots] = {};
     double Center[kArcZoneSlots] = {};
@@ -202,7 +202,7 @@ int32_t QXTOB_Motion_GetArcZoneLimit(uint16_t connect_no, ArcZoneLimit* out);
 // Command 790: at most kForcePositionSlots axes (else 2).
 int32_t QXTOB_Conti_ForceSetPosition(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                      const double* position);
-extern const RowCommand<int32_t(uint16_t crd, double acuate_angle, double angle_trans_speed, uint8_t enable)>
+extern const RowCommand<int32_t(uint16_t crd, double acuate_angle, double angle_trans_speed, uint16_t enable)>
     QXTOB_Conti_SetAcuteAngleConfig;
 extern const RowCommand<int32_t(uint16_t crd, uint8_t* enable, double* acuate_angle, double* angle_trans_speed)>
     QXTOB_Conti_GetAcuteAngleConfig;

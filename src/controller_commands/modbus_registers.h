@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "wire/bytes.h"
+
 namespace mh::ctrlcmd {
 
-inline uint16_t low_register(uint32_t bits) { return static_cast<uint16_t>(bits); }
-inline uint16_t high_register(uint32_t bits) { return static_cast<uint16_t>(bits >> 16); }
+inline uint16_t low_register(uint32_t bits) { return wire::low_bits<16>(bits); }
+inline uint16_t high_register(uint32_t bits) { return wire::low_bits<16>(bits >> 16); }
 inline uint32_t u32_of_registers(uint16_t low, uint16_t high) {
     return static_cast<uint32_t>(low) | static_cast<uint32_t>(high) << 16;
 }

@@ -25,7 +25,7 @@ double position_at(const Fields& r, size_t index, bool f64) {
 
 // The reader shared by every position query. One axis: one value; every axis: `all_count`
 // values (at most 64). A reply that does not carry them all gives 18 and stores nothing.
-int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_t command, uint16_t all_count) {
+int32_t get_positions(uint16_t connect_no, uint16_t axis, double* values, uint16_t command, uint16_t all_count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr) return kBadArgument;
     NetRequest request(command);
@@ -65,7 +65,7 @@ size_t form_index(PositionForm form) { return form == PositionForm::kF64 ? 1 : 0
 
 // --- axis state --------------------------------------------------------------------------------
 
-uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis) {
+uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint16_t axis) {
     NetRequest request(cmd::kCheckDone);
     request.args().u8(axis);
     const auto [status, done] = ask(connect_no, request, [](const Fields& r) { return r.u8(0); });
@@ -77,7 +77,7 @@ uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis) {
     return done;
 }
 
-int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* done) {
+int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint16_t axis, uint8_t* done) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (done == nullptr) return kBadArgument;
     uint8_t state = 0;
@@ -86,7 +86,7 @@ int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* don
     return status;
 }
 
-int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis) {
+int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint16_t axis) {
     NetRequest request(cmd::kStopReason);
     request.args().u8(axis);
     // 0 for any failure, a reply short of the i32 included.
@@ -94,7 +94,7 @@ int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis) {
     return status == kOk ? reason : 0;
 }
 
-int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]) {
+int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint16_t axis_byte, uint8_t record[kAxisIoRecordSize]) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (record == nullptr) return kBadArgument;
     NetRequest request(cmd::kAxisIoStatus);
@@ -107,7 +107,8 @@ int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, u
     });
     if (status != kOk) return status;
     // Record byte <- reply data byte; byte 12 has no source.
-    record[0] = axis_byte;
+    // not sent: the record's copy of the axis byte the request carried
+    record[0] = static_cast<uint8_t>(axis_byte);
     for (size_t k = 0; k < 6; ++k) record[1 + k] = d[k];
     record[7] = d[10];
     record[8] = d[12];
@@ -144,14 +145,14 @@ int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t c
 
 // --- positions ---------------------------------------------------------------------------------
 
-int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
                                   double* values, uint16_t all_count) {
     const uint16_t command = position_ids(kind).get[form_index(form)];
     if (kind == PositionKind::kEncoder || kind == PositionKind::kTarget) all_count = link_axis_count(connect_no);
     return get_positions(connect_no, axis, values, command, all_count);
 }
 
-int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
                                  double units) {
     const uint16_t command = position_ids(kind).set[form_index(form)];
     if (command == 0) return kBadArgument;
@@ -165,31 +166,31 @@ uint16_t link_axis_count(uint16_t connect_no) {
     return std::min<uint16_t>(n, kMaxAxisValues);
 }
 
-int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command,
+int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command,
                                        uint16_t all_count) {
     return get_positions(connect_no, axis, values, command, all_count);
 }
 
-int32_t QXTOB_Motion_GetEncoderValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command) {
+int32_t QXTOB_Motion_GetEncoderValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command) {
     return get_positions(connect_no, axis, values, command, link_axis_count(connect_no));
 }
 
-int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command) {
+int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command) {
     return get_positions(connect_no, axis, values, command, link_axis_count(connect_no));
 }
 
-int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command) {
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint16_t axis, int64_t thousandths, uint16_t command) {
     // The position setters share the layout of the relative distance: i64 at 6, the axis at 14.
     return QXTOB_Motion_SetRelativeDistance.as(command, connect_no, axis, thousandths);
 }
 
-int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command) {
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint16_t axis, double units, uint16_t command) {
     NetRequest request(command);
     request.args().f64(units).u8(axis);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
+int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint16_t axis, double* first, double* second,
                                         uint32_t mode) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (first == nullptr || second == nullptr) return kBadArgument;
@@ -212,9 +213,9 @@ MH_CTRL_ROW(QXTOB_Motion_SetAbsoluteTarget, cmd::kSetAbsoluteTarget, 15, in(14, 
 MH_CTRL_ROW(QXTOB_Motion_UpdateTarget, cmd::kUpdateTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
 MH_CTRL_ROW(QXTOB_Motion_Vmove, cmd::kVmove, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
-int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos, double Min_Vel,
+int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint16_t axis, uint16_t command, double TargetPos, double Min_Vel,
                                  double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
-                                 uint8_t posi_mode) {
+                                 uint16_t posi_mode) {
     return QXTOB_Motion_PmoveExternTime.as(command, connect_no, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec,
                                            smooth_time, posi_mode);
 }
@@ -297,29 +298,29 @@ int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, 
 
 // --- single interpolation segments ---------------------------------------------------------------
 
-int32_t QXTOB_Motion_Line(uint16_t connect_no, uint8_t crd, uint8_t posi_mode, uint16_t axis_count,
+int32_t QXTOB_Motion_Line(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t axis_count,
                           const uint16_t* axis_list, const double* positions) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (axis_count == 0) return kOk;
     if (axis_count > kMaxSegmentAxes || axis_list == nullptr || positions == nullptr) return kBadArgument;
     NetRequest request(cmd::kLine);
     WireWriter& a = request.args();
-    a.u8(crd).u8(posi_mode).u8(static_cast<uint8_t>(axis_count));
+    a.u8(crd).u8(posi_mode).u8(axis_count);
     a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).skip(1);
     a.list<double>(positions, axis_count);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, const uint16_t* axis_list,
-                         const double* targets, const double* second, uint8_t arc_dir, double value, uint8_t kind,
-                         uint8_t posi_mode, int32_t circle) {
+int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint16_t crd, uint16_t axis_count, const uint16_t* axis_list,
+                         const double* targets, const double* second, uint16_t arc_dir, double value, uint16_t kind,
+                         uint16_t posi_mode, int32_t circle) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (axis_count > kMaxSegmentAxes) return kBadArgument;
     if (axis_count != 0 && (axis_list == nullptr || targets == nullptr || second == nullptr)) return kBadArgument;
     NetRequest request(cmd::kArc);
     WireWriter& a = request.args();
-    a.u8(crd).u8(static_cast<uint8_t>(axis_count));
+    a.u8(crd).u8(axis_count);
     a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).u8(kind).u8(arc_dir).u8(posi_mode).u8(3).f64(value).u32(0).i32(circle);
     a.list<double>(targets, axis_count);
@@ -346,7 +347,7 @@ namespace {
 constexpr size_t kIoBitSource[12] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13};
 
 // The 12-bit word of the record of `axis_byte` whose bits are 1 where their byte holds `set`.
-int32_t axis_io_word(uint16_t connect_no, uint8_t axis_byte, uint8_t set, uint32_t* word) {
+int32_t axis_io_word(uint16_t connect_no, uint16_t axis_byte, uint16_t set, uint32_t* word) {
     if (word == nullptr) return kBadArgument;
     uint8_t record[kAxisIoRecordSize] = {};
     const int32_t status = QXTOB_Io_GetAxisIoStatusRecord(connect_no, axis_byte, record);
@@ -360,11 +361,11 @@ int32_t axis_io_word(uint16_t connect_no, uint8_t axis_byte, uint8_t set, uint32
 
 }  // namespace
 
-int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint8_t axis, uint32_t* word) {
+int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint16_t axis, uint32_t* word) {
     return axis_io_word(connect_no, axis, 0, word);
 }
 
-int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint8_t axis, uint32_t* word) {
-    return axis_io_word(connect_no, static_cast<uint8_t>(axis | kAxisIoEnableFlag), 1, word);
+int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint16_t axis, uint32_t* word) {
+    return axis_io_word(connect_no, axis | kAxisIoEnableFlag, 1, word);
 }
 }  // namespace mh::ctrlcmd

@@ -86,29 +86,29 @@ inline constexpr uint8_t kAxisIoEnableFlag = 0x80;
 
 // The controller's done state of the axis (1 idle); 0 on any failure, which also goes to the
 // diagnostic log.
-uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis);
+uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint16_t axis);
 // `done` = 1 when the axis is idle, else 0.
-int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* done);
+int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint16_t axis, uint8_t* done);
 // The reason of the axis's last stop; 0 on any failure.
-int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis);
+int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint16_t axis);
 // The 14-byte record of the axis's signals (or, with kAxisIoEnableFlag in `axis_byte`, its
 // enable states). Byte 12 is left as the caller had it.
-int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]);
+int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint16_t axis_byte, uint8_t record[kAxisIoRecordSize]);
 // That record as the 12-bit word of the axis: the signal word (a bit is 1 while its record byte
 // is 0, the signals being active low on the wire) or, asked with kAxisIoEnableFlag, the enable
 // word (a bit is 1 while its byte is 1). Stored on success only.
-int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint8_t axis, uint32_t* word);
-int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint8_t axis, uint32_t* word);
+int32_t QXTOB_Io_GetAxisSignalWord(uint16_t connect_no, uint16_t axis, uint32_t* word);
+int32_t QXTOB_Io_GetAxisEnableWord(uint16_t connect_no, uint16_t axis, uint32_t* word);
 
 // Stops: decelerating or immediate (axis kAllAxesByte stops every axis), and the stop of a
 // user-library move.
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_DecelStop;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ImmediateStop;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_UserlibImdStop;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ClearStopReason;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_DecelStop;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_ImmediateStop;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_UserlibImdStop;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_ClearStopReason;
 // The axis's signal word as the controllers that keep one answer command 69.
-extern const RowCommand<int32_t(uint8_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
 // The run mode of the first `capacity` axes, one byte each, into `modes`; a reply with fewer
 // gives 18 with nothing stored, a longer one is read as far as them.
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity);
@@ -122,50 +122,51 @@ constexpr bool position_is_f64(uint16_t command) {
 
 // Work or command position (10, 11, 870, 871) in user units. One value for an axis; for axis
 // 255 `all_count` values (at most 64). A reply without every value gives 18, nothing stored.
-int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command,
+int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command,
                                        uint16_t all_count);
 // Encoder (12, 872) and target (15, 875) positions: for axis 255, as many values as the link
 // counted axes when it opened (at most 64).
-int32_t QXTOB_Motion_GetEncoderValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command);
-int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command);
+int32_t QXTOB_Motion_GetEncoderValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command);
+int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint16_t axis, double* values, uint16_t command);
 // The number of values an all-axes encoder or target read carries on this connection.
 uint16_t link_axis_count(uint16_t connect_no);
 // Sets a command, encoder or work position: thousandths with 13, 14, 16; f64 with 873, 874, 876.
-int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command);
-int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command);
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint16_t axis, int64_t thousandths, uint16_t command);
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint16_t axis, double units, uint16_t command);
 // The position kinds and the two forms they travel in: i64 thousandths or f64 user units.
 enum class PositionKind : uint8_t { kWork, kCommand, kEncoder, kTarget };
 enum class PositionForm : uint8_t { kThousandths, kF64 };
 // The readers by kind (work and command positions with `all_count` values for every axis, the
 // encoder and target positions with the link's axis count).
-int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
                                   double* values, uint16_t all_count);
 // A work, command or encoder position in user units; the thousandths form truncates toward zero.
-int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis, double units);
+int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
+                                 double units);
 // Command 558: two i32 thousandths at reply bytes 15 and 19, in user units.
-int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
+int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint16_t axis, double* first, double* second,
                                         uint32_t mode);
 
 // --- point-to-point and velocity moves ---------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t axis, int64_t distance_thousandths)> QXTOB_Motion_SetRelativeDistance;
-extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB_Motion_SetAbsoluteTarget;
-extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB_Motion_UpdateTarget;
-extern const RowCommand<int32_t(uint8_t axis, uint8_t dir)> QXTOB_Motion_Vmove;
+extern const RowCommand<int32_t(uint16_t axis, int64_t distance_thousandths)> QXTOB_Motion_SetRelativeDistance;
+extern const RowCommand<int32_t(uint16_t axis, int64_t target_thousandths)> QXTOB_Motion_SetAbsoluteTarget;
+extern const RowCommand<int32_t(uint16_t axis, int64_t target_thousandths)> QXTOB_Motion_UpdateTarget;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t dir)> QXTOB_Motion_Vmove;
 // 448: acc and dec are times in seconds; 449: they are accelerations.
-int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos, double Min_Vel,
+int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint16_t axis, uint16_t command, double TargetPos, double Min_Vel,
                                  double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
-                                 uint8_t posi_mode);
-extern const RowCommand<int32_t(uint8_t axis, double MidPos, double TargetPos, double Min_Vel, double Max_Vel,
+                                 uint16_t posi_mode);
+extern const RowCommand<int32_t(uint16_t axis, double MidPos, double TargetPos, double Min_Vel, double Max_Vel,
                                 double stop_Vel, double acc_time, double dec_time, double smooth_time,
-                                uint8_t posi_mode)>
+                                uint16_t posi_mode)>
     QXTOB_Motion_PmoveExternMid;
 // The steps of the oldest forms: prepare and start a point-to-point move, and the commands
 // before and after a velocity move.
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_PmovePrepare;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_PmoveStart;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_VmoveBefore;
-extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_VmoveAfter;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_PmovePrepare;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_PmoveStart;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_VmoveBefore;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_VmoveAfter;
 // The f64 forms.
 extern const RowCommand<int32_t(uint16_t axis, double distance)> QXTOB_Motion_PmoveRelative;
 extern const RowCommand<int32_t(uint16_t axis, double target)> QXTOB_Motion_PmoveAbsolute;
@@ -174,8 +175,8 @@ extern const RowCommand<int32_t(uint16_t axis, uint16_t posi_mode, double distan
 extern const RowCommand<int32_t(uint16_t axis, uint16_t dir)> QXTOB_Motion_VmoveDir;
 // Moves with a profile of their own: acc and dec as times in seconds, or as accelerations.
 using PmoveExternCommand =
-    RowCommand<int32_t(uint8_t axis, double TargetPos, double Min_Vel, double Max_Vel, double stop_Vel, double acc,
-                       double dec, double smooth_time, uint8_t posi_mode)>;
+    RowCommand<int32_t(uint16_t axis, double TargetPos, double Min_Vel, double Max_Vel, double stop_Vel, double acc,
+                       double dec, double smooth_time, uint16_t posi_mode)>;
 extern const PmoveExternCommand QXTOB_Motion_PmoveExternTime;
 extern const PmoveExternCommand QXTOB_Motion_PmoveExternAcc;
 extern const RowCommand<int32_t(uint16_t axis, double MidPos, double TargetPos, double Vel)>
@@ -199,7 +200,7 @@ int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, doubl
 // --- speed change at a position --------------------------------------------------------------------
 
 // The two f64 sit at the odd offsets 9 and 17.
-extern const RowCommand<int32_t(uint8_t axis, double tar_vel, double tar_rel_pos, uint8_t trig_mode, uint8_t source)>
+extern const RowCommand<int32_t(uint16_t axis, double tar_vel, double tar_rel_pos, uint16_t trig_mode, uint16_t source)>
     QXTOB_Motion_SetChangePosSpeedConfig;
 
 // For the low byte of `axis`: the modes at reply bytes 11 and 12, the relative position and the
@@ -217,20 +218,20 @@ extern const RowCommand<int32_t(uint16_t axis, uint16_t inbit, uint16_t enable)>
 
 // Command 59: `axis_count` axes (0 sends nothing and returns 0; above 16 gives 2) to positions
 // in user units.
-int32_t QXTOB_Motion_Line(uint16_t connect_no, uint8_t crd, uint8_t posi_mode, uint16_t axis_count,
+int32_t QXTOB_Motion_Line(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t axis_count,
                           const uint16_t* axis_list, const double* positions);
 // Command 60. `second` holds the centre, middle point or (radius kind) the target again, for
 // the first min(axis_count, 3) axes. Above 16 axes gives 2.
-int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, const uint16_t* axis_list,
-                         const double* targets, const double* second, uint8_t arc_dir, double value, uint8_t kind,
-                         uint8_t posi_mode, int32_t circle);
+int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint16_t crd, uint16_t axis_count, const uint16_t* axis_list,
+                         const double* targets, const double* second, uint16_t arc_dir, double value, uint16_t kind,
+                         uint16_t posi_mode, int32_t circle);
 
 // --- circle counter ------------------------------------------------------------------------------
 
-extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Start;
-extern const RowCommand<int32_t(uint8_t channel, uint8_t* flag)> QXTOB_Counter_GetFlag;
-extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Reset;
-extern const RowCommand<int32_t(uint8_t channel, uint16_t* value)> QXTOB_Counter_GetValue;
+extern const RowCommand<int32_t(uint16_t channel)> QXTOB_Counter_Start;
+extern const RowCommand<int32_t(uint16_t channel, uint8_t* flag)> QXTOB_Counter_GetFlag;
+extern const RowCommand<int32_t(uint16_t channel)> QXTOB_Counter_Reset;
+extern const RowCommand<int32_t(uint16_t channel, uint16_t* value)> QXTOB_Counter_GetValue;
 
 // Command 568: u32 count (at most 2, else 2) then that many i32 into values[0..1].
 int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2],

@@ -16,7 +16,7 @@ NetRequest::NetRequest(uint16_t cmd_id) : cmd_id_(cmd_id), writer_(buf_, sizeof 
 }
 
 const uint8_t* NetRequest::seal() {
-    writer_.bytes_writer().u16(0, static_cast<uint16_t>(writer_.size()));
+    writer_.bytes_writer().u16(0, writer_.size());
     return buf_;
 }
 
@@ -73,7 +73,7 @@ int32_t transact_with_block(uint16_t connect_no, NetRequest& request, const uint
         const size_t head_length = request.length();
         // A total past the link's limit keeps a length word the link refuses (501).
         const size_t total = head_length + length;
-        request.args().bytes_writer().u16(0, static_cast<uint16_t>(total < 0xFFFF ? total : 0xFFFF));
+        request.args().bytes_writer().u16(0, std::min<size_t>(total, 0xFFFF));
         return link::ModbusMConnect_TransactParts(&record, head, static_cast<uint32_t>(head_length), block,
                                                   static_cast<uint32_t>(length), net_reply);
     });
@@ -92,7 +92,7 @@ int32_t transact_past_link_limit(uint16_t connect_no, uint16_t cmd_id, size_t le
     // Only the header is built: the link reads the length word first and refuses it there.
     NetRequest request(cmd_id);
     request.seal();
-    request.args().bytes_writer().u16(0, static_cast<uint16_t>(length < 0xFFFF ? length : 0xFFFF));
+    request.args().bytes_writer().u16(0, std::min<size_t>(length, 0xFFFF));
     NetReplyBuffer reply;
     const auto* command = reinterpret_cast<const link::NetCommand*>(request.args().bytes_writer().data());
     auto* net_reply = reinterpret_cast<link::NetReply*>(reply.bytes());

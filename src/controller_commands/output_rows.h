@@ -15,7 +15,7 @@ extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t num, double duty, doub
 // Command 217: the output and the level it is held at.
 extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t level)> QXTOB_Pwm_ForceOutputLevel;
 // Command 640: the output and the enable as bytes, then the high width in seconds (f64).
-extern const RowCommand<int32_t(uint8_t pwm_no, uint8_t enable, double high_width_s)> QXTOB_Pwm_SetFixHighWidth;
+extern const RowCommand<int32_t(uint16_t pwm_no, uint16_t enable, double high_width_s)> QXTOB_Pwm_SetFixHighWidth;
 // Command 248: enable and width as i32.
 extern const RowCommand<int32_t(int32_t enable, int32_t width)> QXTOB_Laser_SetOutput;
 

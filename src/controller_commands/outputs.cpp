@@ -22,7 +22,7 @@ bool magnitude_thousandths(double v, bool rounded, uint32_t* out) {
 }
 
 // The PWM unit of commands 176 to 180: four reserved bytes, crd, PWM number.
-void pwm_unit(WireWriter& w, uint8_t crd, uint8_t pwm) { w.skip(4).u8(crd).u8(pwm); }
+void pwm_unit(WireWriter& w, uint16_t crd, uint16_t pwm) { w.skip(4).u8(crd).u8(pwm); }
 
 constexpr size_t kFollowArgBytes = 19;  // argument bytes of commands 178 and 179
 
@@ -30,7 +30,7 @@ constexpr size_t kFollowArgBytes = 19;  // argument bytes of commands 178 and 17
 
 // --- PWM outputs ---------------------------------------------------------------------------------
 
-int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint8_t crd, uint8_t pwm, double duty,
+int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint16_t crd, uint16_t pwm, double duty,
                             double frequency) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t freq = 0;
@@ -45,7 +45,7 @@ int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint8_t crd, 
 MH_CTRL_ROW(QXTOB_Pwm_GetOutput, cmd::kGetPwmOutput, 7, in(6, Wire::kU8, 0), out(12, Wire::kF32, 0),
             out(16, Wire::kU32, 1, Conv::kDiv1000));
 
-int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, uint16_t mode, double MaxVel,
+int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t pwm, uint16_t mode, double MaxVel,
                                  double MaxValue, double OutValue) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     const bool out_in_a = mode == kFollowModeOutInA;
@@ -58,11 +58,11 @@ int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
     NetRequest request(cmd::kSetPwmFollowSpeed);
     WireWriter& w = request.args();
     pwm_unit(w, crd, pwm);
-    w.f32(a).u32(b).u8(static_cast<uint8_t>(mode)).u32(vel);
+    w.f32(a).u32(b).u8(mode).u32(vel);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, uint16_t* mode, double* MaxVel,
+int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint16_t crd, uint16_t pwm, uint16_t* mode, double* MaxVel,
                                  double* MaxValue, double* OutValue) {
     NetRequest request(cmd::kGetPwmFollowSpeed);
     WireWriter& w = request.args();
@@ -93,8 +93,8 @@ int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
 MH_CTRL_ROW(QXTOB_Conti_PwmAction, cmd::kContiPwmAction, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 4),
             in(12, Wire::kU8, 1), in(13, Wire::kU8, 2), in(16, Wire::kI32, 5), in(20, Wire::kF32, 3));
 // The wide form shares its command id with the row above.
-int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
-                                  uint8_t kind, int32_t time_ms) {
+int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint16_t crd, uint32_t pwm, uint16_t on_off, double value,
+                                  uint16_t kind, int32_t time_ms) {
     NetRequest request(cmd::kContiPwmAction);
     request.args().u8(crd).u8(kind).skip(4).u32(pwm).u8(on_off).u16(0).i32(time_ms).f32(value);
     return transact(connect_no, request);
@@ -125,11 +125,11 @@ MH_CTRL_ROW(QXTOB_Glue_GetProfile, cmd::kGlueGetProfile, 7, in(6, Wire::kU8, 0),
             out(25, Wire::kF32, 5), out(29, Wire::kI32, 6), out(33, Wire::kF32, 7), out(37, Wire::kI32, 8),
             out(41, Wire::kF32, 9), out(45, Wire::kF32, 10), out(49, Wire::kF32, 11));
 
-int32_t QXTOB_Pwm_SetOutputNow(uint16_t connect_no, uint8_t pwm, double duty, double frequency) {
+int32_t QXTOB_Pwm_SetOutputNow(uint16_t connect_no, uint16_t pwm, double duty, double frequency) {
     return QXTOB_Pwm_SetOutput(connect_no, cmd::kSetPwmOutput, 0, pwm, duty, frequency);
 }
 
-int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint8_t crd, uint8_t pwm, double duty, double frequency) {
+int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint16_t crd, uint16_t pwm, double duty, double frequency) {
     return QXTOB_Pwm_SetOutput(connect_no, cmd::kContiSetPwmOutput, crd, pwm, duty, frequency);
 }
 
@@ -165,12 +165,13 @@ int32_t QXTOB_Pwm_GetOutputState(uint16_t connect_no, uint16_t pwm, uint16_t* st
     if (status != kOk) return status;
     if (n < 2) return kBadReplyLength;
     if (state != nullptr) *state = words[0] >> 8;
+    // not sent: the level read from the reply
     if (level != nullptr) *level = words[0] & 0xFF;
     if (num != nullptr) *num = words[1];
     return kOk;
 }
 
-int32_t QXTOB_Pwm_GetFixHighWidth(uint16_t connect_no, uint8_t pwm, uint8_t* enable, double* width) {
+int32_t QXTOB_Pwm_GetFixHighWidth(uint16_t connect_no, uint16_t pwm, uint8_t* enable, double* width) {
     if (enable == nullptr || width == nullptr) return kBadArgument;
     uint8_t block[9] = {};
     uint32_t n = 0;

@@ -56,6 +56,7 @@ int32_t append_bytes(uint16_t c, const uint8_t* bytes, size_t size, size_t flush
         if (status != kOk) return status;
     }
     std::memcpy(g_abyPackBuffer[c] + g_awPackFill[c], bytes, size);
+    // not sent: the host's own count of packed bytes
     g_awPackFill[c] = static_cast<uint16_t>(g_awPackFill[c] + size);
     return kOk;
 }
@@ -187,7 +188,7 @@ int32_t QXTOB_Pack_SendBuffer(uint16_t connect_no, uint32_t L, const uint8_t* by
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (L > kPackSendMax || (L != 0 && bytes == nullptr)) return kBadArgument;
     NetRequest request(cmd::kPackBatch);
-    request.args().u8(0).u16(static_cast<uint16_t>(L)).bytes(bytes, L);
+    request.args().u8(0).u16(L).bytes(bytes, L);
     return transact(connect_no, request);
 }
 

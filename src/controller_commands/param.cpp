@@ -65,8 +65,10 @@ int32_t QXTOB_Param_SetF32(uint16_t connect_no, uint16_t id, uint16_t index, dou
 }
 
 int32_t QXTOB_Param_SetChangeSpeed(uint16_t connect_no, uint16_t axis, double speed, double time) {
+    // The axis is one byte in the u16 index (a larger one gives 2).
+    if (!wire::fits_field<uint8_t>(axis)) return kBadArgument;
     NetRequest request(kCmdParamWrite);
-    request.args().u16(param::kMaxSpeed).u16(static_cast<uint16_t>(axis & 0xFF)).f32(speed).f32(time);
+    request.args().u16(param::kMaxSpeed).u16(axis).f32(speed).f32(time);
     return transact(connect_no, request);
 }
 

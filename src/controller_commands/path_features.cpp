@@ -37,7 +37,7 @@ int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* 
     return kOk;
 }
 
-int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t crd, const void* records,
+int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint16_t crd, const void* records,
                                 uint16_t count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     const bool ints = command == cmd::kXyzLineBuffInt;
@@ -45,7 +45,7 @@ int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t c
     if (count > (ints ? kMaxXyzIntRecords : kMaxXyzFloatRecords) || (count != 0 && records == nullptr))
         return kBadArgument;
     NetRequest request(command);
-    request.args().u8(crd).u8(static_cast<uint8_t>(count)).bytes(records, size * count);
+    request.args().u8(crd).u8(count).bytes(records, size * count);
     return transact(connect_no, request);
 }
 
@@ -65,11 +65,11 @@ int32_t QXTOB_Gcode_InsertLine(uint16_t connect_no, uint32_t line, const char* t
     return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kGcodeInsertLine, line, text, static_cast<uint32_t>(n + 1));
 }
 
-int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count) {
+int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint16_t crd, const void* records, uint16_t count) {
     return QXTOB_Conti_XyzLineBuff(connect_no, cmd::kXyzLineBuffInt, crd, records, count);
 }
 
-int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count) {
+int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint16_t crd, const void* records, uint16_t count) {
     return QXTOB_Conti_XyzLineBuff(connect_no, cmd::kXyzLineBuffFloat, crd, records, count);
 }
 

@@ -38,11 +38,11 @@ int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enab
 // Command 119: total and left length, f64 at data bytes 0 and 8.
 int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* total, double* left);
 // Commands 638 and 639: crd, count, then the records unchanged; a count beyond the slots gives 2.
-int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t crd, const void* records,
+int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint16_t crd, const void* records,
                                 uint16_t count);
 // The two forms: 638 integer records, 639 floating-point records.
-int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count);
-int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint8_t crd, const void* records, uint16_t count);
+int32_t QXTOB_Conti_XyzLineBuffInt(uint16_t connect_no, uint16_t crd, const void* records, uint16_t count);
+int32_t QXTOB_Conti_XyzLineBuffFloat(uint16_t connect_no, uint16_t crd, const void* records, uint16_t count);
 // Command 5000 or 5002 (with the line number first): the text and its terminating zero; a text
 // longer than the command carries gives 2.
 int32_t QXTOB_Gcode_AddLine(uint16_t connect_no, const char* text);

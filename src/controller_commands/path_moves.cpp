@@ -19,8 +19,8 @@ int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t 
     if (axis_num != 0 && (axis_list == nullptr || center == nullptr || target == nullptr)) return kBadArgument;
     NetRequest request(cmd::kEllipse);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(crd)).u8(static_cast<uint8_t>(posi_mode)).u8(static_cast<uint8_t>(dir));
-    a.u8(static_cast<uint8_t>(axis_num));
+    a.u8(crd).u8(posi_mode).u8(dir);
+    a.u8(axis_num);
     a.slots<uint8_t>(axis_list, axis_num, kMaxEllipseAxes);
     a.f64(a_len).f64(b_len);
     a.slots<double>(center, axis_num, kMaxEllipseAxes);
@@ -63,8 +63,8 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
         const bool last = first + n == count;
         NetRequest request(cmd::kSmoothContour);
         WireWriter& w = request.args();
-        w.u8(last ? kContourMarkLast : kContourMarkMiddle).u8(static_cast<uint8_t>(crd));
-        w.u8(static_cast<uint8_t>(axis_num));
+        w.u8(last ? kContourMarkLast : kContourMarkMiddle).u8(crd);
+        w.u8(axis_num);
         w.slots<uint8_t>(axis_list, axis_num, kMaxContourAxes);
         w.i32(mark).u8(kContourSegmentKind).u32(count).u32(n).f64(v1).f64(v2).f64(contour_para);
         for (uint32_t k = first; k < first + n; ++k) w.f64(a[k]).f64(b[k]).f64(c[k]).f64(d[k]);

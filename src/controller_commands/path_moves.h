@@ -33,7 +33,7 @@ int32_t QXTOB_Conti_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mod
 extern const RowCommand<int32_t(uint16_t axis, double target_pos, double min_vel, double max_vel, double stop_vel,
                                 double acc, double dec, double s_para, uint16_t posi_mode)>
     QXTOB_Conti_PmovePauseMode;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t value)> QXTOB_Conti_ReturnPauseMode;
+extern const RowCommand<int32_t(uint16_t crd, uint16_t value)> QXTOB_Conti_ReturnPauseMode;
 
 // `count` segments of A, B, C, D (each array holds `count` values); `axis_num` above 12 gives 2.
 int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,

@@ -19,12 +19,12 @@ int QXTOB_System_PingIp(const char* address) {
     platform::SocketHandle s = platform::icmp_open();
     if (s == platform::kNoSocket) return 0;
 
-    const auto identifier = static_cast<uint16_t>(platform::current_process_id());
+    const auto identifier = wire::low_bits<16>(platform::current_process_id());
     int answered = 0;
     bool failed = false;
     for (int attempt = 0; attempt < kTries && !answered && !failed; ++attempt) {
         uint8_t request[kEchoRequestSize];
-        build_echo_request(request, identifier, static_cast<uint16_t>(attempt), platform::tick_count());
+        build_echo_request(request, identifier, wire::low_bits<16>(attempt), platform::tick_count());
         if (!platform::icmp_send_to(s, address, request, sizeof request)) {
             failed = true;
             break;

@@ -48,12 +48,12 @@ inline constexpr uint32_t kPlcVarReply = kPlcVarBlock + 4;
 inline constexpr uint32_t kPlcMaxBreakLines = 100;
 extern const RowCommand<int32_t(int32_t circle_time)> QXTOB_Plc_SetCircleTime;
 // 5603 {u8 op}: pause, stop or continue; a run carries its cycle time (QXTOB_Plc_Run).
-extern const RowCommand<int32_t(uint8_t op)> QXTOB_Plc_RunControl;
-extern const RowCommand<int32_t(uint8_t step)> QXTOB_Plc_Step;
-extern const RowCommand<int32_t(uint8_t mode)> QXTOB_Plc_SetRunMode;
+extern const RowCommand<int32_t(uint16_t op)> QXTOB_Plc_RunControl;
+extern const RowCommand<int32_t(uint16_t step)> QXTOB_Plc_Step;
+extern const RowCommand<int32_t(uint16_t mode)> QXTOB_Plc_SetRunMode;
 // 5604 {u8 0}.
-extern const RowCommand<int32_t(uint8_t zero)> QXTOB_Plc_DeleteProgram;
-extern const RowCommand<int32_t(uint8_t mode)> QXTOB_Plc_SetForceMode;
+extern const RowCommand<int32_t(uint16_t zero)> QXTOB_Plc_DeleteProgram;
+extern const RowCommand<int32_t(uint16_t mode)> QXTOB_Plc_SetForceMode;
 extern const RowCommand<int32_t()> QXTOB_Plc_InitForceVars;
 extern const RowCommand<int32_t(int32_t index, uint16_t force)> QXTOB_Plc_SetForceVar;
 extern const RowCommand<int32_t()> QXTOB_Plc_ClearBreakpoints;
@@ -77,7 +77,7 @@ extern const RowCommand<int32_t(int32_t* count)> QXTOB_Plc_GetForceVarCount;
 // 5616 {}: the current program and network ids, i16 each.
 extern const RowCommand<int32_t(int32_t* program_id, int32_t* network_id)> QXTOB_Plc_GetCurrentIds;
 // 5609 {u8 index}: a u16.
-extern const RowCommand<int32_t(uint8_t index, uint16_t* force)> QXTOB_Plc_GetForceVar;
+extern const RowCommand<int32_t(int32_t index, uint16_t* force)> QXTOB_Plc_GetForceVar;
 
 // 5612 {i32 selector, i32 0, i32 0, i32 0} and 5613 {i32 mempos}: i32 count, then at most
 // kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). A reply without the count gives

@@ -35,7 +35,7 @@ int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const ch
     return send_pair(connect_no, cmd::kGcodeRenameFile, source, destination);
 }
 
-int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
+int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint16_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines) {
     uint32_t words[kGcodeFileByIdWords] = {};
     uint32_t n = 0;
@@ -70,6 +70,7 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
         int32_t lines;
     };
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        // not sent: the file number read from the reply
         return File{static_cast<int16_t>(r.u16(0)), r.i32(4), r.i32(8)};
     });
     if (status != kOk) return status;
@@ -135,7 +136,7 @@ int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFi
     return QXTOB_System_GetDwordList(connect_no, cmd::kGcodeFileProfile, values, kGcodeFileProfileValues, count);
 }
 
-int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text) {
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, int32_t line, char* text) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeGetLine, line, reinterpret_cast<uint8_t*>(text),
                                       kGcodeRawLineSize, nullptr);
 }
@@ -164,7 +165,7 @@ int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n) 
 
 MH_CTRL_ROW(QXTOB_Gcode_DeleteFileId, cmd::kGcodeDeleteFileId, 10, in(6, Wire::kI32, 0));
 
-int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count) {
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, int32_t index, char* data, uint32_t* count) {
     return QXTOB_System_GetBytesByU16(connect_no, cmd::kGcodeFileAtIndex, index, reinterpret_cast<uint8_t*>(data),
                                       kGcodeRawLineSize, count);
 }

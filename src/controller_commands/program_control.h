@@ -74,11 +74,11 @@ inline constexpr uint32_t kGcodeFileByIdWords = 100;
 inline constexpr uint32_t kGcodeFileProfileValues = 3;
 
 // 307, 308, 310 {u8 program}: pause, stop, continue (a G-code program starts with continue).
-extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Pause;
-extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Stop;
-extern const RowCommand<int32_t(uint8_t program)> QXTOB_Program_Continue;
+extern const RowCommand<int32_t(uint16_t program)> QXTOB_Program_Pause;
+extern const RowCommand<int32_t(uint16_t program)> QXTOB_Program_Stop;
+extern const RowCommand<int32_t(uint16_t program)> QXTOB_Program_Continue;
 // 300 {u8 program}: u8 state (optional).
-extern const RowCommand<int32_t(uint8_t program, uint8_t* state)> QXTOB_Program_GetState;
+extern const RowCommand<int32_t(uint16_t program, uint8_t* state)> QXTOB_Program_GetState;
 // 313 {the n bytes of a name}: deletes the program file of that name (a lone 0: the BASIC file).
 int32_t QXTOB_Program_Delete(uint16_t connect_no, const char* name, uint32_t n);
 
@@ -98,7 +98,7 @@ int32_t QXTOB_Gcode_ClearFiles(uint16_t connect_no);
 // 346 {}: u32 count, then that many of the kGcodeFileProfileValues values (more: 2).
 int32_t QXTOB_Gcode_GetFileProfile(uint16_t connect_no, uint32_t values[kGcodeFileProfileValues], uint32_t* count);
 // 5007 {u16 line}: the line's text, at most kGcodeRawLineSize bytes (more: 100), into `text`.
-int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, uint16_t line, char* text);
+int32_t QXTOB_Gcode_GetLineText(uint16_t connect_no, int32_t line, char* text);
 // 5003, 5005 {u32 line, count u32 words}: inserts or replaces a line given as words.
 int32_t QXTOB_Gcode_InsertLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
 int32_t QXTOB_Gcode_ModifyLineWords(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
@@ -113,7 +113,7 @@ int32_t QXTOB_Gcode_SaveFile(uint16_t connect_no, const char* name, uint32_t n);
 extern const RowCommand<int32_t(int32_t file_id)> QXTOB_Gcode_DeleteFileId;
 // 5024 {u16 index}: the store's entry at the index, at most kGcodeRawLineSize bytes (more: 100),
 // into `data`; its length into `count` (optional).
-int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, uint16_t index, char* data, uint32_t* count);
+int32_t QXTOB_Gcode_FileAtIndex(uint16_t connect_no, int32_t index, char* data, uint32_t* count);
 
 // 11000 {the library name, n bytes with its terminator}: loads the user library.
 int32_t QXTOB_Userlib_Load(uint16_t connect_no, const char* name, uint32_t n);
@@ -133,7 +133,7 @@ int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const ch
 // most kGcodeFileByIdWords). A list of fewer than two words gives 18, a name of `name_capacity`
 // bytes or more 100, both with nothing stored; otherwise the values and the name (terminated) go to the outputs, each
 // optional.
-int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
+int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint16_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines);
 // 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (a reply of
 // fewer than 12 bytes: 18; a longer one is read as far as them). A null name or one of 2040

@@ -72,7 +72,7 @@ int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
     if (!connect_no_valid(connect_no)) return kNotOpen;
     NetRequest request(cmd::kPlcSetRegister);
     request.args().u8(kind.kind).i32(index);
-    for (uint8_t i = 0; i < kind.width; ++i) request.args().u8(static_cast<uint8_t>(raw >> (8 * i)));
+    for (uint8_t i = 0; i < kind.width; ++i) request.args().u8(wire::low_bits<8>(raw >> (8 * i)));
     return transact(connect_no, request);
 }
 

@@ -3,7 +3,7 @@
 // at fixed offsets, is one row; its named callable is declared in the topic header with its
 // signature and defined where its row is written:
 //
-//   topic header:  extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_DecelStop;
+//   topic header:  extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_DecelStop;
 //   topic source:  MH_CTRL_ROW(QXTOB_Motion_DecelStop, cmd::kDecelStop, 7, in(6, Wire::kU8, 0));
 //
 // Arguments are the signature's leading values, out-values its trailing pointers (a null one is

@@ -63,7 +63,8 @@ MH_CTRL_ROW(QXTOB_Rtcp_Inverse, cmd::kRtcpInverse, 48, in(6, Wire::kU16, 0), in(
             out(10, Wire::kF64, 0), out(18, Wire::kF64, 1), out(26, Wire::kF64, 2), out(34, Wire::kF64, 3),
             out(42, Wire::kF64, 4));
 
-int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint8_t crd, uint32_t values[kRtcpJoints], uint32_t* count) {
+int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint16_t crd, uint32_t values[kRtcpJoints],
+                                      uint32_t* count) {
     return QXTOB_System_GetDwordListByU8(connect_no, cmd::kRtcpGetJointsDirection, crd, values, kRtcpJoints, count);
 }
 }  // namespace mh::ctrlcmd

@@ -80,7 +80,7 @@ extern const RowCommand<int32_t(uint16_t Crd, int32_t d0, int32_t d1, int32_t d2
     QXTOB_Rtcp_SetJointsDirection;
 // 2113 {u8 Crd}: u32 count, then that many 32-bit directions (more than kRtcpJoints: 2); their
 // number into `count` (optional).
-int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint8_t crd, uint32_t values[kRtcpJoints], uint32_t* count);
+int32_t QXTOB_Rtcp_GetJointsDirection(uint16_t connect_no, uint16_t crd, uint32_t values[kRtcpJoints], uint32_t* count);
 
 // --- workpiece offsets ----------------------------------------------------------------------------
 extern const RowCommand<int32_t(uint16_t Crd, uint16_t workpiece_index, double o0, double o1, double o2, double o3,

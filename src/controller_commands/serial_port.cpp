@@ -16,7 +16,7 @@ int32_t QXTOB_Com_Write(uint16_t connect_no, uint16_t com, uint16_t len, const u
     if (len > kComMaxBytes || (data == nullptr && len > 0)) return kBadArgument;
     uint16_t words[2 + kComMaxBytes / 2] = {com, len};
     for (uint16_t i = 0; i < len; ++i)
-        words[2 + i / 2] = static_cast<uint16_t>(words[2 + i / 2] | (data[i] << (8 * (i % 2))));
+        words[2 + i / 2] = wire::low_bits<16>(words[2 + i / 2] | (data[i] << (8 * (i % 2))));
     return QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kComWrite, words, 2u + (len + 1u) / 2u, answer,
                                              kComMaxBytes, count);
 }

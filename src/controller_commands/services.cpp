@@ -18,7 +18,7 @@ int32_t QXTOB_Trace_Start(uint16_t connect_no, const uint16_t* sources, uint16_t
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kTraceSetup, block, 4u + 2u * n);
 }
 
-int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked, int32_t* count, double* time,
+int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint16_t channel, int32_t asked, int32_t* count, double* time,
                              double* value1, double* value2, double* value3) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (asked > 0 && (time == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr))

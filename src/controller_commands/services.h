@@ -83,15 +83,15 @@ int32_t QXTOB_Trace_Start(uint16_t connect_no, const uint16_t* sources, uint16_t
 // that count and `asked`, goes to the four arrays as doubles. The arrays hold `asked` entries
 // (null ones give 2 when records are asked). Records to be stored that the reply does not carry
 // give 18 and nothing is stored.
-int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked, int32_t* count, double* time,
+int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint16_t channel, int32_t asked, int32_t* count, double* time,
                              double* value1, double* value2, double* value3);
 
-extern const RowCommand<int32_t(double period, uint8_t enable)> QXTOB_Watchdog_SetEnable;
+extern const RowCommand<int32_t(double period, uint16_t enable)> QXTOB_Watchdog_SetEnable;
 extern const RowCommand<int32_t(double* period, uint8_t* enable)> QXTOB_Watchdog_GetEnable;
-extern const RowCommand<int32_t(uint16_t index, double period, uint8_t enable)> QXTOB_Watchdog_SetEnableExtern;
+extern const RowCommand<int32_t(uint16_t index, double period, uint16_t enable)> QXTOB_Watchdog_SetEnableExtern;
 extern const RowCommand<int32_t(uint16_t index, double* period, uint8_t* enable)> QXTOB_Watchdog_GetEnableExtern;
 // The six settings of the IO check, in wire order.
-extern const RowCommand<int32_t(uint16_t a, uint8_t b, uint16_t c, uint16_t d, uint16_t e, uint8_t f)>
+extern const RowCommand<int32_t(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t e, uint16_t f)>
     QXTOB_Io_SetCheckControl;
 extern const RowCommand<int32_t(uint16_t* a, uint8_t* b, uint16_t* c, uint16_t* d, uint16_t* e, uint8_t* f)>
     QXTOB_Io_GetCheckControl;
@@ -106,7 +106,7 @@ extern const RowCommand<int32_t(int16_t data_type, int32_t data_index, int32_t d
                                 int16_t data_bytes)>
     QXTOB_Trace_AddConfigObject;
 // The trace of controller values: setup (0 stops it) and the source.
-extern const RowCommand<int32_t(uint8_t setup)> QXTOB_Trace_Setup;
-extern const RowCommand<int32_t(uint8_t source)> QXTOB_Trace_SetSource;
+extern const RowCommand<int32_t(uint16_t setup)> QXTOB_Trace_Setup;
+extern const RowCommand<int32_t(uint16_t source)> QXTOB_Trace_SetSource;
 
 }  // namespace mh::ctrlcmd

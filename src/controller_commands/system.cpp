@@ -54,7 +54,7 @@ int32_t QXTOB_System_GetIpAddr(uint16_t connect_no, uint8_t* out) {
 MH_CTRL_ROW(QXTOB_System_SetCom, cmd::kSetCom, 26, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1), in(14, Wire::kU32, 2),
             in(18, Wire::kU32, 3), in(22, Wire::kU32, 4));
 
-int32_t QXTOB_System_GetCom(uint16_t connect_no, uint8_t com, uint32_t values[kComValues], uint32_t* count) {
+int32_t QXTOB_System_GetCom(uint16_t connect_no, uint16_t com, uint32_t values[kComValues], uint32_t* count) {
     return QXTOB_System_GetDwordListByU8(connect_no, cmd::kGetCom, com, values, kComValues, count);
 }
 

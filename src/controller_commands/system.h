@@ -48,7 +48,7 @@ extern const RowCommand<int32_t(int32_t* word)> QXTOB_System_GetTypeWord;
 extern const RowCommand<int32_t(int32_t* version)> QXTOB_System_GetHardwareVersion;
 extern const RowCommand<int32_t(int32_t* date)> QXTOB_System_GetFirmwareDate;
 // `which`: kOwnAxes or kExtraAxes.
-extern const RowCommand<int32_t(uint8_t which, uint8_t* count)> QXTOB_System_GetAxisCount;
+extern const RowCommand<int32_t(uint16_t which, uint8_t* count)> QXTOB_System_GetAxisCount;
 // The release text into `out` (kReleaseTextSize bytes); a longer text gives 100.
 int32_t QXTOB_System_GetReleaseText(uint16_t connect_no, uint8_t* out);
 
@@ -72,7 +72,7 @@ extern const RowCommand<int32_t(uint16_t com, uint32_t baudrate, uint16_t data_b
                                 uint16_t stop_bits)>
     QXTOB_System_SetCom;
 // The kComValues values of port `com`; more values than that give 2.
-int32_t QXTOB_System_GetCom(uint16_t connect_no, uint8_t com, uint32_t values[kComValues], uint32_t* count);
+int32_t QXTOB_System_GetCom(uint16_t connect_no, uint16_t com, uint32_t values[kComValues], uint32_t* count);
 
 // --- retained memory -----------------------------------------------------------------------------
 

@@ -61,19 +61,19 @@ int32_t send_table(uint16_t connect_no, const TableFrameLayout& l, uint16_t axis
     const bool f64 = l.form == F::kDouble;
     if (t.time == nullptr || (f64 ? t.position_f64 == nullptr : t.position_i32 == nullptr)) return kBadArgument;
     if (l.per_point != 0 && t.per_point == nullptr) return kBadArgument;
-    return send_numbered_frames(
-        connect_no, l.command, l.length, count, l.points,
-        [&](wire::ByteWriter& w, uint16_t number, uint32_t first, uint32_t n) {
-            w.u16(kFrameNumberAt, number).u8(kAxisAt, static_cast<uint8_t>(axis)).u8(kCountAt, static_cast<uint8_t>(n));
-            for (uint32_t i = 0; i < n; ++i) {
-                const uint32_t k = first + i;
-                if (f64) w.f64(l.position + 8 * i, t.position_f64[k]);
-                else w.i32(l.position + 4 * i, t.position_i32[k]);
-                w.u32(l.time + 4 * i, t.time[k]);
-                if (l.per_point != 0) w.f64(l.per_point + 8 * i, t.per_point[k]);
-            }
-            if (l.velocities != 0) w.f64(l.velocities, t.start_velocity).f64(l.velocities + 8, t.end_velocity);
-        });
+    return send_numbered_frames(connect_no, l.command, l.length, count, l.points,
+                                [&](wire::ByteWriter& w, uint16_t number, uint32_t first, uint32_t n) {
+                                    w.u16(kFrameNumberAt, number).u8(kAxisAt, axis).u8(kCountAt, n);
+                                    for (uint32_t i = 0; i < n; ++i) {
+                                        const uint32_t k = first + i;
+                                        if (f64) w.f64(l.position + 8 * i, t.position_f64[k]);
+                                        else w.i32(l.position + 4 * i, t.position_i32[k]);
+                                        w.u32(l.time + 4 * i, t.time[k]);
+                                        if (l.per_point != 0) w.f64(l.per_point + 8 * i, t.per_point[k]);
+                                    }
+                                    if (l.velocities != 0)
+                                        w.f64(l.velocities, t.start_velocity).f64(l.velocities + 8, t.end_velocity);
+                                });
 }
 
 }  // namespace

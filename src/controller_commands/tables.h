@@ -55,7 +55,7 @@ const TableFrameLayout& table_frame_layout(TableKind kind, TableForm form);
 uint32_t numbered_frame_count(uint32_t count, uint32_t per_frame);
 // The number frame `index` of `frames` carries.
 constexpr uint16_t numbered_frame_number(uint32_t index, uint32_t frames) {
-    return index + 1 == frames ? kLastFrameNumber : static_cast<uint16_t>(index);
+    return index + 1 == frames ? kLastFrameNumber : wire::low_bits<16>(index);
 }
 
 // Sends `count` points in numbered frames of `length` bytes with command `command`:

@@ -22,7 +22,7 @@ size_t bounded(const char* text, size_t longest) { return strnlen(text, longest 
 // or to the end of the reply. More than 100 data bytes give 100; fewer than 8 give 18.
 int32_t listing(uint16_t connect_no, uint16_t command, uint16_t kind, char* filename, int32_t* first, int32_t* second) {
     NetRequest request(command);
-    request.args().u8(static_cast<uint8_t>(kind));
+    request.args().u8(kind);
     struct Entry {
         size_t size;
         int32_t first;
@@ -60,7 +60,7 @@ int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_
     const size_t len = bounded(filename, kUdiskMaxText);
     if (len > kUdiskMaxText) return kBadArgument;
     uint8_t block[kBlock] = {};
-    block[0] = static_cast<uint8_t>(filetype);
+    if (!wire::ByteWriter(block, sizeof block).u8(0, filetype).ok()) return kBadArgument;
     std::memcpy(block + 1, filename, len);
     NetRequest request(cmd::kUdiskCheckFile);
     request.args().bytes(block, len + 2);
@@ -83,14 +83,13 @@ int32_t QXTOB_Udisk_GetNextFile(uint16_t connect_no, uint16_t filetype, char* fi
 }
 
 int32_t QXTOB_Udisk_CopyFile(uint16_t connect_no, const char* source, const char* destination, uint16_t filetype,
-                             uint8_t mode) {
+                             uint16_t mode) {
     if (source == nullptr || destination == nullptr) return kBadArgument;
     const size_t src = bounded(source, kUdiskMaxText);
     const size_t dst = bounded(destination, kUdiskMaxText);
     if (src + dst > kUdiskMaxText) return kBadArgument;
     uint8_t block[kBlock + 2] = {};
-    block[0] = static_cast<uint8_t>(filetype);
-    block[1] = mode;
+    if (!wire::ByteWriter(block, sizeof block).u8(0, filetype).u8(1, mode).ok()) return kBadArgument;
     std::memcpy(block + 2, source, src);
     block[2 + src] = '>';
     std::memcpy(block + 3 + src, destination, dst);

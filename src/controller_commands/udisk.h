@@ -41,6 +41,6 @@ int32_t QXTOB_Udisk_GetNextFile(uint16_t connect_no, uint16_t filetype, char* fi
 // 5403 {u8 kind, u8 mode, "source>destination", 0}. Null names or both names longer than 98 bytes
 // together give 2 before anything is sent.
 int32_t QXTOB_Udisk_CopyFile(uint16_t connect_no, const char* source, const char* destination, uint16_t filetype,
-                             uint8_t mode);
+                             uint16_t mode);
 
 }  // namespace mh::ctrlcmd

@@ -64,7 +64,7 @@ inline int32_t ask_word_record(uint16_t connect_no, NetRequest& request, uint32_
 
 // `get(connect_no, command, arg, &value)` is one of the generic single-value readers.
 template <class T, class Get>
-T value_or_zero(Get get, uint16_t connect_no, uint16_t command, uint8_t arg) {
+T value_or_zero(Get get, uint16_t connect_no, uint16_t command, uint16_t arg) {
     T value = 0;
     return get(connect_no, command, arg, &value) == kOk ? value : T{0};
 }

@@ -19,7 +19,8 @@ inline constexpr uint16_t kWaferGetValue = 931;
 // Entries one read carries at the most.
 inline constexpr uint16_t kWaferMaxEntries = 100;
 
-extern const RowCommand<int32_t(uint8_t enable, uint8_t axis, uint8_t source, uint8_t mode)> QXTOB_Wafer_CompareConfig;
+extern const RowCommand<int32_t(uint16_t enable, uint16_t axis, uint16_t source, uint16_t mode)>
+    QXTOB_Wafer_CompareConfig;
 extern const RowCommand<int32_t()> QXTOB_Wafer_ClearPoints;
 extern const RowCommand<int32_t(uint16_t count, double start_pos, double interval)> QXTOB_Wafer_AddPoint;
 // Command 931: the batch count, the entry count n and the first n positions (i64) and values

@@ -168,7 +168,8 @@ TEST_F(AnalogPwmTest, PwmSettingsAndReaders) {
     EXPECT_EQ(fre, 1000.0);
 
     // Enable: a byte parameter; a controller that refuses it reads 255 and the call succeeds.
-    ASSERT_EQ(tob_set_pwm_enable(kConn, 2, 0x101), 0);
+    EXPECT_EQ(tob_set_pwm_enable(kConn, 2, 0x101), 2);
+    ASSERT_EQ(tob_set_pwm_enable(kConn, 2, 1), 0);
     uint16_t enable = 0;
     ASSERT_EQ(tob_get_pwm_enable(kConn, 2, &enable), 0);
     EXPECT_EQ(enable, 1);

@@ -76,7 +76,8 @@ TEST_F(AxisConfigTest, SettersGatesAndValues) {
     EXPECT_EQ(s, 0.05);
     EXPECT_EQ(tob_set_s_profile(kConn, 2, 1, std::nan("")), 2);
 
-    ASSERT_EQ(tob_set_pulse_outmode(kConn, 1, 0x103), 0);
+    EXPECT_EQ(tob_set_pulse_outmode(kConn, 1, 0x103), 2);
+    ASSERT_EQ(tob_set_pulse_outmode(kConn, 1, 3), 0);
     ASSERT_EQ(tob_set_plan_mode(kConn, 1, 1), 0);
     uint16_t v = 0;
     ASSERT_EQ(tob_get_pulse_outmode(kConn, 1, &v), 0);

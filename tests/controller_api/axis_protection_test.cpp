@@ -128,7 +128,7 @@ TEST_F(ProtectionTest, CountErrorCheck) {
     ASSERT_EQ(tob_get_pulse_encoder_count_error_unit(kConn, 1, &error), 0);
     EXPECT_EQ(error, 0.25);
 
-    ASSERT_EQ(tob_set_encoder_count_error_action_config(kConn, 0x102, 3), 0);
+    ASSERT_EQ(tob_set_encoder_count_error_action_config(kConn, 2, 3), 0);
     EXPECT_EQ(last_args(ctl.sim, 263), (Bytes{2, 3}));
     uint16_t mode = 0, action = 0;
     ASSERT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 0);
@@ -297,7 +297,7 @@ TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
     ctl.sim.script(435, Reply::ok(cat({{0x05, 0x86, 0x07}, f64le(-33.25)})));
     uint16_t axis = 0, follow = 0, dir = 0;
     double angle = 0;
-    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 0x0103, &axis, &follow, &dir, &angle), 0);
+    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 3, &axis, &follow, &dir, &angle), 0);
     EXPECT_EQ(last_args(ctl.sim, 435), cat({Bytes{0x03}, Bytes(11, 0)}));
     EXPECT_EQ(axis, 5);
     EXPECT_EQ(follow, 0x86);

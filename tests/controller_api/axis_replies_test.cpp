@@ -147,7 +147,7 @@ TEST_F(AxisReplies, SignalAndProtectionReaders) {
     // 435: data 0 axis, 1 and 2 the settings, 3 the f64.
     ctl.sim.script(435, Reply::ok(cat({{0xC3, 0x05, 0x06}, f64le(-45.5)})));
     uint16_t axis = 0, follow = 0, dir = 0;
-    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 0x0102, &axis, &follow, &dir, &a), 0);
+    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 2, &axis, &follow, &dir, &a), 0);
     EXPECT_EQ(last_args(ctl.sim, 435), cat({{0x02}, Bytes(11, 0)}));
     EXPECT_EQ(axis, 0xC3);
     EXPECT_EQ(follow, 5);

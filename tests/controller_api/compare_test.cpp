@@ -118,7 +118,7 @@ TEST_F(CompareTest, RepliesLaidOutByHand) {
     EXPECT_EQ(count, 65535);
     uint16_t enable = 0, source = 0;
     ctl.sim.script(91, Reply::ok({0xFE, 0x11, 0x81}));
-    ASSERT_EQ(tob_compare_get_config(kConn, 0x103, &enable, &source), 0);
+    ASSERT_EQ(tob_compare_get_config(kConn, 3, &enable, &source), 0);
     EXPECT_EQ(last_args(ctl.sim, 91), (Bytes{3}));
     EXPECT_EQ(enable, 0xFE);
     EXPECT_EQ(source, 0x81);

@@ -212,10 +212,10 @@ TEST_F(CurvesGear, GearAndPauseModeBytes) {
     EXPECT_EQ(p.b, cat({le(284, 2), le(0, 2), le(7, 2), f64le(-12.3456), le(2, 2), le(static_cast<uint32_t>(-4), 4)}));
     ASSERT_EQ(tob_conti_pack_off(kConn), 0);
 
-    ASSERT_EQ(tob_conti_pmove_unit_pausemode(kConn, 0x0105, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 0x0201), 0);
+    ASSERT_EQ(tob_conti_pmove_unit_pausemode(kConn, 5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 484),
               cat({{0x05, 0x01}, f64le(1.5), f64le(2.5), f64le(3.5), f64le(4.5), f64le(5.5), f64le(6.5), f64le(7.5)}));
-    ASSERT_EQ(tob_conti_return_pausemode(kConn, 0x0104, 0xFE), 0);
+    ASSERT_EQ(tob_conti_return_pausemode(kConn, 4, 0xFE), 0);
     EXPECT_EQ(last_args(ctl.sim, 485), (Bytes{0x04, 0xFE}));
 }
 

@@ -470,7 +470,7 @@ TEST_F(DigitalIoTest, ReversalInWholeMilliseconds) {
 
 TEST_F(DigitalIoTest, CountersThroughParametersAndCommands) {
     open_as(24, false, kJoined);
-    ASSERT_EQ(tob_set_io_count_mode(kConn, 3, 0x102, 0.0255), 0);
+    ASSERT_EQ(tob_set_io_count_mode(kConn, 3, 2, 0.0255), 0);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 2", "cmd 2"}));
     uint16_t mode = 0;
     double filter = 0;

@@ -213,7 +213,7 @@ TEST_F(FieldbusBusTest, RepliesLaidOutByHand) {
     EXPECT_EQ(record[1], 0xFFFFFFFFFFFFFFFEull);
     EXPECT_EQ(record[3], 0x1000000000000001ull);
     ctl.sim.script(1053, Reply::ok(le(0xFFFFFFFD, 4)));
-    ASSERT_EQ(fexs_get_log_state(kConn, 0x105, &i32), 0);
+    ASSERT_EQ(fexs_get_log_state(kConn, 5, &i32), 0);
     EXPECT_EQ(last_args(ctl.sim, 1053), (Bytes{0x05}));
     EXPECT_EQ(i32, -3);
 
@@ -252,7 +252,7 @@ TEST_F(FieldbusBusTest, RepliesLaidOutByHand) {
     // The bus error state: three u16 and an i32; the history in 10-byte records from data 8.
     uint16_t ax = 0, type = 0, slave = 0;
     ctl.sim.script(1059, Reply::ok(cat({le(0x8003, 2), le(0xFFF1, 2), le(0x03EB, 2), le(0xFFFFFFF0, 4)})));
-    ASSERT_EQ(fexs_get_current_fieldbus_state_info(kConn, 0x102, &ax, &type, &slave, &i32), 0);
+    ASSERT_EQ(fexs_get_current_fieldbus_state_info(kConn, 2, &ax, &type, &slave, &i32), 0);
     EXPECT_EQ(last_args(ctl.sim, 1059), (Bytes{0x02}));
     EXPECT_EQ(ax, 0x8003);
     EXPECT_EQ(type, 0xFFF1);

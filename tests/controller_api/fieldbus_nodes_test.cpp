@@ -251,7 +251,9 @@ TEST_F(FieldbusNodesTest, ManagerParameters) {
 }
 
 TEST_F(FieldbusNodesTest, NodeIo) {
-    ASSERT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x12345), 0);
+    EXPECT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x12345), 2);  // 16 bits in the u32 field
+    EXPECT_EQ(bus().node_output(2, 1003, 5, false), 0u);
+    ASSERT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x2345), 0);
     EXPECT_EQ(bus().node_output(2, 1003, 5, false), 0x2345u);
     ASSERT_EQ(fexs_write_outport_extern(kConn, 2, 1003, 1, 0xCAFEF00D), 0);
     EXPECT_EQ(last_args(ctl.sim, 222), cat({Bytes{0x82}, le(1003, 2), le(1, 2), le(0xCAFEF00D, 4)}));
@@ -354,7 +356,7 @@ TEST_F(FieldbusNodesTest, RepliesLaidOutByHand) {
     // Node lists: each byte one entry (zero-extended), messages most significant byte first.
     int16_t nodes[256] = {};
     ctl.sim.script(219, Reply::ok({0xFF, 0x80, 0x01}));
-    ASSERT_EQ(fexs_get_slave_nodes(kConn, 0x1203, 0x05, nodes, &u16), 0);
+    ASSERT_EQ(fexs_get_slave_nodes(kConn, 3, 0x05, nodes, &u16), 0);
     EXPECT_EQ(last_args(ctl.sim, 219), le(0x0503, 2));
     EXPECT_EQ(u16, 3);
     EXPECT_EQ((std::vector<int16_t>(nodes, nodes + 3)), (std::vector<int16_t>{255, 128, 1}));
@@ -457,14 +459,14 @@ TEST_F(FieldbusNodesTest, ShortRepliesLeaveOutputsUntouched) {
     // `Bytes` bytes are copied.
     uint8_t buf[8] = {9, 9, 9, 9, 9, 9, 9, 9};
     ctl.sim.script(1076, Reply::ok(Bytes(201, 0x42)));
-    EXPECT_EQ(fexs_get_node_od_pbyte(kConn, 0x1F2, 0x01020304, 0xABCD, 0x1E5, 4, buf), 100);
+    EXPECT_EQ(fexs_get_node_od_pbyte(kConn, 0xF2, 0x01020304, 0xABCD, 0xE5, 4, buf), 100);
     EXPECT_EQ(last_args(ctl.sim, 1076), (Bytes{0xF2, 4, 3, 2, 1, 0xCD, 0xAB, 0xE5, 0, 0, 0, 4, 0, 0, 0}));
     EXPECT_EQ(buf[0], 9);
     ctl.sim.script(1076, Reply::ok({0xF1, 0xF2, 0xF3, 0xF4, 0xF5}));
     EXPECT_EQ(fexs_get_node_od_pbyte(kConn, 2, 1, 0x3000, 1, 4, buf), 0);
     EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{0xF1, 0xF2, 0xF3, 0xF4, 9, 9}));
     uint8_t w[3] = {0xE1, 0xE2, 0xE3};
-    ASSERT_EQ(fexs_set_node_od_pbyte(kConn, 0x1F2, 0x01020304, 0xABCD, 0x1E5, 3, w), 0);
+    ASSERT_EQ(fexs_set_node_od_pbyte(kConn, 0xF2, 0x01020304, 0xABCD, 0xE5, 3, w), 0);
     EXPECT_EQ(last_args(ctl.sim, 1075),
               (Bytes{0xF2, 4, 3, 2, 1, 0xCD, 0xAB, 0xE5, 0, 0, 0, 3, 0, 0, 0, 0xE1, 0xE2, 0xE3}));
     // Manager parameters: parameter 67 twice, the second with the low byte of Value2; the reads

@@ -140,7 +140,7 @@ TEST_F(FilesTest, UsbStorage) {
 
     char name[100];
     int32_t first = 0, second = 0;
-    ASSERT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 0x102), 0);
+    ASSERT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 0);
     EXPECT_STREQ(name, "a.txt");
     EXPECT_EQ(first, 10);
     EXPECT_EQ(second, 1);
@@ -169,7 +169,7 @@ TEST_F(FilesTest, UsbStorage) {
     EXPECT_EQ(first, 9);
     EXPECT_EQ(second, 9);
 
-    ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 0x101, 2), 0);
+    ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 1, 2), 0);
     const auto copy = ctl.sim.requests_for(5403).back();
     EXPECT_EQ(copy.payload().size(), 20u);
     EXPECT_EQ(last_args(ctl.sim, 5403),

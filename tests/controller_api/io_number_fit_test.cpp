@@ -2,7 +2,10 @@
 // the byte cannot hold is refused (2) with nothing sent, rather than cut to its low byte, which
 // would switch or read another one (300 would become 44). 255 still goes out, and the wide
 // forms and pack entries, whose fields hold the number, keep taking it.
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "controller_commands/pack.h"
 #include "motionhost/fexs.h"
@@ -197,6 +200,97 @@ TEST_F(IoNumberFit, ImmediateIoCallsRefuseANumberTheByteCannotHold) {
     ASSERT_EQ(tob_set_io_map_virtual(kConn, 2, 3, kBig, 0.01), 0);
     // A bad connection number is still 9 on the bus IO calls.
     EXPECT_EQ(fexs_write_outbit(255, 128, 1, 3, 1), 9);
+}
+
+// A caller's number one past its wire field (and +65536 for a 16-bit one), a NaN, or a double
+// whose scaled value the field cannot hold gives 2 with no request reaching the controller: the
+// field writers refuse it rather than send its low bits (another node, axis, list, profile or
+// mode than the caller named). A call that makes several requests checks every value first.
+TEST_F(IoNumberFit, CallersNumbersBeyondTheirFieldsGive2AndSendNothing) {
+    open_levels(0x1001);
+    const double nan = std::nan("");
+    const double v8[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<double> table(250, 1.5), table_y(250, 2.5);
+    table[150] = nan;
+    table_y[10] = std::numeric_limits<double>::infinity();
+    const uint16_t pvt_axes[2] = {1, 258};
+    const uint16_t group_axes[2] = {0, 1};
+    const uint16_t contour_axes[2] = {0, 1};
+    const double px[4] = {0, 1, 2, 3}, py[4] = {0, 1, 0, 1};
+    const int32_t lines[2] = {3, 70000};
+    const double t2[2] = {0.1, 0.2}, p2[2] = {1, 2};
+    uint16_t u16 = 0, u16b = 0;
+    int16_t nodes[256] = {};
+    int32_t i32 = 0, i32b = 0;
+    double d = 0, db = 0;
+    uint8_t bytes[8] = {};
+    char name[128] = {};
+    const std::vector<Refused> cases = {
+        {"glue profile index 256", [&] { return tob_glue_set_profile(kConn, 256, 1, 2, v8, v8, v8); }},
+        {"glue profile setting 256", [&] { return tob_glue_set_profile(kConn, 1, 256, 2, v8, v8, v8); }},
+        {"pwm follow speed mode 260", [] { return tob_set_pwm_follow_speed(kConn, 0, 260, 1.0, 2.0, 3.0); }},
+        {"ain action mode 257", [] { return tob_set_ain_action(kConn, 0, 257, 1.0, 1, 0.5); }},
+        {"ain action action 260", [] { return tob_set_ain_action(kConn, 0, 1, 1.0, 260, 0.5); }},
+        {"list pwm on_off 257", [] { return tob_conti_delay_pwm_to_start(kConn, 0, 1, 257, 0.5, 0, 0.1); }},
+        {"smooth contour ContourPara NaN",
+         [&] { return tob_conti_smooth_contour_unit(kConn, 0, 2, contour_axes, 4, px, py, nullptr, nan, 0.5, 0); }},
+        {"offset pos 1e300", [] { return fexs_set_offset_pos(kConn, 0, 1e300); }},
+        {"offset pos -1e300", [] { return fexs_set_offset_pos(kConn, 0, -1e300); }},
+        {"offset pos 3.5e38", [] { return fexs_set_offset_pos(kConn, 0, 3.5e38); }},
+        {"count error action mode 0x102", [] { return tob_set_encoder_count_error_action_config(kConn, 0x102, 3); }},
+        {"tangent follow crd 0x103", [&] { return tob_get_tangent_follow_param(kConn, 0x103, &u16, &u16b, &u16, &d); }},
+        {"compare config axis 0x103", [&] { return tob_compare_get_config(kConn, 0x103, &u16, &u16b); }},
+        {"pause-mode pmove axis 0x105",
+         [] { return tob_conti_pmove_unit_pausemode(kConn, 0x105, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 1); }},
+        {"pause-mode pmove posi_mode 0x201",
+         [] { return tob_conti_pmove_unit_pausemode(kConn, 5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 0x201); }},
+        {"log state arg 0x105", [&] { return fexs_get_log_state(kConn, 0x105, &i32); }},
+        {"slave nodes port 0x1203", [&] { return fexs_get_slave_nodes(kConn, 0x1203, 5, nodes, &u16); }},
+        {"node od bytes port 0x1F2", [&] { return fexs_get_node_od_pbyte(kConn, 0x1F2, 1, 0x3000, 1, 4, bytes); }},
+        {"node od bytes sub-index 0x1E5", [&] { return fexs_set_node_od_pbyte(kConn, 2, 1, 0x3000, 0x1E5, 3, bytes); }},
+        {"usb first file type 0x102", [&] { return tob_udisk_get_first_file(kConn, name, &i32, &i32b, 0x102); }},
+        {"usb copy type 0x101", [] { return tob_udisk_copy_file(kConn, "a.txt", "b.txt", 0x101, 2); }},
+        {"list vmove crd 0x103", [] { return tob_conti_vmove_unit(kConn, 0x103, 2, 5.5, 0.25, 1, -6); }},
+        {"list vmove axis 0x102", [] { return tob_conti_vmove_unit(kConn, 0, 0x102, 5.5, 0.25, 1, -6); }},
+        {"list vmove dir 0x101", [] { return tob_conti_vmove_unit(kConn, 0, 2, 5.5, 0.25, 0x101, -6); }},
+        {"list pmove posi_mode 0x101", [] { return tob_conti_pmove_unit(kConn, 0, 7, -1.5, 0x101, 2, 9); }},
+        {"group open 0x203", [&] { return tob_m_open_list(kConn, 0x203, 2, group_axes); }},
+        {"group close 0x203", [] { return tob_m_close_list(kConn, 0x203); }},
+        {"group stop mode 0x102", [] { return tob_m_stop_list(kConn, 3, 0x102); }},
+        {"basic break line 70000", [&] { return tob_basic_break_info(kConn, lines, 2); }},
+        {"gcode file id 0x1FE", [&] { return tob_gcode_check_file_id(kConn, 0x1FE, name, &i32, &i32b); }},
+        {"gcode step state 257", [] { return tob_gcode_set_step_state(kConn, 257); }},
+        {"change-pos config axis 0x101",
+         [&] { return tob_get_pmove_change_pos_speed_config(kConn, 0x101, &d, &db, &u16, &u16b); }},
+        {"pvt move axis 258", [&] { return tob_pvt_move(kConn, 2, pvt_axes); }},
+        {"pts table axis 259", [&] { return tob_pts_table_unit(kConn, 259, 2, t2, p2, p2); }},
+        {"ptt table axis 257", [&] { return tob_ptt_table_unit(kConn, 257, 2, t2, p2); }},
+        {"handwheel axis 260", [] { return tob_handwheel_move(kConn, 260); }},
+        {"gear read axis 0x102",
+         [&] { return tob_gear_in_read(kConn, 0x102, &u16, &u16b, &d, &db, &d, &db, &d, &u16); }},
+        {"plc force variable 300", [&] { return tob_plc_get_forcevar(kConn, 300, &u16); }},
+        {"plc run mode 0x102", [] { return tob_plc_set_runmode(kConn, 0x102); }},
+        {"watchdog event mask 0x1FF", [] { return tob_set_watchdog_action_event(kConn, 0x1FF); }},
+        {"trace channel 0x102", [&] { return tob_read_trace_data(kConn, 0x102, 1, &d, &db, &d, &db, &i32); }},
+        {"pwm enable 256", [] { return tob_set_pwm_enable(kConn, 0, 256); }},
+        {"rdy mode logic 256", [] { return tob_set_rdy_mode(kConn, 0, 1, 256); }},
+        {"ez mode 256", [] { return tob_set_ez_mode(kConn, 0, 1, 256, 0.0); }},
+        {"hcmp config logic 256 after axis and time", [] { return tob_hcmp_set_config(kConn, 0, 1, 1, 256, 5); }},
+    };
+    expect_refused(cases);
+
+    // The FIFO tables: a NaN at point 150 of 250 (an infinity at 10 in the 2-D one) gives 2 after
+    // the room query and before the first frame; the same tables with finite points go out.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 2);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 2);
+    const auto queries = command_ids(ctl.sim);
+    EXPECT_EQ(queries.size(), 2u);  // the two room queries, no frame
+    table[150] = 1.5;
+    table_y[10] = 2.5;
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 0);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 0);
+    EXPECT_GT(command_ids(ctl.sim).size(), queries.size() + 2);
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(ListControl, ListWideSettings) {
     EXPECT_EQ(tob_conti_change_speed_ratio(kConn, 2, 55.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 2), cat({le(18, 2), le(2, 2), le(5550, 4)}));
     EXPECT_EQ(tob_conti_change_speed_ratio(kConn, 2, std::nan("")), 2);
-    EXPECT_EQ(tob_conti_set_blend(kConn, 1, 0x101), 0);
+    EXPECT_EQ(tob_conti_set_blend(kConn, 1, 0x101), 2);
+    EXPECT_EQ(tob_conti_set_blend(kConn, 1, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 2), cat({le(124, 2), le(1, 2), le(1, 4)}));
     uint16_t enable = 0;
     EXPECT_EQ(tob_conti_get_blend(kConn, 1, &enable), 0);

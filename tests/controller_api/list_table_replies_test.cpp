@@ -74,17 +74,20 @@ TEST_F(ListTableReplies, DaFollowSpeedWordsAtTheirEdges) {
     }
 }
 
-// Commands 521 and 524: thousandths truncated toward zero; the DA value keeps the low 16 bits,
-// the follow speed and the times go by magnitude.
+// Commands 521 and 524: thousandths truncated toward zero; the DA value travels as an i16 (beyond
+// it gives 2 with nothing sent), the follow speed and the times go by magnitude.
 TEST_F(ListTableReplies, DaOutputsOnTheWire) {
-    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, -40.0), 0);
-    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(static_cast<uint16_t>(-40000), 2)}));
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 2, 1, -40.0), 2);
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 2, 1, 32.769), 2);
+    EXPECT_EQ(ctl.sim.count_for(521), 0u);
+    ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, -32.5), 0);
+    EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(static_cast<uint16_t>(-32500), 2)}));
     ASSERT_EQ(tob_conti_set_da_output(kConn, 2, 1, 1.9999), 0);
     EXPECT_EQ(last_args(ctl.sim, 521), cat({zeros(4), {2, 1}, le(1999, 2)}));
-    ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -33.0, -0.0015, 1.9999, -0.25, 0.0005), 0);
+    ASSERT_EQ(tob_conti_set_da_follow_speed(kConn, 1, 3, -12.5, -32.5, -0.0015, 1.9999, -0.25, 0.0005), 0);
     EXPECT_EQ(last_args(ctl.sim, 524), cat({zeros(4),
                                             {1, 3},
-                                            le(static_cast<uint16_t>(-33000), 2),
+                                            le(static_cast<uint16_t>(-32500), 2),
                                             le(12500, 4),
                                             le(static_cast<uint32_t>(-1), 4),
                                             le(1999, 4),
@@ -94,20 +97,20 @@ TEST_F(ListTableReplies, DaOutputsOnTheWire) {
     EXPECT_EQ(last_args(ctl.sim, 531), cat({zeros(4), le(static_cast<uint32_t>(-7), 4), {1, 4, 1}}));
 }
 
-// Commands 491, 492, 498 and 182 from their exports: one-byte fields carry the low byte of the
-// caller's 16-bit value, 182's position mode its low byte in a u32, 491 the acceleration before the
+// Commands 491, 492, 498 and 182 from their exports: one-byte fields carry the caller's value
+// (one beyond the byte gives 2), 182's position mode is a byte in a u32, 491 the acceleration before the
 // speed.
-TEST_F(ListTableReplies, SingleAxisListElementsTakeTheLowBytes) {
+TEST_F(ListTableReplies, SingleAxisListElementsLaidOutByHand) {
     for (uint16_t cmd : {491, 492, 498, 182}) ctl.sim.script(cmd, Reply::ok());
-    ASSERT_EQ(tob_conti_vmove_unit(kConn, 0x0103, 0x0102, 5.5, 0.25, 0x0101, -6), 0);
+    ASSERT_EQ(tob_conti_vmove_unit(kConn, 3, 2, 5.5, 0.25, 1, -6), 0);
     EXPECT_EQ(last_args(ctl.sim, 491),
               cat({le(static_cast<uint32_t>(-6), 4), {0x03, 0x02}, f64le(0.25), f64le(5.5), {0x01}}));
-    ASSERT_EQ(tob_conti_vmove_stop(kConn, 0x0203, 0x0104, -0.75, 0x7FFFFFFF), 0);
+    ASSERT_EQ(tob_conti_vmove_stop(kConn, 3, 4, -0.75, 0x7FFFFFFF), 0);
     EXPECT_EQ(last_args(ctl.sim, 492), cat({le(0x7FFFFFFF, 4), {0x03, 0x04}, f64le(-0.75)}));
-    ASSERT_EQ(tob_conti_stop_axis(kConn, 0x0205, 0x0106, 1.125, 3), 0);
+    ASSERT_EQ(tob_conti_stop_axis(kConn, 5, 6, 1.125, 3), 0);
     EXPECT_EQ(last_args(ctl.sim, 498), cat({le(3, 4), {0x05, 0x06}, f64le(1.125)}));
     info().m_nProfileLevel = 0x1001;
-    ASSERT_EQ(tob_conti_pmove_unit(kConn, 2, 0x0107, -1.9999, 0x0101, 0x0102, 9), 0);
+    ASSERT_EQ(tob_conti_pmove_unit(kConn, 2, 7, -1.9999, 1, 2, 9), 0);
     EXPECT_EQ(last_args(ctl.sim, 182),
               cat({zeros(4), le(9, 4), {0x02, 0x07}, le(static_cast<uint32_t>(-1999), 4), le(1, 4), {0x02}}));
 }
@@ -192,7 +195,7 @@ TEST_F(ListTableReplies, PackedArcEntriesAsTheEntryTableLaysThemOut) {
 }
 
 // The group commands from the exports, laid out by hand: the group as one byte in the group-only
-// commands (its low byte in open's u16), whole in the segments, and the profile's five values in
+// commands (a byte in open's u16), whole in the segments, and the profile's five values in
 // their 16-byte slots in the order tacc, tdec, max_vel, start_vel, stop_vel.
 TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
     const uint16_t axes[2] = {0x0102, 5};
@@ -203,7 +206,7 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
         Bytes args;
     };
     const Case cases[] = {
-        {"2015 open", 2015, [&] { return tob_m_open_list(kConn, 0x0203, 2, axes); },
+        {"2015 open", 2015, [&] { return tob_m_open_list(kConn, 3, 2, axes); },
          cat({le(0x03, 2), le(2, 2), le(0x0102, 2), le(5, 2)})},
         {"2022 profile", 2022, [&] { return tob_m_set_profile_unit(kConn, 0x0203, 7, 1.5, 2.5, 3.5, 4.5, 5.5); },
          cat({le(0x0203, 2), le(1, 2), le(7, 2), zeros(4), f64le(3.5), zeros(8), f64le(4.5), zeros(8), f64le(2.5),
@@ -216,10 +219,10 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
          cat({le(0x0203, 2), le(2, 2), le(3, 2), f64le(-1.25), le(11, 4)})},
         {"2030 delay", 2030, [&] { return tob_m_add_time_delay(kConn, 0x0203, 0.125, 12); },
          cat({le(0x0203, 2), f64le(0.125), le(12, 4)})},
-        {"2016 close", 2016, [&] { return tob_m_close_list(kConn, 0x0203); }, {0x03}},
-        {"2017 start", 2017, [&] { return tob_m_start_list(kConn, 0x0203); }, {0x03}},
-        {"2019 stop", 2019, [&] { return tob_m_stop_list(kConn, 0x0203, 0x0102); }, {0x03, 0x02}},
-        {"2023 pause", 2023, [&] { return tob_m_pause_list(kConn, 0x0203); }, {0x03}},
+        {"2016 close", 2016, [&] { return tob_m_close_list(kConn, 3); }, {0x03}},
+        {"2017 start", 2017, [&] { return tob_m_start_list(kConn, 3); }, {0x03}},
+        {"2019 stop", 2019, [&] { return tob_m_stop_list(kConn, 3, 2); }, {0x03, 0x02}},
+        {"2023 pause", 2023, [&] { return tob_m_pause_list(kConn, 3); }, {0x03}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +235,7 @@ TEST_F(ListTableReplies, GroupCommandsAsTheirLayoutsLayThemOut) {
                    Reply::ok(cat({le(0x0A0B, 2), le(0x01020304, 4), le(static_cast<uint32_t>(-5), 4), {0xC1, 0xD2}})));
     uint16_t state = 0, enable = 0, phase = 0;
     int32_t reason = 0, mark = 0;
-    ASSERT_EQ(tob_m_get_run_state(kConn, 0x0203, &state, &enable, &reason, &phase, &mark), 0);
+    ASSERT_EQ(tob_m_get_run_state(kConn, 3, &state, &enable, &reason, &phase, &mark), 0);
     EXPECT_EQ(last_args(ctl.sim, 2021), (Bytes{0x03}));
     EXPECT_EQ(state, 0xD2);
     EXPECT_EQ(enable, 0x0A0B);

@@ -206,7 +206,7 @@ TEST_F(ProgramsTest, NamesAndControl) {
     EXPECT_EQ(last_args(ctl.sim, 333), Bytes{});
     ASSERT_EQ(tob_basic_delete_file(kConn), 0);
     EXPECT_EQ(last_args(ctl.sim, 313), (Bytes{0}));
-    const int32_t lines[2] = {3, 70000};
+    const int32_t lines[2] = {3, 4464};
     ASSERT_EQ(tob_basic_break_info(kConn, lines, 2), 0);
     EXPECT_EQ(ctl.basic.break_lines(), (std::vector<uint16_t>{3, 4464}));
 
@@ -392,7 +392,7 @@ TEST_F(ProgramsTest, GcodeFileRepliesLaidOutByHand) {
     ctl.sim.script(
         5025,
         Reply::ok(cat({le(4, 4), le(0xFFFFFF00, 4), le(0x00010002, 4), Bytes{'d', '.', 'n', 'c', 0, 'z', 'z', 'z'}})));
-    ASSERT_EQ(tob_gcode_check_file_id(kConn, 0x1FE, name, &size, &lines), 0);
+    ASSERT_EQ(tob_gcode_check_file_id(kConn, 0xFE, name, &size, &lines), 0);
     EXPECT_EQ(last_args(ctl.sim, 5025), (Bytes{0xFE}));
     EXPECT_STREQ(name, "d.nc");
     EXPECT_EQ(size, -256);
@@ -554,7 +554,7 @@ TEST_F(ProgramsTest, GcodeGoldenBytesAndDecodes) {
     EXPECT_EQ(copy.payload().size(), 16u);
     EXPECT_EQ(last_args(ctl.sim, 5022), (Bytes{'a', '.', 'n', 'c', '>', 'b', '.', 'n', 'c', 0}));
 
-    ASSERT_EQ(tob_gcode_set_step_state(kConn, 257), 0);
+    ASSERT_EQ(tob_gcode_set_step_state(kConn, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 2), cat({le(10027, 2), le(0, 2), Bytes{1, 0, 0, 0}}));
     ctl.programs.set_state(2, 1);
     int16_t step = 0;

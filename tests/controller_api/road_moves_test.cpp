@@ -261,8 +261,8 @@ TEST_F(MovesTest, SpeedChangeAtAPosition) {
     ctl.sim.script(296, Reply::ok(cat({Bytes{0, 2, 1}, f64le(3.25), f64le(12.5)})));
     double vel = 0, pos = 0;
     uint16_t trig = 9, source = 9;
-    ASSERT_EQ(tob_get_pmove_change_pos_speed_config(kConn, 0x101, &vel, &pos, &trig, &source), 0);
-    EXPECT_EQ(last_args(ctl.sim, 296), le(1, 2));  // the low byte of the axis
+    ASSERT_EQ(tob_get_pmove_change_pos_speed_config(kConn, 1, &vel, &pos, &trig, &source), 0);
+    EXPECT_EQ(last_args(ctl.sim, 296), le(1, 2));
     EXPECT_EQ(vel, 12.5);
     EXPECT_EQ(pos, 3.25);
     EXPECT_EQ(trig, 2);

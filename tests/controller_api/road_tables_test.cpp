@@ -99,9 +99,9 @@ TEST_F(TablesTest, FiveThousandPointsInEachForm) {
         EXPECT_EQ(ctl.sim.count_for(kCmdPvtHeader), 1u);
     }
     // Start them together.
-    const uint16_t axes[2] = {2, 258};
+    const uint16_t axes[2] = {2, 3};
     EXPECT_EQ(tob_pvt_move(kConn, 2, axes), 0);
-    EXPECT_EQ(ctl.tables.started_axes(), (std::vector<uint8_t>{2, 2}));
+    EXPECT_EQ(ctl.tables.started_axes(), (std::vector<uint8_t>{2, 3}));
     EXPECT_EQ(tob_pvt_move(kConn, 10, axes), 2);
     EXPECT_EQ(tob_pvt_move(kConn, 1, nullptr), 2);
 }
@@ -121,7 +121,7 @@ TEST_F(TablesTest, PtsTableFramesInBothForms) {
         SCOPED_TRACE(newer ? "newer form" : "older form");
         table_level(newer ? 0x1001 : 0x1000);
         ctl.sim.clear_requests();
-        ASSERT_EQ(tob_pts_table_unit(kConn, 259, 17, t, p, sv), 0);
+        ASSERT_EQ(tob_pts_table_unit(kConn, 3, 17, t, p, sv), 0);
         EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdPvtHeader, kCmdPtsFrame, kCmdPtsFrame}));
         EXPECT_EQ(last_args(ctl.sim, kCmdPvtHeader), cat({Bytes{3}, le(17, 4)}));
         const auto frames = ctl.sim.requests_for(kCmdPtsFrame);
@@ -227,8 +227,7 @@ TEST_F(TablesTest, LogLines) {
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;
     const double t[2] = {0.1, 0.2}, p[2] = {1, 2};
-    ASSERT_EQ(tob_ptt_table_unit(kConn, 257, 2, t, p), 0);
-    // Axis 257 goes out as 1.
+    ASSERT_EQ(tob_ptt_table_unit(kConn, 1, 2, t, p), 0);
     EXPECT_EQ(last_args(ctl.sim, kCmdPttHeader), (Bytes{1, 2, 0, 0, 0}));
     EXPECT_EQ(last_args(ctl.sim, kCmdPttFrame).at(2), 1);
     EXPECT_EQ(tob_pts_table_unit(kConn, 1, 1001, t, p, p), 2);
@@ -243,7 +242,7 @@ TEST_F(TablesTest, LogLines) {
     ASSERT_EQ(tob_gear_out(kConn, 1), 0);
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{
-                  "tob_ptt_table_unit:ConnectNo:5,axis:257,count=2,return:0\r\n",
+                  "tob_ptt_table_unit:ConnectNo:5,axis:1,count=2,return:0\r\n",
                   "tob_pts_table_unit:ConnectNo:5,axis:1,count=1001,return:2\r\n",
                   "tob_cam_table_unit:ConnectNo:5,MasterAxisNo:0,SlaveAxisNo:1,Count:2,SrcMode:3,return:0\r\n",
                   "tob_set_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:2,ratio:2.500000,return:0\r\n",
@@ -436,7 +435,7 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
     ASSERT_EQ(tob_handwheel_get_index(kConn, &a, &b), 0);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 4);
-    ASSERT_EQ(tob_handwheel_move(kConn, 260), 0);
+    ASSERT_EQ(tob_handwheel_move(kConn, 4), 0);
     EXPECT_EQ(ctl.coupling.handwheel_axis(), 4);
     ASSERT_EQ(tob_handwheel_stop(kConn), 0);
     EXPECT_EQ(ctl.coupling.handwheel_axis(), -1);
@@ -478,7 +477,7 @@ TEST_F(TablesTest, GearAndHandwheelRepliesLaidByHand) {
         Reply::ok(cat({{0x03, 0xC1}, f64le(1.25), {0x07}, f64le(-2.5), f64le(3.75), f64le(4.5e9), f64le(-0.125)})));
     uint16_t master = 0, src = 0, mode = 0;
     double num = 0, den = 0, acc = 0, dec = 0, jerk = 0;
-    ASSERT_EQ(tob_gear_in_read(kConn, 0x0102, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);
+    ASSERT_EQ(tob_gear_in_read(kConn, 0x02, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);
     EXPECT_EQ(last_args(ctl.sim, 542), (Bytes{0x02}));
     EXPECT_EQ(master, 0xC1);
     EXPECT_EQ(src, 7);

@@ -62,7 +62,7 @@ TEST_F(RuntimeTest, PlcRunControlAndState) {
     ASSERT_EQ(tob_plc_set_circletime(kConn, 25), 0);
     ASSERT_EQ(tob_plc_get_circletime(kConn, &cycle), 0);
     EXPECT_EQ(cycle, 25);
-    ASSERT_EQ(tob_plc_set_runmode(kConn, 0x102), 0);
+    ASSERT_EQ(tob_plc_set_runmode(kConn, 2), 0);
     EXPECT_EQ(last_args(ctl.sim, 5614), (Bytes{2}));
     ASSERT_EQ(tob_plc_step_run(kConn), 0);
     ASSERT_EQ(tob_plc_step_over(kConn), 0);
@@ -135,7 +135,7 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     ASSERT_EQ(tob_plc_set_forcevar(kConn, 44, 0x5A5A), 0);
     EXPECT_EQ(last_args(ctl.sim, 5608), (Bytes{44, 0, 0, 0, 0x5A, 0x5A}));
     uint16_t force = 0;
-    ASSERT_EQ(tob_plc_get_forcevar(kConn, 300, &force), 0);
+    ASSERT_EQ(tob_plc_get_forcevar(kConn, 44, &force), 0);
     EXPECT_EQ(last_args(ctl.sim, 5609), (Bytes{44}));
     EXPECT_EQ(force, 0x5A5A);
     EXPECT_EQ(tob_plc_get_forcevar(kConn, 300, nullptr), 2);
@@ -249,7 +249,7 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
     ASSERT_EQ(tob_plc_get_forcevar_count(kConn, &time), 0);
     EXPECT_EQ(time, -2);
     ctl.sim.script(5609, Reply::ok({0x12, 0xF0}));
-    ASSERT_EQ(tob_plc_get_forcevar(kConn, 300, &state), 0);
+    ASSERT_EQ(tob_plc_get_forcevar(kConn, 44, &state), 0);
     EXPECT_EQ(last_args(ctl.sim, 5609), (Bytes{44}));
     EXPECT_EQ(state, 0xF012);
     // Program and network ids: two signed 16-bit values.

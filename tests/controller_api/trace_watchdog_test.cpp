@@ -106,14 +106,14 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
 }
 
 TEST_F(TraceWatchdogTest, ParameterWritesByIndex) {
-    ASSERT_EQ(tob_set_watchdog_action_event(kConn, 0x1FF), 0);
+    ASSERT_EQ(tob_set_watchdog_action_event(kConn, 0xFF), 0);
     ASSERT_EQ(tob_set_watchdog_action_event_extern(kConn, 3, 6), 0);
     ASSERT_EQ(tob_reset_watchdog_timer(kConn), 0);
     ASSERT_EQ(tob_reset_watchdog_timer_extern(kConn, 2), 0);
     ASSERT_EQ(tob_stop_io_check_control(kConn), 0);
     ASSERT_EQ(tob_fpga_set_uint32(kConn, 0xABCD0010, 0x89ABCDEF), 0);
     ASSERT_EQ(tob_fpga_set_uint16(kConn, 0x20, 0xBEEF), 0);
-    // The mask as one byte; the register address by its low 16 bits; the 16-bit value's high half 0.
+    // The mask as one byte (0x1FF gives 2); the register address by its low 16 bits; the 16-bit value's high half 0.
     EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"174/0=255", "174/3=6", "175/0=0", "175/2=0", "176/0=0",
                                                                "1001/16=-1985229329", "1000/32=48879"}));
 
@@ -255,7 +255,7 @@ TEST_F(TraceWatchdogTest, RepliesLaidOutByHand) {
                                        le(0x80000000, 4), f32(3.5f), f32(-0.0f), f32(0.1f)})));
     double t[3] = {-1, -1, -1}, v1[3] = {}, v2[3] = {}, v3[3] = {};
     int32_t read = 0;
-    ASSERT_EQ(tob_read_trace_data(kConn, 0x102, 3, t, v1, v2, v3, &read), 0);
+    ASSERT_EQ(tob_read_trace_data(kConn, 2, 3, t, v1, v2, v3, &read), 0);
     EXPECT_EQ(last_args(ctl.sim, 191), cat({{0x02}, i32(3)}));
     EXPECT_EQ(read, 2);
     EXPECT_EQ(t[0], 4294967295.0);

@@ -241,10 +241,14 @@ TEST_F(BasicTest, StringTypeAndLimits) {
     EXPECT_EQ(info.value_28, 0x201F1E1Du);
 }
 
-TEST_F(BasicTest, BreakLinesAreSentAsTheirLow16Bits) {
-    const int32_t lines[] = {10, 70000};
+// Break lines travel as u16: a line beyond 65535 gives 2 and nothing is sent.
+TEST_F(BasicTest, BreakLinesTravelAsU16) {
+    const int32_t too_far[] = {10, 70000};
+    EXPECT_EQ(QXTOB_Basic_SetBreakInfo(kConn, too_far, 2), 2);
+    EXPECT_TRUE(sim.requests_for(kCmdBreakInfo).empty());
+    const int32_t lines[] = {10, 0x1170};
     ASSERT_EQ(QXTOB_Basic_SetBreakInfo(kConn, lines, 2), 0);
-    EXPECT_EQ(basic.break_lines(), (std::vector<uint16_t>{10, 4464}));
+    EXPECT_EQ(basic.break_lines(), (std::vector<uint16_t>{10, 0x1170}));
     const auto sent = sim.requests_for(kCmdBreakInfo);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{11, 0, 0x4B, 0x01, 0, 0, 2, 10, 0, 0x70, 0x11}));

@@ -61,7 +61,7 @@ TEST_F(BusEncoderTest, GoldenRequests) {
     uint64_t u64v = 0;
     double dv = 0;
     const uint16_t axes[2] = {0, 3};
-    const uint16_t modes[2] = {1, 0x0100};
+    const uint16_t modes[2] = {1, 0};
     const double targets[2] = {1.5, -2.0};
     const uint16_t item1[2] = {0x6064, 0x606C};
     const uint16_t item2[2] = {0x0020, 0x0120};

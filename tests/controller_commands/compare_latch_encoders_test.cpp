@@ -270,7 +270,7 @@ TEST_F(CompareLatchEncoderTest, LatchValuesOfEveryAxisTakeTheLinkCount) {
     mh::link::g_aModbusMConnect[kConn].m_byCtrlAxisNum = 80;
     Bytes data;
     for (int64_t i = 0; i < 80; ++i) data = cat({data, i64((i + 1) * 1500)});
-    using Reader = int32_t (*)(uint16_t, uint8_t, double*);
+    using Reader = int32_t (*)(uint16_t, uint16_t, double*);
     const std::pair<uint16_t, Reader> readers[] = {
         {38, QXTOB_Home_GetLatchValue}, {92, QXTOB_Latch_GetValue}, {201, QXTOB_Latch_GetEzValue}};
     for (auto [cmd_id, read] : readers) {

@@ -563,7 +563,7 @@ TEST_F(FileTransferTest, GcodeLookupShortAnswerIsShort) {
 TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     sim.script(306, mh::sim::Reply::ok(cat({le32(0xA1B2C3D4), le32(5)})));
     uint32_t size = 0;
-    ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0x1E7), 0);
+    ASSERT_EQ(QXTOB_File_UploadBegin(kConn, &size, "up", 0xE7), 0);
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(payload_without_seq(sim.requests_for(306).back()),
               (Bytes{12, 0, 0x32, 0x01, 0, 0, 0xE7, 0, 0, 'u', 'p', 0}));
@@ -574,7 +574,7 @@ TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     sim.script(306, mh::sim::Reply::ok({0xFF, 0xFF, 0x03, 0x00, 0x33, 0x44, 0x55}));
     Bytes buffer(5, 0xEE);
     uint32_t got = 99;
-    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), 0);
+    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0xE7), 0);
     EXPECT_EQ(got, 5u);
     EXPECT_EQ(buffer, (Bytes{0x11, 0x22, 0x33, 0x44, 0x55}));
     auto rs = sim.requests_for(306);
@@ -586,7 +586,7 @@ TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     sim.clear_requests();
     sim.script(306, mh::sim::Reply::ok({0x01, 0x00, 0x05, 0x00, 1, 2, 3, 4, 5}));
     got = 99;
-    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), 0);
+    ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0xE7), 0);
     EXPECT_EQ(got, 99u);
     EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.count_for(306), 1u);
@@ -597,7 +597,7 @@ TEST_F(FileTransferTest, UploadRepliesLaidOutByHand) {
     sim.script(306, mh::sim::Reply::ok({0x01, 0x00, 0x02, 0x00, 0x61, 0x62}));
     sim.script(306, mh::sim::Reply::ok({0xFF, 0xFF, 0x04, 0x00, 0x63, 0x64, 0x65, 0x66}));
     got = 99;
-    EXPECT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0x1E7), kNoRoom);
+    EXPECT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), 5, &got, 0xE7), kNoRoom);
     EXPECT_EQ(got, 5u);
     EXPECT_EQ(buffer, (Bytes{0x61, 0x62, 0x63, 0x64, 0x65}));
     rs = sim.requests_for(306);

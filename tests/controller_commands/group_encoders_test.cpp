@@ -46,8 +46,7 @@ TEST_F(GroupEncoders, RequestGoldens) {
         std::function<int32_t()> call;
         Bytes expected;
     } cases[] = {
-        {"open: group 300 as its low byte 44, three axes in 16 bytes",
-         [&] { return QXTOB_Multi_OpenList(kConn, 300, 3, kAxes); },
+        {"open: group 44 in a u16, three axes in 16 bytes", [&] { return QXTOB_Multi_OpenList(kConn, 44, 3, kAxes); },
          payload(2015, cat({le16(44), le16(3), le16(0), le16(1), le16(2)}))},
         {"close", [&] { return QXTOB_Multi_CloseList(kConn, 7); }, payload(2016, {7})},
         {"start", [&] { return QXTOB_Multi_StartList(kConn, 1); }, payload(2017, {1})},

@@ -149,7 +149,7 @@ TEST_F(ListEncoders, ActionAndControlGoldens) {
          payload(160, cat({le32(1), le32(2), le32(1), le32(500), le32(3), le32(9)}))},
         {"open list",
          [&] {
-             const uint8_t axes[] = {0, 2};
+             const uint16_t axes[] = {0, 2};
              return QXTOB_Conti_OpenList(kConn, 3, 2, axes);
          },
          payload(161, {3, 2, 0, 2})},
@@ -166,10 +166,10 @@ TEST_F(ListEncoders, ActionAndControlGoldens) {
         {"DA output 2.5 V", [&] { return QXTOB_Conti_SetDaOutput(kConn, 1, 0, 2500); },
          payload(521, cat({zeros(4), {1, 0}, le16(2500)}))},
         {"DA follow speed",
-         [&] { return QXTOB_Conti_SetDaFollowSpeed(kConn, 1, 2, -100.0, 70.0, -0.5, 0.25, -0.1, 0.2); },
+         [&] { return QXTOB_Conti_SetDaFollowSpeed(kConn, 1, 2, -100.0, -7.0, -0.5, 0.25, -0.1, 0.2); },
          payload(524, cat({zeros(4),
                            {1, 2},
-                           le16(static_cast<uint16_t>(70000 & 0xFFFF)),
+                           le16(static_cast<uint16_t>(-7000)),
                            le32(100000),
                            le32(static_cast<uint32_t>(-500)),
                            le32(250),
@@ -214,7 +214,7 @@ TEST_F(ListEncoders, AxisMoveDistanceByProfileLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
         sim.clear_requests();
-        ASSERT_EQ(QXTOB_Conti_AxisMove(kConn, 182, 1, 2, c.dist, 0x101, 3, 7, c.level), 0);
+        ASSERT_EQ(QXTOB_Conti_AxisMove(kConn, 182, 1, 2, c.dist, 1, 3, 7, c.level), 0);
         EXPECT_EQ(last(), payload(182, cat({zeros(4), le32(7), {1, 2}, c.dist_bytes, le32(1), {3}})));
     }
     sim.clear_requests();

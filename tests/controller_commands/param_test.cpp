@@ -57,7 +57,9 @@ TEST_F(ParamTest, SixtyFourBitValuesAndTheirFailureValue) {
 }
 
 TEST_F(ParamTest, ChangeSpeedSendsTwoNearestFloats) {
-    ASSERT_EQ(QXTOB_Param_SetChangeSpeed(kConn, 0x102, 100.0, 0.1), 0);
+    EXPECT_EQ(QXTOB_Param_SetChangeSpeed(kConn, 0x102, 100.0, 0.1), 2);
+    EXPECT_TRUE(sim.requests_for(kCmdParamWrite).empty());
+    ASSERT_EQ(QXTOB_Param_SetChangeSpeed(kConn, 2, 100.0, 0.1), 0);
     const auto sent = sim.requests_for(kCmdParamWrite);
     ASSERT_EQ(sent.size(), 1u);
     const float speed = 100.0f, time = 0.1f;

@@ -106,7 +106,11 @@ TEST_F(MotionEncoderTest, SegmentLimits) {
     EXPECT_EQ(QXTOB_Motion_Arc(kConn, 0, 17, axes, values, values, 0, 0, 0, 0, 0), 2);
     EXPECT_TRUE(commands(sim).empty());
     // Sixteen axes fill the axis bytes; the second list covers three of them.
-    for (uint16_t i = 0; i < 16; ++i) axes[i] = static_cast<uint16_t>(0x100 + i);  // only the low byte goes out
+    // An axis beyond its byte gives 2 and nothing is sent.
+    for (uint16_t i = 0; i < 16; ++i) axes[i] = static_cast<uint16_t>(0x100 + i);
+    EXPECT_EQ(QXTOB_Motion_Arc(kConn, 0, 16, axes, values, values, 0, 0, 0, 0, 0), 2);
+    EXPECT_TRUE(commands(sim).empty());
+    for (uint16_t i = 0; i < 16; ++i) axes[i] = i;
     ASSERT_EQ(QXTOB_Motion_Arc(kConn, 0, 16, axes, values, values, 0, 0, 0, 0, 0), 0);
     const Bytes p = last_payload();
     ASSERT_EQ(p.size(), 19u * 16u);

@@ -168,7 +168,7 @@ TEST_F(RowEncoderTest, RequestBytes) {
          [] {
              uint8_t a, b;
              double c, d;
-             return QXTOB_Motion_GetChangePosSpeedConfig(kConn, 0x1203, &a, &b, &c, &d);
+             return QXTOB_Motion_GetChangePosSpeedConfig(kConn, 3, &a, &b, &c, &d);
          },
          cat({header(8, 296), u16(3)})},
         {"follow a vector speed",

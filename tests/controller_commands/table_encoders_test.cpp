@@ -251,7 +251,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
     const int32_t pos[1] = {2000};
     const double posd[1] = {12.3456};
     const double vel[1] = {-0.25};
-    const uint16_t axes9[9] = {1, 2, 3, 4, 5, 6, 7, 8, 257};
+    const uint16_t axes9[9] = {1, 2, 3, 4, 5, 6, 7, 8, 1};
     const uint16_t ell_axes[2] = {3, 4};
     const double cen[2] = {1.0, 2.0}, tgt[2] = {3.0, 4.0};
     const double ratios[2] = {1.5, -0.015};
@@ -263,7 +263,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
         Bytes expected;
         // clang-format off
     } cases[] = {
-        {"124 header", cmd::kTableStartPvt, [&] { return QXTOB_Table_StartPvt(kConn, 257, 5000); },
+        {"124 header", cmd::kTableStartPvt, [&] { return QXTOB_Table_StartPvt(kConn, 1, 5000); },
          Golden(11, 124).put(6, 1, 1).put(7, 5000, 4).bytes()},
         {"120 header", cmd::kTableStartPtt, [&] { return QXTOB_Table_StartPtt(kConn, 3, 2); },
          Golden(11, 120).put(6, 3, 1).put(7, 2, 4).bytes()},
@@ -296,7 +296,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
              return QXTOB_Handwheel_GetRatioList(kConn, 1, 255, 2, r);
          },
          Golden(13, 357).put(6, 1, 1).put(7, 255, 1).put(8, 2, 1).bytes()},
-        {"358 mode", cmd::kHandwheelSetMode, [&] { return QXTOB_Handwheel_SetMode(kConn, 0x101, 2); },
+        {"358 mode", cmd::kHandwheelSetMode, [&] { return QXTOB_Handwheel_SetMode(kConn, 1, 2); },
          Golden(8, 358).put(6, 1, 1).put(7, 2, 1).bytes()},
         {"437 single", cmd::kEllipse, [&] { return QXTOB_Motion_Ellipse(kConn, 1, 1, 0, 2, ell_axes, 5.0, 6.0, cen, tgt); },
          Golden(77, 437).put(6, 1, 1).put(7, 1, 1).put(9, 2, 1).put(10, 3, 1).put(11, 4, 1).f64(13, 5.0).f64(21, 6.0)
@@ -315,7 +315,7 @@ TEST_F(TableEncoderTest, GoldenRequests) {
              .f64(34, 4).f64(42, 5).f64(50, 6).f64(58, 7).f64(66, 8).f64(74, 9).bytes()},
         {"543", cmd::kGearUpdateScale, [&] { return QXTOB_Gear_UpdateScale(kConn, 3, 1, 2, 3, 4, 5); },
          Golden(47, 543).put(6, 3, 1).f64(7, 1).f64(15, 2).f64(23, 3).f64(31, 4).f64(39, 5).bytes()},
-        {"192", cmd::kGearSetFollowProfile, [&] { return QXTOB_Gear_SetFollowProfile(kConn, 3, 0x101, 2); },
+        {"192", cmd::kGearSetFollowProfile, [&] { return QXTOB_Gear_SetFollowProfile(kConn, 3, 1, 2); },
          Golden(15, 192).put(10, 2, 2).put(12, 3, 2).put(14, 1, 1).bytes()},
         {"193", cmd::kGearGetFollowProfile, [&] { return QXTOB_Gear_GetFollowProfile(kConn, 3, nullptr, nullptr); },
          Golden(15, 193).put(12, 3, 2).bytes()},

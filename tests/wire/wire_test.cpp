@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "registry_rows.h"
@@ -158,18 +159,46 @@ TEST(RowValidator, FindsEveryKindOfFault) {
 TEST(RowPacker, PacksArgumentsAtTheirOffsetsWithTheirConversions) {
     std::array<uint8_t, 32> buf{};
     ByteWriter w(buf.data(), buf.size());
-    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x12345};
+    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x2345};
     pack_fields(w, kSample, args);
     ASSERT_TRUE(w.ok());
     const uint8_t expected[20] = {0, 0, 0, 0, 0, 0, 3, 0, 0x3A, 0x30, 0, 0, 0, 0, 0x20, 0x40, 0x45, 0x23, 0, 0};
-    EXPECT_EQ(0, std::memcmp(buf.data(), expected, 20));  // 12346 = 0x303A, u16 cut of 0x12345
+    EXPECT_EQ(0, std::memcmp(buf.data(), expected, 20));  // 12346 = 0x303A
 
-    const Value big[] = {0, 1e12, 0.0, 0};
-    pack_fields(w, kSample, big);
+    // A value that does not fit its field fails the writer and leaves the field as it was: an
+    // integer beyond the u16 (never its low bits), a double whose thousandths pass the i32, a
+    // NaN in a converted field.
+    struct Bad {
+        const char* what;
+        Value args[4];
+    };
+    const Bad bad[] = {
+        {"0x12345 into a u16", {0, 0.0, 0.0, 0x12345}},
+        {"65536 into a u16", {0, 0.0, 0.0, 65536}},
+        {"-1 (an i32) into a u16", {0, 0.0, 0.0, -1}},
+        {"256 into a u8", {256, 0.0, 0.0, 0}},
+        {"1e12 x1000 into an i32", {0, 1e12, 0.0, 0}},
+        {"-1e12 x1000 into an i32", {0, -1e12, 0.0, 0}},
+        {"2147483.6475 x1000 rounds past the i32", {0, 2147483.6475, 0.0, 0}},
+        {"NaN x1000", {0, std::nan(""), 0.0, 0}},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        std::array<uint8_t, 32> out{};
+        out.fill(0x5A);
+        ByteWriter bw(out.data(), out.size());
+        pack_fields(bw, kSample, b.args);
+        EXPECT_FALSE(bw.ok());
+    }
+    // The edges travel: 65535 and a u16's own bits, an int16_t -1 (its own width), the i32's
+    // largest thousandths.
+    const Value edges[] = {uint8_t{0xFF}, 2147483.647, 0.0, int16_t{-1}};
+    ByteWriter ew(buf.data(), buf.size());
+    pack_fields(ew, kSample, edges);
+    ASSERT_TRUE(ew.ok());
+    EXPECT_EQ(buf[6], 0xFF);
     EXPECT_EQ(load<int32_t>(buf.data() + 8), INT32_MAX);
-    const Value nan[] = {0, std::nan(""), 0.0, 0};
-    pack_fields(w, kSample, nan);
-    EXPECT_EQ(load<int32_t>(buf.data() + 8), 0);
+    EXPECT_EQ(load<uint16_t>(buf.data() + 16), 0xFFFF);
 
     const Value too_few[] = {1};
     pack_fields(w, kSample, too_few);
@@ -178,6 +207,45 @@ TEST(RowPacker, PacksArgumentsAtTheirOffsetsWithTheirConversions) {
     ByteWriter tight(buf.data(), 10);  // the field at 12 passes the writer's limit
     pack_fields(tight, kSample, args);
     EXPECT_FALSE(tight.ok());
+}
+
+// An integer field takes a value within its range, or one of its own width as its bits; the
+// writers fail on anything else and write nothing. low_bits is the named way to keep part of a
+// wider value the host composes.
+TEST(IntegerFields, FitsFieldEdgesAndLowBits) {
+    static_assert(fits_field<uint8_t>(255) && !fits_field<uint8_t>(256) && !fits_field<uint8_t>(-1));
+    static_assert(fits_field<uint8_t>(int8_t{-1}));  // its own width: the byte FF
+    static_assert(fits_field<int8_t>(uint8_t{0xFF}) && !fits_field<int8_t>(uint16_t{0x80}));
+    static_assert(fits_field<uint16_t>(65535) && !fits_field<uint16_t>(65536) && !fits_field<uint16_t>(int32_t{-1}));
+    static_assert(fits_field<uint16_t>(int16_t{-1}) && fits_field<int16_t>(uint16_t{0xFFFF}));
+    static_assert(fits_field<int16_t>(-32768) && !fits_field<int16_t>(-32769) && !fits_field<int16_t>(32768));
+    static_assert(fits_field<int32_t>(int64_t{INT32_MIN}) && !fits_field<int32_t>(int64_t{INT32_MAX} + 1));
+    static_assert(fits_field<uint32_t>(uint64_t{UINT32_MAX}) && !fits_field<uint32_t>(uint64_t{UINT32_MAX} + 1));
+    static_assert(!fits_field<uint32_t>(int64_t{-1}) && fits_field<uint32_t>(int32_t{-1}));
+    static_assert(fits_field<uint64_t>(int64_t{-1}) && fits_field<int64_t>(UINT64_MAX));
+    static_assert(fits_field<uint8_t>(true));
+
+    static_assert(low_bits<8>(0x1234) == 0x34 && std::is_same_v<decltype(low_bits<8>(0x1234)), uint8_t>);
+    static_assert(low_bits<4>(0xABu) == 0x0B && low_bits<12>(0xFFFFu) == 0x0FFF);
+    static_assert(low_bits<16>(0x12345678u) == 0x5678 && low_bits<32>(-1) == 0xFFFFFFFFu);
+    static_assert(low_bits<64>(int64_t{-2}) == 0xFFFFFFFFFFFFFFFEull);
+
+    std::array<uint8_t, 8> buf{};
+    buf.fill(0x5A);
+    EXPECT_FALSE(ByteWriter(buf.data(), buf.size()).u8(0, 0x101).ok());
+    EXPECT_FALSE(ByteWriter(buf.data(), buf.size()).u16(0, 70000).ok());
+    EXPECT_FALSE(ByteWriter(buf.data(), buf.size()).u16be(0, -1).ok());
+    EXPECT_FALSE(ByteWriter(buf.data(), buf.size()).i32(0, int64_t{INT32_MAX} + 1).ok());
+    EXPECT_EQ(buf, (std::array<uint8_t, 8>{0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}));  // nothing written
+    ByteWriter w(buf.data(), buf.size());
+    Appender a(w);
+    a.u8(1).i16(40000);
+    EXPECT_FALSE(a.ok());
+    w.restart();
+    w.i8(0, -128).u8(1, uint8_t{0xFE}).i32(2, uint32_t{0xFFFFFFFF}).u16(6, int16_t{-2});
+    ASSERT_TRUE(w.ok());
+    const uint8_t expected[] = {0x80, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF};
+    EXPECT_EQ(0, std::memcmp(buf.data(), expected, sizeof expected));
 }
 
 // A double travels in a 32-bit float field when its nearest f32 is finite (or it is a NaN or an

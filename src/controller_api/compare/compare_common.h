@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "controller_api/call_template.h"
@@ -9,12 +10,17 @@
 
 namespace mh::ctrlapi {
 
+// Whether the n points of a table are all finite.
+inline bool points_finite(const double* points, uint32_t n) {
+    return std::all_of(points, points + n, [](double v) { return std::isfinite(v); });
+}
+
 // Sends `num` points to a compare FIFO in frames of at most `frame` points, after the FIFO's
 // state (`read_state(&count)`) said it has room: a failing state read ends the call with its
 // status, more points than the count give 2. `send(first, n)` sends points first .. first+n-1;
 // the first failing frame ends the call (the earlier frames stay queued). num 0 sends nothing.
 // `points_ok()`, asked once the count has bounded num and before the first frame, gives 2 for
-// points a frame cannot carry.
+// points a frame cannot carry (a NaN, an infinity, a value beyond an f32 field): no frame is sent.
 template <class ReadState, class SendFrame, class PointsOk>
 uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, SendFrame&& send, PointsOk&& points_ok) {
     int32_t count = 0;
@@ -32,16 +38,16 @@ uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, Sen
 
 // The mode byte and the room of a comparator FIFO, by the reads of its kind (1-D or 2-D); each
 // output is stored only when the read succeeded; `value` receives what the log line shows.
-using FifoModeRead = int32_t (*)(uint16_t connect_no, uint8_t hcmp, uint8_t* fifo_mode);
-using FifoRoomRead = int32_t (*)(uint16_t connect_no, uint8_t hcmp, uint32_t* remained);
+using FifoModeRead = int32_t (*)(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode);
+using FifoRoomRead = int32_t (*)(uint16_t connect_no, uint16_t hcmp, uint32_t* remained);
 inline uint16_t read_fifo_mode(uint16_t c, FifoModeRead read, uint16_t hcmp, uint16_t* fifo_mode, uint8_t* value) {
-    const uint16_t status = to_status(read(c, static_cast<uint8_t>(hcmp), value));
+    const uint16_t status = to_status(read(c, hcmp, value));
     if (status == kOk && fifo_mode != nullptr) *fifo_mode = *value;
     return status;
 }
 inline uint16_t read_fifo_room(uint16_t c, FifoRoomRead read, uint16_t hcmp, int32_t* remained, int32_t* value) {
     uint32_t n = 0;
-    const uint16_t status = to_status(read(c, static_cast<uint8_t>(hcmp), &n));
+    const uint16_t status = to_status(read(c, hcmp, &n));
     *value = static_cast<int32_t>(n);
     if (status == kOk && remained != nullptr) *remained = *value;
     return status;

@@ -39,6 +39,7 @@ uint16_t read_wafer_batches(uint16_t c, int64_t* positions, int32_t* values) {
         // The first reply tells how many batches there are; 0 means there is nothing more.
         if (b == 0) batches = count;
         // Pairs beyond what a measurement can hold would pass the caller's arrays.
+        // not sent: a status handed back to the caller
         if (n > kMaxWaferPairs - stored) return static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
         std::copy_n(batch_pos, n, positions + stored);
         std::copy_n(batch_val, n, values + stored);
@@ -59,7 +60,7 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kCallLogSource;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
-using mh::ctrlapi::low8;
+using mh::ctrlapi::points_finite;
 using mh::ctrlapi::read_fifo_mode;
 using mh::ctrlapi::read_wafer_batches;
 using mh::ctrlapi::to_status;
@@ -69,10 +70,9 @@ namespace ctrlcmd = mh::ctrlcmd;
 // --- hcmp FIFO -----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, hcmp, fifo_mode))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -117,7 +117,7 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
 
 MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low8(hcmp))) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, hcmp)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -128,21 +128,22 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
     return add_in_frames(
         num, ctrlcmd::kMaxHcmpFifoPoints, [&](int32_t* count) { return hcmp_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+            return hcmp_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), cmp_pos + first);
         },
-        // The points travel as f32: one beyond that range refuses the table before its first frame.
-        [&] { return ctrlcmd::all_fit_f32(cmp_pos, num); });
+        // The points travel as f32: a NaN, an infinity or one beyond that range refuses the table
+        // before its first frame.
+        [&] { return points_finite(cmp_pos, num) && ctrlcmd::all_fit_f32(cmp_pos, num); });
 }
 
 // --- position ratios of a 2-D comparator ---------------------------------------------------------
 
 MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
                                                   double ypos_ratio) {
-    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
-                            : mh::platform::all_finite({xpos_ratio, ypos_ratio})
-                                ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d),
-                                                                                     xpos_ratio, ypos_ratio))
-                                : kBadArgument;
+    const uint16_t status =
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : mh::platform::all_finite({xpos_ratio, ypos_ratio})
+            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, Crd, hcmp2d, xpos_ratio, ypos_ratio))
+            : kBadArgument;
     TOB_CALL_LOG(status, "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f",
                  ConnectNo, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     return status;
@@ -158,7 +159,7 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
         status = kBadArgument;
     } else {
         // A reply without both ratios is a short reply: the outputs stay as they were.
-        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d), &x, &y));
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dPosRatio(ConnectNo, Crd, hcmp2d, &x, &y));
         if (status == kOk) {
             *xpos_ratio = x;
             *ypos_ratio = y;
@@ -180,7 +181,7 @@ MH_API uint16_t tob_wafer_meas_compare_config(uint16_t ConnectNo, uint16_t axis,
                 kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, axis, enable, source, mode, kNotOpen);
         return kNotOpen;
     }
-    return to_status(ctrlcmd::QXTOB_Wafer_CompareConfig(ConnectNo, low8(enable), low8(axis), low8(source), low8(mode)));
+    return to_status(ctrlcmd::QXTOB_Wafer_CompareConfig(ConnectNo, enable, axis, source, mode));
 }
 
 MH_API uint16_t tob_wafer_meas_clear_point(uint16_t ConnectNo) {

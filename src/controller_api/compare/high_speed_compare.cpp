@@ -43,6 +43,7 @@ uint32_t param_u32_or(uint16_t c, uint16_t id, uint16_t index, uint32_t unread) 
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::add_in_frames;
 using mh::ctrlapi::all_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::hcmp_2d_fifo_add_point_unit;
 using mh::ctrlapi::hcmp_2d_fifo_get_state;
@@ -52,11 +53,12 @@ using mh::ctrlapi::kMaxHcmp;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnreadF32;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::param_u32_or;
+using mh::ctrlapi::points_finite;
 using mh::ctrlapi::read_fifo_mode;
 using mh::ctrlapi::set_f32_param;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 namespace ctrlcmd = mh::ctrlcmd;
@@ -65,7 +67,7 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(set_param_u32(ConnectNo, param::kHcmpMode, hcmp, cmp_mode & 0xFF));
+    const uint16_t status = to_status(set_param_byte(ConnectNo, param::kHcmpMode, hcmp, cmp_mode));
     if (status != kOk) return status;
     TOB_CALL_LOG(kOk, "tob_hcmp_set_mode:ConnectNo:%d,hcmp:%d,cmp_mode:%d", ConnectNo, hcmp, cmp_mode);
     return kOk;
@@ -82,11 +84,12 @@ MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* c
 MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                     uint16_t cmp_logic, int32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint16_t status = to_status(set_param_u32(ConnectNo, param::kHcmpAxis, hcmp, axis & 0xFF));
+    if (!bytes_fit({axis, cmp_source, cmp_logic})) return kBadArgument;
+    uint16_t status = to_status(set_param_byte(ConnectNo, param::kHcmpAxis, hcmp, axis));
     if (status == kOk)
         status = to_status(set_param_u32(ConnectNo, param::kHcmpTime, hcmp, static_cast<uint32_t>(time)));
-    if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpSource, hcmp, cmp_source & 0xFF));
-    if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kHcmpLogic, hcmp, cmp_logic & 0xFF));
+    if (status == kOk) status = to_status(set_param_byte(ConnectNo, param::kHcmpSource, hcmp, cmp_source));
+    if (status == kOk) status = to_status(set_param_byte(ConnectNo, param::kHcmpLogic, hcmp, cmp_logic));
     if (status != kOk) return status;
     TOB_CALL_LOG(kOk, "tob_hcmp_set_config:ConnectNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", ConnectNo,
                  hcmp, axis, cmp_source, cmp_logic, time);
@@ -151,12 +154,12 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
                                                 double* current_point, int32_t* runned_points) {
     if (!connect_no_valid(ConnectNo) || hcmp > kMaxHcmp) return kBadArgument;
     return to_status(
-        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, low8(hcmp), current_point, remained_points, runned_points));
+        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, hcmp, current_point, remained_points, runned_points));
 }
 
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low8(hcmp)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, hcmp));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -166,7 +169,7 @@ MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
 MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kHcmp2dEnable, hcmp, cmp_enable & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHcmp2dEnable, hcmp, cmp_enable));
     TOB_CALL_LOG(status, "tob_hcmp_2d_set_enable:ConnectNo:%d,hcmp:%d,cmp_enable:%d", ConnectNo, hcmp, cmp_enable);
     return status;
 }
@@ -187,9 +190,9 @@ MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({x_cmp_error, y_cmp_error})) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(
-            ConnectNo, low8(hcmp), low8(cmp_mode), low8(x_axis), low8(x_cmp_source), x_cmp_error, low8(y_axis),
-            low8(y_cmp_source), y_cmp_error, low8(cmp_logic), time));
+        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(ConnectNo, hcmp, cmp_mode, x_axis, x_cmp_source,
+                                                                  x_cmp_error, y_axis, y_cmp_source, y_cmp_error,
+                                                                  cmp_logic, time));
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_set_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
                  "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
@@ -204,7 +207,7 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             int32_t* time) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low8(hcmp), nullptr, cmp_mode, x_axis,
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, hcmp, nullptr, cmp_mode, x_axis,
                                                                   x_cmp_source, x_cmp_error, y_axis, y_cmp_source,
                                                                   y_cmp_error, cmp_logic, time));
     // The line lists every output, 0 for one the caller did not ask for.
@@ -250,9 +253,7 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({x_cmp_pos, y_cmp_pos})) status = kBadArgument;
-    else
-        status =
-            to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
+    else status = to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit));
     TOB_CALL_LOG(status, "tob_hcmp_2d_add_point:ConnectNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
                  ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
     return status;
@@ -297,8 +298,7 @@ MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp,
 
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low8(hcmp)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, hcmp));
     TOB_CALL_LOG(status, "tob_hcmp_2d_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -306,7 +306,7 @@ MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
 MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint16_t enable) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kHcmp2dForceOutput, hcmp, enable & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHcmp2dForceOutput, hcmp, enable));
     TOB_CALL_LOG(status, "tob_hcmp_2d_force_output:ConnectNo:%d,hcmp:%d,enable:%d", ConnectNo, hcmp, enable);
     return status;
 }
@@ -314,10 +314,9 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 // --- 2-D compare FIFO ----------------------------------------------------------------------------
 
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)))
-            : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dFifoMode(ConnectNo, hcmp, fifo_mode))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -378,9 +377,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low8(hcmp)))
-                                : kNotOpen;
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, hcmp)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -395,8 +393,9 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
         num, ctrlcmd::kMaxHcmp2dFifoPoints,
         [&](int32_t* count) { return hcmp_2d_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
+            return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
         },
-        [] { return true; });  // f64 points: every finite value travels
+        // f64 points: a NaN or an infinity refuses the table before its first frame.
+        [&] { return points_finite(x_cmp_pos, num) && points_finite(y_cmp_pos, num); });
 }

@@ -28,7 +28,7 @@ constexpr double kMaxHomeSpeed = 4294967.0;
 constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
 
-uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
+uint16_t index_of(uint16_t axis) { return axis; }
 
 // The extra encoder's parameter index: the axis in the low byte with bit 7 set. The axis has the
 // seven bits below that mark; a larger one would address another axis's encoder.
@@ -45,6 +45,7 @@ double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
 // A 16-bit parameter value; 0xFFFF when the read fails.
 uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = 0;
+    // not sent: a value read from the reply, handed to the caller
     return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
 }
 
@@ -52,13 +53,14 @@ uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
 // mode and position source; the first failure ends the writes.
 int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, uint32_t vel_thousandths,
                         uint16_t home_mode, uint16_t pos_source, bool local) {
+    if (!bytes_fit({pos_source})) return kBadArgument;
     const uint16_t index = index_of(axis);
-    const uint16_t mode = static_cast<uint16_t>(home_mode + 1);
+    const uint32_t mode = home_mode + 1u;
     int32_t status = set_param_u32(connect_no, param::kHomeMode, index, mode);
-    if (status == kOldHomeModeAnswer) status = set_param_u32(connect_no, param::kHomeModeOld, index, mode & 0xFF);
+    if (status == kOldHomeModeAnswer) status = set_param_byte(connect_no, param::kHomeModeOld, index, mode);
     if (status == kOk) status = set_param_u32(connect_no, param::kHomeDir, index, home_dir != 0 ? 1 : 0);
     if (status == kOk && local) status = set_param_u32(connect_no, param::kHomeVelMode, index, vel_thousandths);
-    if (status == kOk && local) status = set_param_u32(connect_no, param::kHomePosSource, index, pos_source & 0xFF);
+    if (status == kOk && local) status = set_param_byte(connect_no, param::kHomePosSource, index, pos_source);
     return status;
 }
 
@@ -66,6 +68,7 @@ int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, u
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::deliver;
@@ -92,6 +95,7 @@ using mh::ctrlapi::set_home_pin_logic;
 using mh::ctrlapi::set_home_position_unit;
 using mh::ctrlapi::set_home_profile_unit;
 using mh::ctrlapi::set_homemode;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::whole_units_param;
@@ -138,8 +142,11 @@ uint16_t mh::ctrlapi::get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* 
             // The home mode decides the call: its failure delivers nothing.
             status = to_status(read);
         } else {
-            const uint16_t stored = read == kOldHomeModeAnswer ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
-                                                               : static_cast<uint16_t>(value);
+            const uint16_t stored = read == kOldHomeModeAnswer
+                                        ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
+                                        // not sent: a value read from the reply, handed to the caller
+                                        : static_cast<uint16_t>(value);
+            // not sent: a value read from the reply, handed to the caller
             deliver(mode, static_cast<uint16_t>(stored - 1));
             // A failed read of the direction counts as set.
             deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);
@@ -218,7 +225,7 @@ uint16_t mh::ctrlapi::get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, d
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
         double v[ctrlcmd::kHomeProfileValues] = {};
-        status = to_status(ctrlcmd::QXTOB_Axis_GetHomeProfile(ConnectNo, static_cast<uint8_t>(axis), f64, v));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetHomeProfile(ConnectNo, axis, f64, v));
         if (status == kOk) {
             double* outs[ctrlcmd::kHomeProfileValues] = {Low_Vel, High_Vel, Tacc, Tdec};
             for (size_t i = 0; i < ctrlcmd::kHomeProfileValues; ++i) deliver(outs[i], v[i]);
@@ -242,7 +249,7 @@ uint16_t mh::ctrlapi::home_move(uint16_t ConnectNo, uint16_t axis) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_home_move(ConnectNo, *ext);
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, static_cast<uint8_t>(axis)));
+        status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, axis));
     }
     TOB_CALL_LOG(status, "tob_home_move:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
@@ -258,7 +265,7 @@ MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t*
     } else if (state == nullptr) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_GetResult(ConnectNo, static_cast<uint8_t>(axis), &result));
+        status = to_status(ctrlcmd::QXTOB_Home_GetResult(ConnectNo, axis, &result));
         if (status == kOk) *state = result;
     }
     TOB_CALL_LOG(status, "tob_get_home_result:ConnectNo:%d,axis:%d,state:%d", ConnectNo, axis, logged(state));
@@ -274,7 +281,7 @@ uint16_t mh::ctrlapi::set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint
     } else if (const auto ext = axis != kAllAxes ? extension_axis_of(ConnectNo, axis) : std::nullopt) {
         status = ext_set_home_pin_logic(ConnectNo, *ext, org_logic);
     } else {
-        status = to_status(set_param_u32(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic));
     }
     TOB_CALL_LOG(status, "tob_set_home_pin_logic:ConnectNo:%d,axis:%d,org_logic:%d,filter:%f", ConnectNo, axis,
                  org_logic, filter);
@@ -309,10 +316,12 @@ uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!bytes_fit({ez_mode, ez_logic})) {
+        status = kBadArgument;
     } else {
         // The mode's own answer is not looked at; the logic's is the call's.
-        set_param_u32(ConnectNo, param::kEzMode, index_of(axis), ez_mode & 0xFF);
-        status = to_status(set_param_u32(ConnectNo, param::kEzLogic, index_of(axis), ez_logic & 0xFF));
+        set_param_byte(ConnectNo, param::kEzMode, index_of(axis), ez_mode);
+        status = to_status(set_param_byte(ConnectNo, param::kEzLogic, index_of(axis), ez_logic));
     }
     TOB_CALL_LOG(status, "tob_set_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
                  ez_logic, ez_mode, filter);
@@ -379,9 +388,7 @@ MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(deviation)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis),
-                                                                 static_cast<uint8_t>(enable), deviation));
+    else status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, axis, enable, deviation));
     TOB_CALL_LOG(status, "tob_set_el_ret_deviation_unit:ConnectNo:%d,axis:%d,enable:%d,deviation:%f", ConnectNo, axis,
                  enable, deviation);
     return status;
@@ -394,7 +401,7 @@ MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis), &en, &dev));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, axis, &en, &dev));
         if (status == kOk) {
             deliver<uint16_t>(enable, en);
             deliver(deviation, dev);
@@ -473,9 +480,7 @@ uint16_t mh::ctrlapi::set_home_position_unit(uint16_t ConnectNo, uint16_t axis, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(position)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, static_cast<uint8_t>(axis),
-                                                           static_cast<uint8_t>(enable), position));
+    else status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, axis, enable, position));
     TOB_CALL_LOG(status, "tob_set_home_position_unit:ConnectNo:%d,axis:%d,enable:%d,position:%f", ConnectNo, axis,
                  enable, position);
     return status;
@@ -492,7 +497,7 @@ uint16_t mh::ctrlapi::get_home_position_unit(uint16_t ConnectNo, uint16_t axis, 
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Home_GetPosition(ConnectNo, static_cast<uint8_t>(axis), &en, &pos));
+        status = to_status(ctrlcmd::QXTOB_Home_GetPosition(ConnectNo, axis, &en, &pos));
         if (status == kOk) {
             deliver<uint16_t>(enable, en);
             deliver(position, pos);
@@ -512,7 +517,7 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
 MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (axis > kExtraEncoderAxisMax) return kBadArgument;
-    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, extra_encoder_index(axis), mode & 0xFF));
+    return to_status(set_param_byte(ConnectNo, param::kCounterInMode, extra_encoder_index(axis), mode));
 }
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
@@ -531,13 +536,13 @@ MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
         sent *= 1000;
         if (sent < INT32_MIN || sent > INT32_MAX) return kBadArgument;
     }
-    return to_status(ctrlcmd::QXTOB_Axis_SetExtraEncoder(ConnectNo, sent, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Axis_SetExtraEncoder(ConnectNo, sent, axis));
 }
 
 MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int64_t raw = 0;
-    if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, static_cast<uint8_t>(axis), &raw) == kOk) {
+    if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, axis, &raw) == kOk) {
         if (!feature_present(controller_info(ConnectNo).m_nExtraEncoderLevel)) raw /= 1000;
         deliver(value, static_cast<int32_t>(raw));
     }

@@ -23,11 +23,11 @@ constexpr uint16_t kAllEnableOn = 2;
 
 // The value readers: one value for an axis below 64, one per controller axis for 255, none for
 // the numbers between (the command's status is returned).
-using LatchValueReader = int32_t (*)(uint16_t, uint8_t, double*);
+using LatchValueReader = int32_t (*)(uint16_t, uint16_t, double*);
 uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, LatchValueReader read) {
     if (pos == nullptr) return kBadArgument;
     double values[kMaxAxes] = {};
-    const uint16_t status = to_status(read(connect_no, static_cast<uint8_t>(axis), values));
+    const uint16_t status = to_status(read(connect_no, axis, values));
     if (status != kOk) return status;
     if (axis < kMaxAxes) {
         pos[0] = values[0];
@@ -39,15 +39,16 @@ uint16_t read_latch_values(uint16_t connect_no, uint16_t axis, double* pos, Latc
 }
 
 // A command whose one argument is the axis number as a byte.
-uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint8_t axis)>& send, uint16_t value) {
+uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint16_t axis)>& send, uint16_t value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(send(connect_no, static_cast<uint8_t>(value)));
+    return to_status(send(connect_no, value));
 }
 
 }  // namespace
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::get_counter_inmode;
 using mh::ctrlapi::get_counter_reverse;
@@ -62,6 +63,7 @@ using mh::ctrlapi::read_latch_values;
 using mh::ctrlapi::send_byte;
 using mh::ctrlapi::set_counter_inmode;
 using mh::ctrlapi::set_counter_reverse;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::write_bytes_in_order;
@@ -93,7 +95,7 @@ MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16
 
 MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Home_GetLatchFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Home_GetLatchFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -117,11 +119,11 @@ MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t a
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (all_enable != 0 && all_enable != kAllEnableOn) {
+    } else if ((all_enable != 0 && all_enable != kAllEnableOn) || !bytes_fit({axis, latch_source})) {
         status = kBadArgument;
     } else {
-        int32_t s = set_param_u32(ConnectNo, param::kLatchAllEnable, axis & 0xFF, all_enable == kAllEnableOn ? 1 : 0);
-        if (s == kOk) s = set_param_u32(ConnectNo, param::kLatchSource, axis, latch_source & 0xFF);
+        int32_t s = set_param_u32(ConnectNo, param::kLatchAllEnable, axis, all_enable == kAllEnableOn ? 1 : 0);
+        if (s == kOk) s = set_param_byte(ConnectNo, param::kLatchSource, axis, latch_source);
         status = to_status(s);
     }
     TOB_CALL_LOG(status, "tob_set_latch_mode:ConnectNo:%d,axis:%d,all_enable:%d,latch_source:%d,triger_chunnel:%d",
@@ -132,7 +134,7 @@ MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t a
 MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // Only a read of exactly 1 is the all-axes latch; a failed read (255) is not.
-    const uint8_t all = param_low_byte(ConnectNo, param::kLatchAllEnable, axis & 0xFF);
+    const uint8_t all = param_low_byte(ConnectNo, param::kLatchAllEnable, axis);
     if (all_enable != nullptr) *all_enable = all == 1 ? kAllEnableOn : 0;
     read_bytes_in_order(ConnectNo, axis, {{param::kLatchSource, latch_source}});
     return kOk;
@@ -147,7 +149,7 @@ MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, doub
 
 MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Latch_GetFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -182,7 +184,7 @@ MH_API uint16_t tob_get_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Latch_GetEzFlag(ConnectNo, static_cast<uint8_t>(axis));
+    return ctrlcmd::QXTOB_Latch_GetEzFlag(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis) {
@@ -204,7 +206,7 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 uint16_t mh::ctrlapi::set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis & 0xFF, mode & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis, mode));
     TOB_CALL_LOG(status, "tob_set_counter_inmode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);
     return status;
 }
@@ -215,7 +217,7 @@ MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
 
 uint16_t mh::ctrlapi::get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    read_bytes_in_order(ConnectNo, axis & 0xFF, {{param::kCounterInMode, mode}});
+    read_bytes_in_order(ConnectNo, axis, {{param::kCounterInMode, mode}});
     return kOk;
 }
 
@@ -226,7 +228,7 @@ MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
 uint16_t mh::ctrlapi::set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse, axis, reverse & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kCounterReverse, axis, reverse));
     TOB_CALL_LOG(status, "tob_set_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }
@@ -246,10 +248,10 @@ MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
 }
 
 MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kCounterReverse,
-                                                          axis | param::kIndexExtraEncoder, reverse & 0xFF));
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(set_param_byte(ConnectNo, param::kCounterReverse, axis | param::kIndexExtraEncoder, reverse));
     TOB_CALL_LOG(status, "tob_set_extra_counter_reverse:ConnectNo:%d,axis:%d,reverse:%d", ConnectNo, axis, reverse);
     return status;
 }
@@ -278,13 +280,14 @@ uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetSourceIn(connect_no, bank, latch, axis, &word));
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && ltc_source != nullptr) *ltc_source = static_cast<uint16_t>(word);
     return status;
 }
 
 uint16_t reset(LatchBank bank, uint16_t connect_no, uint16_t latch) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, static_cast<uint8_t>(latch)));
+    return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, latch));
 }
 
 uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
@@ -310,10 +313,7 @@ MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t lt
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(filter)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, static_cast<uint8_t>(latch),
-                                                          static_cast<uint8_t>(ltc_mode),
-                                                          static_cast<uint8_t>(ltc_source), filter));
+    else status = to_status(ctrlcmd::QXTOB_Latch_SetHwMode(ConnectNo, latch, ltc_mode, ltc_source, filter));
     TOB_CALL_LOG(status, "tob_ltc_set_mode:ConnectNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", ConnectNo, latch,
                  ltc_mode, ltc_source, filter);
     return status;
@@ -326,7 +326,7 @@ MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* l
         status = kNotOpen;
     } else {
         ctrlcmd::LtcMode m;
-        status = to_status(ctrlcmd::QXTOB_Latch_GetHwMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        status = to_status(ctrlcmd::QXTOB_Latch_GetHwMode(ConnectNo, latch, &m));
         if (status == kOk) {
             if (ltc_mode != nullptr) *ltc_mode = m.mode;
             if (ltc_logic != nullptr) *ltc_logic = m.logic;
@@ -358,6 +358,7 @@ MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (num == nullptr || axislist == nullptr) status = kBadArgument;
     else if ((status = to_status(ctrlcmd::QXTOB_Latch_GetStopAxes(ConnectNo, latch, axislist, &count))) == kOk)
+        // not sent: a value read from the reply, handed to the caller
         *num = static_cast<uint16_t>(count);
     TOB_CALL_LOG(status, "tob_get_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
                  logged(num), count != 0 ? axislist[0] : 0);
@@ -404,9 +405,8 @@ MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(filter)) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Latch_SetSoftMode(
-            ConnectNo, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable), static_cast<uint8_t>(ltc_mode),
-            ltc_inbit, static_cast<uint8_t>(ltc_logic), filter));
+        status = to_status(
+            ctrlcmd::QXTOB_Latch_SetSoftMode(ConnectNo, latch, ltc_enable, ltc_mode, ltc_inbit, ltc_logic, filter));
     TOB_CALL_LOG(status,
                  "tob_softltc_set_mode:ConnectNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,"
                  "filter:%f",
@@ -421,7 +421,7 @@ MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, static_cast<uint8_t>(latch), &m));
+        status = to_status(ctrlcmd::QXTOB_Latch_GetSoftMode(ConnectNo, latch, &m));
         // A failed read leaves the outputs as they were.
         if (status == kOk) {
             if (ltc_enable != nullptr) *ltc_enable = m.enable;

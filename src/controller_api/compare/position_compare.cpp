@@ -26,11 +26,11 @@ bool compare_thousandths(double pos, int64_t* out) {
     return platform::all_finite({pos}) && platform::checked_round_half_away<int64_t>(pos * 1000.0, out);
 }
 
-uint16_t set_config(uint16_t c, uint8_t axis, uint16_t enable, uint16_t cmp_source) {
-    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, low8(enable), axis, low8(cmp_source)));
+uint16_t set_config(uint16_t c, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, enable, axis, cmp_source));
 }
 
-uint16_t get_config(uint16_t c, uint8_t axis, uint16_t* enable, uint16_t* cmp_source) {
+uint16_t get_config(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     uint8_t e = 0, a = 0, s = 0;
     const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Compare_GetConfig(c, axis, &e, &a, &s));
     if (status != kOk) return status;
@@ -40,11 +40,11 @@ uint16_t get_config(uint16_t c, uint8_t axis, uint16_t* enable, uint16_t* cmp_so
 }
 
 // The point counters: a failed read counts as 0.
-void points_runned(uint16_t c, uint8_t axis, int32_t* count) {
+void points_runned(uint16_t c, uint16_t axis, int32_t* count) {
     const int32_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
     if (count != nullptr) *count = n;
 }
-void points_remained(uint16_t c, uint8_t axis, int32_t* count) {
+void points_remained(uint16_t c, uint16_t axis, int32_t* count) {
     const uint16_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
     if (count != nullptr) *count = n;
 }
@@ -66,7 +66,6 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kPairAxis;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::pair_points;
 using mh::ctrlapi::points_remained;
 using mh::ctrlapi::points_runned;
@@ -77,16 +76,14 @@ namespace ctrlcmd = mh::ctrlcmd;
 // --- compare of an axis --------------------------------------------------------------------------
 
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? set_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, axis, enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_set_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis, enable,
                  cmp_source);
     return status;
 }
 
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? get_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, axis, enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_get_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
                  enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
     return status;
@@ -94,7 +91,7 @@ MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16
 
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low8(axis)));
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, axis));
     TOB_CALL_LOG(status, "tob_compare_clear_points:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -105,9 +102,7 @@ MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, do
     int64_t milli = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!compare_thousandths(pos, &milli)) status = kBadArgument;
-    else
-        status =
-            to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low8(axis), milli, actpara, low8(dir), low8(action)));
+    else status = to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, axis, milli, actpara, dir, action));
     TOB_CALL_LOG(status, "tob_compare_add_point:ConnectNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d", ConnectNo,
                  axis, pos, dir, action, actpara);
     return status;
@@ -118,9 +113,7 @@ MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, do
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!mh::platform::all_finite({pos})) status = kBadArgument;  // a point that is not a number is never reached
-    else
-        status = to_status(
-            ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low8(cmp), pos, low8(dir), bitno, cycle, low8(level)));
+    else status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, cmp, pos, dir, bitno, cycle, level));
     TOB_CALL_LOG(status, "tob_compare_add_point_cycle:ConnectNo:%d,cmp:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
                  ConnectNo, cmp, pos, dir, bitno, cycle, level);
     return status;
@@ -128,18 +121,18 @@ MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, do
 
 MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     int64_t first = 0, second = 0;
-    if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, low8(axis), &first, &second) == kOk && pos != nullptr)
+    if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, axis, &first, &second) == kOk && pos != nullptr)
         *pos = static_cast<double>(first) / 1000.0;
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    points_runned(ConnectNo, low8(axis), count);
+    points_runned(ConnectNo, axis, count);
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    points_remained(ConnectNo, low8(axis), count);
+    points_remained(ConnectNo, axis, count);
     return kOk;
 }
 
@@ -175,9 +168,8 @@ MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!pair_points(axis, pos, dir, milli)) status = kBadArgument;
     else
-        status =
-            to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0], milli[1],
-                                                            actpara, low8(dir[0]), low8(dir[1]), low8(action)));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, axis[0], axis[1], milli[0], milli[1],
+                                                                 actpara, dir[0], dir[1], action));
     TOB_CALL_LOG(status,
                  "tob_compare_add_point_extern_unit:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,action:%d,"
                  "actpara:%d",
@@ -191,12 +183,11 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
     uint16_t status;
     int64_t milli[2] = {};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
-        status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
+    else if (!pair_points(axis, pos, dir, milli))
+        status = kBadArgument;  // the output bit travels as 16 bits: the writer refuses another
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0],
-                                                                  milli[1], low8(dir[0]), low8(dir[1]), low8(level),
-                                                                  static_cast<uint16_t>(bitno), cycle));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, axis[0], axis[1], milli[0], milli[1],
+                                                                  dir[0], dir[1], level, bitno, cycle));
     TOB_CALL_LOG(status,
                  "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
                  "cycle:%d,level:%d",
@@ -232,12 +223,12 @@ MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp) {
     uint8_t level = 0;
     // A failed read, like a comparator beyond the request's byte, reads as an inactive output.
     if (hcmp > 0xFF) return 0;
-    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low8(hcmp), &level) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, hcmp, &level) != kOk) return 0;
     return level;
 }
 
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off) {
     // The comparator travels as one byte: a higher number would set another comparator's output.
     if (connect_no_valid(ConnectNo) && hcmp > 0xFF) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low8(hcmp), low8(on_off)));
+    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, hcmp, on_off));
 }

@@ -66,7 +66,7 @@ bool offset_axis_valid(uint16_t ConnectNo, uint16_t axis) {
 // --- bus control ----------------------------------------------------------------------------------
 
 MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum) {
-    return to_status(ctrlcmd::QXTOB_Bus_ClearAlarm(ConnectNo, low8(PortNum)));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearAlarm(ConnectNo, PortNum));
 }
 
 MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state) {
@@ -238,7 +238,7 @@ MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double of
     // A bad connection number gives 2 here, as callers of this call expect.
     if (!connect_no_valid(ConnectNo) || !offset_axis_valid(ConnectNo, axis) || !std::isfinite(offset_pos))
         return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_SetOffsetPos(ConnectNo, offset_pos, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Bus_SetOffsetPos(ConnectNo, offset_pos, axis));
 }
 
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos) {
@@ -289,7 +289,7 @@ MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogA
 }
 
 MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetLogState(ConnectNo, low8(LogArg1), state));
+    return to_status(ctrlcmd::QXTOB_Bus_GetLogState(ConnectNo, LogArg1, state));
 }
 
 }  // namespace mh::ctrlapi

@@ -40,17 +40,17 @@ MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum
 
 MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                        uint32_t Value) {
-    return to_status(ctrlcmd::QXTOB_Bus_WriteRxPdoExtra(ConnectNo, low8(PortNum), address, DataLen, Value));
+    return to_status(ctrlcmd::QXTOB_Bus_WriteRxPdoExtra(ConnectNo, PortNum, address, DataLen, Value));
 }
 
 MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData) {
-    return to_status(ctrlcmd::QXTOB_Bus_ReadRxPdoExtra(ConnectNo, low8(PortNum), address, DataLen, pData));
+    return to_status(ctrlcmd::QXTOB_Bus_ReadRxPdoExtra(ConnectNo, PortNum, address, DataLen, pData));
 }
 
 MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData) {
-    return to_status(ctrlcmd::QXTOB_Bus_ReadTxPdoExtra(ConnectNo, low8(PortNum), address, DataLen, pData));
+    return to_status(ctrlcmd::QXTOB_Bus_ReadTxPdoExtra(ConnectNo, PortNum, address, DataLen, pData));
 }
 
 // --- PDO trace ------------------------------------------------------------------------------------------
@@ -59,53 +59,51 @@ MH_API uint16_t fexs_start_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint1
                                      uint32_t Option, const uint16_t* Item1, const uint16_t* Item2) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Item1 == nullptr || Item2 == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_StartPdoTrace(ConnectNo, low8(PortNum), NodeNum, Num, Option, Item1, Item2));
+    return to_status(ctrlcmd::QXTOB_Bus_StartPdoTrace(ConnectNo, PortNum, NodeNum, Num, Option, Item1, Item2));
 }
 
 MH_API uint16_t fexs_get_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Num,
                                    int32_t* Option, uint16_t* Item1, uint16_t* Item2) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTrace(ConnectNo, low8(PortNum), NodeNum, Num, Option, Item1, Item2,
+    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTrace(ConnectNo, PortNum, NodeNum, Num, Option, Item1, Item2,
                                                     ctrlcmd::kBusPdoTraceItemsReadMax));
 }
 
 MH_API uint16_t fexs_set_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Trig1,
                                              uint16_t Trig2, uint32_t Trig3, uint16_t Trig4) {
-    return to_status(
-        ctrlcmd::QXTOB_Bus_SetPdoTraceTrigPara(ConnectNo, low8(PortNum), NodeNum, Trig1, Trig2, Trig3, low8(Trig4)));
+    return to_status(ctrlcmd::QXTOB_Bus_SetPdoTraceTrigPara(ConnectNo, PortNum, NodeNum, Trig1, Trig2, Trig3, Trig4));
 }
 
 MH_API uint16_t fexs_get_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Trig1,
                                              uint16_t* Trig2, int32_t* Trig3, int16_t* Trig4) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Trig1 == nullptr || Trig2 == nullptr || Trig3 == nullptr || Trig4 == nullptr) return kBadArgument;
-    return to_status(
-        ctrlcmd::QXTOB_Bus_GetPdoTraceTrigPara(ConnectNo, low8(PortNum), NodeNum, Trig1, Trig2, Trig3, Trig4));
+    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceTrigPara(ConnectNo, PortNum, NodeNum, Trig1, Trig2, Trig3, Trig4));
 }
 
 MH_API uint16_t fexs_stop_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
-    return to_status(ctrlcmd::QXTOB_Bus_StopPdoTrace(ConnectNo, low8(PortNum), NodeNum));
+    return to_status(ctrlcmd::QXTOB_Bus_StopPdoTrace(ConnectNo, PortNum, NodeNum));
 }
 
 MH_API uint16_t fexs_clear_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
-    return to_status(ctrlcmd::QXTOB_Bus_ClearPdoTraceData(ConnectNo, low8(PortNum), NodeNum));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearPdoTraceData(ConnectNo, PortNum, NodeNum));
 }
 
 MH_API uint16_t fexs_get_pdo_trace_num(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, int32_t* Num,
                                        int32_t* RecordSize) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Num == nullptr || RecordSize == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceNum(ConnectNo, low8(PortNum), NodeNum, Num, RecordSize));
+    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceNum(ConnectNo, PortNum, NodeNum, Num, RecordSize));
 }
 
 MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* state) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceState(ConnectNo, low8(PortNum), NodeNum, state));
+    return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceState(ConnectNo, PortNum, NodeNum, state));
 }
 
 MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Reserved,
                                          int32_t Num, int32_t* Bytes, uint8_t* pData) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Bytes == nullptr || pData == nullptr || Num < 0) return kBadArgument;
-    const uint8_t port = low8(PortNum);
+    const uint16_t port = PortNum;
     int32_t held = 0;
     int32_t size = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceNum(ConnectNo, port, NodeNum, &held, &size));
@@ -141,8 +139,8 @@ MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_
     else if (Axis == nullptr || ErrorType == nullptr || SlaveAddr == nullptr || ErrorFieldbusCode == nullptr)
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Bus_GetCurrentStateInfo(ConnectNo, low8(Channel), Axis, ErrorType, SlaveAddr,
-                                                                  ErrorFieldbusCode));
+        status = to_status(
+            ctrlcmd::QXTOB_Bus_GetCurrentStateInfo(ConnectNo, Channel, Axis, ErrorType, SlaveAddr, ErrorFieldbusCode));
     // A refused call is logged too, with the values the caller's variables hold (0 for none).
     TOB_CALL_LOG(status,
                  "fexs_get_current_fieldbus_state_info:ConnectNo:%d,Channel:%d,Axis:%d,ErrorType:%d,SlaveAddr:%d,"
@@ -154,7 +152,7 @@ MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_
 MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,
                                                     int32_t* Total, uint32_t* Num, uint16_t* Axis, uint16_t* ErrorType,
                                                     uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetDetailStateInfo(ConnectNo, low8(Channel), Start, Total, Num, Axis, ErrorType,
+    return to_status(ctrlcmd::QXTOB_Bus_GetDetailStateInfo(ConnectNo, Channel, Start, Total, Num, Axis, ErrorType,
                                                            SlaveAddr, ErrorFieldbusCode, ctrlcmd::kBusStateRecordsMax));
 }
 

@@ -35,8 +35,8 @@ struct DeviceTableEntry {
 };
 static_assert(sizeof(DeviceTableEntry) == 444);
 
-inline uint16_t map_index(int32_t map) { return static_cast<uint16_t>(static_cast<uint32_t>(map) >> 16); }
-inline uint16_t map_sub_index(int32_t map) { return static_cast<uint16_t>((static_cast<uint32_t>(map) >> 8) & 0xFF); }
+inline uint16_t map_index(int32_t map) { return wire::low_bits<16>(static_cast<uint32_t>(map) >> 16); }
+inline uint16_t map_sub_index(int32_t map) { return wire::low_bits<8>(static_cast<uint32_t>(map) >> 8); }
 
 // Zeroed at load: no device is built in; they come from the description file. A row is empty
 // when its vendor id and product code are both 0.

@@ -190,7 +190,7 @@ bool advance(Counters& c, const DeviceTableEntry& d) {
 }
 
 uint16_t bit_offset(uint16_t ConnectNo, int32_t station, int32_t map, uint16_t type, int32_t* offset) {
-    return bus_get_pdo_bitoffset(ConnectNo, kScanPort, static_cast<uint16_t>(station), map_index(map),
+    return bus_get_pdo_bitoffset(ConnectNo, kScanPort, mh::wire::low_bits<16>(station), map_index(map),
                                  map_sub_index(map), type, offset);
 }
 
@@ -272,7 +272,9 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kInputCount, 0, &i0));
     if (status == kOk) status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kOutputCount, 0, &o0));
     if (status != kOk) return status;
+    // not sent: a value read from the reply, handed to the caller
     const int32_t inputs = static_cast<uint16_t>(i0);
+    // not sent: a value read from the reply, handed to the caller
     const int32_t outputs = static_cast<uint16_t>(o0);
     for (int32_t i = 0; i < outputs; ++i) own_io(w, kOutMap, i, 0);
     for (int32_t i = 0; i < inputs; ++i) own_io(w, kInMap, i, 1);

@@ -27,7 +27,7 @@ bool bus_io_port_fits(uint16_t port) { return port <= kMaxBusIoPort; }
 uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? kBadArgument : kNotOpen; }
 
 // The analog input and output counts of command 228; written only when the read succeeded.
-uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
+uint16_t analog_counts(uint16_t ConnectNo, uint16_t node, uint16_t* adcnum, uint16_t* dacnum) {
     uint16_t adc = 0;
     uint16_t dac = 0;
     const uint16_t status = connect_no_valid(ConnectNo)
@@ -58,6 +58,7 @@ uint16_t axis_io(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     (void)read(ConnectNo, axis, &value);
+    // not sent: a value read from the reply, handed to the caller
     return static_cast<uint16_t>(value);
 }
 
@@ -68,7 +69,7 @@ uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, 
     // The command carries the channel in one byte: a larger one is refused, Value left alone.
     if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
     uint16_t v = 0;
-    const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
+    const uint16_t status = to_status(read(ConnectNo, PortNum, NodeNum, Channel, &v));
     if (status == kOk && Value != nullptr) *Value = v;
     return status;
 }
@@ -79,8 +80,9 @@ uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_
                  uint32_t* value, bool port) {
     if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
     uint32_t v = 0;
-    const uint8_t channel = port ? static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort) : low8(Channel);
+    const uint16_t channel = port ? (Channel | ctrlcmd::kBusWholePort) : Channel;
     const uint16_t status = to_status(read(ConnectNo, channel, NoteID, number, &v));
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && value != nullptr) *value = port ? v : (v & 0xFFFF);
     return status;
 }
@@ -101,6 +103,7 @@ MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint1
     const auto count = [ConnectNo](uint16_t id) {
         uint32_t v = 0;
         const bool ok = connect_no_valid(ConnectNo) && ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, 0, &v) == ctrlcmd::kOk;
+        // not sent: a value read from the reply, handed to the caller
         return ok ? static_cast<uint16_t>(v) : kCountUnreadable;
     };
     if (TotalIn != nullptr) *TotalIn = count(param::kInputCount);
@@ -127,37 +130,36 @@ MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint1
                                      uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetSlaveNodes(ConnectNo, low8(PortNum), low8(Selector), nodes, count));
+    return to_status(ctrlcmd::QXTOB_Bus_GetSlaveNodes(ConnectNo, PortNum, Selector, nodes, count));
 }
 
 MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetLostHeartbeatNodes(ConnectNo, low8(PortNum), nodes, count));
+    return to_status(ctrlcmd::QXTOB_Bus_GetLostHeartbeatNodes(ConnectNo, PortNum, nodes, count));
 }
 
 MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                 uint16_t* count) {
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (messages == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Bus_GetEmergencyMessages(ConnectNo, low8(PortNum), messages, count));
+    return to_status(ctrlcmd::QXTOB_Bus_GetEmergencyMessages(ConnectNo, PortNum, messages, count));
 }
 
 MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand) {
-    return to_status(ctrlcmd::QXTOB_Bus_SendNmt(ConnectNo, low8(PortNum), low8(NodeNum), low8(NmtCommand)));
+    return to_status(ctrlcmd::QXTOB_Bus_SendNmt(ConnectNo, PortNum, NodeNum, NmtCommand));
 }
 
 // --- master and bus IO ------------------------------------------------------------------------
 
 MH_API uint16_t fexs_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
                                      uint16_t Setting3) {
-    return to_status(ctrlcmd::QXTOB_Bus_SetMasterPara(ConnectNo, low8(PortNum), low8(Setting1),
-                                                      static_cast<uint16_t>(Setting2), low8(Setting3)));
+    return to_status(ctrlcmd::QXTOB_Bus_SetMasterPara(ConnectNo, PortNum, Setting1, Setting2, Setting3));
 }
 
 MH_API uint16_t fexs_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
                                      uint16_t* Setting3) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetMasterPara(ConnectNo, low8(PortNum), Setting1, Setting2, Setting3));
+    return to_status(ctrlcmd::QXTOB_Bus_GetMasterPara(ConnectNo, PortNum, Setting1, Setting2, Setting3));
 }
 
 MH_API uint16_t fexs_get_axis_io_out(uint16_t ConnectNo, uint16_t axis) {
@@ -176,7 +178,7 @@ MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_
                                    int32_t Value) {
     if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
     return to_status(
-        ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel), static_cast<uint32_t>(Value)));
+        ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, PortNum, NodeNum, Channel, static_cast<uint32_t>(Value)));
 }
 
 MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
@@ -192,7 +194,9 @@ MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue) {
     if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
-    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, low8(Channel), NoteID, IoBit, IoValue & 0xFFFF));
+    // The value is 16 bits in the u32 field: a larger one gives 2.
+    if (IoValue > 0xFFFF) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, Channel, NoteID, IoBit, IoValue));
 }
 
 MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
@@ -208,8 +212,8 @@ MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t N
 MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
                                    uint32_t outport_val) {
     if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
-    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(
-        ConnectNo, static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort), NoteID, portno, outport_val));
+    return to_status(
+        ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, Channel | ctrlcmd::kBusWholePort, NoteID, portno, outport_val));
 }
 
 MH_API uint16_t fexs_read_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
@@ -240,7 +244,7 @@ MH_API uint16_t fexs_get_dcm_mode(uint16_t ConnectNo, uint16_t* mode) {
 
 MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                    const double* Position, const uint16_t* posi_mode) {
-    return to_status(ctrlcmd::QXTOB_Bus_SynMove(ConnectNo, low8(AxisNum), AxisList, Position, posi_mode));
+    return to_status(ctrlcmd::QXTOB_Bus_SynMove(ConnectNo, AxisNum, AxisList, Position, posi_mode));
 }
 
 }  // namespace mh::ctrlapi

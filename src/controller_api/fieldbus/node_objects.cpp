@@ -42,7 +42,7 @@ uint16_t drive_word(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16
 }
 
 // Error codes with the older command 106 for controllers that do not know `command`.
-uint16_t errcode_with_fallback(int32_t first, uint16_t ConnectNo, uint8_t old_arg, uint32_t* errcode) {
+uint16_t errcode_with_fallback(int32_t first, uint16_t ConnectNo, uint16_t old_arg, uint32_t* errcode) {
     if (first != ctrlcmd::kUnknownCommand) return to_status(first);
     uint16_t code = 0;
     const int32_t status = ctrlcmd::QXTOB_Bus_GetErrcodeOld(ConnectNo, old_arg, &code);
@@ -57,7 +57,7 @@ uint16_t node_od_bytes(const char* name, Call call, uint16_t ConnectNo, uint16_t
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr)) status = kBadArgument;
-    else status = to_status(call(ConnectNo, low8(PortNum), NodeNum, Index, low8(SubIndex), pData, Bytes));
+    else status = to_status(call(ConnectNo, PortNum, NodeNum, Index, SubIndex, pData, Bytes));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", name, ConnectNo,
                  PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
     return status;
@@ -88,6 +88,7 @@ MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int3
         uint32_t v = 0;
         const bool ok = connect_no_valid(ConnectNo) &&
                         ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kManagerParaRead2, PortNum, &v) == ctrlcmd::kOk;
+        // not sent: a value read from the reply, handed to the caller
         *Value2 = ok ? static_cast<int32_t>(v & 0xFF) : 255;
     }
     return kOk;
@@ -95,20 +96,20 @@ MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int3
 
 MH_API uint16_t fexs_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
                                     uint16_t valuelength, int32_t value) {
-    return to_status(ctrlcmd::QXTOB_Bus_SetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex), low8(valuelength),
+    return to_status(ctrlcmd::QXTOB_Bus_SetManagerOd(ConnectNo, PortNum, Index, SubIndex, valuelength,
                                                      static_cast<uint32_t>(value)));
 }
 
 MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
                                     uint16_t valuelength, int32_t* value) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex), low8(valuelength),
+    return to_status(ctrlcmd::QXTOB_Bus_GetManagerOd(ConnectNo, PortNum, Index, SubIndex, valuelength,
                                                      reinterpret_cast<uint32_t*>(value)));
 }
 
 uint16_t bus_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
                          uint16_t valuelength, int32_t value) {
-    return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
-                                                  low8(valuelength), static_cast<uint32_t>(value)));
+    return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                                                  static_cast<uint32_t>(value)));
 }
 
 MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
@@ -123,8 +124,8 @@ MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uin
 
 uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
                          uint16_t valuelength, int32_t* value) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
-                                                  low8(valuelength), reinterpret_cast<uint32_t*>(value)));
+    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                                                  reinterpret_cast<uint32_t*>(value)));
 }
 
 MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
@@ -187,7 +188,7 @@ MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
 }
 
 MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
-    const uint8_t port = low8(PortNum);
+    const uint16_t port = PortNum;
     uint32_t status_word = 0;
     const int32_t read = ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, port, NodeNum, kObjStatusWord, 0, 16, &status_word);
     // A connection that is not an open controller link answers as every call does.
@@ -234,19 +235,18 @@ MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint
 
 MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
     return to_status(
-        ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), NodeNum, kObjRestore, kSubAll, 32, kSignatureLoad));
+        ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, PortNum, NodeNum, kObjRestore, kSubAll, 32, kSignatureLoad));
 }
 
 MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
-    return to_status(
-        ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), NodeNum, kObjStore, kSubAll, 32, kSignatureSave));
+    return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, PortNum, NodeNum, kObjStore, kSubAll, 32, kSignatureSave));
 }
 
 // --- error codes -----------------------------------------------------------------------------------
 
 uint16_t bus_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const int32_t first = ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, low8(PortNum), reinterpret_cast<int32_t*>(errcode));
+    const int32_t first = ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, PortNum, reinterpret_cast<int32_t*>(errcode));
     return errcode_with_fallback(first, ConnectNo, kControllerPort, errcode);
 }
 
@@ -262,11 +262,11 @@ MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_
     if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (errcode == nullptr) return kBadArgument;
     const int32_t first = ctrlcmd::QXTOB_Bus_GetAxisErrcodes(ConnectNo, axis, errcode, nullptr);
-    return errcode_with_fallback(first, ConnectNo, low8(axis), errcode);
+    return errcode_with_fallback(first, ConnectNo, axis, errcode);
 }
 
 uint16_t bus_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
-    return to_status(ctrlcmd::QXTOB_Bus_ClearErrcode(ConnectNo, low8(PortNum)));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearErrcode(ConnectNo, PortNum));
 }
 
 MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {

@@ -31,6 +31,7 @@ uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl contr
         status = to_status(control(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
         if (status == kOk)
             for (uint16_t i = 0; i < AxisNum; ++i)
+                // not sent: a value read from the reply, handed to the caller
                 AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,AxisNum:%d", name, ConnectNo, AxisNum);

@@ -49,6 +49,7 @@ bool step_passes(uint16_t status) { return status == kOk || status == kPassUnsup
 
 // A failing step reports its base plus the status read as a signed 16-bit number.
 uint16_t step_code(uint16_t base, uint16_t status) {
+    // not sent: a status handed back to the caller
     return static_cast<uint16_t>(base + static_cast<int16_t>(status));
 }
 

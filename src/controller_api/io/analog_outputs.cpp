@@ -27,7 +27,7 @@ uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
     int32_t mv = 0;
     // The command carries the channel in one byte: a larger one is refused, not read from another.
     const uint16_t status =
-        io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low8(channel), &mv)) : kBadArgument;
+        io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, channel, &mv)) : kBadArgument;
     *volts = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
     return status;
 }
@@ -44,7 +44,6 @@ using mh::ctrlapi::kGlueTimes;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::list_thousandths;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::read_ain;
 using mh::ctrlapi::to_status;
 using mh::platform::all_finite;
@@ -76,8 +75,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel)) status = kBadArgument;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, low8(channel), low8(mode), fvoltage,
-                                                                  low8(action), actpara));
+        status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, channel, mode, fvoltage, action, actpara));
     TOB_CALL_LOG(status, "tob_set_ain_action:ConnectNo:%d,channel:%d,mode:%d,fvoltage:%f,action:%d,actpara:%f",
                  ConnectNo, channel, mode, fvoltage, action, actpara);
     return status;
@@ -89,7 +87,7 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, low8(channel), &m, &v, &a, &p));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, channel, &m, &v, &a, &p));
     if (status != kOk) return status;
     if (mode != nullptr) *mode = m;
     if (fvoltage != nullptr) *fvoltage = v;
@@ -103,7 +101,7 @@ MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
     uint8_t state = 0;
     const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
                             : io_byte_fits(channel)
-                                ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, low8(channel), &state))
+                                ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, channel, &state))
                                 : kBadArgument;
     if (status != kOk) state = 0;
     TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
@@ -112,7 +110,7 @@ MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
 
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Io_SetAinState(ConnectNo, low8(state)));
+    return to_status(mh::ctrlcmd::QXTOB_Io_SetAinState(ConnectNo, state));
 }
 
 // --- DA outputs ----------------------------------------------------------------------------------
@@ -159,10 +157,13 @@ MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint1
         status = to_status(mh::ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
     }
     if (status == kOk) {
+        // not sent: a value read from the reply, handed to the caller
         if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);
+        // not sent: a value read from the reply, handed to the caller
         if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_laser_get_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo,
+                 // not sent: log arguments
                  static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
     return status;
 }
@@ -180,9 +181,9 @@ MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_
         if (!all_finite({values_a[i]})) return kBadArgument;
     for (size_t i = 0; i < kGlueB; ++i)
         if (!all_finite({values_b[i]})) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Glue_SetProfile(ConnectNo, low8(index), low8(setting1), low8(setting2),
-                                                        values_a[0], values_a[1], values_a[2], values_b[0], ms[0],
-                                                        values_b[1], ms[1], values_b[2], values_b[3], values_b[4]));
+    return to_status(mh::ctrlcmd::QXTOB_Glue_SetProfile(ConnectNo, index, setting1, setting2, values_a[0], values_a[1],
+                                                        values_a[2], values_b[0], ms[0], values_b[1], ms[1],
+                                                        values_b[2], values_b[3], values_b[4]));
 }
 
 MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
@@ -192,7 +193,7 @@ MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_
     double a[kGlueA] = {}, b[kGlueB] = {};
     int32_t ms[kGlueTimes] = {};
     const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Glue_GetProfile(
-        ConnectNo, low8(index), &s1, &s2, &a[0], &a[1], &a[2], &b[0], &ms[0], &b[1], &ms[1], &b[2], &b[3], &b[4]));
+        ConnectNo, index, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &ms[0], &b[1], &ms[1], &b[2], &b[3], &b[4]));
     if (status != kOk) return status;
     if (setting1 != nullptr) *setting1 = s1;
     if (setting2 != nullptr) *setting2 = s2;

@@ -40,13 +40,12 @@ uint16_t mh::ctrlapi::set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_
         status = kBadArgument;  // the older form carries the mapped IO index in one byte
     } else {
         const uint8_t code = ctrlcmd::kMapCodeOfType[MapIoType];
-        const auto a = static_cast<uint8_t>(axis);
-        const auto t = static_cast<uint8_t>(IoType);
+        const auto a = axis;
+        const auto t = IoType;
         const auto f = static_cast<int32_t>(filter);
-        status =
-            to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
-                          ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
-                          : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code, static_cast<uint8_t>(MapIoIndex), f));
+        status = to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
+                               ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
+                               : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code, MapIoIndex, f));
     }
     TOB_CALL_LOG(status, "tob_set_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
                  ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
@@ -69,8 +68,7 @@ uint16_t mh::ctrlapi::get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_
         uint8_t code = 0;
         int32_t filter = 0;
         const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
-        status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, static_cast<uint8_t>(axis),
-                                                          static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
+        status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, axis, IoType, wide, &code, &index, &filter));
         if (status == kOk) {  // a failed read leaves the caller's values as they were
             type = ctrlcmd::map_io_type_of(code, IoType, MapIoType != nullptr ? *MapIoType : 0);
             seconds = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
@@ -113,28 +111,26 @@ enum PinSelector : uint8_t {
 };
 
 // The pin byte; 0 when the command fails (the plain readers have no status), 9 for a bad number.
-uint16_t read_pin(uint16_t connect_no, uint8_t pin, uint16_t axis) {
+uint16_t read_pin(uint16_t connect_no, uint16_t pin, uint16_t axis) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint8_t level = 0;
-    if (ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, axis, &level) != kOk) return 0;
     return level;
 }
 
 // The command status, the pin byte into `value` on success.
-uint16_t read_pin_ex(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t* value) {
+uint16_t read_pin_ex(uint16_t connect_no, uint16_t pin, uint16_t axis, uint16_t* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (value == nullptr) return kBadArgument;
     uint8_t level = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, axis, &level));
     if (status == kOk) *value = level;
     return status;
 }
 
-uint16_t write_pin(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t on_off) {
+uint16_t write_pin(uint16_t connect_no, uint16_t pin, uint16_t axis, uint16_t on_off) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(
-        ctrlcmd::QXTOB_Io_WriteAxisPin(connect_no, pin, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off)));
+    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(connect_no, pin, axis, on_off));
 }
 
 }  // namespace
@@ -216,9 +212,12 @@ MH_API uint16_t tob_write_sen_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on
 // --- exact stop on inputs ------------------------------------------------------------------------
 
 namespace {
-// The low bytes of the first n entries of a list (n at most 32, checked by the caller).
-void low_bytes(const uint16_t* list, uint16_t n, uint8_t (&out)[ctrlcmd::kMaxExactStopInputs]) {
-    for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(list[i]);
+// The first n entries of a list as bytes (n at most 32, checked by the caller); false when one
+// does not fit its byte.
+bool low_bytes(const uint16_t* list, uint16_t n, uint8_t (&out)[ctrlcmd::kMaxExactStopInputs]) {
+    mh::wire::ByteWriter w(out, sizeof out);
+    for (uint16_t i = 0; i < n; ++i) w.u8(i, list[i]);
+    return w.ok();
 }
 // The input numbers travel as bytes: a list with a larger one is refused.
 bool inputs_fit(const uint16_t* list, uint16_t n) {
@@ -239,13 +238,11 @@ MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t
         return kBadArgument;
     } else if (ioNum == 0) {
         status = kOk;  // no input: nothing to send
-    } else if (ioList == nullptr || !inputs_fit(ioList, ioNum)) {
+    } else if (ioList == nullptr || !inputs_fit(ioList, ioNum) || !low_bytes(ioList, ioNum, inputs)) {
         status = kBadArgument;
     } else {
-        low_bytes(ioList, ioNum, inputs);
-        status = to_status(ctrlcmd::QXTOB_Io_SetExactStop(
-            ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(ioNum), static_cast<uint8_t>(enable),
-            static_cast<uint8_t>(valid_logic), static_cast<uint8_t>(action), static_cast<uint8_t>(move_dir), inputs));
+        status = to_status(
+            ctrlcmd::QXTOB_Io_SetExactStop(ConnectNo, axis, ioNum, enable, valid_logic, action, move_dir, inputs));
     }
     TOB_CALL_LOG(status,
                  "tob_set_io_exactstop:ConnectNo:%d,axis:%d,ioNum:%d,ioList:%d,enable:%d,valid_logic:%d,action:%d,"
@@ -265,15 +262,13 @@ MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint1
         status = kNotOpen;
     } else if (ioNum > ctrlcmd::kMaxExactStopInputs) {
         return kBadArgument;
-    } else if (!lists || (ioNum != 0 && !inputs_fit(ioList, ioNum))) {
+    } else if (!lists || (ioNum != 0 && !inputs_fit(ioList, ioNum)) ||
+               (ioNum != 0 && !(low_bytes(ioList, ioNum, inputs) && low_bytes(ioTypeList, ioNum, types) &&
+                                low_bytes(ioLogicList, ioNum, logics)))) {
         status = kBadArgument;
     } else {
-        low_bytes(ioList, ioNum, inputs);
-        low_bytes(ioTypeList, ioNum, types);
-        low_bytes(ioLogicList, ioNum, logics);
-        status = to_status(ctrlcmd::QXTOB_Io_SetExactStopEx(
-            ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(ioNum), static_cast<uint8_t>(enable),
-            static_cast<uint8_t>(action), static_cast<uint8_t>(move_dir), inputs, types, logics));
+        status = to_status(
+            ctrlcmd::QXTOB_Io_SetExactStopEx(ConnectNo, axis, ioNum, enable, action, move_dir, inputs, types, logics));
     }
     TOB_CALL_LOG(status,
                  "tob_set_io_exactstop_ex:ConnectNo:%d,axis:%d,ioNum:%d,ioList:%d,ioTypeList:%d,ioLogicList:%d,"

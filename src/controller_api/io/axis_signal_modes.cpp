@@ -42,6 +42,7 @@ void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* o
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::get_alm_mode;
 using mh::ctrlapi::get_dec_stop_time;
@@ -61,6 +62,7 @@ using mh::ctrlapi::set_el_mode;
 using mh::ctrlapi::set_emg_mode;
 using mh::ctrlapi::set_inp_mode;
 using mh::ctrlapi::set_io_dstp_mode;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::write_thousandths;
@@ -217,11 +219,13 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     return get_inp_mode(ConnectNo, axis, enable, inp_logic);
 }
 
-// Both settings are sent whatever the first answered; the call reports 0 and writes no log line.
+// Both settings are sent whatever the first answered; the call reports 0 (2 for a setting beyond
+// its byte, nothing sent) and writes no log line.
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    set_param_u32(ConnectNo, param::kRdyFirst, axis, enable & 0xFF);
-    set_param_u32(ConnectNo, param::kRdySecond, axis, rdy_logic & 0xFF);
+    if (!bytes_fit({enable, rdy_logic})) return kBadArgument;
+    set_param_byte(ConnectNo, param::kRdyFirst, axis, enable);
+    set_param_byte(ConnectNo, param::kRdySecond, axis, rdy_logic);
     return kOk;
 }
 
@@ -235,7 +239,7 @@ MH_API uint16_t tob_set_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ltc
                                  double filter) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
-                                : to_status(set_param_u32(ConnectNo, param::kLtcLogic, axis, ltc_logic & 0xFF));
+                                : to_status(set_param_byte(ConnectNo, param::kLtcLogic, axis, ltc_logic));
     TOB_CALL_LOG(status, "tob_set_ltc_mode:ConnectNo:%d,axis:%d,ltc_logic:%d,ltc_mode:%d,filter:%f", ConnectNo, axis,
                  ltc_logic, ltc_mode, filter);
     return status;

@@ -67,7 +67,7 @@ uint16_t read_bit(uint16_t c, const IoSide& side, uint16_t bit, uint8_t* state) 
     uint8_t v = 0;
     uint16_t status = kBadArgument;
     if (bit < side.total) status = to_status(side.controller_bit(c, bit, &v));
-    else if (ext_present(c)) status = side.ext_bit(c, static_cast<uint16_t>(bit - side.total), &v);
+    else if (ext_present(c)) status = side.ext_bit(c, wire::low_bits<16>(bit - side.total), &v);
     if (status == kOk) *state = v;
     return status;
 }
@@ -91,10 +91,10 @@ uint16_t read_joined_port(uint16_t c, const IoSide& side, uint32_t portno, uint3
     const uint32_t k = first - total;  // the extension bit the port starts at
     const uint32_t shift = k % 32;
     uint32_t low = 0;
-    const uint16_t status = side.ext_port(c, static_cast<uint16_t>(k / 32), &low);
+    const uint16_t status = side.ext_port(c, wire::low_bits<16>(k / 32), &low);
     if (status != kOk) return status;
     uint32_t high = 0;
-    if (shift != 0 && side.ext_port(c, static_cast<uint16_t>(k / 32 + 1), &high) != kOk) high = 0;
+    if (shift != 0 && side.ext_port(c, wire::low_bits<16>(k / 32 + 1), &high) != kOk) high = 0;
     *value = shift == 0 ? low : (low >> shift) | (high << (32 - shift));
     return kOk;
 }
@@ -105,7 +105,7 @@ uint16_t read_port(uint16_t c, const IoSide& side, uint32_t portno, uint32_t* va
     if (ctrlcmd::firmware_has_net_io(controller_info(c).m_nVarVersion)) return read_joined_port(c, side, portno, value);
     if (portno < side.ports) return to_status(side.controller_port(c, portno, value));
     if (!ext_present(c)) return kBadArgument;
-    return side.ext_port(c, static_cast<uint16_t>(portno - side.ports), value);
+    return side.ext_port(c, wire::low_bits<16>(portno - side.ports), value);
 }
 
 // The value readers of a port: 0xFFFFFFFF for a bad connection number, 0 when the read fails.
@@ -139,7 +139,7 @@ bool map_code_of(uint16_t type, uint8_t* code) {
         }
     return false;
 }
-uint16_t map_type_of(uint8_t code) {
+uint16_t map_type_of(uint16_t code) {
     for (const MapType& m : kMapTypes)
         if (m.code == code) return m.type;
     return 0;
@@ -152,6 +152,7 @@ bool thousandths_u32(double v, uint32_t* out) { return platform::checked_trunc(v
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::ext_write_outbit;
@@ -174,6 +175,7 @@ using mh::ctrlapi::port_value;
 using mh::ctrlapi::QXTOB_Io_GetCountValue;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::read_bit;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::thousandths_u32;
 using mh::ctrlapi::to_status;
@@ -227,9 +229,8 @@ MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on
         status = kNotOpen;
     } else {
         const uint16_t total = controller_info(ConnectNo).m_wTotalOutputs;
-        status = bitno < total
-                     ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, static_cast<uint8_t>(on_off)))
-                     : ext_write_outbit(ConnectNo, static_cast<uint16_t>(bitno - total), on_off);
+        status = bitno < total ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, on_off))
+                               : ext_write_outbit(ConnectNo, mh::wire::low_bits<16>(bitno - total), on_off);
     }
     TOB_CALL_LOG(status, "tob_write_outbit:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, on_off);
     return status;
@@ -277,9 +278,8 @@ MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double re
     int32_t ms = 0;
     if (!(reverse_time >= 0) || !platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms)) return kBadArgument;
     // Command 136 carries the output in one byte: a larger number would reverse another output.
-    const uint16_t status = io_byte_fits(bitno)
-                                ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, static_cast<uint8_t>(bitno), ms))
-                                : kBadArgument;
+    const uint16_t status =
+        io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, bitno, ms)) : kBadArgument;
     TOB_CALL_LOG(status, "tob_reverse_outbit:ConnectNo:%d,bitno:%d,reverse_time:%f", ConnectNo, bitno, reverse_time);
     return status;
 }
@@ -292,7 +292,7 @@ MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
     } else if (!thousandths_u32(filter, &filter_milli)) {
         status = kBadArgument;
     } else {
-        status = to_status(set_param_u32(ConnectNo, param::kIoCountMode, bitno, mode & 0xFF));
+        status = to_status(set_param_byte(ConnectNo, param::kIoCountMode, bitno, mode));
         if (status == kOk) status = to_status(set_param_u32(ConnectNo, param::kIoCountFilter, bitno, filter_milli));
     }
     TOB_CALL_LOG(status, "tob_set_io_count_mode:ConnectNo:%d,bitno:%d,mode:%d,filter:%f", ConnectNo, bitno, mode,
@@ -305,6 +305,7 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
     uint32_t raw = 0;
     if (connect_no_valid(ConnectNo)) status = to_status(QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
     if (status == kOk) {
+        // not sent: the mode is the low byte of the value read back
         if (mode != nullptr) *mode = static_cast<uint8_t>(raw);
         if (filter != nullptr) {
             uint32_t milli = 0;
@@ -320,9 +321,8 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = io_byte_fits(bitno)
-                     ? to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue))
-                     : kBadArgument;
+        status = io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, bitno, CountValue))
+                                     : kBadArgument;
     TOB_CALL_LOG(status, "tob_set_io_count_value:ConnectNo:%d,bitno:%d,CountValue:%d", ConnectNo, bitno, CountValue);
     return status;
 }
@@ -330,7 +330,7 @@ MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return to_status(QXTOB_Io_GetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue));
+    return to_status(QXTOB_Io_GetCountValue(ConnectNo, bitno, CountValue));
 }
 
 // --- virtual IO map ------------------------------------------------------------------------------
@@ -348,12 +348,11 @@ MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
         status = kBadArgument;  // the older form carries the mapped index in one byte
     } else {
         const auto filter = static_cast<int32_t>(filter_milli);
-        const auto bit = static_cast<uint8_t>(bitno);
+        const auto bit = bitno;
         status =
             feature_present(controller_info(ConnectNo).m_nIoMapLevel)
                 ? to_status(ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, kVirtualAxis, bit, code, MapIoIndex, filter))
-                : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code,
-                                                           static_cast<uint8_t>(MapIoIndex), filter));
+                : to_status(ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, kVirtualAxis, bit, code, MapIoIndex, filter));
     }
     TOB_CALL_LOG(status, "tob_set_io_map_virtual:ConnectNo:%d,bitno:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", ConnectNo,
                  bitno, MapIoType, MapIoIndex, Filter);
@@ -368,7 +367,7 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
     uint16_t index = 0;
     int32_t filter = 0;
     const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
-    const auto bit = static_cast<uint8_t>(bitno);
+    const auto bit = bitno;
     const uint16_t status =
         io_byte_fits(bitno)
             ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
@@ -385,6 +384,6 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno) {
     if (!connect_no_valid(ConnectNo) || !io_byte_fits(bitno)) return 0;
     uint8_t level = 0;
     // A failed read reads as an inactive input.
-    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, static_cast<uint8_t>(bitno), &level) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, bitno, &level) != kOk) return 0;
     return level;
 }

@@ -25,21 +25,21 @@ using mh::ctrlcmd::list_thousandths;
 constexpr uint8_t kNoCrd = 255;
 
 // The PWM change of a list action in the form the controller's table level takes.
-uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint8_t kind,
+uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t kind,
                          double ReverseTime) {
     int32_t ms = 0;
     if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
-        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low8(Crd), pwmno, low8(on_off), value, kind, ms));
+        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, Crd, pwmno, on_off, value, kind, ms));
     // The narrow form carries the PWM number in one byte.
     if (!io_byte_fits(pwmno)) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low8(Crd), low8(pwmno), low8(on_off), value, kind, ms));
+    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, Crd, pwmno, on_off, value, kind, ms));
 }
 
 // A delay or ahead mode of 0 or 1 added to a base kind.
-bool action_kind(uint16_t mode, uint8_t base, uint8_t* kind) {
+bool action_kind(uint16_t mode, uint16_t base, uint8_t* kind) {
     if (mode > 1) return false;
-    *kind = static_cast<uint8_t>(base + mode);
+    *kind = wire::low_bits<8>(base + mode);
     return true;
 }
 
@@ -47,7 +47,7 @@ bool action_kind(uint16_t mode, uint8_t base, uint8_t* kind) {
 // status) when the call returns without a line: an unknown mode.
 using PackPwmAction = int32_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t, double);
 bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t mode,
-                      double ReverseTime, uint8_t base, PackPwmAction pack, uint16_t* status) {
+                      double ReverseTime, uint16_t base, PackPwmAction pack, uint16_t* status) {
     uint8_t kind = 0;
     if (!connect_no_valid(c)) *status = kNotOpen;
     else if (!crd_ok(c, Crd)) *status = kBadArgument;
@@ -65,6 +65,7 @@ bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
 
 namespace param = mh::ctrlapi::param;
 using mh::ctrlapi::all_finite;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::crd_ok;
 using mh::ctrlapi::finite_value;
@@ -73,10 +74,10 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kNoCrd;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::param_low_byte;
 using mh::ctrlapi::send_pwm_action;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::timed_pwm_action;
 using mh::ctrlapi::to_status;
@@ -86,8 +87,7 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(set_param_u32(ConnectNo, param::kPwmEnable, pwm, enable & 0xFF));
+    if (connect_no_valid(ConnectNo)) status = to_status(set_param_byte(ConnectNo, param::kPwmEnable, pwm, enable));
     TOB_CALL_LOG(status, "tob_set_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm, enable);
     return status;
 }
@@ -105,7 +105,7 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo)) status = kBadArgument;
-    else status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNow(ConnectNo, low8(PwmNo), fDuty, fFre));
+    else status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNow(ConnectNo, PwmNo, fDuty, fFre));
     TOB_CALL_LOG(status, "tob_set_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, fDuty, fFre);
     return status;
 }
@@ -114,8 +114,8 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
     uint16_t status = kNotOpen;
     double duty = 0, fre = 0;
     if (connect_no_valid(ConnectNo))
-        status = io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low8(PwmNo), &duty, &fre))
-                                     : kBadArgument;
+        status =
+            io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, PwmNo, &duty, &fre)) : kBadArgument;
     if (status == kOk) {
         if (fDuty != nullptr) *fDuty = duty;
         if (fFre != nullptr) *fFre = fre;
@@ -172,8 +172,8 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({MaxVel, MaxValue, OutValue}) || !io_byte_fits(pwm_no)) status = kBadArgument;
     else
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
+        status =
+            to_status(ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, pwm_no, mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_set_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode, MaxVel, MaxValue, OutValue);
     return status;
@@ -184,8 +184,8 @@ MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no)) status = kBadArgument;
     else if (connect_no_valid(ConnectNo))
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
+        status =
+            to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, pwm_no, mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
                  MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
@@ -206,10 +206,13 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
+                 // not sent: log arguments
                  static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
     return status;
 }
@@ -247,7 +250,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low8(pwm_no), low8(enable), high_width_s));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, pwm_no, enable, high_width_s));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
                  pwm_no, enable, high_width_s);
@@ -264,7 +267,7 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (enable == nullptr || high_width_s == nullptr || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Pwm_GetFixHighWidth(ConnectNo, low8(pwm_no), &en, &width));
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetFixHighWidth(ConnectNo, pwm_no, &en, &width));
         if (status == kOk) {
             *enable = en;
             *high_width_s = width;
@@ -301,7 +304,7 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
     else if (!io_byte_fits(PwmNo)) status = kBadArgument;
-    else status = to_status(ctrlcmd::QXTOB_Conti_SetPwmOutput(ConnectNo, low8(Crd), low8(PwmNo), fDuty, fFre));
+    else status = to_status(ctrlcmd::QXTOB_Conti_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
     TOB_CALL_LOG(status, "tob_conti_set_pwm_output:ConnectNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, Crd,
                  PwmNo, fDuty, fFre);
     return status;
@@ -317,8 +320,7 @@ MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
             to_status(ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
     else if (!io_byte_fits(pwm_no)) status = kBadArgument;
     else
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(
         status,
         "tob_conti_set_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
@@ -332,8 +334,7 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no)) status = kBadArgument;
     else
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
+        status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(
         status,
         "tob_conti_get_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",

@@ -62,8 +62,7 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
         status = conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute, mark);
         if (status != kOk) return false;
         // The call never waits for room: once the list is full it restarts a list that stopped.
-        if (--room < 0 &&
-            mh::ctrlcmd::QXTOB_Conti_GetRunState(c, static_cast<uint8_t>(Crd)) == mh::ctrlcmd::kListRunStateStopped)
+        if (--room < 0 && mh::ctrlcmd::QXTOB_Conti_GetRunState(c, Crd) == mh::ctrlcmd::kListRunStateStopped)
             conti_start_list(c, Crd);
         return true;
     });
@@ -209,9 +208,8 @@ MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t a
     else if (host_fifo_on(ConnectNo, Crd))
         status = conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_GearMove(
-            ConnectNo, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dist, static_cast<uint8_t>(follow_mode),
-            imark, controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_GearMove(ConnectNo, Crd, axis, dist, follow_mode, imark,
+                                                             controller_info(ConnectNo).m_nProfileLevel));
     TOB_CALL_LOG(status, "tob_conti_gear_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", ConnectNo,
                  Crd, axis, dist, follow_mode, imark);
     return status;
@@ -236,7 +234,7 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, static_cast<uint8_t>(Crd), value));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, Crd, value));
     TOB_CALL_LOG(status, "tob_conti_return_pausemode:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }

@@ -38,26 +38,25 @@ MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axi
 }
 
 MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_CloseList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_CloseList(ConnectNo, group));
     TOB_CALL_LOG(status, "tob_m_close_list:ConnectNo:%d,group:%d", ConnectNo, group);
     return status;
 }
 
 MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_StartList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_StartList(ConnectNo, group));
     TOB_CALL_LOG(status, "tob_m_start_list:CardNo:%d,group:%d", ConnectNo, group);
     return status;
 }
 
 MH_API uint16_t tob_m_stop_list(uint16_t ConnectNo, uint16_t group, uint16_t stop_mode) {
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_Multi_StopList(ConnectNo, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_StopList(ConnectNo, group, stop_mode));
     TOB_CALL_LOG(status, "tob_m_stop_list:ConnectNo:%d,group:%d,stopMode:%d", ConnectNo, group, stop_mode);
     return status;
 }
 
 MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group) {
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_PauseList(ConnectNo, static_cast<uint8_t>(group)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Multi_PauseList(ConnectNo, group));
     TOB_CALL_LOG(status, "tob_m_pause_list:ConnectNo:%d,group:%d", ConnectNo, group);
     return status;
 }
@@ -68,7 +67,7 @@ MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t
     GroupRunState run;
     if (state == nullptr || enable == nullptr || stop_reason == nullptr || trig_phase == nullptr || mark == nullptr)
         status = kBadArgument;
-    else status = to_status(ctrlcmd::QXTOB_Multi_GetRunState(ConnectNo, static_cast<uint8_t>(group), &run));
+    else status = to_status(ctrlcmd::QXTOB_Multi_GetRunState(ConnectNo, group, &run));
     // The reply's order (enable, mark, stop reason, trigger phase, state) is not the outputs'.
     if (status == kOk) {
         *state = run.state;

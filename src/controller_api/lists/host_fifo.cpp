@@ -144,6 +144,7 @@ using mh::ctrlapi::to_status;
 MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd)) return kBadArgument;
+    // not sent: the host FIFO switch of the list, kept on the host
     controller_info(ConnectNo).m_abFifoList[Crd] = static_cast<uint8_t>(enable);
     return kOk;
 }

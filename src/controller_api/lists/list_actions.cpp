@@ -55,12 +55,10 @@ uint16_t send_io(uint16_t c, uint16_t Crd, const IoRoute& r, uint16_t bitno, uin
     const bool fits = r.time == IoTime::kMilliseconds ? mh::ctrlcmd::list_thousandths(time, &t)
                                                       : platform::checked_trunc<int32_t>(time, &t);
     if (!fits || !finite_value(value)) return kBadArgument;
-    if (wide_form(c, r.width))
-        return to_status(QXTOB_Conti_IoActionWide(c, low8(Crd), r.code, bitno, low8(on_off), t, value));
+    if (wide_form(c, r.width)) return to_status(QXTOB_Conti_IoActionWide(c, Crd, r.code, bitno, on_off, t, value));
     // The narrow form carries the IO number in one byte.
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return to_status(
-        QXTOB_Conti_IoAction(c, low8(Crd), r.code, low8(bitno), low8(on_off), low8(axis), low8(pos_source), t, value));
+    return to_status(QXTOB_Conti_IoAction(c, Crd, r.code, bitno, on_off, axis, pos_source, t, value));
 }
 
 // The path variants' own coordinate-system check.
@@ -70,18 +68,18 @@ bool path_crd_ok(uint16_t c, uint16_t Crd) {
 }
 
 // A mode of 0 or 1 added to a base code; nothing for another mode.
-bool mode_code(uint16_t mode, uint8_t base, uint8_t* code) {
+bool mode_code(uint16_t mode, uint16_t base, uint8_t* code) {
     if (mode > 1) return false;
-    *code = static_cast<uint8_t>(base + mode);
+    *code = wire::low_bits<8>(base + mode);
     return true;
 }
 
 // The wait of command 173 in the form the table level chooses.
 int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, int32_t ms, int32_t mark) {
     if (feature_present(controller_info(c).m_nTableLevel))
-        return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, low8(Crd), mark, bitno, low8(on_off), ms);
+        return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, Crd, mark, bitno, on_off, ms);
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, low8(Crd), mark, low8(bitno), low8(on_off), ms);
+    return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, Crd, mark, bitno, on_off, ms);
 }
 
 }  // namespace
@@ -110,7 +108,6 @@ using mh::ctrlapi::kMaxCrd;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::kUnknownCommand;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::mode_code;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::path_crd_ok;
@@ -136,8 +133,8 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Pmove(ConnectNo, low8(Crd), low8(axis), dist, posi_mode, low8(mode),
-                                                          imark, controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark,
+                                                          controller_info(ConnectNo).m_nProfileLevel));
     }
     TOB_CALL_LOG(status, "tob_conti_pmove_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d",
                  ConnectNo, Crd, axis, dist, posi_mode, mode, imark);
@@ -151,9 +148,7 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     if (!all_finite(vel, acc)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
-    else
-        status =
-            to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, low8(Crd), low8(axis), vel, acc, low8(dir), imark));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_unit:ConnectNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", ConnectNo,
                  Crd, axis, vel, acc, dir, imark);
     return status;
@@ -165,7 +160,7 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     if (!finite_value(dec)) status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_VmoveStop(ConnectNo, Crd, axis, dec, imark));
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, low8(Crd), low8(axis), dec, imark));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, Crd, axis, dec, imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_stop:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
                  imark);
     return status;
@@ -173,9 +168,9 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
 
 MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status =
-        finite_value(dec) ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, low8(Crd), low8(axis), dec, imark))
-                          : kBadArgument;
+    const uint16_t status = finite_value(dec)
+                                ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, Crd, axis, dec, imark))
+                                : kBadArgument;
     TOB_CALL_LOG(status, "tob_conti_stop_axis:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
                  imark);
     return status;
@@ -430,6 +425,7 @@ MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     const bool e_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputEnable, Crd, &e) == kOk;
     const bool m_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputMask, Crd, &m) == kOk;
     const bool s_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputState, Crd, &s) == kOk;
+    // not sent: a value read from the reply, handed to the caller
     const uint16_t e_value = e_ok ? static_cast<uint16_t>(e & 0xFF) : 255;
     const int32_t m_value = m_ok ? m : -1;
     const int32_t s_value = s_ok ? s : -1;

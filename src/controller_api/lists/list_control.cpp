@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controller_api/axis_common.h"
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
@@ -31,44 +32,41 @@ constexpr uint16_t kStopImmediate = 1;
 // What a failed read of the S-profile parameter reads as.
 constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
-uint8_t crd_byte(uint16_t Crd) { return static_cast<uint8_t>(Crd); }
-uint8_t crd_axis(uint16_t Crd) { return static_cast<uint8_t>(Crd | mh::ctrlcmd::kCrdAxisFlag); }
-
-int32_t set_param_u32(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
-    return QXTOB_Param_Set32(c, id, index, &value);
-}
+// The list's coordinate system with the axis-list flag set (a Crd beyond the byte is refused by
+// the writer).
+uint16_t crd_axis(uint16_t Crd) { return Crd | mh::ctrlcmd::kCrdAxisFlag; }
 
 // The open's axis checks: every axis once and a controller axis.
-bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList, uint8_t* bytes) {
+bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
     if (AxisNum != 0 && AxisList == nullptr) return false;
     const uint16_t total = controller_info(c).m_wTotalAxes;
     for (uint16_t i = 0; i < AxisNum; ++i) {
         if (std::find(AxisList + i + 1, AxisList + AxisNum, AxisList[i]) != AxisList + AxisNum) return false;
         if (AxisList[i] >= total) return false;
-        bytes[i] = static_cast<uint8_t>(AxisList[i]);
     }
     return true;
 }
 
-int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint8_t* bytes) {
+int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     const bool retry = controller_info(c).m_bBusyRetry == 1;
-    int32_t status = QXTOB_Conti_OpenList(c, crd_byte(Crd), static_cast<uint8_t>(AxisNum), bytes);
+    int32_t status = QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
     for (int sends = 1; retry && status == kControllerBusy && sends < kMaxOpenSends; ++sends)
-        status = QXTOB_Conti_OpenList(c, crd_byte(Crd), static_cast<uint8_t>(AxisNum), bytes);
+        status = QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
     return status;
 }
 
 // One list command with the coordinate system as its only argument, after the Crd check.
-uint16_t list_command(uint16_t c, uint16_t Crd, const mh::ctrlcmd::RowCommand<int32_t(uint8_t crd)>& send) {
+uint16_t list_command(uint16_t c, uint16_t Crd, const mh::ctrlcmd::RowCommand<int32_t(uint16_t crd)>& send) {
     if (!connect_no_valid(c)) return kNotOpen;
     if (!crd_ok(c, Crd)) return kBadArgument;
-    return to_status(send(c, crd_byte(Crd)));
+    return to_status(send(c, Crd));
 }
 
 }  // namespace
 }  // namespace mh::ctrlapi
 
 namespace param = mh::ctrlapi::param;
+using mh::ctrlapi::bytes_fit;
 using mh::ctrlapi::connect_no_valid;
 using mh::ctrlapi::conti_check_done;
 using mh::ctrlapi::conti_close_list;
@@ -76,7 +74,6 @@ using mh::ctrlapi::conti_open_list;
 using mh::ctrlapi::conti_remain_space;
 using mh::ctrlapi::conti_start_list;
 using mh::ctrlapi::crd_axis;
-using mh::ctrlapi::crd_byte;
 using mh::ctrlapi::crd_ok;
 using mh::ctrlapi::fifo_flush_before;
 using mh::ctrlapi::finite_value;
@@ -94,6 +91,7 @@ using mh::ctrlapi::QXTOB_Motion_CheckDoneEx;
 using mh::ctrlapi::QXTOB_Param_Get32;
 using mh::ctrlapi::QXTOB_Param_Set32;
 using mh::ctrlapi::QXTOB_Param_SetF32;
+using mh::ctrlapi::set_param_byte;
 using mh::ctrlapi::set_param_u32;
 using mh::ctrlapi::set_vector_s_profile;
 using mh::ctrlapi::stop_multicoor;
@@ -103,7 +101,6 @@ using mh::ctrlapi::to_status;
 
 uint16_t mh::ctrlapi::conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     uint16_t status;
-    uint8_t bytes[kMaxListAxes] = {};
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (Crd > kMaxCrd || AxisNum > kMaxListAxes || controller_info(ConnectNo).m_wCoordCount > kMaxCoords) {
@@ -111,10 +108,10 @@ uint16_t mh::ctrlapi::conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t
     } else {
         // A new list starts with an empty host FIFO, even when its axes are then refused.
         if (host_fifo_on(ConnectNo, Crd)) fifo_reset(ConnectNo, Crd);
-        if (!open_axes_ok(ConnectNo, AxisNum, AxisList, bytes)) {
+        if (!open_axes_ok(ConnectNo, AxisNum, AxisList)) {
             status = kBadArgument;
         } else {
-            status = to_status(open_with_retry(ConnectNo, Crd, AxisNum, bytes));
+            status = to_status(open_with_retry(ConnectNo, Crd, AxisNum, AxisList));
             if (status == kOk) {
                 for (uint16_t i = 0; i < AxisNum; ++i) {
                     double pos = 0.0;
@@ -188,8 +185,7 @@ MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t s
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!crd_ok(ConnectNo, Crd) || !finite_value(stop_vel)) return kBadArgument;
-    const uint16_t status = to_status(
-        mh::ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, crd_byte(Crd), static_cast<uint8_t>(stop_mode), stop_vel));
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, Crd, stop_mode, stop_vel));
     TOB_CALL_LOG(status, "tob_conti_stop_list_by_vel:ConnectNo:%d,Crd:%d,stop_mode:%d,stop_vel:%f", ConnectNo, Crd,
                  stop_mode, stop_vel);
     return status;
@@ -217,19 +213,19 @@ MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, ui
 
 MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return QXTOB_Conti_GetRunState(ConnectNo, crd_byte(Crd));
+    return QXTOB_Conti_GetRunState(ConnectNo, Crd);
 }
 
 int32_t mh::ctrlapi::conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
-    return list_room(ConnectNo, Crd, QXTOB_Conti_GetRemainSpace(ConnectNo, crd_byte(Crd)));
+    return list_room(ConnectNo, Crd, QXTOB_Conti_GetRemainSpace(ConnectNo, Crd));
 }
 
 MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd) { return conti_remain_space(ConnectNo, Crd); }
 
 MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
-    return QXTOB_Conti_ReadCurrentMark(ConnectNo, crd_byte(Crd));
+    return QXTOB_Conti_ReadCurrentMark(ConnectNo, Crd);
 }
 
 // --- list-wide settings --------------------------------------------------------------------------
@@ -263,7 +259,7 @@ MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t e
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else status = to_status(set_param_u32(ConnectNo, param::kContiBlend, Crd, enable & 0xFFu));
+    else status = to_status(set_param_byte(ConnectNo, param::kContiBlend, Crd, enable));
     TOB_CALL_LOG(status, "tob_conti_set_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable);
     return status;
 }
@@ -276,6 +272,7 @@ MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
         status = kBadArgument;
     } else if (enable != nullptr) {
         uint32_t value = 0;
+        // not sent: a value read from the reply, handed to the caller
         *enable = QXTOB_Param_Get32(ConnectNo, param::kContiBlend, Crd, &value) == kOk ? (value & 0xFF) : 255;
     }
     TOB_CALL_LOG(status, "tob_conti_get_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd,
@@ -327,7 +324,7 @@ MH_API uint16_t tob_conti_delay(uint16_t ConnectNo, uint16_t Crd, double delay_t
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Delay(ConnectNo, Crd, delay_time, mark));
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(QXTOB_Conti_Delay(ConnectNo, crd_byte(Crd), mark, std::abs(ms)));
+        status = to_status(QXTOB_Conti_Delay(ConnectNo, Crd, mark, std::abs(ms)));
     }
     TOB_CALL_LOG(status, "tob_conti_delay:ConnectNo:%d,Crd:%d,delay_time:%f,mark:%d", ConnectNo, Crd, delay_time, mark);
     return status;

@@ -26,6 +26,7 @@ int32_t set_param(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
 uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread) {
     uint32_t value = 0;
     if (QXTOB_Param_Get32(c, id, index, &value) != kOk) return unread;
+    // not sent: the enable read back
     return static_cast<uint16_t>(value & mask);
 }
 

@@ -41,11 +41,11 @@ bool coords_ok(uint16_t c, uint16_t Crd) {
 uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
     for (;;) {
         int32_t space = 0;
-        const int32_t read = mh::ctrlcmd::QXTOB_Conti_ReadRemainSpace(c, static_cast<uint8_t>(Crd), &space);
+        const int32_t read = mh::ctrlcmd::QXTOB_Conti_ReadRemainSpace(c, Crd, &space);
         if (read != kOk) return to_status(read);
         if (list_room(c, Crd, space) > kMinRoom) return kOk;
         uint8_t state = 0;
-        const int32_t run = mh::ctrlcmd::QXTOB_Conti_ReadRunState(c, static_cast<uint8_t>(Crd), &state);
+        const int32_t run = mh::ctrlcmd::QXTOB_Conti_ReadRunState(c, Crd, &state);
         if (run != kOk) return to_status(run);
         if (state == mh::ctrlcmd::kListRunStateStopped) return kListStopped;
         mh::platform::sleep_ms(kRoomPollMs);
@@ -176,6 +176,7 @@ MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
     const uint16_t read = mh::ctrlapi::to_status(QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    // not sent: a value read from the reply, handed to the caller
     const uint16_t got = read == kOk ? static_cast<uint16_t>(value) : kUnreadMode;
     if (mode != nullptr) *mode = got;
     // A failed read shows as the mode 0xFFFF; the call itself succeeds.

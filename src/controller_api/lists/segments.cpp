@@ -61,8 +61,8 @@ ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const doubl
     arc.b = b;
     arc.kind = kind;
     arc.s = s;
-    arc.direction = low8(direction);
-    arc.posi_mode = low8(posi_mode);
+    arc.direction = direction;
+    arc.posi_mode = posi_mode;
     arc.mark = mark;
     arc.circle = circle;
     return arc;
@@ -74,7 +74,7 @@ int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     const ListForm form = segment_form(c);
     if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
     if (form != ListForm::kMilli) fifo_flush_before(c, Crd);
-    arc.crd = low8(Crd);
+    arc.crd = Crd;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
@@ -83,7 +83,7 @@ int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     const ListForm form = feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
     if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
     fifo_flush_before(c, Crd);
-    arc.crd = low8(Crd);
+    arc.crd = Crd;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
@@ -108,7 +108,6 @@ using mh::ctrlapi::kBadArgument;
 using mh::ctrlapi::kNotOpen;
 using mh::ctrlapi::kOk;
 using mh::ctrlapi::logged_axes;
-using mh::ctrlapi::low8;
 using mh::ctrlapi::packing;
 using mh::ctrlapi::segment_ok;
 using mh::ctrlapi::store_list_positions;
@@ -130,8 +129,8 @@ uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t
     } else if (host_fifo_on(ConnectNo, Crd)) {
         status = fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), low8(Crd), low8(posi_mode),
-                                                         AxisNum, AxisList, pPosList, mark));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), Crd, posi_mode, AxisNum,
+                                                         AxisList, pPosList, mark));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, pPosList);
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
@@ -156,9 +155,7 @@ MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd,
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!segment_ok(ConnectNo, Crd, AxisNum, mh::ctrlcmd::kLineChangePosSlots, AxisList, pPosList, pPosList))
         status = kBadArgument;
-    else
-        status =
-            to_status(mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low8(Crd), AxisNum, AxisList, pPosList, mark));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, Crd, AxisNum, AxisList, pPosList, mark));
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"

@@ -2,6 +2,8 @@
 // segments that are then sent into the list (command 214, frames of 30) or fills the caller's
 // curve buffers. The named controller mutex is held for the whole call, so one smoothing runs at
 // a time in every process that uses controllers. Neither call writes a log line.
+#include <cmath>
+
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
 #include "motionhost/tob.h"
@@ -26,6 +28,7 @@ private:
 };
 
 // The library's status word: its result cut to 16 bits.
+// not sent: the status handed back to the caller, as the header states
 uint16_t library_status(int32_t result) { return static_cast<uint16_t>(result); }
 
 }  // namespace
@@ -44,7 +47,7 @@ uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_
     CtrlMutexHold hold;
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum > mh::ctrlcmd::kMaxContourAxes || (AxisNum != 0 && AxisList == nullptr) || pPosX == nullptr ||
-        pPosY == nullptr)
+        pPosY == nullptr || !std::isfinite(ContourPara))
         return kBadArgument;
     mh::platform::SplineResult out;
     const auto result = mh::platform::spline_calc({PosNum, pPosX, pPosY, pPosZ, SmoothPara},

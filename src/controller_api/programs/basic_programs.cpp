@@ -22,7 +22,7 @@ using ctrlcmd::basic_fixed_to_double;
 
 using ctrlcmd::kProgramBasic;
 
-using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint16_t program)>;
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;
@@ -251,7 +251,7 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
     if (len + 1 > ctrlcmd::kBasicCommandMax) return kBadArgument;
     // No reply carries more than 2034 bytes: a larger capacity never limits it.
     const uint16_t capacity =
-        static_cast<uint16_t>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData : uiResponseLength);
+        wire::low_bits<16>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData : uiResponseLength);
     return to_status(
         ctrlcmd::QXTOB_Basic_Command(ConnectNo, pszCommand, static_cast<uint32_t>(len + 1), psResponse, capacity));
 }
@@ -299,7 +299,7 @@ MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* t
     if (text == nullptr || out == nullptr) return kBadArgument;
     const size_t len = strnlen(text, ctrlcmd::kMaxNetPayload);
     if (len + 1 > ctrlcmd::kMaxNetPayload) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Basic_GetSubProgramLine(ConnectNo, text, static_cast<uint16_t>(len + 1), out));
+    return to_status(ctrlcmd::QXTOB_Basic_GetSubProgramLine(ConnectNo, text, wire::low_bits<16>(len + 1), out));
 }
 
 }  // namespace mh::ctrlapi

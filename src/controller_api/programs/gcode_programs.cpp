@@ -18,7 +18,7 @@ namespace {
 
 using ctrlcmd::kProgramGcode;
 
-using ProgramOp = ctrlcmd::RowCommand<int32_t(uint8_t program)>;
+using ProgramOp = ctrlcmd::RowCommand<int32_t(uint16_t program)>;
 using NameSend = int32_t (*)(uint16_t connect_no, const char* name, uint32_t n);
 using LineWordsSend = int32_t (*)(uint16_t connect_no, uint32_t line, const uint32_t* words, uint32_t count);
 
@@ -50,7 +50,7 @@ uint16_t send_name(uint16_t connect_no, NameSend send, const char* name) {
     return to_status(send(connect_no, name, n));
 }
 
-uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char* text) {
+uint16_t current_line(uint16_t connect_no, uint16_t selector, int32_t* line, char* text) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_Basic_GetCurrentLine(connect_no, selector, line, text, kLineTextSize));
 }
@@ -85,6 +85,7 @@ MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int
 MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id) {
     int32_t number = 0;
     const uint16_t status = file_name(ConnectNo, ctrlcmd::kGcodeFileCurrent, pfilename, &number);
+    // not sent: a value read from the reply, handed to the caller
     if (status == kOk && pfile_id != nullptr) *pfile_id = static_cast<int16_t>(number);
     return status;
 }
@@ -111,8 +112,7 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo) {
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Gcode_FileById(ConnectNo, static_cast<uint8_t>(file_id), pFileName, kLineTextSize,
-                                                   filesize, total_line));
+    return to_status(ctrlcmd::QXTOB_Gcode_FileById(ConnectNo, file_id, pFileName, kLineTextSize, filesize, total_line));
 }
 
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
@@ -167,9 +167,14 @@ MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state) {
 MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        // Only the low byte is the state; the other three bytes are 0.
-        const uint8_t value[4] = {static_cast<uint8_t>(state), 0, 0, 0};
-        status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, ctrlcmd::param::kGcodeStepState, 0, value));
+        // The state is the value's low byte; the other three bytes are 0 (a state beyond the
+        // byte gives 2).
+        if (state > 0xFF) {
+            status = kBadArgument;
+        } else {
+            const uint8_t value[4] = {wire::low_bits<8>(state), 0, 0, 0};
+            status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, ctrlcmd::param::kGcodeStepState, 0, value));
+        }
     }
     TOB_CALL_LOG(status, "tob_gcode_set_step_state:ConnectNo:%d", ConnectNo);
     return status;
@@ -189,7 +194,7 @@ MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, ch
 
 MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Gcode_GetLineText(ConnectNo, static_cast<uint16_t>(line), pLineData));
+    return to_status(ctrlcmd::QXTOB_Gcode_GetLineText(ConnectNo, line, pLineData));
 }
 
 MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
@@ -283,7 +288,8 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, static_cast<uint16_t>(index), pData, &n));
+        status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, index, pData, &n));
+        // not sent: a value read from the reply, handed to the caller
         if (status == kOk && count != nullptr) *count = static_cast<uint16_t>(n);
     }
     TOB_CALL_LOG(status, "tob_gcode_get_file:ConnectNo:%d", ConnectNo);

@@ -34,7 +34,7 @@ uint16_t get_i32_logged(const char* call, const char* field, uint16_t connect_no
 
 // A one-byte operation, logged under the call's name.
 template <class Row>
-uint16_t op_logged(const char* call, uint16_t connect_no, const Row& row, uint8_t op) {
+uint16_t op_logged(const char* call, uint16_t connect_no, const Row& row, uint16_t op) {
     const uint16_t status = call_encoder(row, connect_no, op);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
     return status;
@@ -54,7 +54,7 @@ uint16_t get_register(uint16_t connect_no, const PlcRegisterKind& kind, int32_t 
     const uint16_t status = to_status(ctrlcmd::QXTOB_Plc_GetRegister(connect_no, kind, index, &raw));
     if (status == kOk && value != nullptr) {
         uint8_t bytes[8] = {};
-        for (size_t i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(raw >> (8 * i));
+        for (size_t i = 0; i < 8; ++i) bytes[i] = wire::low_bits<8>(raw >> (8 * i));
         std::memcpy(value, bytes, sizeof(T));
     }
     return status;
@@ -109,7 +109,7 @@ MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) {
 }
 
 MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
-    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetRunMode, ConnectNo, static_cast<uint8_t>(plcRunMode));
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetRunMode, ConnectNo, plcRunMode);
     TOB_CALL_LOG(status, "tob_plc_set_runmode:ConnectNo:%d,plcRunMode:%d", ConnectNo, plcRunMode);
     return status;
 }
@@ -135,7 +135,7 @@ MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value) {
 // --- forced variables ----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode) {
-    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetForceMode, ConnectNo, static_cast<uint8_t>(mode));
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetForceMode, ConnectNo, mode);
     TOB_CALL_LOG(status, "tob_plc_set_forcemode:ConnectNo:%d,mode:%d", ConnectNo, mode);
     return status;
 }
@@ -164,7 +164,7 @@ MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
     } else if (varForce == nullptr) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Plc_GetForceVar(ConnectNo, static_cast<uint8_t>(index), varForce));
+        status = to_status(ctrlcmd::QXTOB_Plc_GetForceVar(ConnectNo, index, varForce));
     }
     TOB_CALL_LOG(status, "tob_plc_get_forcevar:ConnectNo:%d,index:%d,varForce:%d", ConnectNo, index,
                  varForce != nullptr ? *varForce : -1);
@@ -291,7 +291,7 @@ MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t va
 }
 
 MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value) {
-    return set_register_logged("tob_plc_set_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, static_cast<uint16_t>(value),
+    return set_register_logged("tob_plc_set_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, wire::low_bits<16>(value),
                                value);
 }
 

@@ -167,6 +167,7 @@ MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector,
     uint32_t v[ctrlcmd::kGlueDropValues] = {};
     const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Glue_GetDropProfile, v);
     if (status == kOk) {
+        // not sent: a value read from the reply, handed to the caller
         if (selector != nullptr) *selector = static_cast<int16_t>(v[0]);
         store(a, v[1]);
         store(b, v[2]);

@@ -1,5 +1,6 @@
 // The user library the controller can load and the parameter blocks exchanged with it, and the
 // controller's processor and memory load.
+#include <algorithm>
 #include <cstring>
 
 #include "controller_api/call_template.h"
@@ -53,8 +54,9 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
         // No capacity would let any reply through: refused.
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Userlib_GetParameter(ConnectNo, type, static_cast<int32_t>(length),
-                                                               pParameter, static_cast<uint16_t>(length & 0xFFFF)));
+        status = to_status(
+            ctrlcmd::QXTOB_Userlib_GetParameter(ConnectNo, type, static_cast<int32_t>(length), pParameter,
+                                                wire::low_bits<16>(length)));  // not sent: the reply's capacity
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_get_parameter", ConnectNo,
                  type, first_byte(pParameter, length), length);

@@ -244,7 +244,7 @@ MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
         // All five directions or none: a list that carries fewer is short.
         uint32_t values[kJoints] = {};
         uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_Rtcp_GetJointsDirection(ConnectNo, static_cast<uint8_t>(Crd), values, &n));
+        status = to_status(ctrlcmd::QXTOB_Rtcp_GetJointsDirection(ConnectNo, Crd, values, &n));
         if (status == kOk && n < kJoints) status = to_status(ctrlcmd::kBadReplyLength);
         if (status == kOk)
             for (size_t i = 0; i < kJoints; ++i) dir[i] = static_cast<int32_t>(values[i]);

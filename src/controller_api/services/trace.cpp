@@ -80,13 +80,12 @@ MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t
 MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) { return to_status(QXTOB_Trace_Setup(ConnectNo, 0)); }
 
 MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source) {
-    return to_status(QXTOB_Trace_SetSource(ConnectNo, static_cast<uint8_t>(source)));
+    return to_status(QXTOB_Trace_SetSource(ConnectNo, source));
 }
 
 MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
                                     double* Value2, double* Value3, int32_t* ReadCount) {
-    return to_status(
-        QXTOB_Trace_ReadData(ConnectNo, static_cast<uint8_t>(Channel), Count, ReadCount, Time, Value1, Value2, Value3));
+    return to_status(QXTOB_Trace_ReadData(ConnectNo, Channel, Count, ReadCount, Time, Value1, Value2, Value3));
 }
 
 // --- object trace ---------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ constexpr uint16_t kFpga16Failed = 0xFFFF;
 struct Value4 {
     uint8_t bytes[4] = {};
     explicit Value4(uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i) bytes[i] = wire::low_bits<8>(v >> (8 * i));
     }
     Value4() = default;
     uint32_t u32() const {
@@ -34,12 +34,13 @@ struct Value4 {
 };
 
 // The register address selects the parameter index by its low 16 bits.
-uint16_t register_index(uint32_t regaddr) { return static_cast<uint16_t>(regaddr & 0xFFFFu); }
+uint16_t register_index(uint32_t regaddr) { return wire::low_bits<16>(regaddr); }
 
 uint16_t set_action_event(uint16_t ConnectNo, uint16_t index, uint16_t event_mask) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The mask travels as one byte in an otherwise zero value.
-    const Value4 value(static_cast<uint8_t>(event_mask));
+    // The mask travels as one byte in an otherwise zero value (a mask beyond the byte gives 2).
+    if (event_mask > 0xFF) return kBadArgument;
+    const Value4 value(event_mask);
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kWatchdogActionEvent, index, value.bytes));
 }
 
@@ -70,8 +71,8 @@ bool register_getter_logs() {
 template <class Write>
 uint16_t set_enable(uint16_t ConnectNo, double timer_period, uint16_t enable, Write&& write) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!std::isfinite(timer_period) || enable > 0xFF) return kBadArgument;
-    return to_status(write(static_cast<uint8_t>(enable)));
+    if (!std::isfinite(timer_period)) return kBadArgument;
+    return to_status(write(enable));
 }
 
 // The enable readers store both outputs on success only.
@@ -149,7 +150,7 @@ MH_API uint16_t tob_get_watchdog_action_event(uint16_t ConnectNo, uint16_t* even
 }
 
 MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period, uint16_t enable) {
-    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint8_t on) {
+    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint16_t on) {
         return QXTOB_Watchdog_SetEnable(ConnectNo, timer_period, on);
     });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable:ConnectNo:%d,timer_period:%f,enable:%d", ConnectNo, timer_period,
@@ -188,7 +189,7 @@ MH_API uint16_t tob_get_watchdog_action_event_extern(uint16_t ConnectNo, uint16_
 
 MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double timer_period,
                                                uint16_t enable) {
-    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint8_t on) {
+    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint16_t on) {
         return QXTOB_Watchdog_SetEnableExtern(ConnectNo, index, timer_period, on);
     });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable_extern:ConnectNo:%d,index:%d,timer_period:%f,enable:%d", ConnectNo,
@@ -218,9 +219,7 @@ MH_API uint16_t tob_set_io_check_control(uint16_t ConnectNo, uint16_t Check1, ui
                                          uint16_t Check4, uint16_t Check5, uint16_t Check6) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else
-        status = to_status(QXTOB_Io_SetCheckControl(ConnectNo, Check1, static_cast<uint8_t>(Check2), Check3, Check4,
-                                                    Check5, static_cast<uint8_t>(Check6)));
+    else status = to_status(QXTOB_Io_SetCheckControl(ConnectNo, Check1, Check2, Check3, Check4, Check5, Check6));
     TOB_CALL_LOG(status, "tob_set_io_check_control:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -237,10 +236,14 @@ MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, in
         uint8_t b = 0, f = 0;
         status = to_status(QXTOB_Io_GetCheckControl(ConnectNo, &a, &b, &c, &d, &e, &f));
         if (status == kOk) {
+            // not sent: a value read from the reply, handed to the caller
             *Check1 = static_cast<int16_t>(a);
             *Check2 = b;
+            // not sent: a value read from the reply, handed to the caller
             *Check3 = static_cast<int16_t>(c);
+            // not sent: a value read from the reply, handed to the caller
             *Check4 = static_cast<int16_t>(d);
+            // not sent: a value read from the reply, handed to the caller
             *Check5 = static_cast<int16_t>(e);
             *Check6 = f;
         }
@@ -290,6 +293,7 @@ MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue) {
     uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU16, regaddr, kFpga16Failed, &value);
+    // not sent: a value read from the reply, handed to the caller
     if (regvalue != nullptr) *regvalue = static_cast<uint16_t>(value);
     if (register_getter_logs())
         TOB_CALL_LOG(status, "tob_fpga_get_uint16:ConnectNo:%d,regaddr:%x,regvalue:%x", ConnectNo, regaddr,

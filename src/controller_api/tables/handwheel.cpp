@@ -161,7 +161,7 @@ MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelInd
 
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
+    return to_status(ctrlcmd::QXTOB_Handwheel_Move(ConnectNo, axis));
 }
 
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
@@ -195,6 +195,7 @@ MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_lo
     uint32_t value = 0;
     const int32_t status = ctrlcmd::QXTOB_Param_Get32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value);
     if (status != ctrlcmd::kOk) return to_status(status);
+    // not sent: a value read from the reply, handed to the caller
     *emg_logic = static_cast<uint16_t>(value & 1u);
     return kOk;
 }
