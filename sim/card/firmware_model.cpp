@@ -85,15 +85,23 @@ void CardFirmwareModel::set_hollow(bool on) {
     hollow_ = on;
 }
 
+void CardFirmwareModel::set_accept_all(bool on) {
+    std::lock_guard lock(mutex_);
+    accept_all_ = on;
+}
+
 std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
     record(request);
     if (request.size() < 6) return status_reply(request, kCardStatusBadRequest);
     bool hollow = false;
+    bool accept_all = false;
     {
         std::lock_guard lock(mutex_);
         hollow = hollow_;
+        accept_all = accept_all_;
     }
     if (hollow) return status_reply(request, 0);
+    if (accept_all) return build_reply(request, CardAnswer{0, std::vector<uint8_t>(kAcceptAllData, kAcceptAllByte)});
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 

@@ -64,6 +64,13 @@ public:
     // On: every later request is answered with the bare 12-byte header, status 0 and no data,
     // whatever scripts and handlers say (a card whose replies carry nothing a reader asks for).
     void set_hollow(bool on);
+    // On: every later request is answered with status 0 and kAcceptAllData bytes of data, each
+    // kAcceptAllByte, whatever scripts and handlers say: a card that takes everything and answers
+    // any reader in full, so a call runs to its last request (every word reads non-zero, so a
+    // wait for room or for a flag ends at once). Hollow wins when both are on.
+    void set_accept_all(bool on);
+    static constexpr size_t kAcceptAllData = 1240;  // the longest standard reply less its header
+    static constexpr uint8_t kAcceptAllByte = 1;
 
 private:
     CardAnswer answer_for(uint16_t command, std::span<const uint8_t> request);
@@ -76,6 +83,7 @@ private:
     std::vector<CardRequestRecord> requests_;
     bool recording_ = true;
     bool hollow_ = false;
+    bool accept_all_ = false;
 };
 
 }  // namespace mh::sim

@@ -352,10 +352,12 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
 
     const uint8_t function = req.function();
     bool hollow = false;
+    bool accept_all = false;
     bool card = false;
     {
         std::lock_guard lock(mutex_);
         hollow = hollow_;
+        accept_all = accept_all_;
         card = static_cast<bool>(card_firmware_);
     }
     if (hollow && function == 70) {
@@ -367,6 +369,22 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
         return deliver(conn, 70, std::move(body), Fault{});
     }
     if (hollow && function >= 1 && function <= 4) return deliver(conn, function, std::vector<uint8_t>{0}, Fault{});
+    if (accept_all && !card && function == 70) {
+        std::vector<uint8_t> body;
+        put_le(body, 10 + kAcceptAllData, 2);
+        put_le(body, req.cmd_id(), 2);
+        put_le(body, req.seq(), 2);
+        put_le(body, 0, 4);
+        body.resize(body.size() + kAcceptAllData, kAcceptAllByte);
+        return deliver(conn, 70, std::move(body), Fault{});
+    }
+    if (accept_all && function >= 1 && function <= 4 && req.frame.size() >= 6) {
+        const size_t items = get_u16be(req.frame, 4);
+        const size_t bytes = function <= 2 ? (items + 7) / 8 : 2 * items;
+        std::vector<uint8_t> body(1 + std::min<size_t>(bytes, 250), kAcceptAllByte);
+        body[0] = static_cast<uint8_t>(body.size() - 1);
+        return deliver(conn, function, std::move(body), Fault{});
+    }
     if (function == 70) {
         Reply reply = answer_command(req);
         add_injected_fault(reply.fault, req);
@@ -645,6 +663,11 @@ void ControllerSim::add_injected_fault(Fault& fault, const Request& req) {
 void ControllerSim::set_hollow(bool on) {
     std::lock_guard lock(mutex_);
     hollow_ = on;
+}
+
+void ControllerSim::set_accept_all(bool on) {
+    std::lock_guard lock(mutex_);
+    accept_all_ = on;
 }
 
 void ControllerSim::set_default_result(int32_t result) {

@@ -224,6 +224,15 @@ public:
     // attached over Ethernet: its 12-byte header, status 0), coil and register reads (functions
     // 1 to 4) with a byte count of 0. Writes are answered as ever.
     void set_hollow(bool on);
+    // On: every later request is answered in full, whatever scripts, handlers and an attached
+    // card firmware say: function 70 with result 0 and kAcceptAllData bytes of data, each
+    // kAcceptAllByte (a card attached over Ethernet answers for itself: its own accept-all
+    // switch), coil and register reads with that byte for every byte asked. A controller that
+    // takes everything, so a call runs to its last request (every word reads non-zero, so a wait
+    // for room or for a flag ends at once). Hollow wins when both are on.
+    void set_accept_all(bool on);
+    static constexpr size_t kAcceptAllData = 1000;
+    static constexpr uint8_t kAcceptAllByte = 1;
     // A partial frame older than this is thrown away (a line gap ends a frame).
     void set_frame_gap_ms(uint32_t ms);
 
@@ -294,6 +303,7 @@ private:
     bool recording_ = true;
     int32_t default_result_ = 0;
     bool hollow_ = false;
+    bool accept_all_ = false;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536
     std::vector<uint16_t> registers_;  // 65536

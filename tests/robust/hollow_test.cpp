@@ -48,6 +48,7 @@
 #include "platform/ipc.h"
 #include "platform/process.h"
 #include "robust/benign_values.h"
+#include "robust/call_builder.h"
 #include "robust/call_states.h"
 #include "robust/export_table.h"
 #include "support/child_process.h"
@@ -59,13 +60,6 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::robust;
 
-constexpr uint8_t kSentinel = 0xA5;
-constexpr size_t kTail = 64;             // sentinel bytes after each output buffer
-constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
-constexpr size_t kMinInputBytes = 4096;  // inputs hold at least this much (ascending, then zeros)
-constexpr size_t kMaxBufferBytes = 16u << 20;
-constexpr size_t kTextBuffers = 64;  // entries of an array of text buffers without a stated count
-constexpr size_t kTextBufferBytes = 256;
 constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 160;
@@ -442,111 +436,6 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
             out.push_back(i);
     }
     return out;
-}
-
-// One output buffer as the call got it.
-struct Output {
-    uint32_t param = 0;
-    std::vector<uint8_t> bytes;  // stated size, then the tail
-    size_t stated = 0;
-    size_t elem = 1;
-};
-
-// The arguments of a benign call; the buffers live here.
-struct Call {
-    std::vector<Arg> args;
-    std::vector<std::string> texts;
-    std::vector<std::vector<const char*>> text_lists;
-    std::vector<std::vector<uint8_t>> inputs;
-    std::vector<Output> outputs;
-    std::vector<std::vector<char*>> out_text_lists;
-};
-
-size_t stated_bytes(const ParamInfo& p, const Arg* args, size_t unstated_entries, size_t unit) {
-    const size_t entries = stated_entries(p, args, unstated_entries);
-    return entries > kMaxBufferBytes / (unit ? unit : 1) ? kMaxBufferBytes : entries * unit;
-}
-
-std::string benign_text(const ParamInfo& p) {
-    std::string low(p.name);
-    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return low.find("ip") != std::string::npos || low.find("connect") != std::string::npos
-               ? mh::test::loopback_ip()
-               : std::string("c:\\hollow.txt");
-}
-
-void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
-    c.args.assign(e.param_count + 2, Arg{});
-    for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
-        const ParamInfo& p = e.params[i];
-        switch (p.cls) {
-            case ArgClass::kCard: c.args[i].i = s == State::kEthernetCard ? kEthCard : 0; break;
-            case ArgClass::kConn: c.args[i].i = kConn; break;
-            case ArgClass::kAxis: c.args[i].i = axis; break;
-            case ArgClass::kCount: c.args[i].i = kBenignCount; break;
-            case ArgClass::kInt: c.args[i].i = benign_int(p); break;
-            case ArgClass::kReal: c.args[i].d = benign_real(p); break;
-            default: break;
-        }
-    }
-    c.texts.reserve(e.param_count);
-    c.inputs.reserve(e.param_count);
-    c.outputs.reserve(e.param_count);
-    uint32_t pointer_ordinal = 0;
-    for (uint32_t i = 0; i < e.param_count; ++i) {
-        const ParamInfo& p = e.params[i];
-        if (std::strchr(p.type, '*') != nullptr) ++pointer_ordinal;
-        switch (p.cls) {
-            case ArgClass::kText:
-                c.texts.push_back(benign_text(p));
-                c.args[i].p = c.texts.back().data();
-                break;
-            case ArgClass::kTexts: {
-                c.texts.push_back(benign_text(p));
-                const size_t n = std::max<size_t>(1, std::min<size_t>(stated_entries(p, c.args.data(), 1), 65536));
-                c.text_lists.emplace_back(n, c.texts.back().c_str());
-                c.args[i].p = c.text_lists.back().data();
-                break;
-            }
-            case ArgClass::kIn: {
-                const size_t bytes =
-                    stated_bytes(p, c.args.data(), 1, p.capacity == Capacity::kInput ? p.elem_size : p.unit_bytes);
-                c.inputs.emplace_back(std::max(bytes, kMinInputBytes), uint8_t{0});
-                fill_elements(p, c.inputs.back().data(), bytes, pointer_ordinal);
-                c.args[i].p = c.inputs.back().data();
-                break;
-            }
-            case ArgClass::kOut: {
-                Output o;
-                o.param = i;
-                o.elem = p.elem_size;
-                o.stated =
-                    p.capacity == Capacity::kUnsized ? kUnsizedBytes : stated_bytes(p, c.args.data(), 1, p.unit_bytes);
-                o.bytes.assign(o.stated + kTail, kSentinel);
-                c.outputs.push_back(std::move(o));
-                c.args[i].p = c.outputs.back().bytes.data();
-                break;
-            }
-            case ArgClass::kOuttexts: {
-                const size_t n = p.capacity == Capacity::kUnsized
-                                     ? kTextBuffers
-                                     : std::min<size_t>(stated_entries(p, c.args.data(), 1), 4096);
-                std::vector<char*> list(n, nullptr);
-                for (size_t k = 0; k < n && k < kTextBuffers; ++k) {
-                    Output o;
-                    o.param = i;
-                    o.stated = kTextBufferBytes;
-                    o.bytes.assign(kTextBufferBytes + kTail, kSentinel);
-                    c.outputs.push_back(std::move(o));
-                    list[k] = reinterpret_cast<char*>(c.outputs.back().bytes.data());
-                }
-                c.out_text_lists.push_back(std::move(list));
-                c.args[i].p = c.out_text_lists.back().data();
-                break;
-            }
-            default: break;
-        }
-    }
 }
 
 // ---- the child ----------------------------------------------------------------------------------

@@ -1,0 +1,497 @@
+// Every export called against peers that take everything: after start-up the card answers each
+// request with status 0 and a reply long enough for any reader, the controller each function-70
+// request with result 0 and as long a reply, and its register and coil reads in full. So a call
+// runs to its last request, and what it sends shows what it made of its arguments:
+//   - an integer argument (not a card or connection number, not a size of a buffer) at its benign
+//     value and at that value + 256 (16-bit and wider types) and + 65,536 (32-bit and wider):
+//     when both calls give 0 and send the same requests, byte for byte, the argument was cut to
+//     its field. The test fails, unless the export stands in kJudged with the reason its header
+//     gives (the argument selects nothing on the wire in that call, or the header names the bits
+//     that travel);
+//   - a double argument at NaN and +infinity: a call that sends a request with it fails, unless
+//     the header says the argument passes them ("passes NaN and infinities.");
+//   - a double (not a float) at +-1e300 and +-3.5e38: the call gives 2 and sends nothing, or sends the value
+//     itself as a 64-bit float, or keeps it on the host (no request), or stands in kJudged with
+//     the clamp its header states. A call that sends a request and then refuses fails: a value is
+//     checked before the first request.
+//
+// The calls run in child processes started from this program, one per entry and scene, replaced
+// after a call that changed the state (closed the controller or the card) or took long.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ipc.h"
+#include "platform/process.h"
+#include "robust/benign_values.h"
+#include "robust/call_builder.h"
+#include "robust/call_states.h"
+#include "robust/export_table.h"
+#include "support/child_process.h"
+#include "support/process_env.h"
+#include "support/test_env.h"
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using namespace mh::robust;
+
+constexpr int kStuckSec = 3;       // a call that gives no sign of returning for this long hangs
+constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
+constexpr size_t kExportsPerEntry = 120;
+constexpr int kSetupFailed = 90;
+constexpr int kReplace = 93;
+constexpr const char* kBatchVariable = "MOTIONHOST_FIT_BATCH";
+
+// ---- the judged table ----------------------------------------------------------------------------
+
+enum class Judged {
+    kNotOnTheWire,  // the argument selects nothing the call sends in this state (the header says so)
+    kLowBits,       // the header names the bits of the argument that travel
+    kClamped,       // the header states the clamp of a double beyond its field
+};
+
+struct JudgedRow {
+    const char* name;
+    const char* param;
+    Judged why;
+    const char* words;  // the header's words
+};
+
+constexpr JudgedRow kJudged[] = {
+    {"", "", Judged::kNotOnTheWire, ""},  // (none yet)
+};
+
+const JudgedRow* judged(const char* name, const char* param) {
+    for (const JudgedRow& r : kJudged)
+        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return &r;
+    return nullptr;
+}
+
+// ---- the calls -------------------------------------------------------------------------------------
+
+struct Scene {
+    State state;
+    const char* tag;
+    const char* name;
+};
+constexpr Scene kScenes[] = {
+    {State::kController, "Controller", "controller open"},
+    {State::kPciCard, "PciCard", "PCI card open"},
+    {State::kEthernetCard, "EthernetCard", "Ethernet card open"},
+};
+
+// What one call changes from the benign call.
+enum class Change : uint8_t {
+    kNone,
+    kPlus1,
+    kPlus256,
+    kPlus65536,
+    kNaN,
+    kInf,
+    kHuge,
+    kMinusHuge,
+    kBeyondF32,
+    kMinusBeyondF32
+};
+
+const char* change_text(Change c) {
+    switch (c) {
+        case Change::kNone: return "benign";
+        case Change::kPlus1: return "+1";
+        case Change::kPlus256: return "+256";
+        case Change::kPlus65536: return "+65536";
+        case Change::kNaN: return "NaN";
+        case Change::kInf: return "+inf";
+        case Change::kHuge: return "1e300";
+        case Change::kMinusHuge: return "-1e300";
+        case Change::kBeyondF32: return "3.5e38";
+        case Change::kMinusBeyondF32: return "-3.5e38";
+    }
+    return "?";
+}
+
+double real_of(Change c) {
+    switch (c) {
+        case Change::kNaN: return std::numeric_limits<double>::quiet_NaN();
+        case Change::kInf: return std::numeric_limits<double>::infinity();
+        case Change::kHuge: return 1e300;
+        case Change::kMinusHuge: return -1e300;
+        case Change::kBeyondF32: return 3.5e38;
+        case Change::kMinusBeyondF32: return -3.5e38;
+        default: break;
+    }
+    return 0.0;
+}
+
+struct Variant {
+    uint32_t item;  // index into the scene's exports
+    int32_t param;  // -1 for the benign call
+    Change change;
+};
+
+bool is_size_argument(const ExportInfo& e, uint32_t i) {
+    for (uint32_t k = 0; k < e.param_count; ++k)
+        if ((e.params[k].sized_by >> i) & 1u) return true;
+    return false;
+}
+
+// The calls of one export: the benign call first, then one per changed argument.
+void variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) {
+    out.push_back({item, -1, Change::kNone});
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        const ParamInfo& p = e.params[i];
+        if ((p.cls == ArgClass::kInt || p.cls == ArgClass::kAxis) && !is_size_argument(e, i)) {
+            if (p.elem_size < 2) continue;
+            out.push_back({item, static_cast<int32_t>(i), Change::kPlus1});
+            out.push_back({item, static_cast<int32_t>(i), Change::kPlus256});
+            if (p.elem_size >= 4) out.push_back({item, static_cast<int32_t>(i), Change::kPlus65536});
+        } else if (p.cls == ArgClass::kReal) {
+            out.push_back({item, static_cast<int32_t>(i), Change::kNaN});
+            out.push_back({item, static_cast<int32_t>(i), Change::kInf});
+            if (p.elem_size < 8) continue;  // a float argument is an f32 by the time the call sees it
+            for (Change c : {Change::kHuge, Change::kMinusHuge, Change::kBeyondF32, Change::kMinusBeyondF32})
+                out.push_back({item, static_cast<int32_t>(i), c});
+        }
+    }
+}
+
+bool takes_numbers(const ExportInfo& e) {
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        const ArgClass c = e.params[i].cls;
+        if (c == ArgClass::kInt || c == ArgClass::kAxis || c == ArgClass::kReal) return true;
+    }
+    return false;
+}
+
+std::vector<uint32_t> exports_in(const Scene& sc) {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < exports().size(); ++i) {
+        const ExportInfo& e = exports()[i];
+        const auto st = states_for(e);
+        if (e.problems[0] == '\0' && e.returns_integer && takes_numbers(e) &&
+            std::find(st.begin(), st.end(), sc.state) != st.end())
+            out.push_back(i);
+    }
+    return out;
+}
+
+std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {
+    const std::vector<uint32_t> items = exports_in(sc);
+    std::vector<Variant> out;
+    for (size_t i = from; i < to && i < items.size(); ++i)
+        variants_of(exports()[items[i]], static_cast<uint32_t>(i), out);
+    return out;
+}
+
+// ---- the child ---------------------------------------------------------------------------------
+
+void accept_all(State s, Peers& peers) {
+    switch (s) {
+        case State::kController: peers.controller->sim.set_accept_all(true); break;
+        case State::kPciCard: peers.pci->firmware().set_accept_all(true); break;
+        case State::kEthernetCard: peers.ethernet->firmware().set_accept_all(true); break;
+        case State::kNothingOpen: break;
+    }
+}
+
+void clear_requests(State s, Peers& peers) {
+    switch (s) {
+        case State::kController: peers.controller->sim.clear_requests(); break;
+        case State::kPciCard: peers.pci->firmware().clear_requests(); break;
+        case State::kEthernetCard: peers.ethernet->firmware().clear_requests(); break;
+        case State::kNothingOpen: break;
+    }
+}
+
+// The requests since the last clear, as bytes that do not depend on the exchange's sequence:
+// the controller's function-70 command and arguments (no sequence, no CRC), its other frames
+// without the CRC, the card's packets whole. The link heartbeats are left out.
+std::vector<std::vector<uint8_t>> sent(State s, Peers& peers) {
+    std::vector<std::vector<uint8_t>> out;
+    switch (s) {
+        case State::kController:
+            for (const auto& r : peers.controller->sim.requests()) {
+                if (r.function() == 70) {
+                    if (r.cmd_id() == mh::sim::kCmdHeartbeat) continue;
+                    std::vector<uint8_t> b{70, static_cast<uint8_t>(r.cmd_id()), static_cast<uint8_t>(r.cmd_id() >> 8)};
+                    const auto a = r.args();
+                    b.insert(b.end(), a.begin(), a.end());
+                    out.push_back(std::move(b));
+                } else if (r.frame.size() >= 2) {
+                    out.emplace_back(r.frame.begin(), r.frame.end() - 2);
+                }
+            }
+            break;
+        case State::kPciCard:
+            for (const auto& r : peers.pci->firmware().requests()) out.push_back(r.bytes);
+            break;
+        case State::kEthernetCard:
+            for (const auto& r : peers.ethernet->firmware().requests()) out.push_back(r.bytes);
+            break;
+        case State::kNothingOpen: break;
+    }
+    return out;
+}
+
+uint64_t fnv1a(const std::vector<std::vector<uint8_t>>& requests) {
+    uint64_t h = 1469598103934665603ull;
+    for (const auto& r : requests) {
+        for (uint8_t b : r) h = (h ^ b) * 1099511628211ull;
+        h = (h ^ 0x100) * 1099511628211ull;  // the end of one request
+    }
+    return h;
+}
+
+bool carries_f64(const std::vector<std::vector<uint8_t>>& requests, double v) {
+    uint8_t pattern[8];
+    std::memcpy(pattern, &v, 8);
+    for (const auto& r : requests)
+        if (std::search(r.begin(), r.end(), pattern, pattern + 8) != r.end()) return true;
+    return false;
+}
+
+// MOTIONHOST_FIT_BATCH="<scene> <from export> <to export> <first call> <result file>".
+MH_TEST_CHILD_ROLE(field_fit_batch) {
+    std::istringstream spec(mh::platform::environment_value(kBatchVariable));
+    size_t scene = 0, from = 0, to = 0, first = 0;
+    std::string path;
+    if (!(spec >> scene >> from >> to >> first) || !std::getline(spec >> std::ws, path) || scene >= std::size(kScenes))
+        return kSetupFailed;
+    FILE* out = std::fopen(path.c_str(), "ab");
+    if (!out) return kSetupFailed;
+    mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0");
+    const Scene& sc = kScenes[scene];
+    const State s = sc.state;
+    Peers peers;
+    if (!set_up(s, peers)) return kSetupFailed;
+    accept_all(s, peers);
+    const std::vector<uint32_t> items = exports_in(sc);
+    const std::vector<Variant> calls = variants_in(sc, from, to);
+    for (size_t k = first; k < calls.size(); ++k) {
+        const Variant& v = calls[k];
+        const ExportInfo& e = exports()[items[v.item]];
+        std::fputs(("start " + std::to_string(k) + "\n").c_str(), out);
+        std::fflush(out);
+        Call c;
+        build_call(e, s, kBenignAxis, c);
+        double real = 0.0;
+        if (v.param >= 0) {
+            Arg& a = c.args[static_cast<size_t>(v.param)];
+            if (v.change == Change::kPlus1) a.i += 1;
+            else if (v.change == Change::kPlus256) a.i += 256;
+            else if (v.change == Change::kPlus65536) a.i += 65536;
+            else a.d = real = real_of(v.change);
+        }
+        clear_requests(s, peers);
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t result = e.invoke(c.args.data());
+        const auto took = std::chrono::steady_clock::now() - start;
+        const auto requests = sent(s, peers);
+        const bool f64 = v.param >= 0 && e.params[v.param].cls == ArgClass::kReal && carries_f64(requests, real);
+        std::fprintf(out, "%zu %lld %zu %llu %d\n", k, static_cast<long long>(result), requests.size(),
+                     static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0);
+        std::fflush(out);
+        if (k + 1 < calls.size() && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
+            std::fclose(out);
+            mh::platform::remove_named_objects_with_prefix();
+            return kReplace;
+        }
+        restore_settings(s);
+    }
+    std::fclose(out);
+    mh::platform::remove_named_objects_with_prefix();
+    return 0;
+}
+
+// ---- the parent ---------------------------------------------------------------------------------
+
+struct Outcome {
+    bool returned = false;
+    std::string why;
+    int64_t result = 0;
+    size_t requests = 0;
+    uint64_t hash = 0;
+    bool f64 = false;
+};
+
+int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size_t* lines_read) {
+    std::ifstream in(path);
+    std::string line;
+    int64_t open = -1;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::istringstream l(line);
+        if (line.rfind("start ", 0) == 0) {
+            std::string word;
+            l >> word >> open;
+            continue;
+        }
+        size_t k = 0;
+        Outcome o;
+        int f64 = 0;
+        if (!(l >> k >> o.result >> o.requests >> o.hash >> f64) || k >= outcomes.size()) continue;
+        o.returned = true;
+        o.f64 = f64 != 0;
+        outcomes[k] = o;
+        if (static_cast<int64_t>(k) == open) open = -1;
+    }
+    *lines_read = lines;
+    return open;
+}
+
+struct Entry {
+    size_t scene;
+    size_t from, to;  // exports of the scene
+    std::string name;
+};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> out;
+        for (size_t sc = 0; sc < std::size(kScenes); ++sc) {
+            const size_t n = exports_in(kScenes[sc]).size();
+            for (size_t from = 0, k = 1; from < n; from += kExportsPerEntry, ++k)
+                out.push_back({sc, from, std::min(n, from + kExportsPerEntry),
+                               std::string(kScenes[sc].tag) + "_" + std::to_string(k)});
+        }
+        return out;
+    }();
+    return all;
+}
+
+std::vector<Outcome> run_entry(const Entry& en, size_t calls, int* children) {
+    std::vector<Outcome> outcomes(calls);
+    const std::string path = mh::test::scratch_dir() + "/field_fit_" + en.name + ".txt";
+    size_t pos = 0;
+    while (pos < calls) {
+        std::remove(path.c_str());
+        mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(en.from) + " " +
+                                              std::to_string(en.to) + " " + std::to_string(pos) + " " + path);
+        ++*children;
+        mh::test::ChildProcess child("field_fit_batch");
+        size_t seen = 0;
+        auto last = std::chrono::steady_clock::now();
+        int32_t code = mh::test::kChildStillRunning;
+        int64_t open = -1;
+        while ((code = child.wait(50)) == mh::test::kChildStillRunning) {
+            size_t lines = 0;
+            open = read_lines(path, outcomes, &lines);
+            if (lines != seen) {
+                seen = lines;
+                last = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(kStuckSec)) {
+                child.kill();
+                code = child.wait(10000);
+                if (open >= 0)
+                    outcomes[static_cast<size_t>(open)].why =
+                        "did not return within " + std::to_string(kStuckSec) + " s";
+                break;
+            }
+        }
+        size_t lines = 0;
+        open = read_lines(path, outcomes, &lines);
+        if (code == kSetupFailed && seen == 0 && lines == 0) {
+            ADD_FAILURE() << "[" << kScenes[en.scene].name << "] the state could not be set up";
+            break;
+        }
+        size_t next = pos;
+        while (next < calls && outcomes[next].returned) ++next;
+        if (next < calls && code != kReplace && code != 0 && outcomes[next].why.empty())
+            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
+        if (next < calls && (code == 0 || code == kReplace) && open < 0 && next == pos)
+            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
+        if (next < calls && !outcomes[next].returned) ++next;
+        pos = next;
+    }
+    std::remove(path.c_str());
+    return outcomes;
+}
+
+std::string said(const Outcome& o) {
+    return "gave " + std::to_string(o.result) + " after " + std::to_string(o.requests) + " request(s)";
+}
+
+class FieldFit : public testing::TestWithParam<size_t> {};
+
+TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
+    const Entry& en = entries()[GetParam()];
+    const Scene& sc = kScenes[en.scene];
+    const std::vector<uint32_t> items = exports_in(sc);
+    const std::vector<Variant> calls = variants_in(sc, en.from, en.to);
+    int children = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<Outcome> outcomes = run_entry(en, calls.size(), &children);
+    size_t base = 0;   // the benign call of the current export
+    size_t plus1 = 0;  // the call with the current argument + 1
+    for (size_t k = 0; k < calls.size(); ++k) {
+        const Variant& v = calls[k];
+        const ExportInfo& e = exports()[items[v.item]];
+        const Outcome& o = outcomes[k];
+        if (v.param < 0) base = k;
+        if (!o.returned) {
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << " (" << (v.param < 0 ? "" : e.params[v.param].name)
+                          << " " << change_text(v.change) << "): " << o.why;
+            continue;
+        }
+        if (v.param < 0) continue;
+        if (v.change == Change::kPlus1) plus1 = k;
+        const ParamInfo& p = e.params[v.param];
+        const Outcome& b = outcomes[base];
+        // The argument shows on the wire when one more changes what is sent, or is refused.
+        const Outcome& one = outcomes[plus1];
+        const bool on_the_wire = one.returned && (one.result != 0 || one.hash != b.hash);
+        // The call sent what it sends with the benign value: the argument went nowhere.
+        const bool as_benign =
+            b.returned && b.result == 0 && o.result == 0 && o.requests == b.requests && o.hash == b.hash;
+        const JudgedRow* row = judged(e.name, p.name);
+        const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + p.name + " " +
+                                 change_text(v.change) + " " + said(o);
+        switch (v.change) {
+            case Change::kPlus1: break;
+            case Change::kPlus256:
+            case Change::kPlus65536:
+                if (as_benign && b.requests > 0 && on_the_wire && row == nullptr)
+                    ADD_FAILURE() << what << ", the same requests as with the benign value (one more changes them): "
+                                  << "cut to its field";
+                break;
+            case Change::kNaN:
+            case Change::kInf:
+                if (o.requests == 0 || as_benign || p.passes_nonfinite) break;
+                if (o.result == 0) ADD_FAILURE() << what << ": a value that is not finite reached the wire";
+                else ADD_FAILURE() << what << ": sent before it refused the value";
+                break;
+            default:
+                if (o.requests == 0 || as_benign || o.f64 || row != nullptr) break;
+                if (o.result == 0) ADD_FAILURE() << what << ": a value beyond its field travelled";
+                else ADD_FAILURE() << what << ": sent before it refused the value";
+                break;
+        }
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu exports, %zu calls, in %.1f s, %d children\n", en.to - en.from, calls.size(), secs, children);
+}
+
+std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
+
+std::vector<size_t> entry_indexes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < entries().size(); ++i) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, FieldFit, testing::ValuesIn(entry_indexes()), entry_name);
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
