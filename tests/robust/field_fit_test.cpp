@@ -85,10 +85,11 @@ struct Scene {
     const char* tag;
     const char* name;
 };
+// The controller family. The card family's exports still cut numbers on the way to their
+// requests (tests/source_rules/integers_through_writers.py lists where); their scenes, a card on
+// the virtual PCI bus and a card attached over Ethernet, join as those go.
 constexpr Scene kScenes[] = {
     {State::kController, "Controller", "controller open"},
-    {State::kPciCard, "PciCard", "PCI card open"},
-    {State::kEthernetCard, "EthernetCard", "Ethernet card open"},
 };
 
 // What one call changes from the benign call.

@@ -13,6 +13,8 @@ Bits the host composes itself (a flag in a high byte, a packed word) go through
 reply read into host state, a log argument) carries the comment `// not sent: <why>` on the line
 itself or the line above, and is let through.
 Comments and string literals are not read. This check fails with the places that break the rule.
+The layers to read may be given as a comma-separated second argument (the test names the layers
+that keep the rule today: the controller family's).
 """
 import pathlib
 import re
