@@ -1596,8 +1596,9 @@ MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code)
 /* The card's watchdog of the host: its two settings (bytes), and the feed. Both return 0. */
 MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second);
 MH_API uint16_t q7216_call_watchdog(uint16_t card_no);
-/* LSC index value of an axis (axis rule of the latches, index 0..255): whole values, kept by the
- * card in thousandths (a value whose thousandths do not fit 32 bits gives 2). */
+/* LSC index value of an axis (axis rule of the latches): whole values, kept by the card in
+ * thousandths (a value whose thousandths do not fit 32 bits gives 2). The setter sends the index
+ * in a byte (an index outside 0..255 gives 2); the reader sends it whole in 32 bits. */
 MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value);
 MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value);
 /* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32). */

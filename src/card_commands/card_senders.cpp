@@ -146,7 +146,7 @@ uint16_t card_send_id(CardContext* ctx, uint16_t id) {
     return send(ctx, r);
 }
 
-uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint8_t value) {
+uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint16_t value) {
     Request<> r(id, 8);
     r.u8(kArgOffset, value);
     return send(ctx, r);
@@ -200,7 +200,7 @@ uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out) {
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out) {
+uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint16_t arg, uint8_t* out) {
     Request<> r(id, 8);
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -211,7 +211,7 @@ uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out) {
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out) {
+uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
     Request<> r(id, 8);
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -222,7 +222,7 @@ uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out) {
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out) {
+uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out) {
     Request<> r(id, 8);
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -247,7 +247,7 @@ uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out) {
 
 // ---- counted arrays ----
 
-uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
+uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
                                uint32_t* count) {
     Request<> r(id, 8);
     r.u8(kArgOffset, arg);
@@ -344,7 +344,7 @@ uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* v
     return status;
 }
 
-uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
+uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
                                 uint32_t* available) {
     Request<> request(id, 8);
     request.u8(kArgOffset, arg);
@@ -391,12 +391,12 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 // ---- axis and list commands ----
 
-uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
+uint16_t card_query_errcode(CardContext* ctx, uint16_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, cardcmd::kCmdBusCanErrcode, axis, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
-uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
+uint16_t card_query_bus_errcode(CardContext* ctx, uint16_t port, uint16_t* out) {
     uint16_t v = 0;
     const uint16_t status = card_query_id_u8_u16(ctx, cardcmd::kCmdBusErrcode, port, &v);
     if (out != nullptr) *out = status == kCardOk ? v : 0;
@@ -414,14 +414,14 @@ uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) {
     return card_send_id_u16(ctx, cardcmd::kCmdBusClearAxisErrcode, axis);
 }
 
-uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis) {
+uint8_t card_query_counter_flag(CardContext* ctx, uint16_t axis) {
     uint8_t v = 0;
     return card_query_id_u8_u8(ctx, cardcmd::kCmdCounterFlag, axis, &v) == kCardOk ? v : 0;
 }
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) {
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint16_t axis) {
     return card_send_id_u8(ctx, cardcmd::kCmdResetClearFlag, axis);
 }
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) {
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint16_t axis) {
     return card_send_id_u8(ctx, cardcmd::kCmdResetCounterFlag, axis);
 }
 
@@ -479,11 +479,11 @@ int32_t card_release_has_p_tag(CardContext* ctx) {
 
 // ---- list commands ----
 
-uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer) {
+uint16_t card_list_command(const CardContext& c, uint16_t crd, uint16_t older, uint16_t newer) {
     return card_uses_older_list_commands(c, crd) ? older : newer;
 }
 
-uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list) {
+uint16_t card_stop_list_command(const CardContext& c, uint16_t crd, uint16_t base, uint16_t list) {
     return card_uses_base_stop_commands(c, crd) ? base : list;
 }
 

@@ -32,7 +32,7 @@ inline constexpr uint16_t kErrcodeUnknown = 0xFFFF;
 
 // ---- generic senders ----
 uint16_t card_send_id(CardContext* ctx, uint16_t id);
-uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint8_t value);
+uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint16_t value);
 uint16_t card_send_id_u16(CardContext* ctx, uint16_t id, uint16_t value);
 // i32 at 8, bytes 6-7 zero.
 uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value);
@@ -47,11 +47,11 @@ uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values
 
 // ---- generic queries: scalars (a null out-value is allowed) ----
 uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out);
-uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out);
+uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint16_t arg, uint8_t* out);
 uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out);
-uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out);
+uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out);
 uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out);
-uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out);
+uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out);
 // i32 at 8 (length 12), u16 reply.
 uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out);
 // u16 at 6, i32 from reply byte 16.
@@ -61,7 +61,7 @@ uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out);
 // ---- generic queries: counted i32 arrays (u32 count at 12, values from 16) ----
 // A count above `capacity` gives 2 and copies nothing; a reply shorter than its count states
 // gives 18 and copies nothing; `count` (optional) gets the count.
-uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
+uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
                                uint32_t* count);
 uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
                                 uint32_t* count);
@@ -93,7 +93,7 @@ uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* v
 // count 4 bytes larger would hand over bytes the card never sent). A non-zero capacity above the
 // available bytes gives 100, and 18 when the reply carries none; `capacity` bytes are copied (all
 // available ones for 0).
-uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
+uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the
 // available bytes gives 100; the available bytes are copied from 12.
@@ -112,15 +112,15 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
 // Their ids are named in the topic files: fieldbus.h (106, 113, 1010, 1031, 1032), latch.h (96,
 // 97, 98) and card_services.h (210).
-uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);                     // 106; kErrcodeUnknown on failure
-uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
-uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);               // 1031, from reply byte 16
-uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);          // 1032
+uint16_t card_query_errcode(CardContext* ctx, uint16_t axis);                     // 106; kErrcodeUnknown on failure
+uint16_t card_query_bus_errcode(CardContext* ctx, uint16_t port, uint16_t* out);  // 1010; out 0 on failure
+uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);                // 1031, from reply byte 16
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);           // 1032
 // The counter flag of an axis (97, u8 at 12; 0 when the exchange fails) and the resets of the
 // clear flag (96) and the counter flag (98), each with the axis byte.
-uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis);
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);
+uint8_t card_query_counter_flag(CardContext* ctx, uint16_t axis);
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint16_t axis);
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint16_t axis);
 // 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
 // byte block. An axis named twice, more than 42 axes, a null array or (unit form) a distance
 // beyond the f32 range gives 2 and sends nothing.
@@ -134,7 +134,7 @@ int32_t card_release_has_p_tag(CardContext* ctx);
 // ---- list commands chosen by the command-set rules (command_set.h) ----
 // The command ids the two list rules choose between; the list commands themselves are the
 // encoders' (card_commands/conti_control.h).
-uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer);
-uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list);
+uint16_t card_list_command(const CardContext& c, uint16_t crd, uint16_t older, uint16_t newer);
+uint16_t card_stop_list_command(const CardContext& c, uint16_t crd, uint16_t base, uint16_t list);
 
 }  // namespace mh::card

@@ -163,7 +163,7 @@ uint16_t CmdBuf_SetAxisProfileAcc(CardContext* ctx, const CmdBufProfile& p) {
 uint16_t CmdBuf_SetAxisProfileExt(CardContext* ctx, const CmdBufProfile& p) { return set_profile(ctx, kProfileExt, p); }
 
 uint16_t Axis_SetConflictConfig(CardContext* ctx, const uint16_t* axis_list, const uint16_t* depart_dir,
-                                double home_dist, double conflict_dist, uint8_t stop_mode) {
+                                double home_dist, double conflict_dist, uint16_t stop_mode) {
     if (axis_list == nullptr || depart_dir == nullptr) return card::kCardBadArgument;
     card::Request<> request(kCmdSetConflictConfig, 28);
     put_low_bytes(request, 6, axis_list, 2);

@@ -150,7 +150,7 @@ MH_CARD_SETTER(Conti_PmoveUnitPauseMode, kCmdContiPmoveUnitPauseMode, 64, kStand
 // (axis_list[2], axis_depart_dir[2], home_dist, conflict_dist, stop_mode): the low bytes of the
 // 16-bit axes and directions travel; the reader widens them back.
 uint16_t Axis_SetConflictConfig(card::CardContext* ctx, const uint16_t* axis_list, const uint16_t* depart_dir,
-                                double home_dist, double conflict_dist, uint8_t stop_mode);
+                                double home_dist, double conflict_dist, uint16_t stop_mode);
 MH_CARD_QUERY(Axis_GetConflictConfigRow, kCmdGetConflictConfig, 8, kStandard, (),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3), out(16, Wire::kU8, 4),

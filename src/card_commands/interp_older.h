@@ -88,8 +88,8 @@ MH_CARD_SETTER(Conti_AddDelayOutbitLegacy, kCmdContiDelayOutbitLegacy, 20, kStan
 MH_CARD_SETTER(Conti_RestrainSpeed, kCmdContiRestrainSpeed, 16, kStandard, (int32_t, uint8_t), in(8, Wire::kI32, 0),
                in(12, Wire::kU8, 1));
 // 85, length 10: 6 enable, 7 axis, 8 source.
-MH_CARD_SETTER(Compare_SetConfig, kCmdCompareSetConfig, 10, kStandard, (uint8_t, uint8_t, uint8_t), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
+MH_CARD_SETTER(Compare_SetConfig, kCmdCompareSetConfig, 10, kStandard, (uint16_t, uint16_t, uint16_t),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
 
 // 167: the free entries of a list, with the query's status.
 MH_CARD_QUERY(Conti_QueryRemainSpace, kCmdContiRemainSpace, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),

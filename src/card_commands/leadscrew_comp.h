@@ -229,7 +229,7 @@ MH_CARD_QUERY(Axis_CheckPulseEncoderCountError, kCmdCountErrorCheck, 24, kStanda
 MH_CARD_QUERY(Axis_CheckPulseEncoderCountErrorUnit, kCmdCountErrorCheckUnit, 32, kStandard, (uint16_t),
               (uint16_t*, double*, double*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0), out(16, Wire::kF64, 1),
               out(24, Wire::kF64, 2));
-MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint8_t, uint8_t),
+MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint16_t, uint16_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 // The read declares 16 bytes and sends nothing after the header.
 MH_CARD_QUERY(Axis_GetCountErrorActionConfig, kCmdCountErrorActionGet, 16, kStandard, (), (uint8_t*, uint8_t*),

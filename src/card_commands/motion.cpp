@@ -40,23 +40,23 @@ bool scaled_i32(double v, double scale, int32_t* out) {
 
 }  // namespace
 
-uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value) {
+uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value) {
     const bool newer_set = card::card_newer_by_type_or_info(*ctx);
     if (!newer_set && !fits_i32(value)) return kCardBadArgument;
     const Value args[] = {axis, value};
     return run_layout(ctx, newer_set ? newer : older, args, {});
 }
 
-uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint8_t axis, int32_t multiplier) {
+uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint16_t axis, int32_t multiplier) {
     const int64_t magnitude = multiplier < 0 ? -int64_t{multiplier} : multiplier;
     if (magnitude > std::numeric_limits<uint16_t>::max()) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelInmode, 10);
-    request.u8(6, axis).u8(7, multiplier < 0 ? 1 : 0).u16(8, static_cast<uint16_t>(magnitude));
+    request.u8(6, axis).u8(7, multiplier < 0 ? 1 : 0).u16(8, magnitude);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint8_t axis, double multiplier) {
+uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint16_t axis, double multiplier) {
     int32_t thousandths = 0;
     if (!scaled_i32(std::fabs(multiplier), 1000.0, &thousandths)) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelInmodeDecimals, 12);

@@ -73,7 +73,7 @@ MH_TWO_FORM_ROWS(Motion_SetAbsoluteTarget, kCmdSetAbsoluteTarget);
 MH_TWO_FORM_ROWS(Motion_UpdateTarget, kCmdUpdateTarget);
 
 // Sends `value` through the form the card takes.
-uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value);
+uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value);
 
 inline uint16_t Motion_PmoveRelative(card::CardContext* ctx, uint8_t axis, int64_t value) {
     return send_two_form(ctx, Motion_PmoveRelativeOlder_layout, Motion_PmoveRelativeNewer_layout, axis, value);
@@ -206,15 +206,15 @@ MH_SOFT88_ROW(Motion_TPmoveExternSoftUnitAcc, 831);
 // Values that do not fit their wire field give 2 and nothing is sent.
 
 // 40: the multiplier's magnitude as u16 with a sign flag.
-uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint8_t axis, int32_t multiplier);
-MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint8_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
+uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint16_t axis, int32_t multiplier);
+MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint16_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU16, 0), out(14, Wire::kU8, 1));
 
 // 253: the magnitude x 1000 truncated, as i32, with a sign flag.
-uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint8_t axis, double multiplier);
+uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint16_t axis, double multiplier);
 // 254: the multiplier (i32 / 1000) and the sign flag.
-MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint8_t), (double*, uint8_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint16_t), (double*, uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
 uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
@@ -231,12 +231,12 @@ uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uin
                                       double* ratios);
 
 // 358 and 364 declare length 25 although they define only bytes 6 to 8.
-MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Motion_GetHandwheelMode, 359, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1));
 
-MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1));
@@ -244,12 +244,12 @@ MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_
 // 364: +6 the second value, +7 1, +8 the first.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, 364, 25, kStandard, in(6, Wire::kU8, 1), in(7, Wire::kU8, 2),
                in(8, Wire::kU8, 0));
-inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint8_t first, uint8_t second) {
+inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint16_t first, uint16_t second) {
     constexpr uint8_t kSelected = 1;
     const Value args[] = {first, second, kSelected};
     return run_layout(ctx, Motion_SetHandwheelEncodeInmodeRow_layout, args, {});
 }
-MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint8_t), (uint8_t*, uint8_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint16_t), (uint8_t*, uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

@@ -117,10 +117,10 @@ MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint8_t), (double*), in(6
 // ---- arc zones: up to three axes ----
 // 280 / 282: (axis_num, axis list, centre values, radius, source, stop_mode). Values of
 // min(axis_num, 3) axes are read from the caller's arrays; a null array with axes to read gives 2.
-uint16_t Safety_SetArcZoneLimit(card::CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
-                                const double* values, double radius, uint8_t source, uint8_t stop_mode);
-uint16_t Safety_SetArcZoneLimitUnit(card::CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
-                                    const double* values, double radius, uint8_t source, uint8_t stop_mode);
+uint16_t Safety_SetArcZoneLimit(card::CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* values, double radius, uint16_t source, uint16_t stop_mode);
+uint16_t Safety_SetArcZoneLimitUnit(card::CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
+                                    const double* values, double radius, uint16_t source, uint16_t stop_mode);
 // 281 / 283: three axes and three values always (the request's slots); `axis_list` and `values`
 // hold 3 entries.
 uint16_t Safety_GetArcZoneLimit(card::CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list, double* values,
@@ -129,9 +129,9 @@ uint16_t Safety_GetArcZoneLimitUnit(card::CardContext* ctx, uint16_t* axis_num, 
                                     double* radius, uint16_t* source, uint16_t* stop_mode);
 
 // ---- EL return: (axis, enable, deviation) ----
-MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint8_t, uint8_t, double), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint16_t, uint16_t, double), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
-MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint8_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint16_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
               out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
 
 // ---- two-axis collision guard: (crd, first pair, second pair, stop_mode, home_dist, conflict_dist) ----
@@ -155,7 +155,7 @@ MH_CARD_QUERY(Safety_GetWatchdogOutportMaskEnable, 977, 16, kStandard, (int32_t)
               out(16, Wire::kI32, 0));
 
 // ---- logic analyzer: (channel, SampleFre, SampleDepth, SampleMode) ----
-MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint8_t, int32_t, int32_t, uint8_t),
+MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint16_t, int32_t, int32_t, uint16_t),
                in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
 
 // ---- list follow parameters: (crd, Follow_type, Master, Slave) ----

@@ -216,13 +216,13 @@ uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint8_t crd, uint8_t n, const u
     return send_ellipse(ctx, 84, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, &mark);
 }
 
-uint16_t Axis_SetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                               uint8_t sl_action, double n_limit, double p_limit) {
+uint16_t Axis_SetSoftlimitUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                               uint16_t sl_action, double n_limit, double p_limit) {
     const Value args[] = {axis, enable, source_sel, sl_action, n_limit, p_limit};
     return run_layout_as(ctx, Axis_SetSoftlimitUnit_layout, id, args, {});
 }
 
-uint16_t Axis_GetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+uint16_t Axis_GetSoftlimitUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                uint8_t* sl_action, double* n_limit, double* p_limit) {
     const Value args[] = {axis};
     const OutRef outs[] = {enable, source_sel, sl_action, n_limit, p_limit};

@@ -105,7 +105,7 @@ inline constexpr uint16_t kCmdGetFieldbusErrorSwitch = 1071;
 MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, kCmdGetFieldbusErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
-MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint8_t), in(8, Wire::kF64, 0),
+MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint16_t), in(8, Wire::kF64, 0),
                in(16, Wire::kU8, 1));
 
 // The request carries no parameters but declares length 20.
@@ -132,21 +132,21 @@ inline constexpr uint16_t kCmdSoftlimitUnitGet = 480;
 MH_CARD_LAYOUT(Axis_SetSoftlimitUnit, kCmdSoftlimitUnitSetModel, 28, kStandard, in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4),
                in(20, Wire::kF64, 5));
-uint16_t Axis_SetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                               uint8_t sl_action, double n_limit, double p_limit);
+uint16_t Axis_SetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                               uint16_t sl_action, double n_limit, double p_limit);
 
 MH_CARD_LAYOUT(Axis_GetSoftlimitUnit, kCmdSoftlimitUnitGetModel, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kF64, 3),
                out(24, Wire::kF64, 4));
-uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                uint8_t* sl_action, double* n_limit, double* p_limit);
 
 // The model back-ends' pair, 477 / 478.
-inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
-                                           uint8_t sl_action, double n_limit, double p_limit) {
+inline uint16_t Axis_SetSoftlimitUnitModel(card::CardContext* ctx, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                           uint16_t sl_action, double n_limit, double p_limit) {
     return Axis_SetSoftlimitUnit(ctx, kCmdSoftlimitUnitSetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }
-inline uint16_t Axis_GetSoftlimitUnitModel(card::CardContext* ctx, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+inline uint16_t Axis_GetSoftlimitUnitModel(card::CardContext* ctx, uint16_t axis, uint8_t* enable, uint8_t* source_sel,
                                            uint8_t* sl_action, double* n_limit, double* p_limit) {
     return Axis_GetSoftlimitUnit(ctx, kCmdSoftlimitUnitGetModel, axis, enable, source_sel, sl_action, n_limit, p_limit);
 }

@@ -19,7 +19,7 @@ uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_num, ui
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (node_num > kCanNodesMax || baud > kCanBaudMax) return mh::models::kStatusBadArgument;
     return mh::card::MSetting_SetParamU8(c, mh::cardcmd::param::kCanState,
-                                         static_cast<uint16_t>(node_num | (baud << 8)), static_cast<uint8_t>(state));
+                                         static_cast<uint16_t>(node_num | (baud << 8)), state);
 }
 
 // A positive byte is the number of connected nodes; a negative one (255 when the read fails)

@@ -106,15 +106,23 @@ constexpr bool fits_field(V v) {
     }
 }
 
+// The value as an F when it fits F (fits_field), for a value handed to a layer that takes the
+// field's own width; nullopt when it does not, and the caller gives 2 before anything is sent.
+template <class F, class V>
+constexpr std::optional<F> checked_field(V v) {
+    if (!fits_field<F>(v)) return std::nullopt;
+    return static_cast<F>(v);
+}
+
 // The bits a Part itself packs from a value the host composes (a flag in a high byte, "the low
 // four bits of the mapped coordinate system"): the only way to put part of a wider value on the
 // wire. A caller's argument goes through it only where the export's header says so.
 template <unsigned Bits, class V>
 constexpr auto low_bits(V v) {
     static_assert(Bits > 0 && Bits <= 64);
-    using U = std::conditional_t<(Bits <= 8), uint8_t,
-                                 std::conditional_t<(Bits <= 16), uint16_t,
-                                                    std::conditional_t<(Bits <= 32), uint32_t, uint64_t>>>;
+    using U = std::conditional_t<
+        (Bits <= 8), uint8_t,
+        std::conditional_t<(Bits <= 16), uint16_t, std::conditional_t<(Bits <= 32), uint32_t, uint64_t>>>;
     const auto u = static_cast<uint64_t>(v);
     if constexpr (Bits == 64) return static_cast<U>(u);
     else return static_cast<U>(u & ((uint64_t{1} << Bits) - 1));

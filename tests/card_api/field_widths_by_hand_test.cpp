@@ -34,11 +34,11 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
     // clang-format off
     const std::vector<Case> cases = {
         {"camera trigger count of a module", kOlder, 423, Image(),
-         Req(16, 423).u8(6, 0x02).i32(8, -9).u8(12, 0x03),
-         [](std::string&) { return kar_sorting_set_camera_trig_count_ex(0, 0x0102, -9, 0x0203); }, 0, ""},
+         Req(16, 423).u8(6, 0x82).i32(8, -9).u8(12, 0x93),
+         [](std::string&) { return kar_sorting_set_camera_trig_count_ex(0, 0x82, -9, 0x93); }, 0, ""},
         {"valve trigger count of a module", kNewer, 425, Image(),
          Req(16, 425).u8(6, 0x05).i32(8, 0x10203040).u8(12, 0x01),
-         [](std::string&) { return kar_sorting_set_blow_trig_count_ex(0, 0x0305, 0x10203040, 0x0101); }, 0, ""},
+         [](std::string&) { return kar_sorting_set_blow_trig_count_ex(0, 0x05, 0x10203040, 0x01); }, 0, ""},
         {"axis abnormal state", kNewer, 627, Image(), Req(12, 627).u16(6, 0x1122).u16(8, 0x5566),
          [](std::string&) { return kar_clear_axis_abnormal_state(0, 0x1122, 0x33445566); }, 0, ""},
         {"coordinate system abnormal state, count -2", kNewer, 628, Image(), Req(12, 628).u16(6, 3).u16(8, 0xFFFE),
@@ -107,7 +107,7 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
              const uint16_t axes[] = {5, 0x0106, 7};
              const double dist[] = {1.5, -2.25, 1000.125};
              const double extra[] = {0.1, -3.0, 1e10};
-             const uint16_t modes[] = {0x0101, 0x0202, 0x0003};
+             const uint16_t modes[] = {0x01, 0x02, 0x03};
              return fex_sync_pmove_extern_unit(0, 3, axes, dist, extra, modes);
          },
          0, ""},
@@ -117,9 +117,9 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
              .u8(182, 5).u8(183, 6),
          [](std::string&) {
              const int32_t cam_pos[] = {1001, -1002};
-             const uint16_t cam_io[] = {0x0105, 0x0206};
+             const uint16_t cam_io[] = {0x05, 0x06};
              const int32_t blow_pos[] = {2001};
-             const uint16_t blow_io[] = {0x0307};
+             const uint16_t blow_io[] = {0x07};
              return kar_sorting_set_init_config_ex(0, 2, cam_pos, cam_io, 30, 1, 1, blow_pos, blow_io, 40, 2, 3, 4, 5,
                                                    6);
          },

@@ -146,22 +146,32 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Layout, PacksArgumentsByTheRow) {
     FakeExchange fake;
-    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x12345};
+    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x2345};
     EXPECT_EQ(run_layout_any(fake, Sample_Set_layout, args, {}), 0);
     ASSERT_EQ(fake.requests.size(), 1u);
     const uint8_t expected[20] = {20, 0, 0x41, 0x01, 0, 0, 3, 0, 0x3A, 0x30, 0, 0, 0, 0, 0x20, 0x40, 0x45, 0x23, 0, 0};
     ASSERT_EQ(fake.requests[0].size(), 20u);
-    EXPECT_EQ(0, std::memcmp(fake.requests[0].data(), expected, 20));  // 12346 = 0x303A, u16 cut of 0x12345
+    EXPECT_EQ(0, std::memcmp(fake.requests[0].data(), expected, 20));  // 12346 = 0x303A
 }
 
-TEST(Layout, SaturatesScaledValuesAndIgnoresNaN) {
-    FakeExchange fake;
-    const Value args[] = {0, 1e12, 0.0, 0};
-    run_layout_any(fake, Sample_Set_layout, args, {});
-    EXPECT_EQ(wire::load<int32_t>(fake.requests[0].data() + 8), INT32_MAX);
-    const Value nan_args[] = {0, std::nan(""), 0.0, 0};
-    run_layout_any(fake, Sample_Set_layout, nan_args, {});
-    EXPECT_EQ(wire::load<int32_t>(fake.requests[1].data() + 8), 0);
+// A value its field cannot carry fails the request: 2, and nothing reaches the exchange.
+TEST(Layout, RefusesValuesBeyondTheirFieldsAndNaN) {
+    struct Case {
+        const char* what;
+        Value args[4];
+    };
+    const Case cases[] = {
+        {"u16 one past", {uint8_t{3}, 1.0, 2.5, 0x10000}},
+        {"u8 one past", {uint16_t{256}, 1.0, 2.5, 1}},
+        {"x1000 beyond i32", {uint8_t{3}, 1e12, 2.5, 1}},
+        {"x1000 of a NaN", {uint8_t{3}, std::nan(""), 2.5, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeExchange fake;
+        EXPECT_EQ(run_layout_any(fake, Sample_Set_layout, c.args, {}), kCardBadArgument);
+        EXPECT_TRUE(fake.requests.empty());
+    }
 }
 
 TEST(Layout, UnpacksTheReplyAndRefusesAShortOne) {

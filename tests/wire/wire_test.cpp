@@ -158,18 +158,25 @@ TEST(RowValidator, FindsEveryKindOfFault) {
 TEST(RowPacker, PacksArgumentsAtTheirOffsetsWithTheirConversions) {
     std::array<uint8_t, 32> buf{};
     ByteWriter w(buf.data(), buf.size());
-    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x12345};
+    const Value args[] = {uint8_t{3}, 12.3456, 2.5, 0x2345};
     pack_fields(w, kSample, args);
     ASSERT_TRUE(w.ok());
     const uint8_t expected[20] = {0, 0, 0, 0, 0, 0, 3, 0, 0x3A, 0x30, 0, 0, 0, 0, 0x20, 0x40, 0x45, 0x23, 0, 0};
-    EXPECT_EQ(0, std::memcmp(buf.data(), expected, 20));  // 12346 = 0x303A, u16 cut of 0x12345
+    EXPECT_EQ(0, std::memcmp(buf.data(), expected, 20));  // 12346 = 0x303A
 
-    const Value big[] = {0, 1e12, 0.0, 0};
-    pack_fields(w, kSample, big);
-    EXPECT_EQ(load<int32_t>(buf.data() + 8), INT32_MAX);
-    const Value nan[] = {0, std::nan(""), 0.0, 0};
-    pack_fields(w, kSample, nan);
-    EXPECT_EQ(load<int32_t>(buf.data() + 8), 0);
+    // A value its field cannot carry fails the writer: an integer one past its field, a scaled
+    // value beyond it, a NaN to scale.
+    const Value refused[][4] = {
+        {uint8_t{3}, 12.3456, 2.5, 0x10000},
+        {uint16_t{256}, 12.3456, 2.5, 1},
+        {uint8_t{3}, 1e12, 2.5, 1},
+        {uint8_t{3}, std::nan(""), 2.5, 1},
+    };
+    for (const auto& r : refused) {
+        ByteWriter each(buf.data(), buf.size());
+        pack_fields(each, kSample, r);
+        EXPECT_FALSE(each.ok());
+    }
 
     const Value too_few[] = {1};
     pack_fields(w, kSample, too_few);

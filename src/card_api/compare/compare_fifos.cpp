@@ -22,7 +22,7 @@ namespace cc = mh::cardcmd;
 template <class Query>
 uint16_t fifo_value(CardContext& c, const Query& query, uint16_t unit, int32_t* out) {
     if (out == nullptr) return kBadArgument;
-    return query(&c, low8(unit), out);
+    return query(&c, unit, out);
 }
 
 // The FIFO mode of a unit into the caller's output (null skipped).
@@ -30,7 +30,7 @@ template <class Query>
 uint16_t fifo_mode_of(uint16_t CardNo, const Query& query, uint16_t hcmp, uint16_t* fifo_mode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t m = 0;
-        const uint16_t s = query(&c, low8(hcmp), &m);
+        const uint16_t s = query(&c, hcmp, &m);
         if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
         return s;
     });
@@ -76,8 +76,8 @@ uint16_t send_arc(CardContext& c, const cc::CmpFifoSegment& s, uint16_t seq, uin
 cc::CmpFifoSegment segment(uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                            uint16_t posi_mode, int32_t mark) {
     cc::CmpFifoSegment s{};
-    s.crd = low8(Crd);
-    s.posi_mode = low8(posi_mode);
+    s.crd = Crd;
+    s.posi_mode = posi_mode;
     s.axis_num = AxisNum;
     s.axes = AxisList;
     s.target = Target_Pos;
@@ -126,7 +126,7 @@ MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* v
     return fifo_value(*c, cc::Compare_GetFifoValue, Crd, value);
 }
 MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, low8(Crd)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, Crd); });
     KAR_LOG(status, "kar_cmp_fifo_clear_points:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -134,8 +134,7 @@ MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, ui
                                                uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({Time_Dist_Value, ReverseTime})) return kBadArgument;
-        return cc::Compare_SetFifoConfigParams(&c, Crd, low8(Bitno), low8(On_Off), low8(Io_Mode), ReverseTime,
-                                               Time_Dist_Value);
+        return cc::Compare_SetFifoConfigParams(&c, Crd, Bitno, On_Off, Io_Mode, ReverseTime, Time_Dist_Value);
     });
     KAR_LOG(status,
             "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
@@ -184,7 +183,7 @@ MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({xpos_ratio, ypos_ratio})) return kBadArgument;
-        return cc::Compare_SetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_SetHcmp2dPosRatio(&c, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_set_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, xpos_ratio, ypos_ratio);
@@ -194,7 +193,7 @@ MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double* ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;
-        return cc::Compare_GetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_GetHcmp2dPosRatio(&c, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_get_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, log_out(xpos_ratio), log_out(ypos_ratio));
@@ -253,7 +252,7 @@ MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 0;
-    s.arc_dir = low8(Arc_Dir);
+    s.arc_dir = Arc_Dir;
     s.second = Cen_Pos;
     s.circle = Circle;
     return stream_segment(CardNo, Crd, s, cc::kCmpFifoArcAxesMax, CmpPos, CmpNum, send_arc);
@@ -265,7 +264,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 2;
-    s.arc_dir = low8(Arc_Dir);
+    s.arc_dir = Arc_Dir;
     s.radius = Arc_Radius;
     s.second = Target_Pos;  // the radius form repeats the target in the second-point field
     s.circle = Circle;
@@ -276,7 +275,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
 
 MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, hcmp, fifo_mode); });
     KAR_LOG(status, "kar_hcmp_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -338,8 +337,7 @@ uint16_t hcmp_table_after_free_check(uint16_t CardNo, uint16_t hcmp, uint32_t nu
 }
 }  // namespace
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, low8(hcmp)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, hcmp); });
     KAR_LOG(status, "kar_hcmp_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
@@ -366,8 +364,8 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
 // ---- the FIFO of a two-axis high-speed compare unit ----
 
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_SetHcmp2dFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetHcmp2dFifoMode(&c, hcmp, fifo_mode); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -408,8 +406,7 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, 
     return hcmp_2d_fifo_add_points(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit, true);
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, low8(hcmp)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, hcmp); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }

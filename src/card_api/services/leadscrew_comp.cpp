@@ -506,7 +506,7 @@ MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The card keeps a byte: a larger value would silently switch it to something else.
         if (enable > 0xFF) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLeadscrewEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLeadscrewEnable, axis, enable);
     });
     if (log_rule_standard(status))
         mh::card::write_card_log("kar_enable_leadscrew_comp CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
