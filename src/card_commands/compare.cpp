@@ -156,6 +156,9 @@ uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t coun
         words[1] = static_cast<int32_t>(count);
         for (uint32_t k = 0; k < n; ++k) {
             const HcmpLinearRun r = at(runs, sent + k);
+            // A NaN or an infinity never reaches the card: its packet is not sent (the packets
+            // before it were; the table is read no further than the caller's count allows).
+            if (!platform::all_finite({r.start, r.increment})) return kCardBadArgument;
             int32_t* rec = &words[2 + kWordsPerRun * k];
             std::memcpy(&rec[0], &r.start, sizeof r.start);
             std::memcpy(&rec[2], &r.increment, sizeof r.increment);

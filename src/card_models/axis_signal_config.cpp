@@ -70,6 +70,9 @@ struct ByteSetting {
 uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSetting> settings) {
     CardContext* c = nullptr;
     if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
+    // Every value is checked before the first is sent: one beyond its byte sends nothing.
+    for (const ByteSetting& p : settings)
+        if (!wire::fits_field<uint8_t>(p.value)) return kStatusBadArgument;
     for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, p.value);
     return kStatusOk;
 }

@@ -127,7 +127,7 @@ uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint1
                                           double filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
-        if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
+        if (!truncated_i32(filter * kThousand, &ms) || ltc_logic > UINT8_MAX) return kStatusBadArgument;
         set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
         return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)),
                                           ms);

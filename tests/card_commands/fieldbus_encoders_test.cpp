@@ -551,7 +551,7 @@ TEST_F(FieldbusEncoders, QueriesSendTheirArguments) {
     uint8_t data[4] = {};
     uint8_t od[4] = {};
     const RequestCase cases[] = {
-        {"slave nodes", [&](CardContext* c) { return Bus_GetSlaveNodes(c, 1, 0x102, nodes, 0, &available); },
+        {"slave nodes", [&](CardContext* c) { return Bus_GetSlaveNodes(c, 1, 0x02, nodes, 0, &available); },
          Packet(8, 219).u16(6, 0x102)},
         {"read slave register", [&](CardContext* c) { return Bus_ReadSlaveRegister(c, 0x1001, 0x130, 2, data); },
          Packet(12, 1096).u16(6, 0x1001).u16(8, 0x130).u16(10, 2)},

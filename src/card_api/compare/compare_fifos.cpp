@@ -45,6 +45,18 @@ uint16_t fifo_room_of(uint16_t CardNo, const Query& query, uint16_t hcmp, int32_
     });
 }
 
+// Every value a segment sends, checked before anything is read or sent: the targets, the second
+// point of an arc (min(n, 3) values), its radius and the compare positions finite; the list,
+// position mode, direction and every axis within their bytes.
+bool segment_sendable(const cc::CmpFifoSegment& s, const double* CmpPos, uint16_t CmpNum) {
+    const uint32_t second = s.second != nullptr ? std::min<uint32_t>(s.axis_num, 3) : 0;
+    if (!all_finite(s.target, s.axis_num) || !all_finite(s.second, second) || !all_finite({s.radius}) ||
+        !all_finite(CmpPos, CmpNum))
+        return false;
+    if (!all_bytes({s.crd, s.posi_mode, s.arc_dir})) return false;
+    return std::all_of(s.axes, s.axes + s.axis_num, [](uint16_t axis) { return all_bytes({axis}); });
+}
+
 // One segment streamed with its compare positions: packets of 100 numbered 0, 1, ..., then the
 // rest (0 to 99) in the packet 0xFFFF, all under the card mutex after the free-space check.
 // `send` sends one packet.
@@ -57,6 +69,7 @@ uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment&
     if (seg.axis_num > max_axes || (CmpNum != 0 && CmpPos == nullptr) ||
         (seg.axis_num != 0 && (seg.axes == nullptr || seg.target == nullptr)))
         return kBadArgument;
+    if (!segment_sendable(seg, CmpPos, CmpNum)) return kBadArgument;
     int32_t free = 0;
     const uint16_t s = fifo_value(*c, cc::Compare_GetFifoValue, Crd, &free);
     if (s != kOk) return s;
@@ -298,9 +311,11 @@ MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t*
 }
 namespace {
 // One packet of points; the table writer sends its packets through it too.
-uint16_t hcmp_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPoints(&c, hcmp, num, cmp_pos); });
+uint16_t hcmp_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* cmp_pos) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (cmp_pos != nullptr && !all_finite(cmp_pos, num)) return kBadArgument;
+        return cc::Compare_AddHcmpFifoPoints(&c, hcmp, num, cmp_pos);
+    });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0);
     return status;
@@ -311,9 +326,11 @@ MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uin
 }
 namespace {
 // One packet of points with their direction; the table writer sends its packets through it too.
-uint16_t hcmp_fifo_add_points_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos, int32_t dir) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPointsDir(&c, hcmp, num, cmp_pos, dir); });
+uint16_t hcmp_fifo_add_points_dir(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* cmp_pos, int32_t dir) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (cmp_pos != nullptr && !all_finite(cmp_pos, num)) return kBadArgument;
+        return cc::Compare_AddHcmpFifoPointsDir(&c, hcmp, num, cmp_pos, dir);
+    });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f,dir:%d", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0, dir);
     return status;
@@ -345,19 +362,20 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const CardMutexHold hold = hold_card_mutex();
-    if (num != 0 && cmp_pos == nullptr) return kBadArgument;
+    // Every point is checked before the free room is read: a NaN anywhere sends nothing.
+    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
     return hcmp_table_after_free_check(CardNo, hcmp, num, size, [&](uint32_t first, uint32_t n) {
-        return hcmp_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+        return hcmp_fifo_add_points(CardNo, hcmp, n, cmp_pos + first);
     });
 }
 MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
                                             int32_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num != 0 && cmp_pos == nullptr) return kBadArgument;
+    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
     return hcmp_table_after_free_check(CardNo, hcmp, num, cc::kHcmpFifoDirPacketMax, [&](uint32_t first, uint32_t n) {
-        return hcmp_fifo_add_points_dir(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first, dir);
+        return hcmp_fifo_add_points_dir(CardNo, hcmp, n, cmp_pos + first, dir);
     });
 }
 
@@ -389,10 +407,12 @@ MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32
 namespace {
 // One packet of two-axis points and its line; the table writers send their packets through it
 // too, the form without the caller's bits passing none (output bit 0 in every point).
-uint16_t hcmp_2d_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+uint16_t hcmp_2d_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* x_cmp_pos,
                                  const double* y_cmp_pos, const uint16_t* cmp_outbit, bool bits_required) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (bits_required && num != 0 && cmp_outbit == nullptr) return kBadArgument;
+        if (x_cmp_pos != nullptr && y_cmp_pos != nullptr && !(all_finite(x_cmp_pos, num) && all_finite(y_cmp_pos, num)))
+            return kBadArgument;
         return cc::Compare_AddHcmp2dFifoPoints(&c, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
@@ -417,6 +437,8 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr)) return kBadArgument;
+    // Every point is checked before the free room is read: a NaN anywhere sends nothing.
+    if (!all_finite(x_cmp_pos, num) || !all_finite(y_cmp_pos, num)) return kBadArgument;
     // The free room as the state call reads it (its line written); a failed read is the result.
     int32_t free = 0;
     const uint16_t read = hcmp_2d_fifo_room(CardNo, hcmp, &free);
@@ -424,7 +446,7 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
     if (static_cast<int64_t>(num) > free) return kBadArgument;
     if (free <= 0) return kOk;
     return send_in_packets(num, cc::kHcmp2dFifoPacketMax, [&](uint32_t first, uint32_t n) {
-        return hcmp_2d_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first, y_cmp_pos + first,
+        return hcmp_2d_fifo_add_points(CardNo, hcmp, n, x_cmp_pos + first, y_cmp_pos + first,
                                        cmp_outbit != nullptr ? cmp_outbit + first : nullptr, false);
     });
 }
