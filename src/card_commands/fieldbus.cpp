@@ -45,7 +45,7 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
     request.u16(6, n);
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(kSyncAxes + 2 * i, axes[i]);
-        request.u8(kSyncModes + i, static_cast<uint8_t>(modes[i]));
+        request.u8(kSyncModes + i, modes[i]);
         if (distances != nullptr) request.i64(kSyncDistances + 8 * i, card::truncate_to_i64(distances[i] * 1000.0));
         if (extra != nullptr) request.f32(kSyncExtra + 4 * i, extra[i]);
     }
@@ -150,7 +150,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
     uint32_t remaining = total;
     uint32_t filled = 0;
     for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
-        request.u16(8, static_cast<uint16_t>(page));
+        request.u16(8, page);
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;
         const uint32_t room = total - filled;
@@ -194,7 +194,7 @@ uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, 
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(id, 14);
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, bit_length);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
@@ -249,8 +249,8 @@ uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, u
     if (data_len != 1 && data_len != 2) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdoExtra, data_len == 1 ? 16 : 20);
     request.u8(6, port).i32(8, address).u16(12, data_len);
-    request.u16(14, static_cast<uint16_t>(value));
-    if (data_len == 2) request.u16(16, static_cast<uint16_t>(value >> 16));
+    request.u16(14, wire::low_bits<16>(value));
+    if (data_len == 2) request.u16(16, wire::low_bits<16>(value >> 16));
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
@@ -282,7 +282,7 @@ uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdo, pdo_write_length(bit_length));
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, bit_length);
     request.bytes(14, data, bytes);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);

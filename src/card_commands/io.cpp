@@ -72,7 +72,7 @@ uint16_t Io_SetIoExactStop(CardContext* ctx, uint16_t axis, uint32_t n, const ui
     if (n > kExactStopIoMax || (inputs == nullptr && n != 0)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     card::Request<> request(kCmdSetIoExactStop, kListOffset + 1 + n);
-    request.u8(6, axis).u8(7, static_cast<uint8_t>(n)).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
+    request.u8(6, axis).u8(7, n).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
     if (n != 0) request.bytes(kListOffset, inputs, n);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
@@ -110,7 +110,7 @@ uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountP
         !platform::checked_trunc<int64_t>(p.long_param, &long_param))
         return kCardBadArgument;
     card::Request<> request(kCmdSetIoCountProfile, 164);
-    request.u16(6, channel).u16(8, static_cast<uint16_t>(n));
+    request.u16(6, channel).u16(8, n);
     for (uint32_t i = 0; i < n; ++i) request.u16(10 + 2 * size_t{i}, list[i]);
     request.u32(140, p.word_param).i64(144, long_param).u8(152, p.flag_param).u8(153, p.byte_param).i32(156, int_param);
     card::Reply<> reply;

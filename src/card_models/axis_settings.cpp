@@ -476,7 +476,7 @@ uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uin
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitPos(c, axis, p_limit);
-    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
     if (s != 0) return s;
     card::MSetting_SetSoftlimitSource(c, axis, source_sel);
     return card::MSetting_SetSoftlimitEnable(c, axis, enable);
@@ -491,8 +491,8 @@ uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uin
     if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);
     uint16_t s = card::MSetting_SetSoftlimitNeg64(c, axis, int64_t{n_limit} * 1000);
     if (s == 0) s = card::MSetting_SetSoftlimitPos64(c, axis, int64_t{p_limit} * 1000);
-    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
-    if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
+    if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, enable);
     return s;
 }
 

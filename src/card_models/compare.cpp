@@ -380,14 +380,14 @@ uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_t first
                                                 uint16_t third) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return cc::Compare_SetMultiConfig(c, static_cast<uint8_t>(first), second, axis, third);
+        return cc::Compare_SetMultiConfig(c, first, second, axis, third);
     });
 }
 uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
                                                     uint16_t* o3) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t a = 0, b = 0, d = 0;
-        const uint16_t status = cc::Compare_GetMultiConfig(c, static_cast<uint8_t>(first), &a, &b, &d);
+        const uint16_t status = cc::Compare_GetMultiConfig(c, first, &a, &b, &d);
         if (status != kStatusOk) return status;
         if (o1 != nullptr) *o1 = a;
         if (o2 != nullptr) *o2 = b;

@@ -102,7 +102,7 @@ uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const
     uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, inmode);
     if (status != kStatusOk) return status;
     for (uint16_t i = 0; i < count; ++i) {
-        status = send(c, static_cast<uint8_t>(axes[i]), ratios[i]);
+        status = send(c, axes[i], ratios[i]);
         if (status != kStatusOk) return status;
     }
     return kStatusOk;
@@ -127,7 +127,7 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     uint16_t found = 0;
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
-        status = read(c, static_cast<uint8_t>(axis), &found_ratios[found]);
+        status = read(c, axis, &found_ratios[found]);
         if (status != kStatusOk) return status;
         found_axes[found++] = axis;
     }
@@ -152,7 +152,7 @@ uint16_t read_integer(CardContext* c, uint16_t axis, int32_t* multi) {
     if (status == kStatusOk) *multi = reverse != 0 ? -int32_t{magnitude} : int32_t{magnitude};
     return status;
 }
-uint16_t read_thousandths(CardContext* c, uint8_t axis, double* multi) {
+uint16_t read_thousandths(CardContext* c, uint16_t axis, double* multi) {
     double magnitude = 0;
     uint8_t reverse = 0;
     const uint16_t status = cc::Motion_GetHandwheelInmodeDecimals(c, axis, &magnitude, &reverse);
@@ -170,7 +170,7 @@ uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio*
     uint8_t mode = 0;
     Ratio ratio{};
     uint16_t status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);
-    if (status == kStatusOk) status = read(c, static_cast<uint8_t>(axis), &ratio);
+    if (status == kStatusOk) status = read(c, axis, &ratio);
     if (status != kStatusOk) return status;
     *inmode = mode;
     *multi = ratio;

@@ -413,15 +413,14 @@ uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
-    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(list_crd(*c, crd)), PwmNo, fDuty, fFre);
+    return io::Conti_SetPwmOutput(c, list_crd(*c, crd), PwmNo, fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                       double MaxVel, double MaxValue, double OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
-    return io::Conti_SetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), pwm_no,
-                                       {mode, MaxVel, MaxValue, OutValue});
+    return io::Conti_SetPwmFollowSpeed(c, list_crd(*c, crd), pwm_no, {mode, MaxVel, MaxValue, OutValue});
 }
 uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
                                                       double* MaxVel, double* MaxValue, double* OutValue) {
@@ -429,7 +428,7 @@ uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
     io::PwmFollowSpeed f{};
-    const uint16_t s = io::Conti_GetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), pwm_no, &f);
+    const uint16_t s = io::Conti_GetPwmFollowSpeed(c, list_crd(*c, crd), pwm_no, &f);
     if (s != kStatusOk) return s;
     if (mode != nullptr) *mode = f.mode;
     if (MaxVel != nullptr) *MaxVel = f.max_vel;
@@ -476,7 +475,7 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
         if (!std::isfinite(dist) || !f) return kStatusBadArgument;
         value = std::bit_cast<int32_t>(*f);
     }
-    return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(list_crd(*c, crd)), axis, value, posi_mode, mode);
+    return io::Conti_AddAxisMove(c, imark, list_crd(*c, crd), axis, value, posi_mode, mode);
 }
 
 // ---- DA and AD ----

@@ -211,7 +211,7 @@ uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
-    card::MSetting_SetWatchdogParamA(c, static_cast<uint8_t>(first));
+    card::MSetting_SetWatchdogParamA(c, first);
     card::MSetting_SetWatchdogParamB(c, second);
     return kStatusOk;
 }
