@@ -1776,8 +1776,8 @@ MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t
 MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic);
 MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time);
 MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time);
-/* Index = low byte of axis: past the axes it names a coordinate system's stop time.
- * q7216_GetDecStopTime: a failed read gives time -1, and the call returns 0. */
+/* Index = axis, one byte: past the axes it names a coordinate system's stop time; above 255 gives
+ * 2 and nothing is sent. q7216_GetDecStopTime: a failed read gives time -1, and the call returns 0. */
 MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time);
 MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time);
 MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist);

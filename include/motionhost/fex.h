@@ -288,6 +288,9 @@ MH_API uint16_t fex_sync_pos_change_mode(uint16_t CardNo, uint16_t portno, uint1
 MH_API uint16_t fex_write_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue);
 MH_API uint16_t fex_read_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue);
 MH_API uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue);
+/* The _extern bit and port calls and fex_reverse_outbit carry NoteID (and IoBit) whole in 16-bit
+ * words; beside them the request repeats the low byte of each, so a NoteID or IoBit above 255
+ * is taken whole. Channel and IoValue travel in bytes (above 255 gives 2, nothing sent). */
 MH_API uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
     uint16_t IoValue);
 MH_API uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,

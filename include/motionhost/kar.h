@@ -2985,7 +2985,8 @@ MH_API uint16_t kar_get_encoder_count_error_action_config(uint16_t CardNo, uint1
  * A sorting module of the card: pieces on a conveyor axis trigger cameras at configured positions
  * and blow valves further on. The _ex calls address one of several modules (sortModuleNo, sent as
  * one byte). At most 18 cameras and 14 valves. Card number above 15: 9, with no log line. Output
- * numbers go to the card as the low byte of each entry. */
+ * numbers, camera and valve numbers, counts and modules travel as one byte each: a value above
+ * 255 gives 2 and nothing is sent. */
 /* More than 18 cameras or 14 valves gives 18 and sends nothing.
  * pCameraPos holds cameraCount entries.
  * pCamIONo holds cameraCount entries.

@@ -20,6 +20,7 @@ namespace mh::cardcmd {}  // namespace mh::cardcmd
 using mh::card::CardContext;
 using mh::cardapi::all_axes_count;
 using mh::cardapi::all_axes_number;
+using mh::cardapi::all_bytes;
 using mh::cardapi::all_finite;
 using mh::cardapi::axis_valid;
 using mh::cardapi::by_route;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "card_access/call_timing.h"
 #include "card_access/card_attach.h"
@@ -40,6 +41,12 @@ using wire::low8;  // a one-byte wire field from a 16-bit argument
 
 // Every value is a finite number: all_finite({a, b}) or all_finite(values, n).
 using platform::all_finite;
+
+// Every value fits a byte field: a call that sends several requests asks it before the first,
+// so a caller's number beyond its byte is refused (2) with nothing sent.
+inline bool all_bytes(std::initializer_list<uint16_t> values) {
+    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
+}
 
 // The card's record, or null for a number above 15.
 inline CardContext* card_ctx(uint16_t card_no) {

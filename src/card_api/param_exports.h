@@ -25,6 +25,7 @@
 #include "card_api/frame.h"
 #include "card_api/status.h"
 #include "card_commands/card_params.h"
+#include "wire/bytes.h"
 
 namespace mh::cardapi {
 
@@ -73,6 +74,23 @@ inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, int
 }
 inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, double v) {
     return card::MSetting_SetParamF32(&c, id, index, v);
+}
+
+// One parameter of the card's width Wire from the caller's value at its own width: a value the
+// parameter cannot hold gives 2 and nothing is sent (a caller's 300 never sets 44).
+template <class Wire, class T>
+uint16_t param_set_as(card::CardContext& c, uint16_t id, uint16_t index, T value) {
+    if constexpr (std::is_same_v<Wire, uint8_t>) {
+        return card::MSetting_SetParamU8(&c, id, index, value);
+    } else if constexpr (std::is_same_v<Wire, uint16_t>) {
+        return card::MSetting_SetParamU16(&c, id, index, value);
+    } else if constexpr (std::is_same_v<Wire, int32_t> && std::is_integral_v<T>) {
+        if (!wire::fits_field<int32_t>(value)) return kBadArgument;
+        return card::MSetting_SetParamI32(&c, id, index, static_cast<int32_t>(value));
+    } else {
+        static_assert(std::is_same_v<Wire, double>, "a u8, u16, i32 or f32 parameter");
+        return card::MSetting_SetParamF32(&c, id, index, static_cast<double>(value));
+    }
 }
 
 // The accessors by the width of the card's value.
@@ -186,7 +204,7 @@ inline uint16_t param_u16_enable_or_unknown_export(const char* name, uint16_t id
 template <class Wire, class T>
 uint16_t param_set_export(const ParamLogNames& n, uint16_t id, uint16_t CardNo, uint16_t index, T value) {
     const uint16_t status =
-        with_card(CardNo, [&](card::CardContext& c) { return param_set(c, id, index, static_cast<Wire>(value)); });
+        with_card(CardNo, [&](card::CardContext& c) { return param_set_as<Wire>(c, id, index, value); });
     if constexpr (std::is_floating_point_v<T>)
         KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%f", n.name, CardNo, n.index, index, n.value, value);
     else KAR_LOG(status, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, value);

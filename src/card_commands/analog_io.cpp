@@ -186,7 +186,7 @@ uint16_t Io_SetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16
     constexpr size_t kPointsAt = 16;
     if (n > kCurvePointsMax || (points == nullptr && n != 0)) return kCardBadArgument;
     card::Request<> request(kCmdSetDaCurve, kPointsAt + 4 + kPointBytes * n);
-    request.u16(6, crd).u16(8, curve_no).u16(10, ctrl_mode).u16(12, static_cast<uint16_t>(n));
+    request.u16(6, crd).u16(8, curve_no).u16(10, ctrl_mode).u16(12, n);
     return send_curve(ctx, request, kPointsAt, n, points);
 }
 
@@ -201,7 +201,7 @@ uint16_t Io_SetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint1
     if (n > kCurvePointsMax || (points == nullptr && n != 0)) return kCardBadArgument;
     card::Request<> request(kCmdSetPwmCurve, kPointsAt + 4 + kPointBytes * n);
     request.u16(6, crd).u16(8, curve_no).u16(10, fl_mode).u16(12, ctrl_mode).f32(16, const_ctrl_value);
-    request.u16(20, static_cast<uint16_t>(n));
+    request.u16(20, n);
     return send_curve(ctx, request, kPointsAt, n, points);
 }
 

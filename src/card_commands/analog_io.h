@@ -148,7 +148,7 @@ MH_CARD_SETTER(Io_SetDaOutputMv, kCmdSetDaOutputMv, 12, kStandard, (uint16_t, in
 MH_CARD_QUERY(Io_GetDaOutputMv, kCmdGetDaOutputMv, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kI32, 0));
 // 349 on the newer set: signed millivolts.
-MH_CARD_QUERY(Io_GetAdInputMv, kCmdGetAdInputMv, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Io_GetAdInputMv, kCmdGetAdInputMv, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kI32, 0));
 // 905 for one channel: volts as f32 (the list form of any id is conti_extension.h's
 // Io_GetAdInputAppend).
@@ -171,6 +171,6 @@ MH_CARD_QUERY(Io_GetAdMonitorConfig, kCmdGetAdMonitorConfig, 8, kStandard, (uint
 inline constexpr uint32_t kAdMonitorPositionsMax = 153;
 uint16_t Io_GetAdMonitorResult(card::CardContext* ctx, uint16_t crd, uint16_t* ch, double* ad_ret, uint16_t* num,
                                double* positions, uint32_t capacity);
-MH_CARD_SETTER(Io_ClearAdMonitorResult, kCmdClearAdMonitorResult, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Io_ClearAdMonitorResult, kCmdClearAdMonitorResult, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 }  // namespace mh::cardcmd

@@ -19,6 +19,10 @@ inline void put_u16s(card::PacketWriter& w, size_t off, const uint16_t* v, uint3
 inline void put_low_bytes(card::PacketWriter& w, size_t off, const uint16_t* v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(v[i]));
 }
+// Each value in its byte; one beyond a byte fails the request (2, nothing sent).
+inline void put_u8s(card::PacketWriter& w, size_t off, const uint16_t* v, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) w.u8(off + i, v[i]);
+}
 inline void put_i32s(card::PacketWriter& w, size_t off, const int32_t* v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) w.i32(off + 4 * i, v[i]);
 }

@@ -32,7 +32,7 @@ constexpr uint32_t kSpeedWordsOneAxis = 2;
 constexpr uint8_t kFastOn = 1;
 
 // One request with a u8 axis at 6 (length 8); the reply in `reply`.
-uint16_t query_axis(CardContext* ctx, uint16_t id, uint8_t axis, card::Reply<>& reply) {
+uint16_t query_axis(CardContext* ctx, uint16_t id, uint16_t axis, card::Reply<>& reply) {
     card::Request<> request(id, 8);
     request.u8(6, axis);
     return card::card_transact(ctx, request, reply);
@@ -65,7 +65,8 @@ mh::wire::Decoded<AxisValues> decode_all_axes(const card::Reply<>& reply, const 
 }
 
 // Reads i64 values of one axis or of all; the older set's i32 is widened (one axis only).
-uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
+uint16_t read_positions(CardContext* ctx, uint16_t id, uint16_t axis, int64_t* out, uint32_t capacity,
+                        uint32_t* count) {
     if (out == nullptr || capacity == 0) return kCardBadArgument;
     card::Reply<> reply;
     const uint16_t status = query_axis(ctx, id, axis, reply);
@@ -87,7 +88,7 @@ uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* ou
     return kCardOk;
 }
 
-uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint8_t axis, uint32_t* words, uint32_t capacity,
+uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint16_t axis, uint32_t* words, uint32_t capacity,
                           uint32_t* count) {
     if (words == nullptr) return kCardBadArgument;
     if (axis != kAllAxes && capacity < kSpeedWordsOneAxis) return kCardBadArgument;
@@ -134,7 +135,7 @@ int64_t read_bar2_i32(CardContext* ctx, uint32_t offset) {
     return value;
 }
 
-uint16_t set_handwheel_encoder(CardContext* ctx, uint16_t id, uint8_t axis, int64_t position) {
+uint16_t set_handwheel_encoder(CardContext* ctx, uint16_t id, uint16_t axis, int64_t position) {
     const Value args[] = {axis, position};
     const uint16_t status = run_layout_as(ctx, Motion_SetHandwheelEncoderPositonRow_layout, id, args, {});
     if (card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0) {
@@ -152,7 +153,7 @@ bool plain_axis(const CardContext& c, uint16_t axis) {
 
 }  // namespace
 
-uint16_t Axis_GetPosition(CardContext* ctx, uint8_t axis, int64_t* out) {
+uint16_t Axis_GetPosition(CardContext* ctx, uint16_t axis, int64_t* out) {
     return read_positions(ctx, kCmdGetPosition, axis, out, 1, nullptr);
 }
 
@@ -176,21 +177,21 @@ uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacit
     return kCardOk;
 }
 
-int64_t Axis_GetEncoder(CardContext* ctx, uint8_t axis) {
+int64_t Axis_GetEncoder(CardContext* ctx, uint16_t axis) {
     int64_t value = 0;
     return Axis_ReadEncoder(ctx, axis, &value) == kCardOk ? value : 0;
 }
 
-uint16_t Axis_ReadEncoder(CardContext* ctx, uint8_t axis, int64_t* out) {
+uint16_t Axis_ReadEncoder(CardContext* ctx, uint16_t axis, int64_t* out) {
     return read_positions(ctx, kCmdGetEncoder, axis, out, 1, nullptr);
 }
 
-uint16_t Axis_GetEncoderWide(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
+uint16_t Axis_GetEncoderWide(CardContext* ctx, uint16_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
     if (!card::card_newer_by_type_or_info(*ctx)) return card::kCardUnknownCommand;
     return read_positions(ctx, kCmdGetEncoder, axis, out, capacity, count);
 }
 
-int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint8_t axis) {
+int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint16_t axis) {
     card::Reply<> reply;
     if (query_axis(ctx, kCmdGetTargetPosition, axis, reply) != kCardOk) return 0;
     const auto [read, target] =
@@ -198,15 +199,16 @@ int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint8_t axis) {
     return read == kCardOk ? target : 0;
 }
 
-uint16_t Axis_GetTargetPosition(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
+uint16_t Axis_GetTargetPosition(CardContext* ctx, uint16_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
     return read_positions(ctx, kCmdGetTargetPosition, axis, out, capacity, count);
 }
 
-uint16_t Axis_ReadCurrentSpeed(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity, uint32_t* count) {
+uint16_t Axis_ReadCurrentSpeed(CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity, uint32_t* count) {
     return read_speed_words(ctx, kCmdReadCurrentSpeed, axis, words, capacity, count);
 }
 
-uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity, uint32_t* count) {
+uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
+                                  uint32_t* count) {
     return read_speed_words(ctx, kCmdReadCurrentSpeedNew, axis, words, capacity, count);
 }
 
@@ -220,11 +222,11 @@ int64_t Motion_GetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis) {
     return read == kCardOk ? position : 0;
 }
 
-uint16_t Motion_SetHandwheelEncoderPositon(CardContext* ctx, uint8_t axis, int64_t position) {
+uint16_t Motion_SetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis, int64_t position) {
     return set_handwheel_encoder(ctx, kCmdSetHandwheelEncoder, axis, position);
 }
 
-uint16_t Motion_SetHandwheelEncoderPositonV2(CardContext* ctx, uint8_t axis, int64_t position) {
+uint16_t Motion_SetHandwheelEncoderPositonV2(CardContext* ctx, uint16_t axis, int64_t position) {
     return set_handwheel_encoder(ctx, kCmdSetHandwheelEncoderV2, axis, position);
 }
 
@@ -232,7 +234,7 @@ bool Axis_PositionRegisterUsable(const CardContext& c, uint32_t axis) {
     return uint64_t{kPositionRegisterBase} + 8u * axis + kPositionRegisterRead <= c.m_dwWindowSize;
 }
 
-int64_t Axis_ReadPositionRegister(CardContext* ctx, uint8_t axis) {
+int64_t Axis_ReadPositionRegister(CardContext* ctx, uint16_t axis) {
     if (ctx == nullptr || !Axis_PositionRegisterUsable(*ctx, axis)) return 0;
     uint8_t bytes[kPositionRegisterRead] = {};
     {
@@ -245,11 +247,11 @@ int64_t Axis_ReadPositionRegister(CardContext* ctx, uint8_t axis) {
     return mh::wire::decode(bytes, sizeof bytes, [](const card::Fields& r) { return r.i64(2); }).value;
 }
 
-int64_t Axis_ReadPositionRegisterBar2(CardContext* ctx, uint8_t axis) {
+int64_t Axis_ReadPositionRegisterBar2(CardContext* ctx, uint16_t axis) {
     return read_bar2_i32(ctx, kBar2PositionBase + 4u * axis);
 }
 
-int64_t Axis_ReadEncoderRegisterBar2(CardContext* ctx, uint8_t axis) {
+int64_t Axis_ReadEncoderRegisterBar2(CardContext* ctx, uint16_t axis) {
     return read_bar2_i32(ctx, kBar2EncoderBase + 4u * axis);
 }
 

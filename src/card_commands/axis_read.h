@@ -30,43 +30,44 @@ inline constexpr uint16_t kCmdReadCurrentSpeed = 18;
 inline constexpr uint16_t kCmdReadCurrentSpeedNew = 710;
 
 // 11 for one axis: i64 (newer) or i32 widened (older) at 12.
-uint16_t Axis_GetPosition(card::CardContext* ctx, uint8_t axis, int64_t* out);
+uint16_t Axis_GetPosition(card::CardContext* ctx, uint16_t axis, int64_t* out);
 // 11 with 255: raw i64 values for the card's axes.
 uint16_t Axis_GetPositionAll(card::CardContext* ctx, int64_t* out, uint32_t capacity, uint32_t* count);
 // 11 with 255: i64 thousandths / 1000 for m_byAxisMapCount axes.
 uint16_t Axis_GetPositionAllUnit(card::CardContext* ctx, double* out, uint32_t capacity, uint32_t* count);
 
 // 12: the count itself; 0 when the read fails.
-int64_t Axis_GetEncoder(card::CardContext* ctx, uint8_t axis);
+int64_t Axis_GetEncoder(card::CardContext* ctx, uint16_t axis);
 // 12 with the status: i64 (newer) or i32 widened (older).
-uint16_t Axis_ReadEncoder(card::CardContext* ctx, uint8_t axis, int64_t* out);
+uint16_t Axis_ReadEncoder(card::CardContext* ctx, uint16_t axis, int64_t* out);
 // 12, newer command set only (24 and nothing sent on the older one): one i64, or for axis 255
 // one per axis.
-uint16_t Axis_GetEncoderWide(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count);
+uint16_t Axis_GetEncoderWide(card::CardContext* ctx, uint16_t axis, int64_t* out, uint32_t capacity, uint32_t* count);
 
 MH_TWO_FORM_ROWS(Axis_SetPosition, kCmdSetPosition);
 MH_TWO_FORM_ROWS(Axis_SetEncoder, kCmdSetEncoder);
-inline uint16_t Axis_SetPosition(card::CardContext* ctx, uint8_t axis, int64_t value) {
+inline uint16_t Axis_SetPosition(card::CardContext* ctx, uint16_t axis, int64_t value) {
     return send_two_form(ctx, Axis_SetPositionOlder_layout, Axis_SetPositionNewer_layout, axis, value);
 }
-inline uint16_t Axis_SetEncoder(card::CardContext* ctx, uint8_t axis, int64_t value) {
+inline uint16_t Axis_SetEncoder(card::CardContext* ctx, uint16_t axis, int64_t value) {
     return send_two_form(ctx, Axis_SetEncoderOlder_layout, Axis_SetEncoderNewer_layout, axis, value);
 }
 
 // 15: the i32 target; 0 when the exchange fails or the reply is short of it.
-int32_t Axis_GetTargetPositionLegacy(card::CardContext* ctx, uint8_t axis);
+int32_t Axis_GetTargetPositionLegacy(card::CardContext* ctx, uint16_t axis);
 // 15: newer: i64 (one per axis for 255); older: the i32 widened.
-uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count);
+uint16_t Axis_GetTargetPosition(card::CardContext* ctx, uint16_t axis, int64_t* out, uint32_t capacity,
+                                uint32_t* count);
 
 // 18 and 710: raw 32-bit words (integers on the older command set, f32 on the newer). One axis:
 // the two words at 12 and 16 (capacity at least 2); axis 255: one word per axis. A reply short of
 // them gives 18 and writes nothing.
-uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
+uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
                                uint32_t* count);
-uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
+uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
                                   uint32_t* count);
 
-MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint8_t), (double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));
 
 // ---- handwheel encoder ----
@@ -77,17 +78,17 @@ MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, (uint16_t
 // 1027 and 1082: +8 i64 position, +16 u8 axis; a diagnostic line after the exchange when the
 // card log is on.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncoderPositonRow, 1027, 20, kStandard, in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
-uint16_t Motion_SetHandwheelEncoderPositon(card::CardContext* ctx, uint8_t axis, int64_t position);
-uint16_t Motion_SetHandwheelEncoderPositonV2(card::CardContext* ctx, uint8_t axis, int64_t position);
+uint16_t Motion_SetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis, int64_t position);
+uint16_t Motion_SetHandwheelEncoderPositonV2(card::CardContext* ctx, uint16_t axis, int64_t position);
 
 // ---- register readers (no command; each under the command lock) ----
 
 // Window 0, the i64 at 0x1022 + 8 x axis. Usable only where the read stays inside window 0.
 bool Axis_PositionRegisterUsable(const card::CardContext& c, uint32_t axis);
-int64_t Axis_ReadPositionRegister(card::CardContext* ctx, uint8_t axis);
+int64_t Axis_ReadPositionRegister(card::CardContext* ctx, uint16_t axis);
 // Register window: i32 at 4 x axis and at 0x100 + 4 x axis, sign-extended; 0 when not readable.
-int64_t Axis_ReadPositionRegisterBar2(card::CardContext* ctx, uint8_t axis);
-int64_t Axis_ReadEncoderRegisterBar2(card::CardContext* ctx, uint8_t axis);
+int64_t Axis_ReadPositionRegisterBar2(card::CardContext* ctx, uint16_t axis);
+int64_t Axis_ReadEncoderRegisterBar2(card::CardContext* ctx, uint16_t axis);
 
 // ---- fast-read selector ----
 

@@ -19,14 +19,14 @@ inline constexpr uint16_t kCmdGetCrdState = 682;
 inline constexpr uint32_t kCrdStateValues = 18;
 
 // 8, 8: 6 u8 axis; reply 12 i32 reason.
-MH_CARD_QUERY(Axis_GetStopReason, kCmdGetStopReason, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Axis_GetStopReason, kCmdGetStopReason, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kI32, 0));
 // 9, 8: 6 u8 axis.
-MH_CARD_SETTER(Axis_ClearStopReason, kCmdClearStopReason, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Axis_ClearStopReason, kCmdClearStopReason, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 // 139, 6: no parameter; reply 12 u8 state.
 MH_CARD_QUERY(Card_GetLinkState, kCmdGetLinkState, 6, kStandard, (), (uint8_t*), out(12, Wire::kU8, 0));
 // 488, 8: 6 u8 axis, 7 u8 motion; reply 12 u8 plan state, 13 u8 fpga busy, 16 i32 pulse error count.
-MH_CARD_QUERY(Axis_GetStatusAdvance, kCmdGetAxisStatusAdvance, 8, kStandard, (uint8_t, uint8_t),
+MH_CARD_QUERY(Axis_GetStatusAdvance, kCmdGetAxisStatusAdvance, 8, kStandard, (uint16_t, uint16_t),
               (uint8_t*, uint8_t*, int32_t*), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(16, Wire::kI32, 2));
 // 812, 8: 6 u16 axis; reply 12 u32 IO status word.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -71,7 +73,7 @@ uint16_t query_i32_record(CardContext* ctx, card::PacketWriter& request, std::ar
 }
 
 template <size_t N>
-uint16_t query_i32_record_u8(CardContext* ctx, uint16_t id, uint8_t arg, std::array<int32_t, N>& out) {
+uint16_t query_i32_record_u8(CardContext* ctx, uint16_t id, uint16_t arg, std::array<int32_t, N>& out) {
     card::Request<> request(id, 8);
     request.u8(6, arg);
     return query_i32_record(ctx, request, out);
@@ -106,7 +108,7 @@ uint16_t query_two_counts(CardContext* ctx, uint16_t id, int16_t* first, int16_t
 uint16_t read_node_list(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* bytes, uint32_t* count) {
     uint8_t block[mh::card::kByteQueryDataMax] = {};
     uint32_t available = 0;
-    const uint16_t status = card_query_id_u8_bytes(ctx, id, static_cast<uint8_t>(port), block, 0, &available);
+    const uint16_t status = card_query_id_u8_bytes(ctx, id, port, block, 0, &available);
     if (status != kCardOk) return status;
     if (available > bus_ids::kNodeListBytesMax) return kCardBufferTooSmall;
     std::memcpy(bytes, block, available);
@@ -117,7 +119,7 @@ uint16_t read_node_list(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* b
 // Bit (axis & 63) for each listed axis.
 uint64_t axis_mask(uint16_t n, const uint16_t* axes) {
     uint64_t mask = 0;
-    for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (static_cast<uint8_t>(axes[i]) & 63);
+    for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (axes[i] & 63u);
     return mask;
 }
 
@@ -142,8 +144,10 @@ uint16_t pdo_multi_axis(CardContext* ctx, uint16_t id, uint16_t n, const uint16_
     });
     if (s != kCardOk) return s;
     if (v.length > kPdoMaskReplyMax) return kCardBufferTooSmall;
-    for (uint32_t i = 0; results != nullptr && i < n; ++i)
-        results[i] = static_cast<int16_t>((v.mask >> (static_cast<uint8_t>(axes[i]) & 63)) & 1);
+    for (uint32_t i = 0; results != nullptr && i < n; ++i) {
+        // not sent: one bit of the card's mask handed back
+        results[i] = static_cast<int16_t>((v.mask >> (axes[i] & 63u)) & 1);
+    }
     return kCardOk;
 }
 
@@ -177,7 +181,9 @@ uint16_t Bus_GetMasterState(CardContext* ctx, uint32_t* states) {
 uint16_t Bus_SoftReset(CardContext* ctx) { return card_send_id(ctx, kCmdBusSoftReset); }
 uint16_t Bus_GetSlaveNodes(CardContext* ctx, uint16_t selector, uint16_t port, uint8_t* bytes, uint32_t capacity,
                            uint32_t* available) {
-    const auto arg = static_cast<uint16_t>((selector << 8) | (port & 0xFF));
+    // The word packs the selector above the port byte: a port beyond a byte gives 2, nothing sent.
+    if (!wire::fits_field<uint8_t>(port)) return kCardBadArgument;
+    const auto arg = wire::low_bits<16>((uint32_t{selector} << 8) | port);
     return card_query_id_u16_bytes(ctx, kCmdBusSlaveNodes, arg, bytes, capacity, available);
 }
 uint16_t Bus_GetTotalIoNum(CardContext* ctx, int16_t* first, int16_t* second) {
@@ -198,7 +204,7 @@ uint16_t Bus_GetAliasAddressEnable(CardContext* ctx, uint16_t (&words)[2]) {
 
 // ---- errors, CANopen node lists, bus log, UDP pass-through ----
 uint16_t Bus_GetErrcodeEx(CardContext* ctx, uint16_t channel, std::array<int32_t, 2>& values) {
-    return card_query_id_u8_i32s(ctx, bus_ids::kCmdGetErrcodeEx, static_cast<uint8_t>(channel), values.data(),
+    return card_query_id_u8_i32s(ctx, bus_ids::kCmdGetErrcodeEx, channel, values.data(),
                                  static_cast<uint32_t>(values.size()), nullptr);
 }
 uint16_t Bus_GetLostHeartbeatNodes(CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count) {
@@ -219,13 +225,18 @@ uint16_t Bus_GetTorques(CardContext* ctx, uint16_t all_axes, int32_t* values, ui
 // ---- object blocks, parameters and registers of slaves ----
 namespace {
 constexpr uint32_t kOdBlockHead = 15;
-void pack_od_block_head(uint8_t* head, uint16_t port, uint32_t node, uint16_t index, uint16_t sub, uint32_t bytes) {
+// False, with nothing written, when the port or the sub-index does not fit its byte.
+bool pack_od_block_head(uint8_t* head, uint16_t port, uint32_t node, uint16_t index, uint16_t sub, uint32_t bytes) {
+    const std::optional<uint8_t> port8 = wire::checked_field<uint8_t>(port);
+    const std::optional<uint8_t> sub8 = wire::checked_field<uint8_t>(sub);
+    if (!port8 || !sub8) return false;
     std::memset(head, 0, kOdBlockHead);
-    head[0] = static_cast<uint8_t>(port);
+    head[0] = *port8;
     std::memcpy(head + 1, &node, 4);
     std::memcpy(head + 5, &index, 2);
-    head[7] = static_cast<uint8_t>(sub);
+    head[7] = *sub8;
     std::memcpy(head + 11, &bytes, 4);
+    return true;
 }
 }  // namespace
 
@@ -233,7 +244,7 @@ uint16_t Bus_SetNodeOdBlock(CardContext* ctx, uint16_t port, uint32_t node, uint
                             uint16_t bytes, const uint8_t* data) {
     if (bytes > kBusOdBlockDataMax || (bytes != 0 && data == nullptr)) return kCardBadArgument;
     uint8_t block[kOdBlockHead + kBusOdBlockDataMax] = {};
-    pack_od_block_head(block, port, node, index, sub, bytes);
+    if (!pack_od_block_head(block, port, node, index, sub, bytes)) return kCardBadArgument;
     if (bytes != 0) std::memcpy(block + kOdBlockHead, data, bytes);
     return card_send_id_bytes(ctx, kCmdBusSetNodeOdBlock, block, kOdBlockHead + bytes);
 }
@@ -241,7 +252,7 @@ uint16_t Bus_GetNodeOdBlock(CardContext* ctx, uint16_t port, uint32_t node, uint
                             uint16_t bytes, uint8_t* data) {
     if (bytes > kBusOdBlockDataMax || (bytes != 0 && data == nullptr)) return kCardBadArgument;
     uint8_t head[kOdBlockHead] = {};
-    pack_od_block_head(head, port, node, index, sub, bytes);
+    if (!pack_od_block_head(head, port, node, index, sub, bytes)) return kCardBadArgument;
     return card_query_id_bytes_bytes(ctx, kCmdBusGetNodeOdBlock, head, kOdBlockHead, data, bytes, nullptr);
 }
 uint16_t Bus_ReadSlaveRegister(CardContext* ctx, uint16_t slave, uint16_t offset, uint16_t len, uint8_t* data) {

@@ -133,7 +133,7 @@ MH_CARD_QUERY(Bus_StopEtc, kCmdBusStopEtc, 6, kStandard, (), (uint16_t*), out(12
 inline constexpr uint8_t kBusResetCanopen = 0;
 inline constexpr uint8_t kBusResetEtc = 2;
 inline constexpr uint8_t kBusResetRtex = 4;
-MH_CARD_SETTER(Bus_Reset, kCmdBusReset, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Bus_Reset, kCmdBusReset, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 uint16_t Bus_SoftReset(card::CardContext* ctx);
 // u16 (selector << 8 | port byte) at 6; the node bytes of the reply (as card_query_id_u16_bytes).
 uint16_t Bus_GetSlaveNodes(card::CardContext* ctx, uint16_t selector, uint16_t port, uint8_t* bytes, uint32_t capacity,

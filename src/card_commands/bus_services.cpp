@@ -68,7 +68,7 @@ struct UdpWords {
 
 }  // namespace
 
-uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value, uint32_t* count,
+uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint16_t channel, int32_t selector, int32_t* value, uint32_t* count,
                                 int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3, uint32_t capacity) {
     card::Request<> request(kCmdGetDetailStateInfo, 12);
     request.u8(6, channel).i32(8, selector);

@@ -22,14 +22,14 @@ inline constexpr uint32_t kStateRecordsPerRead = 50;
 inline constexpr uint32_t kStateRecordBytes = 40;
 
 // 1059: (Channel) -> (Axis, ErrorType, SlaveAddr, ErrorFieldbusCode).
-MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint8_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
+MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
               in(6, Wire::kU8, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2),
               out(20, Wire::kI32, 3));
 // 1060: (channel, selector) -> value, count, then count records of 12 bytes (i16, i16, i16, two
 // spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the card's
 // count (above `capacity`: 100, `capacity` records filled). A reply short of them gives 18 and
 // writes nothing.
-uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value,
+uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint16_t channel, int32_t selector, int32_t* value,
                                 uint32_t* count, int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
                                 uint32_t capacity);
 

@@ -156,14 +156,14 @@ uint16_t System_CopyBoardConfigBytes(CardContext* ctx, uint8_t* out) {
     return kCardOk;
 }
 
-uint16_t Latch_ReadLatchFlag(CardContext* ctx, uint8_t axis, uint16_t* count) {
+uint16_t Latch_ReadLatchFlag(CardContext* ctx, uint16_t axis, uint16_t* count) {
     uint16_t v = 0;
     const uint16_t status = card::card_query_id_u8_u16(ctx, kCmdLatchFlag, axis, &v);
     if (status == kCardOk) *count = v > kLatchFlagMax ? 0 : v;
     return status;
 }
 
-uint16_t Latch_GetLatchFlag(CardContext* ctx, uint8_t axis) {
+uint16_t Latch_GetLatchFlag(CardContext* ctx, uint16_t axis) {
     uint16_t v = 0;
     Latch_ReadLatchFlag(ctx, axis, &v);
     return v;

@@ -36,10 +36,10 @@ uint16_t System_GetCardHardwareInfo(card::CardContext* ctx, uint8_t* out);
 // is given, copies them there in the same order). Returns 0.
 uint16_t System_CopyBoardConfigBytes(card::CardContext* ctx, uint8_t* out);
 // 93: the latch count of the axis; 0 when the exchange fails or the value is above 10000.
-uint16_t Latch_GetLatchFlag(card::CardContext* ctx, uint8_t axis);
+uint16_t Latch_GetLatchFlag(card::CardContext* ctx, uint16_t axis);
 // The same with the status of the exchange: *count is written only when it is 0 (a value above
 // 10000 reads 0); a reply short of the count gives 18.
-uint16_t Latch_ReadLatchFlag(card::CardContext* ctx, uint8_t axis, uint16_t* count);
+uint16_t Latch_ReadLatchFlag(card::CardContext* ctx, uint16_t axis, uint16_t* count);
 
 // 897: u16 axis at 6 -> u16 mode at 12, u16 enable at 14.
 MH_CARD_QUERY(Comp_GetLeadscrew2dEnable, kCmdLeadscrew2dEnable, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),

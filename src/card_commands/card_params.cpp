@@ -95,7 +95,7 @@ uint16_t MSetting_GetParamU16(CardContext* ctx, uint16_t id, uint16_t index) {
     return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint16_t>(v) : kParamFailU16;
 }
 
-int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint8_t index) {
+int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
     if (status == kCardOk) return static_cast<uint16_t>(v);
@@ -165,14 +165,6 @@ uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index
 }
 
 // ---- typed setters ----
-
-uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t value) {
-    return MSetting_SetParam(ctx, id, index, value);
-}
-
-uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t value) {
-    return MSetting_SetParam(ctx, id, index, value);
-}
 
 uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value) {
     return MSetting_SetParam(ctx, id, index, static_cast<uint32_t>(value));

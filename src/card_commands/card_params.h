@@ -16,6 +16,8 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/card_status.h"
+#include "wire/bytes.h"
 
 namespace mh::card {
 
@@ -50,7 +52,7 @@ uint8_t MSetting_GetParamU8(CardContext* ctx, uint16_t id, uint16_t index);
 uint8_t MSetting_GetParamU8_copy2(CardContext* ctx, uint16_t id, uint16_t index);
 uint16_t MSetting_GetParamU16(CardContext* ctx, uint16_t id, uint16_t index);
 // The card's status 1954 comes back as the value 1954; other failures give -1.
-int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint8_t index);
+int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint16_t index);
 int32_t MSetting_GetParamU16OrMinus1(CardContext* ctx, uint16_t id, uint16_t index);
 int32_t MSetting_GetParamI32(CardContext* ctx, uint16_t id, uint16_t index);
 double MSetting_GetParamF32(CardContext* ctx, uint16_t id, uint16_t index);
@@ -64,9 +66,19 @@ uint16_t MSetting_ReadParamI32(CardContext* ctx, uint16_t id, uint16_t index, in
 uint16_t MSetting_ReadParamF32(CardContext* ctx, uint16_t id, uint16_t index, double* value);
 uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* first, uint16_t* second);
 
-// Typed setters: narrower values are zero-extended to the 32 bits they travel in.
-uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t value);
-uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t value);
+// Typed setters of a byte or a 16-bit parameter: the value at the caller's width; one the
+// parameter cannot hold (wire::fits_field) gives 2 and nothing is sent, so a caller's 300 never
+// sets 44. The value travels zero-extended to 32 bits.
+template <wire::WireInteger V>
+uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, V value) {
+    if (!wire::fits_field<uint8_t>(value)) return kCardBadArgument;
+    return MSetting_SetParam(ctx, id, index, wire::low_bits<8>(value));
+}
+template <wire::WireInteger V>
+uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, V value) {
+    if (!wire::fits_field<uint16_t>(value)) return kCardBadArgument;
+    return MSetting_SetParam(ctx, id, index, wire::low_bits<16>(value));
+}
 uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value);
 // A value beyond the f32 range gives 2 and nothing is sent.
 uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, double value);

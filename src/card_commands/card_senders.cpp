@@ -409,12 +409,12 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 // ---- axis and list commands ----
 
-uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
+uint16_t card_query_errcode(CardContext* ctx, uint16_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, cardcmd::kCmdBusCanErrcode, axis, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
-uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
+uint16_t card_query_bus_errcode(CardContext* ctx, uint16_t port, uint16_t* out) {
     uint16_t v = 0;
     const uint16_t status = card_query_id_u8_u16(ctx, cardcmd::kCmdBusErrcode, port, &v);
     if (out != nullptr) *out = status == kCardOk ? v : 0;
@@ -432,14 +432,14 @@ uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) {
     return card_send_id_u16(ctx, cardcmd::kCmdBusClearAxisErrcode, axis);
 }
 
-uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis) {
+uint8_t card_query_counter_flag(CardContext* ctx, uint16_t axis) {
     uint8_t v = 0;
     return card_query_id_u8_u8(ctx, cardcmd::kCmdCounterFlag, axis, &v) == kCardOk ? v : 0;
 }
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) {
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint16_t axis) {
     return card_send_id_u8(ctx, cardcmd::kCmdResetClearFlag, axis);
 }
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) {
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint16_t axis) {
     return card_send_id_u8(ctx, cardcmd::kCmdResetCounterFlag, axis);
 }
 

@@ -118,15 +118,15 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
 // Their ids are named in the topic files: fieldbus.h (106, 113, 1010, 1031, 1032), latch.h (96,
 // 97, 98) and card_services.h (210).
-uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);                     // 106; kErrcodeUnknown on failure
-uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
-uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);               // 1031, from reply byte 16
-uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);          // 1032
+uint16_t card_query_errcode(CardContext* ctx, uint16_t axis);                     // 106; kErrcodeUnknown on failure
+uint16_t card_query_bus_errcode(CardContext* ctx, uint16_t port, uint16_t* out);  // 1010; out 0 on failure
+uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);                // 1031, from reply byte 16
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);           // 1032
 // The counter flag of an axis (97, u8 at 12; 0 when the exchange fails) and the resets of the
 // clear flag (96) and the counter flag (98), each with the axis byte.
-uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis);
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);
+uint8_t card_query_counter_flag(CardContext* ctx, uint16_t axis);
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint16_t axis);
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint16_t axis);
 // 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
 // byte block. An axis named twice, more than 42 axes, a null array or (unit form) a distance
 // beyond the f32 range gives 2 and sends nothing.

@@ -17,7 +17,7 @@ using card::kCardOk;
 
 bool compare_newer_layout(const CardContext& c) { return card::card_newer_by_type_or_info(c); }
 
-uint16_t Compare_GetCurrentPointExtern(CardContext* ctx, uint8_t axis, int64_t points[2]) {
+uint16_t Compare_GetCurrentPointExtern(CardContext* ctx, uint16_t axis, int64_t points[2]) {
     const Value args[] = {axis};
     if (compare_newer_layout(*ctx)) {
         const OutRef outs[] = {&points[0], &points[1]};
@@ -33,7 +33,7 @@ uint16_t Compare_GetCurrentPointExtern(CardContext* ctx, uint8_t axis, int64_t p
     return status;
 }
 
-uint16_t Compare_GetCurrentPoint(CardContext* ctx, uint8_t axis, int32_t points[2]) {
+uint16_t Compare_GetCurrentPoint(CardContext* ctx, uint16_t axis, int32_t points[2]) {
     const Value args[] = {axis};
     const OutRef outs[] = {&points[0], &points[1]};
     return run_layout(
@@ -41,8 +41,8 @@ uint16_t Compare_GetCurrentPoint(CardContext* ctx, uint8_t axis, int32_t points[
         args, outs);
 }
 
-uint16_t Compare_AddPointExtern(CardContext* ctx, const uint8_t axis[2], const int64_t pos[2], int32_t actpara,
-                                const uint8_t dir[2], uint8_t action) {
+uint16_t Compare_AddPointExtern(CardContext* ctx, const uint16_t axis[2], const int64_t pos[2], int32_t actpara,
+                                const uint16_t dir[2], uint16_t action) {
     if (compare_newer_layout(*ctx)) {
         const Value args[] = {axis[0], axis[1], pos[0], pos[1], actpara, dir[0], dir[1], action};
         return run_layout(ctx, Compare_AddPointExternNewer_layout, args, {});
@@ -59,20 +59,20 @@ uint16_t Compare_AddPointExtern(CardContext* ctx, const uint8_t axis[2], const i
     return run_layout(ctx, Compare_AddPointExternOlder_layout, args, {});
 }
 
-uint16_t Compare_AddPointExternUnit(CardContext* ctx, const uint8_t axis[2], const double pos[2], int32_t actpara,
-                                    const uint8_t dir[2], uint8_t action) {
+uint16_t Compare_AddPointExternUnit(CardContext* ctx, const uint16_t axis[2], const double pos[2], int32_t actpara,
+                                    const uint16_t dir[2], uint16_t action) {
     const Value args[] = {axis[0], axis[1], pos[0], pos[1], actpara, dir[0], dir[1], action};
     return run_layout(ctx, Compare_AddPointExternUnitRow_layout, args, {});
 }
 
-uint16_t Compare_AddPointCycle2d(CardContext* ctx, const uint8_t axis[2], const int64_t pos[2], const uint8_t dir[2],
-                                 uint8_t level, uint16_t bitno, int32_t cycle) {
+uint16_t Compare_AddPointCycle2d(CardContext* ctx, const uint16_t axis[2], const int64_t pos[2], const uint16_t dir[2],
+                                 uint16_t level, int32_t bitno, int32_t cycle) {
     const Value args[] = {axis[0], axis[1], pos[0], pos[1], dir[0], dir[1], level, bitno, cycle};
     return run_layout(ctx, Compare_AddPointCycle2dRow_layout, args, {});
 }
 
-uint16_t Compare_AddPointExtend(CardContext* ctx, uint8_t axis, int32_t pos, uint8_t para_num, const int64_t para[8],
-                                uint8_t dir, uint8_t action, int32_t compare_time) {
+uint16_t Compare_AddPointExtend(CardContext* ctx, uint16_t axis, int32_t pos, uint16_t para_num, const int64_t para[8],
+                                uint16_t dir, uint16_t action, int32_t compare_time) {
     if (para == nullptr) return kCardBadArgument;
     int64_t p[kCompareExtendParams] = {};
     std::copy(para, para + kCompareExtendParams, p);
@@ -81,7 +81,7 @@ uint16_t Compare_AddPointExtend(CardContext* ctx, uint8_t axis, int32_t pos, uin
     return run_layout(ctx, Compare_AddPointExtendRow_layout, args, {});
 }
 
-uint32_t Compare_MultiValue(CardContext* ctx, uint16_t command, uint8_t axis) {
+uint32_t Compare_MultiValue(CardContext* ctx, uint16_t command, uint16_t axis) {
     uint32_t v = 0;
     uint16_t status = 0;
     if (command == kCmdCompareMultiRemained) {
@@ -96,7 +96,7 @@ uint32_t Compare_MultiValue(CardContext* ctx, uint16_t command, uint8_t axis) {
     return status != kCardOk ? status : v;
 }
 
-uint16_t Compare_WriteHcmpFifoTable(CardContext* ctx, uint8_t hcmp, uint32_t count, const int32_t* table) {
+uint16_t Compare_WriteHcmpFifoTable(CardContext* ctx, uint16_t hcmp, uint32_t count, const int32_t* table) {
     constexpr size_t kUnitAt = 12;
     constexpr size_t kCountAt = 16;
     constexpr size_t kPositionsAt = 20;
@@ -115,7 +115,7 @@ uint16_t Compare_WriteHcmpFifoTable(CardContext* ctx, uint8_t hcmp, uint32_t cou
                              });
 }
 
-uint16_t Compare_GetHcmpState(CardContext* ctx, uint8_t hcmp, int32_t* remained, int32_t* current, int32_t* state) {
+uint16_t Compare_GetHcmpState(CardContext* ctx, uint16_t hcmp, int32_t* remained, int32_t* current, int32_t* state) {
     const Value args[] = {hcmp};
     if (!compare_newer_layout(*ctx)) {
         const OutRef outs[] = {remained, current, state};
@@ -131,7 +131,7 @@ uint16_t Compare_GetHcmpState(CardContext* ctx, uint8_t hcmp, int32_t* remained,
     return status;
 }
 
-uint16_t Compare_GetHcmpState64(CardContext* ctx, uint8_t hcmp, int32_t* remained, int64_t* current, int32_t* state) {
+uint16_t Compare_GetHcmpState64(CardContext* ctx, uint16_t hcmp, int32_t* remained, int64_t* current, int32_t* state) {
     if (!compare_newer_layout(*ctx)) return card::kCardUnknownCommand;
     const Value args[] = {hcmp};
     const OutRef outs[] = {remained, current, state};
@@ -156,6 +156,9 @@ uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t coun
         words[1] = static_cast<int32_t>(count);
         for (uint32_t k = 0; k < n; ++k) {
             const HcmpLinearRun r = at(runs, sent + k);
+            // A NaN or an infinity never reaches the card: its packet is not sent (the packets
+            // before it were; the table is read no further than the caller's count allows).
+            if (!platform::all_finite({r.start, r.increment})) return kCardBadArgument;
             int32_t* rec = &words[2 + kWordsPerRun * k];
             std::memcpy(&rec[0], &r.start, sizeof r.start);
             std::memcpy(&rec[2], &r.increment, sizeof r.increment);
@@ -168,7 +171,7 @@ uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t coun
     return kCardOk;
 }
 
-uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2dPulseConfig& cfg) {
+uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint16_t hcmp, const Hcmp2dPulseConfig& cfg) {
     const int64_t scaled = int64_t{cfg.time} * kHcmp2dTimeScale;
     if (scaled < INT32_MIN || scaled > INT32_MAX) return kCardBadArgument;
     const Value args[] = {hcmp,
@@ -188,7 +191,7 @@ uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2
     return run_layout(ctx, Compare_SetHcmpExternConfigRow_layout, args, {});
 }
 
-uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg) {
+uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint16_t hcmp, Hcmp2dPulseConfig* cfg) {
     Hcmp2dPulseConfig v{};
     uint32_t time = 0;  // the card answers the count unsigned
     const Value args[] = {hcmp};
@@ -202,12 +205,12 @@ uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulse
 }
 
 namespace {
-uint16_t set_2d_unit(CardContext* ctx, const Layout& layout, uint8_t hcmp, const Hcmp2dUnitConfig& c) {
+uint16_t set_2d_unit(CardContext* ctx, const Layout& layout, uint16_t hcmp, const Hcmp2dUnitConfig& c) {
     const Value args[] = {hcmp,     c.cmp_mode,     c.x_axis,      c.x_cmp_source, c.x_cmp_error,
                           c.y_axis, c.y_cmp_source, c.y_cmp_error, c.cmp_logic,    c.time};
     return run_layout(ctx, layout, args, {});
 }
-uint16_t get_2d_unit(CardContext* ctx, const Layout& layout, uint8_t hcmp, Hcmp2dUnitConfig* cfg) {
+uint16_t get_2d_unit(CardContext* ctx, const Layout& layout, uint16_t hcmp, Hcmp2dUnitConfig* cfg) {
     Hcmp2dUnitConfig v{};
     const Value args[] = {hcmp};
     const OutRef outs[] = {&v.cmp_mode,     &v.x_axis,      &v.x_cmp_source, &v.x_cmp_error, &v.y_axis,
@@ -218,20 +221,20 @@ uint16_t get_2d_unit(CardContext* ctx, const Layout& layout, uint8_t hcmp, Hcmp2
 }
 }  // namespace
 
-uint16_t Compare_SetHcmp2dConfigUnit(CardContext* ctx, uint8_t hcmp, const Hcmp2dUnitConfig& cfg) {
+uint16_t Compare_SetHcmp2dConfigUnit(CardContext* ctx, uint16_t hcmp, const Hcmp2dUnitConfig& cfg) {
     return set_2d_unit(ctx, Compare_SetHcmp2dConfigUnitRow_layout, hcmp, cfg);
 }
-uint16_t Compare_GetHcmp2dConfigUnit(CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg) {
+uint16_t Compare_GetHcmp2dConfigUnit(CardContext* ctx, uint16_t hcmp, Hcmp2dUnitConfig* cfg) {
     return get_2d_unit(ctx, Compare_GetHcmp2dConfigUnitRow_layout, hcmp, cfg);
 }
-uint16_t Compare_SetHcmp2dConfigUnitF64(CardContext* ctx, uint8_t hcmp, const Hcmp2dUnitConfig& cfg) {
+uint16_t Compare_SetHcmp2dConfigUnitF64(CardContext* ctx, uint16_t hcmp, const Hcmp2dUnitConfig& cfg) {
     return set_2d_unit(ctx, Compare_SetHcmp2dConfigUnitF64Row_layout, hcmp, cfg);
 }
-uint16_t Compare_GetHcmp2dConfigUnitF64(CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg) {
+uint16_t Compare_GetHcmp2dConfigUnitF64(CardContext* ctx, uint16_t hcmp, Hcmp2dUnitConfig* cfg) {
     return get_2d_unit(ctx, Compare_GetHcmp2dConfigUnitF64Row_layout, hcmp, cfg);
 }
 
-uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint8_t hcmp, uint16_t* enable, double* duty, double* freq,
+uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint16_t hcmp, uint16_t* enable, double* duty, double* freq,
                                    uint16_t* number) {
     int32_t w[kHcmp2dPwmWords] = {};
     const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords, nullptr);
@@ -246,7 +249,7 @@ uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint8_t hcmp, uint16_t* ena
     return kCardOk;
 }
 
-uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint8_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
+uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint16_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
                                      int32_t* runned, uint16_t* state, uint16_t* outbit) {
     int32_t w[kHcmp2dStateWords] = {};
     uint32_t got = 0;

@@ -84,8 +84,8 @@ uint16_t Conti_AddLineCmpFifo(CardContext* ctx, const CmpFifoSegment& s, uint16_
     if (!segment_given(s, kCmpFifoLineAxesMax, c, positions)) return kCardBadArgument;
     const size_t n = s.axis_num;
     card::Request<> r(kCmdContiLineCmpFifo, 40 + 8 * n + 8 * c);
-    r.u8(6, s.crd).u8(7, s.posi_mode).u8(8, static_cast<uint8_t>(n)).i32(28, s.mark).u16(34, sequence).u32(36, c);
-    for (size_t i = 0; i < n; ++i) r.u8(9 + i, static_cast<uint8_t>(s.axes[i])).f64(40 + 8 * i, s.target[i]);
+    r.u8(6, s.crd).u8(7, s.posi_mode).u8(8, n).i32(28, s.mark).u16(34, sequence).u32(36, c);
+    for (size_t i = 0; i < n; ++i) r.u8(9 + i, s.axes[i]).f64(40 + 8 * i, s.target[i]);
     for (size_t i = 0; i < c; ++i) r.f64(40 + 8 * n + 8 * i, positions[i]);
     card::Reply<> reply;
     return card::card_transact(ctx, r, reply);
@@ -98,10 +98,10 @@ uint16_t Conti_AddArcCmpFifo(CardContext* ctx, const CmpFifoSegment& s, uint16_t
         return kCardBadArgument;
     const size_t n = s.axis_num;
     card::Request<> r(kCmdContiArcCmpFifo, 56 + 16 * n + 8 * c);
-    r.u8(6, s.crd).u8(7, static_cast<uint8_t>(n)).i32(24, s.mark).u8(28, s.arc_form).u8(29, s.arc_dir);
+    r.u8(6, s.crd).u8(7, n).i32(24, s.mark).u8(28, s.arc_form).u8(29, s.arc_dir);
     r.u8(30, s.posi_mode).u8(31, kArcMarker).f64(32, s.radius).i32(40, 0).i32(44, s.circle).u16(48, sequence);
     r.u32(52, c);
-    for (size_t i = 0; i < n; ++i) r.u8(8 + i, static_cast<uint8_t>(s.axes[i])).f64(56 + 8 * i, s.target[i]);
+    for (size_t i = 0; i < n; ++i) r.u8(8 + i, s.axes[i]).f64(56 + 8 * i, s.target[i]);
     for (size_t i = 0; i < std::min<size_t>(n, 3); ++i) r.f64(56 + 8 * n + 8 * i, s.second[i]);
     for (size_t i = 0; i < c; ++i) r.f64(56 + 16 * n + 8 * i, positions[i]);
     card::Reply<> reply;

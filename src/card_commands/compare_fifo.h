@@ -38,28 +38,28 @@ inline constexpr uint16_t kCmdHcmp2dPosRatioSet = 630;
 inline constexpr uint16_t kCmdHcmp2dPosRatioGet = 631;
 
 // 575 / 292 / 572 and 581-584: the count at 12, the value at 16.
-MH_CARD_QUERY(Compare_GetFifoValue, kCmdCmpFifoFree, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Compare_GetFifoValue, kCmdCmpFifoFree, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU8, 0),
               out(16, Wire::kI32, 0));
-inline uint16_t Compare_GetFifoValueOf(card::CardContext* ctx, uint16_t command, uint8_t unit, int32_t* value) {
+inline uint16_t Compare_GetFifoValueOf(card::CardContext* ctx, uint16_t command, uint16_t unit, int32_t* value) {
     const Value args[] = {unit};
     const OutRef outs[] = {value};
     return run_layout_as(ctx, Compare_GetFifoValue_layout, command, args, outs);
 }
 // 576 / 294 / 574: a clear by unit.
-MH_CARD_SETTER(Compare_ClearFifo, kCmdCmpFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-inline uint16_t Compare_ClearFifoOf(card::CardContext* ctx, uint16_t command, uint8_t unit) {
+MH_CARD_SETTER(Compare_ClearFifo, kCmdCmpFifoClear, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+inline uint16_t Compare_ClearFifoOf(card::CardContext* ctx, uint16_t command, uint16_t unit) {
     const Value args[] = {unit};
     return run_layout_as(ctx, Compare_ClearFifo_layout, command, args, {});
 }
 // 290 / 570 and 291 / 571: the FIFO mode of a unit.
-MH_CARD_SETTER(Compare_SetFifoMode, kCmdHcmpFifoSetMode, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Compare_SetFifoMode, kCmdHcmpFifoSetMode, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
-MH_CARD_QUERY(Compare_GetFifoMode, kCmdHcmpFifoGetMode, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Compare_GetFifoMode, kCmdHcmpFifoGetMode, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
 // The same layouts under each unit's own command: the counters of a coordinate system's FIFO,
 // the free room of the one- and two-axis units' FIFOs, their clears and the two-axis mode.
 #define MH_COMPARE_FIFO_VALUE_ROW(name, id) \
-    MH_CARD_QUERY(name, id, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0), out(16, Wire::kI32, 0))
+    MH_CARD_QUERY(name, id, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU8, 0), out(16, Wire::kI32, 0))
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoTotal, kCmdCmpFifoTotal);
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoRemain, kCmdCmpFifoRemain);
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoTrig, kCmdCmpFifoTrig);
@@ -67,14 +67,14 @@ MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoForceTrig, kCmdCmpFifoForceTrig);
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetHcmpFifoFree, kCmdHcmpFifoFree);
 MH_COMPARE_FIFO_VALUE_ROW(Compare_GetHcmp2dFifoFree, kCmdHcmp2dFifoFree);
 #undef MH_COMPARE_FIFO_VALUE_ROW
-MH_CARD_SETTER(Compare_ClearHcmpFifo, kCmdHcmpFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Compare_ClearHcmp2dFifo, kCmdHcmp2dFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Compare_SetHcmp2dFifoMode, kCmdHcmp2dFifoSetMode, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1));
-MH_CARD_QUERY(Compare_GetHcmp2dFifoMode, kCmdHcmp2dFifoGetMode, 8, kStandard, (uint8_t), (uint8_t*),
+MH_CARD_SETTER(Compare_ClearHcmpFifo, kCmdHcmpFifoClear, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Compare_ClearHcmp2dFifo, kCmdHcmp2dFifoClear, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Compare_SetHcmp2dFifoMode, kCmdHcmp2dFifoSetMode, 8, kStandard, (uint16_t, uint16_t),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CARD_QUERY(Compare_GetHcmp2dFifoMode, kCmdHcmp2dFifoGetMode, 8, kStandard, (uint16_t), (uint8_t*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
 MH_CARD_SETTER(Compare_SetFifoConfigParams, kCmdCmpFifoSetConfig, 28, kStandard,
-               (uint16_t, uint8_t, uint8_t, uint8_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
                in(9, Wire::kU8, 2), in(10, Wire::kU8, 3), in(12, Wire::kF64, 4), in(20, Wire::kF64, 5));
 MH_CARD_QUERY(Compare_GetFifoConfigParams, kCmdCmpFifoGetConfig, 8, kStandard, (uint16_t),
               (uint8_t*, uint8_t*, uint8_t*, double*, double*), in(6, Wire::kU16, 0), out(12, Wire::kU8, 0),
@@ -83,9 +83,9 @@ MH_CARD_QUERY(Compare_GetFifoFpgaReceived, kCmdFpgaReceived, 8, kStandard, (uint
               in(6, Wire::kU16, 0), out(12, Wire::kU32, 0));
 MH_CARD_QUERY(Compare_CheckFifoFpgaClearStatus, kCmdFpgaClearStatus, 8, kStandard, (uint16_t), (uint8_t*, int32_t*),
               in(6, Wire::kU16, 0), out(16, Wire::kU8, 0), out(20, Wire::kI32, 1));
-MH_CARD_SETTER(Compare_SetHcmp2dPosRatio, kCmdHcmp2dPosRatioSet, 24, kStandard, (uint8_t, uint8_t, double, double),
+MH_CARD_SETTER(Compare_SetHcmp2dPosRatio, kCmdHcmp2dPosRatioSet, 24, kStandard, (uint16_t, uint16_t, double, double),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3));
-MH_CARD_QUERY(Compare_GetHcmp2dPosRatio, kCmdHcmp2dPosRatioGet, 9, kStandard, (uint8_t, uint8_t), (double*, double*),
+MH_CARD_QUERY(Compare_GetHcmp2dPosRatio, kCmdHcmp2dPosRatioGet, 9, kStandard, (uint16_t, uint16_t), (double*, double*),
               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
 
 // ---- point packets of the high-speed compare FIFOs ----
@@ -109,15 +109,15 @@ inline constexpr uint32_t kCmpFifoLineAxesMax = 19;
 inline constexpr uint32_t kCmpFifoArcAxesMax = 16;
 inline constexpr uint32_t kCmpFifoPacketPoints = 100;
 struct CmpFifoSegment {
-    uint8_t crd;
-    uint8_t posi_mode;
+    uint16_t crd;
+    uint16_t posi_mode;
     uint32_t axis_num;
     const uint16_t* axes;
     const double* target;
     int32_t mark;
     // Arcs: the form (0 centre, 1 three points, 2 radius), direction, the second point and turns.
-    uint8_t arc_form;
-    uint8_t arc_dir;
+    uint16_t arc_form;
+    uint16_t arc_dir;
     double radius;
     const double* second;
     int32_t circle;
@@ -133,15 +133,15 @@ uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, const CmpFifoSegment& s, ui
                              const double* positions);
 
 // The same two segments from plain arguments, in the order the list calls hand them over.
-inline uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, uint8_t crd, int32_t mark, uint8_t posi_mode, uint32_t n,
+inline uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, uint16_t crd, int32_t mark, uint16_t posi_mode, uint32_t n,
                                      const uint16_t* axes, const double* target, uint32_t c, const double* positions,
                                      uint16_t chunk) {
     const CmpFifoSegment s{crd, posi_mode, n, axes, target, mark, 0, 0, 0.0, nullptr, 0};
     return Conti_AddLineCmpFifo(ctx, s, chunk, c, positions);
 }
-inline uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, uint8_t crd, uint32_t n, const uint16_t* axes,
-                                    const double* target, const double* middle, uint8_t arc_dir, double radius,
-                                    uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle, uint32_t c,
+inline uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, uint16_t crd, uint32_t n, const uint16_t* axes,
+                                    const double* target, const double* middle, uint16_t arc_dir, double radius,
+                                    uint16_t arc_kind, uint16_t posi_mode, int32_t mark, int32_t circle, uint32_t c,
                                     const double* positions, uint16_t chunk) {
     const CmpFifoSegment s{crd, posi_mode, n, axes, target, mark, arc_kind, arc_dir, radius, middle, circle};
     return Conti_AddArcCmpFifo(ctx, s, chunk, c, positions);

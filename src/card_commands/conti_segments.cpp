@@ -328,7 +328,8 @@ uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
     PwmFollowSpeed f{};
     const uint16_t status = Conti_GetPwmFollowSpeed(ctx, crd, channel, &f);
     if (status != kCardOk) return status;
-    if (mode != nullptr) *mode = f.mode;
+    // not sent: the mode the card reported in its byte
+    if (mode != nullptr) *mode = static_cast<uint8_t>(f.mode);
     if (out_value != nullptr) *out_value = f.out_value;
     if (max_value != nullptr) *max_value = f.max_value;
     if (max_vel != nullptr) *max_vel = f.max_vel;

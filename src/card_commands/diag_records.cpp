@@ -37,7 +37,7 @@ uint16_t Diag_GetMotionDataRecord(CardContext* ctx, MotionDataBlock* out) {
     return kCardOk;
 }
 
-uint16_t Diag_ReadTraceData(CardContext* ctx, uint8_t a, uint8_t b, int32_t* count, double* first, double* second,
+uint16_t Diag_ReadTraceData(CardContext* ctx, uint16_t a, uint16_t b, int32_t* count, double* first, double* second,
                             int32_t* extra) {
     card::Request<> request(kCmdTraceData, 8);
     request.u8(6, a).u8(7, b);
@@ -72,7 +72,7 @@ uint16_t Diag_ReadTraceData(CardContext* ctx, uint8_t a, uint8_t b, int32_t* cou
     return kCardOk;
 }
 
-uint16_t Diag_ReadTraceDataFloat(CardContext* ctx, uint8_t index, uint32_t capacity, double* word, double* first,
+uint16_t Diag_ReadTraceDataFloat(CardContext* ctx, uint16_t index, uint32_t capacity, double* word, double* first,
                                  double* second, double* third, int32_t* count) {
     card::Request<> request(kCmdTraceData, 12);
     request.u8(6, index).u32(7, capacity);
@@ -153,7 +153,7 @@ mh::wire::Decoded<RecordCopy<N>> copy_record(const card::Reply<>& reply) {
 
 }  // namespace
 
-uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record) {
+uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint16_t axis, uint8_t* record) {
     if (record == nullptr) return card::kCardBadArgument;
     card::Request<> request(kCmdAxisDebugState, 8);
     request.u8(6, axis);
@@ -278,7 +278,7 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id
 
 namespace {
 
-uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id, card::Reply<>& reply) {
+uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint16_t crd, uint16_t data_id, card::Reply<>& reply) {
     card::Request<> request(command, kRecordRequestLength);
     request.u8(6, crd).u16(8, data_id);
     return card::card_transact(ctx, request, reply);
@@ -286,7 +286,7 @@ uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint8_t crd, uin
 
 }  // namespace
 
-uint16_t Diag_GetDiagnosisLogCount(CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count) {
+uint16_t Diag_GetDiagnosisLogCount(CardContext* ctx, uint16_t command, uint16_t crd, int32_t* count) {
     card::Reply<> reply;
     const uint16_t status = exchange_log_entry(ctx, command, crd, 0, reply);
     if (status != kCardOk) return status;
@@ -296,7 +296,7 @@ uint16_t Diag_GetDiagnosisLogCount(CardContext* ctx, uint16_t command, uint8_t c
     return kCardOk;
 }
 
-uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id) {
+uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint16_t crd, uint16_t data_id) {
     card::Reply<> reply;
     const uint16_t status = exchange_log_entry(ctx, command, crd, data_id, reply);
     if (status != kCardOk) return status;

@@ -44,20 +44,20 @@ uint16_t Diag_GetMotionDataRecord(card::CardContext* ctx, MotionDataBlock* out);
 // 191, older form (length 8: the two bytes at 6 and 7): the sample count at 12 (at most 10 are
 // copied), the i32 at 16 to `extra`, first values from 20 and second values from 60, as doubles,
 // into `first` and `second` (each holding 10 entries; either may be null).
-uint16_t Diag_ReadTraceData(card::CardContext* ctx, uint8_t a, uint8_t b, int32_t* count, double* first, double* second,
-                            int32_t* extra);
+uint16_t Diag_ReadTraceData(card::CardContext* ctx, uint16_t a, uint16_t b, int32_t* count, double* first,
+                            double* second, int32_t* extra);
 
 // 191, newer form (length 12: the byte at 6, the u32 capacity at 7): the sample count at 12, then
 // 16-byte records (u32, f32, f32, f32) from 16 into four arrays of `capacity` entries (any may be
 // null); min(count, capacity, what the reply carries) are copied and `count` gets the card's count.
-uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t capacity, double* word, double* first,
+uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint16_t index, uint32_t capacity, double* word, double* first,
                                  double* second, double* third, int32_t* count);
 
 // 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
 // written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A
 // null `record` gives 2 and sends nothing; a reply short of the 120 bytes gives 18 (nothing
 // logged or copied).
-uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint8_t axis, uint8_t* record);
+uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint16_t axis, uint8_t* record);
 
 // 208 in its list form (length 60): the state of the continuous list, written to the diagnostic
 // log whatever the status, with an error line after it on failure. The record starts at byte 6,
@@ -74,15 +74,15 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(card::CardContext* ctx, uint16_t rec
 // Segment log (`command`, 9002; length 10: u8 coordinate system at 6, u16 data id at 8). Data id 0
 // asks for the number of logged segments (the i32 at 16; `count` is written only on success; a
 // reply without it gives 18).
-uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count);
+uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t command, uint16_t crd, int32_t* count);
 // Data id 1 .. count: one segment record, written to the diagnosis log on success only (a reply
 // short of the 168-byte record gives 18).
-uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id);
+uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t data_id);
 // The same through the diagnosis log command (9002).
-inline uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint8_t crd, int32_t* count) {
+inline uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t crd, int32_t* count) {
     return Diag_GetDiagnosisLogCount(ctx, kCmdDiagnosisLog, crd, count);
 }
-inline uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint8_t crd, uint16_t data_id) {
+inline uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t crd, uint16_t data_id) {
     return Diag_PrintDiagnosisLogRecord(ctx, kCmdDiagnosisLog, crd, data_id);
 }
 

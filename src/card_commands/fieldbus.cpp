@@ -45,7 +45,7 @@ uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, c
     request.u16(6, n);
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(kSyncAxes + 2 * i, axes[i]);
-        request.u8(kSyncModes + i, static_cast<uint8_t>(modes[i]));
+        request.u8(kSyncModes + i, modes[i]);
         if (distances != nullptr) request.i64(kSyncDistances + 8 * i, card::truncate_to_i64(distances[i] * 1000.0));
         if (extra != nullptr) request.f32(kSyncExtra + 4 * i, extra[i]);
     }
@@ -150,7 +150,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
     uint32_t remaining = total;
     uint32_t filled = 0;
     for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
-        request.u16(8, static_cast<uint16_t>(page));
+        request.u16(8, page);
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;
         const uint32_t room = total - filled;
@@ -169,7 +169,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
 }
 
 // ---- extra PDO words ----
-uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t address, uint16_t data_len,
+uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
                         uint16_t* words, uint32_t* copied) {
     if (data_len > kPdoExtraWordsMax || (data_len != 0 && words == nullptr)) return kCardBadArgument;
     card::Request<> request(id, 16);
@@ -188,13 +188,13 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t add
     return kCardOk;
 }
 
-uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                   uint16_t bit_length, uint8_t* data) {
     if (bit_length > kPdoBitLengthMax) return kCardBadArgument;
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(id, 14);
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, bit_length);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
@@ -245,17 +245,17 @@ uint16_t Bus_SyncSetProfileUnit(CardContext* ctx, uint16_t n, const uint16_t* ax
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint32_t value) {
+uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint32_t value) {
     if (data_len != 1 && data_len != 2) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdoExtra, data_len == 1 ? 16 : 20);
     request.u8(6, port).i32(8, address).u16(12, data_len);
-    request.u16(14, static_cast<uint16_t>(value));
-    if (data_len == 2) request.u16(16, static_cast<uint16_t>(value >> 16));
+    request.u16(14, wire::low_bits<16>(value));
+    if (data_len == 2) request.u16(16, wire::low_bits<16>(value >> 16));
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Bus_WriteRxPdoExtraShort(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
+uint16_t Bus_WriteRxPdoExtraShort(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
                                   const uint16_t* words) {
     if (data_len > kPdoExtraWordsMax || (data_len != 0 && words == nullptr)) return kCardBadArgument;
     const size_t length = data_len < 2 ? 16 : (14 + 2 * size_t{data_len} + 3) / 4 * 4;
@@ -266,34 +266,34 @@ uint16_t Bus_WriteRxPdoExtraShort(CardContext* ctx, uint8_t port, int32_t addres
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Bus_ReadRxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+uint16_t Bus_ReadRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied) {
     return read_pdo_extra(ctx, kCmdBusReadRxPdoExtra, port, address, data_len, words, copied);
 }
 
-uint16_t Bus_ReadTxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+uint16_t Bus_ReadTxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied) {
     return read_pdo_extra(ctx, kCmdBusReadTxPdoExtra, port, address, data_len, words, copied);
 }
 
-uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                         uint16_t bit_length, const uint8_t* data) {
     if (bit_length > kPdoBitLengthMax) return kCardBadArgument;
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdo, pdo_write_length(bit_length));
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, bit_length);
     request.bytes(14, data, bytes);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Bus_ReadRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_ReadRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                        uint16_t bit_length, uint8_t* data) {
     return read_pdo(ctx, kCmdBusReadRxPdo, port, slave, index, subindex, bit_length, data);
 }
 
-uint16_t Bus_ReadTxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_ReadTxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                        uint16_t bit_length, uint8_t* data) {
     return read_pdo(ctx, kCmdBusReadTxPdo, port, slave, index, subindex, bit_length, data);
 }
@@ -377,7 +377,7 @@ uint16_t Bus_GetLog(CardContext* ctx, uint16_t first, uint16_t second, uint8_t* 
     return kCardOk;
 }
 
-uint16_t Bus_StartPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t count, int32_t setting,
+uint16_t Bus_StartPdoTrace(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t count, int32_t setting,
                            const uint16_t* item_a, const uint16_t* item_b) {
     if (count > kPdoTraceItemsMax || (count != 0 && (item_a == nullptr || item_b == nullptr))) return kCardBadArgument;
     card::Request<> request(kCmdBusStartPdoTrace, (size_t{count} + 4) * 4);
@@ -403,7 +403,7 @@ constexpr size_t kTraceRecords = 16;
 
 }  // namespace
 
-uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
+uint16_t Bus_GetPdoTrace(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t* count, int32_t* setting,
                          uint16_t* item_a, uint16_t* item_b) {
     if (count == nullptr || setting == nullptr || item_a == nullptr || item_b == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusGetPdoTrace, 10);
@@ -431,7 +431,7 @@ uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_
     return v.count > kPdoTraceItemsMax ? kCardBufferTooSmall : kCardOk;
 }
 
-uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n, uint8_t* out,
+uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint16_t port, uint16_t slave, int32_t first, int32_t n, uint8_t* out,
                               uint32_t capacity, uint32_t* copied) {
     if (capacity != 0 && out == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusReadPdoTraceData, 20);

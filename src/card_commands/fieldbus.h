@@ -92,24 +92,24 @@ inline constexpr uint32_t kPdoTracePieceBytes = 1024;
 inline constexpr uint32_t kBusLogRecordBytes = 32;
 
 // ---- object dictionary of the master and of the nodes ----
-MH_CARD_SETTER(Bus_SetManagerOd, kCmdBusSetManagerOd, 16, kStandard, (uint8_t, uint16_t, uint8_t, uint8_t, int32_t),
+MH_CARD_SETTER(Bus_SetManagerOd, kCmdBusSetManagerOd, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
                in(12, Wire::kI32, 4));
-MH_CARD_QUERY(Bus_GetManagerOd, kCmdBusGetManagerOd, 12, kStandard, (uint8_t, uint16_t, uint8_t, uint8_t), (int32_t*),
-              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
+MH_CARD_QUERY(Bus_GetManagerOd, kCmdBusGetManagerOd, 12, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
+              (int32_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU8, 2), in(11, Wire::kU8, 3),
               out(12, Wire::kI32, 0));
 // The narrow form (older command set) carries a byte node number, the wide form 16 bits; the
 // card tells them apart by the length.
-MH_CARD_SETTER(Bus_SetNodeOd, kCmdBusSetNodeOd, 16, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t, uint8_t, int32_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3),
-               in(11, Wire::kU8, 4), in(12, Wire::kI32, 5));
+MH_CARD_SETTER(Bus_SetNodeOd, kCmdBusSetNodeOd, 16, kStandard,
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(8, Wire::kU16, 2), in(10, Wire::kU8, 3), in(11, Wire::kU8, 4), in(12, Wire::kI32, 5));
 MH_CARD_SETTER(Bus_SetNodeOdWide, kCmdBusSetNodeOd, 20, kStandard,
-               (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int32_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU8, 3), in(13, Wire::kU8, 4), in(16, Wire::kI32, 5));
-MH_CARD_QUERY(Bus_GetNodeOd, kCmdBusGetNodeOd, 12, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t, uint8_t),
+MH_CARD_QUERY(Bus_GetNodeOd, kCmdBusGetNodeOd, 12, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t),
               (int32_t*), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3),
               in(11, Wire::kU8, 4), out(12, Wire::kI32, 0));
-MH_CARD_QUERY(Bus_GetNodeOdWide, kCmdBusGetNodeOd, 14, kStandard, (uint8_t, uint16_t, uint16_t, uint8_t, uint8_t),
+MH_CARD_QUERY(Bus_GetNodeOdWide, kCmdBusGetNodeOd, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t),
               (int32_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3),
               in(13, Wire::kU8, 4), out(12, Wire::kI32, 0));
 
@@ -118,9 +118,9 @@ MH_CARD_QUERY(Bus_GetCanErrcodeExtern, kCmdBusCanErrcode, 8, kStandard, (),
               (uint16_t*, uint8_t*, uint8_t*, uint64_t*, uint64_t*), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
               out(15, Wire::kU8, 2), out(16, Wire::kU64, 3), out(24, Wire::kU64, 4));
 
-MH_CARD_SETTER(Bus_SetMasterPara, kCmdBusSetMasterPara, 12, kStandard, (uint8_t, uint8_t, uint16_t, uint8_t),
+MH_CARD_SETTER(Bus_SetMasterPara, kCmdBusSetMasterPara, 12, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU16, 2), in(10, Wire::kU8, 3));
-MH_CARD_QUERY(Bus_GetMasterPara, kCmdBusGetMasterPara, 8, kStandard, (uint8_t), (uint8_t*, uint16_t*, uint8_t*),
+MH_CARD_QUERY(Bus_GetMasterPara, kCmdBusGetMasterPara, 8, kStandard, (uint16_t), (uint8_t*, uint16_t*, uint8_t*),
               in(6, Wire::kU8, 0), out(13, Wire::kU8, 0), out(14, Wire::kU16, 1), out(16, Wire::kU8, 2));
 
 // ---- synchronous moves of bus axes ----
@@ -150,16 +150,16 @@ MH_CARD_SETTER(Bus_SetAxisIoOut, kCmdBusSetAxisIoOut, 16, kStandard, (int32_t, i
 // ---- extra PDO words ----
 // One value of at most 32 bits: `data_len` 1 or 2 words (else 2), length 16 for one word, 20
 // for two, the words from 14.
-uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint32_t value);
+uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint32_t value);
 // A word array of at most 500 words (else 2); length 16 below two words, else 14 + 2 n padded
 // to a multiple of 4.
-uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
+uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
                                   const uint16_t* words);
 // `data_len` words (at most 500, else 2) from reply byte 12 into `words`; a reply short of them
 // gives 18 and writes nothing. `copied` (optional) gets the number copied.
-uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied);
-uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied);
 
 // ---- mapped PDO objects of a slave ----
@@ -170,12 +170,12 @@ inline constexpr uint32_t pdo_write_length(uint32_t bit_length) {
     const uint32_t padded = (14 + pdo_data_bytes(bit_length) + 3) / 4 * 4;
     return padded < 16 ? 16 : padded;
 }
-uint16_t Bus_WriteRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_WriteRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                         uint16_t bit_length, const uint8_t* data);
 // The data bytes from reply byte 12; a reply short of them gives 18 and writes nothing.
-uint16_t Bus_ReadRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_ReadRxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                        uint16_t bit_length, uint8_t* data);
-uint16_t Bus_ReadTxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+uint16_t Bus_ReadTxPdo(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                        uint16_t bit_length, uint8_t* data);
 
 // ---- bus scan and slave identity ----
@@ -224,38 +224,38 @@ uint16_t Bus_ReadParameterAttributes(card::CardContext* ctx, uint16_t s1, uint16
 // 1050: 32 bytes of the reply to `record`. A null record gives 2 after the exchange.
 uint16_t Bus_GetLog(card::CardContext* ctx, uint16_t first, uint16_t second, uint8_t* record);
 // 1056: the offset in thousandths of a unit (the caller rounds), the axis byte at 16.
-MH_CARD_SETTER(Bus_SetOffsetPos, kCmdBusSetOffsetPos, 20, kStandard, (uint8_t, int64_t), in(16, Wire::kU8, 0),
+MH_CARD_SETTER(Bus_SetOffsetPos, kCmdBusSetOffsetPos, 20, kStandard, (uint16_t, int64_t), in(16, Wire::kU8, 0),
                in(8, Wire::kI64, 1));
-MH_CARD_QUERY(Bus_GetOffsetPos, kCmdBusGetOffsetPos, 8, kStandard, (uint8_t), (int64_t*), in(6, Wire::kU16, 0),
+MH_CARD_QUERY(Bus_GetOffsetPos, kCmdBusGetOffsetPos, 8, kStandard, (uint16_t), (int64_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kI64, 0));
 
 // ---- PDO trace of a slave ----
 // 1061: `count` pairs (at most 310, else 2); length (count + 4) x 4.
-uint16_t Bus_StartPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave, uint16_t count, int32_t setting,
+uint16_t Bus_StartPdoTrace(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t count, int32_t setting,
                            const uint16_t* item_a, const uint16_t* item_b);
 // 1062: the setting, the count and the pairs it names to the outputs; a reply short of them
 // gives 18 and writes nothing (a count above 310 fills 310 pairs, hands the count back and gives
 // 100).
-uint16_t Bus_GetPdoTrace(card::CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
+uint16_t Bus_GetPdoTrace(card::CardContext* ctx, uint16_t port, uint16_t slave, uint16_t* count, int32_t* setting,
                          uint16_t* item_a, uint16_t* item_b);
 MH_CARD_SETTER(Bus_SetPdoTraceTrigPara, kCmdBusSetPdoTraceTrig, 24, kStandard,
-               (uint8_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, int32_t, uint16_t), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kI32, 4), in(20, Wire::kU8, 5));
-MH_CARD_QUERY(Bus_GetPdoTraceTrigPara, kCmdBusGetPdoTraceTrig, 10, kStandard, (uint8_t, uint16_t),
+MH_CARD_QUERY(Bus_GetPdoTraceTrigPara, kCmdBusGetPdoTraceTrig, 10, kStandard, (uint16_t, uint16_t),
               (uint16_t*, uint16_t*, int32_t*, uint8_t*), in(6, Wire::kU8, 0), in(8, Wire::kU16, 1),
               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI32, 2), out(20, Wire::kU8, 3));
-MH_CARD_SETTER(Bus_StopPdoTrace, kCmdBusStopPdoTrace, 10, kStandard, (uint8_t, uint16_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Bus_StopPdoTrace, kCmdBusStopPdoTrace, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(8, Wire::kU16, 1));
-MH_CARD_SETTER(Bus_ClearPdoTraceData, kCmdBusClearPdoTrace, 10, kStandard, (uint8_t, uint16_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Bus_ClearPdoTraceData, kCmdBusClearPdoTrace, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(8, Wire::kU16, 1));
-MH_CARD_QUERY(Bus_GetPdoTraceNum, kCmdBusGetPdoTraceNum, 10, kStandard, (uint8_t, uint16_t), (int32_t*, uint32_t*),
+MH_CARD_QUERY(Bus_GetPdoTraceNum, kCmdBusGetPdoTraceNum, 10, kStandard, (uint16_t, uint16_t), (int32_t*, uint32_t*),
               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(16, Wire::kI32, 0), out(20, Wire::kU32, 1));
-MH_CARD_QUERY(Bus_GetPdoTraceState, kCmdBusGetPdoTraceState, 10, kStandard, (uint8_t, uint16_t), (uint16_t*),
+MH_CARD_QUERY(Bus_GetPdoTraceState, kCmdBusGetPdoTraceState, 10, kStandard, (uint16_t, uint16_t), (uint16_t*),
               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
 // 1067: records first .. first + n - 1; the card's byte count at 12, the data from 16: min(count,
 // capacity) bytes to `out`, `copied` gets that number. A reply short of its count (or without
 // it) gives 18 and writes nothing.
-uint16_t Bus_ReadPdoTraceData(card::CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n,
+uint16_t Bus_ReadPdoTraceData(card::CardContext* ctx, uint16_t port, uint16_t slave, int32_t first, int32_t n,
                               uint8_t* out, uint32_t capacity, uint32_t* copied);
 
 // ---- input counters of a node ----

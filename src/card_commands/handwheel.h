@@ -15,8 +15,8 @@ inline constexpr uint16_t kCmdHandwheelMoveOlder = 41;
 inline constexpr uint16_t kCmdHandwheelMoveNewer = 362;
 inline constexpr uint16_t kCmdHandwheelStop = 363;
 
-MH_CARD_SETTER(Motion_HandwheelMoveOlder, kCmdHandwheelMoveOlder, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Motion_HandwheelMoveNewer, kCmdHandwheelMoveNewer, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_HandwheelMoveOlder, kCmdHandwheelMoveOlder, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_HandwheelMoveNewer, kCmdHandwheelMoveNewer, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 inline uint16_t Motion_HandwheelStop(card::CardContext* ctx) { return card::card_send_id(ctx, kCmdHandwheelStop); }
 
 }  // namespace mh::cardcmd

@@ -17,11 +17,11 @@ inline constexpr uint16_t kCmdSystemResetIntStatus = 565;
 inline constexpr uint16_t kIntModeSlots = 32;
 
 // 563 / 564 under their fixed ids: the interrupt-mode encoders with the card's own command numbers.
-inline uint16_t System_SetIntModeConfig(card::CardContext* ctx, uint8_t slot, uint8_t mode, uint16_t value1,
-                                        uint16_t value2, uint8_t level) {
+inline uint16_t System_SetIntModeConfig(card::CardContext* ctx, uint16_t slot, uint16_t mode, uint16_t value1,
+                                        uint16_t value2, uint16_t level) {
     return Io_SetIntModeConfig(ctx, kCmdSetIntModeConfig, slot, mode, value1, value2, level);
 }
-inline uint16_t System_GetIntModeConfig(card::CardContext* ctx, uint8_t slot, uint8_t* mode, uint16_t* value1,
+inline uint16_t System_GetIntModeConfig(card::CardContext* ctx, uint16_t slot, uint8_t* mode, uint16_t* value1,
                                         uint16_t* value2, uint8_t* level) {
     return Io_GetIntModeConfig(ctx, kCmdGetIntModeConfig, slot, mode, value1, value2, level);
 }

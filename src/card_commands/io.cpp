@@ -66,19 +66,19 @@ uint16_t Io_ReadOutportArray(CardContext* ctx, uint32_t count, uint32_t* values)
     return read_port_array(ctx, kCmdReadOutportArray, count, values);
 }
 
-uint16_t Io_SetIoExactStop(CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
-                           uint8_t valid_logic, uint8_t action, uint8_t move_dir) {
+uint16_t Io_SetIoExactStop(CardContext* ctx, uint16_t axis, uint32_t n, const uint8_t* inputs, uint16_t enable,
+                           uint16_t valid_logic, uint16_t action, uint16_t move_dir) {
     constexpr size_t kListOffset = 12;
     if (n > kExactStopIoMax || (inputs == nullptr && n != 0)) return kCardBadArgument;
     if (n == 0) return kCardOk;
     card::Request<> request(kCmdSetIoExactStop, kListOffset + 1 + n);
-    request.u8(6, axis).u8(7, static_cast<uint8_t>(n)).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
+    request.u8(6, axis).u8(7, n).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
     if (n != 0) request.bytes(kListOffset, inputs, n);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t* state) {
+uint16_t Io_ReadPinSignal(CardContext* ctx, uint16_t kind, uint16_t index, uint8_t* state) {
     if (state == nullptr) return kCardBadArgument;
     const Value args[] = {kind, index};
     const OutRef outs[] = {state};
@@ -87,7 +87,7 @@ uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t
         outs);
 }
 
-uint16_t Io_SetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms) {
+uint16_t Io_SetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint16_t mode, int32_t filter_ms) {
     const uint16_t s = card::MSetting_SetParamU8(ctx, cardcmd::param::kIoCountMode, bitno, mode);
     if (s != kCardOk) return s;
     return card::MSetting_SetParamI32(ctx, cardcmd::param::kIoCountMode2, bitno, filter_ms);
@@ -110,7 +110,7 @@ uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountP
         !platform::checked_trunc<int64_t>(p.long_param, &long_param))
         return kCardBadArgument;
     card::Request<> request(kCmdSetIoCountProfile, 164);
-    request.u16(6, channel).u16(8, static_cast<uint16_t>(n));
+    request.u16(6, channel).u16(8, n);
     for (uint32_t i = 0; i < n; ++i) request.u16(10 + 2 * size_t{i}, list[i]);
     request.u32(140, p.word_param).i64(144, long_param).u8(152, p.flag_param).u8(153, p.byte_param).i32(156, int_param);
     card::Reply<> reply;
@@ -152,14 +152,14 @@ uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile
 
 namespace {
 // One exchange of command 69 for `axis`.
-uint16_t exchange_io_status(CardContext* ctx, uint8_t axis, card::Reply<>& reply) {
+uint16_t exchange_io_status(CardContext* ctx, uint16_t axis, card::Reply<>& reply) {
     card::Request<> request(kCmdReadIoStatus, 8);
     request.u8(6, axis);
     return card::card_transact(ctx, request, reply);
 }
 }  // namespace
 
-uint16_t Axis_ReadIoStatus(CardContext* ctx, uint8_t axis, uint8_t* record) {
+uint16_t Axis_ReadIoStatus(CardContext* ctx, uint16_t axis, uint8_t* record) {
     if (record == nullptr) return kCardBadArgument;
     card::Reply<> reply;
     const uint16_t s = exchange_io_status(ctx, axis, reply);
@@ -171,12 +171,13 @@ uint16_t Axis_ReadIoStatus(CardContext* ctx, uint8_t axis, uint8_t* record) {
         return b;
     });
     if (status != kCardOk) return status;
-    record[0] = axis;
+    // not sent: the record's copy of the axis, which fitted its request byte
+    record[0] = static_cast<uint8_t>(axis);
     std::copy(bytes.begin(), bytes.end(), record + 1);
     return kCardOk;
 }
 
-uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record) {
+uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint16_t axis, uint8_t* record) {
     // Record byte -> reply byte; byte 12 is not part of the select record's answer.
     static constexpr struct {
         uint8_t at, from;
@@ -202,7 +203,8 @@ uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record
         return g;
     });
     if (status != kCardOk) return status;
-    record[0] = axis;
+    // not sent: the record's copy of the axis, which fitted its request byte
+    record[0] = static_cast<uint8_t>(axis);
     for (size_t i = 0; i < std::size(kMap); ++i) record[kMap[i].at] = v.bytes[i];
     if (v.with_rdy) record[kRdyAt] = v.rdy;
     return kCardOk;
@@ -246,7 +248,7 @@ double Io_DaWordVolts(uint8_t da_kind, uint16_t word) {
     return std::trunc(static_cast<double>(word & kDaCodeMax) * kDaFullScaleMv / kDaSteps) / 1000.0;
 }
 
-uint16_t Io_SetPwmOutputAs(CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
+uint16_t Io_SetPwmOutputAs(CardContext* ctx, uint16_t command, uint16_t crd, uint16_t channel, double duty,
                            double frequency) {
     int32_t freq = 0;
     if (!platform::checked_trunc<int32_t>(std::fabs(frequency) * 1000.0 + 0.5, &freq)) return kCardBadArgument;
@@ -254,7 +256,7 @@ uint16_t Io_SetPwmOutputAs(CardContext* ctx, uint16_t command, uint8_t crd, uint
     return run_layout_as(ctx, Io_SetPwmOutputRow_layout, command, args, {});
 }
 
-uint16_t Io_GetPwmOutput(CardContext* ctx, uint8_t channel, double* duty, double* frequency) {
+uint16_t Io_GetPwmOutput(CardContext* ctx, uint16_t channel, double* duty, double* frequency) {
     if (duty == nullptr || frequency == nullptr) return kCardBadArgument;
     const Value args[] = {channel};
     const OutRef outs[] = {duty, frequency};
@@ -266,7 +268,7 @@ constexpr uint8_t kPwmFollowMaxFloat = 3;  // the maximum travels as f32
 constexpr uint8_t kPwmFollowOutFloat = 4;  // the output value travels as f32
 }  // namespace
 
-uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, const PwmFollowSpeed& f) {
+uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t channel, const PwmFollowSpeed& f) {
     const bool two = f.mode == kPwmFollowMaxFloat || f.mode == kPwmFollowOutFloat;
     const double as_float = f.mode == kPwmFollowMaxFloat ? f.max_value : f.out_value;
     const double at20 = f.mode == kPwmFollowOutFloat ? f.max_value : f.out_value;
@@ -281,7 +283,7 @@ uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel,
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, PwmFollowSpeed* f) {
+uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t channel, PwmFollowSpeed* f) {
     if (f == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdContiGetPwmFollowSpeed, 32);
     request.u8(12, crd).u8(13, channel);

@@ -69,7 +69,7 @@ inline uint16_t query_into(const Q& query, card::CardContext* ctx, T* out, A... 
 
 // ---- local bits and ports ----
 
-MH_CARD_SETTER(Io_WriteOutbit, kCmdWriteOutbit, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
+MH_CARD_SETTER(Io_WriteOutbit, kCmdWriteOutbit, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
 MH_CARD_QUERY(Io_ReadOutbitRow, kCmdReadOutbit, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0));
@@ -104,7 +104,7 @@ MH_CARD_SETTER(Io_WriteOutportAppend, kCmdWriteOutportAppend, 16, kStandard, (ui
                in(12, Wire::kU32, 1));
 MH_CARD_QUERY(Io_ReadInbitAppendRow, kCmdReadInbitAppend, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0));
-MH_CARD_SETTER(Io_WriteOutbitAppend, kCmdWriteOutbitAppend, 10, kStandard, (uint16_t, uint8_t), in(6, Wire::kU16, 0),
+MH_CARD_SETTER(Io_WriteOutbitAppend, kCmdWriteOutbitAppend, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU8, 1));
 MH_CARD_QUERY(Io_ReadOutbitAppendRow, kCmdReadOutbitAppend, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0));
@@ -136,8 +136,8 @@ uint16_t Io_ReadOutportArray(card::CardContext* ctx, uint32_t count, uint32_t* v
 // action, +11 move_dir, +12 the n input numbers as bytes; length 13 + n. No inputs sends nothing
 // and gives 0; more than 32 give 2 and nothing is sent.
 inline constexpr uint32_t kExactStopIoMax = 32;
-uint16_t Io_SetIoExactStop(card::CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
-                           uint8_t valid_logic, uint8_t action, uint8_t move_dir);
+uint16_t Io_SetIoExactStop(card::CardContext* ctx, uint16_t axis, uint32_t n, const uint8_t* inputs, uint16_t enable,
+                           uint16_t valid_logic, uint16_t action, uint16_t move_dir);
 
 // 506: one signal of the card (kinds 6 RDY, 10 SEVON, 11 ERC, 12 CMP, 255 virtual input). The
 // length word tells the layouts apart: 8 on the newer command set, 9 on the older one.
@@ -146,7 +146,7 @@ MH_CARD_LAYOUT(Io_ReadPinSignalNewer, kCmdReadPinSignal, 8, kStandard, in(6, Wir
                out(12, Wire::kU8, 0));
 MH_CARD_LAYOUT(Io_ReadPinSignalOlder, kCmdReadPinSignal, 9, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
                out(12, Wire::kU8, 0));
-uint16_t Io_ReadPinSignal(card::CardContext* ctx, uint8_t kind, uint8_t index, uint8_t* state);
+uint16_t Io_ReadPinSignal(card::CardContext* ctx, uint16_t kind, uint16_t index, uint8_t* state);
 
 // ---- output pulse and input counters ----
 // 136 and 137 take the older form (16 bytes: i32 at 8, bit at 12) or the newer one (20 bytes:
@@ -154,20 +154,20 @@ uint16_t Io_ReadPinSignal(card::CardContext* ctx, uint8_t kind, uint8_t index, u
 
 MH_TWO_FORM_ROWS(Io_SetTurnOutDelay, kCmdTurnOutDelay);
 MH_TWO_FORM_ROWS(Io_SetIoCountValue, kCmdSetIoCountValue);
-inline uint16_t Io_SetTurnOutDelay(card::CardContext* ctx, uint8_t bitno, int64_t reverse_time) {
+inline uint16_t Io_SetTurnOutDelay(card::CardContext* ctx, uint16_t bitno, int64_t reverse_time) {
     return send_two_form(ctx, Io_SetTurnOutDelayOlder_layout, Io_SetTurnOutDelayNewer_layout, bitno, reverse_time);
 }
-inline uint16_t Io_SetIoCountValue(card::CardContext* ctx, uint8_t bitno, int64_t value) {
+inline uint16_t Io_SetIoCountValue(card::CardContext* ctx, uint16_t bitno, int64_t value) {
     return send_two_form(ctx, Io_SetIoCountValueOlder_layout, Io_SetIoCountValueNewer_layout, bitno, value);
 }
 
 // 138: the counter as i32 (older readers) or the same word unsigned (newer ones).
-MH_CARD_QUERY(Io_QueryIoCount, kCmdReadIoCount, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Io_QueryIoCount, kCmdReadIoCount, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kI32, 0));
-MH_CARD_QUERY(Io_QueryIoCountU32, kCmdReadIoCount, 8, kStandard, (uint8_t), (uint32_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Io_QueryIoCountU32, kCmdReadIoCount, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU32, 0));
 // The counter; 0 when the exchange fails.
-inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint8_t bitno) {
+inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint16_t bitno) {
     int32_t v = 0;
     return Io_QueryIoCount(ctx, bitno, &v) == card::kCardOk ? v : 0;
 }
@@ -215,7 +215,7 @@ MH_CARD_QUERY(Io_GetIoCountValueExtern, kCmdGetIoCountValueExtern, 8, kStandard,
 
 // The counter mode of one input (16-bit index): parameter 85 (u8 mode), then, when that
 // succeeded, 86 (i32 filter in ms). The first failure is returned.
-uint16_t Io_SetIoCountModeWide(card::CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms);
+uint16_t Io_SetIoCountModeWide(card::CardContext* ctx, uint16_t bitno, uint16_t mode, int32_t filter_ms);
 // Reads both into the outputs (a failed read gives 255 and -1) and returns 0.
 uint16_t Io_GetIoCountModeWide(card::CardContext* ctx, uint16_t bitno, uint8_t* mode, int32_t* filter_ms);
 // The parameter layer's names of the two.
@@ -228,8 +228,8 @@ inline constexpr auto& MSetting_GetIoCountModeFilter = Io_GetIoCountModeWide;
 // reply 28, and reply 29 only when the reply's length word is 40 (else byte 14 is untouched).
 inline constexpr uint32_t kIoStatusRecordBytes = 17;
 inline constexpr uint32_t kIoStatusSelectBytes = 15;
-uint16_t Axis_ReadIoStatus(card::CardContext* ctx, uint8_t axis, uint8_t* record);
-uint16_t Axis_ReadIoStatusSelect(card::CardContext* ctx, uint8_t axis, uint8_t* record);
+uint16_t Axis_ReadIoStatus(card::CardContext* ctx, uint16_t axis, uint8_t* record);
+uint16_t Axis_ReadIoStatusSelect(card::CardContext* ctx, uint16_t axis, uint8_t* record);
 
 // ---- axis IO map and input filter (133/134, told apart by length: 20 filter, 24/16 map) ----
 // IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP. A virtual input's map is the
@@ -238,29 +238,29 @@ uint16_t Axis_ReadIoStatusSelect(card::CardContext* ctx, uint8_t axis, uint8_t* 
 inline constexpr uint8_t kVirtualInputAxis = 15;
 inline constexpr uint8_t kVirtualInputAxisWide = 255;
 
-MH_CARD_SETTER(Io_SetAxisIoMap, kCmdAxisIoMapSet, 24, kStandard, (uint8_t, uint8_t, uint8_t, uint8_t, int32_t),
+MH_CARD_SETTER(Io_SetAxisIoMap, kCmdAxisIoMapSet, 24, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, int32_t),
                in(12, Wire::kU8, 0), in(14, Wire::kU8, 1), in(15, Wire::kU8, 2), in(16, Wire::kU8, 3),
                in(20, Wire::kI32, 4));
-MH_CARD_SETTER(Io_SetAxisIoMapWide, kCmdAxisIoMapSet, 24, kStandard, (uint8_t, uint8_t, uint8_t, uint16_t, int32_t),
+MH_CARD_SETTER(Io_SetAxisIoMapWide, kCmdAxisIoMapSet, 24, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, int32_t),
                in(12, Wire::kU8, 0), in(14, Wire::kU8, 1), in(15, Wire::kU8, 2), in(16, Wire::kU16, 3),
                in(20, Wire::kI32, 4));
-MH_CARD_QUERY(Io_GetAxisIoMap, kCmdAxisIoMapGet, 16, kStandard, (uint8_t, uint8_t), (uint8_t*, uint8_t*, int32_t*),
+MH_CARD_QUERY(Io_GetAxisIoMap, kCmdAxisIoMapGet, 16, kStandard, (uint16_t, uint16_t), (uint8_t*, uint8_t*, int32_t*),
               in(12, Wire::kU8, 0), in(14, Wire::kU8, 1), out(15, Wire::kU8, 0), out(16, Wire::kU8, 1),
               out(20, Wire::kI32, 2));
-MH_CARD_QUERY(Io_GetAxisIoMapWide, kCmdAxisIoMapGet, 16, kStandard, (uint8_t, uint8_t),
+MH_CARD_QUERY(Io_GetAxisIoMapWide, kCmdAxisIoMapGet, 16, kStandard, (uint16_t, uint16_t),
               (uint8_t*, uint16_t*, uint32_t*), in(12, Wire::kU8, 0), in(14, Wire::kU8, 1), out(15, Wire::kU8, 0),
               out(16, Wire::kU16, 1), out(20, Wire::kU32, 2));
-MH_CARD_SETTER(Io_SetIoFilter, kCmdAxisIoMapSet, 20, kStandard, (uint8_t, int32_t), in(12, Wire::kU8, 0),
+MH_CARD_SETTER(Io_SetIoFilter, kCmdAxisIoMapSet, 20, kStandard, (uint16_t, int32_t), in(12, Wire::kU8, 0),
                in(16, Wire::kI32, 1));
-MH_CARD_QUERY(Io_GetIoFilterRow, kCmdAxisIoMapGet, 20, kStandard, (uint8_t), (int32_t*), in(12, Wire::kU8, 0),
+MH_CARD_QUERY(Io_GetIoFilterRow, kCmdAxisIoMapGet, 20, kStandard, (uint16_t), (int32_t*), in(12, Wire::kU8, 0),
               out(16, Wire::kI32, 0));
-inline uint16_t Io_GetIoFilter(card::CardContext* ctx, uint8_t bitno, int32_t* filter_ms) {
+inline uint16_t Io_GetIoFilter(card::CardContext* ctx, uint16_t bitno, int32_t* filter_ms) {
     return query_into(Io_GetIoFilterRow, ctx, filter_ms, bitno);
 }
 
 // ---- analog inputs and outputs ----
 
-MH_CARD_QUERY(Io_GetAdInput, kCmdGetAdInput, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Io_GetAdInput, kCmdGetAdInput, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU16, 0));
 // 483: the raw words of the eight inputs.
 inline constexpr uint32_t kAdInputs = 8;
@@ -285,32 +285,32 @@ double Io_DaWordVolts(uint8_t da_kind, uint16_t word);
 // +20 i32 trunc(|frequency| x 1000 + 0.5). A frequency that does not fit gives 2.
 MH_CARD_LAYOUT(Io_SetPwmOutputRow, kCmdSetPwmOutput, 32, kStandard, in(12, Wire::kU8, 0), in(13, Wire::kU8, 1),
                in(16, Wire::kF32, 2), in(20, Wire::kI32, 3));
-uint16_t Io_SetPwmOutputAs(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
+uint16_t Io_SetPwmOutputAs(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t channel, double duty,
                            double frequency);
-inline uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint8_t channel, double duty, double frequency) {
+inline uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint16_t channel, double duty, double frequency) {
     return Io_SetPwmOutputAs(ctx, kCmdSetPwmOutput, 0, channel, duty, frequency);
 }
-inline uint16_t Conti_SetPwmOutput(card::CardContext* ctx, uint8_t crd, uint8_t channel, double duty,
+inline uint16_t Conti_SetPwmOutput(card::CardContext* ctx, uint16_t crd, uint16_t channel, double duty,
                                    double frequency) {
     return Io_SetPwmOutputAs(ctx, kCmdContiPwmOutput, crd, channel, duty, frequency);
 }
 // 181: duty f32 at 16, frequency u32 / 1000 at 20.
 MH_CARD_LAYOUT(Io_GetPwmOutputRow, kCmdGetPwmOutput, 8, kStandard, in(6, Wire::kU8, 0), out(16, Wire::kF32, 0),
                out(20, Wire::kU32, 1, Conv::kDiv1000));
-uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint8_t channel, double* duty, double* frequency);
+uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint16_t channel, double* duty, double* frequency);
 
 // 178 / 179: a PWM output that follows the list speed. +12 crd, +13 channel, +24 mode. Mode 3:
 // +16 f32 MaxValue, +20 |OutValue| x 1000, +28 |MaxVel| x 1000; mode 4: +16 f32 OutValue, +20
 // |MaxValue| x 1000, +28 |MaxVel| x 1000; other modes: +20 |OutValue| x 1000 only (i32, truncated;
 // u32 / 1000 when read, the absent values reading 0). A value that does not fit gives 2.
 struct PwmFollowSpeed {
-    uint8_t mode;
+    uint16_t mode;
     double max_vel;
     double max_value;
     double out_value;
 };
-uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, const PwmFollowSpeed& f);
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, PwmFollowSpeed* f);
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, const PwmFollowSpeed& f);
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, PwmFollowSpeed* f);
 
 // ---- actions inside a continuous list ----
 
@@ -375,7 +375,7 @@ namespace mh::cardcmd {
 // 505: one signal of the newer command set written by kind (6 RDY, 10 SEVON, 11 ERC, 12 CMP):
 // +6 kind, +7 axis, +8 level, a zero byte at 9.
 inline constexpr uint16_t kCmdWritePinSignal = 505;
-MH_CARD_SETTER(Io_WritePinSignal, kCmdWritePinSignal, 10, kStandard, (uint8_t, uint8_t, uint8_t), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
+MH_CARD_SETTER(Io_WritePinSignal, kCmdWritePinSignal, 10, kStandard, (uint16_t, uint16_t, uint16_t),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
 
 }  // namespace mh::cardcmd

@@ -12,14 +12,14 @@ uint16_t Io_PwmCurveControl(CardContext* ctx, uint16_t crd, uint16_t curve_no, u
     return run_layout_as(ctx, Io_DaCurveControl_layout, command, values, {});
 }
 
-uint16_t Io_SetIntModeConfig(CardContext* ctx, uint16_t command, uint8_t index, uint8_t first, uint16_t second,
-                             uint16_t third, uint8_t fourth) {
+uint16_t Io_SetIntModeConfig(CardContext* ctx, uint16_t command, uint16_t index, uint16_t first, uint16_t second,
+                             uint16_t third, uint16_t fourth) {
     if (index > kIntModeIndexMax) return card::kCardBadArgument;
     const Value values[] = {index, first, second, third, fourth};
     return run_layout_as(ctx, Io_SetIntModeConfigRow_layout, command, values, {});
 }
 
-uint16_t Io_GetIntModeConfig(CardContext* ctx, uint16_t command, uint8_t index, uint8_t* first, uint16_t* second,
+uint16_t Io_GetIntModeConfig(CardContext* ctx, uint16_t command, uint16_t index, uint8_t* first, uint16_t* second,
                              uint16_t* third, uint8_t* fourth) {
     if (index > kIntModeIndexMax) return card::kCardBadArgument;
     uint8_t a = 0, d = 0;

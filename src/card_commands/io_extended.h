@@ -32,9 +32,9 @@ MH_CARD_LAYOUT(Io_SetIntModeConfigRow, kCmdSetIntModeConfig, 14, kStandard, in(6
                in(8, Wire::kU16, 2), in(10, Wire::kU16, 3), in(12, Wire::kU8, 4));
 MH_CARD_LAYOUT(Io_GetIntModeConfigRow, kCmdGetIntModeConfig, 8, kStandard, in(6, Wire::kU8, 0), out(13, Wire::kU8, 0),
                out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU8, 3));
-uint16_t Io_SetIntModeConfig(card::CardContext* ctx, uint16_t command, uint8_t index, uint8_t first, uint16_t second,
-                             uint16_t third, uint8_t fourth);
-uint16_t Io_GetIntModeConfig(card::CardContext* ctx, uint16_t command, uint8_t index, uint8_t* first, uint16_t* second,
+uint16_t Io_SetIntModeConfig(card::CardContext* ctx, uint16_t command, uint16_t index, uint16_t first, uint16_t second,
+                             uint16_t third, uint16_t fourth);
+uint16_t Io_GetIntModeConfig(card::CardContext* ctx, uint16_t command, uint16_t index, uint8_t* first, uint16_t* second,
                              uint16_t* third, uint8_t* fourth);
 
 }  // namespace mh::cardcmd

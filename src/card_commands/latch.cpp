@@ -14,14 +14,14 @@ using card::kCardOk;
 
 namespace {
 
-uint8_t flag_of(CardContext* ctx, uint16_t command, uint8_t axis) {
+uint8_t flag_of(CardContext* ctx, uint16_t command, uint16_t axis) {
     uint8_t v = 0;
     const Value args[] = {axis};
     const OutRef outs[] = {&v};
     return run_layout_as(ctx, Latch_QueryFlag_layout, command, args, outs) == kCardOk ? v : 0;
 }
 
-int64_t value_of(CardContext* ctx, uint16_t command, uint8_t axis) {
+int64_t value_of(CardContext* ctx, uint16_t command, uint16_t axis) {
     const Value args[] = {axis};
     if (card::card_newer_by_type_or_info(*ctx)) {
         int64_t v = 0;
@@ -35,13 +35,13 @@ int64_t value_of(CardContext* ctx, uint16_t command, uint8_t axis) {
 
 }  // namespace
 
-uint8_t Latch_GetHomeLatchFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdHomeLatchFlag, axis); }
-uint8_t Latch_GetEzLatchFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdEzLatchFlag, axis); }
-uint8_t Latch_GetCounterFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdCounterFlag, axis); }
-int64_t Latch_GetHomeLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdHomeLatchValue, axis); }
-int64_t Latch_GetEzLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdEzLatchValue, axis); }
+uint8_t Latch_GetHomeLatchFlag(CardContext* ctx, uint16_t axis) { return flag_of(ctx, kCmdHomeLatchFlag, axis); }
+uint8_t Latch_GetEzLatchFlag(CardContext* ctx, uint16_t axis) { return flag_of(ctx, kCmdEzLatchFlag, axis); }
+uint8_t Latch_GetCounterFlag(CardContext* ctx, uint16_t axis) { return flag_of(ctx, kCmdCounterFlag, axis); }
+int64_t Latch_GetHomeLatchValue(CardContext* ctx, uint16_t axis) { return value_of(ctx, kCmdHomeLatchValue, axis); }
+int64_t Latch_GetEzLatchValue(CardContext* ctx, uint16_t axis) { return value_of(ctx, kCmdEzLatchValue, axis); }
 
-uint16_t Latch_ReadLatchValue(CardContext* ctx, uint8_t axis, int32_t* out) {
+uint16_t Latch_ReadLatchValue(CardContext* ctx, uint16_t axis, int32_t* out) {
     int32_t v = 0;
     const Value args[] = {axis};
     const OutRef outs[] = {&v};
@@ -50,13 +50,13 @@ uint16_t Latch_ReadLatchValue(CardContext* ctx, uint8_t axis, int32_t* out) {
     return status;
 }
 
-int32_t Latch_GetLatchValue(CardContext* ctx, uint8_t axis) {
+int32_t Latch_GetLatchValue(CardContext* ctx, uint16_t axis) {
     int32_t v = 0;
     Latch_ReadLatchValue(ctx, axis, &v);
     return v;
 }
 
-uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values, uint32_t count) {
+uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint16_t axis, int64_t* values, uint32_t count) {
     constexpr size_t kValuesAt = 12;
     if (values == nullptr || count == 0 || count > kLatchAllAxesMax) return card::kCardBadArgument;
     card::Request<> request(kCmdLatchValue, 8);

@@ -30,33 +30,33 @@ inline constexpr uint16_t kCmdLatchValueF64 = 463;
 
 inline constexpr uint8_t kLatchAllAxes = 255;
 
-MH_CARD_QUERY(Latch_QueryFlag, kCmdHomeLatchFlag, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Latch_QueryFlag, kCmdHomeLatchFlag, 8, kStandard, (uint16_t), (uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
 MH_CARD_LAYOUT(Latch_ValueNewer, kCmdHomeLatchValue, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kI64, 0));
 MH_CARD_LAYOUT(Latch_ValueOlder, kCmdHomeLatchValue, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kI32, 0));
 MH_CARD_LAYOUT(Latch_ValueI32, kCmdLatchValue, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kI32, 0));
 
-MH_CARD_SETTER(Latch_ResetHomeLatchFlag, kCmdResetHomeLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Latch_ResetLatchFlag, kCmdResetLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Latch_ResetClearFlag, kCmdResetClearFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
-MH_CARD_SETTER(Latch_ResetEzLatchFlag, kCmdResetEzLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Latch_ResetHomeLatchFlag, kCmdResetHomeLatchFlag, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Latch_ResetLatchFlag, kCmdResetLatchFlag, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Latch_ResetClearFlag, kCmdResetClearFlag, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Latch_ResetEzLatchFlag, kCmdResetEzLatchFlag, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 // The flag byte at 12 as the result; 0 when the exchange fails.
-uint8_t Latch_GetHomeLatchFlag(card::CardContext* ctx, uint8_t axis);
-uint8_t Latch_GetEzLatchFlag(card::CardContext* ctx, uint8_t axis);
-uint8_t Latch_GetCounterFlag(card::CardContext* ctx, uint8_t axis);
+uint8_t Latch_GetHomeLatchFlag(card::CardContext* ctx, uint16_t axis);
+uint8_t Latch_GetEzLatchFlag(card::CardContext* ctx, uint16_t axis);
+uint8_t Latch_GetCounterFlag(card::CardContext* ctx, uint16_t axis);
 // The latched position as the result; 0 when the exchange fails.
-int64_t Latch_GetHomeLatchValue(card::CardContext* ctx, uint8_t axis);
-int64_t Latch_GetEzLatchValue(card::CardContext* ctx, uint8_t axis);
-int32_t Latch_GetLatchValue(card::CardContext* ctx, uint8_t axis);
+int64_t Latch_GetHomeLatchValue(card::CardContext* ctx, uint16_t axis);
+int64_t Latch_GetEzLatchValue(card::CardContext* ctx, uint16_t axis);
+int32_t Latch_GetLatchValue(card::CardContext* ctx, uint16_t axis);
 // The latched i32 position with the status; `out` is written on success only.
-uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint8_t axis, int32_t* out);
+uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint16_t axis, int32_t* out);
 // The latched position(s) with the status. Axis 255: `count` i64 from 12, one per axis the
 // caller asks for (at most 128); any other axis: the i64 at 12 into values[0]. A reply shorter
 // than the values asked for gives 18 and writes nothing. A null array, a count of 0 or one above
 // 128 gives 2, nothing sent.
 inline constexpr uint32_t kLatchAllAxesMax = 128;
-uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint8_t axis, int64_t* values, uint32_t count);
+uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint16_t axis, int64_t* values, uint32_t count);
 
 // ---- latched values as 8-byte values (values64.h) ----
 // The home latch (461) and the EZ latch (462) in units, the position latch of the platform (463),

@@ -41,28 +41,28 @@ inline constexpr uint32_t kLtcStopAxesRead = 128;
 
 // ---- latch units ----
 // 400: unit, mode, source, filter (f32).
-MH_CARD_SETTER(LatchUnit_SetMode, kCmdLtcSetMode, 14, kStandard, (uint8_t, uint8_t, uint8_t, double),
+MH_CARD_SETTER(LatchUnit_SetMode, kCmdLtcSetMode, 14, kStandard, (uint16_t, uint16_t, uint16_t, double),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kF32, 3));
 // 401: mode, logic, filter (f32 widened).
-MH_CARD_QUERY(LatchUnit_GetMode, kCmdLtcGetMode, 8, kStandard, (uint8_t), (uint8_t*, uint8_t*, double*),
+MH_CARD_QUERY(LatchUnit_GetMode, kCmdLtcGetMode, 8, kStandard, (uint16_t), (uint8_t*, uint8_t*, double*),
               in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kF32, 2));
 // 402: unit, axis, source as i32.
 MH_CARD_SETTER(LatchUnit_SetSource, kCmdLtcSetSource, 20, kStandard, (int32_t, int32_t, int32_t), in(8, Wire::kI32, 0),
                in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
-MH_CARD_SETTER(LatchUnit_Reset, kCmdLtcReset, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(LatchUnit_Reset, kCmdLtcReset, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 // ---- software latch units ----
 // 410: unit, enable, mode, input bit (u16), logic, filter (f32).
 MH_CARD_SETTER(SoftLatchUnit_SetMode, kCmdSoftLtcSetMode, 16, kStandard,
-               (uint8_t, uint8_t, uint8_t, uint16_t, uint8_t, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
                in(8, Wire::kU8, 2), in(9, Wire::kU16, 3), in(11, Wire::kU8, 4), in(12, Wire::kF32, 5));
 // 411: enable, mode, input bit, logic, filter (f32 widened).
-MH_CARD_QUERY(SoftLatchUnit_GetMode, kCmdSoftLtcGetMode, 8, kStandard, (uint8_t),
+MH_CARD_QUERY(SoftLatchUnit_GetMode, kCmdSoftLtcGetMode, 8, kStandard, (uint16_t),
               (uint8_t*, uint8_t*, uint16_t*, uint8_t*, double*), in(6, Wire::kU8, 0), out(12, Wire::kU8, 0),
               out(13, Wire::kU8, 1), out(14, Wire::kU16, 2), out(16, Wire::kU8, 3), out(17, Wire::kF32, 4));
 MH_CARD_SETTER(SoftLatchUnit_SetSource, kCmdSoftLtcSetSource, 20, kStandard, (int32_t, int32_t, int32_t),
                in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
-MH_CARD_SETTER(SoftLatchUnit_Reset, kCmdSoftLtcReset, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(SoftLatchUnit_Reset, kCmdSoftLtcReset, 8, kStandard, (uint16_t), in(6, Wire::kU8, 0));
 
 // ---- latch output ----
 // 648: unit, enable, output bit, logic, delay and pulse time in seconds (f64).

@@ -10,7 +10,7 @@ namespace {
 constexpr int64_t kThousandths = 1000;
 }  // namespace
 
-uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t index, int32_t value) {
+uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint16_t axis, int32_t index, int32_t value) {
     const int64_t scaled = static_cast<int64_t>(value) * kThousandths;
     if (scaled > std::numeric_limits<int32_t>::max() || scaled < std::numeric_limits<int32_t>::min())
         return card::kCardBadArgument;
@@ -18,7 +18,7 @@ uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t ind
     return run_layout(ctx, Axis_SetLscIndexValueRow_layout, args, {});
 }
 
-uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint8_t axis, int32_t index, int32_t* value) {
+uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint16_t axis, int32_t index, int32_t* value) {
     if (value == nullptr) return card::kCardBadArgument;
     int32_t raw = 0;
     const Value args[] = {axis, index};

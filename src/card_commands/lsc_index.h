@@ -18,9 +18,9 @@ MH_CARD_LAYOUT(Axis_GetLscIndexValueRow, kCmdGetLscIndexValue, 20, kStandard, in
                in(16, Wire::kI32, 1), out(16, Wire::kI32, 0));
 
 // Sends value x 1000; 2 when that does not fit the card's 32 bits (nothing is sent then).
-uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t index, int32_t value);
+uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint16_t axis, int32_t index, int32_t value);
 // The index travels whole as 32 bits; the card's thousandths divided by 1000, truncated toward
 // zero; written only on success.
-uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint8_t axis, int32_t index, int32_t* value);
+uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint16_t axis, int32_t index, int32_t* value);
 
 }  // namespace mh::cardcmd

@@ -12,7 +12,7 @@ uint16_t Card_SoftReset(CardContext* ctx) { return card::card_send_id(ctx, kCmdS
 uint16_t Card_CoolReset(CardContext* ctx) { return card::card_send_id(ctx, kCmdCoolReset); }
 uint16_t Card_OriginalReset(CardContext* ctx) { return card::card_send_id(ctx, kCmdOriginalReset); }
 
-uint16_t Card_SetOriginalResetMode(CardContext* ctx, uint8_t mode) {
+uint16_t Card_SetOriginalResetMode(CardContext* ctx, uint16_t mode) {
     return card::card_send_id_u8(ctx, kCmdOriginalResetMode, mode);
 }
 

@@ -24,7 +24,7 @@ uint16_t Card_HardwareTest(card::CardContext* ctx);
 uint16_t Card_SoftReset(card::CardContext* ctx);
 uint16_t Card_CoolReset(card::CardContext* ctx);
 uint16_t Card_OriginalReset(card::CardContext* ctx);
-uint16_t Card_SetOriginalResetMode(card::CardContext* ctx, uint8_t mode);
+uint16_t Card_SetOriginalResetMode(card::CardContext* ctx, uint16_t mode);
 uint16_t Card_GetBusAxisCount(card::CardContext* ctx, char* out, uint32_t capacity, uint32_t* available);
 uint16_t Card_GetBusAxisMode(card::CardContext* ctx, uint16_t (&words)[kBusAxisModeWords], uint32_t* count);
 uint16_t Card_GetWord699(card::CardContext* ctx, uint32_t* value);

@@ -20,15 +20,15 @@ inline constexpr uint32_t kEnableBlockBytes = 8;
 inline constexpr uint32_t kNodeBlockBytes = 256;
 
 uint16_t Bus_GetControlWord(card::CardContext* ctx, uint16_t axis, uint16_t* value);
-uint16_t Bus_ClearErrcode(card::CardContext* ctx, uint8_t axis);
-uint16_t Bus_ClearBusErrcode(card::CardContext* ctx, uint8_t port);
+uint16_t Bus_ClearErrcode(card::CardContext* ctx, uint16_t axis);
+uint16_t Bus_ClearBusErrcode(card::CardContext* ctx, uint16_t port);
 uint16_t Bus_EnableAxis(card::CardContext* ctx, const uint8_t* block);
 // The node block of 108 (lost heartbeats) or 109 (emergency codes) of a port: 100 unless the byte
 // query counts exactly a full block (a reply length of 264, whose last four block bytes lie past
 // the reply and read as 0).
-uint16_t Bus_LostHeartbeatNodes(card::CardContext* ctx, uint8_t port, uint8_t (&block)[kNodeBlockBytes]);
-uint16_t Bus_EmergencyNodes(card::CardContext* ctx, uint8_t port, uint8_t (&block)[kNodeBlockBytes]);
-uint16_t Bus_SendNmt(card::CardContext* ctx, uint8_t first, uint8_t second, uint8_t third);
+uint16_t Bus_LostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t (&block)[kNodeBlockBytes]);
+uint16_t Bus_EmergencyNodes(card::CardContext* ctx, uint16_t port, uint8_t (&block)[kNodeBlockBytes]);
+uint16_t Bus_SendNmt(card::CardContext* ctx, uint16_t first, uint16_t second, uint16_t third);
 uint16_t Bus_SetAliasEnable(card::CardContext* ctx, uint16_t enable);
 
 }  // namespace mh::cardcmd

@@ -51,7 +51,7 @@ uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint16_t axis, int32_t mult
     const int64_t magnitude = multiplier < 0 ? -int64_t{multiplier} : multiplier;
     if (magnitude > std::numeric_limits<uint16_t>::max()) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelInmode, 10);
-    request.u8(6, axis).u8(7, multiplier < 0 ? 1 : 0).u16(8, static_cast<uint16_t>(magnitude));
+    request.u8(6, axis).u8(7, multiplier < 0 ? 1 : 0).u16(8, magnitude);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }

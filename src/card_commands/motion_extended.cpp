@@ -49,7 +49,7 @@ uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t axis_num,
         } else {
             request.i32(kArcValuesAt + 4 * i, card::truncate_to_i32(values[i]));
         }
-        request.u8(f.axes + i, static_cast<uint8_t>(axis_list[i]));
+        request.u8(f.axes + i, axis_list[i]);
     }
     if (f.wide) {
         request.f64(f.radius, radius);
@@ -108,13 +108,13 @@ uint16_t Motion_PtSoftLandCommand(CardContext* ctx, uint16_t axis, uint16_t run_
     return run_layout_as(ctx, Motion_PtSoftLandCommandRow_layout, command, values, {});
 }
 
-uint16_t Safety_SetArcZoneLimit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list, const double* values,
-                                double radius, uint8_t source, uint8_t stop_mode) {
+uint16_t Safety_SetArcZoneLimit(CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list, const double* values,
+                                double radius, uint16_t source, uint16_t stop_mode) {
     return set_arc_zone(ctx, kArcZone, axis_num, axis_list, values, radius, source, stop_mode);
 }
 
-uint16_t Safety_SetArcZoneLimitUnit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list, const double* values,
-                                    double radius, uint8_t source, uint8_t stop_mode) {
+uint16_t Safety_SetArcZoneLimitUnit(CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
+                                    const double* values, double radius, uint16_t source, uint16_t stop_mode) {
     return set_arc_zone(ctx, kArcZoneUnit, axis_num, axis_list, values, radius, source, stop_mode);
 }
 

@@ -117,10 +117,10 @@ MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint16_t), (double*), in(
 // ---- arc zones: up to three axes ----
 // 280 / 282: (axis_num, axis list, centre values, radius, source, stop_mode). Values of
 // min(axis_num, 3) axes are read from the caller's arrays; a null array with axes to read gives 2.
-uint16_t Safety_SetArcZoneLimit(card::CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
-                                const double* values, double radius, uint8_t source, uint8_t stop_mode);
-uint16_t Safety_SetArcZoneLimitUnit(card::CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
-                                    const double* values, double radius, uint8_t source, uint8_t stop_mode);
+uint16_t Safety_SetArcZoneLimit(card::CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* values, double radius, uint16_t source, uint16_t stop_mode);
+uint16_t Safety_SetArcZoneLimitUnit(card::CardContext* ctx, uint16_t axis_num, const uint16_t* axis_list,
+                                    const double* values, double radius, uint16_t source, uint16_t stop_mode);
 // 281 / 283: three axes and three values always (the request's slots); `axis_list` and `values`
 // hold 3 entries.
 uint16_t Safety_GetArcZoneLimit(card::CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list, double* values,

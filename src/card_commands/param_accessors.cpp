@@ -42,7 +42,7 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     return rate_param_wire(card_newer_by_type_or_info(c) ? v : v * 1000.0, wire);
 }
 
-#define MH_PARAM_IDX_VALUE_AXIS8 static_cast<uint8_t>(index)
+#define MH_PARAM_IDX_VALUE_AXIS8 index
 #define MH_PARAM_IDX_VALUE_WIDE16 index
 #define MH_PARAM_IDX_VALUE_INDEX16 index
 #define MH_PARAM_IDX_VALUE_ZERO 0
@@ -51,60 +51,95 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_PARAM_IDX_ARG_INDEX16 , index
 #define MH_PARAM_IDX_ARG_ZERO
 
+// An AXIS8 index is an axis byte of the card: a caller's index beyond a byte is refused before
+// anything is sent (a getter hands back its failure value, a setter gives 2), so an axis 300
+// never reads or sets axis 44.
+#define MH_PARAM_GUARD_AXIS8(fail) \
+    if (index > UINT8_MAX) return fail;
+#define MH_PARAM_GUARD_WIDE16(fail)
+#define MH_PARAM_GUARD_INDEX16(fail)
+#define MH_PARAM_GUARD_ZERO(fail)
+#define MH_GUARD(idx, fail) MH_PARAM_GUARD_##idx(fail)
+
 #define MH_PARAM_HEAD(ret, name, idx, ...) \
     ret name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx __VA_OPT__(, ) __VA_ARGS__)
 #define MH_IDX(idx) MH_PARAM_IDX_VALUE_##idx
 
 #define MH_PARAM_DEF_GET_U8(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint8_t, name, idx) { return MSetting_GetParamU8(ctx, id, MH_IDX(idx)); }
-#define MH_PARAM_DEF_SET_U8(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, uint8_t value) { return MSetting_SetParamU8(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_GET_U16(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx) { return MSetting_GetParamU16(ctx, id, MH_IDX(idx)); }
-#define MH_PARAM_DEF_SET_U16(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, uint16_t value) { return MSetting_SetParamU16(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_GET_U16_OR_1954(name, id, idx, scale) \
-    MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamU16Or1954(ctx, id, static_cast<uint8_t>(MH_IDX(idx))); }
-#define MH_PARAM_DEF_GET_I32(name, id, idx, scale) \
-    MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamI32(ctx, id, MH_IDX(idx)); }
+    MH_PARAM_HEAD(uint8_t, name, idx) { MH_GUARD(idx, kParamFailU8) return MSetting_GetParamU8(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_SET_U8(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, uint16_t value) {                                         \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamU8(ctx, id, MH_IDX(idx), value); \
+    }
+#define MH_PARAM_DEF_GET_U16(name, id, idx, scale)                                      \
+    MH_PARAM_HEAD(uint16_t, name, idx) {                                                \
+        MH_GUARD(idx, kParamFailU16) return MSetting_GetParamU16(ctx, id, MH_IDX(idx)); \
+    }
+#define MH_PARAM_DEF_SET_U16(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, uint16_t value) {                                          \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamU16(ctx, id, MH_IDX(idx), value); \
+    }
+#define MH_PARAM_DEF_GET_U16_OR_1954(name, id, idx, scale)                                    \
+    MH_PARAM_HEAD(int32_t, name, idx) {                                                       \
+        MH_GUARD(idx, kParamFailI32) return MSetting_GetParamU16Or1954(ctx, id, MH_IDX(idx)); \
+    }
+#define MH_PARAM_DEF_GET_I32(name, id, idx, scale)                                      \
+    MH_PARAM_HEAD(int32_t, name, idx) {                                                 \
+        MH_GUARD(idx, kParamFailI32) return MSetting_GetParamI32(ctx, id, MH_IDX(idx)); \
+    }
 #define MH_PARAM_DEF_GET_U32_SCALED(name, id, idx, scale)                                                        \
     MH_PARAM_HEAD(double, name, idx) {                                                                           \
+        MH_GUARD(idx, static_cast<double>(static_cast<uint32_t>(kParamFailI32)) / (scale))                       \
         return static_cast<double>(static_cast<uint32_t>(MSetting_GetParamI32(ctx, id, MH_IDX(idx)))) / (scale); \
     }
-#define MH_PARAM_DEF_SET_I32(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) { return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_SET_I32(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) {                                           \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); \
+    }
 #define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                              \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                 \
+        MH_GUARD(idx, kCardBadArgument)                                                \
         int32_t wire = 0;                                                              \
         if (!platform::checked_trunc(value * (scale), &wire)) return kCardBadArgument; \
         return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                       \
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
+        MH_GUARD(idx, kCardBadArgument)                         \
         uint32_t wire = 0;                                      \
         const bool fits = speed_param_wire(*ctx, value, &wire); \
         return set_u32_param(ctx, id, MH_IDX(idx), fits, wire); \
     }
 #define MH_PARAM_DEF_SET_U32(name, id, idx, scale)              \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
+        MH_GUARD(idx, kCardBadArgument)                         \
         uint32_t wire = 0;                                      \
         const bool fits = rate_param_wire(value, &wire);        \
         return set_u32_param(ctx, id, MH_IDX(idx), fits, wire); \
     }
 #define MH_PARAM_DEF_GET_F32(name, id, idx, scale) \
-    MH_PARAM_HEAD(double, name, idx) { return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
-#define MH_PARAM_DEF_SET_F32(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) { return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); }
-#define MH_PARAM_DEF_READ_F32(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, double* value) { return MSetting_ReadParamF32(ctx, id, MH_IDX(idx), value); }
+    MH_PARAM_HEAD(double, name, idx) { MH_GUARD(idx, kParamFailF32) return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_SET_F32(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                            \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); \
+    }
+#define MH_PARAM_DEF_READ_F32(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, double* value) {                                            \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_ReadParamF32(ctx, id, MH_IDX(idx), value); \
+    }
 #define MH_PARAM_DEF_SET_64(name, id, idx, scale)                                       \
     MH_PARAM_HEAD(uint16_t, name, idx, int64_t value) {                                 \
+        MH_GUARD(idx, kCardBadArgument)                                                 \
         return MSetting_SetParam64(ctx, id, MH_IDX(idx), static_cast<uint64_t>(value)); \
     }
-#define MH_PARAM_DEF_CALL_WATCHDOG(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx) { return MSetting_SetParamU8(ctx, id, MH_IDX(idx), kWatchdogFeed); }
-#define MH_PARAM_DEF_SET_PATH_ERROR(name, id, idx, scale) \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) { return set_path_error(ctx, id, MH_IDX(idx), value, scale); }
+#define MH_PARAM_DEF_CALL_WATCHDOG(name, id, idx, scale)                                                 \
+    MH_PARAM_HEAD(uint16_t, name, idx) {                                                                 \
+        MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamU8(ctx, id, MH_IDX(idx), kWatchdogFeed); \
+    }
+#define MH_PARAM_DEF_SET_PATH_ERROR(name, id, idx, scale)                                          \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                             \
+        MH_GUARD(idx, kCardBadArgument) return set_path_error(ctx, id, MH_IDX(idx), value, scale); \
+    }
 
 #define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DEF_##kind(name, cardcmd::param::id, idx, scale)
 #include "card_commands/param_accessors.def"

@@ -31,7 +31,7 @@ bool rate_param_wire(double v, uint32_t* wire);
 #define MH_PARAM_IDX_PARAM_ZERO
 
 #define MH_PARAM_DECL_GET_U8(name, idx) uint8_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
-#define MH_PARAM_DECL_SET_U8(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, uint8_t value);
+#define MH_PARAM_DECL_SET_U8(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, uint16_t value);
 #define MH_PARAM_DECL_GET_U16(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
 #define MH_PARAM_DECL_SET_U16(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, uint16_t value);
 #define MH_PARAM_DECL_GET_U16_OR_1954(name, idx) int32_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint16_t kInitConfigLength = 184;
 
-uint16_t send_line(CardContext* ctx, const SortingLine& line, bool with_module, uint8_t module) {
+uint16_t send_line(CardContext* ctx, const SortingLine& line, bool with_module, uint16_t module) {
     if (line.camera_count > kSortingCameras || line.blow_count > kSortingValves) return kCardBadArgument;
     if (line.camera_count != 0 && !all_arrays_given(line.camera_pos, line.camera_io)) return kCardBadArgument;
     if (line.blow_count != 0 && !all_arrays_given(line.blow_pos, line.blow_io)) return kCardBadArgument;
@@ -26,8 +26,8 @@ uint16_t send_line(CardContext* ctx, const SortingLine& line, bool with_module, 
     request.i32(80, line.camera_time);
     put_i32s(request, 84, line.blow_pos, line.blow_count);
     request.i32(140, line.blow_time);
-    put_low_bytes(request, 144, line.camera_io, line.camera_count);
-    put_low_bytes(request, 162, line.blow_io, line.blow_count);
+    put_u8s(request, 144, line.camera_io, line.camera_count);
+    put_u8s(request, 162, line.blow_io, line.blow_count);
     request.u8(176, line.camera_trig_level).u8(177, line.blow_trig_level);
     request.u8(178, line.camera_count).u8(179, line.blow_count);
     request.u8(180, line.axis).u8(181, line.dir).u8(182, line.check_mode);
@@ -54,8 +54,8 @@ uint16_t read_counts(CardContext* ctx, card::PacketWriter& request, uint32_t cou
     return status;
 }
 
-uint16_t read_trig_counts(CardContext* ctx, uint16_t id, uint8_t number, uint8_t count, int32_t* values,
-                          bool with_module, uint8_t module) {
+uint16_t read_trig_counts(CardContext* ctx, uint16_t id, uint16_t number, uint16_t count, int32_t* values,
+                          bool with_module, uint16_t module) {
     card::Request<> request(id, with_module ? 10 : 8);
     request.u8(6, number).u8(7, count);
     if (with_module) request.u8(8, module);
@@ -72,24 +72,25 @@ uint16_t read_device_counters(CardContext* ctx, uint16_t id, uint16_t count, int
 
 uint16_t Sorting_SetInitConfig(CardContext* ctx, const SortingLine& line) { return send_line(ctx, line, false, 0); }
 
-uint16_t Sorting_SetInitConfigEx(CardContext* ctx, const SortingLine& line, uint8_t module) {
+uint16_t Sorting_SetInitConfigEx(CardContext* ctx, const SortingLine& line, uint16_t module) {
     return send_line(ctx, line, true, module);
 }
 
-uint16_t Sorting_GetCameraTrigCount(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values) {
+uint16_t Sorting_GetCameraTrigCount(CardContext* ctx, uint16_t number, uint16_t count, int32_t* values) {
     return read_trig_counts(ctx, kCmdSortingGetCameraCount, number, count, values, false, 0);
 }
 
-uint16_t Sorting_GetCameraTrigCountEx(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values,
-                                      uint8_t module) {
+uint16_t Sorting_GetCameraTrigCountEx(CardContext* ctx, uint16_t number, uint16_t count, int32_t* values,
+                                      uint16_t module) {
     return read_trig_counts(ctx, kCmdSortingGetCameraCount, number, count, values, true, module);
 }
 
-uint16_t Sorting_GetBlowTrigCount(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values) {
+uint16_t Sorting_GetBlowTrigCount(CardContext* ctx, uint16_t number, uint16_t count, int32_t* values) {
     return read_trig_counts(ctx, kCmdSortingGetBlowCount, number, count, values, false, 0);
 }
 
-uint16_t Sorting_GetBlowTrigCountEx(CardContext* ctx, uint8_t number, uint8_t count, int32_t* values, uint8_t module) {
+uint16_t Sorting_GetBlowTrigCountEx(CardContext* ctx, uint16_t number, uint16_t count, int32_t* values,
+                                    uint16_t module) {
     return read_trig_counts(ctx, kCmdSortingGetBlowCount, number, count, values, true, module);
 }
 

@@ -34,7 +34,7 @@ uint16_t write_pin(uint16_t card_no, uint16_t axis, uint16_t level, PinBits bits
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || axis >= axes) return kStatusBadArgument;
-    return cc::Io_WriteOutbit(c, pin_bit(*c, axis, bits), static_cast<uint8_t>(level));
+    return cc::Io_WriteOutbit(c, pin_bit(*c, axis, bits), level);
 }
 
 // The level of a pin; a failed read reads 0.
@@ -52,14 +52,14 @@ uint16_t read_pin(uint16_t card_no, uint16_t axis, PinBits bits, bool input, uin
 uint16_t write_kind(uint16_t card_no, uint16_t axis, uint16_t level, uint8_t kind) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return cc::Io_WritePinSignal(c, kind, static_cast<uint8_t>(axis), static_cast<uint8_t>(level));
+    return cc::Io_WritePinSignal(c, kind, axis, level);
 }
 
 uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t level = 0;
-    return cc::Io_ReadPinSignal(c, kind, static_cast<uint8_t>(axis), &level) == kStatusOk ? level : 0;
+    return cc::Io_ReadPinSignal(c, kind, axis, &level) == kStatusOk ? level : 0;
 }
 
 }  // namespace

@@ -477,7 +477,7 @@ uint16_t check_speed_reader(card::CardContext* c, uint16_t axis, const double* o
 }
 
 // The speed readers of the card (18, and 710 on the newer cards), (card, axis, words, capacity, count).
-using SpeedRead = uint16_t (*)(card::CardContext*, uint8_t, uint32_t*, uint32_t, uint32_t*);
+using SpeedRead = uint16_t (*)(card::CardContext*, uint16_t, uint32_t*, uint32_t, uint32_t*);
 
 uint16_t read_speed_words(card::CardContext* c, SpeedRead read, uint16_t axis, uint32_t* words, uint32_t* n) {
     return read(c, static_cast<uint8_t>(axis), words, cardcmd::kAxisReadAllMax, n);

@@ -349,9 +349,9 @@ uint16_t mh::models::q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd,
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The index is computed in 16 bits and checked, so a large crd never wraps onto an axis.
-    const uint32_t index = uint32_t{c->m_byAxisNum} + crd;
-    if (crd >= c->m_byCrdNum || index > UINT16_MAX) return models::kStatusBadArgument;
-    return models::read_curve(c, static_cast<uint16_t>(index), mode, time);
+    const std::optional<uint16_t> index = wire::checked_field<uint16_t>(uint32_t{c->m_byAxisNum} + crd);
+    if (crd >= c->m_byCrdNum || !index) return models::kStatusBadArgument;
+    return models::read_curve(c, *index, mode, time);
 }
 
 // Move curves: the number is an axis below the card's axis count, a coordinate system after it;
@@ -367,7 +367,7 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
                           ? q7216_check_done(card_no, number) != 0
                           : q7216_check_done_multicoor(card_no, static_cast<uint16_t>(index - c->m_byAxisNum)) != 0;
     if (!idle) return kStatusAxisBusy;
-    if (const uint16_t s = card::MSetting_SetCurveMode(c, number, static_cast<uint8_t>(mode)); s != kStatusOk) return s;
+    if (const uint16_t s = card::MSetting_SetCurveMode(c, number, mode); s != kStatusOk) return s;
     return card::MSetting_SetCurveTime(c, number, ms);
 }
 }  // namespace
@@ -392,7 +392,7 @@ uint16_t mh::models::q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd,
 uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
-    return card::MSetting_SetCountSource(c, axis, static_cast<uint8_t>(source));
+    return card::MSetting_SetCountSource(c, axis, source);
 }
 
 uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
@@ -405,7 +405,7 @@ uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uin
 uint16_t mh::models::q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kTrace, index, static_cast<uint8_t>(value));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kTrace, index, value);
 }
 
 uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
@@ -417,7 +417,7 @@ uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* 
     return 0;
 }
 
-uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
+uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint16_t a, uint16_t b, int32_t* count, double* first,
                                            double* second, int32_t* extra) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
@@ -429,7 +429,7 @@ uint16_t mh::models::q9623_read_trace_data(uint16_t card_no, uint16_t index, uin
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The card's third and fourth value of each sample are not passed on.
-    return cardcmd::Diag_ReadTraceDataFloat(c, static_cast<uint8_t>(index), capacity, a, b, nullptr, nullptr, count);
+    return cardcmd::Diag_ReadTraceDataFloat(c, index, capacity, a, b, nullptr, nullptr, count);
 }
 
 float mh::models::q9623_GetProgress(uint16_t card_no) {
@@ -479,17 +479,15 @@ uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uin
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c))
-        return cardcmd::Axis_SetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                   static_cast<uint8_t>(source_sel), static_cast<uint8_t>(sl_action),
-                                                   n_limit, p_limit);
+        return cardcmd::Axis_SetSoftlimitUnitModel(c, axis, enable, source_sel, sl_action, n_limit, p_limit);
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitPos(c, axis, p_limit);
-    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
     if (s != 0) return s;
-    card::MSetting_SetSoftlimitSource(c, axis, static_cast<uint8_t>(source_sel));
-    return card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
+    card::MSetting_SetSoftlimitSource(c, axis, source_sel);
+    return card::MSetting_SetSoftlimitEnable(c, axis, enable);
 }
 
 uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
@@ -501,8 +499,8 @@ uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uin
     if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);
     uint16_t s = card::MSetting_SetSoftlimitNeg64(c, axis, int64_t{n_limit} * 1000);
     if (s == 0) s = card::MSetting_SetSoftlimitPos64(c, axis, int64_t{p_limit} * 1000);
-    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
-    if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
+    if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, enable);
     return s;
 }
 
@@ -513,7 +511,7 @@ uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis,
     if (card::card_on_platform_7339(*c)) {
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;
-        const uint16_t s = cardcmd::Axis_GetSoftlimitUnitModel(c, static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnitModel(c, axis, &en, &src, &act, &n, &p);
         if (s != 0) return s;
         models::put(enable, uint16_t{en});
         models::put(source_sel, uint16_t{src});

@@ -70,7 +70,10 @@ struct ByteSetting {
 uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSetting> settings) {
     CardContext* c = nullptr;
     if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
-    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, wire::low8(p.value));
+    // Every value is checked before the first is sent: one beyond its byte sends nothing.
+    for (const ByteSetting& p : settings)
+        if (!wire::fits_field<uint8_t>(p.value)) return kStatusBadArgument;
+    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, p.value);
     return kStatusOk;
 }
 struct ByteOutput {
@@ -96,7 +99,7 @@ using mh::card::MSetting_SetParamU8;
 uint16_t mh::models::q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, wire::low8(outmode));
+    return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, outmode);
 }
 
 uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
@@ -106,7 +109,7 @@ uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, ui
 uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, wire::low8(mode));
+    return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, mode);
 }
 
 uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
@@ -120,7 +123,7 @@ uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
-    return MSetting_SetParamU8(c, cardcmd::param::kTriggerChannel, 0, wire::low8(channel));
+    return MSetting_SetParamU8(c, cardcmd::param::kTriggerChannel, 0, channel);
 }
 
 // ---- SD, INP, RDY, ERC, ALM ----
@@ -129,9 +132,9 @@ uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16
                                          uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, wire::low8(sd_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, sd_logic);
     // One parameter holds both: 0 is off, else the mode + 1.
-    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? wire::low8(sd_mode + 1) : 0);
+    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? sd_mode + 1 : 0);
     return models::kStatusOk;
 }
 
@@ -170,8 +173,8 @@ uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint1
                                           uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, wire::low8(enable));
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, wire::low8(erc_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, enable);
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, erc_logic);
     MSetting_SetParamI32(c, cardcmd::param::kErcParamC, axis, erc_width);
     MSetting_SetParamI32(c, cardcmd::param::kErcParamD, axis, erc_off_time);
     return models::kStatusOk;
@@ -247,9 +250,9 @@ uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis,
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !card::card_type_in_group_k(c->m_dwCardType));
     const models::ElSide& p = side_b ? models::kElSideB : models::kElSideA;
-    MSetting_SetParamU8(c, p.enable, axis, wire::low8(enable));
-    MSetting_SetParamU8(c, p.logic, axis, wire::low8(el_logic));
-    MSetting_SetParamU8(c, p.mode, axis, wire::low8(el_mode));
+    MSetting_SetParamU8(c, p.enable, axis, enable);
+    MSetting_SetParamU8(c, p.logic, axis, el_logic);
+    MSetting_SetParamU8(c, p.mode, axis, el_mode);
     return models::kStatusOk;
 }
 
@@ -269,8 +272,8 @@ uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t a
 uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, wire::low8(emg_logic));
-    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, wire::low8(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, emg_logic);
+    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, enable);
     return models::kStatusOk;
 }
 
@@ -299,8 +302,8 @@ uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16
                                          int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, wire::low8(logic));
-    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, wire::low8(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, logic);
+    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, enable);
     MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
@@ -339,17 +342,20 @@ uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_
     return models::kStatusOk;
 }
 
-// The index is taken as it comes: past the axes it names a coordinate system's stop time.
+// The index is taken as it comes: past the axes it names a coordinate system's stop time. It is
+// the parameter's index byte: one beyond a byte gives 2 with nothing sent.
 uint16_t mh::models::q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, wire::low8(axis), time);
+    if (axis > UINT8_MAX) return models::kStatusBadArgument;
+    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
 }
 
 uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, wire::low8(axis)));
+    if (axis > UINT8_MAX) return models::kStatusBadArgument;
+    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, axis));
     return models::kStatusOk;
 }
 
@@ -393,9 +399,8 @@ uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, ui
 uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, wire::low8(org_logic));
-    if (c->m_dwCardType != card::kCardType9647)
-        MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, wire::low8(filter));
+    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, org_logic);
+    if (c->m_dwCardType != card::kCardType9647) MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, filter);
     return models::kStatusOk;
 }
 
@@ -414,8 +419,8 @@ uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, wire::low8(ez_logic));
-    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, wire::low8(ez_mode));
+    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, ez_logic);
+    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, ez_mode);
 }
 
 uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {

@@ -18,11 +18,11 @@ constexpr uint32_t kWordBits = 32;
 constexpr uint32_t kFlagMask = 0xF;
 
 // Sends `reset` for axes 0 to 127 in turn; the first failure ends the walk and is returned.
-uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*, uint8_t)) {
+uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*, uint16_t)) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    for (uint32_t axis = 0; axis < kFlagAxes; ++axis)
-        if (const uint16_t s = reset(c, static_cast<uint8_t>(axis)); s != kStatusOk) return s;
+    for (uint16_t axis = 0; axis < kFlagAxes; ++axis)
+        if (const uint16_t s = reset(c, axis); s != kStatusOk) return s;
     return kStatusOk;
 }
 
@@ -33,7 +33,7 @@ uint16_t mh::models::q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic > models::kSpeakerLogicMax) return models::kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kSpeakerLogic, 0, static_cast<uint8_t>(speaker_logic));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kSpeakerLogic, 0, speaker_logic);
 }
 
 uint16_t mh::models::q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {
@@ -48,9 +48,9 @@ uint32_t mh::models::q7216_get_counter_flag(uint16_t card_no) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return 0;
     uint32_t word = 0;
-    for (uint32_t axis = 0; axis < models::kFlagAxes; ++axis) {
+    for (uint16_t axis = 0; axis < models::kFlagAxes; ++axis) {
         // Each axis owns one nibble: a flag wider than that (or negative) stays in its own.
-        const uint32_t flag = card::card_query_counter_flag(c, static_cast<uint8_t>(axis)) & models::kFlagMask;
+        const uint32_t flag = card::card_query_counter_flag(c, axis) & models::kFlagMask;
         word |= flag << (models::kFlagBitsPerAxis * axis % models::kWordBits);
     }
     return word;

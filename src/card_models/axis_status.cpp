@@ -56,8 +56,7 @@ bool plain_status_card(const CardContext& c) {
 uint16_t read_select_word(CardContext* c, uint16_t axis, uint32_t* word) {
     uint8_t s[cardcmd::kIoStatusSelectBytes];
     std::memset(s, kInactive, sizeof s);
-    if (const uint16_t read = cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), s); read != kStatusOk)
-        return read;
+    if (const uint16_t read = cardcmd::Axis_ReadIoStatusSelect(c, axis, s); read != kStatusOk) return read;
     *word = active_bits(s, kSelectBits);
     return kStatusOk;
 }
@@ -69,8 +68,7 @@ uint16_t read_record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M
                           uint8_t flag_bit = kNoBit) {
     uint8_t r[cardcmd::kIoStatusRecordBytes];
     std::memset(r, kInactive, sizeof r);
-    if (const uint16_t read = cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r); read != kStatusOk)
-        return read;
+    if (const uint16_t read = cardcmd::Axis_ReadIoStatus(c, axis, r); read != kStatusOk) return read;
     uint32_t w = active_bits(r, bits);
     if (status_bit != kNoBit) {
         uint8_t status_byte = kInactive;
@@ -169,7 +167,7 @@ uint16_t mh::models::q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
-    return cardcmd::Axis_ClearStopReason(c, static_cast<uint8_t>(axis));
+    return cardcmd::Axis_ClearStopReason(c, axis);
 }
 
 uint16_t mh::models::q7216_LinkState(uint16_t card_no, int16_t* state) {

@@ -18,8 +18,9 @@ uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_num, ui
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (node_num > kCanNodesMax || baud > kCanBaudMax) return mh::models::kStatusBadArgument;
+    // The index packs the baud rate above the node count (both checked above).
     return mh::card::MSetting_SetParamU8(c, mh::cardcmd::param::kCanState,
-                                         static_cast<uint16_t>(node_num | (baud << 8)), static_cast<uint8_t>(state));
+                                         mh::wire::low_bits<16>(node_num | (uint32_t{baud} << 8)), state);
 }
 
 // A positive byte is the number of connected nodes; a negative one (255 when the read fails)
@@ -28,6 +29,7 @@ uint16_t mh::models::q7216_get_can_state(uint16_t card_no, int16_t* node_num, ui
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (state == nullptr) return mh::models::kStatusBadArgument;
+    // not sent: the card's byte read as signed
     const auto v = static_cast<int8_t>(mh::card::MSetting_GetParamU8(c, mh::cardcmd::param::kCanState, 0));
     const int16_t nodes = v > 0 ? v : 0;
     if (node_num != nullptr) *node_num = nodes;

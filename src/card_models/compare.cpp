@@ -89,11 +89,10 @@ uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* ou
 
 // Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
 uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
-    return compare_in_order(
-        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
-        [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
-        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
-        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
+    return compare_in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, axis); },
+                            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
+                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, source); },
+                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, logic); });
 }
 // Into the caller's outputs (null skipped) only when every read succeeded: a failed read leaves
 // them as they were.
@@ -142,15 +141,14 @@ bool pair_axes_ok(const CardContext& c, const uint16_t* axis) {
     return axis != nullptr && axis_in(c, axis[0]) && axis_in(c, axis[1]);
 }
 
-uint32_t multi_value(uint16_t card_no, uint32_t (*read)(CardContext*, uint8_t), uint16_t axis) {
+uint32_t multi_value(uint16_t card_no, uint32_t (*read)(CardContext*, uint16_t), uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return read(c, static_cast<uint8_t>(axis));
+    return read(c, axis);
 }
 
 uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value) {
-    return on_card(card_no,
-                   [&](CardContext* c) { return card::MSetting_SetParamU8(c, id, unit, static_cast<uint8_t>(value)); });
+    return on_card(card_no, [&](CardContext* c) { return card::MSetting_SetParamU8(c, id, unit, value); });
 }
 uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out) {
     return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, id, unit, out); });
@@ -171,12 +169,8 @@ uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return compare_in_order(
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
-            [&] {
-                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source));
-            },
-            [&] {
-                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic));
-            });
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, cmp_source); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
     });
 }
 uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -198,7 +192,7 @@ uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32
 uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, static_cast<uint8_t>(cmp_enable));
+        card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, cmp_enable);
         return kStatusOk;
     });
 }
@@ -218,16 +212,9 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
             return kStatusTargetRefused;
         }
         return compare_in_order(
-            [&] {
-                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, static_cast<uint8_t>(cmp_axis));
-            },
-            [&] {
-                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis,
-                                                 static_cast<uint8_t>(config_mode));
-            },
-            [&] {
-                return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source));
-            },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, cmp_source); },
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
@@ -267,7 +254,7 @@ uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, 
 uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis) || count < 0) return kStatusBadArgument;
-        return cc::Compare_WriteHcmpFifoTable(c, static_cast<uint8_t>(axis), static_cast<uint32_t>(count), table);
+        return cc::Compare_WriteHcmpFifoTable(c, axis, static_cast<uint32_t>(count), table);
     });
 }
 
@@ -283,19 +270,17 @@ uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
-        return cc::Io_WriteOutbit(c, bit, static_cast<uint8_t>(on_off));
+        return cc::Io_WriteOutbit(c, bit, on_off);
     });
 }
 uint16_t mh::models::q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the level's word, as the other pin readers
     uint8_t level = 0;
-    return cc::Io_ReadPinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), &level) == kStatusOk ? level : 0;
+    return cc::Io_ReadPinSignal(c, kPinKindCmp, axis, &level) == kStatusOk ? level : 0;
 }
 uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
-    return on_card(card_no, [&](CardContext* c) {
-        return cc::Io_WritePinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off));
-    });
+    return on_card(card_no, [&](CardContext* c) { return cc::Io_WritePinSignal(c, kPinKindCmp, axis, on_off); });
 }
 
 // ---- compare points of an axis ----
@@ -304,14 +289,13 @@ uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis, uint1
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!compare_bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
             return kStatusBadArgument;
-        return cc::Compare_SetConfig(c, static_cast<uint8_t>(enable), static_cast<uint8_t>(axis),
-                                     static_cast<uint8_t>(cmp_source));
+        return cc::Compare_SetConfig(c, enable, axis, cmp_source);
     });
 }
 uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t e = 0, s = 0;
-        const uint16_t status = cc::Compare_GetConfig(c, static_cast<uint8_t>(axis), &e, &s);
+        const uint16_t status = cc::Compare_GetConfig(c, axis, &e, &s);
         if (status != kStatusOk) return status;
         if (enable != nullptr) *enable = e;
         if (cmp_source != nullptr) *cmp_source = s;
@@ -321,7 +305,7 @@ uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, u
 uint16_t mh::models::q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
-        return cc::Compare_ClearPoints(c, static_cast<uint8_t>(axis));
+        return cc::Compare_ClearPoints(c, axis);
     });
 }
 uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
@@ -330,8 +314,7 @@ uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, in
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
             return kStatusBadArgument;
-        return cc::Compare_AddPoint(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
-                                    static_cast<uint8_t>(action));
+        return cc::Compare_AddPoint(c, axis, pos, bit, dir, action);
     });
 }
 uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
@@ -340,23 +323,20 @@ uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis,
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kXd, &bit))
             return kStatusBadArgument;
-        return cc::Compare_AddPointXd(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
-                                      static_cast<uint8_t>(action), start_pos);
+        return cc::Compare_AddPointXd(c, axis, pos, bit, dir, action, start_pos);
     });
 }
 uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
                                              uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
-        return cc::Compare_AddPointWide(c, static_cast<uint8_t>(axis), thousandths(pos), actpara,
-                                        static_cast<uint8_t>(dir), static_cast<uint8_t>(action));
+        return cc::Compare_AddPointWide(c, axis, thousandths(pos), actpara, dir, action);
     });
 }
 uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
                                                  int32_t bitno, int32_t cycle, uint16_t level) {
     return on_card(card_no, [&](CardContext* c) {
-        return cc::Compare_AddPointCycle(c, static_cast<uint8_t>(axis), thousandths(pos), static_cast<uint8_t>(dir),
-                                         bitno, cycle, static_cast<uint8_t>(level));
+        return cc::Compare_AddPointCycle(c, axis, thousandths(pos), dir, bitno, cycle, level);
     });
 }
 uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
@@ -366,20 +346,20 @@ uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr ||
             !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
             return kStatusBadArgument;
-        const uint8_t a[2] = {static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1])};
-        const uint8_t d[2] = {static_cast<uint8_t>(dir[0]), static_cast<uint8_t>(dir[1])};
+        const uint16_t a[2] = {axis[0], axis[1]};
+        const uint16_t d[2] = {dir[0], dir[1]};
         const int64_t p[2] = {pos[0], pos[1]};
-        return cc::Compare_AddPointExtern(c, a, p, bit, d, static_cast<uint8_t>(action));
+        return cc::Compare_AddPointExtern(c, a, p, bit, d, action);
     });
 }
 uint16_t mh::models::q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
                                                 const uint16_t* dir, uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr) return kStatusBadArgument;
-        const uint8_t a[2] = {static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1])};
-        const uint8_t d[2] = {static_cast<uint8_t>(dir[0]), static_cast<uint8_t>(dir[1])};
+        const uint16_t a[2] = {axis[0], axis[1]};
+        const uint16_t d[2] = {dir[0], dir[1]};
         const int64_t p[2] = {thousandths(pos[0]), thousandths(pos[1])};
-        return cc::Compare_AddPointExtern(c, a, p, actpara, d, static_cast<uint8_t>(action));
+        return cc::Compare_AddPointExtern(c, a, p, actpara, d, action);
     });
 }
 namespace {
@@ -398,11 +378,11 @@ uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t 
         int32_t p[2] = {};
         if (!older_set(*c)) {
             int64_t wide[2] = {};
-            const uint16_t s = cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), wide);
+            const uint16_t s = cc::Compare_GetCurrentPointExtern(c, axis, wide);
             if (s != kStatusOk) return s;
             p[0] = whole_units_i32(wide[0]);
             p[1] = whole_units_i32(wide[1]);
-        } else if (const uint16_t s = cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p); s != kStatusOk) {
+        } else if (const uint16_t s = cc::Compare_GetCurrentPoint(c, axis, p); s != kStatusOk) {
             return s;
         }
         out[0] = p[0];
@@ -416,7 +396,7 @@ uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t 
     // Axes of the list only: the two-axis list has its own reader.
     if (axis > (compare_bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1)) return kStatusBadArgument;
     uint32_t v = 0;
-    return cc::Compare_GetPointsRunned(c, static_cast<uint8_t>(axis), &v) == kStatusOk ? v : 0;
+    return cc::Compare_GetPointsRunned(c, axis, &v) == kStatusOk ? v : 0;
 }
 uint32_t mh::models::q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
     CardContext* c = card_of(card_no);
@@ -429,7 +409,7 @@ uint32_t mh::models::q7216_compare_get_points_remained(uint16_t card_no, uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (!read_axis_ok(*c, axis)) return kStatusBadArgument;
     uint16_t v = 0;
-    const uint16_t status = cc::Compare_GetPointsRemained(c, static_cast<uint8_t>(axis), &v);
+    const uint16_t status = cc::Compare_GetPointsRemained(c, axis, &v);
     return status != kStatusOk ? status : v;
 }
 
@@ -439,15 +419,14 @@ uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_t first
                                                 uint16_t third) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return cc::Compare_SetMultiConfig(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second),
-                                          static_cast<uint8_t>(axis), static_cast<uint8_t>(third));
+        return cc::Compare_SetMultiConfig(c, first, second, axis, third);
     });
 }
 uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
                                                     uint16_t* o3) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t a = 0, b = 0, d = 0;
-        const uint16_t status = cc::Compare_GetMultiConfig(c, static_cast<uint8_t>(first), &a, &b, &d);
+        const uint16_t status = cc::Compare_GetMultiConfig(c, first, &a, &b, &d);
         if (status != kStatusOk) return status;
         if (o1 != nullptr) *o1 = a;
         if (o2 != nullptr) *o2 = b;
@@ -456,8 +435,7 @@ uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t f
     });
 }
 uint16_t mh::models::q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no,
-                   [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, static_cast<uint8_t>(axis)); });
+    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, axis); });
 }
 uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
                                                    uint16_t action, int32_t actpara, double times) {
@@ -466,8 +444,7 @@ uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t ax
         if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit))
             return kStatusBadArgument;
         if (!platform::checked_trunc(std::max(times, kMultiTimeMin) * kThousand, &ms)) return kStatusBadArgument;
-        return cc::Compare_AddMultiPoint(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
-                                         static_cast<uint8_t>(action), ms);
+        return cc::Compare_AddMultiPoint(c, axis, pos, bit, dir, action, ms);
     });
 }
 uint32_t mh::models::q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
@@ -502,15 +479,10 @@ uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, u
                                               uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
-        return compare_in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                                [&] {
-                                    return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp,
-                                                                     static_cast<uint8_t>(cmp_mode));
-                                },
-                                [&] {
-                                    return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp,
-                                                                      static_cast<uint16_t>(dist));
-                                });
+        return compare_in_order(
+            [&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
+            [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, dist); });
     });
 }
 uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
@@ -556,15 +528,14 @@ uint16_t mh::models::q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return toggle_clear(c, hcmp); });
 }
 uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
-    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)); });
+    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpPoints(c, hcmp); });
 }
 uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         // Outside the appending modes a new point replaces the unit's points; the mode is read
         // again for the second test.
         if (hcmp_mode(c, hcmp) != kHcmpModeAppend4 && hcmp_mode(c, hcmp) != kHcmpModeAppend6) {
-            if (cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)) == card::kCardUnknownCommand)
-                toggle_clear(c, hcmp);
+            if (cc::Compare_ClearHcmpPoints(c, hcmp) == card::kCardUnknownCommand) toggle_clear(c, hcmp);
         }
         return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, hcmp, cmp_pos);
     });
@@ -572,7 +543,7 @@ uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32
 uint16_t mh::models::q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
                                                   int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) {
-        return cc::Compare_GetHcmpState(c, static_cast<uint8_t>(hcmp), remained_points, current_point, current_state);
+        return cc::Compare_GetHcmpState(c, hcmp, remained_points, current_point, current_state);
     });
 }
 uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
@@ -580,7 +551,7 @@ uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcm
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t r = 0, s = 0;
         int64_t cur = 0;
-        const uint16_t status = cc::Compare_GetHcmpState64(c, static_cast<uint8_t>(hcmp), &r, &cur, &s);
+        const uint16_t status = cc::Compare_GetHcmpState64(c, hcmp, &r, &cur, &s);
         if (status != kStatusOk) return status;
         if (remained_points != nullptr) *remained_points = r;
         if (current_point != nullptr) *current_point = card::truncate_to_i32(static_cast<double>(cur / 1000));
@@ -602,20 +573,9 @@ uint16_t mh::models::q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcm
                                                   int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1,
                                                   double p2, int32_t p3, uint16_t p4, uint16_t p5) {
     return on_card(card_no, [&](CardContext* c) {
-        const cc::Hcmp2dPulseConfig cfg{static_cast<uint8_t>(cmp_mode),
-                                        static_cast<uint8_t>(x_axis),
-                                        static_cast<uint8_t>(x_cmp_source),
-                                        static_cast<uint8_t>(y_axis),
-                                        static_cast<uint8_t>(y_cmp_source),
-                                        error,
-                                        static_cast<uint8_t>(cmp_logic),
-                                        time,
-                                        static_cast<uint8_t>(p1),
-                                        p2,
-                                        p3,
-                                        static_cast<uint8_t>(p4),
-                                        p5};
-        return cc::Compare_SetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), cfg);
+        const cc::Hcmp2dPulseConfig cfg{cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error, cmp_logic,
+                                        time,     p1,     p2,           p3,     p4,           p5};
+        return cc::Compare_SetHcmpExternConfig(c, hcmp, cfg);
     });
 }
 uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
@@ -624,7 +584,7 @@ uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcm
                                                   double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         cc::Hcmp2dPulseConfig v{};
-        const uint16_t status = cc::Compare_GetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), &v);
+        const uint16_t status = cc::Compare_GetHcmpExternConfig(c, hcmp, &v);
         if (status != kStatusOk) return status;
         const auto put = [](auto* out, auto value) {
             if (out != nullptr) *out = static_cast<std::remove_pointer_t<decltype(out)>>(value);
@@ -647,9 +607,8 @@ uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcm
 }
 uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos,
                                                  int32_t y_cmp_pos) {
-    return on_card(card_no, [&](CardContext* c) {
-        return cc::Compare_AddHcmpExternPoint(c, static_cast<uint8_t>(hcmp), x_cmp_pos, y_cmp_pos);
-    });
+    return on_card(card_no,
+                   [&](CardContext* c) { return cc::Compare_AddHcmpExternPoint(c, hcmp, x_cmp_pos, y_cmp_pos); });
 }
 uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
                                                          int32_t* x_current_point, int32_t* y_current_point,
@@ -658,8 +617,7 @@ uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint1
         uint16_t remained = 0, runned = 0;
         int32_t x = 0, y = 0;
         uint8_t state = 0;
-        const uint16_t status =
-            cc::Compare_GetHcmpExternState(c, static_cast<uint8_t>(hcmp), &remained, &x, &y, &runned, &state);
+        const uint16_t status = cc::Compare_GetHcmpExternState(c, hcmp, &remained, &x, &y, &runned, &state);
         if (status != kStatusOk) return status;
         if (remained_points != nullptr) *remained_points = remained;
         if (x_current_point != nullptr) *x_current_point = x;
@@ -670,6 +628,5 @@ uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint1
     });
 }
 uint16_t mh::models::q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
-    return on_card(card_no,
-                   [&](CardContext* c) { return cc::Compare_ClearHcmpExternPoints(c, static_cast<uint8_t>(hcmp)); });
+    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpExternPoints(c, hcmp); });
 }

@@ -12,7 +12,7 @@ using models::card_of;
 uint16_t mh::models::q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return cardcmd::Diag_GetAxisDebugState(c, static_cast<uint8_t>(axis), record);
+    return cardcmd::Diag_GetAxisDebugState(c, axis, record);
 }
 
 uint16_t mh::models::q7216_read_diagnoseData(uint16_t card_no) {

@@ -107,7 +107,7 @@ uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, 
 
 // ---- manager and master parameters ----
 
-uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2) {
+uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2) {
     return on_card_record(card_no, [&](CardContext& c) {
         const uint16_t status = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kManagerValue, index, value);
         if (status != mh::models::kStatusOk) return status;
@@ -125,18 +125,16 @@ uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, in
     });
 }
 
-uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word,
-                                           uint8_t para2) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_SetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
-    });
+uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint16_t para1, uint16_t word,
+                                           uint16_t para2) {
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Bus_SetMasterPara(&c, port, para1, word, para2); });
 }
 
 uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
                                            uint8_t* para2) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_GetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Bus_GetMasterPara(&c, port, para1, word, para2); });
 }
 
 // ---- object dictionary of the master and of the nodes ----
@@ -144,48 +142,42 @@ uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint
 uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                           uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_SetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
-                                         static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_SetManagerOd(&c, port, index, subindex, valuelength, value);
     });
 }
 
 uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                           uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_GetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
-                                         static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_GetManagerOd(&c, port, index, subindex, valuelength, value);
     });
 }
 
 uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_SetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
-                                      static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_SetNodeOd(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
 uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_SetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
-                                          static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_SetNodeOdWide(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
 uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_GetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
-                                      static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_GetNodeOd(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
 uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Bus_GetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
-                                          static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+        return cardcmd::Bus_GetNodeOdWide(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
@@ -193,7 +185,7 @@ uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t
 
 uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) {
-        const uint16_t v = mh::card::card_query_errcode(&c, static_cast<uint8_t>(axis));
+        const uint16_t v = mh::card::card_query_errcode(&c, axis);
         if (code != nullptr) *code = v;
         return mh::models::kStatusOk;
     });
@@ -202,8 +194,8 @@ uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t
 uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (code == nullptr) return mh::models::kStatusOk;
-        return mh::models::read_then_put(
-            code, [&](uint16_t* v) { return mh::card::card_query_bus_errcode(&c, static_cast<uint8_t>(port), v); });
+        return mh::models::read_then_put(code,
+                                         [&](uint16_t* v) { return mh::card::card_query_bus_errcode(&c, port, v); });
     });
 }
 
@@ -232,8 +224,7 @@ uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* co
 }
 
 uint16_t mh::models::q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
-    return on_card_record(card_no,
-                          [&](CardContext& c) { return cardcmd::Bus_ClearErrcode(&c, static_cast<uint8_t>(axis)); });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_ClearErrcode(&c, axis); });
 }
 
 uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
@@ -241,8 +232,7 @@ uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
 }
 
 uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
-    return on_card_record(card_no,
-                          [&](CardContext& c) { return cardcmd::Bus_ClearBusErrcode(&c, static_cast<uint8_t>(port)); });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_ClearBusErrcode(&c, port); });
 }
 
 // ---- enable block, IO counts, node lists, NMT ----
@@ -268,7 +258,7 @@ uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t po
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (nodes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
-        const uint16_t status = cardcmd::Bus_LostHeartbeatNodes(&c, static_cast<uint8_t>(port), block);
+        const uint16_t status = cardcmd::Bus_LostHeartbeatNodes(&c, port, block);
         if (status != mh::models::kStatusOk) return status;
         for (uint32_t i = 0; i < mh::models::kNodeBlockBytes; ++i) nodes[i] = block[i];
         *count = static_cast<uint16_t>(mh::models::kNodeBlockBytes);
@@ -281,7 +271,7 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
-        const uint16_t status = cardcmd::Bus_EmergencyNodes(&c, static_cast<uint8_t>(port), block);
+        const uint16_t status = cardcmd::Bus_EmergencyNodes(&c, port, block);
         if (status != mh::models::kStatusOk) return status;
         constexpr uint32_t n = mh::models::kNodeBlockBytes / mh::models::kEmergencyCodeBytes;
         for (uint32_t i = 0; i < n; ++i) {
@@ -293,7 +283,7 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
     });
 }
 
-uint16_t mh::models::q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third) {
+uint16_t mh::models::q7216_SendNmtCommand(uint16_t card_no, uint16_t first, uint16_t second, uint16_t third) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_SendNmt(&c, first, second, third); });
 }
 
@@ -316,40 +306,31 @@ uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uin
 // ---- IO of bus nodes ----
 
 uint16_t mh::models::q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_WriteNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit),
-                                           level != 0 ? 1 : 0);
-    });
+    return on_card_record(
+        card_no, [&](CardContext& c) { return cardcmd::Io_WriteNodeOutbit(&c, node, bit, level != 0 ? 1 : 0); });
 }
 
 uint16_t mh::models::q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_ReadNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
-    });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Io_ReadNodeOutbit(&c, node, bit, level); });
 }
 
 uint16_t mh::models::q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_ReadNodeInbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
-    });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Io_ReadNodeInbit(&c, node, bit, level); });
 }
 
 uint16_t mh::models::q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_SetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Io_SetNodeDaOutput(&c, node, channel, value); });
 }
 
 uint16_t mh::models::q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_GetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Io_GetNodeDaOutput(&c, node, channel, value); });
 }
 
 uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card_record(card_no, [&](CardContext& c) {
-        return cardcmd::Io_GetNodeAdInput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
-    });
+    return on_card_record(card_no,
+                          [&](CardContext& c) { return cardcmd::Io_GetNodeAdInput(&c, node, channel, value); });
 }
 
 uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {

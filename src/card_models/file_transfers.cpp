@@ -66,7 +66,7 @@ uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id
     bool written = false;
     for (int32_t i = 0; i < axis_maps; ++i) {
         const std::string section = "STRUCT_BUS_AXIS_MAP" + std::to_string(i);
-        if (static_cast<int16_t>(map_int(path, section, "sa")) == static_cast<int16_t>(port_num) &&
+        if (static_cast<int16_t>(map_int(path, section, "sa")) == port_num &&
             static_cast<int16_t>(map_int(path, section, "aib")) == old16)
             written |= platform::ini::write_string(path, section, "aib", value);
     }

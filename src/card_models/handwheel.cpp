@@ -84,10 +84,9 @@ uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio r
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || inmode > UINT8_MAX || !fits(ratio)) return kStatusBadArgument;
     if (!group_k(*c)) stop_handwheel_axes(card_no, c);
-    const uint16_t status =
-        card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, axis, static_cast<uint8_t>(inmode));
+    const uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, axis, inmode);
     if (status != kStatusOk) return status;
-    return send(c, static_cast<uint8_t>(axis), ratio);
+    return send(c, axis, ratio);
 }
 
 // The list form of the older setters: every ratio checked (0 refused), the handwheel axes
@@ -101,11 +100,10 @@ uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const
     for (uint16_t i = 0; i < count; ++i)
         if (ratios[i] == 0 || !fits(ratios[i])) return kStatusBadArgument;
     stop_handwheel_axes(card_no, c);
-    uint16_t status =
-        card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, static_cast<uint8_t>(inmode));
+    uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, inmode);
     if (status != kStatusOk) return status;
     for (uint16_t i = 0; i < count; ++i) {
-        status = send(c, static_cast<uint8_t>(axes[i]), ratios[i]);
+        status = send(c, axes[i], ratios[i]);
         if (status != kStatusOk) return status;
     }
     return kStatusOk;
@@ -130,7 +128,7 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     uint16_t found = 0;
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
-        status = read(c, static_cast<uint8_t>(axis), &found_ratios[found]);
+        status = read(c, axis, &found_ratios[found]);
         if (status != kStatusOk) return status;
         found_axes[found++] = axis;
     }
@@ -141,21 +139,21 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     return kStatusOk;
 }
 
-uint16_t send_integer(CardContext* c, uint8_t axis, int32_t multi) {
+uint16_t send_integer(CardContext* c, uint16_t axis, int32_t multi) {
     return cc::Motion_SetHandwheelInmode(c, axis, multi);
 }
-uint16_t send_thousandths(CardContext* c, uint8_t axis, double multi) {
+uint16_t send_thousandths(CardContext* c, uint16_t axis, double multi) {
     return cc::Motion_SetHandwheelInmodeDecimals(c, axis, multi);
 }
 // The signed ratio of one axis, written only when the read succeeded.
-uint16_t read_integer(CardContext* c, uint8_t axis, int32_t* multi) {
+uint16_t read_integer(CardContext* c, uint16_t axis, int32_t* multi) {
     uint16_t magnitude = 0;
     uint8_t reverse = 0;
     const uint16_t status = cc::Motion_GetHandwheelInmode(c, axis, &magnitude, &reverse);
     if (status == kStatusOk) *multi = reverse != 0 ? -int32_t{magnitude} : int32_t{magnitude};
     return status;
 }
-uint16_t read_thousandths(CardContext* c, uint8_t axis, double* multi) {
+uint16_t read_thousandths(CardContext* c, uint16_t axis, double* multi) {
     double magnitude = 0;
     uint8_t reverse = 0;
     const uint16_t status = cc::Motion_GetHandwheelInmodeDecimals(c, axis, &magnitude, &reverse);
@@ -173,7 +171,7 @@ uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio*
     uint8_t mode = 0;
     Ratio ratio{};
     uint16_t status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);
-    if (status == kStatusOk) status = read(c, static_cast<uint8_t>(axis), &ratio);
+    if (status == kStatusOk) status = read(c, axis, &ratio);
     if (status != kStatusOk) return status;
     *inmode = mode;
     *multi = ratio;
@@ -232,7 +230,7 @@ uint16_t mh::models::q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     // Only these cards start the handwheel of one axis; the others start every handwheel axis.
-    return cc::Motion_HandwheelMoveOlder(c, group_k(*c) ? static_cast<uint8_t>(axis) : uint8_t{0});
+    return cc::Motion_HandwheelMoveOlder(c, group_k(*c) ? axis : uint8_t{0});
 }
 
 uint16_t mh::models::q7216_handwheel_move_extern(uint16_t card_no) {
@@ -245,7 +243,7 @@ uint16_t mh::models::q7216_set_handwheel_channel(uint16_t card_no, uint16_t chan
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > UINT8_MAX) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kChannel, 0, static_cast<uint8_t>(channel));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kChannel, 0, channel);
 }
 
 uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
@@ -281,7 +279,7 @@ uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis,
     const double ratio = multi;
     if (axis > UINT8_MAX || inmode > UINT8_MAX || !hundredths_fit(ratio)) return kStatusBadArgument;
     cc::Motion_HandwheelStop(c);
-    const uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeSingleAxis);
+    const uint16_t status = cc::Motion_SetHandwheelMode(c, inmode, kModeSingleAxis);
     if (status != kStatusOk) return status;
     cc::Motion_SetHandwheelAxisList(c, kList0, 1, &axis);
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
@@ -314,7 +312,7 @@ uint16_t mh::models::q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_
         ratios[i] = multis[i];
         if (multis[i] == 0 || !hundredths_fit(ratios[i])) return kStatusBadArgument;
     }
-    uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeList);
+    uint16_t status = cc::Motion_SetHandwheelMode(c, inmode, kModeList);
     if (status != kStatusOk) return status;
     status = cc::Motion_SetHandwheelAxisList(c, kList0, count, axes);
     if (status != kStatusOk) return status;
@@ -355,14 +353,14 @@ uint16_t mh::models::q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (first > UINT8_MAX || second > UINT8_MAX) return kStatusBadArgument;
-    return cc::Motion_SetHandwheelEncodeInmode(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second));
+    return cc::Motion_SetHandwheelEncodeInmode(c, first, second);
 }
 
 uint16_t mh::models::q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t va = 0, vb = 0;
-    const uint16_t status = cc::Motion_GetHandwheelEncodeInmode(c, static_cast<uint8_t>(first), &va, &vb);
+    const uint16_t status = cc::Motion_GetHandwheelEncodeInmode(c, first, &va, &vb);
     if (status == kStatusOk) {
         if (a != nullptr) *a = va;
         if (b != nullptr) *b = vb;

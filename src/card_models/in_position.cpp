@@ -71,6 +71,7 @@ uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint1
                                                                           : readers.position(card_no, axis));
         return std::fabs(t - std::trunc(v * factor));
     });
+    // not sent: the window check's verdict (0 or 1) handed back
     return r < 0 ? models::kStatusTargetRefused : static_cast<uint16_t>(r);
 }
 
@@ -90,6 +91,7 @@ uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, ui
         else readers.position(card_no, axis, &v);
         return std::fabs(t - v * factor);
     });
+    // not sent: the window check's verdict (0 or 1) handed back
     return r < 0 ? 0 : static_cast<uint16_t>(r);
 }
 

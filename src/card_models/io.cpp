@@ -110,7 +110,7 @@ uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t enab
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (enable > 1) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, id, index, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, id, index, enable);
 }
 uint16_t get_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* enable) {
     CardContext* c = card_of(card_no);
@@ -119,7 +119,7 @@ uint16_t get_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* ena
 }
 
 // One signal map into the caller's outputs (each may be null); written only on success.
-uint16_t read_map(CardContext* c, uint8_t axis, uint8_t type_or_bit, uint16_t* map_type, uint16_t* map_index,
+uint16_t read_map(CardContext* c, uint16_t axis, uint16_t type_or_bit, uint16_t* map_type, uint16_t* map_index,
                   int32_t* filter) {
     uint8_t t = 0, i = 0;
     int32_t f = 0;
@@ -157,7 +157,7 @@ uint16_t mh::models::q9623_read_inbit(uint16_t card_no, uint16_t bitno) {
 uint16_t mh::models::q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno) {
     if (bitno > UINT8_MAX) return 0;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) {
-        return io::Io_ReadPinSignal(c, io::kPinSignalVirtualInput, static_cast<uint8_t>(bitno), v);
+        return io::Io_ReadPinSignal(c, io::kPinSignalVirtualInput, bitno, v);
     });
 }
 uint16_t mh::models::q7216_read_outbit(uint16_t card_no, uint16_t bitno) {
@@ -173,12 +173,12 @@ uint16_t mh::models::q7216_write_outbit(uint16_t card_no, uint16_t bitno, uint16
     if (c == nullptr) return kStatusNotOpen;
     uint16_t b = 0;
     if (!older_card_bit(bitno, &b)) return kStatusBadArgument;
-    return io::Io_WriteOutbit(c, b, static_cast<uint8_t>(on_off));
+    return io::Io_WriteOutbit(c, b, on_off);
 }
 uint16_t mh::models::q9623_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return io::Io_WriteOutbit(c, bitno, static_cast<uint8_t>(on_off));
+    return io::Io_WriteOutbit(c, bitno, on_off);
 }
 
 uint32_t mh::models::q7216_read_inport(uint16_t card_no, uint16_t portno) {
@@ -224,13 +224,13 @@ uint16_t mh::models::q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
-    return io::Io_SetTurnOutDelay(c, static_cast<uint8_t>(bitno), reverse_time);
+    return io::Io_SetTurnOutDelay(c, bitno, reverse_time);
 }
 
 uint16_t mh::models::q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return io::Io_SetIoCountModeWide(c, bitno & 0xFF, static_cast<uint8_t>(mode), filter);
+    return io::Io_SetIoCountModeWide(c, bitno & 0xFF, mode, filter);
 }
 uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_of(card_no);
@@ -244,7 +244,7 @@ uint16_t mh::models::q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
-    return io::Io_SetIoCountValue(c, static_cast<uint8_t>(bitno), value);
+    return io::Io_SetIoCountValue(c, bitno, value);
 }
 uint16_t mh::models::q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value) {
     CardContext* c = card_of(card_no);
@@ -259,7 +259,7 @@ uint16_t mh::models::q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uin
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
     uint32_t v = 0;
-    const uint16_t s = io::Io_QueryIoCountU32(c, static_cast<uint8_t>(bitno), &v);
+    const uint16_t s = io::Io_QueryIoCountU32(c, bitno, &v);
     if (s == kStatusOk && value != nullptr) *value = v;
     return s;
 }
@@ -271,30 +271,28 @@ uint16_t mh::models::q7216_set_AxisIoMap(uint16_t card_no, uint16_t axis, uint16
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis >= c->m_byAxisNum) return kStatusBadArgument;
-    return io::Io_SetAxisIoMap(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(IoType),
-                               static_cast<uint8_t>(MapIoType), static_cast<uint8_t>(MapIoIndex), Filter);
+    return io::Io_SetAxisIoMap(c, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 uint16_t mh::models::q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
                                          uint16_t* MapIoType, uint16_t* MapIoIndex, int32_t* Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis >= c->m_byAxisNum) return kStatusBadArgument;
-    return read_map(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(IoType), MapIoType, MapIoIndex, Filter);
+    return read_map(c, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 uint16_t mh::models::q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                             int32_t Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > kMaxVirtualBit) return kStatusBadArgument;
-    return io::Io_SetAxisIoMap(c, io::kVirtualInputAxis, static_cast<uint8_t>(bitno), static_cast<uint8_t>(MapIoType),
-                               static_cast<uint8_t>(MapIoIndex), Filter);
+    return io::Io_SetAxisIoMap(c, io::kVirtualInputAxis, bitno, MapIoType, MapIoIndex, Filter);
 }
 uint16_t mh::models::q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
                                             int32_t* Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > kMaxVirtualBit) return kStatusBadArgument;
-    return read_map(c, io::kVirtualInputAxis, static_cast<uint8_t>(bitno), MapIoType, MapIoIndex, Filter);
+    return read_map(c, io::kVirtualInputAxis, bitno, MapIoType, MapIoIndex, Filter);
 }
 
 // Rewrites every signal map of every axis with the new filter. A map that cannot be read is
@@ -306,9 +304,8 @@ uint16_t mh::models::q7216_set_input_filter(uint16_t card_no, int32_t input_filt
         for (uint8_t type = 0; type < kIoTypes; ++type) {
             uint8_t map_type = 0, map_index = 0;
             int32_t filter = 0;
-            if (io::Io_GetAxisIoMap(c, static_cast<uint8_t>(axis), type, &map_type, &map_index, &filter) != kStatusOk)
-                continue;
-            io::Io_SetAxisIoMap(c, static_cast<uint8_t>(axis), type, map_type, map_index, input_filter);
+            if (io::Io_GetAxisIoMap(c, axis, type, &map_type, &map_index, &filter) != kStatusOk) continue;
+            io::Io_SetAxisIoMap(c, axis, type, map_type, map_index, input_filter);
         }
     }
     return kStatusOk;
@@ -319,14 +316,14 @@ uint16_t mh::models::q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_
     if (c == nullptr) return kStatusNotOpen;
     if (!io_filter_card(*c)) return kStatusOk;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
-    return io::Io_SetIoFilter(c, static_cast<uint8_t>(bitno), filter);
+    return io::Io_SetIoFilter(c, bitno, filter);
 }
 uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!io_filter_card(*c)) return kStatusOk;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
-    return io::Io_GetIoFilter(c, static_cast<uint8_t>(bitno), filter);
+    return io::Io_GetIoFilter(c, bitno, filter);
 }
 
 // ---- CAN extension IO ----
@@ -373,7 +370,7 @@ uint16_t mh::models::q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
 uint16_t mh::models::q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kPwmEnableChannel, channel, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kPwmEnableChannel, channel, enable);
 }
 uint16_t mh::models::q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
     return get_switch(card_no, cardcmd::param::kPwmEnableChannel, channel, enable);
@@ -383,29 +380,27 @@ uint16_t mh::models::q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, doub
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || !(fDuty >= 0.0 && fDuty <= 1.0) || !(fFre >= 0.0) || !std::isfinite(fFre))
         return kStatusBadArgument;
-    return io::Io_SetPwmOutput(c, static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    return io::Io_SetPwmOutput(c, PwmNo, fDuty, fFre);
 }
 uint16_t mh::models::q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || fDuty == nullptr || fFre == nullptr) return kStatusBadArgument;
-    return io::Io_GetPwmOutput(c, static_cast<uint8_t>(PwmNo), fDuty, fFre);
+    return io::Io_GetPwmOutput(c, PwmNo, fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
                                                 double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
-    return io::Conti_SetPwmOutput(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(PwmNo), fDuty,
-                                  fFre);
+    return io::Conti_SetPwmOutput(c, map_legacy_crd(*c, crd), PwmNo, fDuty, fFre);
 }
 uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
                                                       double MaxVel, double MaxValue, double OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
-    return io::Conti_SetPwmFollowSpeed(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(pwm_no),
-                                       {static_cast<uint8_t>(mode), MaxVel, MaxValue, OutValue});
+    return io::Conti_SetPwmFollowSpeed(c, map_legacy_crd(*c, crd), pwm_no, {mode, MaxVel, MaxValue, OutValue});
 }
 uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
                                                       double* MaxVel, double* MaxValue, double* OutValue) {
@@ -413,8 +408,7 @@ uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
     io::PwmFollowSpeed f{};
-    const uint16_t s =
-        io::Conti_GetPwmFollowSpeed(c, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(pwm_no), &f);
+    const uint16_t s = io::Conti_GetPwmFollowSpeed(c, map_legacy_crd(*c, crd), pwm_no, &f);
     if (s != kStatusOk) return s;
     if (mode != nullptr) *mode = f.mode;
     if (MaxVel != nullptr) *MaxVel = f.max_vel;
@@ -461,8 +455,7 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
         if (!std::isfinite(dist) || !f) return kStatusBadArgument;
         value = std::bit_cast<int32_t>(*f);
     }
-    return io::Conti_AddAxisMove(c, imark, static_cast<uint8_t>(map_legacy_crd(*c, crd)), static_cast<uint8_t>(axis),
-                                 value, posi_mode, static_cast<uint8_t>(mode));
+    return io::Conti_AddAxisMove(c, imark, map_legacy_crd(*c, crd), axis, value, posi_mode, mode);
 }
 
 // ---- DA and AD ----
@@ -504,7 +497,7 @@ uint16_t mh::models::q7216_get_ad_input(uint16_t card_no, uint16_t channel, doub
     if (c == nullptr) return kStatusNotOpen;
     if (Vout == nullptr || channel > UINT8_MAX) return kStatusBadArgument;
     uint16_t raw = 0;
-    const uint16_t s = io::Io_GetAdInput(c, static_cast<uint8_t>(channel), &raw);
+    const uint16_t s = io::Io_GetAdInput(c, channel, &raw);
     if (s == kStatusOk) *Vout = io::Io_AdVolts(raw);
     return s;
 }
@@ -513,7 +506,7 @@ uint16_t mh::models::q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kEncoderDaFollow, axis, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kEncoderDaFollow, axis, enable);
 }
 uint16_t mh::models::q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_of(card_no);

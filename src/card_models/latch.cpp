@@ -61,7 +61,7 @@ uint16_t read_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
     return compare_read_u8(c, id, index, out);
 }
 uint16_t set_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t value) {
-    return card::MSetting_SetParamU8(c, id, index, static_cast<uint8_t>(value));
+    return card::MSetting_SetParamU8(c, id, index, value);
 }
 
 void clear_history(CardContext& c, uint16_t axis) {
@@ -76,7 +76,7 @@ void store_mode(CardContext& c, uint16_t axis, int32_t mode) {
 // One latched position as the card gives it (thousandths to pulses on the newer command set).
 uint16_t read_one(CardContext* c, uint16_t axis, int32_t* out) {
     int32_t raw = 0;
-    const uint16_t status = cc::Latch_ReadLatchValue(c, static_cast<uint8_t>(axis), &raw);
+    const uint16_t status = cc::Latch_ReadLatchValue(c, axis, &raw);
     if (status != kStatusOk) return status;
     *out = older_set(*c) ? raw : static_cast<int32_t>(raw / kThousand);
     return kStatusOk;
@@ -102,8 +102,7 @@ int32_t latch_value(CardContext* c, uint16_t axis) {
     }
     platform::Guard guard(history_lock(*c));
     const int32_t count = c->m_nLatchHistoryCount[axis];
-    if (cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis)) == 0)
-        return count > 0 ? c->m_nLatchHistory[axis][count - 1] : -1;
+    if (cc::Latch_GetLatchFlag(c, axis) == 0) return count > 0 ? c->m_nLatchHistory[axis][count - 1] : -1;
     int32_t v = 0;
     if (read_one(c, axis, &v) != kStatusOk) return 0;
     append_locked(*c, axis, v);
@@ -128,7 +127,7 @@ uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint1
                                           double filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
-        if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
+        if (!truncated_i32(filter * kThousand, &ms) || ltc_logic > UINT8_MAX) return kStatusBadArgument;
         set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
         return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)),
                                           ms);
@@ -240,23 +239,23 @@ uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16
 uint16_t mh::models::q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
-    return cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+    return cc::Latch_GetLatchFlag(c, axis);
 }
 
 uint16_t mh::models::q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         clear_history(*c, axis);
-        return cc::Latch_ResetLatchFlag(c, static_cast<uint8_t>(axis));
+        return cc::Latch_ResetLatchFlag(c, axis);
     });
 }
 
 uint16_t mh::models::q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetLatchFlag(c, static_cast<uint8_t>(axis)); });
+    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetLatchFlag(c, axis); });
 }
 
 uint16_t mh::models::q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetClearFlag(c, static_cast<uint8_t>(axis)); });
+    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetClearFlag(c, axis); });
 }
 
 int32_t mh::models::q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
@@ -268,7 +267,8 @@ int32_t mh::models::q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
 uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
-    const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+    const int32_t waiting = cc::Latch_GetLatchFlag(c, axis);
+    // not sent: the card's latch count handed back
     if (!has_history(axis)) return static_cast<uint16_t>(waiting);
     platform::Guard guard(history_lock(*c));
     return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
@@ -280,7 +280,7 @@ bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t in
     if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return false;
     platform::Guard guard(history_lock(*c));
     uint16_t count = 0;
-    if (const uint16_t s = cc::Latch_ReadLatchFlag(c, static_cast<uint8_t>(axis), &count); s != kStatusOk) {
+    if (const uint16_t s = cc::Latch_ReadLatchFlag(c, axis, &count); s != kStatusOk) {
         if (status != nullptr) *status = s;
         return false;
     }
@@ -308,12 +308,12 @@ template <class Read>
 auto latch_read(uint16_t card_no, uint16_t axis, Read read) -> decltype(read(nullptr, uint8_t{})) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
-    return read(c, static_cast<uint8_t>(axis));
+    return read(c, axis);
 }
 template <class Reset>
 uint16_t latch_reset(uint16_t card_no, uint16_t axis, Reset reset) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return latch_axis_ok(*c, axis) ? reset(c, static_cast<uint8_t>(axis)) : kStatusBadArgument;
+        return latch_axis_ok(*c, axis) ? reset(c, axis) : kStatusBadArgument;
     });
 }
 

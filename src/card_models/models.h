@@ -240,7 +240,7 @@ uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source
 uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source);
 uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value);
 uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value);
-uint16_t q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first, double* second,
+uint16_t q7216_read_trace_data(uint16_t card_no, uint16_t a, uint16_t b, int32_t* count, double* first, double* second,
                                int32_t* extra);
 uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t unused, uint32_t capacity, double* a,
                                double* b, int32_t* count);
@@ -477,9 +477,9 @@ uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* va
 uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
 uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
 uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode);
-uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2);
+uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2);
 uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2);
-uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2);
+uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint16_t para1, uint16_t word, uint16_t para2);
 uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word, uint8_t* para2);
 uint16_t q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex, uint16_t valuelength,
                               int32_t value);
@@ -504,7 +504,7 @@ uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block);
 uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second);
 uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count);
 uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count);
-uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third);
+uint16_t q7216_SendNmtCommand(uint16_t card_no, uint16_t first, uint16_t second, uint16_t third);
 uint16_t q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist, const uint16_t* modes);
 uint16_t q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
                              const uint16_t* modes);
@@ -858,7 +858,7 @@ uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* set
 uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value);
 uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value);
 uint16_t q7216_get_diagnose_param(uint16_t card_no);
-uint16_t q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4, uint8_t p5,
+uint16_t q7216_set_camerablow_config(uint16_t card_no, uint16_t p1, int32_t p2, uint16_t p3, int32_t p4, uint16_t p5,
                                      int32_t p6);
 uint16_t q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4, uint8_t* p5,
                                      int32_t* p6);

@@ -75,7 +75,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     r.m_byPosDecimals = 3;
 
     const AxisCacheOptions options{equivalent_on_card(r), false};
-    for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
+    for (uint16_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, a, options);
     fill_latch_caches(r, !card::card_on_platform_7339(r) && card::card_type_in_group_k(r.m_dwCardType));
     fill_vector_caches(r, 2);
     return true;
@@ -143,7 +143,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     link::ModbusMConnect_SetCardPort(link::kControllerTcpPort);
     const uint16_t opened =
         link::ModbusMConnect_OpenForCard(card_no, models::kEthernetOpenFlags, ip_address, 0, 0, 0, 0);
-    if (opened == link::status::kAlreadyOpen) return static_cast<int16_t>(opened);
+    if (opened == link::status::kAlreadyOpen) return opened;
     if (opened != card::kCardOk) {
         card::g_aCardMain[card_no].m_byConnectType = card::kConnectPci;  // nothing was opened to undo
         return static_cast<int16_t>(opened);
@@ -207,8 +207,7 @@ void mh::models::bus_board_init(uint16_t card_no) {
     r.m_byCrdNum = models::kFieldbusCrdNum;
     r.m_byPosDecimals = 3;
     // In bus-axis mode the count is 255: the caches hold 128 axes.
-    for (uint32_t a = 0; a < models::cached_axes(r.m_byAxisNum); ++a)
-        models::fill_axis_caches(r, a, static_cast<uint8_t>(a), {true, false});
+    for (uint16_t a = 0; a < models::cached_axes(r.m_byAxisNum); ++a) models::fill_axis_caches(r, a, a, {true, false});
     models::fill_latch_caches(r, false);
     models::fill_vector_caches(r, models::kFieldbusCrdNum);
 }

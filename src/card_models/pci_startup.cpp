@@ -320,7 +320,7 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byPosDecimals = 3;
     const AxisCacheOptions options{
         newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType), false};
-    for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
+    for (uint16_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, a, options);
     ++card::g_nCardIdCount;
     return true;
 }

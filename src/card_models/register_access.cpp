@@ -44,7 +44,9 @@ uint32_t read_8153(uint16_t card_no, Register8153 reg, uint32_t index) {
 
 uint32_t bit_of(uint32_t word, uint16_t bitno) { return (word >> (bitno % kPortBits)) & 1u; }
 
-// Input ports are numbered 0..255: a larger number is cut to its low 8 bits.
+// Input ports are numbered 0..255: a larger number is cut to its low 8 bits, so a register read
+// stays inside the card's input ports.
+// not sent: a register offset of the card's window, read directly
 uint32_t input_port(uint32_t port) { return static_cast<uint8_t>(port); }
 
 }  // namespace

@@ -41,7 +41,7 @@ uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (enable > 1) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, id, 0, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, id, 0, enable);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ uint16_t mh::models::q7216_set_zone_limit_config(uint16_t card_no, const uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
     return cardcmd::Safety_SetZoneLimitConfig(c, axis_list[0], axis_list[1], source_list[0], source_list[1], limit1,
-                                              limit2, limit3, limit4, static_cast<uint8_t>(stop_mode));
+                                              limit2, limit3, limit4, stop_mode);
 }
 
 uint16_t mh::models::q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
@@ -87,7 +87,7 @@ uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
     return cardcmd::Safety_SetInterlockConfig(c, axis_list[0], axis_list[1], source_list[0], source_list[1], distance,
-                                              static_cast<uint8_t>(stop_mode));
+                                              stop_mode);
 }
 
 uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
@@ -111,8 +111,7 @@ uint16_t mh::models::q7216_set_grant_error_protect(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::fits_byte(enable)) return kStatusBadArgument;
-    return cardcmd::Safety_SetGrantErrorProtect(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable), dstp_error,
-                                                emg_error);
+    return cardcmd::Safety_SetGrantErrorProtect(c, axis, enable, dstp_error, emg_error);
 }
 
 uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
@@ -120,7 +119,7 @@ uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
-    return cardcmd::Safety_GetGrantErrorProtect(c, static_cast<uint8_t>(axis), enable, dstp_error, emg_error);
+    return cardcmd::Safety_GetGrantErrorProtect(c, axis, enable, dstp_error, emg_error);
 }
 
 uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
@@ -128,7 +127,7 @@ uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(enable)) return kStatusBadArgument;
-    return cardcmd::Safety_SetGrantErrorProtectWide(c, axis, static_cast<uint8_t>(enable), dstp_error, emg_error);
+    return cardcmd::Safety_SetGrantErrorProtectWide(c, axis, enable, dstp_error, emg_error);
 }
 
 uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
@@ -145,9 +144,7 @@ uint16_t mh::models::q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, 
     if (c == nullptr) return kStatusNotOpen;
     for (uint16_t v : {axis, setting1, setting2, setting3, setting4})
         if (!models::fits_byte(v)) return kStatusBadArgument;
-    return cardcmd::Safety_SetIoLimitConfig(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(setting1),
-                                            static_cast<uint8_t>(setting2), static_cast<uint8_t>(setting3),
-                                            static_cast<uint8_t>(setting4));
+    return cardcmd::Safety_SetIoLimitConfig(c, axis, setting1, setting2, setting3, setting4);
 }
 
 uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
@@ -156,14 +153,14 @@ uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, 
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(setting1, setting2, setting3, setting4))
         return kStatusBadArgument;
-    return cardcmd::Safety_GetIoLimitConfig(c, static_cast<uint8_t>(axis), setting1, setting2, setting3, setting4);
+    return cardcmd::Safety_GetIoLimitConfig(c, axis, setting1, setting2, setting3, setting4);
 }
 
 uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
-    card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, static_cast<uint8_t>(mode));
+    card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, mode);
     card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value);
     return kStatusOk;
 }
@@ -181,8 +178,8 @@ uint16_t mh::models::q7216_get_diagnose_param(uint16_t card_no) {
     return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4,
-                                                 uint8_t p5, int32_t p6) {
+uint16_t mh::models::q7216_set_camerablow_config(uint16_t card_no, uint16_t p1, int32_t p2, uint16_t p3, int32_t p4,
+                                                 uint16_t p5, int32_t p6) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::Sorting_SetCameraBlowConfig(c, p1, p2, p3, p4, p5, p6);
@@ -214,8 +211,8 @@ uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
-    card::MSetting_SetWatchdogParamA(c, static_cast<uint8_t>(first));
-    card::MSetting_SetWatchdogParamB(c, static_cast<uint8_t>(second));
+    card::MSetting_SetWatchdogParamA(c, first);
+    card::MSetting_SetWatchdogParamB(c, second);
     return kStatusOk;
 }
 
@@ -232,7 +229,7 @@ uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
     if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || index < 0 ||
         !models::fits_byte(static_cast<uint32_t>(index)))
         return kStatusBadArgument;
-    return cardcmd::Axis_SetLscIndexValue(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(index), value);
+    return cardcmd::Axis_SetLscIndexValue(c, axis, index, value);
 }
 
 uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
@@ -240,7 +237,7 @@ uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
     if (c == nullptr) return kStatusNotOpen;
     // The read carries the index whole in 32 bits.
     if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || value == nullptr) return kStatusBadArgument;
-    return cardcmd::Axis_GetLscIndexValue(c, static_cast<uint8_t>(axis), index, value);
+    return cardcmd::Axis_GetLscIndexValue(c, axis, index, value);
 }
 
 uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2,

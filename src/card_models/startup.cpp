@@ -60,7 +60,7 @@ uint8_t query_axis_total(CardContext& r, bool with_bus_axes) {
     return static_cast<uint8_t>(total < 255 ? total : 255);
 }
 
-void fill_axis_caches(CardContext& r, uint32_t a, uint8_t card_axis, AxisCacheOptions options) {
+void fill_axis_caches(CardContext& r, uint32_t a, uint16_t card_axis, AxisCacheOptions options) {
     if (a >= card::kMaxAxes) return;
     r.m_dfEquiv[a] = options.equivalent_from_card ? card::MSetting_GetEquiv(&r, card_axis) : 1.0;
     r.m_adPosErrBand[a] = 0.0;

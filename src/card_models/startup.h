@@ -57,7 +57,7 @@ struct AxisCacheOptions {
     bool equivalent_from_card;  // parameter 106, else 1.0
     bool compensation;          // leadscrew enables and backlash
 };
-void fill_axis_caches(card::CardContext& r, uint32_t a, uint8_t card_axis, AxisCacheOptions options);
+void fill_axis_caches(card::CardContext& r, uint32_t a, uint16_t card_axis, AxisCacheOptions options);
 // Latch mode and count caches: by groups of axes 0 and 4, or (own_axis) axes 0..3 each from itself.
 void fill_latch_caches(card::CardContext& r, bool own_axis);
 void fill_vector_caches(card::CardContext& r, uint32_t crd_count);

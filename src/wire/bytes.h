@@ -106,6 +106,14 @@ constexpr bool fits_field(V v) {
     }
 }
 
+// The value as an F when it fits F (fits_field), for a value handed to a layer that takes the
+// field's own width; nullopt when it does not, and the caller gives 2 before anything is sent.
+template <class F, class V>
+constexpr std::optional<F> checked_field(V v) {
+    if (!fits_field<F>(v)) return std::nullopt;
+    return static_cast<F>(v);
+}
+
 // The bits a Part itself packs from a value the host composes (a flag in a high byte, "the low
 // four bits of the mapped coordinate system"): the only way to put part of a wider value on the
 // wire. A caller's argument goes through it only where the export's header says so.

@@ -34,8 +34,8 @@ class CardParams : public mh::test::SimCardTest {};
 // The index an accessor puts on the wire for the index it is given.
 uint16_t wire_index(const ParamAccessor& a, uint16_t given) {
     switch (a.index) {
-        case ParamIndex::AXIS8: return given & 0xFF;
         case ParamIndex::ZERO: return 0;
+        case ParamIndex::AXIS8:
         case ParamIndex::WIDE16:
         case ParamIndex::INDEX16: break;
     }
@@ -54,8 +54,8 @@ struct SetCase {
 // The value to send and what must arrive, by kind (older command set card).
 SetCase set_case(const ParamAccessor& a) {
     switch (a.kind) {
-        case ParamKind::SET_U8: return {0x1234, 0x34, 0, 16};
-        case ParamKind::SET_U16: return {0x12345, 0x2345, 0, 16};
+        case ParamKind::SET_U8: return {0xA5, 0xA5, 0, 16};
+        case ParamKind::SET_U16: return {0xA5B6, 0xA5B6, 0, 16};
         case ParamKind::SET_I32: return {-5, 0xFFFFFFFB, 0, 16};
         case ParamKind::SET_I32_SCALED:
             return {1.23456, static_cast<uint32_t>(static_cast<int32_t>(1.23456 * a.scale)), 0, 16};
@@ -97,12 +97,21 @@ GetCase get_case(const ParamAccessor& a) {
 void check_every_accessor(CardContext* card, mh::sim::CardFirmwareModel& firmware, mh::sim::ParamStore& store,
                           uint16_t set_command) {
     store.set_home_mode_int16_supported(true);
-    const uint16_t given_index = 0x0103;
     size_t getters = 0;
     size_t setters = 0;
     for (const ParamAccessor& a : param_accessors()) {
         SCOPED_TRACE(std::string(a.name));
         ASSERT_TRUE((a.get == nullptr) != (a.set == nullptr));
+        // An axis index is a byte of the card: one beyond it is refused with nothing sent (a
+        // setter gives 2, a getter its failure value); the 16-bit indexes travel whole.
+        const bool axis_byte = a.index == ParamIndex::AXIS8;
+        const uint16_t given_index = axis_byte ? 0x83 : 0x0103;
+        if (axis_byte) {
+            firmware.clear_requests();
+            if (a.set != nullptr) EXPECT_EQ(a.set(card, 0x0103, set_case(a).value), kCardBadArgument);
+            else (void)a.get(card, 0x0103);
+            EXPECT_TRUE(firmware.requests().empty());
+        }
         firmware.clear_requests();
         const uint16_t index = wire_index(a, given_index);
         if (a.set != nullptr) {
@@ -227,14 +236,14 @@ TEST_F(CardParams, SpeedAndRateSettersTakeUnsigned32) {
             make_older();
         }
         firmware().clear_requests();
-        EXPECT_EQ(c.set(card(), 0x0207, c.value), c.status);
+        EXPECT_EQ(c.set(card(), 0x07, c.value), c.status);
         const auto all = firmware().requests();
         if (c.status != kCardOk) {
             EXPECT_TRUE(all.empty());
             continue;
         }
         ASSERT_EQ(all.size(), 1u);
-        // Length 16, command 0, id, index cut to 8 bits, the value at 12.
+        // Length 16, command 0, id, the axis index, the value at 12.
         EXPECT_EQ(le16(all[0].bytes, 0), 16u);
         EXPECT_EQ(le16(all[0].bytes, 2), kCmdParamSet);
         EXPECT_EQ(le16(all[0].bytes, 8), 7u);
@@ -463,10 +472,10 @@ TEST_F(CardParams, HandLaidRepliesThroughEveryReaderShape) {
         EXPECT_DOUBLE_EQ(c.read(card()), c.expected) << c.what;
         EXPECT_EQ(last_request().command, kCmdParamGet) << c.what;
     }
-    // The exact get request: length 10, command 1, the id and the index cut to the axis byte.
+    // The exact get request: length 10, command 1, the id and the axis index.
     firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, both});
     firmware().clear_requests();
-    (void)MSetting_GetMaxVel(card(), 0x0102);
+    (void)MSetting_GetMaxVel(card(), 0x02);
     EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{10, 0, 1, 0, 0, 0, 5, 0, 2, 0}));
     // The float reader passes a NaN through as a NaN.
     firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, words({0x7FC00000})});

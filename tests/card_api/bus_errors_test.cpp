@@ -496,7 +496,9 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     }
     EXPECT_EQ(kar_conti_extendSpeed_valid(16, 0, 1), 9);
 
-    ASSERT_EQ(fex_fieldbus_state_set_record_stop(kCard, 0x101), 0);
+    EXPECT_EQ(fex_fieldbus_state_set_record_stop(kCard, 0x101), 2);  // beyond its byte: nothing sent
+    EXPECT_EQ(params_.get(256, 0).first, 0u);
+    ASSERT_EQ(fex_fieldbus_state_set_record_stop(kCard, 1), 0);
     EXPECT_EQ(params_.get(256, 0).first, 1u);
     uint16_t v = 0xEEEE;
     ASSERT_EQ(fex_fieldbus_state_get_record_stop(kCard, &v), 0);

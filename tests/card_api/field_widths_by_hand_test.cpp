@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "card_api/reply_golden.h"
+#include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 
@@ -36,11 +38,11 @@ TEST_F(FieldWidthsByHand, RequestFieldsAtTheirWidths) {
     // clang-format off
     const std::vector<Case> cases = {
         {"camera trigger count of a module", kOlder, 423, Image(),
-         Req(16, 423).u8(6, 0x02).i32(8, -9).u8(12, 0x03),
-         [](std::string&) { return kar_sorting_set_camera_trig_count_ex(0, 0x0102, -9, 0x0203); }, 0, ""},
+         Req(16, 423).u8(6, 0x82).i32(8, -9).u8(12, 0x93),
+         [](std::string&) { return kar_sorting_set_camera_trig_count_ex(0, 0x82, -9, 0x93); }, 0, ""},
         {"valve trigger count of a module", kNewer, 425, Image(),
          Req(16, 425).u8(6, 0x05).i32(8, 0x10203040).u8(12, 0x01),
-         [](std::string&) { return kar_sorting_set_blow_trig_count_ex(0, 0x0305, 0x10203040, 0x0101); }, 0, ""},
+         [](std::string&) { return kar_sorting_set_blow_trig_count_ex(0, 0x05, 0x10203040, 0x01); }, 0, ""},
         {"axis abnormal state", kNewer, 627, Image(), Req(12, 627).u16(6, 0x1122).u16(8, 0x5566),
          [](std::string&) { return kar_clear_axis_abnormal_state(0, 0x1122, 0x33445566); }, 0, ""},
         {"coordinate system abnormal state, count -2", kNewer, 628, Image(), Req(12, 628).u16(6, 3).u16(8, 0xFFFE),
@@ -109,7 +111,7 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
              const uint16_t axes[] = {5, 0x0106, 7};
              const double dist[] = {1.5, -2.25, 1000.125};
              const double extra[] = {0.1, -3.0, 1e10};
-             const uint16_t modes[] = {0x0101, 0x0202, 0x0003};
+             const uint16_t modes[] = {0x01, 0x02, 0x03};
              return fex_sync_pmove_extern_unit(0, 3, axes, dist, extra, modes);
          },
          0, ""},
@@ -119,9 +121,9 @@ TEST_F(FieldWidthsByHand, ExportRequestsAndRepliesFromTheEncoderTables) {
              .u8(182, 5).u8(183, 6),
          [](std::string&) {
              const int32_t cam_pos[] = {1001, -1002};
-             const uint16_t cam_io[] = {0x0105, 0x0206};
+             const uint16_t cam_io[] = {0x05, 0x06};
              const int32_t blow_pos[] = {2001};
-             const uint16_t blow_io[] = {0x0307};
+             const uint16_t blow_io[] = {0x07};
              return kar_sorting_set_init_config_ex(0, 2, cam_pos, cam_io, 30, 1, 1, blow_pos, blow_io, 40, 2, 3, 4, 5,
                                                    6);
          },
@@ -301,6 +303,124 @@ TEST_F(FieldWidthsByHand, MotionNumbersBeyondTheirFieldSendNothing) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         if (r.set == kNewer) make_newer();
+        else make_older();
+        firmware().clear_requests();
+        EXPECT_EQ(r.call(), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// A number one past its wire field (and 65536 past a 16-bit one), a NaN where the header does not
+// let it pass: each call gives 2 and no request reaches the card, not even the reads a call makes
+// before its writes (the free room of a FIFO, the connection state of the _ex forms).
+TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* name;
+        Set set;
+        std::function<uint16_t()> call;
+    };
+    static uint8_t bytes[128];
+    static int32_t i32s[4];
+    static uint32_t u32s[2];
+    static uint16_t u16s[4];
+    static const uint16_t kAxes[2] = {0, 1};
+    static const uint16_t kWideAxes[2] = {0, 0x100};
+    static const uint16_t kTwo[2] = {0, 1};
+    static const uint16_t kCounts[2] = {2, 2};
+    static const double kPair[2] = {1.0, 2.0};
+    static const double kNaNPair[2] = {1.0, kNaN};
+    static const double kGridNaN[4] = {0.0, 0.5, kNaN, 1.0};
+    std::vector<double> long_table(250, 1.0);
+    long_table[150] = kNaN;
+    const KarHcmpLinearRun runs[2] = {{1.0, 2.0, 3}, {kNaN, 1.0, 3}};
+    // clang-format off
+    const std::vector<Row> rows = {
+        // node IO: the node, channel, level and port bytes
+        {"fex_write_outport node 0x100", kNewer, [] { return fex_write_outport(0, 0x100, 0, 1); }},
+        {"fex_write_outport_ex node 0x105", kNewer, [] { return fex_write_outport_ex(0, 0x105, 0, 1, u16s); }},
+        {"fex_write_outbit_ex node 0x100", kNewer, [] { return fex_write_outbit_ex(0, 0x100, 1, 1, u16s); }},
+        {"fex_write_outbit node 0x100", kOlder, [] { return fex_write_outbit(0, 0x100, 1, 1); }},
+        {"fex_write_outbit_extern Channel 0x102", kNewer, [] { return fex_write_outbit_extern(0, 0x102, 1, 1, 1); }},
+        {"fex_write_outbit_extern IoValue 0x100", kNewer, [] { return fex_write_outbit_extern(0, 1, 1, 1, 0x100); }},
+        {"fex_read_outport_extern Channel 0x100", kNewer, [] { return fex_read_outport_extern(0, 0x100, 1, 1, i32s); }},
+        {"fex_reverse_outbit Channel 0x100", kNewer, [] { return fex_reverse_outbit(0, 0x100, 1, 1, 0.5); }},
+        {"fex_set_da_output_ex node 0x100", kNewer, [] { return fex_set_da_output_ex(0, 0x100, 0, 1.0, u16s); }},
+        // bus errors, NMT, logs (970, 1003, 1011, 1053) and the master parameters
+        {"fex_get_errcode_ex Channel 0x100", kNewer, [] { return fex_get_errcode_ex(0, 0x100, i32s, i32s + 1); }},
+        {"fex_clear_alarm_fieldbus PortNum 0x100", kNewer, [] { return fex_clear_alarm_fieldbus(0, 0x100); }},
+        {"fex_clear_errcode PortNum 0x100", kNewer, [] { return fex_clear_errcode(0, 0x100); }},
+        {"fex_get_log_state LogIndex 0x100", kNewer, [] { return fex_get_log_state(0, 0x100, u32s); }},
+        {"fex_SendNmtCommand PortNum 0x100", kNewer, [] { return fex_SendNmtCommand(0, 0x100, 1, 1); }},
+        {"fex_SendNmtCommand NodeID 0x100", kNewer, [] { return fex_SendNmtCommand(0, 1, 0x100, 1); }},
+        {"fex_SendNmtCommand NmtCommand 0x100", kNewer, [] { return fex_SendNmtCommand(0, 1, 1, 0x100); }},
+        {"fex_set_master_para ParaByte1 0x100", kNewer, [] { return fex_set_master_para(0, 0, 0x100, 1, 1); }},
+        {"fex_fieldbus_state_set_record_stop 0x100", kNewer, [] { return fex_fieldbus_state_set_record_stop(0, 0x100); }},
+        // compare, two-axis compare, the compare FIFO segments (579, 580), logic analyzer, latches
+        {"kar_compare_set_config axis 0x100", kOlder, [] { return kar_compare_set_config(0, 0x100, 1, 0); }},
+        {"kar_hcmp_set_config axis 0x100", kNewer, [] { return kar_hcmp_set_config(0, 0, 0x100, 0, 0, 1); }},
+        {"kar_hcmp_2d_set_config x_axis 0x100", kNewer,
+         [] { return kar_hcmp_2d_set_config(0, 0, 1, 0x100, 0, 1, 0, 5, 0, 1, 1, 1.0, 1, 1, 1); }},
+        {"kar_set_logic_analyzer_config channel 0x100", kNewer, [] { return kar_set_logic_analyzer_config(0, 0x100, 1, 1, 0); }},
+        {"kar_set_logic_analyzer_config SampleMode 0x100", kNewer, [] { return kar_set_logic_analyzer_config(0, 0, 1, 1, 0x100); }},
+        {"kar_conti_line_add_cmp_fifo_unit Crd 0x100", kNewer,
+         [] { return kar_conti_line_add_cmp_fifo_unit(0, 0x100, 2, kAxes, kPair, kPair, 2, 0, 1); }},
+        {"kar_conti_line_add_cmp_fifo_unit axis 0x100", kNewer,
+         [] { return kar_conti_line_add_cmp_fifo_unit(0, 0, 2, kWideAxes, kPair, kPair, 2, 0, 1); }},
+        {"kar_conti_arc_move_center_add_cmp_fifo_unit Arc_Dir 0x100", kNewer,
+         [] { return kar_conti_arc_move_center_add_cmp_fifo_unit(0, 0, 2, kAxes, kPair, kPair, 0x100, 0, kPair, 2, 0, 1); }},
+        {"kar_set_ltc_mode ltc_logic 0x100", kNewer, [] { return kar_set_ltc_mode(0, 0, 0x100, 0, 0.0); }},
+        // axis signals
+        {"kar_set_pulse_outmode 0x100", kNewer, [] { return kar_set_pulse_outmode(0, 0, 0x100); }},
+        {"kar_set_inp_mode enable 0x100", kNewer, [] { return kar_set_inp_mode(0, 0, 0x100, 0); }},
+        {"kar_write_sevon_pin on_off 0x100", kNewer, [] { return kar_write_sevon_pin(0, 0, 0x100); }},
+        // the model back-ends
+        {"q7216_set_pulse_outmode 300", kOlder, [] { return q7216_set_pulse_outmode(0, 0, 300); }},
+        {"q7216_SetIoCountMode mode 0x100", kOlder, [] { return q7216_SetIoCountMode(0, 0, 0x100, 0); }},
+        {"q7216_set_AxisIoMap IoType 0x100", kOlder, [] { return q7216_set_AxisIoMap(0, 0, 0, 0x100, 0, 0, 0); }},
+        {"q7216_set_VirtualIoMap MapIoType 0x100", kOlder, [] { return q7216_set_VirtualIoMap(0, 0, 0x100, 0, 0); }},
+        {"q7216_set_pwm_enable_extern enable 0x100", kOlder, [] { return q7216_set_pwm_enable_extern(0, 0, 0x100); }},
+        {"q7216_set_encoder_da_follow_enable 0x100", kOlder, [] { return q7216_set_encoder_da_follow_enable(0, 0, 0x100); }},
+        {"q7216_get_axis_debug_state axis 0x100", kOlder, [] { return q7216_get_axis_debug_state(0, 0x100, bytes); }},
+        {"q9623_get_handwheel_encode_inmode 0x117", kNewer,
+         [] { return q9623_get_handwheel_encode_inmode(0, 0x117, u16s, u16s + 1); }},
+        // sorting
+        {"kar_sorting_set_camera_trig_count_ex camera 0x100", kOlder,
+         [] { return kar_sorting_set_camera_trig_count_ex(0, 0x100, 1, 0); }},
+        // NaN before the first request
+        {"kar_hcmp_add_linear_unit NaN start of the second run", kNewer,
+         [&] { return kar_hcmp_add_linear_unit(0, 0, 2, runs); }},
+        {"kar_conti_line_add_cmp_fifo_unit NaN target", kNewer,
+         [] { return kar_conti_line_add_cmp_fifo_unit(0, 0, 2, kAxes, kNaNPair, kPair, 2, 0, 1); }},
+        {"kar_conti_line_add_cmp_fifo_unit NaN at point 150 of 250", kNewer,
+         [&] { return kar_conti_line_add_cmp_fifo_unit(0, 0, 2, kAxes, kPair, long_table.data(), 250, 0, 1); }},
+        {"kar_conti_arc_move_3points_add_cmp_fifo_unit NaN middle", kNewer,
+         [] { return kar_conti_arc_move_3points_add_cmp_fifo_unit(0, 0, 2, kAxes, kPair, kNaNPair, 0, kPair, 2, 0, 1); }},
+        {"kar_conti_arc_move_radius_add_cmp_fifo_unit NaN radius", kNewer,
+         [] { return kar_conti_arc_move_radius_add_cmp_fifo_unit(0, 0, 2, kAxes, kPair, kNaN, 0, 0, kPair, 2, 0, 1); }},
+        {"kar_hcmp_fifo_add_table NaN at point 150 of 250", kNewer,
+         [&] { return kar_hcmp_fifo_add_table(0, 0, 250, long_table.data()); }},
+        {"kar_hcmp_fifo_add_point_unit NaN", kNewer, [] { return kar_hcmp_fifo_add_point_unit(0, 0, 2, kNaNPair); }},
+        {"kar_hcmp_2d_fifo_add_table NaN at point 150 of 250", kNewer,
+         [&] { return kar_hcmp_2d_fifo_add_table(0, 0, 250, long_table.data(), long_table.data()); }},
+        {"kar_hcmp_2d_fifo_add_point_unit NaN", kNewer,
+         [] { return kar_hcmp_2d_fifo_add_point_unit(0, 0, 2, kPair, kNaNPair, kAxes); }},
+        {"kar_set_leadscrew_comp_2D_angle_unit NaN angle", kNewer,
+         [] { return kar_set_leadscrew_comp_2D_angle_unit(0, 0, kTwo, kPair, kPair, kNaN); }},
+        {"kar_set_leadscrew_comp_2D_config_unit NaN grid value", kNewer,
+         [] { return kar_set_leadscrew_comp_2D_config_unit(0, 0, kTwo, kPair, kPair, kCounts, kGridNaN); }},
+        {"kar_set_leadscrew_comp_config_unit NaN startpos", kNewer,
+         [] { return kar_set_leadscrew_comp_config_unit(0, 0, 2, kNaN, 1.0, kPair, kPair); }},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.set == Set::kNewer) make_newer();
         else make_older();
         firmware().clear_requests();
         EXPECT_EQ(r.call(), 2);

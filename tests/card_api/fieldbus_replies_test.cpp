@@ -115,7 +115,7 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
              uint16_t ids[16];
              std::fill(std::begin(ids), std::end(ids), kUnset);
              uint16_t n = 0;
-             const uint16_t s = fex_get_slave_nodes(0, 0x0102, 5, ids, &n);
+             const uint16_t s = fex_get_slave_nodes(0, 0x02, 5, ids, &n);
              o = show(n) + "|" + list(ids, 6);
              return s;
          },

@@ -385,7 +385,10 @@ TEST_F(FieldbusFront, ExFormsReadTheConnectionStateFirst) {
     firmware().clear_requests();
     double v = 0;
     EXPECT_EQ(fex_set_da_output_ex(0, 3, 0, 31.0, &state), 2);
-    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1}));  // the state is read before the range check
+    EXPECT_TRUE(command_ids().empty());  // refused before the state is read: nothing sent
+    EXPECT_EQ(fex_write_outbit_ex(0, 0x103, 1, 1, &state), 2);
+    EXPECT_EQ(fex_write_outport_ex(0, 0x105, 0, 1, &state), 2);
+    EXPECT_TRUE(command_ids().empty());
     firmware().clear_requests();
     int16_t mode = 0;
     ASSERT_EQ(fex_get_ad_mode_ex(0, 3, 1, &mode, 0, &state), 0);

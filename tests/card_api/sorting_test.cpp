@@ -25,11 +25,15 @@ protected:
 
 TEST_F(Sorting, LineConfiguredStartedAndCounted) {
     const int32_t cam_pos[2] = {100, 200}, blow_pos[1] = {500};
-    const uint16_t cam_io[2] = {0x0105, 6}, blow_io[1] = {7};
+    const uint16_t wide_io[2] = {0x0105, 6}, cam_io[2] = {5, 6}, blow_io[1] = {7};
+    firmware().clear_requests();
+    // An IO number beyond its byte drives no other output: 2, nothing sent.
+    EXPECT_EQ(kar_sorting_set_init_config(0, 2, cam_pos, wide_io, 30, 1, 1, blow_pos, blow_io, 40, 0, 3, 1, 0), 2);
+    EXPECT_TRUE(firmware().requests().empty());
     ASSERT_EQ(kar_sorting_set_init_config(0, 2, cam_pos, cam_io, 30, 1, 1, blow_pos, blow_io, 40, 0, 3, 1, 0), 0);
     const auto line = sorting_->module(0).line;
     ASSERT_EQ(line.size(), 184u);
-    EXPECT_EQ(line[144], 5);  // the low byte of 0x0105
+    EXPECT_EQ(line[144], 5);
     ASSERT_EQ(kar_sorting_start(0), 0);
     EXPECT_TRUE(sorting_->module(0).running);
     ASSERT_EQ(kar_sorting_trig_blow(0, 0), 0);
@@ -186,11 +190,16 @@ TEST_F(Sorting, BadCardNumberAtOnceWithoutALine) {
 // the counts asked for gives 18 and leaves the caller's array as it was.
 TEST_F(Sorting, TriggerCountsOnTheWire) {
     firmware().script_once(423, sim::CardAnswer{0, {}});
-    ASSERT_EQ(kar_sorting_set_camera_trig_count_ex(0, 0x0102, -70000, 0x0203), 0);
-    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 423).u8(6, 0x02).i32(8, -70000).u8(12, 3)));
+    ASSERT_EQ(kar_sorting_set_camera_trig_count_ex(0, 0x82, -70000, 0x93), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 423).u8(6, 0x82).i32(8, -70000).u8(12, 0x93)));
     firmware().script_once(425, sim::CardAnswer{0, {}});
-    ASSERT_EQ(kar_sorting_set_blow_trig_count_ex(0, 0x0304, 2147483647, 5), 0);
+    ASSERT_EQ(kar_sorting_set_blow_trig_count_ex(0, 0x04, 2147483647, 5), 0);
     EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 425).u8(6, 0x04).i32(8, 2147483647).u8(12, 5)));
+    // A number or module beyond its byte: 2, nothing sent.
+    firmware().clear_requests();
+    EXPECT_EQ(kar_sorting_set_camera_trig_count_ex(0, 0x0102, -70000, 3), 2);
+    EXPECT_EQ(kar_sorting_set_blow_trig_count_ex(0, 4, 1, 0x0205), 2);
+    EXPECT_TRUE(firmware().requests().empty());
 
     std::vector<int32_t> counts(18, -9);
     firmware().script_once(424, sim::CardAnswer{0, Data().i32(11).i32(-12)});

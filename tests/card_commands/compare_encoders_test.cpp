@@ -43,8 +43,8 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CompareEncoders, PointRequestsPerLayout) {
-    const uint8_t axes[2] = {3, 5};
-    const uint8_t dirs[2] = {1, 0};
+    const uint16_t axes[2] = {3, 5};
+    const uint16_t dirs[2] = {1, 0};
     const int64_t wide[2] = {-1234567, 0x100000002LL};
     const double units[2] = {1.5, -2.25};
     const int64_t para[8] = {7, -8, 9, 10, -11, 12, 13, -14};

@@ -209,15 +209,19 @@ TEST_F(FieldbusEncoders, SyncMovesScaleTruncateAndRefuse) {
     const uint16_t axes[3] = {1, 2, 0x103};
     const double dist[3] = {1.5, -2.25, 1000.125};
     const double extra[3] = {0.1, 2.0, -3.5};
-    const uint16_t modes[3] = {1, 0, 0x101};
+    const uint16_t modes[3] = {1, 0, 0x02};
+    const uint16_t wide_modes[3] = {1, 0, 0x101};
     answer(600);
     answer(696);
     answer(601);
+    firmware().clear_requests();
+    EXPECT_EQ(Motion_BusSyncPmove(card(), 3, axes, dist, wide_modes), 2);  // a mode beyond its byte
+    EXPECT_TRUE(firmware().requests().empty());
     ASSERT_EQ(Motion_BusSyncPmove(card(), 3, axes, dist, modes), 0);
     Bytes b = last();
     // clang-format off
     Bytes expect = Packet(712, 600).u16(6, 3).u16(8, 1).u16(10, 2).u16(12, 0x103).i64(136, 1500).i64(144, -2250)
-                       .i64(152, 1000125).u8(648, 1).u8(649, 0).u8(650, 1);
+                       .i64(152, 1000125).u8(648, 1).u8(649, 0).u8(650, 2);
     // clang-format on
     EXPECT_EQ(b, expect);
     ASSERT_EQ(Motion_BusSyncPmoveExtern(card(), 3, axes, dist, extra, modes), 0);
@@ -551,7 +555,7 @@ TEST_F(FieldbusEncoders, QueriesSendTheirArguments) {
     uint8_t data[4] = {};
     uint8_t od[4] = {};
     const RequestCase cases[] = {
-        {"slave nodes", [&](CardContext* c) { return Bus_GetSlaveNodes(c, 1, 0x102, nodes, 0, &available); },
+        {"slave nodes", [&](CardContext* c) { return Bus_GetSlaveNodes(c, 1, 0x02, nodes, 0, &available); },
          Packet(8, 219).u16(6, 0x102)},
         {"read slave register", [&](CardContext* c) { return Bus_ReadSlaveRegister(c, 0x1001, 0x130, 2, data); },
          Packet(12, 1096).u16(6, 0x1001).u16(8, 0x130).u16(10, 2)},

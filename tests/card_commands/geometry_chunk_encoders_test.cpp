@@ -303,7 +303,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GeometryChunks, CompareFifoSegmentsCarryTheirPositionsAfterTheTargets) {
     for (uint16_t id : {579, 580}) firmware().script(id, CardAnswer{0, {}});
-    const uint16_t axes[] = {4, 0x105};
+    const uint16_t axes[] = {4, 5};
     const double target[] = {1.5, -2.0};
     const double middle[] = {0.5, 0.25};
     const double positions[] = {7.0, 8.0, 9.0};
@@ -316,7 +316,7 @@ TEST_F(GeometryChunks, CompareFifoSegmentsCarryTheirPositionsAfterTheTargets) {
     EXPECT_EQ(b[7], 1);
     EXPECT_EQ(b[8], 2);
     EXPECT_EQ(b[9], 4);
-    EXPECT_EQ(b[10], 5);  // the low byte of the axis number
+    EXPECT_EQ(b[10], 5);
     EXPECT_EQ(at<int32_t>(b, 28), -7);
     EXPECT_EQ(at<uint16_t>(b, 34), 0xFFFF);
     EXPECT_EQ(at<uint32_t>(b, 36), 3u);

@@ -116,13 +116,12 @@ TEST_F(SortingEncoders, LineConfigurationSlots) {
     uint16_t cam_io[18], blow_io[14];
     for (int i = 0; i < 18; ++i) {
         cam_pos[i] = 1000 + i;
-        cam_io[i] = static_cast<uint16_t>(0x0100 + i);
+        cam_io[i] = static_cast<uint16_t>(0x10 + i);
     }
     for (int i = 0; i < 14; ++i) {
         blow_pos[i] = -2000 - i;
-        blow_io[i] = static_cast<uint16_t>(0x0200 + 20 + i);
+        blow_io[i] = static_cast<uint16_t>(0x40 + i);
     }
-    cam_io[0] = 0x0105;  // the low byte goes out
 
     // Nothing configured: every slot zero.
     SortingLine empty{0, nullptr, nullptr, 7, 1, 0, nullptr, nullptr, 8, 0, 2, 1, 3};
@@ -137,9 +136,20 @@ TEST_F(SortingEncoders, LineConfigurationSlots) {
     for (int i = 0; i < 14; ++i) p.i32(84 + 4 * i, blow_pos[i]).u8(162 + i, static_cast<uint8_t>(blow_io[i]));
     p.i32(80, 7).i32(140, 8).u8(176, 1).u8(178, 18).u8(179, 14).u8(180, 2).u8(181, 1).u8(182, 3).u8(183, 5);
     EXPECT_EQ(last_request().bytes, Bytes(p));
-    EXPECT_EQ(last_request().bytes[144], 5);
+    EXPECT_EQ(last_request().bytes[144], 0x10);
 
     firmware().clear_requests();
+    // An IO number beyond its byte (or a byte field's value beyond 255) is refused, nothing sent.
+    cam_io[0] = 0x0105;
+    EXPECT_EQ(Sorting_SetInitConfig(card(), full), 2);
+    cam_io[0] = 0x10;
+    blow_io[13] = 0x0140;
+    EXPECT_EQ(Sorting_SetInitConfig(card(), full), 2);
+    blow_io[13] = 0x40;
+    SortingLine wide_axis = full;
+    wide_axis.axis = 0x102;
+    EXPECT_EQ(Sorting_SetInitConfigEx(card(), wide_axis, 5), 2);
+    EXPECT_EQ(Sorting_SetInitConfigEx(card(), full, 0x105), 2);
     SortingLine too_many = full;
     too_many.camera_count = 19;
     EXPECT_EQ(Sorting_SetInitConfig(card(), too_many), 2);
@@ -235,7 +245,7 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
     for (int i = 0; i < 14; ++i) first_fourteen.push_back(counter(i));
     first_fourteen.push_back(-9);
     const Bytes config = Reply(24, 0x5A).i32(12, -123456789).i32(16, kMax).u8(20, 0xF1).u8(21, 0xE2).data();
-    auto counted = [](uint16_t (*read)(CardContext*, uint8_t, uint8_t, int32_t*)) {
+    auto counted = [](uint16_t (*read)(CardContext*, uint16_t, uint16_t, int32_t*)) {
         return [read](CardContext* c, std::vector<int64_t>& out) {
             int32_t v[18];
             for (int32_t& x : v) x = -9;
@@ -244,7 +254,7 @@ TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
             return s;
         };
     };
-    auto counted_ex = [](uint16_t (*read)(CardContext*, uint8_t, uint8_t, int32_t*, uint8_t)) {
+    auto counted_ex = [](uint16_t (*read)(CardContext*, uint16_t, uint16_t, int32_t*, uint16_t)) {
         return [read](CardContext* c, std::vector<int64_t>& out) {
             int32_t v[18];
             for (int32_t& x : v) x = -9;

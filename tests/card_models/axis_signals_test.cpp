@@ -220,7 +220,9 @@ TEST_F(AxisSignals, SettingsGoToTheirParametersInOrder) {
     ASSERT_EQ(q7216_triger_chunnel(0, 2), 0);
     EXPECT_EQ(value(c, 52, 0), 2u);
     // The stop time by index reaches past the axes (a coordinate system's).
-    ASSERT_EQ(q7216_SetDecStopTime(0, 0x105, 25), 0);
+    ASSERT_EQ(q7216_SetDecStopTime(0, 5, 25), 0);
+    EXPECT_EQ(value(c, 89, 5), 25u);
+    EXPECT_EQ(q7216_SetDecStopTime(0, 0x105, 26), 2);  // beyond the index byte: nothing sent
     EXPECT_EQ(value(c, 89, 5), 25u);
     EXPECT_EQ(q7216_set_dstp_time(0, 4, 25), 2);
     // The ORG filter does not exist on type 0x9647.

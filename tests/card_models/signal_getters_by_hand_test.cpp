@@ -221,7 +221,11 @@ TEST_F(SignalGettersByHand, AxisDebugStateCopiedFromTheFirstByte) {
     c.firmware().script_once(kCmdAxisDebugState, CardAnswer{0, data});
     std::array<uint8_t, 124> record{};
     record.fill(0xEE);
-    ASSERT_EQ(q7216_get_axis_debug_state(0, 0x105, record.data()), 0);
+    c.firmware().clear_requests();
+    EXPECT_EQ(q7216_get_axis_debug_state(0, 0x105, record.data()), 2);  // beyond the axis byte
+    EXPECT_TRUE(c.firmware().requests().empty());
+    EXPECT_EQ(record[0], 0xEE);
+    ASSERT_EQ(q7216_get_axis_debug_state(0, 0x05, record.data()), 0);
     const Bytes req = last(c, kCmdAxisDebugState);
     ASSERT_EQ(req.size(), 8u);
     EXPECT_EQ(le16(req, 0), 8);

@@ -22,7 +22,7 @@ namespace cc = mh::cardcmd;
 template <class Query>
 uint16_t fifo_value(CardContext& c, const Query& query, uint16_t unit, int32_t* out) {
     if (out == nullptr) return kBadArgument;
-    return query(&c, low8(unit), out);
+    return query(&c, unit, out);
 }
 
 // The FIFO mode of a unit into the caller's output (null skipped).
@@ -30,7 +30,7 @@ template <class Query>
 uint16_t fifo_mode_of(uint16_t CardNo, const Query& query, uint16_t hcmp, uint16_t* fifo_mode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t m = 0;
-        const uint16_t s = query(&c, low8(hcmp), &m);
+        const uint16_t s = query(&c, hcmp, &m);
         if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
         return s;
     });
@@ -45,6 +45,18 @@ uint16_t fifo_room_of(uint16_t CardNo, const Query& query, uint16_t hcmp, int32_
     });
 }
 
+// Every value a segment sends, checked before anything is read or sent: the targets, the second
+// point of an arc (min(n, 3) values), its radius and the compare positions finite; the list,
+// position mode, direction and every axis within their bytes.
+bool segment_sendable(const cc::CmpFifoSegment& s, const double* CmpPos, uint16_t CmpNum) {
+    const uint32_t second = s.second != nullptr ? std::min<uint32_t>(s.axis_num, 3) : 0;
+    if (!all_finite(s.target, s.axis_num) || !all_finite(s.second, second) || !all_finite({s.radius}) ||
+        !all_finite(CmpPos, CmpNum))
+        return false;
+    if (!all_bytes({s.crd, s.posi_mode, s.arc_dir})) return false;
+    return std::all_of(s.axes, s.axes + s.axis_num, [](uint16_t axis) { return all_bytes({axis}); });
+}
+
 // One segment streamed with its compare positions: packets of 100 numbered 0, 1, ..., then the
 // rest (0 to 99) in the packet 0xFFFF, all under the card mutex after the free-space check.
 // `send` sends one packet.
@@ -57,6 +69,7 @@ uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment&
     if (seg.axis_num > max_axes || (CmpNum != 0 && CmpPos == nullptr) ||
         (seg.axis_num != 0 && (seg.axes == nullptr || seg.target == nullptr)))
         return kBadArgument;
+    if (!segment_sendable(seg, CmpPos, CmpNum)) return kBadArgument;
     int32_t free = 0;
     const uint16_t s = fifo_value(*c, cc::Compare_GetFifoValue, Crd, &free);
     if (s != kOk) return s;
@@ -76,8 +89,8 @@ uint16_t send_arc(CardContext& c, const cc::CmpFifoSegment& s, uint16_t seq, uin
 cc::CmpFifoSegment segment(uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                            uint16_t posi_mode, int32_t mark) {
     cc::CmpFifoSegment s{};
-    s.crd = low8(Crd);
-    s.posi_mode = low8(posi_mode);
+    s.crd = Crd;
+    s.posi_mode = posi_mode;
     s.axis_num = AxisNum;
     s.axes = AxisList;
     s.target = Target_Pos;
@@ -126,7 +139,7 @@ MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* v
     return fifo_value(*c, cc::Compare_GetFifoValue, Crd, value);
 }
 MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, low8(Crd)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, Crd); });
     KAR_LOG(status, "kar_cmp_fifo_clear_points:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -134,8 +147,7 @@ MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, ui
                                                uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({Time_Dist_Value, ReverseTime})) return kBadArgument;
-        return cc::Compare_SetFifoConfigParams(&c, Crd, low8(Bitno), low8(On_Off), low8(Io_Mode), ReverseTime,
-                                               Time_Dist_Value);
+        return cc::Compare_SetFifoConfigParams(&c, Crd, Bitno, On_Off, Io_Mode, ReverseTime, Time_Dist_Value);
     });
     KAR_LOG(status,
             "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
@@ -184,7 +196,7 @@ MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({xpos_ratio, ypos_ratio})) return kBadArgument;
-        return cc::Compare_SetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_SetHcmp2dPosRatio(&c, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_set_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, xpos_ratio, ypos_ratio);
@@ -194,7 +206,7 @@ MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double* ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;
-        return cc::Compare_GetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_GetHcmp2dPosRatio(&c, Crd, hcmp2d, xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_get_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, log_out(xpos_ratio), log_out(ypos_ratio));
@@ -253,7 +265,7 @@ MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 0;
-    s.arc_dir = low8(Arc_Dir);
+    s.arc_dir = Arc_Dir;
     s.second = Cen_Pos;
     s.circle = Circle;
     return stream_segment(CardNo, Crd, s, cc::kCmpFifoArcAxesMax, CmpPos, CmpNum, send_arc);
@@ -265,7 +277,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 2;
-    s.arc_dir = low8(Arc_Dir);
+    s.arc_dir = Arc_Dir;
     s.radius = Arc_Radius;
     s.second = Target_Pos;  // the radius form repeats the target in the second-point field
     s.circle = Circle;
@@ -276,7 +288,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
 
 MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, hcmp, fifo_mode); });
     KAR_LOG(status, "kar_hcmp_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -299,9 +311,11 @@ MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t*
 }
 namespace {
 // One packet of points; the table writer sends its packets through it too.
-uint16_t hcmp_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPoints(&c, hcmp, num, cmp_pos); });
+uint16_t hcmp_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* cmp_pos) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (cmp_pos != nullptr && !all_finite(cmp_pos, num)) return kBadArgument;
+        return cc::Compare_AddHcmpFifoPoints(&c, hcmp, num, cmp_pos);
+    });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0);
     return status;
@@ -312,9 +326,11 @@ MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uin
 }
 namespace {
 // One packet of points with their direction; the table writer sends its packets through it too.
-uint16_t hcmp_fifo_add_points_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos, int32_t dir) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPointsDir(&c, hcmp, num, cmp_pos, dir); });
+uint16_t hcmp_fifo_add_points_dir(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* cmp_pos, int32_t dir) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (cmp_pos != nullptr && !all_finite(cmp_pos, num)) return kBadArgument;
+        return cc::Compare_AddHcmpFifoPointsDir(&c, hcmp, num, cmp_pos, dir);
+    });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f,dir:%d", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0, dir);
     return status;
@@ -338,8 +354,7 @@ uint16_t hcmp_table_after_free_check(uint16_t CardNo, uint16_t hcmp, uint32_t nu
 }
 }  // namespace
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, low8(hcmp)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, hcmp); });
     KAR_LOG(status, "kar_hcmp_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
@@ -347,27 +362,28 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const CardMutexHold hold = hold_card_mutex();
-    if (num != 0 && cmp_pos == nullptr) return kBadArgument;
+    // Every point is checked before the free room is read: a NaN anywhere sends nothing.
+    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
     return hcmp_table_after_free_check(CardNo, hcmp, num, size, [&](uint32_t first, uint32_t n) {
-        return hcmp_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+        return hcmp_fifo_add_points(CardNo, hcmp, n, cmp_pos + first);
     });
 }
 MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
                                             int32_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num != 0 && cmp_pos == nullptr) return kBadArgument;
+    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
     return hcmp_table_after_free_check(CardNo, hcmp, num, cc::kHcmpFifoDirPacketMax, [&](uint32_t first, uint32_t n) {
-        return hcmp_fifo_add_points_dir(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first, dir);
+        return hcmp_fifo_add_points_dir(CardNo, hcmp, n, cmp_pos + first, dir);
     });
 }
 
 // ---- the FIFO of a two-axis high-speed compare unit ----
 
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_SetHcmp2dFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetHcmp2dFifoMode(&c, hcmp, fifo_mode); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -391,10 +407,12 @@ MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32
 namespace {
 // One packet of two-axis points and its line; the table writers send their packets through it
 // too, the form without the caller's bits passing none (output bit 0 in every point).
-uint16_t hcmp_2d_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+uint16_t hcmp_2d_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint32_t num, const double* x_cmp_pos,
                                  const double* y_cmp_pos, const uint16_t* cmp_outbit, bool bits_required) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (bits_required && num != 0 && cmp_outbit == nullptr) return kBadArgument;
+        if (x_cmp_pos != nullptr && y_cmp_pos != nullptr && !(all_finite(x_cmp_pos, num) && all_finite(y_cmp_pos, num)))
+            return kBadArgument;
         return cc::Compare_AddHcmp2dFifoPoints(&c, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
@@ -408,8 +426,7 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, 
     return hcmp_2d_fifo_add_points(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit, true);
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, low8(hcmp)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, hcmp); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
@@ -422,6 +439,8 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
     if (c == nullptr) return kBadCard;
     if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr || (bits_required && cmp_outbit == nullptr)))
         return kBadArgument;
+    // Every point is checked before the free room is read: a NaN anywhere sends nothing.
+    if (!all_finite(x_cmp_pos, num) || !all_finite(y_cmp_pos, num)) return kBadArgument;
     // The free room as the state call reads it (its line written); a failed read is the result.
     int32_t free = 0;
     const uint16_t read = hcmp_2d_fifo_room(CardNo, hcmp, &free);
@@ -429,7 +448,7 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
     if (static_cast<int64_t>(num) > free) return kBadArgument;
     if (free <= 0) return kOk;
     return send_in_packets(num, cc::kHcmp2dFifoPacketMax, [&](uint32_t first, uint32_t n) {
-        return hcmp_2d_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first, y_cmp_pos + first,
+        return hcmp_2d_fifo_add_points(CardNo, hcmp, n, x_cmp_pos + first, y_cmp_pos + first,
                                        cmp_outbit != nullptr ? cmp_outbit + first : nullptr, false);
     });
 }

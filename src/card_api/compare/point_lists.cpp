@@ -42,12 +42,12 @@ uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read,
     if (c == nullptr) return kBadCard;
     if (!axis_ok(*c, axis) || count == nullptr) return kBadArgument;
     uint32_t v = 0;
-    const uint16_t status = read(c, low8(axis), &v);
+    const uint16_t status = read(c, axis, &v);
     if (status == kOk) *count = static_cast<int32_t>(v);
     return status;
 }
-uint16_t read_done(CardContext* c, uint8_t axis, uint32_t* v) { return cc::Compare_GetPointsRunned(c, axis, v); }
-uint16_t read_left(CardContext* c, uint8_t axis, uint32_t* v) {
+uint16_t read_done(CardContext* c, uint16_t axis, uint32_t* v) { return cc::Compare_GetPointsRunned(c, axis, v); }
+uint16_t read_left(CardContext* c, uint16_t axis, uint32_t* v) {
     uint16_t n = 0;
     const uint16_t status = cc::Compare_GetPointsRemained(c, axis, &n);
     *v = n;
@@ -123,7 +123,7 @@ MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!compare_reader_axis_ok(c, axis) || para == nullptr) return kBadArgument;
-        return cc::Compare_AddPointExtend(&c, low8(axis), pos, low8(para_num), para, low8(dir), low8(action), actpara);
+        return cc::Compare_AddPointExtend(&c, axis, pos, para_num, para, dir, action, actpara);
     });
     KAR_LOG(status, "kar_compare_add_point_extend:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,para_num:%d,actpara:%d",
             CardNo, axis, pos, dir, action, para_num, actpara);
@@ -163,7 +163,7 @@ MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis,
         if (older(c)) return kNotSupported;
         int64_t p = 0;
         if (!truncated_thousandths(pos, &p)) return kBadArgument;
-        return cc::Compare_AddPointCycle(&c, low8(axis), p, low8(dir), bitno, cycle, low8(level));
+        return cc::Compare_AddPointCycle(&c, axis, p, dir, bitno, cycle, level);
     });
     KAR_LOG(status, "kar_compare_add_point_cycle_unit:CardNo:%d,axis:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
             CardNo, axis, pos, dir, bitno, cycle, level);
@@ -178,7 +178,7 @@ MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, doubl
     if (!compare_reader_axis_ok(*c, axis) || !std::isfinite(pos) ||
         !compare_card_bit_unlimited(action, actpara, false, &bit))
         return kBadArgument;
-    return cc::Compare_AddPointUnit(c, low8(axis), pos, bit, low8(dir), low8(action));
+    return cc::Compare_AddPointUnit(c, axis, pos, bit, dir, action);
 }
 
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos) {
@@ -225,7 +225,7 @@ MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis,
         int32_t bit = 0, ms = 0;
         if (!std::isfinite(pos) || !multi_ms(times, &ms) || !compare_card_bit_unlimited(action, actpara, true, &bit))
             return kBadArgument;
-        return cc::Compare_AddMultiPointUnit(&c, low8(axis), pos, bit, low8(dir), low8(action), ms);
+        return cc::Compare_AddMultiPointUnit(&c, axis, pos, bit, dir, action, ms);
     });
     KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d,times:%f",
             CardNo, axis, pos, dir, action, actpara, times);
@@ -271,20 +271,20 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!pair_given(axis, pos, dir)) return kBadArgument;
-    const uint8_t a[2] = {low8(axis[0]), low8(axis[1])};
-    const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
+    const uint16_t a[2] = {axis[0], axis[1]};
+    const uint16_t d[2] = {dir[0], dir[1]};
     if (on_platform_7339(*c)) {
         // The platform takes f64 units and is not logged.
         int32_t bit = 0;
         if (!mh::platform::all_finite({pos[0], pos[1]}) || !axis_valid(*c, axis[0]) || !axis_valid(*c, axis[1]) ||
             !compare_card_bit_unlimited(action, actpara, false, &bit))
             return kBadArgument;
-        return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, low8(action));
+        return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, action);
     }
     uint16_t status = kBadArgument;
     int64_t p[2] = {};
     if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
-        status = cc::Compare_AddPointExtern(c, a, p, actpara, d, low8(action));
+        status = cc::Compare_AddPointExtern(c, a, p, actpara, d, action);
     KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,action:%d,actpara:%d", CardNo, action, actpara);
     log_pair_items("kar_compare_add_point_extern_unit", status, axis, pos, dir);
     return status;
@@ -298,9 +298,9 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
         if (!pair_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
             !rounded_thousandths(pos[1], &p[1]) || bitno < 0 || bitno > UINT16_MAX)
             return kBadArgument;
-        const uint8_t a[2] = {low8(axis[0]), low8(axis[1])};
-        const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
-        return cc::Compare_AddPointCycle2d(&c, a, p, d, low8(level), static_cast<uint16_t>(bitno), cycle);
+        const uint16_t a[2] = {axis[0], axis[1]};
+        const uint16_t d[2] = {dir[0], dir[1]};
+        return cc::Compare_AddPointCycle2d(&c, a, p, d, level, bitno, cycle);
     });
     KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,bitno:%d,cycle:%d,level:%d", CardNo, bitno, cycle,
             level);

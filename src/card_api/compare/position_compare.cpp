@@ -17,6 +17,7 @@
 
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 using mh::cardapi::param_set_export;
 
 namespace {
@@ -262,10 +263,10 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t overlap3) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !axis_valid(*c, axis) || !hcmp_valid(hcmp)) return kBadArgument;
-    return in_order([&] { return param_set(*c, cardcmd::param::kCmpAxis, hcmp, low8(axis)); },
+    return in_order([&] { return param_set_as<uint8_t>(*c, cardcmd::param::kCmpAxis, hcmp, axis); },
                     [&] { return param_set(*c, cardcmd::param::kCmpTime, hcmp, time); },
-                    [&] { return param_set(*c, cardcmd::param::kCmpSource, hcmp, low8(cmp_source)); },
-                    [&] { return param_set(*c, cardcmd::param::kCmpLogic, hcmp, low8(cmp_logic)); },
+                    [&] { return param_set_as<uint8_t>(*c, cardcmd::param::kCmpSource, hcmp, cmp_source); },
+                    [&] { return param_set_as<uint8_t>(*c, cardcmd::param::kCmpLogic, hcmp, cmp_logic); },
                     [&] { return param_set(*c, cardcmd::param::kOverlap1, hcmp, overlap1); },
                     [&] { return param_set(*c, cardcmd::param::kOverlap2, hcmp, overlap2); },
                     [&] { return param_set(*c, cardcmd::param::kOverlap3, hcmp, overlap3); });
@@ -319,15 +320,16 @@ MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* spa
 MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre, int32_t SampleDepth,
                                               uint16_t SampleMode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cc::Diag_SetLogicAnalyzerConfig(&c, low8(channel), SampleFre, SampleDepth, low8(SampleMode));
+        return cc::Diag_SetLogicAnalyzerConfig(&c, channel, SampleFre, SampleDepth, SampleMode);
     });
     KAR_LOG(status, "kar_set_logic_analyzer_config:CardNo:%d,channel:%d,SampleFre:%d,SampleDepth:%d,SampleMode:%d",
             CardNo, channel, SampleFre, SampleDepth, SampleMode);
     return status;
 }
 MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kAnalyzerStart, channel, low8(enable)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return param_set_as<uint8_t>(c, cardcmd::param::kAnalyzerStart, channel, enable);
+    });
     KAR_LOG(status, "kar_start_logic_analyzer:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
     return status;
 }

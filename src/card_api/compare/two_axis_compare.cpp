@@ -11,6 +11,7 @@
 #include "wire/bytes.h"
 
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 
 namespace {
 
@@ -91,7 +92,7 @@ MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp) {
 MH_API uint16_t kar_hcmp_2d_force_output(uint16_t CardNo, uint16_t hcmp, uint16_t outbit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return param_set(*c, cardcmd::param::kForceOutput, hcmp, low8(outbit));
+    return param_set_as<uint8_t>(*c, cardcmd::param::kForceOutput, hcmp, outbit);
 }
 
 MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
@@ -100,14 +101,14 @@ MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint
                                             int32_t time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const cc::Hcmp2dUnitConfig cfg{low8(cmp_mode),     low8(x_axis), low8(x_cmp_source), x_cmp_error, low8(y_axis),
-                                       low8(y_cmp_source), y_cmp_error,  low8(cmp_logic),    time};
+        const cc::Hcmp2dUnitConfig cfg{cmp_mode,     x_axis,      x_cmp_source, x_cmp_error, y_axis,
+                                       y_cmp_source, y_cmp_error, cmp_logic,    time};
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({x_cmp_error, y_cmp_error})) return kBadArgument;
-            return cc::Compare_SetHcmp2dConfigUnitF64(&c, low8(hcmp), cfg);
+            return cc::Compare_SetHcmp2dConfigUnitF64(&c, hcmp, cfg);
         }
         if (!finite_f32(x_cmp_error) || !finite_f32(y_cmp_error)) return kBadArgument;
-        return cc::Compare_SetHcmp2dConfigUnit(&c, low8(hcmp), cfg);
+        return cc::Compare_SetHcmp2dConfigUnit(&c, hcmp, cfg);
     });
     KAR_LOG(status,
             "kar_hcmp_2d_set_config_unit:CardNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
@@ -123,8 +124,8 @@ MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         cc::Hcmp2dUnitConfig v{};
-        const uint16_t s = on_platform_7339(c) ? cc::Compare_GetHcmp2dConfigUnitF64(&c, low8(hcmp), &v)
-                                               : cc::Compare_GetHcmp2dConfigUnit(&c, low8(hcmp), &v);
+        const uint16_t s = on_platform_7339(c) ? cc::Compare_GetHcmp2dConfigUnitF64(&c, hcmp, &v)
+                                               : cc::Compare_GetHcmp2dConfigUnit(&c, hcmp, &v);
         if (s != kOk) return s;
         put(cmp_mode, v.cmp_mode);
         put(x_axis, v.x_axis);
@@ -150,10 +151,10 @@ MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, doubl
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({x_cmp_pos, y_cmp_pos})) return kBadArgument;
-            return cc::Compare_AddHcmp2dPointUnitF64(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
+            return cc::Compare_AddHcmp2dPointUnitF64(&c, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
         }
         if (!finite_f32(x_cmp_pos) || !finite_f32(y_cmp_pos)) return kBadArgument;
-        return cc::Compare_AddHcmp2dPointUnit(&c, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit);
+        return cc::Compare_AddHcmp2dPointUnit(&c, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_add_point_unit:CardNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d", CardNo,
             hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
@@ -171,11 +172,11 @@ MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcm
         uint16_t s = 0;
         if (on_platform_7339(c)) {
             uint8_t state8 = 0;
-            s = cc::Compare_GetHcmp2dStateUnitF64(&c, low8(hcmp), &remained, &x, &y, &runned, &state8, &outbit);
+            s = cc::Compare_GetHcmp2dStateUnitF64(&c, hcmp, &remained, &x, &y, &runned, &state8, &outbit);
             state = state8;
         } else {
             int32_t xi = 0, yi = 0;
-            s = cc::Compare_GetHcmp2dStateWords(&c, low8(hcmp), &remained, &xi, &yi, &runned, &state, &outbit);
+            s = cc::Compare_GetHcmp2dStateWords(&c, hcmp, &remained, &xi, &yi, &runned, &state, &outbit);
             x = xi;
             y = yi;
         }
@@ -201,7 +202,7 @@ MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) {
             if (!mh::platform::all_finite({duty, freq})) return kBadArgument;
-            return cc::Compare_SetHcmp2dPwmOutput(&c, low8(hcmp), low8(pwm_enable), duty, freq, pwm_number);
+            return cc::Compare_SetHcmp2dPwmOutput(&c, hcmp, pwm_enable, duty, freq, pwm_number);
         }
         if (!finite_f32(duty) || !finite_f32(freq)) return kBadArgument;
         return cc::Compare_SetHcmp2dPwmWords(&c, hcmp, pwm_enable, duty, freq, pwm_number);
@@ -219,10 +220,10 @@ MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
         uint16_t s = 0;
         if (on_platform_7339(c)) {
             uint8_t enable8 = 0;
-            s = cc::Compare_GetHcmp2dPwmOutput(&c, low8(hcmp), &enable8, &d, &f, &number);
+            s = cc::Compare_GetHcmp2dPwmOutput(&c, hcmp, &enable8, &d, &f, &number);
             enable = enable8;
         } else {
-            s = cc::Compare_GetHcmp2dPwmWords(&c, low8(hcmp), &enable, &d, &f, &number);
+            s = cc::Compare_GetHcmp2dPwmWords(&c, hcmp, &enable, &d, &f, &number);
         }
         if (s != kOk) return s;
         put(pwm_enable, enable);

@@ -54,7 +54,7 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
 
 // A parameter byte of index 0.
 uint16_t write_param_byte(CardContext& c, uint16_t id, uint16_t value) {
-    return mh::card::MSetting_SetParamU16(&c, id, 0, static_cast<uint8_t>(value));
+    return mh::card::MSetting_SetParamU8(&c, id, 0, value);
 }
 
 // A parameter byte of index 0 read into a cleared u16.
@@ -76,10 +76,10 @@ MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Ch
     // A bad card number is answered without a line; the other failures are logged.
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = all_given(Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)
-                                ? cardcmd::Bus_GetCurrentStateInfo(c, static_cast<uint8_t>(Channel), Axis, ErrorType,
-                                                                   SlaveAddr, ErrorFieldbusCode)
-                                : kBadArgument;
+    const uint16_t status =
+        all_given(Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)
+            ? cardcmd::Bus_GetCurrentStateInfo(c, Channel, Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)
+            : kBadArgument;
     KAR_LOG(status,
             "fex_get_current_fieldbus_errorcode:CardNo:%d,Channel:%d,Axis:%d,ErrorType:%d,SlaveAddr:%d,"
             "ErrorFieldbusCode:%d",
@@ -92,8 +92,8 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
                                                    int32_t* Field3) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_given(Value, Count, Field0, Field1, Field2, Field3)) return kBadArgument;
-        return cardcmd::Bus_GetDetailStateInfo(&c, static_cast<uint8_t>(Channel), Selector2, Value, Count, Field0,
-                                               Field1, Field2, Field3, kDetailEntries);
+        return cardcmd::Bus_GetDetailStateInfo(&c, Channel, Selector2, Value, Count, Field0, Field1, Field2, Field3,
+                                               kDetailEntries);
     });
 }
 
@@ -310,8 +310,7 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
 
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return models::q7216_SendNmtCommand(CardNo, static_cast<uint8_t>(PortNum), static_cast<uint8_t>(NodeID),
-                                        static_cast<uint8_t>(NmtCommand));
+    return models::q7216_SendNmtCommand(CardNo, PortNum, NodeID, NmtCommand);
 }
 
 // ---- bus log and UDP pass-through ----

@@ -34,8 +34,7 @@ uint16_t query_i32_values(CardContext& c, uint16_t (*query)(CardContext*, std::a
 
 uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
                              uint16_t ParaByte2) {
-    return models::q7216_set_master_para(CardNo, PortNum, static_cast<uint8_t>(ParaByte1), ParaWord,
-                                         static_cast<uint8_t>(ParaByte2));
+    return models::q7216_set_master_para(CardNo, PortNum, ParaByte1, ParaWord, ParaByte2);
 }
 
 uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
@@ -44,7 +43,7 @@ uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByt
 }
 
 uint16_t fex_set_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t Value, uint16_t Mode) {
-    return models::q7216_set_manager_para(CardNo, PortNum, Value, static_cast<uint8_t>(Mode));
+    return models::q7216_set_manager_para(CardNo, PortNum, Value, Mode);
 }
 
 uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value, int16_t* Mode) {
@@ -146,7 +145,7 @@ uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us) {
 
 uint16_t fex_set_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDcMode, PortNo, static_cast<uint8_t>(mode));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDcMode, PortNo, mode);
     });
     KAR_LOG(status, "kar_set_dc_mode:CardNo:%d,PortNo:%d,mode:%d", CardNo, PortNo, mode);
     return status;
@@ -166,7 +165,7 @@ uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode) {
 uint16_t fex_set_slave_output_retain(uint16_t CardNo, uint16_t OutputRetain) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return mh::card::MSetting_SetParamU8(c, cardcmd::param::kOutputRetain, 0, static_cast<uint8_t>(OutputRetain));
+    return mh::card::MSetting_SetParamU8(c, cardcmd::param::kOutputRetain, 0, OutputRetain);
 }
 
 uint16_t fex_get_slave_output_retain(uint16_t CardNo, int16_t* OutputRetain) {
@@ -179,7 +178,7 @@ uint16_t fex_get_slave_output_retain(uint16_t CardNo, int16_t* OutputRetain) {
 
 uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearOnSoftReset, 0, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearOnSoftReset, 0, enable);
     });
     KAR_LOG(status, "fex_set_clear_fieldbus_state_on_soft_reset:CardNo:%d,enable:%d", CardNo, enable);
     return status;

@@ -33,6 +33,11 @@ uint16_t write_to_flash(uint16_t CardNo, uint16_t nodenum) {
 
 }  // namespace
 
+bool mh::cardapi::node_od_sendable(uint16_t CardNo, uint16_t nodenum) {
+    const CardContext* c = card_ctx(CardNo);
+    return c == nullptr || newer_set(*c) || all_bytes({nodenum});
+}
+
 uint16_t mh::cardapi::node_od_set(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                   uint16_t subindex, uint16_t valuelength, int32_t value) {
     CardContext* c = card_ctx(CardNo);

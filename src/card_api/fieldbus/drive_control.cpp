@@ -179,7 +179,7 @@ uint16_t fex_set_offset_pos(uint16_t CardNo, uint16_t axis, double OffsetPos) {
     if (!newer_set(*c)) return kNotSupported;
     int64_t thousandths = 0;
     if (!mh::platform::checked_round_half_away<int64_t>(OffsetPos * 1000.0, &thousandths)) return kBadArgument;
-    return cardcmd::Bus_SetOffsetPos(c, static_cast<uint8_t>(axis), thousandths);
+    return cardcmd::Bus_SetOffsetPos(c, axis, thousandths);
 }
 
 // OffsetPos is written only when the read succeeded.
@@ -190,7 +190,7 @@ uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos) {
     if (axis >= c->m_byAxisNum) return kBadArgument;
     if (!newer_set(*c)) return kNotSupported;
     int64_t thousandths = 0;
-    const uint16_t status = cardcmd::Bus_GetOffsetPos(c, static_cast<uint8_t>(axis), &thousandths);
+    const uint16_t status = cardcmd::Bus_GetOffsetPos(c, axis, &thousandths);
     if (status == kOk) *OffsetPos = static_cast<double>(thousandths) / 1000.0;
     return status;
 }

@@ -12,6 +12,7 @@
 using mh::cardapi::after_connection_state;
 using mh::cardapi::kBits32;
 using mh::cardapi::node_od_get;
+using mh::cardapi::node_od_sendable;
 using mh::cardapi::node_od_set;
 
 namespace {
@@ -171,31 +172,38 @@ uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, in
 // ---- the _ex analog forms ----
 
 uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return set_da_output(CardNo, NoteID, Channel, Value); });
+    const bool sendable = all_bytes({NoteID, Channel}) && Value >= -kDaVoltsMax && Value <= kDaVoltsMax;
+    return after_connection_state(CardNo, state, sendable,
+                                  [&] { return set_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return get_da_output(CardNo, NoteID, Channel, Value); });
+    return after_connection_state(CardNo, state, all_bytes({NoteID, Channel}),
+                                  [&] { return get_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax,
+                                  [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax,
+                                  [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax,
+                                  [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax,
+                                  [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----

@@ -22,7 +22,7 @@ uint32_t port_to_wire(const CardContext& c, int32_t value) {
 template <class Read>
 uint16_t read_plain_port(CardContext& c, uint16_t NoteID, uint16_t portno, int32_t* outport_val, Read read) {
     uint32_t v = 0;
-    const uint16_t status = read(&c, static_cast<uint8_t>(NoteID), portno, &v);
+    const uint16_t status = read(&c, NoteID, portno, &v);
     if (status == kOk && outport_val != nullptr) *outport_val = static_cast<int32_t>(newer_set(c) ? v : ~v);
     return status;
 }
@@ -51,8 +51,7 @@ uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_
 uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::Io_WriteNodeOutbitExtern(c, static_cast<uint8_t>(Channel), NoteID, IoBit,
-                                                              static_cast<uint8_t>(IoValue));
+    const uint16_t status = cardcmd::Io_WriteNodeOutbitExtern(c, Channel, NoteID, IoBit, IoValue);
     KAR_LOG(status, "fex_write_outbit_extern:CardNo:%d,Channel:%d,NoteID:%d,IoBit:%d,IoValue:%d", CardNo, Channel,
             NoteID, IoBit, IoValue);
     return status;
@@ -61,13 +60,13 @@ uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t Not
 uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Io_ReadNodeOutbitExtern(c, static_cast<uint8_t>(Channel), NoteID, IoBit, IoValue);
+    return cardcmd::Io_ReadNodeOutbitExtern(c, Channel, NoteID, IoBit, IoValue);
 }
 
 uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Io_ReadNodeInbitExtern(c, static_cast<uint8_t>(Channel), NoteID, IoBit, IoValue);
+    return cardcmd::Io_ReadNodeInbitExtern(c, Channel, NoteID, IoBit, IoValue);
 }
 
 // ---- plain ports ----
@@ -75,8 +74,7 @@ uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteI
 uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        cardcmd::Io_WriteNodeOutport(c, static_cast<uint8_t>(NoteID), portno, port_to_wire(*c, outport_val));
+    const uint16_t status = cardcmd::Io_WriteNodeOutport(c, NoteID, portno, port_to_wire(*c, outport_val));
     if (!newer_set(*c))
         KAR_LOG(status, "fex_write_outport:CardNo:%d,NoteID:%d,portno:%d,outport_val:%d", CardNo, NoteID, portno,
                 outport_val);
@@ -112,8 +110,8 @@ uint16_t fex_write_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t No
     const CallTimer timer(mh::card::TimedCall::kFexWriteOutportExtern);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::Io_WriteNodeOutportExtern(c, static_cast<uint8_t>(Channel), NoteID, portno,
-                                                               static_cast<uint32_t>(outport_val));
+    const uint16_t status =
+        cardcmd::Io_WriteNodeOutportExtern(c, Channel, NoteID, portno, static_cast<uint32_t>(outport_val));
     KAR_LOG(status, "fex_write_outport_extern:CardNo:%d,Channel:%d,NoteID:%d,portno:%d,outport_val:%d", CardNo, Channel,
             NoteID, portno, outport_val);
     timer.record();
@@ -127,8 +125,7 @@ uint16_t read_extern_port(mh::card::TimedCall call, uint16_t CardNo, uint16_t Ch
     const CallTimer timer(call);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        read(c, static_cast<uint8_t>(Channel), NoteID, portno, reinterpret_cast<uint32_t*>(outport_val));
+    const uint16_t status = read(c, Channel, NoteID, portno, reinterpret_cast<uint32_t*>(outport_val));
     timer.record();
     return status;
 }
@@ -149,7 +146,7 @@ uint16_t fex_read_inport_extern(uint16_t CardNo, uint16_t Channel, uint16_t Note
 uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit, double reverse_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(reverse_time)) return kBadArgument;
-        return cardcmd::Io_ReverseNodeOutbit(&c, static_cast<uint8_t>(Channel), NoteID, IoBit, reverse_time);
+        return cardcmd::Io_ReverseNodeOutbit(&c, Channel, NoteID, IoBit, reverse_time);
     });
     KAR_LOG(status, "fex_reverse_outbit:CardNo:%d,Channel:%d,NoteID:%d,IoBit:%d,reverse_time:%f", CardNo, Channel,
             NoteID, IoBit, reverse_time);
@@ -160,28 +157,29 @@ uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, 
 
 uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = after_connection_state(
-        CardNo, state, [&] { return models::q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue); });
+    const uint16_t status = after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}), [&] {
+        return models::q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue);
+    });
     KAR_LOG(status, "fex_write_outbit_ex:CardNo:%d,NoteID:%d,IoBit:%d,IoValue:%d,state=%d", CardNo, NoteID, IoBit,
             IoValue, log_out(state));
     return status;
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state,
+    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}),
                                   [&] { return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state,
+    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}),
                                   [&] { return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val, uint16_t* state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = after_connection_state(CardNo, state, [&] {
-        return cardcmd::Io_WriteNodeOutport(c, static_cast<uint8_t>(NoteID), portno, port_to_wire(*c, outport_val));
+    const uint16_t status = after_connection_state(CardNo, state, all_bytes({NoteID}), [&] {
+        return cardcmd::Io_WriteNodeOutport(c, NoteID, portno, port_to_wire(*c, outport_val));
     });
     if (!newer_set(*c))
         KAR_LOG(status, "fex_write_outport_ex:CardNo:%d,NoteID:%d,portno:%d,outport_val:%d,state=%d", CardNo, NoteID,
@@ -190,9 +188,11 @@ uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno,
 }
 
 uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return read_outport(CardNo, NoteID, portno, outport_val); });
+    return after_connection_state(CardNo, state, all_bytes({NoteID}),
+                                  [&] { return read_outport(CardNo, NoteID, portno, outport_val); });
 }
 
 uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return read_inport(CardNo, NoteID, portno, outport_val); });
+    return after_connection_state(CardNo, state, all_bytes({NoteID}),
+                                  [&] { return read_inport(CardNo, NoteID, portno, outport_val); });
 }

@@ -10,6 +10,10 @@ namespace mh::cardapi {
 // The bit width of a 32-bit object-dictionary entry.
 inline constexpr uint16_t kBits32 = 32;
 
+// True when a node number fits the request node_od_set and node_od_get send for the card: a
+// byte on the older command set, 16 bits on the newer (a bad card number passes: the call
+// refuses it itself).
+bool node_od_sendable(uint16_t CardNo, uint16_t nodenum);
 uint16_t node_od_set(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
                      uint16_t valuelength, int32_t value);
 uint16_t node_od_get(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,

@@ -17,10 +17,10 @@ namespace {
 uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, uint32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Bus_WriteRxPdoExtra(c, static_cast<uint8_t>(PortNum), address, DataLen, value);
+    return cardcmd::Bus_WriteRxPdoExtra(c, PortNum, address, DataLen, value);
 }
 
-using ExtraReader = uint16_t (*)(CardContext*, uint8_t, int32_t, uint16_t, uint16_t*, uint32_t*);
+using ExtraReader = uint16_t (*)(CardContext*, uint16_t, int32_t, uint16_t, uint16_t*, uint32_t*);
 
 // Reads DataLen words into a local block and hands them over as `deliver` wants them, only when
 // the read succeeded: a failed read leaves the caller's value as it was.
@@ -29,7 +29,7 @@ uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t 
                     Deliver deliver) {
     if (DataLen > cardcmd::kPdoExtraWordsMax) return kBadArgument;
     uint16_t words[cardcmd::kPdoExtraWordsMax] = {};
-    const uint16_t status = read(&c, static_cast<uint8_t>(PortNum), address, DataLen, words, nullptr);
+    const uint16_t status = read(&c, PortNum, address, DataLen, words, nullptr);
     if (status == kOk) deliver(words);
     return status;
 }
@@ -103,7 +103,7 @@ uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t a
 uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                      const uint16_t* Value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_WriteRxPdoExtraShort(&c, static_cast<uint8_t>(PortNum), address, DataLen, Value);
+        return cardcmd::Bus_WriteRxPdoExtraShort(&c, PortNum, address, DataLen, Value);
     });
     KAR_LOG(status, "fex_write_rxpdo_extra_short:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, first_value(Value, DataLen));
@@ -161,8 +161,7 @@ uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t a
 uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
                          uint16_t subindex, uint16_t bitlength, const uint8_t* data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_WriteRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex),
-                                       bitlength, data);
+        return cardcmd::Bus_WriteRxPdo(&c, portnum, slave_station_addr, index, subindex, bitlength, data);
     });
     KAR_LOG(status,
             "fex_write_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d,data:%d",
@@ -173,8 +172,7 @@ uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_stati
 uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
                         uint16_t subindex, uint16_t bitlength, uint8_t* data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_ReadRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
-                                      data);
+        return cardcmd::Bus_ReadRxPdo(&c, portnum, slave_station_addr, index, subindex, bitlength, data);
     });
     KAR_LOG(status, "fex_read_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d",
             CardNo, portnum, slave_station_addr, index, subindex, bitlength);
@@ -184,8 +182,7 @@ uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_statio
 uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
                         uint16_t subindex, uint16_t bitlength, uint8_t* data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Bus_ReadTxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
-                                      data);
+        return cardcmd::Bus_ReadTxPdo(&c, portnum, slave_station_addr, index, subindex, bitlength, data);
     });
     KAR_LOG(status, "fex_read_txpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d",
             CardNo, portnum, slave_station_addr, index, subindex, bitlength);
@@ -274,7 +271,7 @@ uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNu
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (TraceItemA == nullptr || TraceItemB == nullptr) return kBadArgument;
-    return cardcmd::Bus_StartPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum, Count, TraceSetting,
+    return cardcmd::Bus_StartPdoTrace(c, PortNum, SlaveNum, Count, TraceSetting,
                                       reinterpret_cast<const uint16_t*>(TraceItemA),
                                       reinterpret_cast<const uint16_t*>(TraceItemB));
 }
@@ -283,16 +280,15 @@ uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum,
                            int16_t* TraceItemA, int16_t* TraceItemB) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Bus_GetPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum, Count, TraceSetting,
-                                    reinterpret_cast<uint16_t*>(TraceItemA), reinterpret_cast<uint16_t*>(TraceItemB));
+    return cardcmd::Bus_GetPdoTrace(c, PortNum, SlaveNum, Count, TraceSetting, reinterpret_cast<uint16_t*>(TraceItemA),
+                                    reinterpret_cast<uint16_t*>(TraceItemB));
 }
 
 uint16_t fex_set_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t TrigPara1,
                                      uint16_t TrigPara2, int32_t TrigPara3, uint8_t TrigPara4) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Bus_SetPdoTraceTrigPara(c, static_cast<uint8_t>(PortNum), SlaveNum, TrigPara1, TrigPara2, TrigPara3,
-                                            TrigPara4);
+    return cardcmd::Bus_SetPdoTraceTrigPara(c, PortNum, SlaveNum, TrigPara1, TrigPara2, TrigPara3, TrigPara4);
 }
 
 uint16_t fex_get_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* TrigPara1,
@@ -301,19 +297,18 @@ uint16_t fex_get_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t
     if (c == nullptr) return kBadCard;
     if (TrigPara1 == nullptr || TrigPara2 == nullptr || TrigPara3 == nullptr || TrigPara4 == nullptr)
         return kBadArgument;
-    return cardcmd::Bus_GetPdoTraceTrigPara(c, static_cast<uint8_t>(PortNum), SlaveNum,
-                                            reinterpret_cast<uint16_t*>(TrigPara1),
+    return cardcmd::Bus_GetPdoTraceTrigPara(c, PortNum, SlaveNum, reinterpret_cast<uint16_t*>(TrigPara1),
                                             reinterpret_cast<uint16_t*>(TrigPara2), TrigPara3, TrigPara4);
 }
 
 uint16_t fex_stop_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_StopPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_StopPdoTrace(c, PortNum, SlaveNum) : kBadCard;
 }
 
 uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_ClearPdoTraceData(c, static_cast<uint8_t>(PortNum), SlaveNum) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_ClearPdoTraceData(c, PortNum, SlaveNum) : kBadCard;
 }
 
 uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
@@ -321,14 +316,13 @@ uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t Slave
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (TraceNum == nullptr) return kBadArgument;
-    return cardcmd::Bus_GetPdoTraceNum(c, static_cast<uint8_t>(PortNum), SlaveNum, TraceNum, RecordSize);
+    return cardcmd::Bus_GetPdoTraceNum(c, PortNum, SlaveNum, TraceNum, RecordSize);
 }
 
 uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum,
-                                         reinterpret_cast<uint16_t*>(State));
+    return cardcmd::Bus_GetPdoTraceState(c, PortNum, SlaveNum, reinterpret_cast<uint16_t*>(State));
 }
 
 // Pieces of min(19, 1024 / RecordSize) records; a failing piece, or one without all its records

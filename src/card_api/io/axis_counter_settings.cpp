@@ -13,13 +13,14 @@
 using mh::cardapi::param_get_export;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 using mh::cardapi::set_encoder_dir;
 using mh::cardapi::with_bit7;
 
 namespace {
 
 uint16_t set_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t v) {
-    return param_set(c, id, index, static_cast<uint8_t>(v));
+    return param_set_as<uint8_t>(c, id, index, v);
 }
 // A byte-wide parameter into a 16-bit value that may be null; the read's status.
 uint16_t get_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {

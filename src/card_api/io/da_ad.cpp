@@ -302,7 +302,7 @@ uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout) {
         if (!newer_set(c)) return models::q7216_get_ad_input(CardNo, channel, Vout);
         if (Vout == nullptr || channel > UINT8_MAX) return kBadArgument;
         int32_t mv = 0;
-        const uint16_t s = io::Io_GetAdInputMv(&c, static_cast<uint8_t>(channel), &mv);
+        const uint16_t s = io::Io_GetAdInputMv(&c, channel, &mv);
         if (s == kOk) *Vout = mv / 1000.0;
         return s;
     });
@@ -369,7 +369,7 @@ uint16_t kar_get_ad_monitor_result(uint16_t CardNo, uint16_t Crd, uint16_t* ch, 
 uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > UINT8_MAX) return kBadArgument;
-        return io::Io_ClearAdMonitorResult(&c, static_cast<uint8_t>(Crd));
+        return io::Io_ClearAdMonitorResult(&c, Crd);
     });
     KAR_LOG(status, "kar_clear_ad_monitor_result:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;

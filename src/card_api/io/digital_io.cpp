@@ -189,7 +189,7 @@ uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_of
     uint16_t b = bitno;
     uint16_t status = kBadArgument;
     if (newer_set(*c)) status = models::q9623_write_outbit(CardNo, bitno, on_off);
-    else if (older_bit(bitno, &b)) status = io::Io_WriteOutbitAppend(c, b, static_cast<uint8_t>(on_off));
+    else if (older_bit(bitno, &b)) status = io::Io_WriteOutbitAppend(c, b, on_off);
     KAR_LOG(status, "kar_write_outbit_append:CardNo:%d,bitno:%d,on_off:%d", CardNo, b, on_off);
     return status;
 }

@@ -141,8 +141,7 @@ uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enabl
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!finite_values(deviation)) return kBadArgument;
-        return cardcmd::Safety_SetElRetDeviation(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                 deviation);
+        return cardcmd::Safety_SetElRetDeviation(&c, axis, enable, deviation);
     });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_set_el_ret_deviation:CardNo:%d,axis:%d,enable:%d,deviation:%f",
                     CardNo, axis, enable, deviation);
@@ -150,9 +149,8 @@ uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enabl
 }
 uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Safety_GetElRetDeviation(&c, static_cast<uint8_t>(axis), enable, deviation);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Safety_GetElRetDeviation(&c, axis, enable, deviation); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_get_el_ret_deviation:CardNo:%d,axis:%d,enable:%d,deviation:%f",
                     CardNo, axis, log_out(enable), log_out(deviation));
     return status;

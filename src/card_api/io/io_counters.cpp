@@ -53,7 +53,7 @@ uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, d
         if (!mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms)) return kBadArgument;
         const uint16_t bit = card_bit(c, bitno);
         if (older_counter_requests(c, bit)) return models::q7216_SetIoCountMode(CardNo, bit, mode, ms);
-        return io::MSetting_SetIoCountModeFilter(&c, bit, static_cast<uint8_t>(mode), ms);
+        return io::MSetting_SetIoCountModeFilter(&c, bit, mode, ms);
     });
     KAR_LOG(status, "kar_set_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, mode, filter);
     return status;

@@ -10,6 +10,7 @@
 #include "platform/numeric.h"
 
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 using mh::cardapi::set_axis_io_map;
 
 namespace {
@@ -58,9 +59,7 @@ uint16_t set_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
                       uint16_t map_index, int32_t filter) {
     uint8_t code = 0;
     if (!map_code(map_type, &code) || axis > UINT8_MAX || io_type > UINT8_MAX) return kBadArgument;
-    if (wide_map(c))
-        return io::Io_SetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), code, map_index,
-                                       filter);
+    if (wide_map(c)) return io::Io_SetAxisIoMapWide(&c, axis, io_type, code, map_index, filter);
     return models::q7216_set_AxisIoMap(card_no, axis, 0, io_type, code, map_index, filter);
 }
 
@@ -75,8 +74,7 @@ uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
     if (wide_map(c)) {
         uint8_t code8 = 0;
         uint32_t fu = 0;
-        status =
-            io::Io_GetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), &code8, &index, &fu);
+        status = io::Io_GetAxisIoMapWide(&c, axis, io_type, &code8, &index, &fu);
         code = code8;
         f = fu;
     } else {
@@ -191,8 +189,7 @@ uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoT
         if (!map_code(MapIoType, &code) || !filter_ms(Filter, &ms)) return kBadArgument;
         if (wide_map(c)) {
             if (bitno > UINT8_MAX) return kBadArgument;
-            return io::Io_SetAxisIoMapWide(&c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), code, MapIoIndex,
-                                           ms);
+            return io::Io_SetAxisIoMapWide(&c, io::kVirtualInputAxisWide, bitno, code, MapIoIndex, ms);
         }
         return models::q7216_set_VirtualIoMap(CardNo, bitno, code, MapIoIndex, ms);
     });
@@ -213,8 +210,7 @@ uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIo
         if (bitno > UINT8_MAX) return kBadArgument;
         uint8_t code8 = 0;
         uint32_t fu = 0;
-        status =
-            io::Io_GetAxisIoMapWide(c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), &code8, &index, &fu);
+        status = io::Io_GetAxisIoMapWide(c, io::kVirtualInputAxisWide, bitno, &code8, &index, &fu);
         code = code8;
         f = fu;
     } else {
@@ -244,15 +240,13 @@ uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, co
         if (ioList[i] > UINT8_MAX) return kBadArgument;
         inputs[i] = static_cast<uint8_t>(ioList[i]);
     }
-    return io::Io_SetIoExactStop(c, static_cast<uint8_t>(axis), ioNum, inputs, static_cast<uint8_t>(enable),
-                                 static_cast<uint8_t>(valid_logic), static_cast<uint8_t>(action),
-                                 static_cast<uint8_t>(move_dir));
+    return io::Io_SetIoExactStop(c, axis, ioNum, inputs, enable, valid_logic, action, move_dir);
 }
 
 uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > 1) return kBadArgument;
-        return param_set(c, cardcmd::param::kOutputRepower, 0, static_cast<uint8_t>(enable));
+        return param_set_as<uint8_t>(c, cardcmd::param::kOutputRepower, 0, enable);
     });
     KAR_LOG(status, "kar_set_output_status_repower:CardNo:%d,enable:%d", CardNo, enable);
     return status;

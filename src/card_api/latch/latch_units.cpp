@@ -108,8 +108,7 @@ MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_m
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({latch, ltc_mode, ltc_source}) || !finite_f32(filter)) return kBadArgument;
-    const uint16_t status = cc::LatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_mode),
-                                                  static_cast<uint8_t>(ltc_source), filter);
+    const uint16_t status = cc::LatchUnit_SetMode(c, latch, ltc_mode, ltc_source, filter);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_set_mode:CardNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", CardNo,
                             latch, ltc_mode, ltc_source, filter);
     return status;
@@ -122,7 +121,7 @@ MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_
     if (!bytes_fit({latch})) return kBadArgument;
     uint8_t mode = 0, logic = 0;
     double f = 0;
-    const uint16_t status = cc::LatchUnit_GetMode(c, static_cast<uint8_t>(latch), &mode, &logic, &f);
+    const uint16_t status = cc::LatchUnit_GetMode(c, latch, &mode, &logic, &f);
     if (status == kOk) {
         put<uint16_t>(ltc_mode, mode);
         put<uint16_t>(ltc_logic, logic);
@@ -207,9 +206,7 @@ MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t l
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({latch, ltc_enable, ltc_mode, ltc_logic}) || !finite_f32(filter)) return kBadArgument;
-    const uint16_t status =
-        cc::SoftLatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable),
-                                  static_cast<uint8_t>(ltc_mode), ltc_inbit, static_cast<uint8_t>(ltc_logic), filter);
+    const uint16_t status = cc::SoftLatchUnit_SetMode(c, latch, ltc_enable, ltc_mode, ltc_inbit, ltc_logic, filter);
     KAR_LOG_ENABLED_OR_FAIL(
         status, "kar_softltc_set_mode:CardNo:%d,latch:%d,ltc_enable:%d,ltc_mode:%d,ltc_inbit:%d,ltc_logic:%d,filter:%f",
         CardNo, latch, ltc_enable, ltc_mode, ltc_inbit, ltc_logic, filter);
@@ -224,7 +221,7 @@ MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* 
     uint8_t e = 0, m = 0, l = 0;
     uint16_t bit = 0;
     double f = 0;
-    const uint16_t status = cc::SoftLatchUnit_GetMode(c, static_cast<uint8_t>(latch), &e, &m, &bit, &l, &f);
+    const uint16_t status = cc::SoftLatchUnit_GetMode(c, latch, &e, &m, &bit, &l, &f);
     if (status == kOk) {
         put<uint16_t>(ltc_enable, e);
         put<uint16_t>(ltc_mode, m);

@@ -72,7 +72,7 @@ uint16_t latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
         // them gives 18 and pos keeps what it held.
         const uint32_t n = axis == kAllAxes ? std::min<uint32_t>(c->m_byAxisMapCount, cc::kLatchAllAxesMax) : 1;
         int64_t values[cc::kLatchAllAxesMax] = {};
-        status = cc::Latch_GetLatchValueWide(c, static_cast<uint8_t>(axis), values, std::max<uint32_t>(n, 1));
+        status = cc::Latch_GetLatchValueWide(c, axis, values, std::max<uint32_t>(n, 1));
         if (status != kOk) return status;
         for (uint32_t i = 0; i < n; ++i) pos[i] = static_cast<double>(values[i]) / kThousand;
     }

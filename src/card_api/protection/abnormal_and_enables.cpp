@@ -19,6 +19,7 @@ using mh::cardapi::param_get;
 using mh::cardapi::param_get_cleared;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 using mh::cardapi::param_value;
 
 namespace {
@@ -31,7 +32,7 @@ constexpr uint16_t kUnreadable = 0xFFFF;
 uint16_t set_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (value > UINT8_MAX) return kBadArgument;
-        return param_set(c, id, index, static_cast<uint8_t>(value));
+        return param_set_as<uint8_t>(c, id, index, value);
     });
 }
 
@@ -53,11 +54,12 @@ uint16_t byte_param_or_marker(uint16_t CardNo, uint16_t id, uint16_t* out) {
     });
 }
 
-// The clear of an abnormal state: the card takes the count as a 16-bit word (its low half).
+// The clear of an abnormal state: the card takes the count as a 16-bit word (its low half, as
+// the header says).
 template <class ClearAbnormal>
 uint16_t clear_abnormal(uint16_t CardNo, uint16_t which, int32_t count, ClearAbnormal clear) {
     return with_card(CardNo,
-                     [&](CardContext& c) -> uint16_t { return clear(&c, which, static_cast<uint16_t>(count)); });
+                     [&](CardContext& c) -> uint16_t { return clear(&c, which, mh::wire::low_bits<16>(count)); });
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
     const uint16_t state = s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_axis_status:CardNo:%d,axis:%d,status:%d", CardNo, axis,
-                    static_cast<int16_t>(state));
+                    state);
     return state;
 }
 

@@ -180,7 +180,7 @@ uint16_t kar_set_encoder_count_error_action_config(uint16_t CardNo, uint16_t Arg
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (Arg1 > UINT8_MAX || Arg2 > UINT8_MAX) return kBadArgument;
-    return cardcmd::Axis_SetCountErrorActionConfig(c, static_cast<uint8_t>(Arg1), static_cast<uint8_t>(Arg2));
+    return cardcmd::Axis_SetCountErrorActionConfig(c, Arg1, Arg2);
 }
 
 uint16_t kar_get_encoder_count_error_action_config(uint16_t CardNo, uint16_t* Arg1, uint16_t* Arg2) {

@@ -71,8 +71,7 @@ uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum || enable > UINT8_MAX || !finite(dstp_error, emg_error)) return kBadArgument;
-        return cardcmd::Safety_SetGrantErrorProtectUnit(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                        dstp_error, emg_error);
+        return cardcmd::Safety_SetGrantErrorProtectUnit(&c, axis, enable, dstp_error, emg_error);
     });
     KAR_LOG(status, "kar_set_grant_error_protect_unit:CardNo:%d,axis:%d,enable:%d,dstp_error:%f,emg_error:%f", CardNo,
             axis, enable, dstp_error, emg_error);
@@ -85,8 +84,7 @@ uint16_t kar_get_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum || !enable || !dstp_error || !emg_error) return kBadArgument;
         uint8_t on = 0;
-        const uint16_t s =
-            cardcmd::Safety_GetGrantErrorProtectUnit(&c, static_cast<uint8_t>(axis), &on, dstp_error, emg_error);
+        const uint16_t s = cardcmd::Safety_GetGrantErrorProtectUnit(&c, axis, &on, dstp_error, emg_error);
         if (s == kOk) *enable = on;
         return s;
     });

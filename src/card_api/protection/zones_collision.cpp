@@ -21,6 +21,7 @@
 
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
+using mh::cardapi::param_set_as;
 using mh::cardapi::param_value;
 
 namespace {
@@ -30,10 +31,6 @@ namespace card = mh::card;
 constexpr uint16_t kArcZoneAxes = 2;
 constexpr uint16_t kCollisionZonesMax = 10;
 constexpr uint16_t kTooManyForCaller = 100;
-
-bool all_bytes(std::initializer_list<uint16_t> values) {
-    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
-}
 
 bool all_fit_i32(const double* v, uint32_t n) {
     return std::all_of(v, v + n, [](double x) { return mh::platform::fits_after_trunc<int32_t>(x); });
@@ -46,7 +43,7 @@ bool arc_axes_apart(const uint16_t* AxisList, const double* Center) {
     return AxisList != nullptr && Center != nullptr && AxisList[0] != AxisList[1];
 }
 
-using ArcSetter = uint16_t (*)(CardContext*, uint8_t, const uint16_t*, const double*, double, uint8_t, uint8_t);
+using ArcSetter = uint16_t (*)(CardContext*, uint16_t, const uint16_t*, const double*, double, uint16_t, uint16_t);
 using ArcGetter = uint16_t (*)(CardContext*, uint16_t*, uint16_t*, double*, double*, uint16_t*, uint16_t*);
 
 // Both axes, centres and the radius checked, then the two axes sent (the count byte is always 2).
@@ -59,8 +56,7 @@ uint16_t set_arc_zone(uint16_t CardNo, const uint16_t* AxisList, const double* C
         if (!all_bytes({AxisList[0], AxisList[1], Source, StopMode})) return kBadArgument;
         if (!all_finite(Center, kArcZoneAxes) || !all_finite(radius, 1)) return kBadArgument;
         if (pulses && (!all_fit_i32(Center, kArcZoneAxes) || !all_fit_i32(radius, 1))) return kBadArgument;
-        return setter(&c, kArcZoneAxes, AxisList, Center, Radius, static_cast<uint8_t>(Source),
-                      static_cast<uint8_t>(StopMode));
+        return setter(&c, kArcZoneAxes, AxisList, Center, Radius, Source, StopMode);
     });
 }
 
@@ -229,8 +225,7 @@ uint16_t kar_set_axis_conflict_config(uint16_t CardNo, const uint16_t* axis_list
         if (!all_bytes({axis_list[0], axis_list[1], axis_depart_dir[0], axis_depart_dir[1], stop_mode}))
             return kBadArgument;
         if (!std::isfinite(home_dist) || !std::isfinite(conflict_dist)) return kBadArgument;
-        return cardcmd::Axis_SetConflictConfig(&c, axis_list, axis_depart_dir, home_dist, conflict_dist,
-                                               static_cast<uint8_t>(stop_mode));
+        return cardcmd::Axis_SetConflictConfig(&c, axis_list, axis_depart_dir, home_dist, conflict_dist, stop_mode);
     });
     for (uint32_t i = 0; i < 2; ++i)
         KAR_LOG(status,
@@ -310,7 +305,7 @@ uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t e
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > UINT8_MAX) return kBadArgument;
-        return param_set(c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
+        return param_set_as<uint8_t>(c, cardcmd::param::kPositionRangeLimit, axis, enable);
     });
     KAR_LOG(status, "kar_set_position_range_limit:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;

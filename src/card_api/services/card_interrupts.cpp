@@ -92,7 +92,7 @@ MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t 
                                        uint8_t level) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (index >= kIntModeSlots) return kBadArgument;
-        return System_SetIntModeConfig(&c, static_cast<uint8_t>(index), mode, value1, value2, level);
+        return System_SetIntModeConfig(&c, index, mode, value1, value2, level);
     });
 }
 
@@ -104,7 +104,7 @@ MH_API uint16_t kar_get_intmode_config(uint16_t CardNo, uint16_t index, uint16_t
         uint8_t l = 0;
         uint16_t v1 = 0;
         uint16_t v2 = 0;
-        const uint16_t status = System_GetIntModeConfig(&c, static_cast<uint8_t>(index), &m, &v1, &v2, &l);
+        const uint16_t status = System_GetIntModeConfig(&c, index, &m, &v1, &v2, &l);
         if (status != kOk) return status;
         if (mode != nullptr) *mode = m;
         if (value1 != nullptr) *value1 = v1;

@@ -104,8 +104,7 @@ MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
         // The command set alone decides: a legacy record on the 0x7339 platform is an older-set card.
         if (newer_set(c)) return kNotSupported;
         if (enable > 1) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0,
-                                             static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0, enable);
     });
 }
 
@@ -119,8 +118,7 @@ MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
 
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd,
-                                             static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, enable);
     });
     KAR_DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
                  log_status(status));

@@ -3,6 +3,8 @@
 // the firmware-update program and the bus map edit. The chunked transfers, their package checks
 // and their progress are the card channel's (card_commands/file_transfers.h); these exports
 // check the card number, pick the transfer and log.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 
 #include <string>
@@ -32,8 +34,8 @@ constexpr char kNoDescription[] = "\xce\xb4\xd5\xd2\xb5\xbd\xb4\xed\xce\xf3\xc2\
 
 bool output_enabled() { return mh::card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0; }
 
-// The card's file type byte; wider types cannot be sent.
-bool file_type_fits(uint16_t type) { return type <= 0xFF; }
+// The card's file type byte; a wider type cannot be sent (nullopt).
+std::optional<uint8_t> file_type_byte(uint16_t type) { return mh::wire::checked_field<uint8_t>(type); }
 
 // Both FoE directions: the card check, the transfer, the log line.
 template <class Transfer>
@@ -54,9 +56,8 @@ namespace {
 uint16_t download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    const uint16_t status = file_type_fits(FileType)
-                                ? cardcmd::card_download_file(c, HostFile, CardFile, static_cast<uint8_t>(FileType))
-                                : kBadArgument;
+    const std::optional<uint8_t> type = file_type_byte(FileType);
+    const uint16_t status = type ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_download_file iret=%d\r\n", status);
     return status;
 }
@@ -72,9 +73,9 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
     uint16_t status = kBadArgument;
-    if (BufferSize > 0 && file_type_fits(FileType))
-        status = cardcmd::card_download_memfile(c, Buffer, static_cast<size_t>(BufferSize), CardFile,
-                                                static_cast<uint8_t>(FileType));
+    const std::optional<uint8_t> type = file_type_byte(FileType);
+    if (BufferSize > 0 && type)
+        status = cardcmd::card_download_memfile(c, Buffer, static_cast<size_t>(BufferSize), CardFile, *type);
     // A new mapping file changes the bus the card drives: read its configuration again.
     if (status == kOk && FileType == kFileTypeMap && c->m_info[0] != mh::card::kInfoKindLegacy)
         mh::models::bus_board_init(CardNo);
@@ -86,9 +87,8 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    const uint16_t status = file_type_fits(FileType)
-                                ? cardcmd::card_upload_file(c, HostFile, CardFile, static_cast<uint8_t>(FileType))
-                                : kBadArgument;
+    const std::optional<uint8_t> type = file_type_byte(FileType);
+    const uint16_t status = type ? cardcmd::card_upload_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_upload_file iret=%d\r\n", status);
     return status;
 }
@@ -98,9 +98,9 @@ MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t Buf
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
     uint16_t status = kBadArgument;
-    if (BufferSize >= 0 && file_type_fits(FileType))
-        status = cardcmd::card_upload_memfile(c, Buffer, static_cast<uint32_t>(BufferSize), CardFile, FileSize,
-                                              static_cast<uint8_t>(FileType));
+    const std::optional<uint8_t> type = file_type_byte(FileType);
+    if (BufferSize >= 0 && type)
+        status = cardcmd::card_upload_memfile(c, Buffer, static_cast<uint32_t>(BufferSize), CardFile, FileSize, *type);
     if (output_enabled()) mh::link::write_diag_log("kar_upload_memfile iret=%d\r\n", status);
     return status;
 }

@@ -180,6 +180,15 @@ void copy_grid_config(const Grid2dConfig& g, uint16_t* two, double* starts, doub
     }
 }
 
+// A grid's description and values, all finite: checked before its first request.
+bool grid_finite(const double* starts, const double* lens, uint64_t total, const double* grid) {
+    return all_finite(starts, 2) && all_finite(lens, 2) && (total == 0 || all_finite(grid, total));
+}
+// An angle setting's points and angle, all finite.
+bool angle_finite(const double* a, const double* b, double angle) {
+    return all_finite(a, 2) && all_finite(b, 2) && all_finite({angle});
+}
+
 Grid2dAngle grid_angle(const uint16_t* two, const double* a, const double* b, double angle) {
     return {{two[0], two[1]}, angle, {a[0], a[1]}, {b[0], b[1]}};
 }
@@ -257,7 +266,9 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
     // Both tables travel as f32: a value beyond that range is refused before the first is sent.
+    // Every value is finite, checked before the first request (a NaN start sends nothing either).
     if (!mh::wire::all_fit_f32(positive, n) || !mh::wire::all_fit_f32(negative, n)) return kBadArgument;
+    if (!all_finite({startpos, lenpos}) || !all_finite(positive, n) || !all_finite(negative, n)) return kBadArgument;
     return blocks_or_single(
         [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
@@ -330,6 +341,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         if (!given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
+        if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
         const uint16_t s = Comp_Set2dConfig(&c, axis, grid_config(two, starts, lens, counts));
         if (s != 0) return s;
         return send_grid(total, kGrid2dBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
@@ -372,6 +384,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
         if (!given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
+        if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
         const uint16_t s = Comp_Set2dConfigEx(&c, table_index, axis, grid_config(two, starts, lens, counts));
         if (s != 0) return s;
         return send_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
@@ -415,7 +428,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
                                                      const double* first, const double* second, double angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, first, second)) return kBadArgument;
+        if (!given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
         return Comp_Set2dAngle(&c, axis, grid_angle(two, first, second, angle));
     });
     KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit:CardNo:%d,axis:%d, angle:%d", CardNo, axis, log_int(angle));
@@ -442,7 +455,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
                                                         double angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, first, second)) return kBadArgument;
+        if (!given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
         return Comp_Set2dAngleEx(&c, table_index, comp_axis, grid_angle(two, first, second, angle));
     });
     KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit_ex:CardNo:%d,table_index:%d,comp_axis:%d, angle:%d", CardNo,
@@ -519,7 +532,7 @@ MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The card keeps a byte: a larger value would silently switch it to something else.
         if (enable > 0xFF) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLeadscrewEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLeadscrewEnable, axis, enable);
     });
     if (log_rule_standard(status))
         mh::card::write_card_log("kar_enable_leadscrew_comp CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,

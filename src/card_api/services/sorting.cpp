@@ -47,8 +47,6 @@ using mh::cardcmd::SortingLine;
 constexpr uint16_t kTooMany = 18;
 constexpr uint32_t kBlowTrigCountsPlain = 14;
 
-uint8_t module_byte(uint16_t sortModuleNo) { return static_cast<uint8_t>(sortModuleNo); }
-
 // A card number above 15 gives 9 before anything of the card is read. The logged calls test it
 // themselves first, so that a bad number writes no line either.
 template <class Body>
@@ -61,19 +59,8 @@ uint16_t on_card(uint16_t CardNo, Body&& body) {
 SortingLine line_of(uint16_t cameraCount, const int32_t* pCameraPos, const uint16_t* pCamIONo, int32_t cameraTime,
                     uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
                     int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir, uint16_t checkMode) {
-    return {static_cast<uint8_t>(cameraCount),
-            pCameraPos,
-            pCamIONo,
-            cameraTime,
-            static_cast<uint8_t>(cameraTrigLevel),
-            static_cast<uint8_t>(blowCount),
-            pBlowPos,
-            pBlowIONo,
-            blowTime,
-            static_cast<uint8_t>(blowTrigLevel),
-            static_cast<uint8_t>(axis),
-            static_cast<uint8_t>(dir),
-            static_cast<uint8_t>(checkMode)};
+    return {cameraCount, pCameraPos,    pCamIONo, cameraTime, cameraTrigLevel, blowCount, pBlowPos, pBlowIONo,
+            blowTime,    blowTrigLevel, axis,     dir,        checkMode};
 }
 
 bool line_too_large(uint16_t cameraCount, uint16_t blowCount) {
@@ -86,7 +73,8 @@ uint16_t set_phase(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef) {
 
 uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef, uint16_t sortModuleNo) {
     return on_card(CardNo, [&](CardContext* c) {
-        return mh::card::MSetting_SetParamF32U8(c, id, blowNo, coef, module_byte(sortModuleNo));
+        if (!mh::wire::fits_field<uint8_t>(sortModuleNo)) return kBadArgument;
+        return mh::card::MSetting_SetParamF32U8(c, id, blowNo, coef, sortModuleNo);
     });
 }
 
@@ -126,46 +114,36 @@ MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCoun
 }
 
 MH_API uint16_t kar_sorting_set_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetCameraTrigCount(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt);
-    });
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_SetCameraTrigCount(c, cameraNum, cameraTrigCnt); });
 }
 
 MH_API uint16_t kar_sorting_get_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
                                                   uint16_t count) {
     if (count > kSortingTrigCounts) return kTooMany;
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetCameraTrigCount(c, static_cast<uint8_t>(cameraNum), static_cast<uint8_t>(count),
-                                          pCameraTrigCnt);
-    });
+    return on_card(CardNo,
+                   [&](CardContext* c) { return Sorting_GetCameraTrigCount(c, cameraNum, count, pCameraTrigCnt); });
 }
 
 MH_API uint16_t kar_sorting_set_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowTrigCount(c, static_cast<uint8_t>(blowNum), blowTrigCnt);
-    });
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_SetBlowTrigCount(c, blowNum, blowTrigCnt); });
 }
 
 MH_API uint16_t kar_sorting_get_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
                                                 uint16_t count) {
     if (count > kBlowTrigCountsPlain) return kTooMany;
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetBlowTrigCount(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt);
-    });
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetBlowTrigCount(c, blowNum, count, pBlowTrigCnt); });
 }
 
 MH_API uint16_t kar_sorting_get_camera_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                               uint8_t* ioNo, uint8_t* trigLevel) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetCameraConfig(c, static_cast<uint8_t>(index), pos, trigTime, ioNo, trigLevel);
-    });
+    return on_card(CardNo,
+                   [&](CardContext* c) { return Sorting_GetCameraConfig(c, index, pos, trigTime, ioNo, trigLevel); });
 }
 
 MH_API uint16_t kar_sorting_get_blow_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                             uint8_t* ioNo, uint8_t* trigLevel) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetBlowConfig(c, static_cast<uint8_t>(index), pos, trigTime, ioNo, trigLevel);
-    });
+    return on_card(CardNo,
+                   [&](CardContext* c) { return Sorting_GetBlowConfig(c, index, pos, trigTime, ioNo, trigLevel); });
 }
 
 MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
@@ -174,13 +152,11 @@ MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll
 }
 
 MH_API uint16_t kar_sorting_trig_blow(uint16_t CardNo, uint16_t blowNum) {
-    return on_card(CardNo, [&](CardContext* c) { return Sorting_TrigBlow(c, static_cast<uint8_t>(blowNum)); });
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_TrigBlow(c, blowNum); });
 }
 
 MH_API uint16_t kar_sorting_set_blow_enable(uint16_t CardNo, uint16_t blowNum, uint16_t enable) {
-    return on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowEnable(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(enable));
-    });
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_SetBlowEnable(c, blowNum, enable); });
 }
 
 MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, int32_t minWidth, int32_t minDistance,
@@ -229,16 +205,14 @@ MH_API uint16_t kar_get_sortqueue_status(uint16_t CardNo, uint16_t* QueueState, 
 
 MH_API uint16_t kar_sorting_start_ex(uint16_t CardNo, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status =
-        on_card(CardNo, [&](CardContext* c) { return Sorting_StartEx(c, module_byte(sortModuleNo)); });
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) { return Sorting_StartEx(c, sortModuleNo); });
     KAR_LOG(status, "kar_sorting_start_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
     return status;
 }
 
 MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status =
-        on_card(CardNo, [&](CardContext* c) { return Sorting_CloseEx(c, module_byte(sortModuleNo)); });
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) { return Sorting_CloseEx(c, sortModuleNo); });
     KAR_LOG(status, "kar_sorting_close_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
     return status;
 }
@@ -255,7 +229,7 @@ MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraC
             c,
             line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel, blowCount, pBlowPos, pBlowIONo,
                     blowTime, blowTrigLevel, axis, dir, checkMode),
-            module_byte(sortModuleNo));
+            sortModuleNo);
     });
     KAR_LOG(status,
             "kar_sorting_set_init_config_ex:CardNo:%d,cameraCount:%d,pCameraPos[0]:%d,pCamIONo[0]:%d,cameraTime:%d,"
@@ -272,8 +246,7 @@ MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t c
                                                      uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt,
-                                            module_byte(sortModuleNo));
+        return Sorting_SetCameraTrigCountEx(c, cameraNum, cameraTrigCnt, sortModuleNo);
     });
     KAR_LOG(status, "kar_sorting_set_camera_trig_count_ex:CardNo:%d,cameraNum:%d,cameraTrigCnt:%d,sortModuleNo:%d",
             CardNo, cameraNum, cameraTrigCnt, sortModuleNo);
@@ -285,8 +258,7 @@ MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t c
     if (count > kSortingTrigCounts) return kTooMany;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), static_cast<uint8_t>(count),
-                                            pCameraTrigCnt, module_byte(sortModuleNo));
+        return Sorting_GetCameraTrigCountEx(c, cameraNum, count, pCameraTrigCnt, sortModuleNo);
     });
     KAR_LOG(status, "kar_sorting_get_camera_trig_count_ex:CardNo:%d,cameraNum:%d,count:%d,sortModuleNo:%d", CardNo,
             cameraNum, count, sortModuleNo);
@@ -296,9 +268,8 @@ MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t c
 MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt,
                                                    uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), blowTrigCnt, module_byte(sortModuleNo));
-    });
+    const uint16_t status = on_card(
+        CardNo, [&](CardContext* c) { return Sorting_SetBlowTrigCountEx(c, blowNum, blowTrigCnt, sortModuleNo); });
     KAR_LOG(status, "kar_sorting_set_blow_trig_count_ex:CardNo:%d,blowNum:%d,blowTrigCnt:%d,sortModuleNo:%d", CardNo,
             blowNum, blowTrigCnt, sortModuleNo);
     return status;
@@ -310,8 +281,7 @@ MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
     if (count > kSortingTrigCounts) return kTooMany;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt,
-                                          module_byte(sortModuleNo));
+        return Sorting_GetBlowTrigCountEx(c, blowNum, count, pBlowTrigCnt, sortModuleNo);
     });
     KAR_LOG(status, "kar_sorting_get_blow_trig_count_ex:CardNo:%d,blowNum:%d,count:%d,sortModuleNo:%d", CardNo, blowNum,
             count, sortModuleNo);
@@ -322,8 +292,7 @@ MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index
                                                  uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetCameraConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime, ioNo,
-                                         trigLevel);
+        return Sorting_GetCameraConfigEx(c, index, sortModuleNo, pos, trigTime, ioNo, trigLevel);
     });
     KAR_LOG(status,
             "kar_sorting_get_camera_config_ex:CardNo:%d,index:%d,pos:%d,trigTime:%d,ioNo:%d,trigLevel:%d,"
@@ -336,8 +305,7 @@ MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, 
                                                uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetBlowConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime, ioNo,
-                                       trigLevel);
+        return Sorting_GetBlowConfigEx(c, index, sortModuleNo, pos, trigTime, ioNo, trigLevel);
     });
     KAR_LOG(status,
             "kar_sorting_get_blow_config_ex:CardNo:%d,index:%d,pos:%d,trigTime:%d,ioNo:%d,trigLevel:%d,sortModuleNo:%d",
@@ -349,7 +317,7 @@ MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCnt
                                                uint8_t* trigLess, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetBlowStatusEx(c, module_byte(sortModuleNo), trigCntAll, trigMore, trigLess);
+        return Sorting_GetBlowStatusEx(c, sortModuleNo, trigCntAll, trigMore, trigLess);
     });
     KAR_LOG(status, "kar_sorting_get_blow_status_ex:CardNo:%d,trigCntAll:%d,trigMore:%d,trigLess:%d,sortModuleNo:%d",
             CardNo, log_out(trigCntAll), log_out(trigMore), log_out(trigLess), sortModuleNo);
@@ -358,9 +326,8 @@ MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCnt
 
 MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_TrigBlowEx(c, static_cast<uint8_t>(blowNum), module_byte(sortModuleNo));
-    });
+    const uint16_t status =
+        on_card(CardNo, [&](CardContext* c) { return Sorting_TrigBlowEx(c, blowNum, sortModuleNo); });
     KAR_LOG(status, "kar_sorting_trig_blow_ex:CardNo:%d,blowNum:%d,sortModuleNo:%d", CardNo, blowNum, sortModuleNo);
     return status;
 }
@@ -368,10 +335,8 @@ MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint
 MH_API uint16_t kar_sorting_set_blow_enable_ex(uint16_t CardNo, uint16_t blowNum, uint16_t enable,
                                                uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetBlowEnableEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(enable),
-                                       module_byte(sortModuleNo));
-    });
+    const uint16_t status =
+        on_card(CardNo, [&](CardContext* c) { return Sorting_SetBlowEnableEx(c, blowNum, enable, sortModuleNo); });
     KAR_LOG(status, "kar_sorting_set_blow_enable_ex:CardNo:%d,blowNum:%d,enable:%d,sortModuleNo:%d", CardNo, blowNum,
             enable, sortModuleNo);
     return status;
@@ -381,7 +346,7 @@ MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidt
                                                 int32_t minDistance, int32_t minTimeIntervel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_SetPieceConfigEx(c, maxWidth, minWidth, minDistance, minTimeIntervel, module_byte(sortModuleNo));
+        return Sorting_SetPieceConfigEx(c, maxWidth, minWidth, minDistance, minTimeIntervel, sortModuleNo);
     });
     KAR_LOG(status,
             "kar_sorting_set_piece_config_ex:CardNo:%d,maxWidth:%d,minWidth:%d,minDistance:%d,minTimeIntervel:%d,"
@@ -394,7 +359,7 @@ MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceF
                                                 int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
-        return Sorting_GetPieceStatusEx(c, module_byte(sortModuleNo), pieceFind, piecePassCam, dist2next, pieceWidth);
+        return Sorting_GetPieceStatusEx(c, sortModuleNo, pieceFind, piecePassCam, dist2next, pieceWidth);
     });
     KAR_LOG(status,
             "kar_sorting_get_piece_status_ex:CardNo:%d,pieceFind:%d,piecePassCam:%d,dist2next:%d,pieceWidth:%d,"

@@ -88,7 +88,7 @@ uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!std::isfinite(timer_period) || enable > UINT8_MAX) return kBadArgument;
-    const uint16_t status = cardcmd::Safety_SetWatchdogEnable(c, timer_period, static_cast<uint8_t>(enable));
+    const uint16_t status = cardcmd::Safety_SetWatchdogEnable(c, timer_period, enable);
     if (status == kOk && enable == 1)
         for (int32_t port : kMaskPortsOnEnable) set_outport_mask_enable(CardNo, port, 1);
     return status;
@@ -105,7 +105,7 @@ uint16_t kar_set_watchdog_action_event(uint16_t CardNo, uint16_t event_mask) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (event_mask > UINT8_MAX) return kBadArgument;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kWatchdogEvents, 0, static_cast<uint8_t>(event_mask));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kWatchdogEvents, 0, event_mask);
 }
 
 uint16_t kar_get_watchdog_action_event(uint16_t CardNo, int16_t* event_mask) {
