@@ -149,6 +149,7 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         if (n < kStateRecordsPerRead) break;
     } while (wanted > 0);
     if (total != nullptr) *total = first_total;
+    // not sent: an output handed to the caller
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
     return kCardOk;
 }
