@@ -148,6 +148,7 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         index = static_cast<int32_t>(static_cast<uint32_t>(index) + kStateRecordsPerRead);
         if (n < kStateRecordsPerRead) break;
     } while (wanted > 0);
+    // not sent: an output handed to the caller
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
     return kCardOk;
 }

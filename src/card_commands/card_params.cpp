@@ -123,6 +123,7 @@ double MSetting_GetParamF32(CardContext* ctx, uint16_t id, uint16_t index) {
 uint16_t MSetting_ReadParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t* value) {
     uint32_t v = 0;
     const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    // not sent: an output handed to the caller
     if (value != nullptr) *value = status == kCardOk ? static_cast<uint8_t>(v) : kParamFailU8;
     return status;
 }
@@ -130,6 +131,7 @@ uint16_t MSetting_ReadParamU8(CardContext* ctx, uint16_t id, uint16_t index, uin
 uint16_t MSetting_ReadParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* value) {
     uint32_t v = 0;
     const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    // not sent: an output handed to the caller
     if (value != nullptr) *value = status == kCardOk ? static_cast<uint16_t>(v) : kParamFailU16;
     return status;
 }
@@ -137,6 +139,7 @@ uint16_t MSetting_ReadParamU16(CardContext* ctx, uint16_t id, uint16_t index, ui
 uint16_t MSetting_ReadParamU16_copy2(CardContext* ctx, uint16_t id, uint16_t index, int16_t* value) {
     uint32_t v = 0;
     const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    // not sent: an output handed to the caller
     if (value != nullptr) *value = status == kCardOk ? static_cast<int16_t>(v) : int16_t{-1};
     return status;
 }
@@ -159,7 +162,9 @@ uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index
     uint32_t a = 0;
     uint32_t b = 0;
     const uint16_t status = MSetting_GetParamPair(ctx, id, index, &a, &b);
+    // not sent: an output handed to the caller
     if (first != nullptr) *first = status == kCardOk ? static_cast<uint16_t>(a) : uint16_t{kParamFailU8};
+    // not sent: an output handed to the caller
     if (second != nullptr) *second = status == kCardOk ? static_cast<uint16_t>(b) : uint16_t{kParamFailU8};
     return status;
 }

@@ -242,9 +242,11 @@ uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint16_t hcmp, uint16_t* en
     float d = 0, f = 0;
     std::memcpy(&d, &w[1], sizeof d);
     std::memcpy(&f, &w[2], sizeof f);
+    // not sent: an output handed to the caller
     if (enable != nullptr) *enable = static_cast<uint16_t>(w[0]);
     if (duty != nullptr) *duty = d;
     if (freq != nullptr) *freq = f;
+    // not sent: an output handed to the caller
     if (number != nullptr) *number = static_cast<uint16_t>(w[3]);
     return kCardOk;
 }
@@ -260,7 +262,9 @@ uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint16_t hcmp, int32_t* r
     if (x != nullptr) *x = w[1];
     if (y != nullptr) *y = w[2];
     if (runned != nullptr) *runned = w[3];
+    // not sent: an output handed to the caller
     if (state != nullptr) *state = static_cast<uint16_t>(w[4]);
+    // not sent: an output handed to the caller
     if (outbit != nullptr) *outbit = static_cast<uint16_t>(w[5]);
     return kCardOk;
 }

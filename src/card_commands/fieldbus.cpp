@@ -123,6 +123,7 @@ uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t*
         return t;
     });
     if (s != kCardOk) return s;
+    // not sent: an output handed to the caller
     *count = static_cast<int16_t>(v.count);
     std::copy_n(v.data.begin(), v.bytes, data);
     return kCardOk;

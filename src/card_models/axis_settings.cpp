@@ -108,6 +108,7 @@ uint16_t write_limits(CardContext* c, uint16_t index, double max_vel, double max
 
 // Move-curve reads: mode from parameter 112, time from 111 in seconds.
 uint16_t read_curve(CardContext* c, uint16_t index, int16_t* mode, double* time) {
+    // not sent: an output handed to the caller
     put(mode, static_cast<int16_t>(card::MSetting_GetCurveMode(c, index)));
     put(time, card::MSetting_GetCurveTime(c, index) / 1000.0);
     return kStatusOk;
@@ -398,6 +399,7 @@ uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t axis, uin
 uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
+    // not sent: an output handed to the caller
     models::put(source, static_cast<uint16_t>(card::MSetting_GetCountSource(c, axis)));
     return 0;
 }
@@ -413,6 +415,7 @@ uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* 
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t v = 0;
     card::MSetting_ReadParamU8(c, cardcmd::param::kTrace, index, &v);
+    // not sent: an output handed to the caller
     models::put(value, static_cast<int16_t>(v));
     return 0;
 }
@@ -468,6 +471,7 @@ uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr) return models::kStatusBadArgument;
+    // not sent: an output handed to the caller
     models::put(on_off, static_cast<int16_t>(card::MSetting_GetSCurveSwitch(c, axis)));
     return 0;
 }

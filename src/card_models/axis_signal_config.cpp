@@ -144,7 +144,9 @@ uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, ui
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(sd_logic, models::u8_of(c, cardcmd::param::kSdLogic, axis));
     const uint16_t v = models::u8_of(c, cardcmd::param::kSdMode, axis);
+    // not sent: an output handed to the caller
     models::put(enable, static_cast<uint16_t>(v != 0 ? 1 : 0));
+    // not sent: an output handed to the caller
     models::put(sd_mode, static_cast<uint16_t>(v != 0 ? v - 1 : 0));
     return models::kStatusOk;
 }
@@ -186,7 +188,9 @@ uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, u
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kErcParamA, axis));
     models::put(erc_logic, models::u8_of(c, cardcmd::param::kErcParamB, axis));
+    // not sent: an output handed to the caller
     models::put(erc_width, static_cast<uint16_t>(card::MSetting_GetParamI32(c, cardcmd::param::kErcParamC, axis)));
+    // not sent: an output handed to the caller
     models::put(erc_off_time, static_cast<uint16_t>(card::MSetting_GetParamI32(c, cardcmd::param::kErcParamD, axis)));
     return models::kStatusOk;
 }

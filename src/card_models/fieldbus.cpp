@@ -261,6 +261,7 @@ uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t po
         const uint16_t status = cardcmd::Bus_LostHeartbeatNodes(&c, port, block);
         if (status != mh::models::kStatusOk) return status;
         for (uint32_t i = 0; i < mh::models::kNodeBlockBytes; ++i) nodes[i] = block[i];
+        // not sent: an output handed to the caller
         *count = static_cast<uint16_t>(mh::models::kNodeBlockBytes);
         return mh::models::kStatusOk;
     });
@@ -278,6 +279,7 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
             const uint8_t* b = block + 4 * i;
             codes[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
         }
+        // not sent: an output handed to the caller
         *count = static_cast<uint16_t>(n);
         return mh::models::kStatusOk;
     });

@@ -73,6 +73,7 @@ uint16_t mh::models::q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint
         if (types != nullptr) types[i] = card::CardIdList::card_type(i);
         if (numbers != nullptr) numbers[i] = card::CardIdList::card_no(i);
     }
+    // not sent: an output handed to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(card::CardIdList::count());
     return card::kCardOk;
 }

@@ -251,7 +251,7 @@ uint16_t mh::models::q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX || value == nullptr) return kStatusBadArgument;
     // A count that cannot be read reads 0; the call itself succeeded.
-    *value = io::Io_ReadIoCount(c, static_cast<uint8_t>(bitno));
+    *value = io::Io_ReadIoCount(c, bitno);
     return kStatusOk;
 }
 uint16_t mh::models::q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value) {

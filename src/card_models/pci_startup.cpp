@@ -206,7 +206,9 @@ int16_t publish_by_number(int32_t count, int32_t zero_numbers) {
     if (zero_numbers == count) {
         for (int32_t i = 0; i < count; ++i) {
             card::g_anCardNoList[i] = i;
+            // not sent: the host's record of the scanned cards
             g_aCardScan[i].m_wCardNo = static_cast<uint16_t>(i);
+            // not sent: the host's record of the scanned cards
             g_aCardScan[i].m_wCardCount = static_cast<uint16_t>(count);
             g_aCardMain[i] = g_aCardScan[i];
         }
@@ -224,6 +226,7 @@ int16_t publish_by_number(int32_t count, int32_t zero_numbers) {
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t number = g_aCardScan[i].m_wCardNo;
         card::g_anCardNoList[i] = number;
+        // not sent: the host's record of the scanned cards
         g_aCardScan[i].m_wCardCount = static_cast<uint16_t>(count);
         g_aCardMain[number] = g_aCardScan[i];
         g_aCardMain[number].m_byConnectType = card::kConnectPci;

@@ -44,10 +44,12 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     if (newer_set(c)) {
         if (Errcode == nullptr) return kOk;
         const uint16_t status = models::q9623_get_errcode_fieldbus(CardNo, port, &code);
+        // not sent: an output handed to the caller
         if (status == kOk) *Errcode = static_cast<int16_t>(code);
         return status;
     }
     const uint16_t status = models::q7216_get_errcode(CardNo, port, &code);
+    // not sent: an output handed to the caller
     if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
     return status;
 }
@@ -62,6 +64,7 @@ uint16_t read_param_byte(CardContext& c, uint16_t id, uint16_t* out) {
     if (out != nullptr) *out = 0;
     uint16_t v = 0;
     const uint16_t status = mh::card::MSetting_ReadParamU16(&c, id, 0, &v);
+    // not sent: an output handed to the caller
     if (status == kOk && out != nullptr) *out = static_cast<uint8_t>(v);
     return status;
 }
@@ -169,6 +172,7 @@ MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, i
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t v = 0;
         const uint16_t status = cardcmd::Bus_GetFieldbusErrorSwitch(&c, Index, &v);
+        // not sent: an output handed to the caller
         if (status == kOk && Value != nullptr) *Value = static_cast<int16_t>(v);
         return status;
     });
@@ -181,6 +185,7 @@ uint16_t mh::cardapi::bus_port_errcode(uint16_t CardNo, uint16_t PortNum, int16_
         if (PortNum == kMemoryBusPort && c.m_byBar2BusErrcode == 1) {
             if (Errcode != nullptr) {
                 *Errcode = 0;
+                // not sent: an output handed to the caller
                 *Errcode = static_cast<int16_t>(mh::card::card_reg_get_bus_errcode(&c));
             }
             return kOk;
@@ -202,11 +207,13 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
         if (c.m_byBar2AxisErrcode == 1) {
             if (Errcode == nullptr) return kOk;
             if (axis != kAllAxes) {
+                // not sent: an output handed to the caller
                 *Errcode = static_cast<int16_t>(models::q9647_get_axis_errcode_bar2(CardNo, axis));
                 return kOk;
             }
             const uint32_t n = all_axes_count(c);
             for (uint32_t i = 0; i < n; ++i)
+                // not sent: an output handed to the caller
                 Errcode[i] = static_cast<int16_t>(models::q9647_get_axis_errcode_bar2(CardNo, all_axes_number(c, i)));
             return kOk;
         }
@@ -214,10 +221,12 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
         if (newer_set(c)) {
             if (Errcode == nullptr) return kOk;
             const uint16_t status = models::q9623_get_axis_errcode(CardNo, axis, &code);
+            // not sent: an output handed to the caller
             *Errcode = static_cast<int16_t>(code);
             return status;
         }
         const uint16_t status = models::q7216_get_errcode(CardNo, axis, &code);
+        // not sent: an output handed to the caller
         if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
         return status;
     });
@@ -284,6 +293,7 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
         const uint16_t status = cardcmd::Bus_GetLostHeartbeatNodes(&c, PortNum, bytes, &n);
         if (status != kOk) return status;
         for (uint32_t i = 0; i < n; ++i) NodeID[i] = bytes[i];
+        // not sent: an output handed to the caller
         *NodeNum = static_cast<uint16_t>(n);
         return kOk;
     });
@@ -303,6 +313,7 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
             const uint8_t* b = bytes + 4 * i;
             NodeMsg[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
         }
+        // not sent: an output handed to the caller
         *MsgNum = static_cast<uint16_t>(n / 4);
         return kOk;
     });

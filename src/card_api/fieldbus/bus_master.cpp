@@ -236,7 +236,9 @@ uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* Boar
         int32_t* const outs[3] = {Mode, &board_close, &err_stop};
         const uint16_t s = query_i32_values(c, cardcmd::Bus_GetHotConnectMode, outs);
         if (s != kOk) return s;
+        // not sent: an output handed to the caller
         if (BoardClose != nullptr) *BoardClose = static_cast<uint16_t>(board_close);
+        // not sent: an output handed to the caller
         if (ErrStop != nullptr) *ErrStop = static_cast<uint16_t>(err_stop);
         return kOk;
     });

@@ -110,6 +110,7 @@ uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selecto
     if (status != kOk) return status;
     const uint32_t n = std::min(available, kSlaveNodesMax);
     for (uint32_t i = 0; i < n; ++i) NodeId[i] = bytes[i];
+    // not sent: an output handed to the caller
     if (NodeNum != nullptr) *NodeNum = static_cast<uint16_t>(n);
     return kOk;
 }
@@ -135,7 +136,9 @@ uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* Total
     uint16_t b = 0;
     const uint16_t status = models::q7216_get_total_ionum(CardNo, &a, &b);
     if (status != kOk) return status;
+    // not sent: an output handed to the caller
     if (TotalNum1 != nullptr) *TotalNum1 = static_cast<int16_t>(a);
+    // not sent: an output handed to the caller
     if (TotalNum2 != nullptr) *TotalNum2 = static_cast<int16_t>(b);
     return kOk;
 }

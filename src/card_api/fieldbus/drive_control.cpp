@@ -123,6 +123,7 @@ uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint16_t* St
             read_all_axes(*c, StateMachine, mh::card::card_fast_get_state_machine);
         } else {
             *StateMachine = 0;
+            // not sent: an output handed to the caller
             *StateMachine = static_cast<uint16_t>(mh::card::card_fast_get_state_machine(c, axis));
         }
         return kOk;

@@ -115,6 +115,7 @@ uint16_t get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kAdChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
+    // not sent: an output handed to the caller
     if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
@@ -130,6 +131,7 @@ uint16_t get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_
     if (Channel > kDaChannelMax) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
+    // not sent: an output handed to the caller
     if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
     return status;
 }
@@ -288,6 +290,7 @@ uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t v = 0;
     const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
+    // not sent: an output handed to the caller
     if (status == kOk && cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
     KAR_LOG(status, "fex_hcmp_get_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
             hcmp, log_out(cmp_mode));

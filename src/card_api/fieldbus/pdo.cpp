@@ -40,6 +40,7 @@ uint16_t read_extra_i32(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (DataLen > 2 || (DataLen != 0 && Value == nullptr)) return kBadArgument;
         return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
+            // not sent: an output handed to the caller
             if (DataLen == 1) *Value = static_cast<int16_t>(w[0]);
             if (DataLen == 2) *Value = static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
         });

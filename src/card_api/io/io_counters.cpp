@@ -149,7 +149,9 @@ uint16_t kar_get_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t* w
     uint16_t n = 0;
     const uint16_t status = io::Io_GetIoCountProfile(c, channel, &p, list, io::kIoCountProfileReplyListMax, &n);
     if (status != kOk && status != mh::card::kCardBufferTooSmall) return status;
+    // not sent: an output handed to the caller
     *list_len = static_cast<uint16_t>(n < io::kIoCountProfileReplyListMax ? n : io::kIoCountProfileReplyListMax);
+    // not sent: an output handed to the caller
     if (word_param != nullptr) *word_param = static_cast<uint16_t>(p.word_param);
     if (byte_param != nullptr) *byte_param = p.byte_param;
     if (int_param != nullptr) *int_param = p.int_param;

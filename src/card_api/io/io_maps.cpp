@@ -1,6 +1,8 @@
 // Input filters, the maps of axis signals and virtual inputs onto physical inputs (user codes 0
 // to 6 <-> the card's codes 0, 1, 2, 5, 6, 7, 9; the wide request where feature word 11 says so),
 // the exact-stop inputs, the output state on re-power, and the IO of CAN expansion nodes.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 #include "card_api/io/io_map.h"
 #include "card_api/param_exports.h"
@@ -237,8 +239,9 @@ uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, co
     if (ioList == nullptr) return kBadArgument;
     uint8_t inputs[io::kExactStopIoMax] = {};
     for (uint16_t i = 0; i < ioNum; ++i) {
-        if (ioList[i] > UINT8_MAX) return kBadArgument;
-        inputs[i] = static_cast<uint8_t>(ioList[i]);
+        const std::optional<uint8_t> input = mh::wire::checked_field<uint8_t>(ioList[i]);
+        if (!input) return kBadArgument;
+        inputs[i] = *input;
     }
     return io::Io_SetIoExactStop(c, axis, ioNum, inputs, enable, valid_logic, action, move_dir);
 }
@@ -262,6 +265,7 @@ uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state) 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int16_t nodes = 0;  // never negative: a faulted bus reports 0 nodes
     const uint16_t status = models::q7216_get_can_state(CardNo, NodeNum != nullptr ? &nodes : nullptr, state);
+    // not sent: an output handed to the caller
     if (NodeNum != nullptr && status == 0) *NodeNum = static_cast<uint16_t>(nodes);
     return status;
 }

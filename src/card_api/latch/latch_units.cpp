@@ -46,6 +46,7 @@ uint16_t unit_get_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
     if (c == nullptr) return kBadCard;
     int32_t v = 0;
     const uint16_t status = cc::LatchUnit_GetSource(c, soft, latch, axis, &v);
+    // not sent: an output handed to the caller
     if (status == kOk) put(ltc_source, static_cast<uint16_t>(v));
     if (soft)
         KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_get_source:CardNo:%d,latch:%d,axis:%d,ltc_source:%d", CardNo,

@@ -75,6 +75,7 @@ uint16_t get_arc_zone(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, do
         std::copy_n(centres, count, Center);
         *AxisNum = count;
         *Radius = radius;
+        // not sent: an output handed to the caller
         *Source = static_cast<int16_t>(source);
         *StopMode = stop;
         return kOk;

@@ -269,6 +269,7 @@ MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int
             return MessageBuffer_GetData(&c, index, bufsize, data, capacity, available);
         });
     });
+    // not sent: an output handed to the caller
     if (recv_size != nullptr) *recv_size = static_cast<uint16_t>(delivered);
     return status;
 }

@@ -114,6 +114,7 @@ uint16_t kar_get_watchdog_action_event(uint16_t CardNo, int16_t* event_mask) {
     if (event_mask == nullptr) return kBadArgument;
     uint8_t v = 0;
     const bool read = card::MSetting_ReadParamU8(c, cardcmd::param::kWatchdogEvents, 0, &v) == kOk;
+    // not sent: an output handed to the caller
     *event_mask = read ? static_cast<int16_t>(static_cast<int8_t>(v)) : kUnreadable;
     return kOk;
 }
