@@ -28,6 +28,9 @@ inline constexpr uint16_t kCmdSetEncoder = 14;
 inline constexpr uint16_t kCmdGetTargetPosition = 15;
 inline constexpr uint16_t kCmdReadCurrentSpeed = 18;
 inline constexpr uint16_t kCmdReadCurrentSpeedNew = 710;
+inline constexpr uint16_t kCmdReadVectorSpeed = 56;
+inline constexpr uint16_t kCmdGetHandwheelEncoderPositonV2 = 1081;
+inline constexpr uint16_t kCmdSetHandwheelEncoderPositon = 1027;
 
 // 11 for one axis: i64 (newer) or i32 widened (older) at 12.
 uint16_t Axis_GetPosition(card::CardContext* ctx, uint16_t axis, int64_t* out);
@@ -67,17 +70,18 @@ uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint16_t axis, uint32_t* 
 uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
                                   uint32_t* count);
 
-MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Motion_ReadVectorSpeed, kCmdReadVectorSpeed, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));
 
 // ---- handwheel encoder ----
 // 1026: the i64 at 12; 0 when the exchange fails or the reply is short of it.
 int64_t Motion_GetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis);
-MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, (uint16_t), (int64_t*), in(6, Wire::kU16, 0),
-              out(12, Wire::kI64, 0));
+MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, kCmdGetHandwheelEncoderPositonV2, 8, kStandard, (uint16_t),
+              (int64_t*), in(6, Wire::kU16, 0), out(12, Wire::kI64, 0));
 // 1027 and 1082: +8 i64 position, +16 u8 axis; a diagnostic line after the exchange when the
 // card log is on.
-MH_CARD_LAYOUT(Motion_SetHandwheelEncoderPositonRow, 1027, 20, kStandard, in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
+MH_CARD_LAYOUT(Motion_SetHandwheelEncoderPositonRow, kCmdSetHandwheelEncoderPositon, 20, kStandard,
+               in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
 uint16_t Motion_SetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis, int64_t position);
 uint16_t Motion_SetHandwheelEncoderPositonV2(card::CardContext* ctx, uint16_t axis, int64_t position);
 

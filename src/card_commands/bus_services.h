@@ -16,15 +16,16 @@ namespace mh::cardcmd {
 
 inline constexpr uint16_t kCmdGetDetailStateInfo = 1060;
 inline constexpr uint16_t kCmdGetStateRecordInfo = 971;
+inline constexpr uint16_t kCmdGetCurrentStateInfo = 1059;
 
 // Records of one 971 request, and the size of one record.
 inline constexpr uint32_t kStateRecordsPerRead = 50;
 inline constexpr uint32_t kStateRecordBytes = 40;
 
 // 1059: (Channel) -> (Axis, ErrorType, SlaveAddr, ErrorFieldbusCode).
-MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2),
-              out(20, Wire::kI32, 3));
+MH_CARD_QUERY(Bus_GetCurrentStateInfo, kCmdGetCurrentStateInfo, 8, kStandard, (uint16_t),
+              (uint16_t*, uint16_t*, uint16_t*, int32_t*), in(6, Wire::kU8, 0), out(12, Wire::kU16, 0),
+              out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(20, Wire::kI32, 3));
 // 1060: (channel, selector) -> value, count, then count records of 12 bytes (i16, i16, i16, two
 // spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the card's
 // count (above `capacity`: 100, `capacity` records filled). A reply short of them gives 18 and

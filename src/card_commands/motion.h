@@ -28,6 +28,16 @@ inline constexpr uint16_t kCmdVmove = 32;
 inline constexpr uint16_t kCmdPmoveAbsoluteUnit = 450;
 inline constexpr uint16_t kCmdPmoveRelativeUnit = 451;
 inline constexpr uint16_t kCmdVmoveNew = 452;
+inline constexpr uint16_t kCmdUpdateTargetExtern = 262;
+inline constexpr uint16_t kCmdTPmoveExternSoftLegacy = 265;
+inline constexpr uint16_t kCmdGetHandwheelInmode = 39;
+inline constexpr uint16_t kCmdGetHandwheelInmodeDecimals = 254;
+inline constexpr uint16_t kCmdSetHandwheelMode = 358;
+inline constexpr uint16_t kCmdGetHandwheelMode = 359;
+inline constexpr uint16_t kCmdSetHandwheelIndex = 360;
+inline constexpr uint16_t kCmdGetHandwheelIndex = 361;
+inline constexpr uint16_t kCmdSetHandwheelEncodeInmode = 364;
+inline constexpr uint16_t kCmdGetHandwheelEncodeInmode = 365;
 // Ids the model back-ends send as 8-byte values (the named encoders below).
 inline constexpr uint16_t kCmdResetTargetUnit = 367;
 inline constexpr uint16_t kCmdPmoveNewAbsolute = 702;
@@ -145,7 +155,7 @@ MH_CARD_SETTER(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, (uint16_t, uint16_t)
 
 // ---- target update with a mid point: (axis, mid, aim, speed x 1000), integers as the caller made them ----
 
-MH_CARD_SETTER(Motion_UpdateTargetExtern, 262, 20, kStandard, (uint16_t, int32_t, int32_t, int32_t),
+MH_CARD_SETTER(Motion_UpdateTargetExtern, kCmdUpdateTargetExtern, 20, kStandard, (uint16_t, int32_t, int32_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
 
 // ---- extended point moves ----
@@ -182,7 +192,7 @@ MH_EXT64_ROW(Motion_TPmoveExternUnitEx, 671);
 // Soft start and soft landing, 56 bytes (older command set): (axis, mid, target, start speed,
 // first maximum, first stop, delay ms, second maximum, second stop (speeds x 1000 as i32),
 // acceleration time, deceleration time, posi_mode).
-MH_CARD_SETTER(Motion_TPmoveExternSoftLegacy, 265, 56, kStandard,
+MH_CARD_SETTER(Motion_TPmoveExternSoftLegacy, kCmdTPmoveExternSoftLegacy, 56, kStandard,
                (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double, double,
                 uint16_t),
                in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2),
@@ -208,14 +218,14 @@ MH_SOFT88_ROW(Motion_TPmoveExternSoftUnitAcc, 831);
 
 // 40: the multiplier's magnitude as u16 with a sign flag.
 uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint16_t axis, int32_t multiplier);
-MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint16_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kU16, 0), out(14, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelInmode, kCmdGetHandwheelInmode, 8, kStandard, (uint16_t), (uint16_t*, uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1));
 
 // 253: the magnitude x 1000 truncated, as i32, with a sign flag.
 uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint16_t axis, double multiplier);
 // 254: the multiplier (i32 / 1000) and the sign flag.
-MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint16_t), (double*, uint8_t*),
-              in(6, Wire::kU8, 0), out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, kCmdGetHandwheelInmodeDecimals, 8, kStandard, (uint16_t),
+              (double*, uint8_t*), in(6, Wire::kU8, 0), out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
 uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint16_t selection, uint32_t n, const uint16_t* axes);
@@ -232,25 +242,25 @@ uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint16_t start, ui
                                       double* ratios);
 
 // 358 and 364 declare length 25 although they define only bytes 6 to 8.
-MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelMode, kCmdSetHandwheelMode, 25, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
-MH_CARD_QUERY(Motion_GetHandwheelMode, 359, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
-              out(13, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelMode, kCmdGetHandwheelMode, 6, kStandard, (), (uint8_t*, uint8_t*),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
-MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
+MH_CARD_SETTER(Motion_SetHandwheelIndex, kCmdSetHandwheelIndex, 8, kStandard, (uint16_t, uint16_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
-MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
-              out(13, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelIndex, kCmdGetHandwheelIndex, 6, kStandard, (), (uint8_t*, uint8_t*),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
 // 364: +6 the second value, +7 1, +8 the first.
-MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, 364, 25, kStandard, in(6, Wire::kU8, 1), in(7, Wire::kU8, 2),
-               in(8, Wire::kU8, 0));
+MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, kCmdSetHandwheelEncodeInmode, 25, kStandard, in(6, Wire::kU8, 1),
+               in(7, Wire::kU8, 2), in(8, Wire::kU8, 0));
 inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint16_t first, uint16_t second) {
     constexpr uint8_t kSelected = 1;
     const Value args[] = {first, second, kSelected};
     return run_layout(ctx, Motion_SetHandwheelEncodeInmodeRow_layout, args, {});
 }
-MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint16_t), (uint8_t*, uint8_t*), in(6, Wire::kU8, 0),
-              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, kCmdGetHandwheelEncodeInmode, 8, kStandard, (uint16_t),
+              (uint8_t*, uint8_t*), in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

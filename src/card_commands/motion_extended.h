@@ -33,6 +33,24 @@ inline constexpr uint16_t kCmdSetPmoveChangePosSpeed = 295;
 inline constexpr uint16_t kCmdGetPmoveChangePosSpeed = 296;
 inline constexpr uint16_t kCmdGetEncoderSpeed = 1202;
 inline constexpr uint16_t kCmdMMoveAddLineSegMulti = 2034;
+inline constexpr uint16_t kCmdSetHomeSearchLimit = 956;
+inline constexpr uint16_t kCmdSetHomeSearchLimitUnit = 957;
+inline constexpr uint16_t kCmdSetPtSoftLandProfile = 960;
+inline constexpr uint16_t kCmdSetPtSoftLandInitProfile = 959;
+inline constexpr uint16_t kCmdGetPtSoftLandArriveFlag = 963;
+inline constexpr uint16_t kCmdGetCmdPosition = 298;
+inline constexpr uint16_t kCmdSetElRetDeviation = 442;
+inline constexpr uint16_t kCmdGetElRetDeviation = 443;
+inline constexpr uint16_t kCmdSetConflictConfigEx = 984;
+inline constexpr uint16_t kCmdGetConflictConfigEx = 985;
+inline constexpr uint16_t kCmdSetWatchdogOutportMask = 974;
+inline constexpr uint16_t kCmdGetWatchdogOutportMask = 975;
+inline constexpr uint16_t kCmdSetWatchdogOutportMaskEnable = 976;
+inline constexpr uint16_t kCmdGetWatchdogOutportMaskEnable = 977;
+inline constexpr uint16_t kCmdSetLogicAnalyzerConfig = 534;
+inline constexpr uint16_t kCmdSetFollowParams = 968;
+inline constexpr uint16_t kCmdGetFollowParams = 969;
+inline constexpr uint16_t kCmdSetLineProfileExt = 2035;
 
 inline constexpr uint32_t kLineSegAxesMax = 16;
 inline constexpr uint32_t kArcZoneAxesMax = 3;
@@ -61,10 +79,10 @@ MH_JERK_RATIO_ROWS(Motion_SetVectorAccTimeJerkRatioProfile, Axis_GetVectorAccTim
 #undef MH_JERK_RATIO_ROWS
 
 // ---- home search: (axis, enable, stop_mode, limit_length, org_length, ez_length) ----
-MH_CARD_SETTER(Motion_SetHomeSearchLimit, 956, 24, kStandard, (uint16_t, uint16_t, uint16_t, int32_t, int32_t, int32_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3),
-               in(16, Wire::kI32, 4), in(20, Wire::kI32, 5));
-MH_CARD_SETTER(Motion_SetHomeSearchLimitUnit, 957, 36, kStandard,
+MH_CARD_SETTER(Motion_SetHomeSearchLimit, kCmdSetHomeSearchLimit, 24, kStandard,
+               (uint16_t, uint16_t, uint16_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kI32, 3), in(16, Wire::kI32, 4), in(20, Wire::kI32, 5));
+MH_CARD_SETTER(Motion_SetHomeSearchLimitUnit, kCmdSetHomeSearchLimitUnit, 36, kStandard,
                (uint16_t, uint16_t, uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(10, Wire::kU16, 2), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5));
 
@@ -86,17 +104,17 @@ inline uint16_t Motion_PtSoftLandClearError(card::CardContext* ctx, uint16_t axi
     return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandClearError);
 }
 // (AxisNo, PpModePos, ChangePos, PosTorLimit, DelayTime, KeepTorque, Mode)
-MH_CARD_SETTER(Motion_SetPtSoftLandProfile, 960, 36, kStandard,
+MH_CARD_SETTER(Motion_SetPtSoftLandProfile, kCmdSetPtSoftLandProfile, 36, kStandard,
                (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0),
                in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
                in(24, Wire::kI32, 5), in(28, Wire::kI32, 6));
 // (AxisNo, PpModeVel, PpModeAcc, PpModeDec, SuccessMaxVel, ReturnPos, PvModeVel, PvModeSecondVel)
-MH_CARD_SETTER(Motion_SetPtSoftLandInitProfile, 959, 40, kStandard,
+MH_CARD_SETTER(Motion_SetPtSoftLandInitProfile, kCmdSetPtSoftLandInitProfile, 40, kStandard,
                (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0),
                in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
                in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7));
-MH_CARD_QUERY(Motion_GetPtSoftLandArriveFlag, 963, 10, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-              out(12, Wire::kU16, 0));
+MH_CARD_QUERY(Motion_GetPtSoftLandArriveFlag, kCmdGetPtSoftLandArriveFlag, 10, kStandard, (uint16_t), (uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
 // ---- extended point-move triggers ----
 // 276: (axis, Curr_Vel, Taccdec, pin_num, trig_mode).
@@ -111,7 +129,7 @@ MH_CARD_SETTER(Motion_SetPmoveChangePosSpeed, kCmdSetPmoveChangePosSpeed, 28, kS
 MH_CARD_QUERY(Motion_GetPmoveChangePosSpeed, kCmdGetPmoveChangePosSpeed, 8, kStandard, (uint16_t),
               (double*, double*, uint16_t*, uint16_t*), in(6, Wire::kU16, 0), out(16, Wire::kF64, 0),
               out(24, Wire::kF64, 1), out(13, Wire::kU8, 2), out(14, Wire::kU8, 3));
-MH_CARD_QUERY(Axis_GetCmdPosition, 298, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
+MH_CARD_QUERY(Axis_GetCmdPosition, kCmdGetCmdPosition, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));
 
 // ---- arc zones: up to three axes ----
@@ -129,39 +147,40 @@ uint16_t Safety_GetArcZoneLimitUnit(card::CardContext* ctx, uint16_t* axis_num, 
                                     double* radius, uint16_t* source, uint16_t* stop_mode);
 
 // ---- EL return: (axis, enable, deviation) ----
-MH_CARD_SETTER(Safety_SetElRetDeviation, 442, 16, kStandard, (uint16_t, uint16_t, double), in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
-MH_CARD_QUERY(Safety_GetElRetDeviation, 443, 16, kStandard, (uint16_t), (uint16_t*, double*), in(6, Wire::kU8, 0),
-              out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
+MH_CARD_SETTER(Safety_SetElRetDeviation, kCmdSetElRetDeviation, 16, kStandard, (uint16_t, uint16_t, double),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kF64, 2));
+MH_CARD_QUERY(Safety_GetElRetDeviation, kCmdGetElRetDeviation, 16, kStandard, (uint16_t), (uint16_t*, double*),
+              in(6, Wire::kU8, 0), out(13, Wire::kU8, 0), out(16, Wire::kF64, 1));
 
 // ---- two-axis collision guard: (crd, first pair, second pair, stop_mode, home_dist, conflict_dist) ----
-MH_CARD_SETTER(Axis_SetConflictConfigEx, 984, 36, kStandard,
+MH_CARD_SETTER(Axis_SetConflictConfigEx, kCmdSetConflictConfigEx, 36, kStandard,
                (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, double, double), in(6, Wire::kU16, 0),
                in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
                in(16, Wire::kU16, 5), in(20, Wire::kF64, 6), in(28, Wire::kF64, 7));
-MH_CARD_QUERY(Axis_GetConflictConfigEx, 985, 8, kStandard, (uint16_t),
+MH_CARD_QUERY(Axis_GetConflictConfigEx, kCmdGetConflictConfigEx, 8, kStandard, (uint16_t),
               (uint16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, double*, double*), in(6, Wire::kU16, 0),
               out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(15, Wire::kU8, 3),
               out(16, Wire::kU8, 4), out(20, Wire::kF64, 5), out(28, Wire::kF64, 6));
 
 // ---- watchdog output mask: (port, value) ----
-MH_CARD_SETTER(Safety_SetWatchdogOutportMask, 974, 20, kStandard, (int32_t, int32_t), in(8, Wire::kI32, 0),
-               in(12, Wire::kI32, 1));
-MH_CARD_QUERY(Safety_GetWatchdogOutportMask, 975, 16, kStandard, (int32_t), (int32_t*), in(8, Wire::kI32, 0),
-              out(16, Wire::kI32, 0));
-MH_CARD_SETTER(Safety_SetWatchdogOutportMaskEnable, 976, 20, kStandard, (int32_t, int32_t), in(8, Wire::kI32, 0),
-               in(12, Wire::kI32, 1));
-MH_CARD_QUERY(Safety_GetWatchdogOutportMaskEnable, 977, 16, kStandard, (int32_t), (int32_t*), in(8, Wire::kI32, 0),
-              out(16, Wire::kI32, 0));
+MH_CARD_SETTER(Safety_SetWatchdogOutportMask, kCmdSetWatchdogOutportMask, 20, kStandard, (int32_t, int32_t),
+               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1));
+MH_CARD_QUERY(Safety_GetWatchdogOutportMask, kCmdGetWatchdogOutportMask, 16, kStandard, (int32_t), (int32_t*),
+              in(8, Wire::kI32, 0), out(16, Wire::kI32, 0));
+MH_CARD_SETTER(Safety_SetWatchdogOutportMaskEnable, kCmdSetWatchdogOutportMaskEnable, 20, kStandard, (int32_t, int32_t),
+               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1));
+MH_CARD_QUERY(Safety_GetWatchdogOutportMaskEnable, kCmdGetWatchdogOutportMaskEnable, 16, kStandard, (int32_t),
+              (int32_t*), in(8, Wire::kI32, 0), out(16, Wire::kI32, 0));
 
 // ---- logic analyzer: (channel, SampleFre, SampleDepth, SampleMode) ----
-MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, 534, 28, kStandard, (uint16_t, int32_t, int32_t, uint16_t),
-               in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
+MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, kCmdSetLogicAnalyzerConfig, 28, kStandard,
+               (uint16_t, int32_t, int32_t, uint16_t), in(12, Wire::kU8, 0), in(16, Wire::kI32, 1),
+               in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
 
 // ---- list follow parameters: (crd, Follow_type, Master, Slave) ----
-MH_CARD_SETTER(Conti_SetFollowParams, 968, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
+MH_CARD_SETTER(Conti_SetFollowParams, kCmdSetFollowParams, 16, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
-MH_CARD_QUERY(Conti_GetFollowParams, 969, 10, kStandard, (uint16_t), (uint16_t*, uint16_t*, int16_t*),
+MH_CARD_QUERY(Conti_GetFollowParams, kCmdGetFollowParams, 10, kStandard, (uint16_t), (uint16_t*, uint16_t*, int16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kI16, 2));
 
 // 1202: one f64 speed; axis 255 answers one per axis for min(m_byAxisNum, 128) axes, and `speed`
@@ -172,7 +191,7 @@ uint16_t Axis_GetEncoderSpeed(card::CardContext* ctx, uint16_t axis, double* spe
 uint16_t Motion_MMoveAddLineSegMulti(card::CardContext* ctx, uint16_t group, uint16_t axis_num,
                                      const uint16_t* axis_list, const double* target_pos, int32_t mark);
 // 2035: (group, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja, jd).
-MH_CARD_SETTER(CmdBuf_SetLineProfileExt, 2035, 68, kStandard,
+MH_CARD_SETTER(CmdBuf_SetLineProfileExt, kCmdSetLineProfileExt, 68, kStandard,
                (uint16_t, uint16_t, double, double, double, double, double, double, double), in(6, Wire::kU16, 0),
                in(8, Wire::kU16, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3), in(28, Wire::kF64, 4),
                in(36, Wire::kF64, 5), in(44, Wire::kF64, 6), in(52, Wire::kF64, 7), in(60, Wire::kF64, 8));

@@ -20,6 +20,16 @@ inline constexpr uint16_t kCmdMMoveSetCoordinate = 2007;
 inline constexpr uint16_t kCmdMMoveGetCoordinate = 2008;
 inline constexpr uint16_t kCmdMMoveSetXyPara = 2011;
 inline constexpr uint16_t kCmdMMoveGetXyPara = 2012;
+inline constexpr uint16_t kCmdMMoveSetZPara = 2009;
+inline constexpr uint16_t kCmdMMoveGetZPara = 2010;
+inline constexpr uint16_t kCmdMMoveGetRunPhase = 2013;
+inline constexpr uint16_t kCmdMMoveAxes = 2014;
+inline constexpr uint16_t kCmdSetTangentFollow = 434;
+inline constexpr uint16_t kCmdGetTangentFollowParam = 435;
+inline constexpr uint16_t kCmdSetWatchdogEnable = 438;
+inline constexpr uint16_t kCmdGetWatchdogEnable = 439;
+inline constexpr uint16_t kCmdSetIoCheckControl = 440;
+inline constexpr uint16_t kCmdGetIoCheckControl = 441;
 inline constexpr uint32_t kMMoveAxesWide = 32;
 inline constexpr uint32_t kMMoveAxesNarrow = 8;
 inline constexpr uint32_t kMMoveCoordinateSlots = 12;
@@ -53,11 +63,11 @@ uint16_t Motion_MMoveSetCoordinate(card::CardContext* ctx, uint16_t crd, uint16_
 uint16_t Motion_MMoveGetCoordinatePara(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* list,
                                        int32_t* value, uint8_t* flag, uint8_t* setting);
 
-MH_CARD_SETTER(Motion_MMoveSetZPara, 2009, 40, kStandard, (uint16_t, double, double, double, double),
+MH_CARD_SETTER(Motion_MMoveSetZPara, kCmdMMoveSetZPara, 40, kStandard, (uint16_t, double, double, double, double),
                in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),
                in(32, Wire::kF64, 4));
 
-MH_CARD_QUERY(Motion_MMoveGetZPara, 2010, 8, kStandard, (uint16_t), (double*, double*, double*, double*),
+MH_CARD_QUERY(Motion_MMoveGetZPara, kCmdMMoveGetZPara, 8, kStandard, (uint16_t), (double*, double*, double*, double*),
               in(6, Wire::kU16, 0), out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2),
               out(40, Wire::kF64, 3));
 
@@ -69,20 +79,20 @@ uint16_t Motion_MMoveSetXyPara(card::CardContext* ctx, uint16_t crd, double firs
 uint16_t Motion_MMoveGetXyPara(card::CardContext* ctx, uint16_t crd, double* first, double* second, double* third,
                                double* table);
 
-MH_CARD_QUERY(Motion_MMoveGetRunPhase, 2013, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
-              out(12, Wire::kU8, 0));
+MH_CARD_QUERY(Motion_MMoveGetRunPhase, kCmdMMoveGetRunPhase, 8, kStandard, (uint16_t), (uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU8, 0));
 
-MH_CARD_SETTER(Motion_MMoveAxes, 2014, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
+MH_CARD_SETTER(Motion_MMoveAxes, kCmdMMoveAxes, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- tangent follow and ellipse ----
 
-MH_CARD_SETTER(Motion_SetTangentFollow, 434, 20, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, double),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3),
-               in(12, Wire::kF64, 4));
+MH_CARD_SETTER(Motion_SetTangentFollow, kCmdSetTangentFollow, 20, kStandard,
+               (uint16_t, uint16_t, uint16_t, uint16_t, double), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+               in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4));
 
-MH_CARD_QUERY(Motion_GetTangentFollowParam, 435, 20, kStandard, (uint16_t), (uint16_t*, uint16_t*, uint16_t*, double*),
-              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2),
-              out(16, Wire::kF64, 3));
+MH_CARD_QUERY(Motion_GetTangentFollowParam, kCmdGetTangentFollowParam, 20, kStandard, (uint16_t),
+              (uint16_t*, uint16_t*, uint16_t*, double*), in(6, Wire::kU8, 0), out(12, Wire::kU8, 0),
+              out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kF64, 3));
 
 inline constexpr uint16_t kCmdEllipseMove = 437;
 inline constexpr uint32_t kEllipseAxesMax = 3;
@@ -112,19 +122,19 @@ inline constexpr uint16_t kCmdGetFieldbusErrorSwitch = 1071;
 MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, kCmdGetFieldbusErrorSwitch, 8, kStandard, (uint16_t), (uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 
-MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint16_t), in(8, Wire::kF64, 0),
+MH_CARD_SETTER(Safety_SetWatchdogEnable, kCmdSetWatchdogEnable, 20, kStandard, (double, uint16_t), in(8, Wire::kF64, 0),
                in(16, Wire::kU8, 1));
 
 // The request carries no parameters but declares length 20.
-MH_CARD_QUERY(Safety_GetWatchdogEnable, 439, 20, kStandard, (), (double*, uint8_t*), out(12, Wire::kF64, 0),
-              out(20, Wire::kU8, 1));
+MH_CARD_QUERY(Safety_GetWatchdogEnable, kCmdGetWatchdogEnable, 20, kStandard, (), (double*, uint8_t*),
+              out(12, Wire::kF64, 0), out(20, Wire::kU8, 1));
 
-MH_CARD_SETTER(Io_SetIoCheckControl, 440, 18, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t),
-               in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3),
-               in(14, Wire::kU16, 4), in(16, Wire::kU8, 5));
+MH_CARD_SETTER(Io_SetIoCheckControl, kCmdSetIoCheckControl, 18, kStandard,
+               (uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU8, 5));
 
 // No parameters; length 18.
-MH_CARD_QUERY(Io_GetIoCheckControl, 441, 18, kStandard, (),
+MH_CARD_QUERY(Io_GetIoCheckControl, kCmdGetIoCheckControl, 18, kStandard, (),
               (uint16_t*, uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint8_t*), out(12, Wire::kU16, 0),
               out(14, Wire::kU8, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4),
               out(22, Wire::kU8, 5));
