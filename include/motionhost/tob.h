@@ -572,7 +572,8 @@ MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo);
 /* The three input bytes of the handwheel; every pointer is required. A reply of fewer than three
    bytes gives 18 and stores nothing. */
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3);
-/* Logic of the handwheel's emergency input (bit 0). A failed read is the getter's status, with
+/* Logic of the handwheel's emergency input (bit 0): emg_logic 0 or 1, another value gives 2 and
+   sends nothing. A failed read is the getter's status, with
    emg_logic left as it was. */
 MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic);
 MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
@@ -626,7 +627,9 @@ MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, ui
 MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                             uint16_t filetype);
 /* The local file is written only after the whole file has come, with exactly the bytes received;
- * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6.
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. The file comes
+ * chunk by chunk, one request each, until the size the controller announced has come or a chunk is
+ * marked the last; a controller that sends neither is given up after 65534 chunks.
  * pfilename holds 4095 characters. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype);
@@ -1162,7 +1165,8 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 /* ExtendLength 0.00001 or less: the line goes as given; once the controller has taken it, an
    axis at or above the axis count gives 2, the axes before it keeping their new targets. Above
-   it: another count than 2 or 3 gives 2 without a log line; the new targets are kept even when
+   it: another count than 2 or 3 gives 2 without a log line; an ExtendLength that is not finite
+   gives 2 and sends nothing; the new targets are kept even when
    the line is then refused (no length to extend, 2) or a send fails.
    AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
@@ -1274,6 +1278,8 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
                                     int32_t mark);
 /* A planar spiral of 2 Circle - 1 half circles (Circle 0 or less counts as 1) from StartPos to
    TargetPos in the first two axes, the further axes rising linearly; 2 to 64 axes. reserved is not used.
+   Each half circle is one list segment sent in turn and the call never waits for room: a large
+   Circle makes as many requests, and the call ends at the first segment the controller refuses.
    AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
@@ -1829,7 +1835,8 @@ MH_API uint16_t tob_disable_follow_move(uint16_t ConnectNo, uint16_t follow);
 MH_API uint16_t tob_set_outbit_delay_reverse(uint16_t ConnectNo, uint16_t channel, uint16_t outbit, uint16_t outlevel,
                                              double outtime, uint16_t outmode, uint16_t outlevel2, uint16_t outmode2,
                                              double outtime2);
-/* delay_time in seconds. No check that the axis is idle or known. */
+/* delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds); a delay whose milliseconds
+   are not finite gives 2 and sends nothing. No check that the axis is idle or known. */
 MH_API uint16_t tob_pmove_extern_softstart_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                                 double start_Vel, double Max_Vel, double stop_Vel, double delay_time,
                                                 double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
@@ -2113,7 +2120,9 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    read up to 255 characters: a name that begins with '/' is a host path, one holding a
    backslash a system path ("c:\\dir\\para.ini"), any other name is taken from the directory of
    the executable; a longer name, or a path that names no place on this host, gives 2. The
-   download refuses a file not marked complete by an upload with 2104 before sending anything. A
+   download refuses a file not marked complete by an upload with 2104 before sending anything, and
+   an integer key the setters take as a 16-bit value but holding one beyond 0 to 65535 with its
+   step code plus 2, also before sending anything. A
    connection that is not open gives 9. A failing setting ends the call with its step code
    (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
    settings applied and sections written before it stay. An upload whose file cannot be written

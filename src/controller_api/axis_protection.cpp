@@ -386,8 +386,9 @@ uint16_t softstart_move(uint16_t connect_no, uint16_t axis, double MidPos, doubl
                         double acc_time, double dec_time, double smooth_time, uint16_t posi_mode) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (!all_finite({MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_time, Max_Vel2, stop_vel2, acc_time,
-                     dec_time, smooth_time}))
-        return kBadArgument;
+                     dec_time, smooth_time}) ||
+        !std::isfinite(delay_time * 1000.0))
+        return kBadArgument;  // the delay travels in milliseconds
     return to_status(ctrlcmd::QXTOB_Motion_PmoveExternSoftStart(connect_no, axis, posi_mode, MidPos, TargetPos,
                                                                 start_Vel, Max_Vel, stop_Vel, delay_time * 1000.0,
                                                                 Max_Vel2, stop_vel2, acc_time, dec_time, smooth_time));

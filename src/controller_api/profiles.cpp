@@ -195,6 +195,12 @@ double speed_of(uint32_t word, bool thousandths) {
     return thousandths ? word / 1000.0 : static_cast<double>(std::bit_cast<float>(word));
 }
 
+// Whether a target fits the connection's form: any finite f64, or i64 thousandths truncated.
+bool target_fits(uint16_t c, double new_pos) {
+    int64_t t = 0;
+    return unit_form_double(c) || platform::checked_trunc<int64_t>(new_pos * 1000.0, &t);
+}
+
 // The target of a running move in the connection's form: f64, or i64 thousandths truncated.
 template <class Unit, class Thousandths>
 uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit, const Thousandths& thousandths) {
@@ -253,6 +259,7 @@ using mh::ctrlapi::set_profile;
 using mh::ctrlapi::set_profile_unit;
 using mh::ctrlapi::set_vector_profile_unit;
 using mh::ctrlapi::speed_of;
+using mh::ctrlapi::target_fits;
 using mh::ctrlapi::to_status;
 using mh::ctrlapi::type_gate;
 
@@ -452,7 +459,7 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!all_finite({new_pos})) status = kBadArgument;
+    else if (!all_finite({new_pos}) || !target_fits(ConnectNo, new_pos)) status = kBadArgument;  // before the gate
     else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk)
         status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_ResetTargetUnit,
                              mh::ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);

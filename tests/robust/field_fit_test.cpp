@@ -59,6 +59,7 @@ enum class Judged {
     kNotOnTheWire,  // the argument selects nothing the call sends in this state (the header says so)
     kLowBits,       // the header names the bits of the argument that travel
     kClamped,       // the header states the clamp of a double beyond its field
+    kScaled,        // the header states that the value travels scaled, as a 64-bit float
 };
 
 struct JudgedRow {
@@ -69,8 +70,54 @@ struct JudgedRow {
 };
 
 constexpr JudgedRow kJudged[] = {
-    {"", "", Judged::kNotOnTheWire, ""},  // (none yet)
+    {"tob_fpga_set_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
+    {"tob_fpga_get_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
+    {"tob_fpga_set_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
+    {"tob_fpga_get_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
+    {"tob_set_profile_unit_acc", "Min_Vel", Judged::kClamped,
+     "its running speed is then at most 4000000 (higher values are lowered to it, and the start and stop speeds "
+     "with it) ... tob_set_profile_unit_acc applies that clamp on every controller."},
+    {"tob_set_profile_unit_acc", "Max_Vel", Judged::kClamped,
+     "its running speed is then at most 4000000 (higher values are lowered to it ...) ... "
+     "tob_set_profile_unit_acc applies that clamp on every controller."},
+    {"tob_set_profile_unit_acc", "Stop_Vel", Judged::kClamped,
+     "its running speed is then at most 4000000 (higher values are lowered to it, and the start and stop speeds "
+     "with it) ... tob_set_profile_unit_acc applies that clamp on every controller."},
+    {"tob_set_vector_dec_stop_time", "time", Judged::kClamped,
+     "time in seconds, sent as whole milliseconds (at least 1)"},
+    {"tob_conti_line_unit_ex", "ExtendLength", Judged::kNotOnTheWire,
+     "ExtendLength 0.00001 or less: the line goes as given"},
+    {"tob_reset_target_position_unit", "new_pos", Judged::kNotOnTheWire,
+     "the target of a running move only: 22 for an idle axis (the scene's axis is idle; a target that goes out "
+     "travels as a 64-bit float, or as thousandths checked before the gate)"},
+    {"tob_pmove_extern_softstart_unit", "delay_time", Judged::kScaled,
+     "delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds)"},
+    {"tob_t_pmove_extern_softstart_unit", "delay_time", Judged::kScaled,
+     "delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds)"},
 };
+
+// Calls whose length grows with an argument (or with what a peer that takes everything
+// announces), by the header's words: the export, or its argument at + 65,536, is not called.
+struct SlowRow {
+    const char* name;
+    const char* param;  // "" for every call of the export
+    const char* words;  // the header's words
+};
+
+constexpr SlowRow kSlowByDesign[] = {
+    {"tob_upload_file", "",
+     "The file comes chunk by chunk, one request each, until the size the controller announced has come or a chunk "
+     "is marked the last; a controller that sends neither is given up after 65534 chunks."},
+    {"tob_conti_helix_move_unit", "Circle",
+     "Each half circle is one list segment sent in turn and the call never waits for room: a large Circle makes as "
+     "many requests"},
+};
+
+const SlowRow* slow_by_design(const char* name, const char* param) {
+    for (const SlowRow& r : kSlowByDesign)
+        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return &r;
+    return nullptr;
+}
 
 const JudgedRow* judged(const char* name, const char* param) {
     for (const JudgedRow& r : kJudged)
@@ -156,7 +203,8 @@ void variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) 
             if (p.elem_size < 2) continue;
             out.push_back({item, static_cast<int32_t>(i), Change::kPlus1});
             out.push_back({item, static_cast<int32_t>(i), Change::kPlus256});
-            if (p.elem_size >= 4) out.push_back({item, static_cast<int32_t>(i), Change::kPlus65536});
+            if (p.elem_size >= 4 && slow_by_design(e.name, p.name) == nullptr)
+                out.push_back({item, static_cast<int32_t>(i), Change::kPlus65536});
         } else if (p.cls == ArgClass::kReal) {
             out.push_back({item, static_cast<int32_t>(i), Change::kNaN});
             out.push_back({item, static_cast<int32_t>(i), Change::kInf});
@@ -180,7 +228,7 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
     for (uint32_t i = 0; i < exports().size(); ++i) {
         const ExportInfo& e = exports()[i];
         const auto st = states_for(e);
-        if (e.problems[0] == '\0' && e.returns_integer && takes_numbers(e) &&
+        if (e.problems[0] == '\0' && e.returns_integer && takes_numbers(e) && slow_by_design(e.name, "") == nullptr &&
             std::find(st.begin(), st.end(), sc.state) != st.end())
             out.push_back(i);
     }

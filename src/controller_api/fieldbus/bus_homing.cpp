@@ -4,11 +4,15 @@
 #include "controller_api/internal_calls.h"
 #include "motionhost/fexs.h"
 #include "motionhost/tob.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 
 MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
                                       double Low_Vel, double Tacc, double Tdec, double position) {
+    // Every value is checked before the mode is written: a refused one leaves the axis as it was.
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!platform::all_finite({High_Vel, Low_Vel, Tacc, Tdec, position})) return kBadArgument;
     uint16_t status = set_homemode(ConnectNo, axis, 0, 0.0, home_mode, 0);
     if (status == kOk) status = set_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     if (status == kOk) status = set_home_position_unit(ConnectNo, axis, 1, position);

@@ -69,10 +69,11 @@ uint16_t node_od_bytes(const char* name, Call call, uint16_t ConnectNo, uint16_t
 
 MH_API uint16_t fexs_set_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t Value, int32_t Value2) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!wire::fits_field<uint8_t>(Value2)) return kBadArgument;  // Value2 replaces the low byte
     uint32_t bytes = static_cast<uint32_t>(Value);
     uint16_t status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlWord, PortNum, &bytes));
     if (status != kOk) return status;
-    bytes = (bytes & ~0xFFu) | (static_cast<uint32_t>(Value2) & 0xFFu);
+    bytes = (bytes & ~0xFFu) | static_cast<uint32_t>(Value2);
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlWord, PortNum, &bytes));
 }
 

@@ -67,8 +67,23 @@ struct AxisContext {
 
 using Values = double[kAxisKeyCount];
 
-// An integer key as the 16-bit value the setters take (file values are whole 32-bit numbers).
-uint16_t word(const Values& v, AxisKey k) { return static_cast<uint16_t>(platform::saturating_trunc<int32_t>(v[k])); }
+// An integer key as the 16-bit value the setters take. The file's values are whole 32-bit
+// numbers; a download checks every one of them first (first_misfit), so none is cut here.
+uint16_t word(const Values& v, AxisKey k) {
+    uint16_t w = 0;
+    platform::checked_trunc(v[k], &w);
+    return w;
+}
+
+// The first integer key a setter takes as a 16-bit value whose file value does not fit it, or
+// kAxisKeyCount. The one integer filter travels as a number of its own.
+size_t first_misfit(const Values& v) {
+    for (size_t i = 0; i < kAxisKeyCount; ++i) {
+        uint16_t w = 0;
+        if (kAxisKeys[i].form == KeyForm::kInt && i != kNelMapFilter && !platform::checked_trunc(v[i], &w)) return i;
+    }
+    return kAxisKeyCount;
+}
 
 // A 16-bit getter output that starts from the key's value, so a getter that leaves it untouched
 // leaves the preset, and lands in the key when it goes out of scope.
@@ -412,6 +427,13 @@ uint16_t download(uint16_t c, const char* name) {
     if (platform::ini::get_int(path, kInfoSection, kFileValidKey, 0) != kFileValid) return kFileNotValid;
     if (!connection_open(c)) return kNotOpen;
     const ControllerInfo& info = controller_info(c);
+    // Every axis's integer keys are checked before the first setting is sent: a key beyond the
+    // setter's 16 bits fails its step as the setter would (2).
+    for (uint16_t axis = 0; axis < info.m_wTotalAxes; ++axis) {
+        Values v{};
+        read_keys(path, section_name("ParaAxis", axis), kAxisKeys, v);
+        if (const size_t k = first_misfit(v); k < kAxisKeyCount) return step_code(kAxisKeys[k].base, kBadArgument);
+    }
     for (uint16_t axis = 0; axis < info.m_wTotalAxes; ++axis)
         if (const uint16_t status = apply_axis_parameters(c, axis, path); status != kOk) return status;
     for (uint16_t crd = 0; crd < info.m_wCoordCount; ++crd)

@@ -144,7 +144,9 @@ MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength) {
     uint16_t status;
-    if (!(ExtendLength > kNoExtension)) {
+    if (!finite_value(ExtendLength)) {
+        status = kBadArgument;  // the route depends on it: refused before anything is sent
+    } else if (!(ExtendLength > kNoExtension)) {
         status = plain_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     } else {
         // An overshoot needs 2 or 3 axes; another count is refused without a log line.

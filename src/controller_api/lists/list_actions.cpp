@@ -404,8 +404,10 @@ MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
         status = kNotOpen;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_SetPauseOutput(ConnectNo, Crd, enable, mask, state));
+    } else if (!mh::wire::fits_field<uint8_t>(enable)) {
+        status = kBadArgument;  // the enable travels in the parameter's low byte
     } else {
-        const uint32_t enable_value = enable & 0xFFu;
+        const uint32_t enable_value = enable;
         int32_t sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputEnable, Crd, &enable_value);
         if (sent == kOk) sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputMask, Crd, &mask);
         if (sent == kOk) sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputState, Crd, &state);

@@ -235,7 +235,8 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
 MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(set_param(ConnectNo, pid::kGapCompEnable, crd, enable & 0xFFu));
+    else if (!mh::wire::fits_field<uint8_t>(enable)) status = kBadArgument;
+    else status = to_status(set_param(ConnectNo, pid::kGapCompEnable, crd, enable));
     TOB_CALL_LOG(status, "tob_set_gap_cmp_enable:ConnectNo:%d,crd:%d,enable=%d", ConnectNo, crd, enable);
     return status;
 }
@@ -300,7 +301,8 @@ MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* 
 MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(set_param(ConnectNo, pid::kAxisConflictEnable, 0, enable & 0xFFu));
+    else if (!mh::wire::fits_field<uint8_t>(enable)) status = kBadArgument;
+    else status = to_status(set_param(ConnectNo, pid::kAxisConflictEnable, 0, enable));
     TOB_CALL_LOG(status, "tob_axis_conflict_config_en:ConnectNo:%d,enable=%d", ConnectNo, enable);
     return status;
 }

@@ -183,7 +183,8 @@ MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, ui
 
 MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint32_t value = emg_logic & 1u;
+    if (emg_logic > 1) return kBadArgument;  // the logic is bit 0, the other bits travel as 0
+    const uint32_t value = emg_logic;
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, ctrlcmd::param::kHandwheelEmgLogic, 0, &value));
 }
 
