@@ -223,7 +223,11 @@ TEST_F(FieldbusNodesTest, NodeListsAndCounts) {
 }
 
 TEST_F(FieldbusNodesTest, ManagerParameters) {
-    ASSERT_EQ(fexs_set_manager_para(kConn, 2, 0x11223344, 0x1AB), 0);
+    // Value2 replaces the low byte: one beyond it (or below 0) is refused before the first write.
+    for (const int32_t beyond : {0x1AB, 256, -1})
+        EXPECT_EQ(fexs_set_manager_para(kConn, 2, 0x11223344, beyond), 2) << beyond;
+    EXPECT_TRUE(ctl.sim.requests_for(2).empty());
+    ASSERT_EQ(fexs_set_manager_para(kConn, 2, 0x11223344, 0xAB), 0);
     const auto writes = ctl.sim.requests_for(2);
     ASSERT_EQ(writes.size(), 2u);
     const auto value_of = [](const Request& r) { return Bytes(r.args().begin(), r.args().end()); };
@@ -469,10 +473,10 @@ TEST_F(FieldbusNodesTest, ShortRepliesLeaveOutputsUntouched) {
     ASSERT_EQ(fexs_set_node_od_pbyte(kConn, 0xF2, 0x01020304, 0xABCD, 0xE5, 3, w), 0);
     EXPECT_EQ(last_args(ctl.sim, 1075),
               (Bytes{0xF2, 4, 3, 2, 1, 0xCD, 0xAB, 0xE5, 0, 0, 0, 3, 0, 0, 0, 0xE1, 0xE2, 0xE3}));
-    // Manager parameters: parameter 67 twice, the second with the low byte of Value2; the reads
+    // Manager parameters: parameter 67 twice, the second with Value2 as its low byte; the reads
     // mark a failed value with -1 and keep the low byte of parameter 66.
     ctl.sim.clear_requests();
-    ASSERT_EQ(fexs_set_manager_para(kConn, 3, 0x11223344, 0x1FE), 0);
+    ASSERT_EQ(fexs_set_manager_para(kConn, 3, 0x11223344, 0xFE), 0);
     auto r = ctl.sim.requests_for(2);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Bytes(r[0].payload().begin() + 6, r[0].payload().end()), cat({le(67, 2), le(3, 2), le(0x11223344, 4)}));

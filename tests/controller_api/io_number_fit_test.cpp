@@ -276,6 +276,18 @@ TEST_F(IoNumberFit, CallersNumbersBeyondTheirFieldsGive2AndSendNothing) {
         {"rdy mode logic 256", [] { return tob_set_rdy_mode(kConn, 0, 1, 256); }},
         {"ez mode 256", [] { return tob_set_ez_mode(kConn, 0, 1, 256, 0.0); }},
         {"hcmp config logic 256 after axis and time", [] { return tob_hcmp_set_config(kConn, 0, 1, 1, 256, 5); }},
+        {"gap compensation enable 256", [] { return tob_set_gap_cmp_enable(kConn, 0, 256); }},
+        {"axis conflict enable 256", [] { return tob_axis_conflict_config_en(kConn, 256); }},
+        {"list pause output enable 256", [] { return tob_conti_set_pause_output(kConn, 0, 256, 0x0F, 0x05); }},
+        {"handwheel emergency logic 2", [] { return tob_handwheel_set_emg_logic(kConn, 2); }},
+        {"manager parameter Value2 256", [] { return fexs_set_manager_para(kConn, 2, 0x11223344, 256); }},
+        {"bus home profile position NaN before the mode",
+         [&] { return fexs_set_home_profile(kConn, 0, 1, 10.0, 5.0, 0.1, 0.1, nan); }},
+        {"bus home profile High_Vel infinity before the mode",
+         [] { return fexs_set_home_profile(kConn, 0, 1, std::numeric_limits<double>::infinity(), 5.0, 0.1, 0.1, 0); }},
+        {"soft-start delay whose milliseconds overflow",
+         [] { return tob_pmove_extern_softstart_unit(kConn, 0, 1, 2, 0, 5, 0, 1e306, 5, 0, 0.1, 0.1, 0, 1); }},
+        {"overshoot length NaN", [&] { return tob_conti_line_unit_ex(kConn, 0, 2, group_axes, p2, 1, 0, nan); }},
     };
     expect_refused(cases);
 

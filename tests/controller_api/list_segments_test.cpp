@@ -381,7 +381,10 @@ TEST_F(ListSegments, SingleAxisElements) {
 
 TEST_F(ListSegments, PauseOutput) {
     open_list();
-    ASSERT_EQ(tob_conti_set_pause_output(kConn, 1, 0x101, 0x0F, 0x05), 0);
+    // The enable travels in the parameter's low byte: one beyond it is refused, nothing sent.
+    EXPECT_EQ(tob_conti_set_pause_output(kConn, 1, 0x101, 0x0F, 0x05), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_conti_set_pause_output(kConn, 1, 0x01, 0x0F, 0x05), 0);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 2", "cmd 2", "cmd 2"}));
     uint16_t enable = 0;
     int32_t mask = 0, state = 0;

@@ -289,12 +289,16 @@ TEST_F(PathCompensation, RequestsLaidByHand) {
     ASSERT_EQ(tob_get_normal_direction_control(kConn, 0x0708, &axis, &mode), 0);
     EXPECT_EQ(last_args(ctl.sim, 595), (Bytes{0x08, 0x07}));
 
-    // The enables: 4-byte values from the low 16 bits (315, 317) or the low byte (316, 401).
+    // The enables: 4-byte values from the 16 bits (315, 317) or the byte (316, 401); one beyond
+    // the byte is refused with nothing written.
     ctl.sim.clear_requests();
+    EXPECT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0x1FE), 2);
+    EXPECT_EQ(tob_axis_conflict_config_en(kConn, 0x1FD), 2);
+    EXPECT_TRUE(param_writes(ctl.sim).empty());
     ASSERT_EQ(tob_set_tool_length_compensation_enable(kConn, 3, 0xABCD), 0);
-    ASSERT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0x1FE), 0);
+    ASSERT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0xFE), 0);
     ASSERT_EQ(tob_set_normal_direction_control_enable(kConn, 1, 0x8001), 0);
-    ASSERT_EQ(tob_axis_conflict_config_en(kConn, 0x1FD), 0);
+    ASSERT_EQ(tob_axis_conflict_config_en(kConn, 0xFD), 0);
     EXPECT_EQ(param_writes(ctl.sim),
               (std::vector<std::string>{"315/3=43981", "316/2=254", "317/1=32769", "401/0=253"}));
 }

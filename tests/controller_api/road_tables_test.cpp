@@ -449,8 +449,10 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
     EXPECT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 100);
     EXPECT_EQ(v1, 7);
 
-    // Emergency logic: bit 0 of parameter 97.
-    ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 3), 0);
+    // Emergency logic: bit 0 of parameter 97; another value is refused, nothing written.
+    EXPECT_EQ(tob_handwheel_set_emg_logic(kConn, 3), 2);
+    EXPECT_EQ(ctl.params.value(97, 0), std::nullopt);
+    ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 1), 0);
     EXPECT_EQ(ctl.params.value(97, 0), (std::optional<std::vector<uint8_t>>(Bytes{1, 0, 0, 0})));
     uint16_t logic = 9;
     ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
