@@ -36,6 +36,7 @@
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
 #include "robust/call_states.h"
+#include "robust/child_batches.h"
 #include "robust/export_table.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
@@ -49,8 +50,8 @@ using namespace mh::robust;
 constexpr int kStuckSec = 3;       // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 120;
-constexpr int kSetupFailed = 90;
-constexpr int kReplace = 93;
+constexpr int kSetupFailed = kBatchSetupFailed;
+constexpr int kReplace = kBatchReplace;
 constexpr const char* kBatchVariable = "MOTIONHOST_FIT_BATCH";
 
 // ---- the judged table ----------------------------------------------------------------------------
@@ -423,48 +424,13 @@ const std::vector<Entry>& entries() {
 std::vector<Outcome> run_entry(const Entry& en, size_t calls, int* children) {
     std::vector<Outcome> outcomes(calls);
     const std::string path = mh::test::scratch_dir() + "/field_fit_" + en.name + ".txt";
-    size_t pos = 0;
-    while (pos < calls) {
-        std::remove(path.c_str());
-        mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(en.from) + " " +
-                                              std::to_string(en.to) + " " + std::to_string(pos) + " " + path);
-        ++*children;
-        mh::test::ChildProcess child("field_fit_batch");
-        size_t seen = 0;
-        auto last = std::chrono::steady_clock::now();
-        int32_t code = mh::test::kChildStillRunning;
-        int64_t open = -1;
-        while ((code = child.wait(50)) == mh::test::kChildStillRunning) {
-            size_t lines = 0;
-            open = read_lines(path, outcomes, &lines);
-            if (lines != seen) {
-                seen = lines;
-                last = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(kStuckSec)) {
-                child.kill();
-                code = child.wait(10000);
-                if (open >= 0)
-                    outcomes[static_cast<size_t>(open)].why =
-                        "did not return within " + std::to_string(kStuckSec) + " s";
-                break;
-            }
-        }
-        size_t lines = 0;
-        open = read_lines(path, outcomes, &lines);
-        if (code == kSetupFailed && seen == 0 && lines == 0) {
-            ADD_FAILURE() << "[" << kScenes[en.scene].name << "] the state could not be set up";
-            break;
-        }
-        size_t next = pos;
-        while (next < calls && outcomes[next].returned) ++next;
-        if (next < calls && code != kReplace && code != 0 && outcomes[next].why.empty())
-            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
-        if (next < calls && (code == 0 || code == kReplace) && open < 0 && next == pos)
-            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
-        if (next < calls && !outcomes[next].returned) ++next;
-        pos = next;
-    }
-    std::remove(path.c_str());
+    run_in_children(
+        outcomes, 0, calls, path, "field_fit_batch", kScenes[en.scene].name, kStuckSec, children,
+        [&](size_t pos) {
+            mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(en.from) + " " +
+                                                  std::to_string(en.to) + " " + std::to_string(pos) + " " + path);
+        },
+        [&](std::vector<Outcome>& o, size_t* lines) { return read_lines(path, o, lines); });
     return outcomes;
 }
 

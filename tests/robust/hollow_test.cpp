@@ -50,6 +50,7 @@
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
 #include "robust/call_states.h"
+#include "robust/child_batches.h"
 #include "robust/export_table.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
@@ -63,8 +64,8 @@ using namespace mh::robust;
 constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 160;
-constexpr int kSetupFailed = 90;  // child exit code: the state could not be set up
-constexpr int kReplace = 93;      // child exit code: the state changed, go on in a fresh child
+constexpr int kSetupFailed = kBatchSetupFailed;
+constexpr int kReplace = kBatchReplace;
 constexpr const char* kBatchVariable = "MOTIONHOST_HOLLOW_BATCH";
 
 // ---- the table -------------------------------------------------------------------------------
@@ -618,51 +619,13 @@ const std::vector<Entry>& entries() {
 std::vector<Outcome> run_entry(const Entry& en, int* children) {
     std::vector<Outcome> outcomes(en.to);
     const std::string path = mh::test::scratch_dir() + "/hollow_" + en.name + ".txt";
-    size_t pos = en.from;
-    while (pos < en.to) {
-        std::remove(path.c_str());
-        mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(pos) + " " +
-                                              std::to_string(en.to) + " " + path);
-        ++*children;
-        mh::test::ChildProcess child("hollow_batch");
-        size_t seen = 0;
-        auto last = std::chrono::steady_clock::now();
-        int32_t code = mh::test::kChildStillRunning;
-        int64_t open = -1;
-        while ((code = child.wait(50)) == mh::test::kChildStillRunning) {
-            size_t lines = 0;
-            open = read_lines(path, outcomes, &lines);
-            if (lines != seen) {
-                seen = lines;
-                last = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(kStuckSec)) {
-                child.kill();
-                code = child.wait(10000);
-                if (open >= 0) {
-                    outcomes[static_cast<size_t>(open)].why =
-                        "did not return within " + std::to_string(kStuckSec) + " s";
-                    outcomes[static_cast<size_t>(open)].returned = false;
-                }
-                break;
-            }
-        }
-        size_t lines = 0;
-        open = read_lines(path, outcomes, &lines);
-        if (code == kSetupFailed && seen == 0 && lines == 0) {
-            ADD_FAILURE() << "[" << kScenes[en.scene].name << "] the state could not be set up";
-            break;
-        }
-        size_t next = pos;
-        while (next < en.to && outcomes[next].returned) ++next;
-        if (next < en.to && code != kReplace && code != 0 && outcomes[next].why.empty())
-            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
-        if (next < en.to && (code == 0 || code == kReplace) && open < 0 && next == pos) {
-            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
-        }
-        if (next < en.to && !outcomes[next].returned) ++next;  // the call that failed
-        pos = next;
-    }
-    std::remove(path.c_str());
+    run_in_children(
+        outcomes, en.from, en.to, path, "hollow_batch", kScenes[en.scene].name, kStuckSec, children,
+        [&](size_t pos) {
+            mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(pos) + " " +
+                                                  std::to_string(en.to) + " " + path);
+        },
+        [&](std::vector<Outcome>& o, size_t* lines) { return read_lines(path, o, lines); });
     return outcomes;
 }
 

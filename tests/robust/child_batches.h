@@ -1,0 +1,77 @@
+// Calls made one after another in child processes started from the test program, as the tests
+// over every export make them: a child works through items [pos, end) of a batch and writes a
+// line as it starts an item ("start <k>") and one when the call returned; the parent reads the
+// lines as they come, kills a child whose lines stand still for `stuck_sec`, and starts the next
+// child after the item that failed or after the last one that returned (a child that changed its
+// state ends itself with kBatchReplace).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace mh::robust {
+
+inline constexpr int kBatchSetupFailed = 90;  // child exit code: the state could not be set up
+inline constexpr int kBatchReplace = 93;      // child exit code: the state changed, go on in a fresh child
+
+// Runs items [from, end) in children of `role`. `start(pos)` prepares the child's batch (its
+// environment) from item pos; `read(outcomes, &lines)` reads the child's result file into
+// `outcomes` (each with `returned` and `why`) and gives the item it started last and did not
+// finish, or -1. `path` is that result file, removed before each child. `scene` names the state
+// in a failure; `children` counts the children started.
+template <class Outcome, class Start, class Read>
+void run_in_children(std::vector<Outcome>& outcomes, size_t from, size_t end, const std::string& path, const char* role,
+                     const char* scene, int stuck_sec, int* children, Start start, Read read) {
+    size_t pos = from;
+    while (pos < end) {
+        std::remove(path.c_str());
+        start(pos);
+        ++*children;
+        mh::test::ChildProcess child(role);
+        size_t seen = 0;
+        auto last = std::chrono::steady_clock::now();
+        int32_t code = mh::test::kChildStillRunning;
+        int64_t open = -1;
+        while ((code = child.wait(50)) == mh::test::kChildStillRunning) {
+            size_t lines = 0;
+            open = read(outcomes, &lines);
+            if (lines != seen) {
+                seen = lines;
+                last = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(stuck_sec)) {
+                child.kill();
+                code = child.wait(10000);
+                if (open >= 0) {
+                    outcomes[static_cast<size_t>(open)].why =
+                        "did not return within " + std::to_string(stuck_sec) + " s";
+                    outcomes[static_cast<size_t>(open)].returned = false;
+                }
+                break;
+            }
+        }
+        size_t lines = 0;
+        open = read(outcomes, &lines);
+        if (code == kBatchSetupFailed && seen == 0 && lines == 0) {
+            ADD_FAILURE() << "[" << scene << "] the state could not be set up";
+            break;
+        }
+        size_t next = pos;
+        while (next < end && outcomes[next].returned) ++next;
+        if (next < end && code != kBatchReplace && code != 0 && outcomes[next].why.empty())
+            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
+        if (next < end && (code == 0 || code == kBatchReplace) && open < 0 && next == pos)
+            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
+        if (next < end && !outcomes[next].returned) ++next;  // the call that failed
+        pos = next;
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace mh::robust
