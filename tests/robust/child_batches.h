@@ -64,11 +64,16 @@ void run_in_children(std::vector<Outcome>& outcomes, size_t from, size_t end, co
         }
         size_t next = pos;
         while (next < end && outcomes[next].returned) ++next;
-        if (next < end && code != kBatchReplace && code != 0 && outcomes[next].why.empty())
-            outcomes[next].why = "its process ended with exit code " + std::to_string(code);
-        if (next < end && (code == 0 || code == kBatchReplace) && open < 0 && next == pos)
-            outcomes[next].why = "its process ended before the call (exit code " + std::to_string(code) + ")";
-        if (next < end && !outcomes[next].returned) ++next;  // the call that failed
+        const bool ended_itself = code == 0 || code == kBatchReplace;
+        if (next < end && ended_itself && open < 0 && next > pos) {
+            pos = next;  // the child stopped between calls: a fresh one goes on with the next
+            continue;
+        }
+        if (next < end && outcomes[next].why.empty())
+            outcomes[next].why = ended_itself ? "its process ended before the call returned (exit code " +
+                                                    std::to_string(code) + ")"
+                                              : "its process ended with exit code " + std::to_string(code);
+        if (next < end) ++next;  // the call that failed
         pos = next;
     }
     std::remove(path.c_str());
