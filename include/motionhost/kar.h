@@ -2186,7 +2186,8 @@ MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t
                                     int32_t* object_total_num);
 /* The recorded bytes: bufsize 0 or less, or no data, gives 2 (with no size the card would send
  * whatever it holds into a buffer of unknown size); more than bufsize bytes waiting gives 100.
- * byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
+ * byte_size (may be null) gets the bytes delivered, 0 after a failure; a reply too short to
+ * carry its trailing bytes gives 18 and leaves it as it was. data holds bufsize bytes. */
 MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo);
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source);

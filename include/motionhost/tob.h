@@ -2075,7 +2075,8 @@ MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int1
 MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num);
 /* The recorded bytes; more than bufsize gives 100 with byte_size 0, a bufsize of 0 or a null data
-   gives 2. data holds bufsize bytes. */
+   gives 2. A reply with no data gives byte_size 0, and the call returns 0. data holds bufsize
+   bytes. */
 MH_API uint16_t tob_trace_get_data(uint16_t ConnectNo, uint16_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t tob_trace_reset_lost_flag(uint16_t ConnectNo);
 MH_API uint16_t tob_trace_data_reset(uint16_t ConnectNo);
@@ -2108,9 +2109,11 @@ MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32
 MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t regvalue);
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue);
 /* Acquisition data; more than BufSize bytes give 100 with RecvSize 0, a BufSize of 0 or a null
-   pData gives 2. pData holds BufSize bytes. */
+   pData gives 2. A reply with no data gives RecvSize 0, and the call returns 0. pData holds
+   BufSize bytes. */
 MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
-/* pData holds BufSize bytes. */
+/* As tob_daq_get_data: more than BufSize bytes give 100 with RecvSize 0; a reply with no data
+   gives RecvSize 0, and the call returns 0. pData holds BufSize bytes. */
 MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* ---- end of the trace and watchdog block ---- */
 

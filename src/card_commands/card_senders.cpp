@@ -119,6 +119,7 @@ uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t over
     if (out == nullptr) return kCardBadArgument;
     const auto [status, got] = card_transact_read(ctx, request, [&](const Fields& r) {
         ByteBlock b;
+        r.require(r.size() >= overhead);  // a reply without its trailing bytes is short
         b.available = r.size() > overhead ? r.size() - overhead : 0;
         size_t take = b.available;
         // Without a capacity the buffer takes a whole mailbox reply, and no more.

@@ -243,6 +243,30 @@ TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
     }
 }
 
+// A block reply carries its data and three trailing bytes (block19: seven): one without them is
+// short, and leaves the count and the buffer as they were; one with them alone delivers 0 bytes.
+TEST_F(CardSenders, BlockRepliesWithoutTheirTrailingBytesAreShort) {
+    uint8_t buf[16];
+    uint32_t available = 77;
+    const struct {
+        size_t data_bytes;
+        uint16_t status;
+        uint32_t available;
+    } cases[] = {{0, kCardBadReplyLength, 77}, {2, kCardBadReplyLength, 77}, {3, kCardOk, 0}, {4, kCardOk, 1}};
+    for (const auto& c : cases) {
+        std::fill(std::begin(buf), std::end(buf), 0xEE);
+        available = 77;
+        answer(602, std::vector<uint8_t>(c.data_bytes, 0x5A));
+        EXPECT_EQ(card_query_id_u16_bytes(card(), 602, 3, buf, 16, &available), c.status) << c.data_bytes;
+        EXPECT_EQ(available, c.available) << c.data_bytes;
+        EXPECT_EQ(buf[0], c.status == kCardOk && c.available > 0 ? 0x5A : 0xEE) << c.data_bytes;
+    }
+    answer(602, std::vector<uint8_t>(6, 0x5A));
+    available = 77;
+    EXPECT_EQ(card_query_id_i32s_block19(card(), 602, nullptr, 0, buf, 16, &available), kCardBadReplyLength);
+    EXPECT_EQ(available, 77u);
+}
+
 TEST_F(CardSenders, TextQueryByCommandSet) {
     char text[16];
     uint32_t available = 0;

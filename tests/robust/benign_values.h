@@ -34,6 +34,7 @@ inline int64_t benign_int(const ParamInfo& p) {
     if (name_has(p, "total")) return 1000;
     if (name_has(p, "acc")) return 100;
     if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height")) return 100;
+    if (name_has(p, "size")) return 1;  // a buffer size of 0 would end a read before its request
     return 0;
 }
 

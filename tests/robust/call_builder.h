@@ -62,7 +62,7 @@ inline void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
     for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
         const ParamInfo& p = e.params[i];
         switch (p.cls) {
-            case ArgClass::kCard: c.args[i].i = s == State::kEthernetCard ? kEthCard : 0; break;
+            case ArgClass::kCard: c.args[i].i = card_number(s); break;
             case ArgClass::kConn: c.args[i].i = kConn; break;
             case ArgClass::kAxis: c.args[i].i = axis; break;
             case ArgClass::kCount: c.args[i].i = kBenignCount; break;

@@ -1,7 +1,9 @@
 // The states the exports of the public headers are called in, shared by the tests that call
 // every export: nothing open, a controller opened with tob_board_init against the controller
-// simulator, a card on the virtual PCI bus, a card attached over Ethernet. Short link time-outs
-// throughout, so a call that waits for an answer that never comes gives up soon.
+// simulator, a card of the newer command set on the virtual PCI bus (once with its fast reads,
+// once reading every axis value by command), a card attached over Ethernet (the newest platform,
+// and one of the older command set). Short link time-outs throughout, so a call that waits for an
+// answer that never comes gives up soon.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +27,23 @@ inline constexpr uint32_t kLinkTimeoutMs = 300;
 inline constexpr uint16_t kConn = 3;     // the connection the controller state opens
 inline constexpr uint16_t kEthCard = 2;  // the card number the Ethernet card is attached as
 
-enum class State { kNothingOpen, kController, kPciCard, kEthernetCard };
+enum class State { kNothingOpen, kController, kPciCard, kPciCardByCommand, kEthernetCard, kEthernetOlderCard };
+inline constexpr State kAllStates[] = {State::kNothingOpen,      State::kController,   State::kPciCard,
+                                       State::kPciCardByCommand, State::kEthernetCard, State::kEthernetOlderCard};
+
 inline const char* state_name(State s) {
     switch (s) {
         case State::kNothingOpen: return "nothing open";
         case State::kController: return "controller open";
         case State::kPciCard: return "PCI card open";
+        case State::kPciCardByCommand: return "PCI card open, no fast reads";
         case State::kEthernetCard: return "Ethernet card open";
+        case State::kEthernetOlderCard: return "Ethernet card of the older command set open";
     }
     return "?";
 }
+inline bool pci_card(State s) { return s == State::kPciCard || s == State::kPciCardByCommand; }
+inline bool ethernet_card(State s) { return s == State::kEthernetCard || s == State::kEthernetOlderCard; }
 
 inline bool header_is(const ExportInfo& e, const char* h) { return std::strcmp(e.header, h) == 0; }
 inline bool has_class(const ExportInfo& e, ArgClass c) {
@@ -51,8 +60,8 @@ inline std::vector<State> states_for(const ExportInfo& e) {
     if (header_is(e, "tob.h") || has_class(e, ArgClass::kConn)) out.push_back(State::kController);
     if (header_is(e, "kar.h") || header_is(e, "fex.h") || header_is(e, "card_models.h") ||
         has_class(e, ArgClass::kCard)) {
-        out.push_back(State::kPciCard);
-        out.push_back(State::kEthernetCard);
+        for (State s : kAllStates)
+            if (pci_card(s) || ethernet_card(s)) out.push_back(s);
     }
     return out;
 }
@@ -62,7 +71,9 @@ inline const char* state_tag(State s) {
         case State::kNothingOpen: return "NothingOpen";
         case State::kController: return "Controller";
         case State::kPciCard: return "PciCard";
+        case State::kPciCardByCommand: return "PciCardByCommand";
         case State::kEthernetCard: return "EthernetCard";
+        case State::kEthernetOlderCard: return "EthernetOlderCard";
     }
     return "?";
 }
@@ -94,14 +105,24 @@ inline bool set_up(State s, Peers& peers) {
             if (tob_board_init(kConn, 2, ip, 0) != 0) return false;
             return tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs)) == 0;
         case State::kPciCard:
-            peers.pci = std::make_unique<mh::sim::SimPersonaCard>(mh::sim::newer_set_persona(0));
+        case State::kPciCardByCommand: {
+            mh::sim::Persona persona = mh::sim::newer_set_persona(0);
+            if (s == State::kPciCardByCommand) {
+                // The board configuration bytes offer no fast read: position, encoder, speed and
+                // target by command, no status area.
+                for (size_t k : {0, 1, 7, 9}) persona.identity.hardware[k] = 0;
+            }
+            peers.pci = std::make_unique<mh::sim::SimPersonaCard>(persona);
             peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kThousandths64));
             peers.axes->attach(peers.pci->firmware());
             peers.axes->use_params(&peers.pci->model().params());
             peers.axes->attach(peers.pci->pci());
             return kar_board_init() == 1;
+        }
         case State::kEthernetCard:
-            peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>();
+        case State::kEthernetOlderCard:
+            peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>(
+                s == State::kEthernetCard ? mh::sim::ethernet_persona() : mh::sim::older_set_persona(0));
             if (!peers.ethernet->listen(ip)) return false;
             peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kUnits64));
             peers.axes->attach(peers.ethernet->firmware());
@@ -124,8 +145,10 @@ inline bool state_intact(State s) {
                 if (card_open(no)) return false;
             return true;
         case State::kController: return connection_open(kConn);
-        case State::kPciCard: return card_open(0);
-        case State::kEthernetCard:  // attached over its own link, on the connection of its number
+        case State::kPciCard:
+        case State::kPciCardByCommand: return card_open(0);
+        case State::kEthernetCard:
+        case State::kEthernetOlderCard:  // attached over its own link, on the connection of its number
             return mh::card::g_aCardMain[kEthCard].m_byConnectType == mh::card::kConnectEthernet &&
                    connection_open(kEthCard);
     }
@@ -138,5 +161,15 @@ inline void restore_settings(State s) {
     tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
     if (s == State::kController) tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs));
 }
+
+// The firmware model of the state's card (null without one).
+inline mh::sim::CardFirmwareModel* card_firmware(State s, Peers& peers) {
+    if (pci_card(s)) return &peers.pci->firmware();
+    if (ethernet_card(s)) return &peers.ethernet->firmware();
+    return nullptr;
+}
+
+// The card number the state's calls name.
+inline int64_t card_number(State s) { return ethernet_card(s) ? kEthCard : 0; }
 
 }  // namespace mh::robust

@@ -249,18 +249,16 @@ std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {
 void accept_all(State s, Peers& peers) {
     switch (s) {
         case State::kController: peers.controller->sim.set_accept_all(true); break;
-        case State::kPciCard: peers.pci->firmware().set_accept_all(true); break;
-        case State::kEthernetCard: peers.ethernet->firmware().set_accept_all(true); break;
         case State::kNothingOpen: break;
+        default: card_firmware(s, peers)->set_accept_all(true); break;
     }
 }
 
 void clear_requests(State s, Peers& peers) {
     switch (s) {
         case State::kController: peers.controller->sim.clear_requests(); break;
-        case State::kPciCard: peers.pci->firmware().clear_requests(); break;
-        case State::kEthernetCard: peers.ethernet->firmware().clear_requests(); break;
         case State::kNothingOpen: break;
+        default: card_firmware(s, peers)->clear_requests(); break;
     }
 }
 
@@ -283,13 +281,10 @@ std::vector<std::vector<uint8_t>> sent(State s, Peers& peers) {
                 }
             }
             break;
-        case State::kPciCard:
-            for (const auto& r : peers.pci->firmware().requests()) out.push_back(r.bytes);
-            break;
-        case State::kEthernetCard:
-            for (const auto& r : peers.ethernet->firmware().requests()) out.push_back(r.bytes);
-            break;
         case State::kNothingOpen: break;
+        default:
+            for (const auto& r : card_firmware(s, peers)->requests()) out.push_back(r.bytes);
+            break;
     }
     return out;
 }

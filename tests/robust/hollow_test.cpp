@@ -333,6 +333,8 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_conti_get_involute_mode", Reason::kFailureValue, "0xFFFF"},
     {"tob_conti_get_lookahead_mode", Reason::kFailureValue, "255 -1"},
     {"tob_conti_get_pause_output", Reason::kFailureValue, "255 -1"},
+    {"tob_daq_get_data", Reason::kCountFromLength, "0"},
+    {"tob_daq_get_data_smaller", Reason::kCountFromLength, "0"},
     {"tob_fpga_get_uint16", Reason::kFailureValue, "0xFFFF"},
     {"tob_fpga_get_uint32", Reason::kFailureValue, "4294967295"},
     {"tob_gcode_get_fileid", Reason::kCountFromLength, "0"},
@@ -394,6 +396,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_hcmp_get_mode", Reason::kFailureValue, "255"},
     {"tob_read_current_speed_unit", Reason::kPreset, "0.0"},
     {"tob_sine_oscillate_get_mode", Reason::kFailureValue, "255"},
+    {"tob_trace_get_data", Reason::kCountFromLength, "0"},
 };
 
 const Row* row_for(const char* name) {
@@ -417,6 +420,7 @@ constexpr Scene kScenes[] = {
     {State::kController, false, "Controller", "controller open"},
     {State::kController, true, "ControllerExtensionAxis", "controller open, an extension axis"},
     {State::kPciCard, false, "PciCard", "PCI card open"},
+    {State::kPciCardByCommand, false, "PciCardByCommand", "PCI card open, no fast reads"},
     {State::kEthernetCard, false, "EthernetCard", "Ethernet card open"},
 };
 
@@ -446,9 +450,8 @@ size_t peer_requests(State s, Peers& peers) {
     switch (s) {
         case State::kController:
             return peers.controller->sim.request_count() - peers.controller->sim.count_for(mh::sim::kCmdHeartbeat);
-        case State::kPciCard: return peers.pci->firmware().request_count();
-        case State::kEthernetCard: return peers.ethernet->firmware().request_count();
         case State::kNothingOpen: break;
+        default: return card_firmware(s, peers)->request_count();
     }
     return 0;
 }
@@ -456,9 +459,8 @@ size_t peer_requests(State s, Peers& peers) {
 void make_hollow(State s, Peers& peers) {
     switch (s) {
         case State::kController: peers.controller->sim.set_hollow(true); break;
-        case State::kPciCard: peers.pci->firmware().set_hollow(true); break;
-        case State::kEthernetCard: peers.ethernet->firmware().set_hollow(true); break;
         case State::kNothingOpen: break;
+        default: card_firmware(s, peers)->set_hollow(true); break;
     }
 }
 

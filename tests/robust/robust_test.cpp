@@ -144,7 +144,7 @@ Value null_value() {
 
 Value benign(const ParamInfo& p, State s) {
     switch (p.cls) {
-        case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
+        case ArgClass::kCard: return int_value(card_number(s));
         case ArgClass::kConn: return int_value(kConn);
         case ArgClass::kAxis: return int_value(kBenignAxis);
         case ArgClass::kCount: return int_value(kBenignCount);
@@ -871,7 +871,7 @@ const std::vector<Group>& groups() {
         for (const ExportInfo& e : exports())
             if (std::find(headers.begin(), headers.end(), e.header) == headers.end()) headers.push_back(e.header);
         std::vector<Group> out;
-        for (State s : {State::kNothingOpen, State::kController, State::kPciCard, State::kEthernetCard}) {
+        for (State s : kAllStates) {
             for (const std::string& h : headers) {
                 std::string family = h.substr(0, h.find('.'));
                 size_t calls = 0, share = 0;

@@ -220,7 +220,8 @@ MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* da
             return Trace_GetData(&c, data, capacity, available);
         });
     });
-    if (byte_size != nullptr) *byte_size = static_cast<int32_t>(delivered);
+    // The bytes delivered, 0 after a failure; a reply too short to be read leaves the count alone.
+    if (byte_size != nullptr && status != kShortReply) *byte_size = static_cast<int32_t>(delivered);
     KAR_LOG(status, "kar_trace_get_data:CardNo:%d,bufsize:%d,data:%d,byte_size:%d", CardNo, bufsize,
             delivered > 0 ? data[0] : 0, static_cast<int32_t>(delivered));
     return status;
@@ -270,6 +271,6 @@ MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int
         });
     });
     // not sent: an output handed to the caller
-    if (recv_size != nullptr) *recv_size = static_cast<uint16_t>(delivered);
+    if (recv_size != nullptr && status != kShortReply) *recv_size = static_cast<uint16_t>(delivered);
     return status;
 }
