@@ -469,6 +469,8 @@ MH_API uint16_t kar_get_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uin
 MH_API uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty, double fFre);
 MH_API uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre);
 MH_API uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+/* On the older command set a failed read gives 4294967296.0 in each output, and the call
+ * returns 0. */
 MH_API uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us,
                                           double frequency, int32_t number);
@@ -1116,7 +1118,8 @@ MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double*
                                        double* Stop_Vel);
 /* The list profile; older cards of the 0x9D14 family take the _multicoor form instead. The _acc
  * forms take rates on newer cards (the older set passes them on as times) and log under the
- * time forms' names. */
+ * time forms' names. Read back on the older command set: a failed read gives 4294967296.0 for a
+ * speed and -0.001 for a time, and the call returns 0. */
 MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
                                             double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
@@ -1158,8 +1161,8 @@ MH_API uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enabl
                                   uint16_t SL_action, int32_t N_limit, int32_t P_limit);
 /* Read back on the newer command set: the five outputs are set to 0 first, and a failed read gives
  * its status with the values read before it. On the older command set off the 0x7339 platform the
- * call returns 0 and a read that fails hands back its failure value: 255 for enable and SL_action,
- * 0 for source_sel (any source above 1 reads as 0), -1 for N_limit and P_limit. */
+ * call returns 0, and a failed read gives 255 for enable and SL_action, 0 for source_sel (any
+ * source above 1 reads as 0) and -1 for N_limit and P_limit. */
 MH_API uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                   uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit);
 MH_API uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
@@ -1201,7 +1204,8 @@ MH_API uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t C
  * sets the newer form but reads back the older one, as released. Backlash time in seconds
  * (older command set only; 24 on newer cards), backlash in units, and the backlash move.
  * kar_get_backlash: a failed read gives backlash -1, and the call returns 0.
- * kar_get_backlash_unit: a failed read gives backlash 4294967296.0, and the call returns 0. */
+ * kar_get_backlash_unit: a failed read gives backlash 4294967296.0, and the call returns 0.
+ * kar_get_backlashTime: a failed read gives BacklashTime 4294967.295, and the call returns 0. */
 MH_API uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash);
 MH_API uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash);
 MH_API uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTime);
@@ -2297,8 +2301,8 @@ MH_API uint16_t kar_get_ipaddr(uint16_t CardNo, char* ipaddr);
  * IO insert, transition speed and velocity modes, delay mode, wait mode) set their value to 0
  * before the read; a failed read returns its status and leaves that 0. The readers that cannot
  * report a failure (blend, look-ahead mode, pause output, the list profile and S-curve of the
- * older command set) return 0 and hand back the failure value of the card's width when the card
- * does not answer: 255 for a byte, -1, 4294967296.0 for a float, -0.001 for a time kept in
+ * older command set) return 0, and when the card does not answer they hand back 255 for a byte,
+ * -1 for a signed byte or word, 4294967296.0 for a float and -0.001 for a time kept in
  * thousandths. The older command set tests a coordinate system on its low four bits and sends
  * its mapped number (0 -> 2, 1 -> 3, 2 and 128 -> 4, 3 and 129 -> 5) as the parameter index;
  * the settings sent in one byte refuse a mapped number above 255 (2). */
@@ -3387,7 +3391,9 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
  * kar_get_counter_inmode: a failed read gives mode 255, and the call returns 0.
  * kar_get_inp_mode: a failed read gives enable 255 and inp_logic 255, and the call returns 0.
  * kar_get_pulse_outmode: a failed read gives outmode 255, and the call returns 0.
- * kar_get_rdy_mode: a failed read gives enable 255 and rdy_logic 255, and the call returns 0. */
+ * kar_get_rdy_mode: a failed read gives enable 255 and rdy_logic 255, and the call returns 0.
+ * kar_get_erc_mode: a failed read gives 255 for enable and erc_logic and 65535 for erc_width and
+ * erc_off_time, and the call returns 0. */
 MH_API uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t kar_get_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t* outmode);
 MH_API uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode);

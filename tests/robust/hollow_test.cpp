@@ -89,6 +89,9 @@ struct Row {
     // The values the export writes for the failure, as its header comment names them (several
     // separated by spaces): the comment names each in a sentence about a failure.
     const char* values;
+    // The scene (its tag) the row holds in, where another route of the export has a row of its
+    // own; null: every scene.
+    const char* scene = nullptr;
 };
 
 // Exports that write an output after a hollow reply, and why, each as its behaviour is defined:
@@ -109,11 +112,14 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
     {"fex_get_ad_mode_ex", Reason::kPreset, "2"},
     {"fex_get_axis_contrlmode", Reason::kFailureValue, "-1"},
+    {"fex_get_axis_contrlword", Reason::kFailureValue, "-1"},
     {"fex_get_axis_errcode", Reason::kFailureValue, "-1"},
+    {"fex_get_card_errcode", Reason::kFailureValue, "0xFFFF"},
     {"fex_get_clear_fieldbus_state_on_soft_reset", Reason::kFailureValue, "255"},
     {"fex_get_connect_state", Reason::kFailureValue, "0 2"},
     {"fex_get_da_mode_ex", Reason::kPreset, "2"},
     {"fex_get_da_output_ex", Reason::kPreset, "2"},
+    {"fex_get_errcode", Reason::kFailureValue, "0xFFFF"},
     {"fex_get_errcode_ex", Reason::kPreset, "0"},
     {"fex_get_manager_para", Reason::kFailureValue, "-1 255"},
     {"fex_get_slave_nodes", Reason::kCountFromLength, "0"},
@@ -143,6 +149,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"fexs_start_connect", Reason::kCountFromLength, "0"},
     {"kar_GetDecStopTime", Reason::kFailureValue, "-1"},
     {"kar_GetIoCountMode", Reason::kFailureValue, "255 -1"},
+    {"kar_GetIoCountValue", Reason::kFailureValue, "0"},
     {"kar_GetLtcOutMode", Reason::kFailureValue, "255"},
     {"kar_cam_read_point", Reason::kPreset, "0"},
     {"kar_cam_read_tappet_status", Reason::kPreset, "0"},
@@ -151,9 +158,11 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_cmp_fifo_get_enable", Reason::kFailureValue, "0xFFFF"},
     {"kar_cmp_fifo_get_fpga_receive_point", Reason::kPreset, "0"},
     {"kar_conti_get_arc_translate_mode", Reason::kPreset, "0"},
+    {"kar_conti_get_blend", Reason::kFailureValue, "255"},
     {"kar_conti_get_clear_current_mark_mode", Reason::kPreset, "0"},
     {"kar_conti_get_corner_angle_param", Reason::kPreset, "0"},
     {"kar_conti_get_crd_errcode", Reason::kFailureValue, "0xFFFF"},
+    {"kar_conti_get_lookahead_end_vel_zero", Reason::kFailureValue, "-1"},
     {"kar_conti_get_lookahead_mode", Reason::kFailureValue, "255 -1 4294967296.0"},
     {"kar_conti_get_lookahead_path_error", Reason::kPreset, "0.0"},
     {"kar_conti_get_pause_output", Reason::kFailureValue, "255 -1"},
@@ -175,6 +184,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_axis_follow_line_enable", Reason::kFailureValue, "255"},
     {"kar_get_axis_max_interpo_speed_enable", Reason::kFailureValue, "255"},
     {"kar_get_backlash", Reason::kFailureValue, "-1"},
+    {"kar_get_backlashTime", Reason::kFailureValue, "4294967.295"},
     {"kar_get_backlash_unit", Reason::kFailureValue, "4294967296.0"},
     {"kar_get_camerablow_errorcode", Reason::kFailureValue, "255"},
     {"kar_get_can_errcode", Reason::kFailureValue, "0xFFFF"},
@@ -193,6 +203,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_el_mode_extern", Reason::kFailureValue, "255"},
     {"kar_get_emg_mode", Reason::kFailureValue, "255"},
     {"kar_get_emg_mode_extern", Reason::kFailureValue, "255"},
+    {"kar_get_erc_mode", Reason::kFailureValue, "255 65535"},
     {"kar_get_extra_counter_reverse", Reason::kFailureValue, "255"},
     {"kar_get_extra_encoder", Reason::kFailureValue, "0"},
     {"kar_get_extra_encoder_extern", Reason::kFailureValue, "0"},
@@ -211,6 +222,7 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_interp_compensation", Reason::kFailureValue, "4294967.295"},
     {"kar_get_intmode_enable", Reason::kFailureValue, "0xFFFF"},
     {"kar_get_io_count_mode", Reason::kFailureValue, "255 -0.001"},
+    {"kar_get_io_count_value", Reason::kFailureValue, "0"},
     {"kar_get_io_dstp_mode", Reason::kFailureValue, "255"},
     {"kar_get_latch_mode", Reason::kFailureValue, "0"},
     {"kar_get_leadscrew_comp_datasheet_enable", Reason::kPreset, "0"},
@@ -231,16 +243,19 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_pulse_outmode", Reason::kFailureValue, "255"},
     {"kar_get_pwm_first_pulse_duty", Reason::kPreset, "0.0"},
     {"kar_get_pwm_first_pulse_mode", Reason::kPreset, "0"},
+    {"kar_get_pwm_onoff_duty", Reason::kFailureValue, "4294967296.0"},
     {"kar_get_rdy_mode", Reason::kFailureValue, "255"},
     {"kar_get_safety_param", Reason::kFailureValue, "255 -1"},
     {"kar_get_sd_mode", Reason::kFailureValue, "1 255 254"},
     {"kar_get_softlimit", Reason::kPreset, "0"},  // the newer route of these cards; kar.h names both
+    {"kar_get_softlimit", Reason::kFailureValue, "255 -1", "EthernetOlderCard"},
     {"kar_get_space_collision_zone_enable", Reason::kFailureValue, "0xFFFF"},
     {"kar_get_speaker_logic", Reason::kFailureValue, "255"},
     {"kar_get_stop_reason", Reason::kFailureValue, "0"},
     {"kar_get_t_pmove_extern_dectime", Reason::kPreset, "0"},
     {"kar_get_tool_length_compensation_enable", Reason::kFailureValue, "0xFFFF"},
     {"kar_get_total_ionum", Reason::kFailureValue, "-1"},
+    {"kar_get_trace", Reason::kFailureValue, "255"},
     {"kar_get_traj_min_travel_time", Reason::kPreset, "0.0"},
     {"kar_get_trajectory_splicing_error", Reason::kPreset, "0.0"},
     {"kar_get_vector_dec_stop_time", Reason::kFailureValue, "4294967.295"},
@@ -248,6 +263,8 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_vector_profile_limit_by_axis", Reason::kPreset, "0"},
     {"kar_get_vector_profile_multicoor", Reason::kFailureValue, "4294967.295 0.001"},
     {"kar_get_vector_profile_multicoor_acc", Reason::kFailureValue, "4294967.295 4294967295.0"},
+    {"kar_get_vector_profile_unit", Reason::kFailureValue, "4294967296.0 -0.001"},
+    {"kar_get_vector_profile_unit_acc", Reason::kFailureValue, "4294967296.0 -0.001"},
     {"kar_get_watchdog_action_event", Reason::kFailureValue, "-1"},
     {"kar_get_watchdog_trig_status", Reason::kPreset, "0"},
     {"kar_hcmp_2d_fifo_get_state", Reason::kPreset, "0"},
@@ -399,10 +416,15 @@ constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_trace_get_data", Reason::kCountFromLength, "0"},
 };
 
-const Row* row_for(const char* name) {
-    for (const Row& r : kWrittenAfterHollowReply)
-        if (std::strcmp(r.name, name) == 0) return &r;
-    return nullptr;
+// The row of an export in a scene: its own for that scene, else the one for every scene.
+const Row* row_for(const char* name, const char* scene) {
+    const Row* any = nullptr;
+    for (const Row& r : kWrittenAfterHollowReply) {
+        if (std::strcmp(r.name, name) != 0) continue;
+        if (r.scene == nullptr) any = &r;
+        else if (std::strcmp(r.scene, scene) == 0) return &r;
+    }
+    return any;
 }
 
 // ---- the calls --------------------------------------------------------------------------------
@@ -422,6 +444,7 @@ constexpr Scene kScenes[] = {
     {State::kPciCard, false, "PciCard", "PCI card open"},
     {State::kPciCardByCommand, false, "PciCardByCommand", "PCI card open, no fast reads"},
     {State::kEthernetCard, false, "EthernetCard", "Ethernet card open"},
+    {State::kEthernetOlderCard, false, "EthernetOlderCard", "Ethernet card of the older command set open"},
 };
 
 bool has_output(const ExportInfo& e) {
@@ -655,7 +678,7 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
     for (size_t i = en.from; i < en.to; ++i) {
         const ExportInfo& e = exports()[items[i]];
         const Outcome& o = outcomes[i];
-        const Row* row = row_for(e.name);
+        const Row* row = row_for(e.name, sc.tag);
         if (!o.returned) {
             ADD_FAILURE() << "[" << sc.name << "] " << e.name << ": " << o.why;
             continue;
@@ -791,9 +814,11 @@ TEST(HollowTable, FailureSentencesAreRead) {
 // Every row names an export of the headers, once.
 TEST(HollowTable, RowsNameExportsOnce) {
     for (const Row& r : kWrittenAfterHollowReply) {
-        EXPECT_EQ(std::count_if(std::begin(kWrittenAfterHollowReply), std::end(kWrittenAfterHollowReply),
-                                [&](const Row& o) { return std::strcmp(o.name, r.name) == 0; }),
-                  1)
+        const auto same_scene = [](const char* a, const char* b) { return a == b || (a && b && !std::strcmp(a, b)); };
+        EXPECT_EQ(
+            std::count_if(std::begin(kWrittenAfterHollowReply), std::end(kWrittenAfterHollowReply),
+                          [&](const Row& o) { return !std::strcmp(o.name, r.name) && same_scene(o.scene, r.scene); }),
+            1)
             << r.name;
         EXPECT_TRUE(std::any_of(exports().begin(), exports().end(), [&](const ExportInfo& e) {
             return std::strcmp(e.name, r.name) == 0;
