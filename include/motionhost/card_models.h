@@ -210,7 +210,8 @@ MH_API uint16_t q9862_get_position_unit(uint16_t card_no, uint16_t axis, double*
 /* One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
 
-/* Encoder count, 0 when it cannot be read (q7339_get_encoder gives 9 for a card number above 15). */
+/* Encoder count, 0 when it cannot be read (q7339_get_encoder gives 9 for a card number above 15,
+ * and a count in units truncated, at the nearest end of the 32-bit range beyond it). */
 MH_API int64_t q7216_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q9862_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis);
@@ -271,7 +272,8 @@ MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
  * checks; a factor whose integer part is -255, or a band of -255, leaves that value unchanged.
  * A value that is not finite gives 2, and so does an axis from 128 (the host keeps no entry). */
 MH_API uint16_t q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band);
-/* One factor and one band; axis 255 gives 2. */
+/* One factor and one band (truncated; a band set beyond the 32-bit range reads as its nearest
+ * end); axis 255 gives 2. */
 MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band);
 MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band);
 MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band);
@@ -289,7 +291,8 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * axes), the start, the channel and the filter. Newer command set: one handwheel record with a
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
  * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
- * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the
+ * channel above 255, a list above 128 axes or a missing array give 2 (and an axis above 255 in
+ * the older single-axis getters, before anything is read). The older setters stop the
  * handwheel axes first (every axis 0 to 7 when their mask cannot be read). The getters give the
  * status of the first read that fails (older: the input mode, the axis mask, a ratio; newer: the
  * mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339
@@ -363,8 +366,9 @@ MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double
                                          double dec, double ajerk, double djerk, double stop_vel);
 MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                       double dec, double stop_vel);
-/* The 0x7339 platform keeps the values as whole numbers, unscaled; q7339_get_profile_acc reads
- * them back the same way. */
+/* The 0x7339 platform keeps the values as whole numbers, unscaled (truncated);
+ * q7339_get_profile_acc reads them back the same way. A value whose whole part does not fit 32
+ * bits gives 2, and nothing is sent (all five are checked before the first). */
 MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                       double dec, double stop_vel);
 MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
@@ -587,7 +591,8 @@ MH_API uint16_t q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist
                             uint16_t posi_mode);
 MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
                             uint16_t posi_mode);
-/* Arcs on coordinate system 0, absolute and relative.
+/* Arcs on coordinate system 0, absolute and relative. An axis or arc_dir above 255 (each travels
+ * in a byte) gives 2 before the list is opened.
  * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
                                uint16_t arc_dir);
@@ -714,6 +719,7 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd
  * pause output, look-ahead, command end, speed ratio), and the involute flag kept on the host.
  * Reals the card keeps as whole numbers (milliseconds, thousandths) must fit them, else 2. */
 MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
+/* The mapped number travels in a byte: one above 255 gives 2. */
 MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable);
 /* enable is 255 when the read fails. */
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
@@ -862,9 +868,9 @@ MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint3
 
 /* Output pulse: the card inverts output bitno for reverse_time ms. */
 MH_API uint16_t q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time);
-/* Input counters. The mode calls use the low byte of bitno; the getter returns 0 and reads 255 and
- * -1 when the card cannot answer. q7216_GetIoCountValue returns 0 and reads 0 when the count
- * cannot be read (a failed read). */
+/* Input counters. The mode calls carry bitno in a byte: above 255 they give 2 and nothing is sent
+ * or read; the getter returns 0 and reads 255 and -1 when the card cannot answer.
+ * q7216_GetIoCountValue returns 0 and reads 0 when the count cannot be read (a failed read). */
 MH_API uint16_t q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value);
@@ -999,7 +1005,8 @@ MH_API uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, u
  * codes holds 64 entries. */
 MH_API uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count);
 MH_API uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third);
-/* 2 for an axis named twice or more than 42 axes; nothing is sent then.
+/* 2 for an axis named twice, more than 42 axes, or an axis or mode above 255 (each travels in a
+ * byte); nothing is sent then.
  * axes holds n entries. dist holds n entries. modes holds n entries. */
 MH_API uint16_t q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
                                const uint16_t* modes);
@@ -1029,7 +1036,7 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * Tables of the older command set: a begin command, then the points in chunks (50 a chunk in a
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
  * ms. A real value that is not a number gives 2 in every mailbox, and so does a velocity above
- * 2000 in a 0x800 mailbox: the chunk that carries it is not sent (the chunks before it were);
+ * 2000 in a 0x800 mailbox: every value is checked before the begin command, and nothing is sent;
  * an infinite value below that limit passes as it is. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
@@ -1258,7 +1265,8 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
  * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
  * profile the card took, per coordinate system. The reader writes its outputs only when every
  * read succeeded, else it gives the first failing read's status. A speed or time that is not
- * finite gives 2 and nothing is sent. */
+ * finite gives 2 and nothing is sent. q7216_set_vector_profile_unit sends its times as
+ * q7216_conti_set_profile does (0 or less: 1 ms; milliseconds beyond 32 bits: 2). */
 MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel);
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
@@ -1273,7 +1281,9 @@ MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, do
 MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
 /* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
- * for one the card does not have. The _acc form takes the maximum speed and the acceleration only
+ * for one the card does not have. The acceleration and deceleration travel truncated to 32-bit
+ * integers: one that does not fit gives 2 before the card is asked anything. The _acc form takes
+ * the maximum speed and the acceleration only
  * (its second argument is not used). */
 MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                    double tacc, double tdec, double stop_vel);
@@ -1816,7 +1826,9 @@ MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
  * an axis of 128 or more, or a card of more than 128 axes, outside bus-axis mode; in bus-axis mode
  * an axis the card does not list gives 0 and sends nothing). The card counts modes from 1: the
  * caller's mode + 1 is stored (q7216: modes below 13, not on type 0xC7A1). vel_mode not a number
- * or too large for the card's integer: 2, nothing written. q7216_config_home_mode goes on past
+ * or too large for the card's integer: 2, nothing written; so are a stored mode that does not fit
+ * its parameter (q7216: a byte; q9623: 16 bits, so home_mode 65535 or, in the _int16 form, below
+ * -1), an ez_count outside 0..65535 and a pos_source above 255. q7216_config_home_mode goes on past
  * a refused parameter except on the 0x7339 platform (firmware variants refuse single
  * parameters) and returns 0 at the end; the q9623 setters stop at the first refusal and return
  * it. q9623_config_home_mode falls back to the 8-bit mode when the card has no 16-bit one (the

@@ -62,7 +62,7 @@ inline card::CardContext* card_of(uint16_t card_no) {
 template <class Body>
 uint16_t on_card(uint16_t card_no, Body&& body) {
     card::CardContext* c = card_of(card_no);
-    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
+    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;  // not sent: the status
 }
 
 // The axis exists on the card (bus axes up to 254 included), and, where the caller indexes a host
@@ -92,6 +92,15 @@ bool rounded_i32(double v, int32_t* out);  // half away from zero
 bool rounded_i64(double v, int64_t* out);  // half away from zero
 bool truncated_i32(double v, int32_t* out);
 bool truncated_i64(double v, int64_t* out);
+
+// A real the card answered (or the host keeps) handed to the caller as a whole number: truncated
+// toward zero, the nearest end of the 32-bit range beyond it, 0 for NaN. It never travels to the
+// card: a number on its way to a request goes through the checked forms above.
+inline int32_t reply_i32(double v) {
+    int32_t out = 0;
+    if (!platform::checked_trunc(v, &out) && v == v) out = v < 0 ? INT32_MIN : INT32_MAX;
+    return out;
+}
 
 // Pulses (older command set) to units: x 1000 / equivalent, rounded half away from zero to
 // thousandths; 0 stays 0.

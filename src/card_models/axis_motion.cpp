@@ -56,7 +56,7 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
     if (compare == Compare::kWholeUnits) here = position / 1000;
     if ((posi_mode == kRelative && dist == 0) || (posi_mode == kAbsolute && dist == here)) return kStatusOk;
 
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     if (const uint16_t s = send_step(older, [&] { return cardcmd::Motion_PmovePrepare(&c, a); }); s != kStatusOk)
         return s;
     if (posi_mode == kRelative || posi_mode == kAbsolute) {
@@ -157,7 +157,7 @@ uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
-    cardcmd::Motion_DecelStop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_DecelStop(c, axis);
     return models::kStatusOk;
 }
 
@@ -167,7 +167,7 @@ uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
     if (axis != kHelixFreeAxis) card::set_shared_byte(c->m_byHelixStop, 1);
-    cardcmd::Motion_ImdStop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_ImdStop(c, axis);
     return models::kStatusOk;
 }
 
@@ -243,7 +243,7 @@ uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double di
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     int64_t thousandths = 0;
     if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     if (posi_mode == models::kRelative) return cardcmd::Motion_PmoveRelativeUnit(c, a, thousandths);
     if (posi_mode == models::kAbsolute) return cardcmd::Motion_PmoveAbsoluteUnit(c, a, thousandths);
     return models::kStatusBadPosiMode;
@@ -264,9 +264,9 @@ uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) 
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
-    cardcmd::Motion_Vmove(c, a, static_cast<uint8_t>(dir));  // the start reports what counts
+    cardcmd::Motion_Vmove(c, a, dir);  // the start reports what counts
     return cardcmd::Motion_VmoveStart(c, a);
 }
 
@@ -278,7 +278,7 @@ uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) 
         link::write_diag_log("Err4 q7216_vmove run CurPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
         return models::kStatusAxisBusy;
     }
-    return cardcmd::Motion_VmoveNew(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir));
+    return cardcmd::Motion_VmoveNew(c, axis, dir);
 }
 
 uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
@@ -288,7 +288,7 @@ uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double 
         !card::MSetting_ChangeSpeedFits(*c, std::fabs(new_speed), std::fabs(change_time)))
         return models::kStatusBadArgument;
     // Neither answer changes the result: the speed change is reported as done.
-    cardcmd::Motion_Vmove(c, static_cast<uint8_t>(axis), new_speed >= 0.0 ? 1 : 0);
+    cardcmd::Motion_Vmove(c, axis, new_speed >= 0.0 ? 1 : 0);
     card::MSetting_SetChangeSpeed(c, axis, std::fabs(new_speed), std::fabs(change_time));
     return models::kStatusOk;
 }
@@ -333,8 +333,7 @@ uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axi
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (cardcmd::Motion_UpdateTarget(c, static_cast<uint8_t>(axis), value) == models::kStatusOk)
-        return models::kStatusOk;
+    if (cardcmd::Motion_UpdateTarget(c, axis, value) == models::kStatusOk) return models::kStatusOk;
     link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
                          static_cast<int32_t>(q7216_get_position(card_no, axis)));
     return models::kStatusTargetRefused;
@@ -361,7 +360,7 @@ uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis
                              static_cast<int32_t>(q7216_get_position(card_no, axis)));
         return models::kStatusTargetRefused;
     }
-    return cardcmd::Motion_SetAbsoluteTarget(c, static_cast<uint8_t>(axis), value);
+    return cardcmd::Motion_SetAbsoluteTarget(c, axis, value);
 }
 
 uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {

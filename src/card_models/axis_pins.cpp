@@ -6,6 +6,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
 #include "card_models/startup.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -27,7 +28,7 @@ constexpr uint8_t kKindSevon = 10;
 constexpr uint8_t kKindErc = 11;
 
 uint16_t pin_bit(const CardContext& c, uint16_t axis, PinBits bits) {
-    return static_cast<uint16_t>(axis + (group_k(c) ? bits.group_k : bits.plain));
+    return wire::low_bits<16>(axis + (group_k(c) ? bits.group_k : bits.plain));  // a checked axis + a pin base
 }
 
 uint16_t write_pin(uint16_t card_no, uint16_t axis, uint16_t level, PinBits bits, uint16_t axes = kAllAxes) {

@@ -17,6 +17,7 @@
 #include "card_models/models.h"
 #include "card_models/startup.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 
@@ -84,7 +85,7 @@ uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, card::kMaxAxes) || !platform::all_finite({factor, band})) return kStatusBadArgument;
-    if (card::truncate_to_i32(factor) != kKeepValue)
+    if (std::trunc(factor) != kKeepValue)
         c->m_adPosErrFactor[axis] = factor >= kPosErrFactorMin ? factor : kPosErrFactorMin;
     if (band != kKeepValue) c->m_adPosErrBand[axis] = band;
     return kStatusOk;
@@ -130,7 +131,7 @@ uint16_t read_axis_done(CardContext& c, uint16_t axis, bool* done) {
         }
     }
     uint8_t flag = 0;
-    const uint16_t s = cardcmd::Motion_QueryCheckDone(&c, static_cast<uint8_t>(slot), &flag);
+    const uint16_t s = cardcmd::Motion_QueryCheckDone(&c, wire::low_bits<16>(slot), &flag);
     if (s == kStatusOk) *done = flag == 1;
     return s;
 }
@@ -143,22 +144,22 @@ bool axis_done(CardContext& c, uint16_t axis) {
 
 uint8_t read_run_mode(CardContext* ctx, uint16_t axis, uint16_t* status) {
     uint8_t mode = 0;
-    const uint16_t s = cardcmd::Axis_GetRunMode(ctx, static_cast<uint8_t>(axis), &mode);
+    const uint16_t s = cardcmd::Axis_GetRunMode(ctx, axis, &mode);
     if (status != nullptr) *status = s;
     return s == kStatusOk ? mode : 0;
 }
 
 uint16_t read_position(CardContext& c, uint16_t axis, int64_t* out) {
     if (position_in_register(c, axis)) {
-        *out = cardcmd::Axis_ReadPositionRegister(&c, static_cast<uint8_t>(axis));
+        *out = cardcmd::Axis_ReadPositionRegister(&c, axis);
         return kStatusOk;
     }
-    return cardcmd::Axis_GetPosition(&c, static_cast<uint8_t>(axis), out);
+    return cardcmd::Axis_GetPosition(&c, axis, out);
 }
 
 uint16_t read_current_speed(CardContext& c, uint16_t axis, double* out) {
     uint32_t words[2] = {};
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     if (keeps_equiv_on_card(c)) {
         const uint8_t mode = read_run_mode(&c, axis);
         const double equiv = repaired_equiv(c, axis);
@@ -217,15 +218,15 @@ int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
 int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    if (models::type_9862_fast(*c)) return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
+    if (models::type_9862_fast(*c)) return cardcmd::Axis_ReadPositionRegisterBar2(c, axis);
     int64_t position = 0;
-    return cardcmd::Axis_GetPosition(c, static_cast<uint8_t>(axis), &position) == kStatusOk ? position : 0;
+    return cardcmd::Axis_GetPosition(c, axis, &position) == kStatusOk ? position : 0;
 }
 
 int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
+    return cardcmd::Axis_ReadPositionRegisterBar2(c, axis);
 }
 
 uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
@@ -246,8 +247,8 @@ uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, do
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t position = 0;
     if (models::type_9862_fast(*c)) {
-        position = cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
-    } else if (const uint16_t s = cardcmd::Axis_GetPosition(c, static_cast<uint8_t>(axis), &position); s != kStatusOk) {
+        position = cardcmd::Axis_ReadPositionRegisterBar2(c, axis);
+    } else if (const uint16_t s = cardcmd::Axis_GetPosition(c, axis, &position); s != kStatusOk) {
         return s;
     }
     *pos = models::pulses_to_units(static_cast<double>(position), equiv);
@@ -258,8 +259,7 @@ uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axi
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    *pos = models::pulses_to_units(
-        static_cast<double>(cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
+    *pos = models::pulses_to_units(static_cast<double>(cardcmd::Axis_ReadPositionRegisterBar2(c, axis)), equiv);
     return kStatusOk;
 }
 
@@ -268,15 +268,14 @@ uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axi
 int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis));
+    return cardcmd::Axis_GetEncoder(c, axis);
 }
 
 int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    if (models::type_9862_fast(*c))
-        return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis)));
-    return static_cast<int32_t>(cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis)));
+    if (models::type_9862_fast(*c)) return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, axis));
+    return static_cast<int32_t>(cardcmd::Axis_GetEncoder(c, axis));
 }
 
 int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
@@ -286,20 +285,20 @@ int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     if (card::card_on_platform_7339(*c)) {
         double units = 0;
         if (cardcmd::Axis_ReadValue(c, cardcmd::AxisValue::kEncoderPlatform, axis, &units) != kStatusOk) return 0;
-        return card::truncate_to_i32(units);
+        return reply_i32(units);
     }
     if (models::older_set(*c))
         return models::type_9862_fast(*c) ? q9862_get_encoder(card_no, axis)
                                           : static_cast<int32_t>(q7216_get_encoder(card_no, axis));
     double units = 0;
     q9623_get_encoder_unit(card_no, axis, &units);
-    return card::truncate_to_i32(units);
+    return reply_i32(units);
 }
 
 int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis)));
+    return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, axis));
 }
 
 uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
@@ -307,7 +306,7 @@ uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t count = 0;
-    if (const uint16_t s = cardcmd::Axis_ReadEncoder(c, static_cast<uint8_t>(axis), &count); s != kStatusOk) return s;
+    if (const uint16_t s = cardcmd::Axis_ReadEncoder(c, axis, &count); s != kStatusOk) return s;
     *pos = models::older_set(*c) ? models::pulses_to_units(static_cast<double>(count), equiv)
                                  : static_cast<double>(count) / 1000.0;
     return kStatusOk;
@@ -319,8 +318,8 @@ uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t count = 0;
     if (models::type_9862_fast(*c)) {
-        count = cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis));
-    } else if (const uint16_t s = cardcmd::Axis_ReadEncoder(c, static_cast<uint8_t>(axis), &count); s != kStatusOk) {
+        count = cardcmd::Axis_ReadEncoderRegisterBar2(c, axis);
+    } else if (const uint16_t s = cardcmd::Axis_ReadEncoder(c, axis, &count); s != kStatusOk) {
         return s;
     }
     *pos = models::pulses_to_units(static_cast<double>(count), equiv);
@@ -331,8 +330,7 @@ uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    *pos = models::pulses_to_units(
-        static_cast<double>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
+    *pos = models::pulses_to_units(static_cast<double>(cardcmd::Axis_ReadEncoderRegisterBar2(c, axis)), equiv);
     return kStatusOk;
 }
 
@@ -342,8 +340,7 @@ uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     if (pos == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
     int64_t counts[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s =
-        cardcmd::Axis_GetEncoderWide(c, static_cast<uint8_t>(axis), counts, cardcmd::kAxisReadAllMax, &n);
+    const uint16_t s = cardcmd::Axis_GetEncoderWide(c, axis, counts, cardcmd::kAxisReadAllMax, &n);
     if (s != kStatusOk) return s;
     if (axis == models::kAllAxes) n = models::all_axes(*c, n);
     for (uint32_t i = 0; i < n; ++i) pos[i] = static_cast<double>(counts[i]) / 1000.0;
@@ -355,7 +352,7 @@ uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t 
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     if (axis != models::kAxisNeverTested && q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
-    return cardcmd::Axis_SetEncoder(c, static_cast<uint8_t>(axis), value);
+    return cardcmd::Axis_SetEncoder(c, axis, value);
 }
 
 uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
@@ -392,14 +389,14 @@ uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, doub
 int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return cardcmd::Axis_GetTargetPositionLegacy(c, static_cast<uint8_t>(axis));
+    return cardcmd::Axis_GetTargetPositionLegacy(c, axis);
 }
 
 int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t target = 0;
-    if (cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), &target, 1, nullptr) != kStatusOk) return 0;
+    if (cardcmd::Axis_GetTargetPosition(c, axis, &target, 1, nullptr) != kStatusOk) return 0;
     return static_cast<int32_t>(std::clamp<int64_t>(target / 1000, INT32_MIN, INT32_MAX));
 }
 
@@ -407,6 +404,7 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (target == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
+    // not sent: the kind of value picks the host's read path
     switch (cardcmd::Axis_SelectFastRead(card_no, axis, static_cast<uint16_t>(cardcmd::FastReadKind::kTarget))) {
         case cardcmd::FastRead::kStatusArea: *target = card::card_fast_get_target_position(c, axis); return kStatusOk;
         case cardcmd::FastRead::kBar2:
@@ -426,8 +424,7 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
     // gives 18; any other failure reports 0 with the target as it was.
     int64_t values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s =
-        cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), values, cardcmd::kAxisReadAllMax, &n);
+    const uint16_t s = cardcmd::Axis_GetTargetPosition(c, axis, values, cardcmd::kAxisReadAllMax, &n);
     if (s == card::kCardBadReplyLength) return s;
     if (s != kStatusOk) return kStatusOk;
     if (all) n = models::all_axes(*c, n);
@@ -448,7 +445,7 @@ double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0.0;
     uint32_t words[2] = {};
-    if (cardcmd::Axis_ReadCurrentSpeed(c, static_cast<uint8_t>(axis), words, 2, nullptr) != kStatusOk) return 0.0;
+    if (cardcmd::Axis_ReadCurrentSpeed(c, axis, words, 2, nullptr) != kStatusOk) return 0.0;
     return static_cast<double>(words[0]);
 }
 
@@ -480,7 +477,7 @@ uint16_t check_speed_reader(card::CardContext* c, uint16_t axis, const double* o
 using SpeedRead = uint16_t (*)(card::CardContext*, uint16_t, uint32_t*, uint32_t, uint32_t*);
 
 uint16_t read_speed_words(card::CardContext* c, SpeedRead read, uint16_t axis, uint32_t* words, uint32_t* n) {
-    return read(c, static_cast<uint8_t>(axis), words, cardcmd::kAxisReadAllMax, n);
+    return read(c, axis, words, cardcmd::kAxisReadAllMax, n);
 }
 
 }  // namespace
@@ -522,7 +519,7 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
     return models::read_then_put(mode, [&](int16_t* v) {
         uint8_t byte = 0;
-        const uint16_t s = cardcmd::Axis_GetRunMode(c, static_cast<uint8_t>(axis), &byte);
+        const uint16_t s = cardcmd::Axis_GetRunMode(c, axis, &byte);
         *v = byte;
         return s;
     });
@@ -595,7 +592,7 @@ uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double*
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
     *factor = c->m_adPosErrFactor[axis];
-    *band = card::truncate_to_i32(c->m_adPosErrBand[axis]);
+    *band = reply_i32(c->m_adPosErrBand[axis]);
     return kStatusOk;
 }
 
@@ -645,7 +642,7 @@ uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t 
     int32_t value = 0;
     if (!models::rounded_i32(models::handwheel_in_thousandths(*c) ? pos * 1000.0 : pos, &value))
         return kStatusBadArgument;
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     if (models::handwheel_v2(*c)) {
         const uint16_t s = cardcmd::Motion_SetHandwheelEncoderPositonV2(c, a, value);
         if (s != models::kStatusUnsupported) return s;
@@ -659,7 +656,7 @@ uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     int32_t value = 0;
     if (!models::rounded_i32(pos, &value)) return kStatusBadArgument;
-    const uint8_t a = static_cast<uint8_t>(axis);
+    const uint16_t a = axis;
     return card::card_on_platform_7339(*c) ? cardcmd::Motion_SetHandwheelEncoderPositon(c, a, value)
                                            : cardcmd::Motion_SetHandwheelEncoderPositonV2(c, a, value);
 }

@@ -22,6 +22,7 @@
 #include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -363,10 +364,11 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
     if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return kStatusBadArgument;
     int32_t ms = 0;
     if (!truncated_i32(time * 1000.0, &ms)) return kStatusBadArgument;
-    const auto number = static_cast<uint16_t>(index);
+    // The index is below the card's axis and coordinate-system counts (two bytes): it fits.
+    const uint16_t number = wire::low_bits<16>(index);
     const bool idle = index < c->m_byAxisNum
                           ? q7216_check_done(card_no, number) != 0
-                          : q7216_check_done_multicoor(card_no, static_cast<uint16_t>(index - c->m_byAxisNum)) != 0;
+                          : q7216_check_done_multicoor(card_no, wire::low_bits<16>(index - c->m_byAxisNum)) != 0;
     if (!idle) return kStatusAxisBusy;
     if (const uint16_t s = card::MSetting_SetCurveMode(c, number, mode); s != kStatusOk) return s;
     return card::MSetting_SetCurveTime(c, number, ms);
@@ -520,8 +522,8 @@ uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis,
         models::put(enable, uint16_t{en});
         models::put(source_sel, uint16_t{src});
         models::put(sl_action, uint16_t{act});
-        models::put(n_limit, platform::saturating_trunc<int32_t>(n));
-        models::put(p_limit, platform::saturating_trunc<int32_t>(p));
+        models::put(n_limit, models::reply_i32(n));
+        models::put(p_limit, models::reply_i32(p));
         return 0;
     }
     models::put(enable, uint16_t{card::MSetting_GetSoftlimitEnable(c, axis)});
@@ -553,7 +555,7 @@ uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_t axis,
          {std::pair{cardcmd::param::kSoftlimitNeg, n_limit}, std::pair{cardcmd::param::kSoftlimitPos, p_limit}}) {
         uint64_t raw = 0;
         if (const uint16_t s = card::MSetting_GetParam64(c, id, axis, &raw); s != 0) return s;
-        models::put(out, platform::saturating_trunc<int32_t>(static_cast<double>(static_cast<int64_t>(raw) / 1000)));
+        models::put(out, models::reply_i32(static_cast<double>(static_cast<int64_t>(raw) / 1000)));
     }
     if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitSourceBus, axis, &v); s != 0)
         return s;

@@ -159,7 +159,7 @@ uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis) || reason == nullptr) return models::kStatusBadArgument;
     // A card that does not answer reads as no reason.
-    if (cardcmd::Axis_GetStopReason(c, static_cast<uint8_t>(axis), reason) != models::kStatusOk) *reason = 0;
+    if (cardcmd::Axis_GetStopReason(c, axis, reason) != models::kStatusOk) *reason = 0;
     return models::kStatusOk;
 }
 

@@ -45,17 +45,17 @@ void relist_ethernet_cards() {
     card::g_nCardIdCount = 0;
     for (int n = 0; n < card::kCardCount; ++n) {
         if (g_aCardMain[n].m_byConnectType == card::kConnectEthernet)
-            card_list_append(g_aCardMain[n].m_dwCardType, static_cast<uint16_t>(n));
+            card_list_append(g_aCardMain[n].m_dwCardType, static_cast<uint16_t>(n));  // not sent: host list
     }
 }
 
 // The reset register of one card: 1, 10 ms, then 0. 0, or 100 + the register's status.
 uint16_t pulse_reset_register(CardContext* ctx) {
     if (const uint16_t s = card::card_reset_reg_set(ctx, kResetRegister, 1); s != kCardOk)
-        return static_cast<uint16_t>(kResetRegisterBase + s);
+        return static_cast<uint16_t>(kResetRegisterBase + s);  // not sent: the result
     platform::sleep_ms(kResetPulseMs);
     if (const uint16_t s = card::card_reset_reg_set(ctx, kResetRegister, 0); s != kCardOk)
-        return static_cast<uint16_t>(kResetRegisterBase + s);
+        return static_cast<uint16_t>(kResetRegisterBase + s);  // not sent: the result
     return kCardOk;
 }
 

@@ -22,6 +22,7 @@
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -49,6 +50,10 @@ constexpr uint16_t kBitLimitGroupK = 20;
 constexpr uint16_t kCmpPinBitGroupK = 21;
 constexpr uint16_t kCmpPinBitPlain = 13;
 constexpr uint8_t kPinKindCmp = 12;
+// The output bit of an axis's CMP pin: the checked axis + the pin base, composed by the host.
+uint16_t cmp_pin_bit(const CardContext& c, uint16_t axis) {
+    return wire::low_bits<16>(axis + (group_k(c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
+}
 
 // The point calls' axis rule: any axis in bus-axis mode; else an axis below 64 or 255, on a card
 // with at most 128 axes.
@@ -261,7 +266,7 @@ uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t
 uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
+        const uint16_t bit = cmp_pin_bit(*c, axis);
         uint8_t level = 0;
         return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? level : 0;
     });
@@ -269,7 +274,7 @@ uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
 uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
+        const uint16_t bit = cmp_pin_bit(*c, axis);
         return cc::Io_WriteOutbit(c, bit, on_off);
     });
 }
@@ -518,7 +523,7 @@ uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
         if (Increment != nullptr)
             *Increment = !read      ? card::kParamFailI32
-                         : as_float ? card::truncate_to_i32(std::bit_cast<float>(word))
+                         : as_float ? reply_i32(std::bit_cast<float>(word))
                                     : static_cast<int32_t>(word);
         if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, cardcmd::param::kHcmpLinerCount, hcmp);
         return kStatusOk;
@@ -554,7 +559,7 @@ uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcm
         const uint16_t status = cc::Compare_GetHcmpState64(c, hcmp, &r, &cur, &s);
         if (status != kStatusOk) return status;
         if (remained_points != nullptr) *remained_points = r;
-        if (current_point != nullptr) *current_point = card::truncate_to_i32(static_cast<double>(cur / 1000));
+        if (current_point != nullptr) *current_point = reply_i32(static_cast<double>(cur / 1000));
         if (current_state != nullptr) *current_state = s;
         return status;
     });

@@ -76,14 +76,14 @@ uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint
 uint16_t mh::models::q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
                                                     double delay_value, uint16_t delay_mode, double reverse_time) {
     if (delay_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
-    return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kDelayFromStart + delay_mode), bitno, on_off,
+    return models::timed_action(card_no, crd, wire::low_bits<8>(models::kDelayFromStart + delay_mode), bitno, on_off,
                                 delay_value, reverse_time, models::kMs);
 }
 
 uint16_t mh::models::q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
                                                    double ahead_value, uint16_t ahead_mode, double reverse_time) {
     if (ahead_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
-    return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kAheadOfEnd + ahead_mode), bitno, on_off,
+    return models::timed_action(card_no, crd, wire::low_bits<8>(models::kAheadOfEnd + ahead_mode), bitno, on_off,
                                 ahead_value, reverse_time, models::kMs);
 }
 

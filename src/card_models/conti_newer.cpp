@@ -148,7 +148,7 @@ uint16_t newer_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
     if (c == nullptr) return s;
-    const uint8_t flagged = static_cast<uint8_t>(crd | kCrdFlag);
+    const uint16_t flagged = crd | kCrdFlag;
     switch (stop_mode) {
         case 0: return cardcmd::Motion_DecelStop(c, flagged);
         case 1: return cardcmd::Motion_ImdStop(c, flagged);
@@ -159,7 +159,7 @@ uint16_t newer_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
 uint8_t newer_crd_done(uint16_t card_no, uint16_t crd) {
     return checked_query(card_no, crd, [](CardContext* c, uint16_t k) -> uint8_t {
         uint8_t done = 0;
-        if (cardcmd::Motion_QueryCheckDone(c, static_cast<uint8_t>(k | kCrdFlag), &done) != kStatusOk) return 0;
+        if (cardcmd::Motion_QueryCheckDone(c, k | kCrdFlag, &done) != kStatusOk) return 0;
         return done == 1 ? 1 : 0;
     });
 }
@@ -412,7 +412,7 @@ uint16_t mh::models::qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd,
 uint16_t mh::models::q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, crd, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, crd, enable);
 }
 
 uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {

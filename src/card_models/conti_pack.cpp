@@ -74,7 +74,7 @@ uint16_t append_record(uint16_t card_no, uint16_t opcode, const cardcmd::PackRec
     if (needs_flush(*row, b.fill, bytes, args.n) || b.fill + bytes > kContiBufferBytes)
         if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
     cardcmd::write_pack_record(b.data.data() + b.fill, *row, args);
-    b.fill = static_cast<uint16_t>(b.fill + bytes);
+    b.fill = static_cast<uint16_t>(b.fill + bytes);  // not sent: the host buffer's fill, within its size
     return kStatusOk;
 }
 

@@ -72,15 +72,15 @@ using models::kStatusOk;
 
 uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
-    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, enable);
 }
 
-// A card parameter indexed by the low byte of the mapped number: no host table is touched, so
-// the number is not checked.
+// A card parameter indexed by the mapped number in one byte: no host table is touched, so the
+// number is not checked against the card's count; one beyond the byte gives 2.
 uint16_t mh::models::q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    const auto k = static_cast<uint8_t>(map_legacy_crd(*c, crd));
+    const uint16_t k = map_legacy_crd(*c, crd);
     return card::MSetting_SetContiExtendSpeedValid(c, k, enable != 0 ? 1 : 0);
 }
 
@@ -174,8 +174,7 @@ uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd
                                                   int32_t state) {
     MH_LIST_CARD(card_no, crd);
     // The first write the card refuses ends the sequence.
-    if (const uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, static_cast<uint8_t>(action));
-        s != kStatusOk)
+    if (const uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, action); s != kStatusOk)
         return s;
     if (const uint16_t s = card::MSetting_SetParamI32(c, cardcmd::param::kPauseMask, k, mask); s != kStatusOk) return s;
     return card::MSetting_SetParamI32(c, cardcmd::param::kPauseState, k, state);
@@ -200,8 +199,7 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
     if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::finite_f32(lookahead_acc))
         return kStatusBadArgument;
     // The first write the card refuses ends the sequence.
-    if (const uint16_t s = card::MSetting_SetLookaheadEnable(c, k, static_cast<uint8_t>(enable)); s != kStatusOk)
-        return s;
+    if (const uint16_t s = card::MSetting_SetLookaheadEnable(c, k, enable); s != kStatusOk) return s;
     if (const uint16_t s = card::MSetting_SetLookaheadSegments(c, k, std::abs(segments)); s != kStatusOk) return s;
     if (const uint16_t s = card::MSetting_SetLookaheadPathError(c, k, path_error); s != kStatusOk) return s;
     return card::MSetting_SetLookaheadAcc(c, k, lookahead_acc);
@@ -232,15 +230,14 @@ uint16_t mh::models::q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t cr
     if (acc == nullptr) return kStatusBadArgument;
     double v = 0;
     const uint16_t s = card::MSetting_ReadParamF32(c, cardcmd::param::kLookaheadAcc, crd, &v);
-    if (s == kStatusOk) *acc = card::truncate_to_i32(v);
+    if (s == kStatusOk) *acc = reply_i32(v);
     return s;
 }
 
 uint16_t mh::models::q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd),
-                                     static_cast<uint8_t>(flag));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), flag);
 }
 
 uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
@@ -251,13 +248,13 @@ uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, ui
     uint8_t v = 0;
     const uint16_t s =
         card::MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), &v);
-    if (s == kStatusOk) *flag = static_cast<int16_t>(static_cast<int8_t>(v));
+    if (s == kStatusOk) *flag = static_cast<int16_t>(static_cast<int8_t>(v));  // not sent: read back
     return s;
 }
 
 uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
     MH_LIST_CARD(card_no, crd);
-    return card::MSetting_SetParamU8(c, cardcmd::param::kContiCmdEnd, k, static_cast<uint8_t>(flag));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kContiCmdEnd, k, flag);
 }
 
 uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
@@ -273,7 +270,7 @@ uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t cr
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
     if (mode != nullptr && models::mapped_list_crd(*c, crd, &k))
-        *mode = static_cast<uint16_t>(models::g_anContiInvoluteMode[k].load());
+        *mode = static_cast<uint16_t>(models::g_anContiInvoluteMode[k].load());  // not sent: a host flag
     return kStatusOk;
 }
 
@@ -283,7 +280,7 @@ uint16_t mh::models::q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, 
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
     if (mapped >= card::kMaxCrd) return kStatusBadArgument;
-    return cardcmd::Conti_GetInterpMap(c, static_cast<uint8_t>(mapped), axis_num, axis_list, positions);
+    return cardcmd::Conti_GetInterpMap(c, mapped, axis_num, axis_list, positions);
 }
 
 uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
@@ -292,7 +289,7 @@ uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd,
     if (errcode == nullptr) return kStatusBadArgument;
     uint16_t v = 0;
     const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kErrcode, models::map_legacy_crd(*c, crd), &v);
-    *errcode = static_cast<int16_t>(s == kStatusOk ? v : 0xFFFF);
+    *errcode = static_cast<int16_t>(s == kStatusOk ? v : 0xFFFF);  // not sent: read back
     return kStatusOk;
 }
 

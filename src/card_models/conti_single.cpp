@@ -33,9 +33,9 @@ int conti_corner_speed_limit(const CornerParams& p, CornerPath path, const int32
     }
     const auto store_reference = [&] {
         std::copy_n(b, kCornerAxes, path.ref_vec);
-        *path.run_length = card::truncate_to_i32(std::sqrt(sb));
+        *path.run_length = reply_i32(std::sqrt(sb));
     };
-    *path.run_length = card::truncate_to_i32(*path.run_length + std::sqrt(sb));
+    *path.run_length = reply_i32(*path.run_length + std::sqrt(sb));
     if (sa < 1.0) {
         *limit = vmax;
         store_reference();
@@ -201,7 +201,7 @@ uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, con
     // A new path: no previous direction, targets from the command positions.
     std::memset(c->m_aiContiExtLastVec, 0, sizeof c->m_aiContiExtLastVec);
     for (uint16_t i = 0; i < models::kCornerAxes; ++i)
-        c->m_aiContiExtTarget[i] = card::truncate_to_i32(static_cast<double>(q7216_get_position(card_no, i)));
+        c->m_aiContiExtTarget[i] = reply_i32(static_cast<double>(q7216_get_position(card_no, i)));
     return s;
 }
 
@@ -329,9 +329,8 @@ uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* ax
     if (axis[0] >= models::kCornerAxes || axis[1] >= models::kCornerAxes) return kStatusBadArgument;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
     const auto send = [&] {
-        return cardcmd::Motion_ArcMove(c, models::kCrd0, relative, static_cast<uint8_t>(axis[0]),
-                                       static_cast<uint8_t>(axis[1]), mark, end[0], end[1], centre[0], centre[1],
-                                       arc_dir, 0);
+        return cardcmd::Motion_ArcMove(c, models::kCrd0, relative, axis[0], axis[1], mark, end[0], end[1], centre[0],
+                                       centre[1], arc_dir, 0);
     };
     if (c->m_wContiExtMode == models::kModePass) return send() == kStatusOk ? kStatusOk : kStatusBadArgument;
 

@@ -16,6 +16,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 
@@ -109,9 +110,13 @@ uint16_t arc_on_crd0(uint16_t card_no, const uint16_t* axis, const int32_t* end,
     if (c == nullptr) return kStatusNotOpen;
     if (axis == nullptr || end == nullptr || centre == nullptr) return kStatusBadArgument;
     if (axis[0] >= kArcAxisLimit || axis[1] >= kArcAxisLimit) return kStatusBadArgument;
+    // The arc's axes and direction travel in bytes: checked before the list is opened.
+    if (!wire::fits_field<uint8_t>(axis[0]) || !wire::fits_field<uint8_t>(axis[1]) ||
+        !wire::fits_field<uint8_t>(arc_dir))
+        return kStatusBadArgument;
     return single_move_on_crd0(c, 2, axis, [&] {
-        return cardcmd::Motion_ArcMove(c, 0, relative, static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1]), 0,
-                                       end[0], end[1], centre[0], centre[1], arc_dir, 1);
+        return cardcmd::Motion_ArcMove(c, 0, relative, axis[0], axis[1], 0, end[0], end[1], centre[0], centre[1],
+                                       arc_dir, 1);
     });
 }
 
@@ -302,7 +307,7 @@ uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_
     // The enable byte is signed: a failed read (255) reads 0xFFFF. A failed limit reads 2^32 - 1.
     if (enable != nullptr) {
         const uint8_t byte = card::MSetting_GetParamU8(c, cardcmd::param::kArcLimitEnable, mapped);
-        *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));
+        *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));  // not sent: read back
     }
     uint32_t a = UINT32_MAX, b = UINT32_MAX;
     if (card::MSetting_GetParam(c, cardcmd::param::kArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;

@@ -4,6 +4,7 @@
 // IO of bus nodes and the alias-address switch. q7216_ serves the older command set, q9623_ the
 // newer one where the two differ.
 #include <cstring>
+#include <optional>
 
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
@@ -14,6 +15,7 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -27,7 +29,7 @@ constexpr uint32_t kEmergencyCodeBytes = 4;
 template <class Body>
 uint16_t on_card_record(uint16_t card_no, Body&& body) {
     CardContext* c = card_of(card_no);
-    return c != nullptr ? static_cast<uint16_t>(body(*c)) : kStatusNotOpen;
+    return c != nullptr ? static_cast<uint16_t>(body(*c)) : kStatusNotOpen;  // not sent: the status
 }
 
 // An axis named twice in a synchronous move (its full number compared).
@@ -38,7 +40,7 @@ bool axis_repeated(uint16_t n, const uint16_t* axes) {
     return false;
 }
 
-// The lists of a synchronous move as the card's block takes them (low bytes).
+// The lists of a synchronous move as the card's block takes them (an axis and a mode a byte each).
 template <class Dist, class Wire>
 uint16_t syn_move(CardContext& c, uint16_t n, const uint16_t* axes, const Dist* dist, const uint16_t* modes,
                   uint16_t (*send)(CardContext*, uint32_t, const uint8_t*, const uint8_t*, const Wire*)) {
@@ -49,8 +51,11 @@ uint16_t syn_move(CardContext& c, uint16_t n, const uint16_t* axes, const Dist* 
     uint8_t mode_bytes[card::kSynMoveAxesMax] = {};
     Wire values[card::kSynMoveAxesMax] = {};
     for (uint32_t i = 0; i < n; ++i) {
-        axis_bytes[i] = static_cast<uint8_t>(axes[i]);
-        mode_bytes[i] = static_cast<uint8_t>(modes[i]);
+        const std::optional<uint8_t> axis = wire::checked_field<uint8_t>(axes[i]);
+        const std::optional<uint8_t> mode = wire::checked_field<uint8_t>(modes[i]);
+        if (!axis || !mode) return kStatusBadArgument;  // an axis or mode beyond its byte: nothing is sent
+        axis_bytes[i] = *axis;
+        mode_bytes[i] = *mode;
         values[i] = static_cast<Wire>(dist[i]);
     }
     return send(&c, n, axis_bytes, mode_bytes, values);

@@ -62,17 +62,21 @@ uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id
     const int32_t axis_maps = map_int(path, head, "ta");
     const int32_t io_maps = map_int(path, head, "ti");
     const std::string value = std::to_string(new_id);
-    const auto old16 = static_cast<int16_t>(old_id);
+    const auto old16 = static_cast<int16_t>(old_id);  // not sent: compared with the map file's entries
     bool written = false;
     for (int32_t i = 0; i < axis_maps; ++i) {
         const std::string section = "STRUCT_BUS_AXIS_MAP" + std::to_string(i);
+        // not sent: the map file's entries compared on the host
         if (static_cast<int16_t>(map_int(path, section, "sa")) == port_num &&
+            // not sent: as above
             static_cast<int16_t>(map_int(path, section, "aib")) == old16)
             written |= platform::ini::write_string(path, section, "aib", value);
     }
     for (int32_t i = 0; i < io_maps; ++i) {
         const std::string section = "STRUCT_BUS_INIO_MAP" + std::to_string(i);
+        // not sent: the map file's entries compared on the host
         if ((static_cast<uint16_t>(map_int(path, section, "ft")) >> 4) == port_num &&
+            // not sent: as above
             static_cast<int16_t>(map_int(path, section, "sa")) == old16)
             written |= platform::ini::write_string(path, section, "sa", value);
     }

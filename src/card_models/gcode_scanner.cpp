@@ -63,7 +63,7 @@ bool execute(Modal& m, const std::function<bool(NcStep&)>& sink) {
         case 1: step.kind = NcStepKind::kLine; break;
         case 2:
         case 3:
-            step.direction = static_cast<uint16_t>(m.code - 2);
+            step.direction = static_cast<uint16_t>(m.code - 2);  // not sent: 0 or 1 from G2 or G3
             step.kind = m.radius_mode ? NcStepKind::kArcRadius : NcStepKind::kArcCentre;
             step.radius = m.radius;
             std::copy(m.centre, m.centre + 3, step.centre);

@@ -167,7 +167,8 @@ template <class Ratio, class Read>
 uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio* multi, Read read) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (inmode == nullptr || multi == nullptr) return kStatusBadArgument;
+    // The ratio's read carries the axis in a byte: one beyond it is refused before the first read.
+    if (inmode == nullptr || multi == nullptr || axis > UINT8_MAX) return kStatusBadArgument;
     uint8_t mode = 0;
     Ratio ratio{};
     uint16_t status = card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);

@@ -10,6 +10,7 @@
 #include "card_commands/safety.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -44,22 +45,23 @@ bool speed_value(const CardContext& c, double vel_mode, int32_t* out) {
     return truncated_i32(whole_unit_speed(c) ? vel_mode : vel_mode * kThousand, out);
 }
 
-uint16_t config_newer(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t home_mode,
+uint16_t config_newer(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode, int32_t home_mode,
                       uint16_t pos_source, bool byte_fallback) {
     CardContext* c = nullptr;
     AxisUse use = AxisUse::kUse;
     uint16_t s = newer_checks(card_no, axis, &c, &use);
     if (s != kStatusOk || use == AxisUse::kSkip) return s;
     int32_t speed = 0;
-    if (!speed_value(*c, vel_mode, &speed)) return kStatusBadArgument;
-    const auto mode = static_cast<uint16_t>(home_mode + 1);
+    // Every value is checked before the first parameter goes out.
+    const int32_t mode = home_mode + 1;
+    if (!speed_value(*c, vel_mode, &speed) || !wire::fits_field<uint16_t>(mode) ||
+        !wire::fits_field<uint8_t>(pos_source))
+        return kStatusBadArgument;
     s = card::MSetting_SetParamU16(c, cardcmd::param::kHomeModeWide, axis, mode);
-    if (byte_fallback && no_wide_home_mode(s))
-        s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, static_cast<uint8_t>(mode));
+    if (byte_fallback && no_wide_home_mode(s)) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, mode);
     if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir != 0 ? 1 : 0);
     if (s == kStatusOk) s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
-    if (s == kStatusOk)
-        s = card::MSetting_SetParamU8(c, cardcmd::param::kHomePosSource, axis, static_cast<uint8_t>(pos_source));
+    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomePosSource, axis, pos_source);
     return s;
 }
 
@@ -81,8 +83,9 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
         uint16_t wide = 0;
         const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kHomeModeWide, axis, &wide);
         if (byte_fallback && no_wide_home_mode(s))
+            // not sent: the card's mode read back into the caller's output
             out->home_mode = static_cast<uint16_t>(card::MSetting_GetParamU8(c, cardcmd::param::kHomeMode, axis) - 1);
-        else out->home_mode = static_cast<uint16_t>(wide - 1);
+        else out->home_mode = static_cast<uint16_t>(wide - 1);  // not sent: read back as above
     }
     if (want_dir) out->home_dir = card::MSetting_GetParamU8(c, cardcmd::param::kHomeDir, axis) != 0 ? 1 : 0;
     if (want_speed) {
@@ -97,8 +100,7 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
 template <class Mode>
 uint16_t config_logged(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode, Mode home_mode,
                        uint16_t pos_source, bool byte_fallback) {
-    const uint16_t s =
-        config_newer(card_no, axis, home_dir, vel_mode, static_cast<uint16_t>(home_mode), pos_source, byte_fallback);
+    const uint16_t s = config_newer(card_no, axis, home_dir, vel_mode, int32_t{home_mode}, pos_source, byte_fallback);
     if (output_enabled()) {
         card::write_card_log(
             "%s,L:%u,kar_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d,"
@@ -142,19 +144,21 @@ uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uin
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
     int32_t speed = 0;
-    if (!models::truncated_i32(vel_mode, &speed)) return models::kStatusBadArgument;
     const bool counted = mode < models::kModesCountedFromOne && c->m_dwCardType != card::kCardTypeC7A1;
-    const auto card_mode = static_cast<uint8_t>(counted ? mode + 1 : mode);
+    const int32_t card_mode = counted ? mode + 1 : mode;
+    // Every value is checked before the first parameter goes out.
+    if (!models::truncated_i32(vel_mode, &speed) || !wire::fits_field<uint8_t>(card_mode) ||
+        !wire::fits_field<uint16_t>(ez_count))
+        return models::kStatusBadArgument;
     // Firmware variants refuse single parameters off the newest platform; there the rest still goes.
     const bool stop_on_failure = card::card_on_platform_7339(*c);
     uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, card_mode);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis,
-                                  home_dir <= 1 ? static_cast<uint8_t>(home_dir) : 1);
+    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir <= 1 ? home_dir : 1);
     if (stop_on_failure && s != models::kStatusOk) return s;
     s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    card::MSetting_SetParamU16(c, cardcmd::param::kHomeEzCount, axis, static_cast<uint16_t>(ez_count));
+    card::MSetting_SetParamU16(c, cardcmd::param::kHomeEzCount, axis, ez_count);
     return models::kStatusOk;
 }
 
@@ -195,7 +199,7 @@ uint16_t mh::models::q7216_home_move(uint16_t card_no, uint16_t axis) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
-    return cardcmd::card_send_home_move(c, static_cast<uint8_t>(axis));
+    return cardcmd::card_send_home_move(c, axis);
 }
 
 uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result) {
@@ -203,7 +207,7 @@ uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axis, int1
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis) || result == nullptr) return models::kStatusBadArgument;
     uint8_t byte = 0;
-    const uint16_t s = cardcmd::Axis_GetHomeResult(c, static_cast<uint8_t>(axis), &byte);
+    const uint16_t s = cardcmd::Axis_GetHomeResult(c, axis, &byte);
     if (s == models::kStatusOk) *result = byte;
     return s;
 }

@@ -170,7 +170,7 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
             if (started != kStatusOk) return started;
         }
         if (last) break;
-        const auto wire = static_cast<uint8_t>(models::map_legacy_crd(*c, crd));
+        const uint16_t wire = models::map_legacy_crd(*c, crd);
         if (const uint16_t w = models::wait_list_room(card_no, wire, models::StopToken{}); w != kStatusOk) return w;
         free_room = room();
     }

@@ -160,6 +160,7 @@ Start list_start_of(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t*
     const uint16_t k = map_legacy_crd(*c, list);
     if (k >= card::kMaxCrd) return s;
     const card::CrdAxisList& listed = c->m_wCrdAxisList[k];
+    // not sent: a host-side count of table entries
     const uint16_t count = std::min<uint16_t>({listed.m_wCount, places, static_cast<uint16_t>(card::kContiSlots)});
     for (uint16_t i = 0; i < n && i < kStartAxes; ++i)
         for (uint16_t j = 0; j < count; ++j)
@@ -181,7 +182,7 @@ template <class Segment>
 uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp, double s_time, bool line,
                       Segment segment) {
     const card::CardContext* c = card_of(card_no);
-    const auto wire = static_cast<uint8_t>(map_legacy_crd(*c, list));
+    const uint16_t wire = map_legacy_crd(*c, list);
     const StopToken caller;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
     const uint16_t profile = q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);

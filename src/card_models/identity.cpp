@@ -122,7 +122,7 @@ uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
 
 uint16_t mh::models::q7216_get_sw_state(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return static_cast<uint16_t>(cardcmd::card_query_dip_byte(main_card(card_no)) >> 4);
+    return static_cast<uint16_t>(cardcmd::card_query_dip_byte(main_card(card_no)) >> 4);  // not sent: read back
 }
 
 uint32_t mh::models::q7216_get_card_version(uint16_t card_no) {
@@ -221,6 +221,7 @@ uint16_t mh::models::q7216_set_num(int32_t num) {
     return card::kCardOk;
 }
 
+// not sent: a host count handed back
 int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
 
 uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {

@@ -105,6 +105,7 @@ uint16_t mh::models::q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint1
 namespace {
 template <class Check>
 uint16_t check_success(uint16_t card_no, uint16_t axis, Check check) {
+    // not sent: the check's result handed back
     return models::check_card(card_no, axis) == nullptr ? 0 : static_cast<uint8_t>(check());
 }
 }  // namespace

@@ -49,9 +49,9 @@ constexpr uint16_t kPwmChannels = 12;
 // The card bit of an application bit: + 1 on the older command set. False when it does not fit
 // the 16-bit field.
 bool older_card_bit(uint16_t bitno, uint16_t* card_bit) {
-    const uint32_t b = uint32_t{bitno} + kOlderBitBase;
-    if (b > UINT16_MAX) return false;
-    *card_bit = static_cast<uint16_t>(b);
+    const std::optional<uint16_t> b = wire::checked_field<uint16_t>(uint32_t{bitno} + kOlderBitBase);
+    if (!b) return false;
+    *card_bit = *b;
     return true;
 }
 
@@ -83,9 +83,9 @@ uint16_t write_port0_twice(CardContext* c, uint32_t value, Write write) {
 bool can_node_valid(uint16_t node) { return node >= kCanNodeFirst && node <= kCanNodeLast; }
 bool can_bit_valid(uint16_t node, uint16_t bit) { return can_node_valid(node) && bit < kCanBitsPerNode; }
 uint16_t can_card_bit(uint16_t node, uint16_t bit) {
-    return static_cast<uint16_t>(kCanBitsPerNode * node + bit + kCanBitBase);
+    return wire::low_bits<16>(kCanBitsPerNode * node + bit + kCanBitBase);  // node and bit checked: at most 223
 }
-uint16_t can_card_port(uint16_t node) { return static_cast<uint16_t>(node + 1); }
+uint16_t can_card_port(uint16_t node) { return wire::low_bits<16>(node + 1); }  // node checked: at most 10
 
 // The io filter commands exist on the 0x9A1E card outside the 0x7339 platform.
 bool io_filter_card(const CardContext& c) { return c.m_dwCardType == kCardType9A1E && !card::card_on_platform_7339(c); }
@@ -230,13 +230,15 @@ uint16_t mh::models::q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int
 uint16_t mh::models::q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return io::Io_SetIoCountModeWide(c, bitno & 0xFF, mode, filter);
+    if (bitno > UINT8_MAX) return kStatusBadArgument;  // the parameters' index is a byte
+    return io::Io_SetIoCountModeWide(c, bitno, mode, filter);
 }
 uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (bitno > UINT8_MAX) return kStatusBadArgument;  // the parameters' index is a byte
     uint8_t m = 0;
-    const uint16_t s = io::Io_GetIoCountModeWide(c, bitno & 0xFF, &m, filter);
+    const uint16_t s = io::Io_GetIoCountModeWide(c, bitno, &m, filter);
     if (mode != nullptr) *mode = m;
     return s;
 }
@@ -331,17 +333,17 @@ uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_
 uint16_t mh::models::q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_bit_valid(node, bitno) || on_off > 1) return kStatusBadArgument;
-    return q7216_write_outbit(card_no, can_card_bit(node, bitno), static_cast<uint16_t>(1 - on_off));
+    return q7216_write_outbit(card_no, can_card_bit(node, bitno), on_off == 0 ? 1 : 0);
 }
 uint16_t mh::models::q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_outbit(card_no, can_card_bit(node, bitno)));
+    return static_cast<uint16_t>(1 - q7216_read_outbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
 }
 uint16_t mh::models::q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_inbit(card_no, can_card_bit(node, bitno)));
+    return static_cast<uint16_t>(1 - q7216_read_inbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
 }
 uint16_t mh::models::q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
@@ -486,7 +488,7 @@ uint16_t mh::models::q7216_get_da_output(uint16_t card_no, uint16_t channel, dou
         // and the first failure of the two is the result.
         int16_t millivolts = 0;
         const uint16_t again = card::MSetting_ReadParamU16_copy2(c, cardcmd::param::kDaOutput, channel, &millivolts);
-        word = static_cast<uint16_t>(millivolts);
+        word = static_cast<uint16_t>(millivolts);  // not sent: read back
         if (s == kStatusOk) s = again;
     }
     if (s == kStatusOk) *Vout = io::Io_DaWordVolts(c->m_byCmd237, word);

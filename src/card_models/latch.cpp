@@ -23,6 +23,7 @@
 #include "card_models/models.h"
 #include "card_models/startup.h"
 #include "platform/sync.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -55,7 +56,7 @@ bool filter_grouped_for_write(const CardContext& c) {
 bool filter_grouped_for_read(const CardContext& c) {
     return filter_grouped_for_write(c) && c.m_dwCardType != card::kCardType9C14;
 }
-uint16_t ltc_index(uint16_t axis, bool grouped) { return grouped ? static_cast<uint16_t>(axis / kLtcGroup) : axis; }
+uint16_t ltc_index(uint16_t axis, bool grouped) { return grouped ? wire::low_bits<16>(axis / kLtcGroup) : axis; }
 
 uint16_t read_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
     return compare_read_u8(c, id, index, out);
@@ -190,7 +191,7 @@ uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, ui
         }
         if (older_set(*c)) {
             // The mode applies to the group of four axes that holds the axis.
-            const uint16_t first = static_cast<uint16_t>(axis / kLtcGroup * kLtcGroup);
+            const uint16_t first = wire::low_bits<16>(axis / kLtcGroup * kLtcGroup);  // at most the axis itself
             for (uint16_t j = first; j < first + kLtcGroup; ++j) {
                 clear_history(*c, j);
                 store_mode(*c, j, all_enable);
@@ -271,6 +272,7 @@ uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis
     // not sent: the card's latch count handed back
     if (!has_history(axis)) return static_cast<uint16_t>(waiting);
     platform::Guard guard(history_lock(*c));
+    // not sent: the count handed back
     return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
 }
 

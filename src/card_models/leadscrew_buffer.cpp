@@ -54,9 +54,9 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
         const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, side, axis, block, words, &carried);
         if (status != card::kCardOk) return status;
         if (carried < cmd::kDatasheetHeadWords) return card::kCardBadReplyLength;
-        const uint32_t stated = static_cast<uint16_t>(words[1]);
+        const uint32_t stated = static_cast<uint16_t>(words[1]);  // not sent: the reply's count
         if (block == 0) {
-            t.total = static_cast<uint16_t>(stated);
+            t.total = static_cast<uint16_t>(stated);  // not sent: as above
             t.startpos = words[4];
             t.lenpos = words[5];
         } else if (stated != t.total) {
@@ -70,7 +70,7 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
         const auto n = static_cast<uint32_t>(count);
         if (t.values.size() < first + n) t.values.resize(first + n);
         std::copy_n(words + cmd::kDatasheetHeadWords, n, t.values.begin() + first);
-        t.carried.push_back(static_cast<uint16_t>(n));
+        t.carried.push_back(static_cast<uint16_t>(n));  // not sent: at most a block
         counted += n;
         if (n == 0 || counted >= t.total) {
             *table = std::move(t);
@@ -90,7 +90,7 @@ uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t ax
     cmd::LeadscrewDatasheetEnable v;
     const uint16_t status = cmd::Comp_GetLeadscrewDatasheetEnable(c, axis, &v);
     if (status != card::kCardOk) return status;
-    if (enable != nullptr) *enable = static_cast<int16_t>(v.enable);
+    if (enable != nullptr) *enable = static_cast<int16_t>(v.enable);  // not sent: read back
     if (capacity != nullptr) *capacity = v.point_num;
     return status;
 }

@@ -57,12 +57,12 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     }
     r.m_wCardNo = card_no;
     r.m_dwCardType = type;
-    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);
+    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);  // not sent: host state
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
     if (info_status == kCardOk) {
         r.m_dwCardType = type_from_info(r.m_info);
         // A card that checks a CRC takes no other request from here on.
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);  // not sent: host state
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);
     }
@@ -85,7 +85,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
 int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
     link::ModbusMConnect_CloseByNo(card_no);
     card::g_aCardMain[card_no].m_byConnectType = card::kConnectPci;
-    return static_cast<int16_t>(status);
+    return static_cast<int16_t>(status);  // not sent: the result
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
         card::g_anCardNoList[card_no] = card_no;
         r.m_wCardCount = n;
         card::g_aCardMain[card_no] = r;
-        return static_cast<int16_t>(n);
+        return static_cast<int16_t>(n);  // not sent: the result
     }
     return 0;
 }
@@ -146,7 +146,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     if (opened == link::status::kAlreadyOpen) return opened;
     if (opened != card::kCardOk) {
         card::g_aCardMain[card_no].m_byConnectType = card::kConnectPci;  // nothing was opened to undo
-        return static_cast<int16_t>(opened);
+        return static_cast<int16_t>(opened);                             // not sent: the result
     }
 
     // 4. A fresh record: nothing of a card that held the number before carries over.
@@ -166,13 +166,13 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     const uint16_t bus_status = mh::models::bus_total_axes(card_no, &bus_axes);
     if (bus_status == card::kCardOk) axes += bus_axes;
     else if (bus_status != card::kCardUnknownCommand) return models::drop_ethernet_card(card_no, bus_status);
-    c.m_byAxisNum = static_cast<uint8_t>(axes < 255 ? axes : 255);
+    c.m_byAxisNum = static_cast<uint8_t>(axes < 255 ? axes : 255);  // not sent: host state
     c.m_byAxisMapCount = c.m_byAxisNum;
 
     // 6.
     int32_t liners = 0;
     mh::models::card_crd_total(card_no, &liners);
-    c.m_byCrdNum = static_cast<uint8_t>(liners);
+    c.m_byCrdNum = static_cast<uint8_t>(liners);  // not sent: host state, the count the card gave
 
     // 7. A card that does not give its information record stays attached but unlisted.
     if (cardcmd::System_GetCardInfoRecord(&c, &c.m_info) != card::kCardOk) return 0;

@@ -18,6 +18,7 @@
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "motionhost/kar.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -101,7 +102,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
     if (info_status == kCardOk) {
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);  // not sent: host state
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);  // 17 too: an older card, never a newer one by accident
     } else {
@@ -120,7 +121,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     if (info_status == kCardOk) type = r.m_info[0] == card::kInfoKindLegacy ? r.m_info[2] : type_from_info(r.m_info);
     r.m_dwCardType = type;
     r.m_wCardNo = number;
-    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);
+    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);  // not sent: host state
 
     cardcmd::System_GetCardHardwareInfo(&r, r.m_byConfig);
     cardcmd::System_CopyBoardConfigBytes(&r, nullptr);
@@ -146,8 +147,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     const AxisCacheOptions options{
         newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType), true};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisMapCount); ++a) {
-        const uint8_t card_axis =
-            r.m_byBusAxisMode == 1 ? static_cast<uint8_t>(r.m_nAxisMap[a]) : static_cast<uint8_t>(a);
+        const uint8_t card_axis = r.m_byBusAxisMode == 1 ? wire::low_bits<8>(r.m_nAxisMap[a]) : wire::low_bits<8>(a);
         fill_axis_caches(r, a, card_axis, options);
     }
     read_firmware_version_text(&r, r.m_dwVersion);
@@ -221,7 +221,7 @@ int16_t publish_by_number(int32_t count, int32_t zero_numbers) {
     }
     for (int32_t i = 0; i + 1 < count; ++i) {
         if (g_aCardScan[i].m_wCardNo == g_aCardScan[i + 1].m_wCardNo)
-            return static_cast<int16_t>(-1 - g_aCardScan[i].m_wCardNo);
+            return static_cast<int16_t>(-1 - g_aCardScan[i].m_wCardNo);  // not sent: the result
     }
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t number = g_aCardScan[i].m_wCardNo;
@@ -278,7 +278,7 @@ int16_t pci_board_init(uint32_t device) {
     for (int32_t s = 0; s < saved; ++s) {
         for (int32_t i = 0; i < count; ++i) {
             if (g_aCardSave[s].m_wCardNo == card::g_anCardNoList[i])
-                clash = static_cast<int16_t>(-1 - g_aCardSave[s].m_wCardNo);
+                clash = static_cast<int16_t>(-1 - g_aCardSave[s].m_wCardNo);  // not sent: the result
         }
     }
     if (clash != 0) {
@@ -289,7 +289,7 @@ int16_t pci_board_init(uint32_t device) {
     if (clash != 0) return clash;
 
     // 9.
-    return static_cast<int16_t>(card::g_nCardIdCount - saved);
+    return static_cast<int16_t>(card::g_nCardIdCount - saved);  // not sent: the result
 }
 
 // One card of the 0x6399 and 0x6271 models: platform first, the information record read around
@@ -308,7 +308,7 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     r.m_dwCardType = query_type_word(r, hardware_id, true);
     r.m_wCardNo = number;
-    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);
+    r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);  // not sent: host state
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
     if (info_status == kCardOk) r.m_dwCardType = type_from_info(r.m_info);
     else if (refused_as_unknown(info_status)) make_legacy_info(r.m_info);
@@ -344,7 +344,7 @@ int16_t model_board_init(uint32_t device) {
     for (int32_t i = 0; i < count; ++i) second_pass(g_aCardScan[i]);
     const int16_t numbered = publish_by_number(count, zero_numbers);
     if (numbered < 0) close_opened_cards(0);
-    return numbered < 0 ? numbered : static_cast<int16_t>(card::g_nCardIdCount);
+    return numbered < 0 ? numbered : static_cast<int16_t>(card::g_nCardIdCount);  // not sent: the result
 }
 
 }  // namespace

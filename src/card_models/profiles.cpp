@@ -14,6 +14,7 @@
 #include "link/log.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -24,6 +25,9 @@ using cardcmd::ProfileValues;
 constexpr double kRateFloor = 1.0;
 constexpr uint32_t kSmoothTimeMaxMs = 500;
 constexpr uint16_t kCrdSmoothIndexBase = 128;
+// The parameter index of a coordinate system's smoothing time: 128 + crd, composed by the host
+// for a crd the card has (below its count, at most 255), so it always fits.
+uint16_t crd_smooth_index(uint16_t crd) { return wire::low_bits<16>(crd + kCrdSmoothIndexBase); }
 
 // Cut to three decimals: int(x * 1000) / 1000.
 double three_decimals(double x) { return std::trunc(x * 1000.0) / 1000.0; }
@@ -243,9 +247,13 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
     // A profile the card cannot take sends nothing, not even its smoothing time.
     if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
     if (!keeps_shape) {
-        const double smooth = std::max(dec / std::max(djerk, 1.0), acc / std::max(ajerk, 1.0)) * 1000.0;
-        // The smoothing call limits the time itself; its answer does not stop the profile.
-        q7216_set_smoothtime(card_no, axis, platform::saturating_trunc<uint32_t>(smooth));
+        // The smoothing call limits the time to 500 ms; a longer one is given as that limit. Its
+        // answer does not stop the profile.
+        const double smooth = std::min(std::max(dec / std::max(djerk, 1.0), acc / std::max(ajerk, 1.0)) * 1000.0,
+                                       static_cast<double>(models::kSmoothTimeMaxMs));
+        uint32_t smooth_ms = 0;
+        platform::checked_trunc(smooth, &smooth_ms);
+        q7216_set_smoothtime(card_no, axis, smooth_ms);
     }
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
@@ -277,8 +285,12 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
                                                   {cardcmd::param::kAcc, acc},
                                                   {cardcmd::param::kDec, dec},
                                                   {cardcmd::param::kStopVel, stop_vel}};
-    for (const auto& [id, value] : params) {
-        const uint16_t s = card::MSetting_SetParamI32(c, id, axis, platform::saturating_trunc<int32_t>(value));
+    // Every value is checked before the first is sent.
+    int32_t whole[std::size(params)] = {};
+    for (size_t i = 0; i < std::size(params); ++i)
+        if (!models::truncated_i32(params[i].second, &whole[i])) return models::kStatusBadArgument;
+    for (size_t i = 0; i < std::size(params); ++i) {
+        const uint16_t s = card::MSetting_SetParamI32(c, params[i].first, axis, whole[i]);
         if (s != 0) return s;
     }
     models::cache_profile(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
@@ -407,6 +419,7 @@ uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint3
     }
     time_ms = std::min(time_ms, models::kSmoothTimeMaxMs);
     const uint16_t s = card::MSetting_SetSmoothTime(c, axis, static_cast<int32_t>(time_ms));
+    // not sent: the host's copy of the time sent above (at most 500)
     if (s == 0 && axis < card::kProfileAxes) c->m_awPmvSPara[axis] = static_cast<uint16_t>(time_ms);
     return s;
 }
@@ -426,7 +439,8 @@ uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const double seconds = std::fabs(s_para);
-    const int32_t ms = seconds > 1.0 ? 1000 : static_cast<int32_t>(seconds * 1000.0);
+    int32_t ms = 1000;
+    if (seconds <= 1.0) platform::checked_trunc(seconds * 1000.0, &ms);
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
@@ -464,8 +478,7 @@ uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t c
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime,
-                                      static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), time_ms);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime, models::crd_smooth_index(crd), time_ms);
 }
 
 uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
@@ -473,8 +486,7 @@ uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t c
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
     int32_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime,
-                                                   static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
+    const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, models::crd_smooth_index(crd), &v);
     if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }

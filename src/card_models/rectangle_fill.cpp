@@ -8,6 +8,7 @@
 // positions read from the card. A list that stops while the call waits for room ends it with
 // 51, a room or run-state read that fails with that read's status, so a closed card or a lost
 // link cannot hold the caller.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -87,7 +88,7 @@ uint16_t stream(const Fill& f, const double* T, int16_t posi_mode, Path path) {
     switch (r) {
         case RectangleResult::kSingle:
         case RectangleResult::kUndefined:
-            return f.line(f.card_no, f.list, f.n, f.axes, T, static_cast<uint16_t>(posi_mode), f.mark);
+            return f.line(f.card_no, f.list, f.n, f.axes, T, std::bit_cast<uint16_t>(posi_mode), f.mark);
         case RectangleResult::kBadMode: return kStatusBadArgument;
         case RectangleResult::kPoints:
         case RectangleResult::kStopped: break;
@@ -120,7 +121,7 @@ uint16_t fill(const FillArgs& a, LineCall line, bool closing_spiral, Start start
     absolute_points(S, a.T, a.M, a.posi_mode, &T, &M);
     if (!closing_spiral || a.count >= 2 || a.mode != kSpiral)
         return stream(f, a.T, a.posi_mode, [&](const auto& sink) {
-            return calc::rectangle_path(S, M, T, a.count, static_cast<uint16_t>(a.mode), sink);
+            return calc::rectangle_path(S, M, T, a.count, std::bit_cast<uint16_t>(a.mode), sink);
         });
     bool closing = false;
     const uint16_t s = stream(f, a.T, a.posi_mode, [&](const auto& sink) {

@@ -29,7 +29,9 @@ uint16_t switch_number(uint8_t switch_byte, uint32_t info_kind) {
         case 1: return switch_byte & 7;
         case 2: return ~switch_byte & 7;
         default: {
+            // not sent: the card number read from the switches
             const uint8_t d = static_cast<uint8_t>(~switch_byte);
+            // not sent: as above
             return static_cast<uint16_t>(((d >> 3) & 1) | (((d >> 2) & 1) << 1) | (((d >> 1) & 1) << 2));
         }
     }
@@ -48,7 +50,7 @@ uint8_t query_bus_axis_count(CardContext* ctx) {
     char count[1] = {};
     uint32_t available = 0;
     return cardcmd::Card_GetBusAxisCount(ctx, count, sizeof count, &available) == card::kCardOk
-               ? static_cast<uint8_t>(count[0])
+               ? static_cast<uint8_t>(count[0])  // not sent: the count the card gave
                : 0;
 }
 
@@ -57,7 +59,7 @@ uint8_t query_axis_total(CardContext& r, bool with_bus_axes) {
     cardcmd::card_query_axis_count(&r, &axes);
     uint32_t total = axes;
     if (with_bus_axes) total += query_bus_axis_count(&r);
-    return static_cast<uint8_t>(total < 255 ? total : 255);
+    return static_cast<uint8_t>(total < 255 ? total : 255);  // not sent: host state
 }
 
 void fill_axis_caches(CardContext& r, uint32_t a, uint16_t card_axis, AxisCacheOptions options) {

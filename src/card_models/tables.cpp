@@ -2,8 +2,10 @@
 // The table back-ends announce a table, pick the chunk form by the card's mailbox (50 points in
 // a 0x800 window, the small forms otherwise) and keep the last point of PT and PTS tables per
 // card and axis, so that a later table can extend them.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
@@ -29,6 +31,21 @@ constexpr uint16_t kWireAxisMax = 255;
 constexpr uint32_t kGearFollowAxesMax = 128;
 
 bool big_chunks(const CardContext& c) { return c.m_dwWindowSize == kBigChunkWindow; }
+
+// The arrays and reals of a table checked before its begin command: a missing array, a NaN or a
+// real above the column's limit would otherwise stop the load part way, after the begin command
+// and the chunks before it had gone out.
+bool table_fits(uint32_t n, const int32_t* time, const int32_t* position, const double* third, double limit) {
+    if (n == 0) return true;
+    if (time == nullptr || position == nullptr || third == nullptr) return false;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!(third[i] <= limit)) return false;
+    return true;
+}
+bool table_fits(uint32_t n, const int32_t* time, const int32_t* position) {
+    return n == 0 || (time != nullptr && position != nullptr);
+}
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // PT and PTS tables keep a last point per axis: only axes the host table has.
 bool pt_axis(uint16_t axis) { return axis < cardcmd::kPtLastPointAxes; }
@@ -75,7 +92,10 @@ uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n,
                                     const int32_t* position, const double* velocity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
+    if (axis > kWireAxisMax || n > kPvtTableMaxPoints ||
+        !models::table_fits(n, time, position, velocity,
+                            big_chunks(*c) ? mh::cardcmd::kPvtVelocityLimit : models::kNoLimit))
+        return kStatusBadArgument;
     const auto a = axis;
     return begin_then_chunks([&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
                              [&] {
@@ -89,7 +109,9 @@ uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uin
                                             const int32_t* position, double vel_begin, double vel_end) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
+    if (axis > kWireAxisMax || n > kPvtTableMaxPoints || !models::table_fits(n, time, position) ||
+        std::isnan(vel_begin) || std::isnan(vel_end))
+        return kStatusBadArgument;
     const auto a = axis;
     return begin_then_chunks(
         [&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
@@ -130,6 +152,9 @@ uint16_t begin_pt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcm
 
 uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                            const int32_t* position, const double* percent) {
+    if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
+        !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
+        return kStatusBadArgument;
     return pt_family_table(card_no, axis, n, time, position, begin_pvt, true,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
@@ -139,6 +164,9 @@ uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint
 
 uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                                const int32_t* position, const double* percent) {
+    if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
+        !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
+        return kStatusBadArgument;
     return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                    : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
@@ -179,7 +207,7 @@ uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis)
     uint16_t used = 0;                                                // a failed query counts as an empty table
     if (!wire::fits_field<uint8_t>(axis)) return kStatusBadArgument;  // the axis travels in a byte
     (void)mh::cardcmd::Table_GetPvtUsedPoints(c, axis, &used);
-    return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
+    return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;  // not sent: the room
 }
 
 uint16_t mh::models::q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,

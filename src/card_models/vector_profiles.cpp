@@ -60,10 +60,16 @@ uint16_t check_vector_idle(uint16_t card_no, uint16_t crd, const char* refusal) 
 }
 
 // The maximum vector speed x 1000 as parameter 20 keeps it: unsigned (4,000,000 x 1000 needs
-// all 32 bits), sent as its bit pattern.
+// all 32 bits), sent as its bit pattern. The maximum is clamped to 1..4,000,000 first, so it fits.
 int32_t vector_max_param(double max_vel) {
-    return static_cast<int32_t>(platform::saturating_trunc<uint32_t>(max_vel * 1000.0));
+    uint32_t v = 0;
+    platform::checked_trunc(max_vel * 1000.0, &v);
+    return static_cast<int32_t>(v);
 }
+
+// An acceleration or deceleration as the card's 32-bit parameter keeps it (truncated); false
+// when it does not fit, and nothing is sent.
+bool vector_rate(double rate, int32_t* out) { return platform::checked_trunc(rate, out); }
 
 }  // namespace
 }  // namespace mh::models
@@ -134,18 +140,22 @@ uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no, uint16
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({min_vel, max_vel, tacc, tdec, stop_vel})) return models::kStatusBadArgument;
-    if (const uint16_t s = models::check_vector_idle(card_no, crd, "Err4  q7216_set_vector_profile_multicoor");
-        s != models::kStatusOk)
-        return s;
     max_vel = std::clamp(max_vel, models::kSpeedFloor, models::kSpeedCeiling);
     const double acc = (max_vel - std::min(min_vel, max_vel)) / std::max(tacc, models::kMinTime);
     const double dec = (max_vel - std::min(stop_vel, max_vel)) / std::max(tdec, models::kMinTime);
+    // Both rates are checked before the card is asked anything.
+    int32_t acc_param = 0, dec_param = 0;
+    if (!models::vector_rate(acc, &acc_param) || !models::vector_rate(dec, &dec_param))
+        return models::kStatusBadArgument;
+    if (const uint16_t s = models::check_vector_idle(card_no, crd, "Err4  q7216_set_vector_profile_multicoor");
+        s != models::kStatusOk)
+        return s;
     models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
     // The card's answers to the speed and the acceleration are not looked at; a card without a
     // separate deceleration (24) has still taken the profile.
     card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
-    card::MSetting_SetVectorAcc(c, crd, platform::saturating_trunc<int32_t>(acc));
-    const uint16_t s = card::MSetting_SetVectorDec(c, crd, platform::saturating_trunc<int32_t>(dec));
+    card::MSetting_SetVectorAcc(c, crd, acc_param);
+    const uint16_t s = card::MSetting_SetVectorDec(c, crd, dec_param);
     return s == models::kStatusUnsupported ? models::kStatusOk : s;
 }
 
@@ -153,12 +163,14 @@ uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card_no, ui
                                                             double acc) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!platform::all_finite({max_vel, acc})) return models::kStatusBadArgument;
+    int32_t acc_param = 0;
+    if (!platform::all_finite({max_vel, acc}) || !models::vector_rate(acc, &acc_param))
+        return models::kStatusBadArgument;
     if (const uint16_t s = models::check_vector_idle(card_no, crd, "Err4  q7216_set_vector_profile_multicoor_acc");
         s != models::kStatusOk)
         return s;
     max_vel = std::clamp(max_vel, models::kSpeedFloor, models::kSpeedCeiling);
     models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
     card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
-    return card::MSetting_SetVectorAcc(c, crd, platform::saturating_trunc<int32_t>(acc));
+    return card::MSetting_SetVectorAcc(c, crd, acc_param);
 }

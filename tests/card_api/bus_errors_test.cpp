@@ -478,14 +478,19 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, 0, 5), 0);
     EXPECT_EQ(stored(), on);
 
-    // The index is the low byte of the mapped number, whatever the card's count.
+    // The index is the mapped number in a byte, whatever the card's count; one past the byte
+    // gives 2 and nothing is sent (0x1FF never reaches index 0xFF).
     struct Index {
         bool older;
         uint16_t crd;
         uint16_t index;
     };
+    make_older();
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_extendSpeed_valid(kCard, 0x1FF, 7), 2);
+    EXPECT_TRUE(requests_of(0).empty());
     for (const Index& k :
-         {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0x1FF, 0xFF}, Index{false, 1, 1}}) {
+         {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0xFF, 0xFF}, Index{false, 1, 1}}) {
         SCOPED_TRACE(k.crd);
         if (k.older) make_older();
         else make_newer();

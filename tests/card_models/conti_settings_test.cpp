@@ -109,6 +109,30 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
     EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, INT32_MIN, 0, 0), 2);
     EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, 1, 3e6, 0), 2);
     EXPECT_EQ(params_.writes(), writes);
+    // A number one past its byte, a time whose milliseconds pass 32 bits, a NaN: 2, nothing sent.
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+    } beyond[] = {
+        {"blend 0x100", [] { return q7216_conti_set_blend(kCard, 1, 0x100); }},
+        {"extend speed of list 0x102", [] { return q7216_conti_extendSpeed_valid(kCard, 0x102, 1); }},
+        {"pause action 0x100", [] { return q7216_conti_set_pause_output(kCard, 1, 0x100, 1, 1); }},
+        {"look-ahead enable 0x100", [] { return q7216_conti_set_lookahead_mode(kCard, 1, 0x100, 1, 0, 0); }},
+        {"command end 0x100", [] { return q7216_conti_set_cmd_end(kCard, 1, 0x100); }},
+        {"end speed zero 0x100", [] { return q7216_conti_set_lookahead_end_vel_zero(kCard, 1, 0x100); }},
+        {"taccdec 1e300", [] { return q7216_conti_set_taccdec(kCard, 1, 1e300); }},
+        {"taccdec NaN", [] { return q7216_conti_set_taccdec(kCard, 1, kNaN); }},
+        {"profile tdec 1e300", [] { return q7216_conti_set_profile(kCard, 1, 0, 10, 0.1, 1e300, 0); }},
+        {"profile tacc NaN", [] { return q7216_conti_set_profile(kCard, 1, 0, 10, kNaN, 0.1, 0); }},
+        {"S-curve 1e300", [] { return q7216_conti_set_s_profile(kCard, 1, 0, 1e300); }},
+        {"S-curve NaN", [] { return q7216_conti_set_s_profile(kCard, 1, 0, kNaN); }},
+    };
+    for (const auto& r : beyond) {
+        clear_requests();
+        EXPECT_EQ(r.call(), 2) << r.name;
+        EXPECT_TRUE(firmware().requests().empty()) << r.name;
+    }
+    EXPECT_EQ(params_.writes(), writes);
 
     // A failed read: the value getters answer 0 and leave the accessors' failure values.
     params_.fail_with(7);
@@ -228,6 +252,11 @@ TEST_F(ContiSettings, ProfileByCardType) {
     EXPECT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 3e6, 0, 5), 2);
     ASSERT_EQ(q7216_conti_set_taccdec(kCard, 1, 0.02), 0);
     EXPECT_EQ(param(127), 20u);
+    // A time of 0 or less, however far below, is the least time: 1 ms (0 ms for the S-curve).
+    ASSERT_EQ(q7216_conti_set_taccdec(kCard, 1, -1e300), 0);
+    EXPECT_EQ(param(127), 1u);
+    ASSERT_EQ(q7216_conti_set_s_profile(kCard, 1, 0, -1e300), 0);
+    EXPECT_EQ(param(128), 0u);
     ASSERT_EQ(q7216_conti_set_speed_unit(kCard, 1, 30), 0);
     EXPECT_EQ(param_f32(126), 30.0f);
 }

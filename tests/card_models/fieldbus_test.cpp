@@ -245,13 +245,21 @@ TEST_F(FieldbusBackends, SynchronousMovesRefuseRepeatsAndSendTheBlock) {
     EXPECT_EQ(q7216_syn_move(kCard, 43, many.data(), d.data(), many.data()), 2);
     EXPECT_FALSE(sent(113));
 
+    // An axis or a mode past its byte: 2, nothing sent (0x101 never drives axis 1).
+    const uint16_t wide_axes[2] = {0x101, 2};
+    const uint16_t wide_modes[2] = {1, 0x100};
+    const uint16_t plain_axes[2] = {1, 2};
+    EXPECT_EQ(q7216_syn_move(kCard, 2, wide_axes, dist, modes), 2);
+    EXPECT_EQ(q7216_syn_move(kCard, 2, plain_axes, dist, wide_modes), 2);
+    EXPECT_FALSE(sent(113));
+
     firmware().script(113, CardAnswer{0, {}});
-    const uint16_t axes[2] = {0x101, 2};
+    const uint16_t axes[2] = {0xA1, 2};
     ASSERT_EQ(q7216_syn_move(kCard, 2, axes, dist, modes), 0);
     Bytes b = request_of(113);
     ASSERT_GE(b.size(), 6u + 13u);
     EXPECT_EQ(b[6], 2);
-    EXPECT_EQ(b[7], 1);  // low byte of 0x101
+    EXPECT_EQ(b[7], 0xA1);
     EXPECT_EQ(b[8], 1);
     int32_t first = 0;
     std::memcpy(&first, b.data() + 9, 4);

@@ -83,6 +83,15 @@ TEST_F(Homing, OlderRefusalsPerPlatform) {
     EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 3e9, 4, 2), 2);
     EXPECT_EQ(q7216_config_home_mode(kCard, 8, 0, 1, 4, 2), 2);
     EXPECT_EQ(q7216_config_home_mode(16, 1, 0, 1, 4, 2), 9);
+    // A number one past its parameter, whichever place it has in the sequence: nothing is sent.
+    EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 1, 256, 2), 2);
+    EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 1, 4, 65536), 2);
+    EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 1, 4, -1), 2);
+    make_newer();
+    EXPECT_EQ(q9623_config_home_mode(kCard, 1, 0, 1, 65535, 0), 2);
+    EXPECT_EQ(q9623_config_home_mode_int16(kCard, 1, 0, 1, -2, 0), 2);
+    EXPECT_EQ(q9623_config_home_mode(kCard, 1, 0, 1, 2, 0x100), 2);
+    EXPECT_EQ(q9623_config_home_mode(kCard, 1, 0, 1e300, 2, 0), 2);
     EXPECT_TRUE(requests().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -285,7 +286,7 @@ TEST_F(IoBackends, CountersAndPulses) {
     EXPECT_EQ(q7216_IO_TurnOutDelay(0, 2, -100), 0);
     EXPECT_EQ(io.turn_out_delay(2), -100);
 
-    EXPECT_EQ(q7216_SetIoCountMode(0, 0x105, 2, 30), 0);
+    EXPECT_EQ(q7216_SetIoCountMode(0, 5, 2, 30), 0);
     EXPECT_EQ(c.model().params().get(85, 5).first, 2u);
     EXPECT_EQ(c.model().params().get(86, 5).first, 30u);
     uint16_t mode = 0;
@@ -297,6 +298,26 @@ TEST_F(IoBackends, CountersAndPulses) {
     EXPECT_EQ(q7216_GetIoCountMode(0, 5, &mode, &f), 0);  // the markers
     EXPECT_EQ(mode, 255);
     EXPECT_EQ(f, -1);
+
+    // The mode calls carry the bit in a byte: one past it gives 2 and nothing is sent or read
+    // (bit 0x105 never reaches bit 5).
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+    } beyond[] = {
+        {"set mode bit 0x105", [] { return q7216_SetIoCountMode(0, 0x105, 2, 30); }},
+        {"set mode 0x100", [] { return q7216_SetIoCountMode(0, 5, 0x100, 30); }},
+        {"get mode bit 0x105", [&] { return q7216_GetIoCountMode(0, 0x105, &mode, &f); }},
+    };
+    mode = 9;
+    f = 9;
+    for (const auto& r : beyond) {
+        c.firmware().clear_requests();
+        EXPECT_EQ(r.call(), 2) << r.name;
+        EXPECT_TRUE(c.firmware().requests().empty()) << r.name;
+    }
+    EXPECT_EQ(mode, 9);
+    EXPECT_EQ(f, 9);
 }
 
 TEST_F(IoBackends, PwmDaAndAd) {

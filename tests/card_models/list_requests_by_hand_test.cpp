@@ -429,8 +429,12 @@ TEST_F(NewerByHand, SettingsAndQueries) {
               Bytes(Packet(32, 394).i32(8, 40).f32(12, 3.0f).f32(16, 3.0f).f32(20, 0.0f).f32(24, -1.0f).f32(28, 3.0f)));
     // Blend: the setter takes any crd, the getter the masked check.
     clear_requests();
-    ASSERT_EQ(q9623_conti_set_blend(kCard, 40, 0x0107), 0);
+    ASSERT_EQ(q9623_conti_set_blend(kCard, 40, 7), 0);
     EXPECT_EQ(request_of(0), Bytes(Packet(16, 0).u16(6, 124).u16(8, 40).u32(12, 7)));
+    // A value past the parameter's byte is refused whole, never sent as its low byte.
+    clear_requests();
+    EXPECT_EQ(q9623_conti_set_blend(kCard, 40, 0x0107), 2);
+    EXPECT_TRUE(firmware().requests().empty());
     firmware().script_once(1, CardAnswer{0, Data().u32(0xFFFFFF05)});
     clear_requests();
     uint16_t enable = 0;

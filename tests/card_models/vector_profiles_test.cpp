@@ -113,6 +113,17 @@ TEST_F(VectorProfiles, RefusalsSendNothing) {
         {"rate parameter form not finite", 2,
          [] { return q7216_set_vector_profile_multicoor_acc(kCard, 0, 0, 10, INFINITY); }},
         {"list profile not finite", 2, [] { return q7216_set_vector_profile_unit(kCard, 0, 0, 10, kNaN, 1, 0); }},
+        {"list profile time beyond 32-bit ms", 2,
+         [] { return q7216_set_vector_profile_unit(kCard, 0, 0, 10, 1e300, 1, 0); }},
+        {"parameter form acceleration beyond 32 bits", 2,
+         [] { return q7216_set_vector_profile_multicoor(kCard, 0, -1e300, 10, 1, 1, 0); }},
+        {"parameter form deceleration beyond 32 bits", 2,
+         [] { return q7216_set_vector_profile_multicoor(kCard, 0, 0, 10, 1, 1, -3.5e38); }},
+        {"rate parameter form 1e300", 2, [] { return q7216_set_vector_profile_multicoor_acc(kCard, 0, 0, 10, 1e300); }},
+        {"rate parameter form -1e300", 2,
+         [] { return q7216_set_vector_profile_multicoor_acc(kCard, 0, 0, 10, -1e300); }},
+        {"rate parameter form one past 32 bits", 2,
+         [] { return q7216_set_vector_profile_multicoor_acc(kCard, 0, 0, 10, 2147483648.0); }},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.want) << c.name;
     EXPECT_TRUE(firmware().requests().empty());

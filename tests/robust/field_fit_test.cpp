@@ -95,6 +95,21 @@ constexpr JudgedRow kJudged[] = {
      "delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds)"},
     {"tob_t_pmove_extern_softstart_unit", "delay_time", Judged::kScaled,
      "delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds)"},
+    {"q7216_conti_set_profile", "tacc", Judged::kClamped, "Times in seconds (0 or less: 1 ms)"},
+    {"q7216_conti_set_profile", "tdec", Judged::kClamped, "Times in seconds (0 or less: 1 ms)"},
+    {"q7216_conti_set_taccdec", "tacc", Judged::kClamped,
+     "Times in seconds (0 or less: 1 ms) ... here and in q7216_conti_set_taccdec"},
+    {"q7216_conti_set_s_profile", "s_para", Judged::kClamped,
+     "q7216_conti_set_s_profile (whose smoothing time of 0 or less is sent as 0 ms)"},
+    {"q7216_set_vector_profile_unit", "tacc", Judged::kClamped,
+     "q7216_set_vector_profile_unit sends its times as q7216_conti_set_profile does (0 or less: 1 ms"},
+    {"q7216_set_vector_profile_unit", "tdec", Judged::kClamped,
+     "q7216_set_vector_profile_unit sends its times as q7216_conti_set_profile does (0 or less: 1 ms"},
+    {"q7216_set_vector_profile_multicoor", "max_vel", Judged::kClamped,
+     "Vector profile of the older cards (speed 1..4,000,000)"},
+    {"q7216_set_vector_profile_multicoor_acc", "max_vel", Judged::kClamped,
+     "Vector profile of the older cards (speed 1..4,000,000)"},
+    {"q7216_set_vector_profile_multicoor_acc", "unused", Judged::kNotOnTheWire, "(its second argument is not used)"},
 };
 
 // Calls whose length grows with an argument (or with what a peer that takes everything
