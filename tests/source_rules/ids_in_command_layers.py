@@ -73,6 +73,14 @@ RULES = [
     # A card command id named outside src/card_commands (`cardcmd::kCmd...`, through an alias of
     # cardcmd, a using-declaration, or any other `kCmd...` name): call the named encoder instead.
     (re.compile(r"\bkCmd[A-Za-z0-9_]*"), "command id outside the command layers", OUTSIDE_LINK),
+    # The controller exports stand inside mh::ctrlapi and write a command-layer name one way,
+    # `ctrlcmd::X`: no using-line imports one, nor a layer name to file scope.
+    (re.compile(r"\busing\s+(?:mh::)?ctrlcmd::\w+\s*;"), "command-layer name imported (write ctrlcmd::X)",
+     CONTROLLER_INTERFACE),
+    (re.compile(r"(?<![\w:])mh::ctrlcmd::"), "command-layer name spelled mh::ctrlcmd:: (write ctrlcmd::X)",
+     CONTROLLER_INTERFACE),
+    (re.compile(r"^using\s+mh::ctrlapi::\w+\s*;", re.M), "layer name imported to file scope (write the exports "
+     "inside namespace mh::ctrlapi)", CONTROLLER_INTERFACE),
     # The profile and encoder selectors a parameter index carries (0x40, 0x70, 0x80, 0xC0) are
     # named in controller_commands/param_ids.h.
     (re.compile(r"\bconstexpr\b[^=;(]*\bk\w*(Selector|Index)\s*=\s*0[xX](40|70|80|[cC]0)\b"),
