@@ -66,8 +66,8 @@ void BM_SpaceArc(benchmark::State& state) {
     const int32_t end[3] = {30000, 10000, 15000};
     CurveTables tb;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SpaceArc_Calculate(0, 0, mid, end, 0, 0, 1.0, 0.5, 5000, 200, tb.t.data(),
-                                                    tb.x.data(), tb.y.data(), tb.z.data(), &tb.count));
+        benchmark::DoNotOptimize(SpaceArc_Calculate(0, 0, mid, end, 0, 0, 1.0, 0.5, 5000, 200, tb.t.data(), tb.x.data(),
+                                                    tb.y.data(), tb.z.data(), &tb.count));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * tb.count);

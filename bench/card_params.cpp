@@ -9,8 +9,8 @@
 #include "card/pci_card.h"
 #include "card_access/card_device.h"
 #include "card_access/card_mailbox.h"
-#include "card_commands/card_params.h"
 #include "card_access/packet_codec.h"
+#include "card_commands/card_params.h"
 
 namespace {
 

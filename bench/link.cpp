@@ -48,7 +48,7 @@ constexpr uint16_t kCmd = 300;
 constexpr int kPtyComNumber = 9;
 constexpr int64_t kListLines = 10'000;
 constexpr uint32_t kDownloadBytes = 2u << 20;
-constexpr uint32_t kChunk = 2000;      // the library's chunk on a TCP link
+constexpr uint32_t kChunk = 2000;  // the library's chunk on a TCP link
 constexpr uint16_t kCmdFileToStore = 302;
 constexpr uint8_t kFileType = 9;
 constexpr char kFileName[] = "bench.bin";
@@ -73,19 +73,16 @@ struct ChildReport {
     {
         mh::sim::SimulatedController ctl;
         ctl.sim.on_command(kCmd, [](const mh::sim::Request&) { return mh::sim::Reply::ok({1, 2, 3, 4}); });
-        for (uint16_t i = 0; i < 10; ++i)
-            ctl.sim.set_holding_register(i, static_cast<uint16_t>(i * 111));
+        for (uint16_t i = 0; i < 10; ++i) ctl.sim.set_holding_register(i, static_cast<uint16_t>(i * 111));
         ctl.lists.set_capacity(1 << 30);
         ChildReport report;
         report.ok = ctl.sim.listen_tcp(ip, mh::sim::kControllerPort) ? 1 : 0;
         const std::string pty = ctl.sim.open_pty();
         std::snprintf(report.pty, sizeof report.pty, "%s", pty.c_str());
-        if (::write(report_fd, &report, sizeof report) != static_cast<ssize_t>(sizeof report))
-            _exit(1);
+        if (::write(report_fd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
         // Serve until the parent goes (its end of the pipe closes).
         char c;
-        while (::read(hold_fd, &c, 1) > 0) {
-        }
+        while (::read(hold_fd, &c, 1) > 0) {}
     }
     _exit(0);
 }
@@ -99,8 +96,7 @@ struct SimProcess {
 
     SimProcess() {
         int report[2], hold[2];
-        if (::pipe(report) != 0 || ::pipe(hold) != 0)
-            return;
+        if (::pipe(report) != 0 || ::pipe(hold) != 0) return;
         pid = ::fork();
         if (pid == 0) {
             ::close(report[0]);
@@ -114,8 +110,7 @@ struct SimProcess {
         ok = pid > 0 && ::read(report[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r) && r.ok;
         ::close(report[0]);
         pty = r.pty;
-        if (!pty.empty())
-            setenv(("MOTIONHOST_COM" + std::to_string(kPtyComNumber)).c_str(), pty.c_str(), 1);
+        if (!pty.empty()) setenv(("MOTIONHOST_COM" + std::to_string(kPtyComNumber)).c_str(), pty.c_str(), 1);
         ok = ok && mh::link::ModbusMConnect_OpenController(0x82, ip.c_str(), 0, 0, 0, 0, kNo) == 0 &&
              tob_board_init(kApiNo, 2, ip.c_str(), 0) == 0;
         // The call log as it comes by default (failed calls only), whatever a debug
@@ -125,10 +120,8 @@ struct SimProcess {
     ~SimProcess() {
         mh::link::ModbusMConnect_CloseByNo(kNo);
         tob_board_close(kApiNo);
-        if (hold_fd >= 0)
-            ::close(hold_fd);
-        if (pid > 0)
-            ::waitpid(pid, nullptr, 0);
+        if (hold_fd >= 0) ::close(hold_fd);
+        if (pid > 0) ::waitpid(pid, nullptr, 0);
     }
 };
 
@@ -155,8 +148,7 @@ private:
 };
 
 bool peer_ready(benchmark::State& state) {
-    if (!peer().ok)
-        state.SkipWithError("no simulator on port 502");
+    if (!peer().ok) state.SkipWithError("no simulator on port 502");
     return peer().ok;
 }
 
@@ -164,8 +156,7 @@ mh::link::NetCommand bench_command() {
     mh::link::NetCommand c{};
     c.m_wNetLength = 10;
     c.m_wNetCmdId = kCmd;
-    for (uint8_t i = 0; i < 4; ++i)
-        c.m_abyNetArgs[i] = i;
+    for (uint8_t i = 0; i < 4; ++i) c.m_abyNetArgs[i] = i;
     return c;
 }
 
@@ -207,8 +198,7 @@ public:
         size_t want = 4;
         while (got < want) {
             const ssize_t n = ::recv(fd_, buf_ + got, sizeof buf_ - got, 0);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             got += static_cast<size_t>(n);
             if (got >= 4)
                 want = buf_[1] == 70 ? size_t{4} + (buf_[2] | (buf_[3] << 8)) : (buf_[1] <= 4 ? buf_[2] + 5u : 8u);
@@ -224,8 +214,7 @@ private:
 
 // The raw client's loop over `frames` per iteration, stop and wait.
 void run_raw(benchmark::State& state, const std::vector<Bytes>& frames) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     RawClient client(peer().ip);
     if (!client.ok()) {
         state.SkipWithError("raw client did not connect");
@@ -244,8 +233,7 @@ void run_raw(benchmark::State& state, const std::vector<Bytes>& frames) {
 // --- function 70 and the register read ------------------------------------------------------
 
 void BM_LinkFunction70(benchmark::State& state) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     const mh::link::NetCommand c = bench_command();
     mh::link::NetReply r{};
     const HostCpu cpu;
@@ -260,14 +248,11 @@ void BM_LinkFunction70(benchmark::State& state) {
 }
 BENCHMARK(BM_LinkFunction70)->UseRealTime();
 
-void BM_RawSocketFunction70(benchmark::State& state) {
-    run_raw(state, {command_frame(kCmd, {0, 1, 2, 3})});
-}
+void BM_RawSocketFunction70(benchmark::State& state) { run_raw(state, {command_frame(kCmd, {0, 1, 2, 3})}); }
 BENCHMARK(BM_RawSocketFunction70)->UseRealTime();
 
 void BM_LinkRead10Registers(benchmark::State& state) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     int16_t regs[10];
     const HostCpu cpu;
     for (auto _ : state) {
@@ -299,8 +284,7 @@ uint16_t send_line(int64_t i) {
 }
 
 void BM_LinkListLine(benchmark::State& state) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     if (!open_list()) {
         state.SkipWithError("list did not open");
         return;
@@ -318,15 +302,13 @@ BENCHMARK(BM_LinkListLine)->UseRealTime()->Iterations(kListLines);
 
 // The frame the library sends for one line, taken from its link after it went out.
 Bytes line_frame() {
-    if (!open_list() || send_line(1) != 0)
-        return {};
+    if (!open_list() || send_line(1) != 0) return {};
     const mh::link::ModbusMContext& ctx = mh::link::g_aModbusMConnect[kApiNo].m_ctx;
     return Bytes(ctx.m_abyTxFrame, ctx.m_abyTxFrame + ctx.m_dwTxLength);
 }
 
 void BM_RawSocketListLine(benchmark::State& state) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     static const Bytes frame = line_frame();
     if (frame.empty()) {
         state.SkipWithError("no line frame");
@@ -341,16 +323,14 @@ BENCHMARK(BM_RawSocketListLine)->UseRealTime()->Iterations(kListLines);
 const Bytes& download_data() {
     static const Bytes data = [] {
         Bytes d(kDownloadBytes);
-        for (size_t i = 0; i < d.size(); ++i)
-            d[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
+        for (size_t i = 0; i < d.size(); ++i) d[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
         return d;
     }();
     return data;
 }
 
 void BM_LinkDownload2MB(benchmark::State& state) {
-    if (!peer_ready(state))
-        return;
+    if (!peer_ready(state)) return;
     const Bytes& data = download_data();
     const HostCpu cpu;
     for (auto _ : state)
@@ -425,8 +405,7 @@ void BM_LibmodbusRtuRead10Registers(benchmark::State& state) {
     }
     modbus_t* ctx = modbus_new_rtu(peer().pty.c_str(), 115200, 'N', 8, 1);
     if (!ctx || modbus_set_slave(ctx, 8) != 0 || modbus_connect(ctx) != 0) {
-        if (ctx)
-            modbus_free(ctx);
+        if (ctx) modbus_free(ctx);
         state.SkipWithError("libmodbus did not open the pty");
         return;
     }

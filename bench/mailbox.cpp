@@ -61,10 +61,8 @@ private:
 template <class Ready>
 void spin_until(Ready&& ready) {
     for (uint32_t round = 0; !ready(); ++round) {
-        if (round < 2048)
-            mh::platform::spin_pause();
-        else
-            mh::platform::yield_processor();
+        if (round < 2048) mh::platform::spin_pause();
+        else mh::platform::yield_processor();
     }
 }
 
@@ -75,13 +73,11 @@ class MinimalFirmware {
 public:
     explicit MinimalFirmware(mh::sim::SimPciCard& card)
         : m_(card.mailbox()), layout_(mh::sim::mailbox_layout(card.config().window_size)) {
-        if (m_)
-            thread_ = std::thread([this] { serve(); });
+        if (m_) thread_ = std::thread([this] { serve(); });
     }
     ~MinimalFirmware() {
         stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
     MinimalFirmware(const MinimalFirmware&) = delete;
     MinimalFirmware& operator=(const MinimalFirmware&) = delete;
@@ -100,9 +96,9 @@ private:
         uint8_t answer[20] = {20, 0};
         std::memset(answer + 12, 0x5A, 8);
         for (;;) {
-            spin_until([&] { return stop_.load(std::memory_order_relaxed) || rung(word(0).load(std::memory_order_acquire)); });
-            if (stop_.load(std::memory_order_relaxed))
-                return;
+            spin_until(
+                [&] { return stop_.load(std::memory_order_relaxed) || rung(word(0).load(std::memory_order_acquire)); });
+            if (stop_.load(std::memory_order_relaxed)) return;
             word(0).store(0, std::memory_order_release);
             const uint32_t n = m_[layout_.request_offset] | (m_[layout_.request_offset + 1] << 8);
             std::memcpy(taken.data(), m_ + layout_.request_offset, std::min<size_t>(n, taken.size()));
@@ -139,11 +135,10 @@ struct Bench {
         std::memset(&g_aCardMain[0], 0, sizeof(CardContext));
         const mh::sim::SimPciCardConfig config = card_config(window, crc, full_simulator);
         card = std::make_unique<mh::sim::SimPciCard>(config);
-        if (full_simulator)
-            card->firmware().script(1, mh::sim::CardAnswer{0, std::vector<uint8_t>(8, 0x5A)});
-        else
-            minimal = std::make_unique<MinimalFirmware>(*card);
-        if (count_cards(config.vendor, config.device) == 1 && open_cards(g_aCardMain, config.vendor, config.device) == 1) {
+        if (full_simulator) card->firmware().script(1, mh::sim::CardAnswer{0, std::vector<uint8_t>(8, 0x5A)});
+        else minimal = std::make_unique<MinimalFirmware>(*card);
+        if (count_cards(config.vendor, config.device) == 1 &&
+            open_cards(g_aCardMain, config.vendor, config.device) == 1) {
             ctx = &g_aCardMain[0];
             ctx->m_byCrcMode = crc ? 1 : 0;
             g_hCardMutex = ctx->m_hCardMutex;
@@ -157,8 +152,7 @@ struct Bench {
     }
     // The recorder would grow without bound over millions of exchanges.
     void trim(const benchmark::State& state) {
-        if (!minimal && (state.iterations() & 0xFFF) == 0)
-            card->firmware().clear_requests();
+        if (!minimal && (state.iterations() & 0xFFF) == 0) card->firmware().clear_requests();
     }
 };
 
@@ -242,8 +236,7 @@ void card_list(benchmark::State& state, bool packed) {
     c.m_info[0] = 1;
     c.m_byAxisNum = 8;
     c.m_byCrdNum = 4;
-    for (double& e : c.m_dfEquiv)
-        e = 1.0;
+    for (double& e : c.m_dfEquiv) e = 1.0;
     if (packed && kar_conti_pack_on(kCard) != 0) {
         state.SkipWithError("pack mode refused");
         return;

@@ -18,9 +18,8 @@ namespace {
 // Moves axis 0 of card 0 and waits until it is done; the call log goes to the screen meanwhile.
 void move_card0_axis0() {
     // The log lines also go to the debugger output, which the demo echoes.
-    mh::platform::set_debug_output_capture([](std::string_view line) {
-        std::printf("  log: %.*s", static_cast<int>(line.size()), line.data());
-    });
+    mh::platform::set_debug_output_capture(
+        [](std::string_view line) { std::printf("  log: %.*s", static_cast<int>(line.size()), line.data()); });
     uint16_t old_mode = 0;
     char old_path[288] = {};
     kar_get_debug_mode(&old_mode, old_path);
@@ -31,8 +30,7 @@ void move_card0_axis0() {
     // Wait for the move to finish (at most 2 s): first until the card reports the axis moving
     // (its done word follows the command within a few milliseconds), then until it is done.
     const uint32_t start = mh::platform::tick_count();
-    while (status == 0 && kar_check_done(0, 0) != 0 && mh::platform::ticks_since(start) < 50)
-        mh::platform::sleep_ms(1);
+    while (status == 0 && kar_check_done(0, 0) != 0 && mh::platform::ticks_since(start) < 50) mh::platform::sleep_ms(1);
     while (status == 0 && kar_check_done(0, 0) == 0 && mh::platform::ticks_since(start) < 2000)
         mh::platform::sleep_ms(1);
     double position = 0.0;

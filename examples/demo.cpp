@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
             // instead (a pseudo terminal), which the library opens as "COM1".
             const std::string device = controller->sim.open_pty();
             if (device.empty()) {
-                std::fprintf(stderr, "no simulated controller: port 502 is taken and there is no serial line; "
-                                     "name a controller's address or COM port\n");
+                std::fprintf(stderr,
+                             "no simulated controller: port 502 is taken and there is no serial line; "
+                             "name a controller's address or COM port\n");
                 return 1;
             }
 #if !defined(_WIN32)
@@ -61,8 +62,7 @@ int main(int argc, char** argv) {
             link_type = 1;
             link_text = "COM1";
         }
-        std::printf("Simulated controller on %s\n",
-                    link_type == 2 ? "127.0.0.1:502 (TCP)" : "a serial line (COM1)");
+        std::printf("Simulated controller on %s\n", link_type == 2 ? "127.0.0.1:502 (TCP)" : "a serial line (COM1)");
     }
 
     // 2. Open connection 0. The library checks that a controller answers and asks it for its

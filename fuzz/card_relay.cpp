@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 5)
-        return 0;
+    if (size < 5) return 0;
     fuzzlink::open_fake(kNo, kCardPort);
     fuzzlink::g_reply = {data + 5, size - 5, (data[2] & 1) == 0};
     const size_t capacity = static_cast<size_t>(data[0] | (data[1] << 8)) % 4200;

@@ -20,8 +20,7 @@ using namespace mh;
 namespace {
 
 void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 // One out-value of the wire field's own type.
@@ -34,8 +33,7 @@ struct OutSlot {
     double f64 = 0;
 
     cardcmd::OutRef ref(const cardcmd::Field& f) {
-        if (f.conv == cardcmd::Conv::kDiv1000)
-            return &f64;
+        if (f.conv == cardcmd::Conv::kDiv1000) return &f64;
         switch (f.wire) {
             case cardcmd::Wire::kU8:
             case cardcmd::Wire::kI8: return &u8;
@@ -63,8 +61,8 @@ void read_counted(const card::Reply<>& reply, size_t wanted) {
         (void)r.u32(card::kReplyStatusOffset);
         return v;
     });
-    const bool carried = reply.length() >= card::kReplyDataOffset &&
-                         wanted <= (reply.length() - card::kReplyDataOffset) / 4;
+    const bool carried =
+        reply.length() >= card::kReplyDataOffset && wanted <= (reply.length() - card::kReplyDataOffset) / 4;
     check((status == 0) == carried);
     check(status != 0 || values.size() == wanted);
     check(status == 0 || values.empty());
@@ -73,8 +71,7 @@ void read_counted(const card::Reply<>& reply, size_t wanted) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     const auto rows = cardcmd::card_layouts();
     const cardcmd::Layout& layout = *rows[data[0] % rows.size()];
     const uint8_t* packet = data + 2;
@@ -94,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t out_count = cardcmd::count_slots(layout, cardcmd::Dir::kOut);
     std::vector<const cardcmd::Field*> by_slot(out_count, nullptr);
     for (const cardcmd::Field& f : layout.fields)
-        if (f.dir == cardcmd::Dir::kOut)
-            by_slot[f.slot] = &f;
+        if (f.dir == cardcmd::Dir::kOut) by_slot[f.slot] = &f;
     for (const cardcmd::Field* f : by_slot) {
         slots.push_back(std::make_unique<OutSlot>());
         outs.push_back(slots.back()->ref(*f));

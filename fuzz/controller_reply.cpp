@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3)
-        return 0;
+    if (size < 3) return 0;
     fuzzlink::open_fake(kNo, kControllerPort);
     fuzzlink::g_reply = {data + 3, size - 3, (data[2] & 1) == 0};
     const uint32_t capacity = data[1];
@@ -55,34 +54,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 3: {
             std::vector<uint16_t> v(capacity);
-            if (QXTOB_System_GetU16ArrayByU16(kNo, kCmd, 1, v.data(), capacity, &count) == 0)
-                check(count <= capacity);
+            if (QXTOB_System_GetU16ArrayByU16(kNo, kCmd, 1, v.data(), capacity, &count) == 0) check(count <= capacity);
             break;
         }
         case 4: {
             std::vector<uint32_t> v(capacity);
-            if (QXTOB_System_GetDwordList(kNo, kCmd, v.data(), capacity, &count) == 0)
-                check(count <= capacity);
+            if (QXTOB_System_GetDwordList(kNo, kCmd, v.data(), capacity, &count) == 0) check(count <= capacity);
             break;
         }
         case 5: {
             std::vector<uint8_t> v(capacity);
-            if (QXTOB_System_GetBytes(kNo, kCmd, v.data(), capacity, &count) == 0)
-                check(count <= capacity);
+            if (QXTOB_System_GetBytes(kNo, kCmd, v.data(), capacity, &count) == 0) check(count <= capacity);
             break;
         }
         case 6: {
             // Capacity 0 takes any length: the buffer holds the most a reply carries.
             std::vector<uint8_t> v(capacity == 0 ? kMaxReplyData : capacity);
-            if (QXTOB_System_GetBytesByU8(kNo, kCmd, 1, v.data(), capacity, &count) == 0)
-                check(count <= v.size());
+            if (QXTOB_System_GetBytesByU8(kNo, kCmd, 1, v.data(), capacity, &count) == 0) check(count <= v.size());
             break;
         }
         case 7: {
             std::vector<uint8_t> v(capacity);
             const uint8_t arg[4] = {1, 2, 3, 4};
             if (QXTOB_System_QueryBytes(kNo, kCmd, arg, sizeof arg, capacity ? v.data() : nullptr,
-                                        static_cast<uint16_t>(capacity), &count) == 0 && capacity != 0)
+                                        static_cast<uint16_t>(capacity), &count) == 0 &&
+                capacity != 0)
                 check(count <= capacity);
             break;
         }

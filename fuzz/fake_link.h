@@ -61,8 +61,7 @@ inline void open_fake(uint16_t connect_no, int32_t tcp_port) {
 inline void quiet_logs() { setenv("MOTIONHOST_DRIVE_C", "/dev/null", 1); }
 
 inline void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 }  // namespace fuzzlink

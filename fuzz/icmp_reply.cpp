@@ -8,13 +8,11 @@
 #include "controller_commands/icmp_packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     const uint16_t identifier = static_cast<uint16_t>(data[0] | (data[1] << 8));
     const std::vector<uint8_t> datagram(data + 2, data + size);
     const bool reply = mh::ctrlcmd::is_echo_reply_for(datagram.data(), datagram.size(), identifier);
     // An echo reply needs at least a minimal IP header and an ICMP header.
-    if (reply && datagram.size() < 20 + 8)
-        __builtin_trap();
+    if (reply && datagram.size() < 20 + 8) __builtin_trap();
     return 0;
 }

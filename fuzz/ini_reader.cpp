@@ -19,8 +19,7 @@ namespace ini = mh::platform::ini;
 namespace {
 
 void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 std::string g_path;
@@ -29,20 +28,17 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char dir[] = "/tmp/motionhost-fuzz-ini-XXXXXX";
-    if (!mkdtemp(dir))
-        abort();
+    if (!mkdtemp(dir)) abort();
     g_path = std::string(dir) + "/fuzz.ini";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const uint32_t capacity = data[0];
     {
         FILE* f = fopen(g_path.c_str(), "wb");
-        if (!f)
-            abort();
+        if (!f) abort();
         fwrite(data + 1, 1, size - 1, f);
         fclose(f);
     }

@@ -18,8 +18,7 @@ uint32_t g_now = 0;
 uint32_t fake_now() { return g_now; }
 
 void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 // Every reply is a whole frame: RTU with a good CRC, MBAP with a length that matches.
@@ -42,8 +41,7 @@ uint16_t check_reply(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     static auto* ctx = new ModbusSContext;
     const bool tcp = (data[0] & 1) != 0;
     ModbusS_InitContext(*ctx, static_cast<uint8_t>(data[0] >> 1), tcp ? kLinkTcp : kLinkSerial,

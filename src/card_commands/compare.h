@@ -13,7 +13,7 @@
 #include "card_access/card_context.h"
 #include "card_access/card_status.h"
 #include "card_commands/layout.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 
 namespace mh::cardcmd {
 
@@ -316,7 +316,7 @@ uint16_t Compare_GetHcmp2dStateWords(card::CardContext* ctx, uint16_t hcmp, int3
 // 298: the command position of an axis as one 8-byte value (the generic 8-byte read).
 inline constexpr uint16_t kCmdCommandPosition = 298;
 
-// ---- the 8-byte value commands of the compare units (values64.h) ----
+// ---- the 8-byte value commands of the compare units (values64_by_id.h) ----
 // The current point of a one-axis list in units (465), both current points of the two-axis list
 // (467, index 0, two values), a point and the linear compare of a high-speed unit (469-471), the
 // unit's current point, remained points and state as three values (472), and the command

@@ -272,9 +272,9 @@ MH_CARD_QUERY(Bus_GetNodeIoCountValue, kCmdNodeGetCountValue, 14, kStandard, (ui
 
 // ---- one-word queries and setters of the bus commands, by the caller's id ----
 // u16 at 6 -> u16 at 12.
-MH_CARD_LAYOUT(Bus_QueryWordRow, 0, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
+MH_CARD_LAYOUT(Bus_QueryWordRow, kCmdGivenAtRun, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 // u16 at 6 -> u32 at 12.
-MH_CARD_LAYOUT(Bus_QueryDwordRow, 0, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU32, 0));
+MH_CARD_LAYOUT(Bus_QueryDwordRow, kCmdGivenAtRun, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU32, 0));
 uint16_t card_query_id_u16_u16(card::CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out);
 uint16_t card_query_id_u16_u32(card::CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out);
 

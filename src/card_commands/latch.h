@@ -9,7 +9,7 @@
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 
 namespace mh::cardcmd {
 
@@ -58,7 +58,7 @@ uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint16_t axis, int32_t* ou
 inline constexpr uint32_t kLatchAllAxesMax = 128;
 uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint16_t axis, int64_t* values, uint32_t count);
 
-// ---- latched values as 8-byte values (values64.h) ----
+// ---- latched values as 8-byte values (values64_by_id.h) ----
 // The home latch (461) and the EZ latch (462) in units, the position latch of the platform (463),
 // and the EZ latch value the platform answers as an f64 (201): each (card, axis, out) -> status.
 template <uint16_t Command>

@@ -40,6 +40,10 @@ using wire::Wire;
 using wire::wire_is_float;
 using wire::wire_size;
 
+// The command of a row that serves several ids: it runs only through run_layout_as, which names
+// the command at each run.
+inline constexpr uint16_t kCmdGivenAtRun = 0;
+
 struct Layout {
     std::string_view name;
     uint16_t command;

@@ -9,7 +9,7 @@
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 
 namespace mh::cardcmd {
 
@@ -102,7 +102,7 @@ MH_CARD_SETTER(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, (
 MH_CARD_SETTER(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, (uint16_t, int64_t),
                in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
 
-// ---- the model back-ends' moves on the 0x7339 platform: the 8-byte value layout (values64.h) ----
+// ---- the model back-ends' moves on the 0x7339 platform: the 8-byte value layout (values64_by_id.h) ----
 // (axis as u16 at 6, the f64 values from 8 as the caller gives them).
 
 // Point moves in units, absolute or relative, in the unit forms (450/451) and the new ones (702/703).

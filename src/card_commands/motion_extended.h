@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/card_params.h"
 #include "card_commands/layout.h"
 
 namespace mh::cardcmd {
@@ -263,9 +264,9 @@ uint16_t Io_ReadAllAxisIoStatus(card::CardContext* ctx, int32_t* words, uint32_t
 // Set through command 0 (2 on a card attached over Ethernet): +8 u16 axis, +12 u8 mode, +16 f32.
 // Get through command 1: reply +16 u8 mode, +20 f32 widened. The getter gives 0xFFFF for any
 // failure and writes nothing then.
-MH_CARD_LAYOUT(Motion_HomeShiftSetRow, 0, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+MH_CARD_LAYOUT(Motion_HomeShiftSetRow, card::kCmdParamSet, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                in(12, Wire::kU8, 2), in(16, Wire::kF32, 3));
-MH_CARD_LAYOUT(Motion_HomeShiftGetRow, 1, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+MH_CARD_LAYOUT(Motion_HomeShiftGetRow, card::kCmdParamGet, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
                out(16, Wire::kU8, 0), out(20, Wire::kF32, 1));
 uint16_t Motion_SetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint16_t mode, double value);
 uint16_t Motion_GetHomeShiftParam(card::CardContext* ctx, uint16_t axis, uint8_t* mode, double* value);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/card_params.h"
 #include "card_commands/layout.h"
 
 namespace mh::cardcmd {
@@ -87,10 +88,10 @@ MH_CARD_SETTER(CmdBuf_TempDelete, kCmdTempDelete, 14, kStandard, (uint16_t, uint
 // Parameter 225 (encoder-following DA of a list), 20-byte parameter form: set through command 0
 // (2 on a card attached over Ethernet) with +8 u8 index, +12 u16 first, +16 u8 second; get through
 // command 1, reply +16 u16 first, +20 u8 second. The getter gives 0xFFFF for any failure.
-MH_CARD_LAYOUT(Conti_EncoderDaFollowSetRow, 0, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
-               in(12, Wire::kU16, 2), in(16, Wire::kU8, 3));
-MH_CARD_LAYOUT(Conti_EncoderDaFollowGetRow, 1, 20, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
-               out(16, Wire::kU16, 0), out(20, Wire::kU8, 1));
+MH_CARD_LAYOUT(Conti_EncoderDaFollowSetRow, card::kCmdParamSet, 20, kStandard, in(6, Wire::kU16, 0),
+               in(8, Wire::kU8, 1), in(12, Wire::kU16, 2), in(16, Wire::kU8, 3));
+MH_CARD_LAYOUT(Conti_EncoderDaFollowGetRow, card::kCmdParamGet, 20, kStandard, in(6, Wire::kU16, 0),
+               in(8, Wire::kU8, 1), out(16, Wire::kU16, 0), out(20, Wire::kU8, 1));
 uint16_t Conti_SetEncoderDaFollow(card::CardContext* ctx, uint16_t index, uint16_t enable, uint16_t source);
 uint16_t Conti_GetEncoderDaFollow(card::CardContext* ctx, uint16_t index, int16_t* enable, uint8_t* source);
 

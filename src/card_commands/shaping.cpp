@@ -5,7 +5,7 @@
 #include "card_access/card_status.h"
 #include "card_commands/array_fields.h"
 #include "card_commands/card_senders.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 
 namespace mh::cardcmd {
 

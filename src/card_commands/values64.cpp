@@ -1,4 +1,4 @@
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,6 +6,8 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/axis_read.h"
+#include "card_commands/extended_settings.h"
 
 namespace mh::cardcmd {
 
@@ -16,6 +18,38 @@ namespace {
 constexpr size_t kIndexOffset = 6;
 constexpr size_t kValuesOffset = 8;
 constexpr size_t kValueBytes = 8;
+
+constexpr uint16_t kCmdGetPositionExtern = 17;
+constexpr uint16_t kCmdGetPositionVirtual = 399;
+constexpr uint16_t kCmdGetPositionExUnit = 489;
+constexpr uint16_t kCmdGetEncoderExUnit = 490;
+constexpr uint16_t kCmdSetPositionPlatform = 709;
+constexpr uint16_t kCmdGetTargetPlatform = 711;
+constexpr uint16_t kCmdGetEncoderPlatform = 712;
+constexpr uint16_t kCmdSetEncoderPlatform = 713;
+constexpr uint16_t kCmdGetSpeedExtern = 748;
+
+constexpr uint16_t command_of(AxisValue which) {
+    switch (which) {
+        case AxisValue::kPosition: return kCmdGetPosition;
+        case AxisValue::kEncoder: return kCmdGetEncoder;
+        case AxisValue::kSetPosition: return kCmdSetPosition;
+        case AxisValue::kSetEncoderUnit: return kCmdSetEncoder;
+        case AxisValue::kTarget: return kCmdGetTargetPosition;
+        case AxisValue::kPositionExtern: return kCmdGetPositionExtern;
+        case AxisValue::kPositionEx: return kCmdGetPositionEx;
+        case AxisValue::kEncoderEx: return kCmdGetEncoderEx;
+        case AxisValue::kPositionVirtual: return kCmdGetPositionVirtual;
+        case AxisValue::kPositionExUnit: return kCmdGetPositionExUnit;
+        case AxisValue::kEncoderExUnit: return kCmdGetEncoderExUnit;
+        case AxisValue::kSetPositionPlatform: return kCmdSetPositionPlatform;
+        case AxisValue::kTargetPlatform: return kCmdGetTargetPlatform;
+        case AxisValue::kEncoderPlatform: return kCmdGetEncoderPlatform;
+        case AxisValue::kSetEncoderPlatform: return kCmdSetEncoderPlatform;
+        case AxisValue::kSpeedExtern: return kCmdGetSpeedExtern;
+    }
+    return kCmdGetPosition;  // not reached: every kind is named above
+}
 }  // namespace
 
 uint16_t Axis_WriteValues64(card::CardContext* ctx, uint16_t id, uint16_t index, const void* values, uint32_t n) {
@@ -41,6 +75,14 @@ uint16_t Axis_ReadValues64(card::CardContext* ctx, uint16_t id, uint16_t index, 
     if (status != kCardOk) return status;
     if (bytes != 0) std::memcpy(out, got.data(), bytes);
     return kCardOk;
+}
+
+uint16_t Axis_ReadValues(card::CardContext* ctx, AxisValue which, uint16_t index, double* out, uint32_t n) {
+    return Axis_ReadValues64(ctx, command_of(which), index, out, n);
+}
+
+uint16_t Axis_WriteValue(card::CardContext* ctx, AxisValue which, uint16_t index, double value) {
+    return Axis_WriteValues64(ctx, command_of(which), index, &value, 1);
 }
 
 }  // namespace mh::cardcmd

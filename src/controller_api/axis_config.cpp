@@ -7,8 +7,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
@@ -16,6 +16,7 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The soft limits in the width of this controller: i32 on the type gate, else i64.
@@ -44,7 +45,7 @@ bool soft_limits_of(uint16_t connect_no, double N_limit, double P_limit, SoftLim
 int32_t write_limit(uint16_t connect_no, uint16_t id, uint16_t axis, bool narrow, int64_t value) {
     if (narrow) {
         const int32_t v = static_cast<int32_t>(value);
-        return QXTOB_Param_Set32(connect_no, id, axis, &v);
+        return ctrlcmd::QXTOB_Param_Set32(connect_no, id, axis, &v);
     }
     return ctrlcmd::QXTOB_Param_Set64(connect_no, id, axis, &value);
 }
@@ -67,7 +68,7 @@ int32_t write_soft_limits(uint16_t connect_no, uint16_t axis, uint16_t enable, u
 double read_limit(uint16_t connect_no, uint16_t id, uint16_t axis, bool narrow) {
     if (narrow) {
         int32_t v = -1;
-        if (QXTOB_Param_Get32(connect_no, id, axis, &v) != kOk) v = -1;
+        if (ctrlcmd::QXTOB_Param_Get32(connect_no, id, axis, &v) != kOk) v = -1;
         return static_cast<double>(v) / 1000.0;
     }
     return static_cast<double>(static_cast<int64_t>(ctrlcmd::QXTOB_Param_Get64(connect_no, id, axis))) / 1000.0;
@@ -81,40 +82,18 @@ uint16_t deliver_byte(uint16_t connect_no, uint16_t id, uint16_t axis, uint16_t*
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::check_done_gate;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::deliver_byte;
-using mh::ctrlapi::get_backlash_unit;
-using mh::ctrlapi::get_plan_mode;
-using mh::ctrlapi::get_pulse_outmode;
-using mh::ctrlapi::get_s_profile;
-using mh::ctrlapi::get_softlimit_unit;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kRefusedWhileMoving;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::set_backlash_unit;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::set_plan_mode;
-using mh::ctrlapi::set_pulse_outmode;
-using mh::ctrlapi::set_s_profile;
-using mh::ctrlapi::set_softlimit_unit;
-using mh::ctrlapi::to_status;
+namespace param = param;
 
 // --- pulse output mode and fractional number -------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) {
+uint16_t set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_pulse_outmode(ConnectNo, *ext, outmode);
+        status = ctrlcmd::ext_set_pulse_outmode(ConnectNo, *ext, outmode);
     } else {
         status = to_status(set_param_byte(ConnectNo, param::kPulseOutMode, axis, outmode));
     }
@@ -126,11 +105,11 @@ MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
     return set_pulse_outmode(ConnectNo, axis, outmode);
 }
 
-uint16_t mh::ctrlapi::get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
+uint16_t get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = extension_axis_of(ConnectNo, axis))
-        status = ext_get_pulse_outmode(ConnectNo, *ext, outmode);
+        status = ctrlcmd::ext_get_pulse_outmode(ConnectNo, *ext, outmode);
     else deliver_byte(ConnectNo, param::kPulseOutMode, axis, outmode);
     TOB_CALL_LOG(status, "tob_get_pulse_outmode:ConnectNo:%d,axis:%d,outmode=%d", ConnectNo, axis, logged(outmode));
     return status;
@@ -159,8 +138,8 @@ MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axi
 
 // --- soft limits ---------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                         uint16_t SL_action, double N_limit, double P_limit) {
+uint16_t set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                            double N_limit, double P_limit) {
     uint16_t status;
     SoftLimits limits;
     if (!connect_no_valid(ConnectNo)) {
@@ -172,7 +151,7 @@ uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_softlimit(ConnectNo, *ext, enable, source_sel, SL_action, N_limit, P_limit);
+        status = ctrlcmd::ext_set_softlimit(ConnectNo, *ext, enable, source_sel, SL_action, N_limit, P_limit);
     } else {
         status = to_status(write_soft_limits(ConnectNo, axis, enable, source_sel, SL_action, limits));
     }
@@ -188,13 +167,13 @@ MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16
     return set_softlimit_unit(ConnectNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
 }
 
-uint16_t mh::ctrlapi::get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                         uint16_t* SL_action, double* N_limit, double* P_limit) {
+uint16_t get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                            uint16_t* SL_action, double* N_limit, double* P_limit) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_softlimit(ConnectNo, *ext, enable, source_sel, SL_action, N_limit, P_limit);
+        status = ctrlcmd::ext_get_softlimit(ConnectNo, *ext, enable, source_sel, SL_action, N_limit, P_limit);
     } else {
         deliver_byte(ConnectNo, param::kSoftLimitEnable, axis, enable);
         deliver_byte(ConnectNo, param::kSoftLimitSource, axis, source_sel);
@@ -218,7 +197,7 @@ MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16
 
 // --- S profile and plan mode -----------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para) {
+uint16_t set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para) {
     uint16_t status;
     int32_t magnitude = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -229,9 +208,9 @@ uint16_t mh::ctrlapi::set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t 
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_s_profile(ConnectNo, *ext, s_para);
+        status = ctrlcmd::ext_set_s_profile(ConnectNo, *ext, s_para);
     } else {
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kSProfile, axis, &magnitude));
+        status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kSProfile, axis, &magnitude));
     }
     TOB_CALL_LOG(status, "tob_set_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f", ConnectNo, axis, s_mode, s_para);
     return status;
@@ -241,16 +220,16 @@ MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
     return set_s_profile(ConnectNo, axis, s_mode, s_para);
 }
 
-uint16_t mh::ctrlapi::get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para) {
+uint16_t get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_s_profile(ConnectNo, *ext, s_para);
+        status = ctrlcmd::ext_get_s_profile(ConnectNo, *ext, s_para);
     } else if (s_para != nullptr) {
         uint32_t value = 0;
-        *s_para =
-            QXTOB_Param_Get32(ConnectNo, param::kSProfile, axis, &value) == kOk ? value / 1000.0 : kUnreadThousandths;
+        *s_para = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kSProfile, axis, &value) == kOk ? value / 1000.0
+                                                                                               : kUnreadThousandths;
     }
     TOB_CALL_LOG(status, "tob_get_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f", ConnectNo, axis, s_mode,
                  logged(s_para));
@@ -261,7 +240,7 @@ MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
     return get_s_profile(ConnectNo, axis, s_mode, s_para);
 }
 
-uint16_t mh::ctrlapi::set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+uint16_t set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) == kOk)
@@ -274,7 +253,7 @@ MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mo
     return set_plan_mode(ConnectNo, axis, mode);
 }
 
-uint16_t mh::ctrlapi::get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+uint16_t get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
     if (status == kOk) deliver_byte(ConnectNo, param::kPlanMode, axis, mode);
     TOB_CALL_LOG(status, "tob_get_plan_mode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, logged(mode));
@@ -287,16 +266,16 @@ MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* m
 
 // --- backlash --------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash) {
+uint16_t set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!all_finite({backlash})) {
         status = kBadArgument;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_backlash(ConnectNo, *ext, backlash);
+        status = ctrlcmd::ext_set_backlash(ConnectNo, *ext, backlash);
     } else {
-        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kBacklash, axis, backlash));
+        status = to_status(ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kBacklash, axis, backlash));
     }
     TOB_CALL_LOG(status, "tob_set_backlash_unit:ConnectNo:%d,axis:%d,backlash:%f", ConnectNo, axis, backlash);
     return status;
@@ -306,16 +285,16 @@ MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double 
     return set_backlash_unit(ConnectNo, axis, backlash);
 }
 
-uint16_t mh::ctrlapi::get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
+uint16_t get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_backlash(ConnectNo, *ext, backlash);
+        status = ctrlcmd::ext_get_backlash(ConnectNo, *ext, backlash);
     } else if (backlash != nullptr) {
         // A failed read leaves the output as it was.
         float value = 0;
-        if (QXTOB_Param_Get32(ConnectNo, param::kBacklash, axis, &value) == kOk) *backlash = value;
+        if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kBacklash, axis, &value) == kOk) *backlash = value;
     }
     TOB_CALL_LOG(status, "tob_get_backlash_unit:ConnectNo:%d,axis:%d,backlash:%f", ConnectNo, axis, logged(backlash));
     return status;
@@ -324,3 +303,5 @@ uint16_t mh::ctrlapi::get_backlash_unit(uint16_t ConnectNo, uint16_t axis, doubl
 MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
     return get_backlash_unit(ConnectNo, axis, backlash);
 }
+
+}  // namespace mh::ctrlapi

@@ -9,8 +9,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
@@ -20,6 +20,7 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint32_t kCheckWindowMs = 100;
@@ -60,38 +61,13 @@ bool within_band(double target, double position, double factor, double band) {
 // A signed 32-bit thousandths parameter in units; -0.001 when the read fails.
 double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
     int32_t v = -1;
-    if (QXTOB_Param_Get32(connect_no, id, axis, &v) != kOk) v = -1;
+    if (ctrlcmd::QXTOB_Param_Get32(connect_no, id, axis, &v) != kOk) v = -1;
     return static_cast<double>(v) / 1000.0;
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::axis_known;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::call_log_wanted;
-using mh::ctrlapi::check_done_pos;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ControllerInfo;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kCheckEncoder;
-using mh::ctrlapi::kCountErrorBase;
-using mh::ctrlapi::kMaxAxes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::QXTOB_Param_SetF32;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::signed_thousandths;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 using mh::platform::checked_trunc;
 
 // --- in-position check on the host (not logged) --------------------------------------------------
@@ -113,7 +89,7 @@ MH_API uint16_t tob_get_factor_error_unit(uint16_t ConnectNo, uint16_t axis, dou
     return kOk;
 }
 
-uint16_t mh::ctrlapi::check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+uint16_t check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!axis_known(ConnectNo, axis)) return 0;
     ControllerInfo& info = controller_info(ConnectNo);
     // A second check of the same axis while one runs answers 0 at once.
@@ -157,7 +133,7 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
     } else if (!std::isfinite(error)) {
         status = kBadArgument;
     } else {
-        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kPulseEncoderCountError, axis, error));
+        status = to_status(ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kPulseEncoderCountError, axis, error));
     }
     // This call writes its own line shape, without source and line number.
     if (call_log_wanted(status))
@@ -169,7 +145,7 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     float value = 0;
-    if (QXTOB_Param_Get32(ConnectNo, param::kPulseEncoderCountError, axis, &value) == kOk && error != nullptr)
+    if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kPulseEncoderCountError, axis, &value) == kOk && error != nullptr)
         *error = value;
     return kOk;
 }
@@ -243,8 +219,8 @@ MH_API uint16_t tob_set_interp_compensation(uint16_t ConnectNo, uint16_t axis, d
                !checked_trunc<int32_t>(comp_time * 1000.0, &time)) {
         status = kBadArgument;
     } else {
-        int32_t s = QXTOB_Param_Set32(ConnectNo, param::kInterpCompValue, axis, &value);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kInterpCompTime, axis, &time);
+        int32_t s = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kInterpCompValue, axis, &value);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kInterpCompTime, axis, &time);
         status = to_status(s);
     }
     // This call writes its own line shape, without source and line number.
@@ -423,3 +399,5 @@ MH_API uint16_t tob_t_pmove_extern_softstart_unit(uint16_t ConnectNo, uint16_t a
                  acc_time, dec_time, posi_mode);
     return status;
 }
+
+}  // namespace mh::ctrlapi

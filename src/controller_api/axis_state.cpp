@@ -6,13 +6,14 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // Controllers of this model answer command 69 with the finished word.
@@ -36,13 +37,13 @@ uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_statu
 
 uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t value = 0;
-    if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadByte;
+    if (ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadByte;
     // not sent: the setting is the low byte of the value read back
     return static_cast<uint8_t>(value);
 }
 
 int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
-    return QXTOB_Param_Set32(connect_no, id, index, &value);
+    return ctrlcmd::QXTOB_Param_Set32(connect_no, id, index, &value);
 }
 
 int32_t set_param_byte(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
@@ -52,89 +53,40 @@ int32_t set_param_byte(uint16_t connect_no, uint16_t id, uint16_t index, uint32_
 
 bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
 
-PositionForm position_form(uint16_t connect_no) {
-    return unit_form_double(connect_no) ? PositionForm::kF64 : PositionForm::kThousandths;
+ctrlcmd::PositionForm position_form(uint16_t connect_no) {
+    return unit_form_double(connect_no) ? ctrlcmd::PositionForm::kF64 : ctrlcmd::PositionForm::kThousandths;
 }
 
-uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, PositionKind kind) {
-    return to_status(QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), axis, pos));
+uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, ctrlcmd::PositionKind kind) {
+    return to_status(ctrlcmd::QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), axis, pos));
 }
-
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::all_axes;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::answers_io_word;
-using mh::ctrlapi::check_done_ex;
-using mh::ctrlapi::check_done_gate;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ext_axis_io_status;
-using mh::ctrlapi::ext_check_done;
-using mh::ctrlapi::ext_emg_stop;
-using mh::ctrlapi::ext_present;
-using mh::ctrlapi::ext_read_axis_status;
-using mh::ctrlapi::ext_set_position;
-using mh::ctrlapi::ext_stop;
-using mh::ctrlapi::ext_values_fit;
-using mh::ctrlapi::extension_axis_of;
-using mh::ctrlapi::get_encoder_unit;
-using mh::ctrlapi::get_equiv;
-using mh::ctrlapi::get_position_unit;
-using mh::ctrlapi::get_target_position_unit;
-using mh::ctrlapi::kAllAxes;
-using mh::ctrlapi::kAllAxesByte;
-using mh::ctrlapi::kAxisBusy;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kEnableWordFailure;
-using mh::ctrlapi::kMaxAxes;
-using mh::ctrlapi::kMaxReplyData;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kRefusedWhileMoving;
-using mh::ctrlapi::kStopDecelerate;
-using mh::ctrlapi::kStopImmediate;
-using mh::ctrlapi::position_form;
-using mh::ctrlapi::PositionKind;
-using mh::ctrlapi::QXTOB_Io_GetAxisIoStatusWord;
-using mh::ctrlapi::QXTOB_Motion_CheckDown;
-using mh::ctrlapi::QXTOB_Motion_ClearStopReason;
-using mh::ctrlapi::QXTOB_Motion_DecelStop;
-using mh::ctrlapi::QXTOB_Motion_GetPositions;
-using mh::ctrlapi::QXTOB_Motion_GetRunMode;
-using mh::ctrlapi::QXTOB_Motion_GetRunModes;
-using mh::ctrlapi::QXTOB_Motion_GetStopReason;
-using mh::ctrlapi::QXTOB_Motion_ImmediateStop;
-using mh::ctrlapi::QXTOB_Motion_UserlibImdStop;
-using mh::ctrlapi::set_equiv;
-using mh::ctrlapi::set_position_value;
-using mh::ctrlapi::to_status;
 
 // --- done state ----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_check_done(ConnectNo, *ext) == 1 ? 1 : 0;
-    return QXTOB_Motion_CheckDown(ConnectNo, axis) == 1 ? 1 : 0;
+    if (const auto ext = extension_axis_of(ConnectNo, axis))
+        return ctrlcmd::ext_check_done(ConnectNo, *ext) == 1 ? 1 : 0;
+    return ctrlcmd::QXTOB_Motion_CheckDown(ConnectNo, axis) == 1 ? 1 : 0;
 }
 
-uint16_t mh::ctrlapi::check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
+uint16_t check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
     if (!connect_no_valid(ConnectNo)) return kOk;
     if (done == nullptr) return kBadArgument;
     if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         // Without an extension there is nothing that moves: idle, and the axis call that
         // follows answers that the axis is not there.
-        if (!ext_present(ConnectNo)) {
+        if (!ctrlcmd::ext_present(ConnectNo)) {
             *done = 1;
             return kOk;
         }
         uint16_t value = 0;
-        const uint16_t status = ext_read_check_register(ConnectNo, *ext, &value);
+        const uint16_t status = ctrlcmd::ext_read_check_register(ConnectNo, *ext, &value);
         if (status == kOk) *done = value == 1 ? 1 : 0;
         return status;
     }
     uint8_t idle = 0;
-    const int32_t status = QXTOB_Motion_CheckDoneEx(ConnectNo, axis, &idle);
+    const int32_t status = ctrlcmd::QXTOB_Motion_CheckDoneEx(ConnectNo, axis, &idle);
     if (status == kOk) *done = idle;
     return to_status(status);
 }
@@ -149,9 +101,9 @@ MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        return QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word) == kOk ? word : 0;
+        return ctrlcmd::QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word) == kOk ? word : 0;
     }
-    if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_axis_io_status(ConnectNo, *ext);
+    if (const auto ext = extension_axis_of(ConnectNo, axis)) return ctrlcmd::ext_axis_io_status(ConnectNo, *ext);
     uint32_t word = 0;
     if (ctrlcmd::QXTOB_Io_GetAxisSignalWord(ConnectNo, axis, &word) != kOk) return 0;
     return word;
@@ -162,17 +114,17 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
     if (status == nullptr) return kBadArgument;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        const int32_t s = QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word);
+        const int32_t s = ctrlcmd::QXTOB_Io_GetAxisIoStatusWord(ConnectNo, axis, &word);
         if (s == kOk) *status = word;
         return to_status(s);
     }
     if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        if (!ext_present(ConnectNo)) {
+        if (!ctrlcmd::ext_present(ConnectNo)) {
             *status = 0;
             return kOk;
         }
         uint32_t word = 0;
-        const uint16_t s = ext_read_axis_status(ConnectNo, *ext, &word);
+        const uint16_t s = ctrlcmd::ext_read_axis_status(ConnectNo, *ext, &word);
         if (s == kOk) *status = static_cast<int32_t>(word);
         return s;
     }
@@ -204,9 +156,10 @@ MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, 
 MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (const auto ext = extension_axis_of(ConnectNo, axis)) status = ext_stop(ConnectNo, *ext, stop_mode);
-    else if (stop_mode == kStopDecelerate) status = to_status(QXTOB_Motion_DecelStop(ConnectNo, axis));
-    else if (stop_mode == kStopImmediate) status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, axis));
+    else if (const auto ext = extension_axis_of(ConnectNo, axis))
+        status = ctrlcmd::ext_stop(ConnectNo, *ext, stop_mode);
+    else if (stop_mode == kStopDecelerate) status = to_status(ctrlcmd::QXTOB_Motion_DecelStop(ConnectNo, axis));
+    else if (stop_mode == kStopImmediate) status = to_status(ctrlcmd::QXTOB_Motion_ImmediateStop(ConnectNo, axis));
     TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d", ConnectNo, axis, stop_mode);
     return status;
 }
@@ -216,9 +169,9 @@ MH_API uint16_t tob_emg_stop(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, kAllAxesByte));
+        status = to_status(ctrlcmd::QXTOB_Motion_ImmediateStop(ConnectNo, ctrlcmd::kAllAxesByte));
         // The extension's axes stop too; the controller's answer is the call's.
-        ext_emg_stop(ConnectNo);
+        ctrlcmd::ext_emg_stop(ConnectNo);
     }
     TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d", ConnectNo);
     return status;
@@ -231,7 +184,7 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
     } else {
         // An axis beyond the controller's is refused without a log line.
         if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
-        status = to_status(QXTOB_Motion_UserlibImdStop(ConnectNo, axis));
+        status = to_status(ctrlcmd::QXTOB_Motion_UserlibImdStop(ConnectNo, axis));
     }
     TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
@@ -240,14 +193,14 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (reason == nullptr) return kBadArgument;
-    *reason = QXTOB_Motion_GetStopReason(ConnectNo, axis);
+    *reason = ctrlcmd::QXTOB_Motion_GetStopReason(ConnectNo, axis);
     return kOk;
 }
 
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, axis));
+    else status = to_status(ctrlcmd::QXTOB_Motion_ClearStopReason(ConnectNo, axis));
     TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -258,33 +211,33 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
     if (total > kMaxAxes) return kBadArgument;
     if (axis == kAllAxes) {
         // Room for the largest reply, so no capacity can be passed.
-        uint8_t modes[kMaxReplyData] = {};
-        const int32_t status = QXTOB_Motion_GetRunModes(ConnectNo, modes, total);
+        uint8_t modes[ctrlcmd::kMaxReplyData] = {};
+        const int32_t status = ctrlcmd::QXTOB_Motion_GetRunModes(ConnectNo, modes, total);
         // A failed read leaves the caller's entries as they were.
         if (status == kOk)
             for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
         return to_status(status);
     }
     uint8_t mode = 0;
-    const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, axis, &mode);
+    const int32_t status = ctrlcmd::QXTOB_Motion_GetRunMode(ConnectNo, axis, &mode);
     if (status == kOk) run_mode[0] = mode;
     return to_status(status);
 }
 
 // --- pulse equivalent ----------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
+uint16_t get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (equiv == nullptr) {
         status = kBadArgument;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_equiv(ConnectNo, *ext, equiv);
+        status = ctrlcmd::ext_get_equiv(ConnectNo, *ext, equiv);
     } else {
         float value = 0.0f;
         // A failed read shows as 0; the call still succeeds.
-        if (QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
+        if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
         *equiv = value;
     }
     TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis, status == kOk ? *equiv : 0.0);
@@ -295,17 +248,17 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) 
     return get_equiv(ConnectNo, axis, equiv);
 }
 
-uint16_t mh::ctrlapi::set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
+uint16_t set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({new_equiv}) || !mh::ctrlcmd::fits_f32(new_equiv)) {
+    } else if (!all_finite({new_equiv}) || !ctrlcmd::fits_f32(new_equiv)) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_equiv(ConnectNo, *ext, new_equiv);
+        status = ctrlcmd::ext_set_equiv(ConnectNo, *ext, new_equiv);
     } else {
-        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kEquiv, axis, new_equiv));
+        status = to_status(ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kEquiv, axis, new_equiv));
     }
     TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f", ConnectNo, axis, new_equiv);
     return status;
@@ -317,7 +270,7 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
 
 // --- positions -----------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo) || pos == nullptr) {
         status = kNotOpen;
@@ -325,21 +278,22 @@ uint16_t mh::ctrlapi::get_position_unit(uint16_t ConnectNo, uint16_t axis, doubl
         const ControllerInfo& info = controller_info(ConnectNo);
         const uint16_t total = all_axes(ConnectNo);
         double values[kMaxAxes] = {};
-        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo),
-                                                     kAllAxesByte, values, total));
+        status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kCommand,
+                                                              position_form(ConnectNo), ctrlcmd::kAllAxesByte, values,
+                                                              total));
         // The extension's axes, when it is there, follow the controller's as far as the array
         // reaches; a position that cannot be read fails the call and nothing reaches the caller.
-        const uint32_t ext_axes = ext_present(ConnectNo) ? info.m_wNetAxes : 0;
+        const uint32_t ext_axes = ctrlcmd::ext_present(ConnectNo) ? info.m_wNetAxes : 0;
         // not sent: the host's loop bound over its own axis table
         const uint16_t end = static_cast<uint16_t>(std::min<uint32_t>(total + ext_axes, kMaxAxes));
         for (uint16_t i = total; i < end && status == kOk; ++i)
-            status = ext_get_position(ConnectNo, wire::low_bits<16>(i - total), &values[i]);
+            status = ctrlcmd::ext_get_position(ConnectNo, wire::low_bits<16>(i - total), &values[i]);
         if (status == kOk) std::copy(values, values + end, pos);
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_position(ConnectNo, *ext, pos);
+        status = ctrlcmd::ext_get_position(ConnectNo, *ext, pos);
     } else {
-        status = to_status(
-            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo), axis, pos, 1));
+        status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kCommand,
+                                                              position_form(ConnectNo), axis, pos, 1));
     }
     TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  status == kOk ? pos[0] : 0.0);
@@ -358,9 +312,9 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_position(ConnectNo, *ext, pos);
+        status = ctrlcmd::ext_set_position(ConnectNo, *ext, pos);
     } else {
-        status = set_position_value(ConnectNo, axis, pos, PositionKind::kCommand);
+        status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kCommand);
     }
     TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
@@ -370,8 +324,9 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
     if (!connect_no_valid(ConnectNo) || pos == nullptr) return kNotOpen;
     // Only controller axes and "every axis" have a work position.
     if (axis >= kMaxAxes && axis != kAllAxes) return kBadArgument;
-    return to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kWork, position_form(ConnectNo), axis, pos,
-                                               axis == kAllAxes ? all_axes(ConnectNo) : 1));
+    return to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kWork,
+                                                        position_form(ConnectNo), axis, pos,
+                                                        axis == kAllAxes ? all_axes(ConnectNo) : 1));
 }
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
@@ -380,12 +335,12 @@ MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double p
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
-    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, PositionKind::kWork);
+    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kWork);
     TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
-uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -395,8 +350,8 @@ uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double
         // Every axis: the reply holds the axes the link counted when it opened, and the entries
         // up to the controller's total beyond them read 0. A failed read delivers nothing.
         double values[kMaxAxes] = {};
-        status = to_status(
-            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo), axis, values, 0));
+        status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kEncoder,
+                                                              position_form(ConnectNo), axis, values, 0));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
@@ -412,12 +367,12 @@ MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double p
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({pos})) status = kBadArgument;
-    else status = set_position_value(ConnectNo, axis, pos, PositionKind::kEncoder);
+    else status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kEncoder);
     TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
-uint16_t mh::ctrlapi::get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -425,8 +380,8 @@ uint16_t mh::ctrlapi::get_target_position_unit(uint16_t ConnectNo, uint16_t axis
         status = kBadArgument;
     } else {
         double values[kMaxAxes] = {};
-        status = to_status(
-            QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kTarget, position_form(ConnectNo), axis, values, 0));
+        status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kTarget,
+                                                              position_form(ConnectNo), axis, values, 0));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
@@ -437,3 +392,5 @@ uint16_t mh::ctrlapi::get_target_position_unit(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     return get_target_position_unit(ConnectNo, axis, pos);
 }
+
+}  // namespace mh::ctrlapi

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
@@ -16,6 +16,7 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint32_t kQuickOpen = 0x8000;
@@ -68,12 +69,12 @@ bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_
 // A count parameter (70 inputs, 71 outputs) at an index: its low 16 bits, 0xFFFF unread.
 uint16_t read_count_param(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t value = 0;
-    if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadCount;
+    if (ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadCount;
     // not sent: a value read from the reply, handed to the caller
     return static_cast<uint16_t>(value);
 }
 
-uint16_t to_u16_count(double v) { return saturating_trunc<uint16_t>(v); }
+uint16_t to_u16_count(double v) { return ctrlcmd::saturating_trunc<uint16_t>(v); }
 
 // Learns the controller's identity and counts; the first failure of the identity commands
 // ends it with the counts left at their defaults.
@@ -89,22 +90,23 @@ int32_t probe_controller_info(uint16_t connect_no) {
     info.m_wOutputPorts = 2;
     info.m_wCoordCount = 4;
 
-    int32_t status = QXTOB_System_GetHardwareVersion(connect_no, &info.m_nHardwareVersion);
+    int32_t status = ctrlcmd::QXTOB_System_GetHardwareVersion(connect_no, &info.m_nHardwareVersion);
     if (status != kOk) return status;
     int32_t type_word = 0;
-    status = QXTOB_System_GetTypeWord(connect_no, &type_word);
+    status = ctrlcmd::QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return status;
     // not sent: host state kept for this connection
     info.m_nTypeId = type_word & 0xFFFF;
     info.m_bBusyRetry = (type_word & 0x1000) != 0 ? 1 : 0;
     info.m_nBusKind = bus_kind_of(type_word);
     int32_t date = 0;
-    status = QXTOB_System_GetFirmwareDate(connect_no, &date);
+    status = ctrlcmd::QXTOB_System_GetFirmwareDate(connect_no, &date);
     if (status != kOk) return status;
     info.m_dwFirmwareDate = static_cast<uint32_t>(date);
 
     info.m_nVarVersion = -1;
-    if (double v = 0; read_first_var(connect_no, "g_Version", &v)) info.m_nVarVersion = saturating_trunc<int32_t>(v);
+    if (double v = 0; read_first_var(connect_no, "g_Version", &v))
+        info.m_nVarVersion = ctrlcmd::saturating_trunc<int32_t>(v);
 
     const TypeDefaults d = type_defaults(info.m_nTypeId, info.m_nHardwareVersion);
     info.m_wLocalAxes = d.axes;
@@ -126,7 +128,8 @@ int32_t probe_controller_info(uint16_t connect_no) {
             total += static_cast<uint32_t>(bus > 0 ? bus : 0);
         } else {
             info.m_wNetAxes = 0;
-            if (uint8_t extra = 0; QXTOB_System_GetAxisCount(connect_no, kExtraAxes, &extra) == kOk) total += extra;
+            if (uint8_t extra = 0; ctrlcmd::QXTOB_System_GetAxisCount(connect_no, ctrlcmd::kExtraAxes, &extra) == kOk)
+                total += extra;
         }
         set_total_axes(info, total);
     }
@@ -172,15 +175,15 @@ int32_t probe_controller_info(uint16_t connect_no) {
 
     // The reader changes only what its answer gives: a controller without the command marks
     // word 0 and clears the levels, any other failure keeps the record as it was.
-    int32_t record[kControllerInfoWords] = {};
+    int32_t record[ctrlcmd::kControllerInfoWords] = {};
     load_info_record(info, record);
-    QXTOB_System_GetControllerInfo(connect_no, record);
+    ctrlcmd::QXTOB_System_GetControllerInfo(connect_no, record);
     store_info_record(info, record);
     return kOk;
 }
 
 void store_firmware_version(uint16_t connect_no) {
-    const VersionTriple v = QXTOB_System_ReadVersionTriple(connect_no);
+    const ctrlcmd::VersionTriple v = ctrlcmd::QXTOB_System_ReadVersionTriple(connect_no);
     ControllerInfo& info = controller_info(connect_no);
     info.m_anFirmwareVersion[0] = v.major;
     info.m_anFirmwareVersion[1] = v.minor;
@@ -199,7 +202,7 @@ uint16_t quick_open(uint16_t connect_no) {
     info.m_wLocalAxes = static_cast<uint16_t>(axes);
     info.m_wNetAxes = 0;
     int32_t type_word = 0;
-    const int32_t status = QXTOB_System_GetTypeWord(connect_no, &type_word);
+    const int32_t status = ctrlcmd::QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return to_status(status);
     // not sent: host state kept for this connection
     info.m_nTypeId = type_word & 0xFFFF;
@@ -232,7 +235,7 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     if (status != kOk) return status;
 
     open_ctrl_mutex();
-    if (form == InitForm::kEx) ext_probe(connect_no);
+    if (form == InitForm::kEx) ctrlcmd::ext_probe(connect_no);
     ControllerInfo& info = controller_info(connect_no);
     // A connection whose link failed still counts until it is closed; opening it again does not
     // count it twice.
@@ -252,7 +255,7 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     } else {
         set_open_defaults(info);
         if ((flags & link::kOpenNoProbe) == 0) {
-            if (form == InitForm::kPlain) ext_probe(connect_no);
+            if (form == InitForm::kPlain) ctrlcmd::ext_probe(connect_no);
             probe_controller_info(connect_no);
             // The summary of what the probe learnt goes only to a log that records every call.
             if (call_log_wanted(kOk)) {
@@ -287,53 +290,6 @@ uint16_t restart_and_close(uint16_t connect_no, const Restart& restart) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::board_close;
-using mh::ctrlapi::bus_get_total_axes;
-using mh::ctrlapi::bus_get_total_ionum;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ControllerInfo;
-using mh::ctrlapi::g_nCtrlOpenCount;
-using mh::ctrlapi::get_total_axes;
-using mh::ctrlapi::InitForm;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kBusCanopen;
-using mh::ctrlapi::kBusEthercat;
-using mh::ctrlapi::kBusRtex;
-using mh::ctrlapi::kControllerCount;
-using mh::ctrlapi::kDefaultByteSize;
-using mh::ctrlapi::kDefaultParity;
-using mh::ctrlapi::kFormatFlashTimeoutMs;
-using mh::ctrlapi::kIpAddrSize;
-using mh::ctrlapi::kLibraryVersion;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kOneStopBit;
-using mh::ctrlapi::kOwnAxes;
-using mh::ctrlapi::kReleaseTextSize;
-using mh::ctrlapi::kTwoStopBits;
-using mh::ctrlapi::kUnknownCommand;
-using mh::ctrlapi::log_text;
-using mh::ctrlapi::open_controller;
-using mh::ctrlapi::QXTOB_Fieldbus_Reset;
-using mh::ctrlapi::QXTOB_System_BoardReset;
-using mh::ctrlapi::QXTOB_System_FormatFlash;
-using mh::ctrlapi::QXTOB_System_GetAxisCount;
-using mh::ctrlapi::QXTOB_System_GetCom;
-using mh::ctrlapi::QXTOB_System_GetFirmwareDate;
-using mh::ctrlapi::QXTOB_System_GetHardwareVersion;
-using mh::ctrlapi::QXTOB_System_GetIpAddr;
-using mh::ctrlapi::QXTOB_System_GetReleaseText;
-using mh::ctrlapi::QXTOB_System_GetTotalLiners;
-using mh::ctrlapi::QXTOB_System_GetTypeWord;
-using mh::ctrlapi::QXTOB_System_SendKeepAlive;
-using mh::ctrlapi::QXTOB_System_SetCom;
-using mh::ctrlapi::QXTOB_System_SetIpAddr;
-using mh::ctrlapi::QXTOB_System_SoftReset;
-using mh::ctrlapi::restart_and_close;
-using mh::ctrlapi::to_status;
 
 // --- open and close ------------------------------------------------------------------------------
 
@@ -368,7 +324,7 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
     return status;
 }
 
-uint16_t mh::ctrlapi::board_close(uint16_t ConnectNo) {
+uint16_t board_close(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status = kNotOpen;
     mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
@@ -391,34 +347,34 @@ MH_API uint16_t tob_board_close(uint16_t ConnectNo) { return board_close(Connect
 
 MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = restart_and_close(ConnectNo, QXTOB_System_BoardReset);
+    const uint16_t status = restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_BoardReset);
     TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_soft_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = restart_and_close(ConnectNo, QXTOB_System_SoftReset);
+    const uint16_t status = restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_SoftReset);
     TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t fexs_reset_canopen(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    int32_t status = QXTOB_Fieldbus_Reset(ConnectNo, kBusCanopen);
+    int32_t status = ctrlcmd::QXTOB_Fieldbus_Reset(ConnectNo, ctrlcmd::kBusCanopen);
     // Controllers without the bus reset restart as a whole.
-    if (status == kUnknownCommand) status = QXTOB_System_SoftReset(ConnectNo);
+    if (status == ctrlcmd::kUnknownCommand) status = ctrlcmd::QXTOB_System_SoftReset(ConnectNo);
     return to_status(status);
 }
 
 MH_API uint16_t fexs_reset_etc(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_Fieldbus_Reset(ConnectNo, kBusEthercat));
+    return to_status(ctrlcmd::QXTOB_Fieldbus_Reset(ConnectNo, ctrlcmd::kBusEthercat));
 }
 
 MH_API uint16_t fexs_reset_rtex(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_Fieldbus_Reset(ConnectNo, kBusRtex));
+    return to_status(ctrlcmd::QXTOB_Fieldbus_Reset(ConnectNo, ctrlcmd::kBusRtex));
 }
 
 MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
@@ -427,7 +383,7 @@ MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
     if (record.IsOpen() && record.m_nTcpPort.load(std::memory_order_relaxed) == mh::link::kControllerTcpPort) {
         // A link that has gone finds out here: a failed send closes the record.
         uint8_t axes = 0;
-        QXTOB_System_GetAxisCount(ConnectNo, kOwnAxes, &axes);
+        ctrlcmd::QXTOB_System_GetAxisCount(ConnectNo, ctrlcmd::kOwnAxes, &axes);
     }
     return record.IsOpen() ? 1 : 0;
 }
@@ -435,7 +391,7 @@ MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
 MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // The controller does not answer the keep-alive.
-    const uint16_t status = to_status(QXTOB_System_SendKeepAlive(ConnectNo, time));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendKeepAlive(ConnectNo, time));
     TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo, static_cast<int32_t>(time));
     return status;
 }
@@ -464,7 +420,7 @@ MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (version == nullptr) status = kBadArgument;
-    else status = to_status(QXTOB_System_GetHardwareVersion(ConnectNo, version));
+    else status = to_status(ctrlcmd::QXTOB_System_GetHardwareVersion(ConnectNo, version));
     TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d", ConnectNo, version != nullptr ? *version : 0);
     return status;
 }
@@ -477,10 +433,10 @@ MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, i
         status = kBadArgument;
     } else {
         // The firmware date's own failure is not reported; the type query decides.
-        QXTOB_System_GetFirmwareDate(ConnectNo, SubFirmID);
+        ctrlcmd::QXTOB_System_GetFirmwareDate(ConnectNo, SubFirmID);
         int32_t t = 0;
-        status = to_status(QXTOB_System_GetTypeWord(ConnectNo, &t));
-        if (status == kOk) *FirmID = mh::ctrlcmd::firmware_id_of(t);
+        status = to_status(ctrlcmd::QXTOB_System_GetTypeWord(ConnectNo, &t));
+        if (status == kOk) *FirmID = ctrlcmd::firmware_id_of(t);
     }
     TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d", ConnectNo,
                  FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0);
@@ -495,14 +451,14 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
     } else if (ReleaseVersion == nullptr) {
         status = kBadArgument;
     } else {
-        char text[kReleaseTextSize] = {};
-        status = to_status(QXTOB_System_GetReleaseText(ConnectNo, reinterpret_cast<uint8_t*>(text)));
+        char text[ctrlcmd::kReleaseTextSize] = {};
+        status = to_status(ctrlcmd::QXTOB_System_GetReleaseText(ConnectNo, reinterpret_cast<uint8_t*>(text)));
         if (status != kOk) std::memset(text, 0, sizeof text);
         // A text that fills all 100 bytes keeps 99 characters and its terminator.
-        text[kReleaseTextSize - 1] = 0;
+        text[ctrlcmd::kReleaseTextSize - 1] = 0;
         // Only the text and its terminator: a caller's buffer sized for a short text is not overrun.
         std::memcpy(ReleaseVersion, text, std::strlen(text) + 1);
-        shown = log_text(text, kReleaseTextSize);
+        shown = log_text(text, ctrlcmd::kReleaseTextSize);
     }
     TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo, shown.c_str());
     return status;
@@ -523,25 +479,24 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
     } else {
         uint8_t liners = 0;
         // A controller that cannot be asked counts as having two coordinate systems.
-        *count = QXTOB_System_GetTotalLiners(ConnectNo, &liners) == kOk ? liners : 2;
+        *count = ctrlcmd::QXTOB_System_GetTotalLiners(ConnectNo, &liners) == kOk ? liners : 2;
         status = kOk;
     }
     TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d", ConnectNo, count != nullptr ? *count : 0);
     return status;
 }
 
-uint16_t mh::ctrlapi::get_total_axes(uint16_t ConnectNo, int32_t* count) {
+uint16_t get_total_axes(uint16_t ConnectNo, int32_t* count) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count == nullptr) return kBadArgument;
     uint8_t axes = 0;
-    const int32_t status = QXTOB_System_GetAxisCount(ConnectNo, kOwnAxes, &axes);
+    const int32_t status = ctrlcmd::QXTOB_System_GetAxisCount(ConnectNo, ctrlcmd::kOwnAxes, &axes);
     if (status == kOk) *count = axes;
     return to_status(status);
 }
 
 MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) { return get_total_axes(ConnectNo, count); }
 
-namespace mh::ctrlapi {
 namespace {
 
 // The bus axes: command 1000; on older firmware, which does not know it (17), the axes beyond
@@ -551,20 +506,20 @@ namespace {
 // what it carries gives 18 with `count` left alone.
 uint16_t bus_axis_count(uint16_t ConnectNo, int32_t* count) {
     uint16_t bus_axes = 0;
-    const uint16_t bus_status = to_status(QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes));
+    const uint16_t bus_status = to_status(ctrlcmd::QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes));
     if (bus_status == kShortReply) return bus_status;
     int32_t axes = 0;
     if (bus_status == kOk) {
         axes = bus_axes;
-    } else if (bus_status == kUnknownCommand) {
+    } else if (bus_status == ctrlcmd::kUnknownCommand) {
         uint8_t extra = 0;
-        const uint16_t older = to_status(QXTOB_System_GetAxisCount(ConnectNo, kExtraAxes, &extra));
+        const uint16_t older = to_status(ctrlcmd::QXTOB_System_GetAxisCount(ConnectNo, ctrlcmd::kExtraAxes, &extra));
         if (older == kShortReply) return older;
         if (older == kOk) axes = extra;
     }
     const FirstVar net = first_var(ConnectNo, "g_AxisNumNet", 31);
     if (net.status == kShortReply) return net.status;
-    if (net.value) axes = saturating_trunc<int32_t>(axes + *net.value);
+    if (net.value) axes = ctrlcmd::saturating_trunc<int32_t>(axes + *net.value);
     *count = axes;
     return net.status;
 }
@@ -575,9 +530,9 @@ uint16_t bus_axis_count(uint16_t ConnectNo, int32_t* count) {
 // values. A reply short of what it carries gives 18 with both counts left alone.
 uint16_t bus_io_counts(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
     uint16_t bus_counts[2] = {};
-    uint16_t status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, &bus_counts[0], &bus_counts[1]));
+    uint16_t status = to_status(ctrlcmd::QXTOB_Fieldbus_GetIoCounts(ConnectNo, &bus_counts[0], &bus_counts[1]));
     if (status == kShortReply) return status;
-    const bool unknown = status == kUnknownCommand;
+    const bool unknown = status == ctrlcmd::kUnknownCommand;
     const struct {
         uint16_t* out;
         uint16_t param;
@@ -596,7 +551,7 @@ uint16_t bus_io_counts(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut
         if (value == kUnreadCount) value = 0;
         const FirstVar net = first_var(ConnectNo, side.variable, 1023);
         if (net.status == kShortReply) return net.status;
-        if (net.value) value = saturating_trunc<uint16_t>(value + *net.value);
+        if (net.value) value = ctrlcmd::saturating_trunc<uint16_t>(value + *net.value);
         counts[i] = value;
     }
     for (size_t i = 0; i < 2; ++i)
@@ -605,9 +560,8 @@ uint16_t bus_io_counts(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+uint16_t bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -622,7 +576,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
 
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) { return bus_get_total_axes(ConnectNo, count); }
 
-uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+uint16_t bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
     const uint16_t status = connect_no_valid(ConnectNo) ? bus_io_counts(ConnectNo, TotalIn, TotalOut) : kNotOpen;
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
@@ -641,7 +595,7 @@ MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr) {
         status = kNotOpen;
     } else {
         // A missing text, or one longer than a request holds, is refused with 2.
-        status = to_status(QXTOB_System_SetIpAddr(ConnectNo, ipaddr));
+        status = to_status(ctrlcmd::QXTOB_System_SetIpAddr(ConnectNo, ipaddr));
     }
     const std::string shown = log_text(ipaddr, 64);
     TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
@@ -655,14 +609,14 @@ MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr) {
     } else if (ipaddr == nullptr) {
         status = kBadArgument;
     } else {
-        uint8_t text[kIpAddrSize] = {};
-        status = to_status(QXTOB_System_GetIpAddr(ConnectNo, text));
+        uint8_t text[ctrlcmd::kIpAddrSize] = {};
+        status = to_status(ctrlcmd::QXTOB_System_GetIpAddr(ConnectNo, text));
         if (status == kOk) {
-            text[kIpAddrSize - 1] = 0;
+            text[ctrlcmd::kIpAddrSize - 1] = 0;
             std::memcpy(ipaddr, text, sizeof text);
         }
     }
-    const std::string shown = status == kOk ? log_text(ipaddr, kIpAddrSize) : "";
+    const std::string shown = status == kOk ? log_text(ipaddr, ctrlcmd::kIpAddrSize) : "";
     TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
     return status;
 }
@@ -673,7 +627,7 @@ MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate,
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(QXTOB_System_SetCom(ConnectNo, com, baudrate, data_bits, parity, stop_bits));
+        status = to_status(ctrlcmd::QXTOB_System_SetCom(ConnectNo, com, baudrate, data_bits, parity, stop_bits));
     }
     TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d", ConnectNo,
                  com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits);
@@ -690,9 +644,9 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
     } else {
         uint32_t values[4] = {};
         uint32_t n = 0;
-        status = to_status(QXTOB_System_GetCom(ConnectNo, com, values, &n));
+        status = to_status(ctrlcmd::QXTOB_System_GetCom(ConnectNo, com, values, &n));
         // All four settings or none: a list that carries fewer is short.
-        if (status == kOk && n < 4) status = to_status(mh::ctrlcmd::kBadReplyLength);
+        if (status == kOk && n < 4) status = to_status(ctrlcmd::kBadReplyLength);
         if (status == kOk) {
             *baudrate = static_cast<int32_t>(values[0]);
             // not sent: a value read from the reply, handed to the caller
@@ -717,9 +671,11 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo) {
         // Formatting takes the controller a while: this one command may take 20 s.
         mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
         const int32_t saved = record.m_nReplyTimeoutMs.exchange(kFormatFlashTimeoutMs);
-        status = to_status(QXTOB_System_FormatFlash(ConnectNo));
+        status = to_status(ctrlcmd::QXTOB_System_FormatFlash(ConnectNo));
         record.m_nReplyTimeoutMs = saved;
     }
     TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d", ConnectNo);
     return status;
 }
+
+}  // namespace mh::ctrlapi

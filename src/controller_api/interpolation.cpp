@@ -11,8 +11,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/identity.h"
@@ -21,15 +21,9 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
-using ctrlcmd::kMaxSegmentAxes;
-
-using ctrlcmd::kArcAngle;
-using ctrlcmd::kArcCentre;
-using ctrlcmd::kArcCircle;
-using ctrlcmd::kArcRadius;
-using ctrlcmd::kArcThreePoints;
 // Parameter 119 of the coordinate system takes this before a one-segment list on 0x9xx types.
 constexpr uint32_t kSingleSegmentLookahead = 2;
 // Centre entries a log line shows; later ones are logged as 0.
@@ -38,7 +32,7 @@ constexpr uint16_t kLoggedCentres = 4;
 // The checks every segment call shares: coordinate system, at most 16 axes (on both routes),
 // the arrays it reads and finite values in them.
 bool segment_args_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* a, const double* b) {
-    if (!crd_ok(c, Crd) || n > kMaxSegmentAxes) return false;
+    if (!crd_ok(c, Crd) || n > ctrlcmd::kMaxSegmentAxes) return false;
     if (n != 0 && axes == nullptr) return false;
     return array_finite(n, a) && array_finite(n, b);
 }
@@ -74,7 +68,7 @@ bool arrays_given(uint16_t n, const uint16_t* axes, const double* a) {
 }
 // Item lines for the axes a segment takes. A larger count was refused before the caller's arrays
 // were read, and its log reads none either: the arrays may hold fewer entries than it says.
-uint16_t logged_axes(uint16_t n) { return n > kMaxSegmentAxes ? 0 : n; }
+uint16_t logged_axes(uint16_t n) { return n > ctrlcmd::kMaxSegmentAxes ? 0 : n; }
 
 // The centre arc and the circle share their steps; they differ in kind, list call and check.
 template <bool kCircle>
@@ -91,7 +85,7 @@ uint16_t centre_segment(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16
         },
         [&] {
             return ctrlcmd::QXTOB_Motion_Arc(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, 0.0,
-                                             kCircle ? kArcCircle : kArcCentre, posi_mode, Circle);
+                                             kCircle ? ctrlcmd::kArcCircle : ctrlcmd::kArcCentre, posi_mode, Circle);
         });
 }
 
@@ -101,33 +95,6 @@ bool angle_thousandths(double Angle, int32_t* a) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::angle_thousandths;
-using mh::ctrlapi::arrays_given;
-using mh::ctrlapi::centre_segment;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_arc_move_3points_unit;
-using mh::ctrlapi::conti_arc_move_angle_unit;
-using mh::ctrlapi::conti_arc_move_center_angle_unit;
-using mh::ctrlapi::conti_arc_move_radius_unit;
-using mh::ctrlapi::conti_line_unit;
-using mh::ctrlapi::extra_turns;
-using mh::ctrlapi::First;
-using mh::ctrlapi::first_of;
-using mh::ctrlapi::kArcAngle;
-using mh::ctrlapi::kArcRadius;
-using mh::ctrlapi::kArcThreePoints;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kLoggedCentres;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kTurn;
-using mh::ctrlapi::logged_axes;
-using mh::ctrlapi::run_segment;
-using mh::ctrlapi::segment_args_ok;
-using mh::ctrlapi::to_status;
 
 // --- segments ------------------------------------------------------------------------------------
 
@@ -140,7 +107,7 @@ MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] { return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
-            [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, Crd, posi_mode, AxisNum, AxisList, Dist); });
+            [&] { return ctrlcmd::QXTOB_Motion_Line(ConnectNo, Crd, posi_mode, AxisNum, AxisList, Dist); });
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, posi_mode);
@@ -198,8 +165,8 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                                                   Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos, Arc_Dir,
-                                                     Arc_Radius, kArcRadius, posi_mode, Circle);
+                return ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos, Arc_Dir,
+                                                 Arc_Radius, ctrlcmd::kArcRadius, posi_mode, Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
     TOB_CALL_LOG(status,
@@ -226,8 +193,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                                                    posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
-                                                     kArcThreePoints, posi_mode, Circle);
+                return ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
+                                                 ctrlcmd::kArcThreePoints, posi_mode, Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, AxisNum > 3 ? nullptr : Mid_Pos);
     TOB_CALL_LOG(status,
@@ -263,8 +230,8 @@ MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16
                                                  posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                     a > 0 ? 1 : 0, value, kArcAngle, posi_mode, turns);
+                return ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, a > 0 ? 1 : 0,
+                                                 value, ctrlcmd::kArcAngle, posi_mode, turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -298,8 +265,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
                                                         Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-                                                     Angle, kArcAngle, posi_mode, turns);
+                return ctrlcmd::QXTOB_Motion_Arc(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Angle,
+                                                 ctrlcmd::kArcAngle, posi_mode, turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -317,14 +284,14 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
 
 MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Start(CardNo, channel)) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(ctrlcmd::QXTOB_Counter_Start(CardNo, channel)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_start:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
 
 MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Reset(CardNo, channel)) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(ctrlcmd::QXTOB_Counter_Reset(CardNo, channel)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_reset:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
@@ -333,7 +300,7 @@ MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint16_t v = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, channel, &v));
+        status = to_status(ctrlcmd::QXTOB_Counter_GetValue(CardNo, channel, &v));
         // not sent: a value read from the reply, handed to the caller
         if (status == kOk && value != nullptr) *value = static_cast<int16_t>(v);
     }
@@ -346,10 +313,12 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint8_t f = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetFlag(CardNo, channel, &f));
+        status = to_status(ctrlcmd::QXTOB_Counter_GetFlag(CardNo, channel, &f));
         if (status == kOk && flag != nullptr) *flag = f;
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_flag:CardNo:%d,Channel%d,Flag:%d", CardNo, channel,
                  flag != nullptr ? *flag : 0);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -1,17 +1,19 @@
 // Raw Modbus access to the controller's coils ("0x") and holding registers ("4x") with the
 // link's master requests, on the same connection as the controller commands. 32-bit values
-// occupy register pairs (register_pair.h).
+// occupy register pairs (controller_commands/modbus_registers.h).
 #include <algorithm>
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
-#include "controller_api/register_pair.h"
+#include "controller_commands/modbus_registers.h"
 #include "link/connect.h"
 #include "link/modbus_master.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The _float and _int register calls carry at most 49 values (98 registers).
@@ -38,8 +40,8 @@ uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const
     for (uint16_t k = 0; k < count; ++k) {
         uint32_t bits;
         std::memcpy(&bits, static_cast<const uint8_t*>(values) + 4 * k, 4);
-        regs[2 * k] = low_register(bits);
-        regs[2 * k + 1] = high_register(bits);
+        regs[2 * k] = ctrlcmd::low_register(bits);
+        regs[2 * k + 1] = ctrlcmd::high_register(bits);
     }
     return set_modbus_4x(connect_no, start, wire::low_bits<16>(2 * count), regs);
 }
@@ -51,21 +53,14 @@ uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void*
     const uint16_t status = get_modbus_4x(connect_no, start, wire::low_bits<16>(2 * count), regs);
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
-        const uint32_t bits = u32_of_registers(regs[2 * k], regs[2 * k + 1]);
+        const uint32_t bits = ctrlcmd::u32_of_registers(regs[2 * k], regs[2 * k + 1]);
         std::memcpy(static_cast<uint8_t*>(values) + 4 * k, &bits, 4);
     }
     return kOk;
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-using mh::ctrlapi::checked_access;
-using mh::ctrlapi::get_modbus_4x;
-using mh::ctrlapi::get_values32;
-using mh::ctrlapi::logged_count;
-using mh::ctrlapi::set_modbus_4x;
-using mh::ctrlapi::set_values32;
 using mh::link::ModbusMConnect;
 
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata) {
@@ -87,8 +82,8 @@ MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
     });
 }
 
-uint16_t mh::ctrlapi::set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
-    const uint16_t status = mh::ctrlcmd::QXTOB_Modbus_WriteRegisters(ConnectNo, start, inum, pdata);
+uint16_t set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
+    const uint16_t status = ctrlcmd::QXTOB_Modbus_WriteRegisters(ConnectNo, start, inum, pdata);
     const bool have_data = pdata != nullptr && inum != 0;
     TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);
@@ -102,7 +97,7 @@ MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
     return set_modbus_4x(ConnectNo, start, inum, pdata);
 }
 
-uint16_t mh::ctrlapi::get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
+uint16_t get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
     return checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
         // The master hands registers over as i16; the bits are the same.
         return mh::link::ModbusMConnect_ReadRegisters(record, start, inum, reinterpret_cast<int16_t*>(pdata));
@@ -128,3 +123,5 @@ MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint
 MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values) {
     return get_values32(ConnectNo, start, count, values);
 }
+
+}  // namespace mh::ctrlapi

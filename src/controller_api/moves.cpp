@@ -7,13 +7,14 @@
 // else the oldest form, a sequence of commands that stops at its first failure.
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint32_t kPmoveDistDate = 20180903;  // command 256 after this firmware date
@@ -31,81 +32,42 @@ bool own_profile_axis_ok(uint16_t connect_no, uint16_t axis) {
 
 // The oldest point-to-point form: prepare, distance or target in rounded thousandths, start.
 int32_t pmove_sequence(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
-    int32_t status = QXTOB_Motion_PmovePrepare(connect_no, axis);
+    int32_t status = ctrlcmd::QXTOB_Motion_PmovePrepare(connect_no, axis);
     if (status != kOk) return status;
-    const auto thousandths = thousandths_rounded<int64_t>(Dist);
-    status = posi_mode == kPosiRelative ? QXTOB_Motion_SetRelativeDistance(connect_no, axis, thousandths)
-                                        : QXTOB_Motion_SetAbsoluteTarget(connect_no, axis, thousandths);
+    const auto thousandths = ctrlcmd::thousandths_rounded<int64_t>(Dist);
+    status = posi_mode == kPosiRelative ? ctrlcmd::QXTOB_Motion_SetRelativeDistance(connect_no, axis, thousandths)
+                                        : ctrlcmd::QXTOB_Motion_SetAbsoluteTarget(connect_no, axis, thousandths);
     if (status != kOk) return status;
-    return QXTOB_Motion_PmoveStart(connect_no, axis);
+    return ctrlcmd::QXTOB_Motion_PmoveStart(connect_no, axis);
 }
 
 // The oldest velocity form: before, move, after.
 int32_t vmove_sequence(uint16_t connect_no, uint16_t axis, uint16_t dir) {
-    int32_t status = QXTOB_Motion_VmoveBefore(connect_no, axis);
+    int32_t status = ctrlcmd::QXTOB_Motion_VmoveBefore(connect_no, axis);
     if (status != kOk) return status;
-    status = QXTOB_Motion_Vmove(connect_no, axis, dir);
+    status = ctrlcmd::QXTOB_Motion_Vmove(connect_no, axis, dir);
     if (status != kOk) return status;
-    return QXTOB_Motion_VmoveAfter(connect_no, axis);
+    return ctrlcmd::QXTOB_Motion_VmoveAfter(connect_no, axis);
 }
 
 int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
     const ControllerInfo& info = controller_info(connect_no);
     if (feature_present(info.m_nUnitLevel)) {
-        return posi_mode == kPosiRelative ? QXTOB_Motion_PmoveRelative(connect_no, axis, Dist)
-                                          : QXTOB_Motion_PmoveAbsolute(connect_no, axis, Dist);
+        return posi_mode == kPosiRelative ? ctrlcmd::QXTOB_Motion_PmoveRelative(connect_no, axis, Dist)
+                                          : ctrlcmd::QXTOB_Motion_PmoveAbsolute(connect_no, axis, Dist);
     }
     if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate))
-        return QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
+        return ctrlcmd::QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
     return pmove_sequence(connect_no, axis, Dist, posi_mode);
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::check_done_gate;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ControllerInfo;
-using mh::ctrlapi::ext_vmove;
-using mh::ctrlapi::extension_axis_of;
-using mh::ctrlapi::kAxisBusy;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kVmoveDirDate;
-using mh::ctrlapi::own_profile_axis_ok;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::pmove_unit;
-using mh::ctrlapi::QXTOB_Fieldbus_ChangeTorque;
-using mh::ctrlapi::QXTOB_Fieldbus_GetTorque;
-using mh::ctrlapi::QXTOB_Fieldbus_SetTorqueDelayCycle;
-using mh::ctrlapi::QXTOB_Fieldbus_TorqueMove;
-using mh::ctrlapi::QXTOB_Motion_FollowVectorSpeed;
-using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedConfig;
-using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedInbit;
-using mh::ctrlapi::QXTOB_Motion_GetChangePosSpeedState;
-using mh::ctrlapi::QXTOB_Motion_GetDistanceToStart;
-using mh::ctrlapi::QXTOB_Motion_PmoveExternAcc;
-using mh::ctrlapi::QXTOB_Motion_PmoveExternMid;
-using mh::ctrlapi::QXTOB_Motion_PmoveExternTime;
-using mh::ctrlapi::QXTOB_Motion_SetChangePosSpeedConfig;
-using mh::ctrlapi::QXTOB_Motion_SetChangePosSpeedInbit;
-using mh::ctrlapi::QXTOB_Motion_SineOscillate;
-using mh::ctrlapi::QXTOB_Motion_SineOscillateStop;
-using mh::ctrlapi::QXTOB_Motion_SineSetAmplitudeTacc;
-using mh::ctrlapi::QXTOB_Motion_UpdateTargetMid;
-using mh::ctrlapi::QXTOB_Motion_VmoveDir;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::type_gate_dated;
-using mh::ctrlapi::vmove_sequence;
+namespace param = param;
 
 // --- point-to-point and velocity moves with the current profile ----------------------------------
 
-uint16_t mh::ctrlapi::pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+uint16_t pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}) ||
@@ -113,7 +75,7 @@ uint16_t mh::ctrlapi::pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist,
         status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
-        status = ext_pmove(ConnectNo, *ext, Dist, posi_mode);
+        status = ctrlcmd::ext_pmove(ConnectNo, *ext, Dist, posi_mode);
     else status = to_status(pmove_forms(ConnectNo, axis, Dist, posi_mode));
     TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", ConnectNo, axis, Dist, posi_mode);
     return status;
@@ -129,11 +91,11 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
         status = kNotOpen;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_vmove(ConnectNo, *ext, dir);
+        status = ctrlcmd::ext_vmove(ConnectNo, *ext, dir);
     } else {
         const ControllerInfo& info = controller_info(ConnectNo);
         if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kVmoveDirDate)) {
-            status = to_status(QXTOB_Motion_VmoveDir(ConnectNo, axis, dir));
+            status = to_status(ctrlcmd::QXTOB_Motion_VmoveDir(ConnectNo, axis, dir));
         } else {
             status = to_status(vmove_sequence(ConnectNo, axis, dir));
         }
@@ -150,7 +112,7 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_PmoveExternTime(
         ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
@@ -165,8 +127,8 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
-                                                                  stop_Vel, acc, dec, smooth_time, posi_mode));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_PmoveExternAcc(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
+                                                                           stop_Vel, acc, dec, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit_acc:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
                  "acc:%f,dec:%f,smooth_time:%f,posi_mode:%d",
@@ -180,7 +142,7 @@ MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double 
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_PmoveExternMid(
         ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_pmove_unit_extern:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
@@ -196,8 +158,8 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
     if (!own_profile_axis_ok(ConnectNo, axis) ||
         !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time}))
         return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel,
-                                                                  stop_Vel, acc_time, dec_time, 0.0, posi_mode));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_PmoveExternMid(
+        ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, 0.0, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_t_pmove_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
                  "stop_Vel:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
@@ -208,7 +170,7 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
 MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos,
                                                        double TargetPos, double Vel) {
     if (!own_profile_axis_ok(ConnectNo, axis) || !all_finite({MidPos, TargetPos, Vel})) return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_UpdateTargetMid(ConnectNo, axis, MidPos, TargetPos, Vel));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_UpdateTargetMid(ConnectNo, axis, MidPos, TargetPos, Vel));
     TOB_CALL_LOG(status, "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f",
                  ConnectNo, axis, MidPos, TargetPos, Vel);
     return status;
@@ -219,7 +181,7 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({Amplitude, Freqency})) return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_SineOscillate(ConnectNo, Axis, Amplitude, Freqency));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_SineOscillate(ConnectNo, Axis, Amplitude, Freqency));
     TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f", ConnectNo, Axis,
                  Amplitude, Freqency);
     return status;
@@ -227,7 +189,7 @@ MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, doubl
 
 MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_Motion_SineOscillateStop(ConnectNo, Axis));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_SineOscillateStop(ConnectNo, Axis));
     TOB_CALL_LOG(status, "tob_sine_oscillate_stop:ConnectNo:%d,Axis:%d", ConnectNo, Axis);
     return status;
 }
@@ -235,7 +197,7 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({Tacc})) return kBadArgument;
-    const uint16_t status = to_status(QXTOB_Motion_SineSetAmplitudeTacc(ConnectNo, Axis, Tacc));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_SineSetAmplitudeTacc(ConnectNo, Axis, Tacc));
     TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f", ConnectNo, Axis, Tacc);
     return status;
 }
@@ -266,11 +228,12 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
         status = kBadArgument;
     } else {
         // A list longer than the controller takes, or a missing one, is refused with 2.
-        status = to_status(QXTOB_Motion_FollowVectorSpeed(ConnectNo, Axis, ratio, FollowAxisNum, FollowAxisList));
+        status =
+            to_status(ctrlcmd::QXTOB_Motion_FollowVectorSpeed(ConnectNo, Axis, ratio, FollowAxisNum, FollowAxisList));
     }
     // The first two axes for the log, of a list the controller could take: a refused count reads
     // none (the list may hold fewer entries than it says).
-    const bool listed = FollowAxisList != nullptr && FollowAxisNum <= mh::ctrlcmd::kMaxFollowAxes;
+    const bool listed = FollowAxisList != nullptr && FollowAxisNum <= ctrlcmd::kMaxFollowAxes;
     TOB_CALL_LOG(status,
                  "tob_follow_vector_speed_move:ConnectNo:%d,Axis:%d,FollowAxisNum:%d,FollowAxisList:%d %d,ratio:%f",
                  ConnectNo, Axis, FollowAxisNum, listed && FollowAxisNum > 0 ? FollowAxisList[0] : 0,
@@ -284,8 +247,8 @@ MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t a
                                                   uint16_t trig_mode, uint16_t source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
-    const uint16_t status =
-        to_status(QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, axis, tar_vel, tar_rel_pos, trig_mode, source));
+    const uint16_t status = to_status(
+        ctrlcmd::QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, axis, tar_vel, tar_rel_pos, trig_mode, source));
     TOB_CALL_LOG(status,
                  "tob_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
                  "source:%d",
@@ -299,8 +262,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
     if (tar_vel == nullptr || tar_rel_pos == nullptr || trig_mode == nullptr || source == nullptr) return kBadArgument;
     // The two modes are delivered only when the read succeeded.
     uint8_t modes[2] = {};
-    const uint16_t result =
-        to_status(QXTOB_Motion_GetChangePosSpeedConfig(ConnectNo, axis, &modes[0], &modes[1], tar_rel_pos, tar_vel));
+    const uint16_t result = to_status(
+        ctrlcmd::QXTOB_Motion_GetChangePosSpeedConfig(ConnectNo, axis, &modes[0], &modes[1], tar_rel_pos, tar_vel));
     if (result == kOk) {
         *trig_mode = modes[0];
         *source = modes[1];
@@ -334,7 +297,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_
     // The values are delivered only when the read succeeded.
     uint16_t num = 0;
     double pos = 0.0;
-    const uint16_t result = to_status(QXTOB_Motion_GetChangePosSpeedState(ConnectNo, axis, &num, &pos));
+    const uint16_t result = to_status(ctrlcmd::QXTOB_Motion_GetChangePosSpeedState(ConnectNo, axis, &num, &pos));
     if (result == kOk && trig_num != nullptr) *trig_num = num;
     if (result == kOk && trig_pos != nullptr) *trig_pos = pos;
     TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f", ConnectNo,
@@ -344,7 +307,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_
 
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_Motion_SetChangePosSpeedInbit(ConnectNo, axis, inbit, enable));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_SetChangePosSpeedInbit(ConnectNo, axis, inbit, enable));
     TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d", ConnectNo, axis,
                  inbit, enable);
     return status;
@@ -356,7 +319,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
     if (inbit == nullptr || enable == nullptr) return kBadArgument;
     int32_t values[2] = {};
     uint32_t n = 0;
-    const int32_t status = QXTOB_Motion_GetChangePosSpeedInbit(ConnectNo, axis, values, &n);
+    const int32_t status = ctrlcmd::QXTOB_Motion_GetChangePosSpeedInbit(ConnectNo, axis, values, &n);
     if (status == kOk) {
         // not sent: a value read from the reply, handed to the caller
         *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
@@ -374,7 +337,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
 MH_API uint16_t tob_get_distance_to_start(uint16_t ConnectNo, uint16_t axis, double* first, double* second,
                                           int32_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_Motion_GetDistanceToStart(ConnectNo, axis, first, second, static_cast<uint32_t>(mode)));
+    return to_status(
+        ctrlcmd::QXTOB_Motion_GetDistanceToStart(ConnectNo, axis, first, second, static_cast<uint32_t>(mode)));
 }
 
 MH_API uint16_t tob_set_start_distance_flag(uint16_t ConnectNo, uint16_t axis, uint16_t flag) {
@@ -395,7 +359,7 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!all_finite({PosLimitValue})) return kBadArgument;
     const uint16_t status =
-        to_status(QXTOB_Fieldbus_TorqueMove(ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode));
+        to_status(ctrlcmd::QXTOB_Fieldbus_TorqueMove(ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode));
     TOB_CALL_LOG(status, "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d",
                  ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     return status;
@@ -403,14 +367,14 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
 
 MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t Torque) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_Fieldbus_ChangeTorque(ConnectNo, axis, Torque));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Fieldbus_ChangeTorque(ConnectNo, axis, Torque));
     TOB_CALL_LOG(status, "fexs_change_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis, Torque);
     return status;
 }
 
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_Fieldbus_SetTorqueDelayCycle(ConnectNo, axis, delay_cycle));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Fieldbus_SetTorqueDelayCycle(ConnectNo, axis, delay_cycle));
     TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d", ConnectNo, axis,
                  delay_cycle);
     return status;
@@ -419,10 +383,12 @@ MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, i
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
-    const int32_t status = QXTOB_Fieldbus_GetTorque(ConnectNo, axis, &value);
+    const int32_t status = ctrlcmd::QXTOB_Fieldbus_GetTorque(ConnectNo, axis, &value);
     if (status == kOk && Torque != nullptr) *Torque = static_cast<int32_t>(value);
     const uint16_t result = to_status(status);
     TOB_CALL_LOG(result, "fexs_get_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis,
                  static_cast<int32_t>(value));
     return result;
 }
+
+}  // namespace mh::ctrlapi

@@ -6,14 +6,15 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_features.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // Parameters of this file; the index of the vector stop time is the coordinate system + 128.
@@ -32,30 +33,8 @@ bool stop_time_ms(double time, int32_t* ms) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::array_finite;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::io_byte_fits;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kUnreadStatus;
-using mh::ctrlapi::kUnreadThousandths;
-using mh::ctrlapi::kVectorStopIndexBase;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::stop_time_ms;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 
 // --- arc limit, fairing, acute angle, vector stop time ------------------------------------------------
 
@@ -137,8 +116,8 @@ MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!stop_time_ms(time, &ms)) status = kBadArgument;
     else
-        status = to_status(
-            QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms));
+        status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kDecStopTime,
+                                                      mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms));
     TOB_CALL_LOG(status, "tob_set_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd, time);
     return status;
 }
@@ -147,8 +126,8 @@ MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
     const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
     if (status == kOk && time != nullptr) {
         uint32_t ms = 0;
-        *time = QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, mh::wire::low_bits<16>(Crd + kVectorStopIndexBase),
-                                  &ms) == kOk
+        *time = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kDecStopTime,
+                                           mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms) == kOk
                     ? ms / 1000.0
                     : kUnreadThousandths;
     }
@@ -164,14 +143,13 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
                                                    uint16_t StopMode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
+    else if (AxisNum > ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, Source, StopMode));
     // A count above the request's slots was refused: its arrays are not read for the log either.
-    const bool arrays =
-        AxisNum != 0 && AxisNum <= mh::ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
+    const bool arrays = AxisNum != 0 && AxisNum <= ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
     TOB_CALL_LOG(status, "tob_set_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
                  ConnectNo, arrays ? AxisList[0] : 0, AxisNum, Radius, StopMode);
     for (uint16_t i = 0; arrays && i < AxisNum; ++i)
@@ -184,7 +162,7 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
                                                    double* Center, double* Radius, uint16_t* Source,
                                                    uint16_t* StopMode) {
     uint16_t status;
-    mh::ctrlcmd::ArcZoneLimit zone;
+    ctrlcmd::ArcZoneLimit zone;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (AxisList == nullptr || AxisNum == nullptr || Center == nullptr || Radius == nullptr ||
@@ -193,7 +171,7 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
     } else if ((status = to_status(ctrlcmd::QXTOB_Motion_GetArcZoneLimit(ConnectNo, &zone))) == kOk) {
         // At most the three slots the reply has.
         *AxisNum = zone.AxisNum;
-        for (uint16_t i = 0; i < zone.AxisNum && i < mh::ctrlcmd::kArcZoneSlots; ++i) {
+        for (uint16_t i = 0; i < zone.AxisNum && i < ctrlcmd::kArcZoneSlots; ++i) {
             AxisList[i] = zone.AxisList[i];
             Center[i] = zone.Center[i];
         }
@@ -205,7 +183,7 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
     TOB_CALL_LOG(status, "tob_get_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
                  ConnectNo, filled && zone.AxisNum != 0 ? zone.AxisList[0] : 0, filled ? zone.AxisNum : 0,
                  filled ? zone.Radius : 0.0, filled ? zone.StopMode : 0);
-    for (uint16_t i = 0; filled && i < zone.AxisNum && i < mh::ctrlcmd::kArcZoneSlots; ++i)
+    for (uint16_t i = 0; filled && i < zone.AxisNum && i < ctrlcmd::kArcZoneSlots; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_get_arc_zone_limit_config_unit:i:%d,AxisList[i]:%d,Center[i]:%f", i,
                           zone.AxisList[i], zone.Center[i]);
     return status;
@@ -216,7 +194,7 @@ MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t 
     uint16_t result = 0;
     if (connect_no_valid(ConnectNo)) {
         uint32_t value = 0;
-        result = QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk
+        result = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kArcZoneLimitAxisStatus, axis, &value) == kOk
                      // not sent: a value read from the reply, handed to the caller
                      ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(value & 0xFF)))
                      : kUnreadStatus;
@@ -259,11 +237,11 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
                                              const uint16_t* axis_list, const double* position) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (axis_num > mh::ctrlcmd::kForcePositionSlots || !array_finite(axis_num, position)) status = kBadArgument;
+    else if (axis_num > ctrlcmd::kForcePositionSlots || !array_finite(axis_num, position)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Conti_ForceSetPosition(ConnectNo, Crd, axis_num, axis_list, position));
     // A count above the request's slots was refused: its arrays are not read for the log either.
     const bool arrays =
-        axis_num != 0 && axis_num <= mh::ctrlcmd::kForcePositionSlots && axis_list != nullptr && position != nullptr;
+        axis_num != 0 && axis_num <= ctrlcmd::kForcePositionSlots && axis_list != nullptr && position != nullptr;
     TOB_CALL_LOG(status, "tob_conti_force_set_position:ConnectNo:%d,Crd:%d,axis_num:%d,axis_list[0]:%d,position[0]:%f",
                  ConnectNo, Crd, axis_num, arrays ? axis_list[0] : 0, arrays ? position[0] : 0.0);
     for (uint16_t i = 0; arrays && i < axis_num; ++i)
@@ -342,7 +320,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
                                               double* MaxValue, double* acc_offset, double* dec_offset,
                                               double* acc_time, double* dec_time) {
     uint16_t status;
-    mh::ctrlcmd::DaFollowSpeed v;
+    ctrlcmd::DaFollowSpeed v;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
@@ -398,3 +376,5 @@ MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const c
     TOB_CALL_LOG(status, "tob_gcode_insert_line:ConnectNo:%d", ConnectNo);
     return status;
 }
+
+}  // namespace mh::ctrlapi

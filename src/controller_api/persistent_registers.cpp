@@ -1,11 +1,12 @@
 // Persistent registers: the controller's retained memory by byte address (at most 1024 bytes per
 // call) and its typed views by element. No call-log line.
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/persistent_memory.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // One typed area of the retained memory.
@@ -21,11 +22,11 @@ bool view_holds(const View& v, uint32_t index, uint32_t count) {
 }
 
 uint16_t write_bytes(uint16_t connect_no, uint32_t start, uint32_t len, const void* data) {
-    return to_status(QXTOB_System_WritePersistent(connect_no, start, len, data));
+    return to_status(ctrlcmd::QXTOB_System_WritePersistent(connect_no, start, len, data));
 }
 
 uint16_t read_bytes(uint16_t connect_no, uint32_t start, uint32_t len, void* data) {
-    return to_status(QXTOB_System_ReadPersistent(connect_no, start, len, data));
+    return to_status(ctrlcmd::QXTOB_System_ReadPersistent(connect_no, start, len, data));
 }
 
 uint16_t write_view(const View& v, uint16_t connect_no, uint32_t index, uint32_t count, const void* data) {
@@ -41,16 +42,6 @@ uint16_t read_view(const View& v, uint16_t connect_no, uint32_t index, uint32_t 
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::kBytes;
-using mh::ctrlapi::kFloats;
-using mh::ctrlapi::kInts;
-using mh::ctrlapi::kShorts;
-using mh::ctrlapi::read_bytes;
-using mh::ctrlapi::read_view;
-using mh::ctrlapi::write_bytes;
-using mh::ctrlapi::write_view;
 
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data) {
     return write_bytes(ConnectNo, start, len, data);
@@ -91,3 +82,5 @@ MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index,
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data) {
     return read_view(kFloats, ConnectNo, index, count, data);
 }
+
+}  // namespace mh::ctrlapi

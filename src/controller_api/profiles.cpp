@@ -11,8 +11,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
@@ -22,9 +22,8 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using ctrlcmd::kProfileValues;
+namespace {
 
 // The running speed the fallback and the acceleration setter clamp to, and where they start.
 constexpr double kSpeedClampAbove = 4294967.0;
@@ -43,7 +42,7 @@ constexpr ProfileKind kVectorTimes{ctrlcmd::SpeedProfile::kVectorTimes, true, fa
 constexpr ProfileKind kVectorAcc{ctrlcmd::SpeedProfile::kVectorAcc, true, true};
 
 // Values in wire order: start, running, acceleration, deceleration, stop speed.
-using Profile = double[kProfileValues];
+using Profile = double[ctrlcmd::kProfileValues];
 enum : size_t { kMin, kMax, kAcc, kDec, kStop };
 
 // Running speed above 4294967 becomes 4000000; start and stop speeds above it are lowered.
@@ -99,7 +98,7 @@ int32_t write_profile_params(uint16_t c, const ProfileKind& k, uint16_t index, c
 uint16_t send_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& v) {
     if (!k.vector) {
         if (const auto ext = extension_axis_of(c, index))
-            return ext_set_profile(c, *ext, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]);
+            return ctrlcmd::ext_set_profile(c, *ext, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]);
     }
     if (feature_present(controller_info(c).m_nProfileLevel))
         return to_status(ctrlcmd::QXTOB_Axis_SetSpeedProfile(c, k.profile, index, v, true));
@@ -129,7 +128,7 @@ uint16_t set_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& 
         Profile sent = {v[0], v[1], v[2], v[3], v[4]};
         if (k.acc) clamp_profile(sent);
         const bool f32_form = extension_axis_of(c, index) || !feature_present(controller_info(c).m_nProfileLevel);
-        if (f32_form && !mh::ctrlcmd::all_fit_f32({sent[0], sent[1], sent[2], sent[3], sent[4]})) return kBadArgument;
+        if (f32_form && !ctrlcmd::all_fit_f32({sent[0], sent[1], sent[2], sent[3], sent[4]})) return kBadArgument;
         const uint16_t gate = check_done_gate(c, index, kAxisBusy);
         if (gate != kOk) return gate;
     }
@@ -142,23 +141,23 @@ uint16_t set_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& 
 double read_profile_param(uint16_t c, uint16_t id, uint16_t index, bool wide) {
     if (wide) return static_cast<double>(ctrlcmd::QXTOB_Param_Get64(c, id, index)) / 1000.0;
     uint32_t value = 0;
-    return QXTOB_Param_Get32(c, id, index, &value) == kOk ? value / 1000.0 : kUnreadThousandths;
+    return ctrlcmd::QXTOB_Param_Get32(c, id, index, &value) == kOk ? value / 1000.0 : kUnreadThousandths;
 }
 
-uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* const (&out)[kProfileValues]) {
+uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* const (&out)[ctrlcmd::kProfileValues]) {
     if (!connect_no_valid(c)) return kNotOpen;
     if (k.vector && !crd_ok(c, index)) return kBadArgument;
     if (!k.vector) {
         if (const auto ext = extension_axis_of(c, index)) {
             if (k.acc) return kBadArgument;
-            return ext_get_profile(c, *ext, out[kMin], out[kMax], out[kAcc], out[kDec], out[kStop]);
+            return ctrlcmd::ext_get_profile(c, *ext, out[kMin], out[kMax], out[kAcc], out[kDec], out[kStop]);
         }
     }
     const bool f64 = feature_present(controller_info(c).m_nProfileLevel);
     Profile v = {};
     const int32_t status = ctrlcmd::QXTOB_Axis_GetSpeedProfile(c, k.profile, index, v, f64);
     if (status == kOk) {
-        for (size_t i = 0; i < kProfileValues; ++i)
+        for (size_t i = 0; i < ctrlcmd::kProfileValues; ++i)
             if (out[i] != nullptr) *out[i] = v[i];
         return kOk;
     }
@@ -211,62 +210,13 @@ uint16_t send_target(uint16_t c, uint16_t axis, double new_pos, const Unit& unit
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::by_axis_args_ok;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::check_done_ex;
-using mh::ctrlapi::check_done_gate;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ControllerInfo;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::ext_values_fit;
-using mh::ctrlapi::extension_axis_of;
-using mh::ctrlapi::feature_present;
-using mh::ctrlapi::gate_axis_moving;
-using mh::ctrlapi::get_limit;
-using mh::ctrlapi::get_profile;
-using mh::ctrlapi::get_profile_unit;
-using mh::ctrlapi::get_vector_profile_unit;
-using mh::ctrlapi::kAcc;
-using mh::ctrlapi::kAllAxes;
-using mh::ctrlapi::kAxisAcc;
-using mh::ctrlapi::kAxisBusy;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kDec;
-using mh::ctrlapi::kMax;
-using mh::ctrlapi::kMaxAxes;
-using mh::ctrlapi::kMin;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kPlanModeSine;
-using mh::ctrlapi::kStop;
-using mh::ctrlapi::kVectorAcc;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::pmove_unit;
-using mh::ctrlapi::Profile;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::QXTOB_Param_SetF32;
-using mh::ctrlapi::send_target;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::set_profile;
-using mh::ctrlapi::set_profile_unit;
-using mh::ctrlapi::set_vector_profile_unit;
-using mh::ctrlapi::speed_of;
-using mh::ctrlapi::target_fits;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::type_gate;
+namespace param = param;
 
 // --- profiles ------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
-                                       double Tdec, double Stop_Vel) {
+uint16_t set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                          double Stop_Vel) {
     Profile v = {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel};
     const uint16_t status = set_profile(ConnectNo, kAxisTimes, axis, v);
     TOB_CALL_LOG(status, "tob_set_profile_unit:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
@@ -279,8 +229,8 @@ MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double M
     return set_profile_unit(ConnectNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
-uint16_t mh::ctrlapi::get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
-                                       double* Tacc, double* Tdec, double* Stop_Vel) {
+uint16_t get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                          double* Tdec, double* Stop_Vel) {
     const uint16_t status = get_profile(ConnectNo, kAxisTimes, axis, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel});
     TOB_CALL_LOG(status, "tob_get_profile_unit:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
                  ConnectNo, axis, logged(Min_Vel), logged(Max_Vel), logged(Tacc), logged(Tdec), logged(Stop_Vel));
@@ -313,8 +263,8 @@ MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, doub
     return status;
 }
 
-uint16_t mh::ctrlapi::set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                              double Tacc, double Tdec, double Stop_Vel) {
+uint16_t set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                 double Tdec, double Stop_Vel) {
     Profile v = {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel};
     const uint16_t status = set_profile(ConnectNo, kVectorTimes, Crd, v);
     TOB_CALL_LOG(status,
@@ -328,8 +278,8 @@ MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, do
     return set_vector_profile_unit(ConnectNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
-uint16_t mh::ctrlapi::get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
-                                              double* Tacc, double* Tdec, double* Stop_Vel) {
+uint16_t get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                 double* Tdec, double* Stop_Vel) {
     const uint16_t status = get_profile(ConnectNo, kVectorTimes, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel});
     TOB_CALL_LOG(status,
                  "tob_get_vector_profile_unit:ConnectNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
@@ -370,7 +320,7 @@ MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, do
     else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) status = kBadArgument;
     else
         status =
-            to_status(mh::ctrlcmd::QXTOB_Axis_SetProfileLimit(ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
+            to_status(ctrlcmd::QXTOB_Axis_SetProfileLimit(ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
     TOB_CALL_LOG(status,
                  "tob_set_profile_limit_unit:ConnectNo:%d,axis:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
                  ConnectNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
@@ -379,8 +329,7 @@ MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, do
 
 MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,
                                            double* Limit_Max_Acc, double* EvenTime) {
-    return get_limit(ConnectNo, mh::ctrlcmd::QXTOB_Axis_GetAxisProfileLimit, axis, Limit_Max_Vel, Limit_Max_Acc,
-                     EvenTime);
+    return get_limit(ConnectNo, ctrlcmd::QXTOB_Axis_GetAxisProfileLimit, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
 }
 
 MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
@@ -390,7 +339,7 @@ MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t C
     else if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) status = kBadArgument;
     else
         status = to_status(
-            mh::ctrlcmd::QXTOB_Axis_SetVectorProfileLimit(ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
+            ctrlcmd::QXTOB_Axis_SetVectorProfileLimit(ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime));
     TOB_CALL_LOG(status,
                  "tob_set_vector_profile_limit_unit:ConnectNo:%d,Crd:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
                  ConnectNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
@@ -399,8 +348,7 @@ MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t C
 
 MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double* Limit_Max_Vel,
                                                   double* Limit_Max_Acc, double* EvenTime) {
-    return get_limit(ConnectNo, mh::ctrlcmd::QXTOB_Axis_GetVectorProfileLimit, Crd, Limit_Max_Vel, Limit_Max_Acc,
-                     EvenTime);
+    return get_limit(ConnectNo, ctrlcmd::QXTOB_Axis_GetVectorProfileLimit, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
 }
 
 MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable) {
@@ -421,7 +369,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
     if (current_speed == nullptr) return kBadArgument;
     current_speed[0] = 0;
     uint32_t words[kMaxAxes] = {};
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, axis, words));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, axis, words));
     if (status != kOk) return status;
     const ControllerInfo& info = controller_info(ConnectNo);
     const bool thousandths = type_gate(info.m_nTypeId);
@@ -432,7 +380,7 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
 
 MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, Crd, current_speed));
+    return to_status(ctrlcmd::QXTOB_Motion_ReadVectorSpeed(ConnectNo, Crd, current_speed));
 }
 
 // --- changes during a move -------------------------------------------------------------------------
@@ -445,11 +393,11 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
         status = kBadArgument;
     } else if (feature_present(controller_info(ConnectNo).m_nProfileLevel)) {
         // The current form changes the speed whatever the axis state and writes no log line.
-        return to_status(mh::ctrlcmd::QXTOB_Motion_ChangeSpeedUnit(ConnectNo, axis, new_vel, Taccdec));
-    } else if (!mh::ctrlcmd::all_fit_f32({new_vel, Taccdec})) {
+        return to_status(ctrlcmd::QXTOB_Motion_ChangeSpeedUnit(ConnectNo, axis, new_vel, Taccdec));
+    } else if (!ctrlcmd::all_fit_f32({new_vel, Taccdec})) {
         status = kBadArgument;  // the f32 form: refused before the gate asks anything
     } else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk) {
-        status = to_status(mh::ctrlcmd::QXTOB_Param_SetChangeSpeed(ConnectNo, axis, new_vel, std::fabs(Taccdec)));
+        status = to_status(ctrlcmd::QXTOB_Param_SetChangeSpeed(ConnectNo, axis, new_vel, std::fabs(Taccdec)));
     }
     TOB_CALL_LOG(status, "tob_change_speed_unit:ConnectNo:%d,axis:%d,new_vel:%f,Taccdec:%f", ConnectNo, axis, new_vel,
                  Taccdec);
@@ -461,8 +409,8 @@ MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({new_pos}) || !target_fits(ConnectNo, new_pos)) status = kBadArgument;  // before the gate
     else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk)
-        status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_ResetTargetUnit,
-                             mh::ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);
+        status = send_target(ConnectNo, axis, new_pos, ctrlcmd::QXTOB_Motion_ResetTargetUnit,
+                             ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);
     TOB_CALL_LOG(status, "tob_reset_target_position_unit:ConnectNo:%d,axis:%d,new_pos:%f", ConnectNo, axis, new_pos);
     return status;
 }
@@ -472,8 +420,8 @@ MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axi
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({new_pos})) status = kBadArgument;
     else
-        status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_UpdateTargetUnit,
-                             mh::ctrlcmd::QXTOB_Motion_UpdateTarget);
+        status = send_target(ConnectNo, axis, new_pos, ctrlcmd::QXTOB_Motion_UpdateTargetUnit,
+                             ctrlcmd::QXTOB_Motion_UpdateTarget);
     TOB_CALL_LOG(status, "tob_update_target_position_unit:ConnectNo:%d,axis:%d,new_pos:%f", ConnectNo, axis, new_pos);
     return status;
 }
@@ -493,7 +441,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
     } else {
         const uint16_t sine_index = mh::wire::low_bits<16>(axis | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
-        if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);
         status = s == kOk ? pmove_unit(ConnectNo, axis, Dist, posi_mode) : to_status(s);
     }
@@ -510,14 +458,14 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !all_finite({PathError, LookaheadAcc}) ||
-               !mh::ctrlcmd::all_fit_f32({PathError, LookaheadAcc})) {
+               !ctrlcmd::all_fit_f32({PathError, LookaheadAcc})) {
         // Both f32 values are checked before the first of the four parameters is written.
         status = kBadArgument;
     } else {
         int32_t s = set_param_byte(ConnectNo, param::kLookaheadEnable, Crd, enable);
-        if (s == kOk) s = QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
-        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
-        if (s == kOk) s = QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kLookaheadSegments, Crd, &LookaheadSegments);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kLookaheadPathError, Crd, PathError);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kLookaheadAcc, Crd, LookaheadAcc);
         status = to_status(s);
     }
     TOB_CALL_LOG(status,
@@ -537,13 +485,13 @@ MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
     } else {
         if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kLookaheadEnable, Crd);
         if (LookaheadSegments != nullptr &&
-            QXTOB_Param_Get32(ConnectNo, param::kLookaheadSegments, Crd, LookaheadSegments) != kOk)
+            ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kLookaheadSegments, Crd, LookaheadSegments) != kOk)
             *LookaheadSegments = -1;
         // Failed float reads leave their outputs as they were.
         float f = 0;
-        if (PathError != nullptr && QXTOB_Param_Get32(ConnectNo, param::kLookaheadPathError, Crd, &f) == kOk)
+        if (PathError != nullptr && ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kLookaheadPathError, Crd, &f) == kOk)
             *PathError = f;
-        if (LookaheadAcc != nullptr && QXTOB_Param_Get32(ConnectNo, param::kLookaheadAcc, Crd, &f) == kOk)
+        if (LookaheadAcc != nullptr && ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kLookaheadAcc, Crd, &f) == kOk)
             *LookaheadAcc = f;
     }
     TOB_CALL_LOG(status,
@@ -553,3 +501,5 @@ MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
                  logged(PathError), logged(LookaheadAcc));
     return status;
 }
+
+}  // namespace mh::ctrlapi

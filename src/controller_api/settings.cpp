@@ -2,12 +2,11 @@
 // holds them; these exports hand them over.
 #include "link/settings.h"
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
+namespace mh::ctrlapi {
 
 MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
@@ -32,3 +31,5 @@ MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName) {
     mh::link::get_ctrl_debug_mode(mode, pFileName);
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

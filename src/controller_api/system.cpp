@@ -2,15 +2,14 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "motionhost/tob.h"
 
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kOk;
+namespace mh::ctrlapi {
 
 MH_API uint16_t tob_ping_ip_status(const char* ip) {
     // not sent: a status handed back to the caller
-    return static_cast<uint16_t>(mh::ctrlapi::QXTOB_System_PingIp(ip));
+    return static_cast<uint16_t>(ctrlcmd::QXTOB_System_PingIp(ip));
 }
 
 // The register pair of a 32-bit value read as an int is the same pattern as a float: these
@@ -26,3 +25,5 @@ MH_API uint16_t convert_to_int(const float* src, int32_t* dst) {
     std::memcpy(dst, src, sizeof *dst);
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

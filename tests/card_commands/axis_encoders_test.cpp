@@ -17,7 +17,7 @@
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/multi_axis.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 #include "platform/debug_output.h"
 #include "support/card_fixture.h"
 #include "support/wire_bytes.h"

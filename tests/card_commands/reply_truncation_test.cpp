@@ -47,7 +47,7 @@
 #include "card_commands/robot.h"
 #include "card_commands/sorting.h"
 #include "card_commands/tables.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 #include "support/card_fixture.h"
 #include "support/reply_sweep.h"
 #include "support/wire_bytes.h"

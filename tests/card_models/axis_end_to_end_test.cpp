@@ -12,7 +12,7 @@
 #include "card/axis_model.h"
 #include "card_access/command_set.h"
 #include "card_commands/axis_read.h"
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 #include "card_models/startup_fixture.h"
 
 namespace {

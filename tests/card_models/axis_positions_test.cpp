@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "card_commands/values64.h"
+#include "card_commands/values64_by_id.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "support/wire_bytes.h"

@@ -15,6 +15,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using namespace roadtest;
 using namespace mh::ctrlapi;
 using ctrltest::rtu;
+using mh::ctrlcmd::g_IoInAddr;
+using mh::ctrlcmd::g_IoOutAddr;
 using mh::sim::ExtensionModel;
 using mh::sim::Reply;
 

@@ -13,6 +13,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace roadtest;
 using namespace mh::ctrlapi;
+using namespace mh::ctrlcmd;
 using mh::sim::ExtensionModel;
 using mh::sim::MailboxOutcome;
 

@@ -150,8 +150,8 @@ protected:
             if (mh::ctrlapi::controller_info(no).m_byConnectType != 0) tob_board_close(no);
             mh::link::ModbusMConnect_CloseByNo(no);
         }
-        mh::ctrlapi::ext_reset_register_map();
-        mh::ctrlapi::ext_set_mailbox_timeout_ms(mh::ctrlapi::kExtMailboxTimeoutDefaultMs);
+        mh::ctrlcmd::ext_reset_register_map();
+        mh::ctrlcmd::ext_set_mailbox_timeout_ms(mh::ctrlcmd::kExtMailboxTimeoutDefaultMs);
         ctl.sim.stop();
     }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/compare.h"
@@ -18,6 +18,7 @@
 #include "platform/sync.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The most pairs a measurement holds: the count of tob_wafer_meas_add_point is 16 bits.
@@ -49,23 +50,6 @@ uint16_t read_wafer_batches(uint16_t c, int64_t* positions, int32_t* values) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::add_in_frames;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::ctrl_mutex;
-using mh::ctrlapi::hcmp_fifo_add_point_unit;
-using mh::ctrlapi::hcmp_fifo_get_state;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kCallLogSource;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::points_finite;
-using mh::ctrlapi::read_fifo_mode;
-using mh::ctrlapi::read_wafer_batches;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::wafer_bad_number_logged;
-namespace ctrlcmd = mh::ctrlcmd;
 
 // --- hcmp FIFO -----------------------------------------------------------------------------------
 
@@ -87,7 +71,7 @@ MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
     return status;
 }
 
-uint16_t mh::ctrlapi::hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+uint16_t hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     int32_t n = 0;
     const uint16_t status =
         connect_no_valid(ConnectNo)
@@ -101,7 +85,7 @@ MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32
     return hcmp_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 
-uint16_t mh::ctrlapi::hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
+uint16_t hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (num > ctrlcmd::kMaxHcmpFifoPoints || !array_finite(num, cmp_pos)) status = kBadArgument;
@@ -222,3 +206,5 @@ MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions,
     TOB_CALL_LOG(status, "tob_wafer_meas_get_value:CardNo:%d", ConnectNo);
     return status;
 }
+
+}  // namespace mh::ctrlapi

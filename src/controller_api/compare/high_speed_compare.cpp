@@ -12,14 +12,15 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/compare.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // Comparators a controller has; only the state reader checks the number.
@@ -28,40 +29,18 @@ constexpr uint16_t kMaxHcmp = 3;
 constexpr uint32_t kUnreadF32 = 0xFFFFFFFFu;
 
 uint16_t set_f32_param(uint16_t c, uint16_t id, uint16_t index, double value) {
-    return to_status(QXTOB_Param_SetF32(c, id, index, value));
+    return to_status(ctrlcmd::QXTOB_Param_SetF32(c, id, index, value));
 }
 
 // A 32-bit parameter, or `unread` when the read fails.
 uint32_t param_u32_or(uint16_t c, uint16_t id, uint16_t index, uint32_t unread) {
     uint32_t value = 0;
-    return QXTOB_Param_Get32(c, id, index, &value) == kOk ? value : unread;
+    return ctrlcmd::QXTOB_Param_Get32(c, id, index, &value) == kOk ? value : unread;
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::add_in_frames;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::hcmp_2d_fifo_add_point_unit;
-using mh::ctrlapi::hcmp_2d_fifo_get_state;
-using mh::ctrlapi::hcmp_2d_get_current_state_unit;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kMaxHcmp;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kUnreadF32;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::param_u32_or;
-using mh::ctrlapi::points_finite;
-using mh::ctrlapi::read_fifo_mode;
-using mh::ctrlapi::set_f32_param;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 
 // --- 1-D comparators -----------------------------------------------------------------------------
 
@@ -259,10 +238,9 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
     return status;
 }
 
-uint16_t mh::ctrlapi::hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
-                                                     double* x_current_point, double* y_current_point,
-                                                     int32_t* runned_points, uint16_t* current_state,
-                                                     uint16_t* current_outbit) {
+uint16_t hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                        double* x_current_point, double* y_current_point, int32_t* runned_points,
+                                        uint16_t* current_state, uint16_t* current_outbit) {
     uint16_t status = kNotOpen;
     ctrlcmd::Hcmp2dState st;
     if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dState(ConnectNo, hcmp, &st));
@@ -331,7 +309,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uin
     return status;
 }
 
-uint16_t mh::ctrlapi::hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+uint16_t hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     int32_t n = 0;
     const uint16_t status =
         connect_no_valid(ConnectNo)
@@ -345,9 +323,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, in
     return hcmp_2d_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 
-uint16_t mh::ctrlapi::hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
-                                                  const double* x_cmp_pos, const double* y_cmp_pos,
-                                                  const uint16_t* cmp_outbit) {
+uint16_t hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                     const double* y_cmp_pos, const uint16_t* cmp_outbit) {
     uint16_t status;
     uint32_t outbits[ctrlcmd::kMaxHcmp2dFifoPoints] = {};
     if (!connect_no_valid(ConnectNo)) {
@@ -399,3 +376,5 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
         // f64 points: a NaN or an infinity refuses the table before its first frame.
         [&] { return points_finite(x_cmp_pos, num) && points_finite(y_cmp_pos, num); });
 }
+
+}  // namespace mh::ctrlapi

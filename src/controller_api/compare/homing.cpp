@@ -8,8 +8,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
@@ -20,6 +20,7 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // A controller that keeps the home mode in its older parameter answers this to the newer one.
@@ -38,7 +39,7 @@ uint16_t extra_encoder_index(uint16_t axis) { return index_of(axis) | param::kIn
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = kUnreadU32;
-    if (QXTOB_Param_Get32(connect_no, id, index, &v) != kOk) v = kUnreadU32;
+    if (ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, &v) != kOk) v = kUnreadU32;
     return static_cast<double>(v / 1000);
 }
 
@@ -46,7 +47,7 @@ double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
 uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     // not sent: a value read from the reply, handed to the caller
-    return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
+    return ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
 }
 
 // Mode (154, or 13 on a controller answering 21510), direction, and for local axes the speed
@@ -65,52 +66,19 @@ int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, u
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::deliver;
-using mh::ctrlapi::extra_encoder_index;
-using mh::ctrlapi::feature_present;
-using mh::ctrlapi::get_ez_mode;
-using mh::ctrlapi::get_home_pin_logic;
-using mh::ctrlapi::get_home_position_unit;
-using mh::ctrlapi::get_home_profile_unit;
-using mh::ctrlapi::get_homemode;
-using mh::ctrlapi::home_move;
-using mh::ctrlapi::index_of;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kExtraEncoderAxisMax;
-using mh::ctrlapi::kMaxHomeSpeed;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::param_word;
-using mh::ctrlapi::set_axis_io_map;
-using mh::ctrlapi::set_ez_mode;
-using mh::ctrlapi::set_home_pin_logic;
-using mh::ctrlapi::set_home_position_unit;
-using mh::ctrlapi::set_home_profile_unit;
-using mh::ctrlapi::set_homemode;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::whole_units_param;
+namespace param = param;
 using mh::platform::checked_trunc;
-namespace ctrlcmd = mh::ctrlcmd;
 
 // --- home mode and speed -------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
-                                   uint16_t home_mode, uint16_t pos_source) {
+uint16_t set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t home_mode,
+                      uint16_t pos_source) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_homemode(ConnectNo, *ext, home_dir, home_mode, pos_source);
+        status = ctrlcmd::ext_set_homemode(ConnectNo, *ext, home_dir, home_mode, pos_source);
     } else {
         const bool local = axis < controller_info(ConnectNo).m_wLocalAxes;
         uint32_t vel = 0;
@@ -127,17 +95,17 @@ MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t hom
     return set_homemode(ConnectNo, axis, home_dir, vel_mode, home_mode, pos_source);
 }
 
-uint16_t mh::ctrlapi::get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
-                                   uint16_t* mode, uint16_t* pos_source) {
+uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                      uint16_t* pos_source) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_homemode(ConnectNo, *ext, home_dir, mode, pos_source);
+        status = ctrlcmd::ext_get_homemode(ConnectNo, *ext, home_dir, mode, pos_source);
     } else {
         const uint16_t index = index_of(axis);
         uint32_t value = 0;
-        const int32_t read = QXTOB_Param_Get32(ConnectNo, param::kHomeMode, index, &value);
+        const int32_t read = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kHomeMode, index, &value);
         if (read != kOk && read != kOldHomeModeAnswer) {
             // The home mode decides the call: its failure delivers nothing.
             status = to_status(read);
@@ -191,15 +159,15 @@ MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double
 
 // --- home profile, search and result -------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
-                                            double Tacc, double Tdec) {
+uint16_t set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
+                               double Tdec) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!all_finite({Low_Vel, High_Vel, Tacc, Tdec})) {
         status = kBadArgument;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_set_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
+        status = ctrlcmd::ext_set_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
     } else {
         const double values[4] = {Low_Vel, High_Vel, Tacc, Tdec};
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
@@ -215,13 +183,13 @@ MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     return set_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
 }
 
-uint16_t mh::ctrlapi::get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
-                                            double* Tacc, double* Tdec) {
+uint16_t get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                               double* Tdec) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
+        status = ctrlcmd::ext_get_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
         double v[ctrlcmd::kHomeProfileValues] = {};
@@ -241,13 +209,13 @@ MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     return get_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
 }
 
-uint16_t mh::ctrlapi::home_move(uint16_t ConnectNo, uint16_t axis) {
+uint16_t home_move(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_home_move(ConnectNo, *ext);
+        status = ctrlcmd::ext_home_move(ConnectNo, *ext);
     } else {
         status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, axis));
     }
@@ -274,12 +242,12 @@ MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t*
 
 // --- origin and index pulse ------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
+uint16_t set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = axis != kAllAxes ? extension_axis_of(ConnectNo, axis) : std::nullopt) {
-        status = ext_set_home_pin_logic(ConnectNo, *ext, org_logic);
+        status = ctrlcmd::ext_set_home_pin_logic(ConnectNo, *ext, org_logic);
     } else {
         status = to_status(set_param_byte(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic));
     }
@@ -292,12 +260,12 @@ MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return set_home_pin_logic(ConnectNo, axis, org_logic, filter);
 }
 
-uint16_t mh::ctrlapi::get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
+uint16_t get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_home_pin_logic(ConnectNo, *ext, org_logic);
+        status = ctrlcmd::ext_get_home_pin_logic(ConnectNo, *ext, org_logic);
     } else {
         deliver<uint16_t>(org_logic, param_low_byte(ConnectNo, param::kHomePinLogic, index_of(axis)));
         deliver(filter, 0.0);
@@ -311,8 +279,7 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return get_home_pin_logic(ConnectNo, axis, org_logic, filter);
 }
 
-uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
-                                  double filter) {
+uint16_t set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -332,8 +299,7 @@ MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_l
     return set_ez_mode(ConnectNo, axis, ez_logic, ez_mode, filter);
 }
 
-uint16_t mh::ctrlapi::get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
-                                  double* filter) {
+uint16_t get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -476,7 +442,7 @@ MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 
 // --- home position -------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
+uint16_t set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!std::isfinite(position)) status = kBadArgument;
@@ -490,7 +456,7 @@ MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
     return set_home_position_unit(ConnectNo, axis, enable, position);
 }
 
-uint16_t mh::ctrlapi::get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
+uint16_t get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
     uint16_t status;
     uint8_t en = 0;
     double pos = 0;
@@ -548,3 +514,5 @@ MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
     }
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

@@ -7,8 +7,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_api/param_bytes.h"
@@ -16,6 +16,7 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The all-axes latch switch: the interface's 2 is the controller's 1.
@@ -45,29 +46,8 @@ uint16_t send_byte(uint16_t connect_no, const ctrlcmd::RowCommand<int32_t(uint16
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::get_counter_inmode;
-using mh::ctrlapi::get_counter_reverse;
-using mh::ctrlapi::kAllEnableOn;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::read_bytes_in_order;
-using mh::ctrlapi::read_latch_values;
-using mh::ctrlapi::send_byte;
-using mh::ctrlapi::set_counter_inmode;
-using mh::ctrlapi::set_counter_reverse;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::write_bytes_in_order;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 
 // --- home latch ----------------------------------------------------------------------------------
 
@@ -203,7 +183,7 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 
 // --- counters ------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+uint16_t set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis, mode));
@@ -215,7 +195,7 @@ MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
     return set_counter_inmode(ConnectNo, axis, mode);
 }
 
-uint16_t mh::ctrlapi::get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+uint16_t get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     read_bytes_in_order(ConnectNo, axis, {{param::kCounterInMode, mode}});
     return kOk;
@@ -225,7 +205,7 @@ MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
     return get_counter_inmode(ConnectNo, axis, mode);
 }
 
-uint16_t mh::ctrlapi::set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
+uint16_t set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(set_param_byte(ConnectNo, param::kCounterReverse, axis, reverse));
@@ -237,7 +217,7 @@ MH_API uint16_t tob_set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
     return set_counter_reverse(ConnectNo, axis, reverse);
 }
 
-uint16_t mh::ctrlapi::get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
+uint16_t get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     read_bytes_in_order(ConnectNo, axis, {{param::kCounterReverse, reverse}});
     return kOk;
@@ -267,16 +247,15 @@ MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis,
 namespace {
 
 // Hardware latches and soft latches share these layouts.
-using ctrlcmd::LatchBank;
-constexpr LatchBank kHardware = LatchBank::kHardware;
-constexpr LatchBank kSoft = LatchBank::kSoft;
+constexpr ctrlcmd::LatchBank kHardware = ctrlcmd::LatchBank::kHardware;
+constexpr ctrlcmd::LatchBank kSoft = ctrlcmd::LatchBank::kSoft;
 
-uint16_t set_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
+uint16_t set_source(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_Latch_SetSourceIn(connect_no, bank, latch, axis, ltc_source));
 }
 
-uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
+uint16_t get_source(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetSourceIn(connect_no, bank, latch, axis, &word));
@@ -285,12 +264,12 @@ uint16_t get_source(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_
     return status;
 }
 
-uint16_t reset(LatchBank bank, uint16_t connect_no, uint16_t latch) {
+uint16_t reset(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_Latch_ResetIn(connect_no, bank, latch));
 }
 
-uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
+uint16_t get_number(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, int32_t* number) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetNumberIn(connect_no, bank, latch, axis, &word));
@@ -298,7 +277,7 @@ uint16_t get_number(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_
     return status;
 }
 
-uint16_t get_value(LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
+uint16_t get_value(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint32_t word = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetValueIn(connect_no, bank, latch, axis, &word));
@@ -472,3 +451,5 @@ MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, u
                  logged(value));
     return status;
 }
+
+}  // namespace mh::ctrlapi

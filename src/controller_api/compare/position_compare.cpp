@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/compare.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The two-axis compare.
@@ -27,12 +28,12 @@ bool compare_thousandths(double pos, int64_t* out) {
 }
 
 uint16_t set_config(uint16_t c, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
-    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, enable, axis, cmp_source));
+    return to_status(ctrlcmd::QXTOB_Compare_SetConfig(c, enable, axis, cmp_source));
 }
 
 uint16_t get_config(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     uint8_t e = 0, a = 0, s = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Compare_GetConfig(c, axis, &e, &a, &s));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_GetConfig(c, axis, &e, &a, &s));
     if (status != kOk) return status;
     if (enable != nullptr) *enable = e;
     if (cmp_source != nullptr) *cmp_source = s;
@@ -41,11 +42,11 @@ uint16_t get_config(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* cmp_s
 
 // The point counters: a failed read counts as 0.
 void points_runned(uint16_t c, uint16_t axis, int32_t* count) {
-    const int32_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
+    const int32_t n = ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
     if (count != nullptr) *count = n;
 }
 void points_remained(uint16_t c, uint16_t axis, int32_t* count) {
-    const uint16_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
+    const uint16_t n = ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
     if (count != nullptr) *count = n;
 }
 
@@ -57,21 +58,6 @@ bool pair_points(const uint16_t* axis, const double* pos, const uint16_t* dir, i
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::compare_thousandths;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::get_config;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kPairAxis;
-using mh::ctrlapi::pair_points;
-using mh::ctrlapi::points_remained;
-using mh::ctrlapi::points_runned;
-using mh::ctrlapi::set_config;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
 
 // --- compare of an axis --------------------------------------------------------------------------
 
@@ -232,3 +218,5 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
     if (connect_no_valid(ConnectNo) && hcmp > 0xFF) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, hcmp, on_off));
 }
+
+}  // namespace mh::ctrlapi

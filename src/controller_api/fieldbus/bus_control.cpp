@@ -8,6 +8,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/param.h"
@@ -15,9 +16,8 @@
 #include "motionhost/fexs.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-namespace param = ctrlcmd::param;
+namespace {
 
 constexpr int32_t kUnreadable = -1;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/bus.h"
 #include "motionhost/fexs.h"

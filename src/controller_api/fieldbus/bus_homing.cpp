@@ -1,6 +1,7 @@
 // Homing of bus axes: the drive homes itself, so the host sets its mode, speeds, ramps and home
 // position through the homing calls and starts the search.
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "motionhost/fexs.h"
 #include "motionhost/tob.h"

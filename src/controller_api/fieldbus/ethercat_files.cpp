@@ -10,6 +10,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/fieldbus/device_table.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
@@ -23,9 +24,8 @@
 #include "platform/paths.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-namespace param = ctrlcmd::param;
+namespace {
 
 constexpr uint16_t kScanPort = 2;
 constexpr uint32_t kScanSlavesMax = 128;

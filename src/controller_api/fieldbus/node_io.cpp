@@ -1,6 +1,7 @@
 // Counts and lists of bus nodes, NMT, the master's settings, the digital and analog IO of bus
 // nodes and the synchronous move of several bus axes.
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/fieldbus/older_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
@@ -10,9 +11,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-namespace param = ctrlcmd::param;
+namespace {
 
 constexpr uint8_t kControllerNode = 0;
 constexpr uint8_t kBusNodes = 255;
@@ -247,8 +247,6 @@ MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const u
     return to_status(ctrlcmd::QXTOB_Bus_SynMove(ConnectNo, AxisNum, AxisList, Position, posi_mode));
 }
 
-}  // namespace mh::ctrlapi
-
 MH_FEXS_SAME_ENTRY(fexs_write_outbit_extern, fexs_write_outbit)
 MH_FEXS_SAME_ENTRY(fexs_read_outbit_extern, fexs_read_outbit)
 MH_FEXS_SAME_ENTRY(fexs_read_inbit_extern, fexs_read_inbit)
@@ -272,3 +270,5 @@ MH_FEXS_SAME_ENTRY(qxfex_write_outport, fexs_write_outport)
 MH_FEXS_SAME_ENTRY(qxfex_read_outport, fexs_read_outport)
 MH_FEXS_SAME_ENTRY(qxfex_read_inport, fexs_read_inport)
 MH_FEXS_SAME_ENTRY(qxfex_syn_move_unit, fexs_syn_move_unit)
+
+}  // namespace mh::ctrlapi

@@ -4,6 +4,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/fieldbus/older_names.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
@@ -13,9 +14,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-namespace param = ctrlcmd::param;
+namespace {
 
 // CiA 402 and CiA 301 objects of a node.
 constexpr uint16_t kObjControlWord = 0x6040;
@@ -280,8 +280,6 @@ MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis) {
     return to_status(ctrlcmd::QXTOB_Bus_ClearAxisErrcode(ConnectNo, axis));
 }
 
-}  // namespace mh::ctrlapi
-
 MH_FEXS_SAME_ENTRY(qxfex_set_manager_para, fexs_set_manager_para)
 MH_FEXS_SAME_ENTRY(qxfex_get_manager_para, fexs_get_manager_para)
 MH_FEXS_SAME_ENTRY(qxfex_set_manager_od, fexs_set_manager_od)
@@ -304,3 +302,5 @@ MH_FEXS_SAME_ENTRY(qxfex_get_axis_errcode, fexs_get_axis_errcode)
 MH_FEXS_SAME_ENTRY(qxfex_clear_errcode, fexs_clear_errcode)
 MH_FEXS_SAME_ENTRY(qxfex_clear_card_errcode, fexs_clear_card_errcode)
 MH_FEXS_SAME_ENTRY(qxfex_clear_axis_errcode, fexs_clear_axis_errcode)
+
+}  // namespace mh::ctrlapi

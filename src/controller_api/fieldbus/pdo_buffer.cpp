@@ -3,9 +3,11 @@
 // and stopped here, and the buffer's run state read back. Every call is logged.
 #include "controller_commands/pdo_buffer.h"
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 uint16_t single_axis(const char* name, uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis)>& send,

@@ -12,6 +12,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/files/axis_param_rows.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
@@ -23,6 +24,7 @@
 #include "platform/paths.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 using enum parafile::AxisKey;
@@ -466,13 +468,6 @@ void log_failure(const char* call, uint16_t c, const char* name, uint16_t status
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::download;
-using mh::ctrlapi::kFileNotValid;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::log_failure;
-using mh::ctrlapi::upload;
 
 namespace {
 
@@ -506,3 +501,5 @@ MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName)
 MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName) {
     return upload_logged(ConnectNo, FileName);
 }
+
+}  // namespace mh::ctrlapi

@@ -9,6 +9,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/file_transfer.h"
@@ -17,23 +18,15 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using ctrlcmd::QXTOB_File_Delete;
-using ctrlcmd::QXTOB_File_Download;
-using ctrlcmd::QXTOB_File_DownloadToRam;
-using ctrlcmd::QXTOB_File_Upload;
-using ctrlcmd::QXTOB_File_UploadBegin;
-using ctrlcmd::QXTOB_File_UploadChunks;
-
-}  // namespace
+namespace {}  // namespace
 
 // --- transfers ----------------------------------------------------------------------------------
 
 uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(
-        QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype, controller_info(ConnectNo).m_nBusKind));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
+                                                                   controller_info(ConnectNo).m_nBusKind));
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
@@ -46,7 +39,7 @@ MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, con
 
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_File_DownloadToRam(ConnectNo, pfilename, filetype));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_File_DownloadToRam(ConnectNo, pfilename, filetype));
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file_to_ram: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
@@ -71,7 +64,7 @@ MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuf
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_File_Upload(ConnectNo, pfilename, pfilenameinControl, filetype));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Upload(ConnectNo, pfilename, pfilenameinControl, filetype));
     const std::string path = log_text(pfilename);
     const std::string name = log_text(pfilenameinControl);
     TOB_CALL_LOG_ITEM(status, "tob_upload_file: ConnectNo:%d,pfilename:%s,pfilenameinControl:%s,iret:%d", ConnectNo,
@@ -82,11 +75,11 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
                                    uint32_t* puifilesize, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint16_t status = to_status(QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
+    uint16_t status = to_status(ctrlcmd::QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
     if (status == kOk) {
         const uint32_t capacity = buffsize > 0 ? static_cast<uint32_t>(buffsize) : 0;
-        status = to_status(
-            QXTOB_File_UploadChunks(ConnectNo, reinterpret_cast<uint8_t*>(pbuffer), capacity, nullptr, filetype));
+        status = to_status(ctrlcmd::QXTOB_File_UploadChunks(ConnectNo, reinterpret_cast<uint8_t*>(pbuffer), capacity,
+                                                            nullptr, filetype));
     }
     const std::string name = log_text(pfilenameinControl);
     TOB_CALL_LOG_ITEM(status, "tob_upload_memfile: ConnectNo:%d,pfilenameinControl:%s,iret:%d", ConnectNo, name.c_str(),
@@ -105,7 +98,7 @@ MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process) {
 MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
     // A bad number is refused before anything else, like every transfer of this file: no line.
     if (!connect_no_valid(CardNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_File_Delete(CardNo, FileType));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Delete(CardNo, FileType));
     TOB_CALL_LOG(status, "tob_delete_file:CardNo:%d,FileType:%d", CardNo, FileType);
     return status;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/output_rows.h"
 #include "controller_commands/outputs.h"
@@ -13,9 +13,8 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using mh::ctrlcmd::list_thousandths;
+namespace {
 
 // Values of a dispensing profile.
 constexpr size_t kGlueA = 3;
@@ -27,25 +26,13 @@ uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
     int32_t mv = 0;
     // The command carries the channel in one byte: a larger one is refused, not read from another.
     const uint16_t status =
-        io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, channel, &mv)) : kBadArgument;
+        io_byte_fits(channel) ? to_status(ctrlcmd::QXTOB_Analog_GetAin(c, channel, &mv)) : kBadArgument;
     *volts = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
     return status;
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::io_byte_fits;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kGlueA;
-using mh::ctrlapi::kGlueB;
-using mh::ctrlapi::kGlueTimes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::list_thousandths;
-using mh::ctrlapi::read_ain;
-using mh::ctrlapi::to_status;
 using mh::platform::all_finite;
 
 // --- analog inputs -------------------------------------------------------------------------------
@@ -74,8 +61,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel)) status = kBadArgument;
-    else
-        status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, channel, mode, fvoltage, action, actpara));
+    else status = to_status(ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, channel, mode, fvoltage, action, actpara));
     TOB_CALL_LOG(status, "tob_set_ain_action:ConnectNo:%d,channel:%d,mode:%d,fvoltage:%f,action:%d,actpara:%f",
                  ConnectNo, channel, mode, fvoltage, action, actpara);
     return status;
@@ -87,7 +73,7 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, channel, &m, &v, &a, &p));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, channel, &m, &v, &a, &p));
     if (status != kOk) return status;
     if (mode != nullptr) *mode = m;
     if (fvoltage != nullptr) *fvoltage = v;
@@ -101,7 +87,7 @@ MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
     uint8_t state = 0;
     const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
                             : io_byte_fits(channel)
-                                ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, channel, &state))
+                                ? to_status(ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, channel, &state))
                                 : kBadArgument;
     if (status != kOk) state = 0;
     TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
@@ -110,7 +96,7 @@ MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
 
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Io_SetAinState(ConnectNo, state));
+    return to_status(ctrlcmd::QXTOB_Io_SetAinState(ConnectNo, state));
 }
 
 // --- DA outputs ----------------------------------------------------------------------------------
@@ -120,10 +106,10 @@ MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double V
     int32_t mv = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!list_thousandths(Vout, &mv)) {
+    } else if (!ctrlcmd::list_thousandths(Vout, &mv)) {
         status = kBadArgument;
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Da_SetOutput(ConnectNo, channel, mv));
+        status = to_status(ctrlcmd::QXTOB_Da_SetOutput(ConnectNo, channel, mv));
     }
     TOB_CALL_LOG(status, "tob_set_da_output:ConnectNo:%d,channel:%d,Vout:%f", ConnectNo, channel, Vout);
     return status;
@@ -133,7 +119,7 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (Vout == nullptr) return kBadArgument;
     int32_t mv = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
     // A failed read leaves Vout as it was.
     if (status == kOk) *Vout = static_cast<double>(mv) / 1000.0;
     return status;
@@ -144,7 +130,7 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Laser_SetOutput(ConnectNo, Enable, Width));
+        status = to_status(ctrlcmd::QXTOB_Laser_SetOutput(ConnectNo, Enable, Width));
     }
     TOB_CALL_LOG(status, "tob_laser_set_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo, Enable, Width);
     return status;
@@ -154,7 +140,7 @@ MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint1
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
+        status = to_status(ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
     }
     if (status == kOk) {
         // not sent: a value read from the reply, handed to the caller
@@ -176,14 +162,14 @@ MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_
     if (values_a == nullptr || values_b == nullptr || times == nullptr) return kBadArgument;
     int32_t ms[kGlueTimes] = {};
     for (size_t i = 0; i < kGlueTimes; ++i)
-        if (!list_thousandths(times[i], &ms[i])) return kBadArgument;
+        if (!ctrlcmd::list_thousandths(times[i], &ms[i])) return kBadArgument;
     for (size_t i = 0; i < kGlueA; ++i)
         if (!all_finite({values_a[i]})) return kBadArgument;
     for (size_t i = 0; i < kGlueB; ++i)
         if (!all_finite({values_b[i]})) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Glue_SetProfile(ConnectNo, index, setting1, setting2, values_a[0], values_a[1],
-                                                        values_a[2], values_b[0], ms[0], values_b[1], ms[1],
-                                                        values_b[2], values_b[3], values_b[4]));
+    return to_status(ctrlcmd::QXTOB_Glue_SetProfile(ConnectNo, index, setting1, setting2, values_a[0], values_a[1],
+                                                    values_a[2], values_b[0], ms[0], values_b[1], ms[1], values_b[2],
+                                                    values_b[3], values_b[4]));
 }
 
 MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
@@ -192,7 +178,7 @@ MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_
     uint8_t s1 = 0, s2 = 0;
     double a[kGlueA] = {}, b[kGlueB] = {};
     int32_t ms[kGlueTimes] = {};
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Glue_GetProfile(
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Glue_GetProfile(
         ConnectNo, index, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &ms[0], &b[1], &ms[1], &b[2], &b[3], &b[4]));
     if (status != kOk) return status;
     if (setting1 != nullptr) *setting1 = s1;
@@ -202,3 +188,5 @@ MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_
     for (size_t i = 0; times != nullptr && i < kGlueTimes; ++i) times[i] = static_cast<double>(ms[i]) / 1000.0;
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

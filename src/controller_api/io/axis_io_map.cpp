@@ -7,27 +7,17 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::get_axis_io_map;
-using mh::ctrlapi::io_byte_fits;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::read_sevon_pin;
-using mh::ctrlapi::set_axis_io_map;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::write_sevon_pin;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace mh::ctrlapi {
 
-uint16_t mh::ctrlapi::set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
-                                      uint16_t MapIoIndex, double Filter) {
+uint16_t set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
+                         double Filter) {
     uint16_t status;
     uint32_t filter = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -57,8 +47,8 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
     return set_axis_io_map(ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 
-uint16_t mh::ctrlapi::get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
-                                      uint16_t* MapIoIndex, double* Filter) {
+uint16_t get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                         double* Filter) {
     uint16_t status;
     uint16_t type = 0, index = 0;
     double seconds = 0;
@@ -143,9 +133,9 @@ MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) { return r
 MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinRdy, axis); }
 MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinInp, axis); }
 MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEz, axis); }
-uint16_t mh::ctrlapi::read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSevon, axis); }
+uint16_t read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSevon, axis); }
 
-uint16_t mh::ctrlapi::read_sevon_level(uint16_t ConnectNo, uint16_t axis, uint16_t* level) {
+uint16_t read_sevon_level(uint16_t ConnectNo, uint16_t axis, uint16_t* level) {
     return read_pin_ex(ConnectNo, kPinSevon, axis, level);
 }
 
@@ -189,7 +179,7 @@ MH_API uint16_t tob_read_sevon_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_
     return status;
 }
 
-uint16_t mh::ctrlapi::write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+uint16_t write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
     const uint16_t status = write_pin(ConnectNo, kPinSevon, axis, on_off);
     TOB_CALL_LOG(status, "tob_write_sevon_pin:ConnectNo:%d,axis:%d,on_off:%d", ConnectNo, axis, on_off);
     return status;
@@ -342,3 +332,5 @@ MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, do
                  band, cycle);
     return status;
 }
+
+}  // namespace mh::ctrlapi

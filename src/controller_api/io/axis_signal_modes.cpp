@@ -6,8 +6,8 @@
 // succeeded. Getters return 0 and mark a failed read in the value (255, -1 or 4294967.295).
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
@@ -16,6 +16,7 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint16_t kMaxElSetting = 3;
@@ -34,47 +35,21 @@ uint16_t write_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, doub
 
 void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* out) {
     uint32_t v = 0;
-    const bool ok = QXTOB_Param_Get32(connect_no, id, axis, &v) == kOk;
+    const bool ok = ctrlcmd::QXTOB_Param_Get32(connect_no, id, axis, &v) == kOk;
     if (out != nullptr) *out = ok ? static_cast<double>(v) / 1000.0 : kUnreadThousandths;
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::get_alm_mode;
-using mh::ctrlapi::get_dec_stop_time;
-using mh::ctrlapi::get_el_mode;
-using mh::ctrlapi::get_emg_mode;
-using mh::ctrlapi::get_inp_mode;
-using mh::ctrlapi::get_io_dstp_mode;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::logged;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::read_bytes_in_order;
-using mh::ctrlapi::read_thousandths;
-using mh::ctrlapi::set_alm_mode;
-using mh::ctrlapi::set_dec_stop_time;
-using mh::ctrlapi::set_el_mode;
-using mh::ctrlapi::set_emg_mode;
-using mh::ctrlapi::set_inp_mode;
-using mh::ctrlapi::set_io_dstp_mode;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::write_thousandths;
+namespace param = param;
 
 // --- servo alarm, limit switches, emergency stop -------------------------------------------------
 
-uint16_t mh::ctrlapi::set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
-                                   uint16_t alm_action) {
+uint16_t set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
-        status = ext_set_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
+        status = ctrlcmd::ext_set_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
     else
         status = to_status(
             write_bytes_in_order(ConnectNo, axis, {{param::kAlmEnable, enable}, {param::kAlmLogic, alm_logic}}));
@@ -88,13 +63,12 @@ MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return set_alm_mode(ConnectNo, axis, enable, alm_logic, alm_action);
 }
 
-uint16_t mh::ctrlapi::get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
-                                   uint16_t* alm_action) {
+uint16_t get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic, uint16_t* alm_action) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = signal_extension_axis(ConnectNo, axis)) {
-        status = ext_get_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
+        status = ctrlcmd::ext_get_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
     } else {
         read_bytes_in_order(ConnectNo, axis, {{param::kAlmEnable, enable}, {param::kAlmLogic, alm_logic}});
     }
@@ -108,15 +82,14 @@ MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     return get_alm_mode(ConnectNo, axis, enable, alm_logic, alm_action);
 }
 
-uint16_t mh::ctrlapi::set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
-                                  uint16_t el_mode) {
+uint16_t set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (enable > kMaxElSetting || el_logic > kMaxElSetting || el_mode > kMaxElSetting) {
         status = kBadArgument;
     } else if (const auto ext = signal_extension_axis(ConnectNo, axis)) {
-        status = ext_set_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
+        status = ctrlcmd::ext_set_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
     } else {
         status = to_status(write_bytes_in_order(
             ConnectNo, axis, {{param::kElEnable, enable}, {param::kElLogic, el_logic}, {param::kElMode, el_mode}}));
@@ -131,13 +104,12 @@ MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enab
     return set_el_mode(ConnectNo, axis, enable, el_logic, el_mode);
 }
 
-uint16_t mh::ctrlapi::get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
-                                  uint16_t* el_mode) {
+uint16_t get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
+        status = ctrlcmd::ext_get_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
     } else {
         read_bytes_in_order(ConnectNo, axis,
                             {{param::kElEnable, enable}, {param::kElLogic, el_logic}, {param::kElMode, el_mode}});
@@ -152,11 +124,11 @@ MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ena
     return get_el_mode(ConnectNo, axis, enable, el_logic, el_mode);
 }
 
-uint16_t mh::ctrlapi::set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+uint16_t set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
-        status = ext_set_emg_mode(ConnectNo, *ext, enable, emg_logic);
+        status = ctrlcmd::ext_set_emg_mode(ConnectNo, *ext, enable, emg_logic);
     else
         status = to_status(
             write_bytes_in_order(ConnectNo, axis, {{param::kEmgLogic, emg_logic}, {param::kEmgEnable, enable}}));
@@ -169,12 +141,12 @@ MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return set_emg_mode(ConnectNo, axis, enable, emg_logic);
 }
 
-uint16_t mh::ctrlapi::get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
+uint16_t get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        status = ext_get_emg_mode(ConnectNo, *ext, enable, emg_logic);
+        status = ctrlcmd::ext_get_emg_mode(ConnectNo, *ext, enable, emg_logic);
     } else {
         read_bytes_in_order(ConnectNo, axis, {{param::kEmgLogic, emg_logic}, {param::kEmgEnable, enable}});
     }
@@ -189,7 +161,7 @@ MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
 
 // --- in-position, servo ready, latch input --------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+uint16_t set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(write_bytes_in_order(
@@ -203,7 +175,7 @@ MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return set_inp_mode(ConnectNo, axis, enable, inp_logic);
 }
 
-uint16_t mh::ctrlapi::get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+uint16_t get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -276,7 +248,7 @@ MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        if (QXTOB_Param_Get32(ConnectNo, param::kLatchStopTime, axis, &value) != kOk) value = -1;
+        if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kLatchStopTime, axis, &value) != kOk) value = -1;
         if (time != nullptr) *time = value;
     }
     TOB_CALL_LOG(status, "tob_get_latch_stop_time:ConnectNo:%d,axis:%d,time:%d", ConnectNo, axis, value);
@@ -285,7 +257,7 @@ MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32
 
 // --- decelerate stop -----------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
+uint16_t set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(write_bytes_in_order(
@@ -299,7 +271,7 @@ MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
     return set_io_dstp_mode(ConnectNo, axis, enable, logic);
 }
 
-uint16_t mh::ctrlapi::get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+uint16_t get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -315,7 +287,7 @@ MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
     return get_io_dstp_mode(ConnectNo, axis, enable, logic);
 }
 
-uint16_t mh::ctrlapi::set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time) {
+uint16_t set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time) {
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen : write_thousandths(ConnectNo, axis, param::kDecStopTime, time);
     TOB_CALL_LOG(status, "tob_set_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, axis, time);
@@ -326,7 +298,7 @@ MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double 
     return set_dec_stop_time(ConnectNo, axis, time);
 }
 
-uint16_t mh::ctrlapi::get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
+uint16_t get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else read_thousandths(ConnectNo, axis, param::kDecStopTime, time);
@@ -352,3 +324,5 @@ MH_API uint16_t tob_get_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, do
     TOB_CALL_LOG(status, "tob_get_dec_stop_dist_unit:ConnectNo:%d,axis:%d,dist:%f", ConnectNo, axis, logged(dist));
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -12,8 +12,8 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/identity.h"
@@ -22,13 +22,8 @@
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using ctrlcmd::QXTOB_Io_GetCountValue;
-using ctrlcmd::QXTOB_Io_ReadInBit;
-using ctrlcmd::QXTOB_Io_ReadInPort;
-using ctrlcmd::QXTOB_Io_ReadOutBit;
-using ctrlcmd::QXTOB_Io_ReadOutPort;
+namespace {
 
 // What a bit read reports until something was read.
 constexpr uint8_t kBitUnread = 1;
@@ -46,18 +41,24 @@ struct IoSide {
     uint16_t (*ext_port)(uint16_t, uint16_t, uint32_t*);
 };
 
-int32_t read_in_bit(uint16_t c, uint16_t bit, uint8_t* state) { return QXTOB_Io_ReadInBit(c, bit, state); }
-int32_t read_out_bit(uint16_t c, uint16_t bit, uint8_t* state) { return QXTOB_Io_ReadOutBit(c, bit, state); }
-int32_t read_in_port(uint16_t c, uint32_t port, uint32_t* value) { return QXTOB_Io_ReadInPort(c, port, value); }
-int32_t read_out_port(uint16_t c, uint32_t port, uint32_t* value) { return QXTOB_Io_ReadOutPort(c, port, value); }
+int32_t read_in_bit(uint16_t c, uint16_t bit, uint8_t* state) { return ctrlcmd::QXTOB_Io_ReadInBit(c, bit, state); }
+int32_t read_out_bit(uint16_t c, uint16_t bit, uint8_t* state) { return ctrlcmd::QXTOB_Io_ReadOutBit(c, bit, state); }
+int32_t read_in_port(uint16_t c, uint32_t port, uint32_t* value) {
+    return ctrlcmd::QXTOB_Io_ReadInPort(c, port, value);
+}
+int32_t read_out_port(uint16_t c, uint32_t port, uint32_t* value) {
+    return ctrlcmd::QXTOB_Io_ReadOutPort(c, port, value);
+}
 
 IoSide inputs_of(uint16_t c) {
     const ControllerInfo& info = controller_info(c);
-    return {info.m_wTotalInputs, info.m_wInputPorts, read_in_bit, read_in_port, ext_read_incoil, ext_read_inport};
+    return {info.m_wTotalInputs, info.m_wInputPorts,       read_in_bit,
+            read_in_port,        ctrlcmd::ext_read_incoil, ctrlcmd::ext_read_inport};
 }
 IoSide outputs_of(uint16_t c) {
     const ControllerInfo& info = controller_info(c);
-    return {info.m_wTotalOutputs, info.m_wOutputPorts, read_out_bit, read_out_port, ext_read_outcoil, ext_read_outport};
+    return {info.m_wTotalOutputs, info.m_wOutputPorts,       read_out_bit,
+            read_out_port,        ctrlcmd::ext_read_outcoil, ctrlcmd::ext_read_outport};
 }
 
 // One bit: the controller's, or the extension's coil. The state starts at 1 and is replaced
@@ -67,7 +68,7 @@ uint16_t read_bit(uint16_t c, const IoSide& side, uint16_t bit, uint8_t* state) 
     uint8_t v = 0;
     uint16_t status = kBadArgument;
     if (bit < side.total) status = to_status(side.controller_bit(c, bit, &v));
-    else if (ext_present(c)) status = side.ext_bit(c, wire::low_bits<16>(bit - side.total), &v);
+    else if (ctrlcmd::ext_present(c)) status = side.ext_bit(c, wire::low_bits<16>(bit - side.total), &v);
     if (status == kOk) *state = v;
     return status;
 }
@@ -83,11 +84,11 @@ uint16_t read_joined_port(uint16_t c, const IoSide& side, uint32_t portno, uint3
         const uint16_t status = to_status(side.controller_port(c, portno, &own));
         if (status != kOk) return status;
         uint32_t ext = 0;
-        if (ext_present(c) && side.ext_port(c, 0, &ext) == kOk) own |= ext << (total % 32);
+        if (ctrlcmd::ext_present(c) && side.ext_port(c, 0, &ext) == kOk) own |= ext << (total % 32);
         *value = own;
         return kOk;
     }
-    if (!ext_present(c)) return kBadArgument;
+    if (!ctrlcmd::ext_present(c)) return kBadArgument;
     const uint32_t k = first - total;  // the extension bit the port starts at
     const uint32_t shift = k % 32;
     uint32_t low = 0;
@@ -104,7 +105,7 @@ uint16_t read_port(uint16_t c, const IoSide& side, uint32_t portno, uint32_t* va
     *value = 0;
     if (ctrlcmd::firmware_has_net_io(controller_info(c).m_nVarVersion)) return read_joined_port(c, side, portno, value);
     if (portno < side.ports) return to_status(side.controller_port(c, portno, value));
-    if (!ext_present(c)) return kBadArgument;
+    if (!ctrlcmd::ext_present(c)) return kBadArgument;
     return side.ext_port(c, wire::low_bits<16>(portno - side.ports), value);
 }
 
@@ -149,37 +150,8 @@ uint16_t map_type_of(uint16_t code) {
 bool thousandths_u32(double v, uint32_t* out) { return platform::checked_trunc(v * 1000.0, out); }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ext_write_outbit;
-using mh::ctrlapi::feature_present;
-using mh::ctrlapi::inputs_of;
-using mh::ctrlapi::io_byte_fits;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kBitUnread;
-using mh::ctrlapi::kCallLogSource;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kUnreadThousandths;
-using mh::ctrlapi::kVirtualAxis;
-using mh::ctrlapi::kVirtualPin;
-using mh::ctrlapi::map_code_of;
-using mh::ctrlapi::map_type_of;
-using mh::ctrlapi::outputs_of;
-using mh::ctrlapi::port_status;
-using mh::ctrlapi::port_value;
-using mh::ctrlapi::QXTOB_Io_GetCountValue;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::read_bit;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::thousandths_u32;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 namespace platform = mh::platform;
 // --- bits ----------------------------------------------------------------------------------------
 
@@ -230,7 +202,7 @@ MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on
     } else {
         const uint16_t total = controller_info(ConnectNo).m_wTotalOutputs;
         status = bitno < total ? to_status(ctrlcmd::QXTOB_Io_WriteOutBit(ConnectNo, bitno, on_off))
-                               : ext_write_outbit(ConnectNo, mh::wire::low_bits<16>(bitno - total), on_off);
+                               : ctrlcmd::ext_write_outbit(ConnectNo, mh::wire::low_bits<16>(bitno - total), on_off);
     }
     TOB_CALL_LOG(status, "tob_write_outbit:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, on_off);
     return status;
@@ -303,13 +275,14 @@ MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter) {
     uint16_t status = kNotOpen;
     uint32_t raw = 0;
-    if (connect_no_valid(ConnectNo)) status = to_status(QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
+    if (connect_no_valid(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
     if (status == kOk) {
         // not sent: the mode is the low byte of the value read back
         if (mode != nullptr) *mode = static_cast<uint8_t>(raw);
         if (filter != nullptr) {
             uint32_t milli = 0;
-            const bool read = QXTOB_Param_Get32(ConnectNo, param::kIoCountFilter, bitno, &milli) == kOk;
+            const bool read = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountFilter, bitno, &milli) == kOk;
             *filter = read ? static_cast<double>(milli) / 1000.0 : kUnreadThousandths;
         }
     }
@@ -330,7 +303,7 @@ MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return to_status(QXTOB_Io_GetCountValue(ConnectNo, bitno, CountValue));
+    return to_status(ctrlcmd::QXTOB_Io_GetCountValue(ConnectNo, bitno, CountValue));
 }
 
 // --- virtual IO map ------------------------------------------------------------------------------
@@ -387,3 +360,5 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno) {
     if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, bitno, &level) != kOk) return 0;
     return level;
 }
+
+}  // namespace mh::ctrlapi

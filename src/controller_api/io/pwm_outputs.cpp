@@ -9,7 +9,7 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/output_rows.h"
@@ -17,9 +17,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using mh::ctrlcmd::list_thousandths;
+namespace {
 
 // The immediate PWM follow speed addresses coordinate system 255.
 constexpr uint8_t kNoCrd = 255;
@@ -28,12 +27,12 @@ constexpr uint8_t kNoCrd = 255;
 uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t kind,
                          double ReverseTime) {
     int32_t ms = 0;
-    if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
+    if (!ctrlcmd::list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
-        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, Crd, pwmno, on_off, value, kind, ms));
+        return to_status(ctrlcmd::QXTOB_Conti_PwmActionWide(c, Crd, pwmno, on_off, value, kind, ms));
     // The narrow form carries the PWM number in one byte.
     if (!io_byte_fits(pwmno)) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, Crd, pwmno, on_off, value, kind, ms));
+    return to_status(ctrlcmd::QXTOB_Conti_PwmAction(c, Crd, pwmno, on_off, value, kind, ms));
 }
 
 // A delay or ahead mode of 0 or 1 added to a base kind.
@@ -61,27 +60,8 @@ bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::finite_value;
-using mh::ctrlapi::io_byte_fits;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNoCrd;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::param_low_byte;
-using mh::ctrlapi::send_pwm_action;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::timed_pwm_action;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace param = param;
 
 // --- enable, duty and frequency ------------------------------------------------------------------
 
@@ -381,3 +361,5 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
                  pwmno, on_off, ReverseTime);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "calc/list_curves.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
@@ -17,6 +17,7 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint32_t kMinControlPoints = 3;
@@ -62,7 +63,7 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
         status = conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute, mark);
         if (status != kOk) return false;
         // The call never waits for room: once the list is full it restarts a list that stopped.
-        if (--room < 0 && mh::ctrlcmd::QXTOB_Conti_GetRunState(c, Crd) == mh::ctrlcmd::kListRunStateStopped)
+        if (--room < 0 && ctrlcmd::QXTOB_Conti_GetRunState(c, Crd) == ctrlcmd::kListRunStateStopped)
             conti_start_list(c, Crd);
         return true;
     });
@@ -70,35 +71,12 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_close_list;
-using mh::ctrlapi::conti_gear_unit_fifo;
-using mh::ctrlapi::conti_helix_move_unit;
-using mh::ctrlapi::conti_nurbs_move_unit;
-using mh::ctrlapi::conti_open_list;
-using mh::ctrlapi::conti_start_list;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::finite_value;
-using mh::ctrlapi::host_fifo_on;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kLoggedStartAxes;
-using mh::ctrlapi::kMaxCrd;
-using mh::ctrlapi::kMaxListAxes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kPlaneAxes;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::to_status;
 
 // --- B-spline -------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
-                                            const double* pPosX, const double* pPosY, uint32_t PosNum,
-                                            uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+uint16_t conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
+                               const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
+                               int32_t mark) {
     if (PosNum < kMinControlPoints) return kBadArgument;
     const uint16_t status = nurbs(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
     if (call_log_wanted(status))
@@ -130,9 +108,9 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
 
 // --- helix ----------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                            const uint16_t* AxisList, const double* StartPos, const double* TargetPos,
-                                            uint16_t Arc_Dir, int32_t Circle, uint16_t reserved, int32_t mark) {
+uint16_t conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                               const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                               uint16_t reserved, int32_t mark) {
     uint16_t status;
     int32_t circle_logged = Circle;
     if (!connect_no_valid(ConnectNo)) {
@@ -202,14 +180,14 @@ MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t a
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!finite_value(dist)) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
+        status = to_status(ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
     else if (Crd > kMaxCrd)  // the host FIFO is looked up by Crd; a pack entry carries it as given
         status = kBadArgument;
     else if (host_fifo_on(ConnectNo, Crd))
         status = conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_GearMove(ConnectNo, Crd, axis, dist, follow_mode, imark,
-                                                             controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(ctrlcmd::QXTOB_Conti_GearMove(ConnectNo, Crd, axis, dist, follow_mode, imark,
+                                                         controller_info(ConnectNo).m_nProfileLevel));
     TOB_CALL_LOG(status, "tob_conti_gear_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", ConnectNo,
                  Crd, axis, dist, follow_mode, imark);
     return status;
@@ -222,8 +200,8 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_finite(TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, s_para)) status = kBadArgument;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_PmovePauseMode(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
-                                                                   stop_Vel, acc, dec, s_para, posi_mode));
+        status = to_status(ctrlcmd::QXTOB_Conti_PmovePauseMode(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel,
+                                                               acc, dec, s_para, posi_mode));
     TOB_CALL_LOG(status,
                  "tob_conti_pmove_unit_pausemode:ConnectNo:%d,axis:%d,TargetPos=%f,Min_Vel=%f,Max_Vel=%f,stop_Vel=%f,"
                  "acc=%f,dec=%f,posi_mode:%d",
@@ -234,7 +212,9 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, Crd, value));
+    else status = to_status(ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, Crd, value));
     TOB_CALL_LOG(status, "tob_conti_return_pausemode:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -11,12 +11,14 @@
 #include <mutex>
 
 #include "calc/extended_line.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 struct ContiLineExState {
@@ -105,25 +107,6 @@ uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::conti_line_axes_max;
-using mh::ctrlapi::conti_open_list;
-using mh::ctrlapi::ContiLineExState;
-using mh::ctrlapi::extended_line;
-using mh::ctrlapi::g_ContiLineExLock;
-using mh::ctrlapi::g_ContiLineExState;
-using mh::ctrlapi::get_position_unit;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kMaxExtendedAxes;
-using mh::ctrlapi::kMaxIoUnionAxes;
-using mh::ctrlapi::kMaxListAxes;
-using mh::ctrlapi::kMinExtendedAxes;
-using mh::ctrlapi::kNoExtension;
-using mh::ctrlapi::kNotSupported;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::plain_line;
-using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     const uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
@@ -176,8 +159,10 @@ MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16
     if (AxisNum > kMaxIoUnionAxes) return kBadArgument;
     // The record checks come before the refusal: a connection that is not open gives 9, one
     // opened for a card relay 19.
-    if (const int32_t checks = mh::ctrlcmd::record_checks(ConnectNo); checks != kOk) return to_status(checks);
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != kOk) return to_status(checks);
     // The controller's layout of a combined line and IO segment is not settled, and the command
     // that would carry it also carries host-FIFO batches a controller would misread.
     return kNotSupported;
 }
+
+}  // namespace mh::ctrlapi

@@ -2,34 +2,22 @@
 // transmit. Every value goes as the caller gives it (no conversion to thousandths); a value
 // that is not finite gives 2 before anything is sent.
 #include "controller_commands/groups.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
-using mh::ctrlcmd::GroupRunState;
-using mh::ctrlcmd::kMaxGroupAxes;
-}  // namespace
-}  // namespace mh::ctrlapi
 
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::GroupRunState;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kMaxGroupAxes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace {}  // namespace
 
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
+    else if (axis_num == 0 || axis_num > ctrlcmd::kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
     // The list as the call logs arrays: its first axis in the line, then a line per axis; a count the
     // call refused is not read for the log either.
-    const bool list = axis_num != 0 && axis_num <= kMaxGroupAxes && axis_list != nullptr;
+    const bool list = axis_num != 0 && axis_num <= ctrlcmd::kMaxGroupAxes && axis_list != nullptr;
     TOB_CALL_LOG(status, "tob_m_open_list:ConnectNo:%d,group:%d,axis_num:%d,axis_list[0]:%d", ConnectNo, group,
                  axis_num, list ? axis_list[0] : 0);
     for (uint16_t i = 0; list && i < axis_num; ++i)
@@ -64,7 +52,7 @@ MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group) {
 MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t* state, uint16_t* enable,
                                     int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark) {
     uint16_t status;
-    GroupRunState run;
+    ctrlcmd::GroupRunState run;
     if (state == nullptr || enable == nullptr || stop_reason == nullptr || trig_phase == nullptr || mark == nullptr)
         status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Multi_GetRunState(ConnectNo, group, &run));
@@ -142,3 +130,5 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
                  Time_delay, mark);
     return status;
 }
+
+}  // namespace mh::ctrlapi

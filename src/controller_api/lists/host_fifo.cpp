@@ -15,26 +15,25 @@
 #include <new>
 #include <optional>
 
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/host_fifo.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 struct HostFifo {
-    uint8_t records[kFifoBatchRecords][kFifoRecordSize];
+    uint8_t records[ctrlcmd::kFifoBatchRecords][ctrlcmd::kFifoRecordSize];
     uint32_t count;
-    uint8_t last_profile[kFifoRecordSize];
+    uint8_t last_profile[ctrlcmd::kFifoRecordSize];
 };
 // Per connection, its kMaxCoords FIFOs once it has queued a record; null before.
 std::array<std::atomic<HostFifo*>, kControllerCount> g_ContiFifo{};
 
 constexpr uint16_t kNoFifoMemory = 6;
-
-using mh::ctrlcmd::FifoRecord;
 
 // The FIFO of a coordinate system; null while its connection has queued nothing (an empty FIFO).
 HostFifo* held_fifo(uint16_t c, uint16_t Crd) {
@@ -57,12 +56,12 @@ HostFifo* fifo_for_records(uint16_t c, uint16_t Crd) {
 
 // Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
 // A record whose value did not fit its field (none) is refused with 2 and nothing is queued.
-uint16_t fifo_append(uint16_t c, uint16_t Crd, const std::optional<FifoRecord>& record) {
+uint16_t fifo_append(uint16_t c, uint16_t Crd, const std::optional<ctrlcmd::FifoRecord>& record) {
     if (!record) return kBadArgument;
     HostFifo* f = fifo_for_records(c, Crd);
     if (f == nullptr) return kNoFifoMemory;
-    std::memcpy(f->records[f->count], record->data(), kFifoRecordSize);
-    if (++f->count < kFifoBatchRecords) return kOk;
+    std::memcpy(f->records[f->count], record->data(), ctrlcmd::kFifoRecordSize);
+    if (++f->count < ctrlcmd::kFifoBatchRecords) return kOk;
     return to_status(fifo_send(c, Crd));
 }
 
@@ -85,7 +84,7 @@ int32_t fifo_send(uint16_t c, uint16_t Crd) {
     if (f == nullptr || f->count == 0) return kOk;
     const uint32_t n = f->count;
     f->count = 0;
-    return mh::ctrlcmd::QXTOB_Conti_SendFifoBatch(c, f->records, n * kFifoRecordSize);
+    return ctrlcmd::QXTOB_Conti_SendFifoBatch(c, f->records, n * ctrlcmd::kFifoRecordSize);
 }
 
 void fifo_flush_before(uint16_t c, uint16_t Crd) {
@@ -101,7 +100,7 @@ void fifo_reset(uint16_t c, uint16_t Crd) {
 }
 
 void reset_list_state(uint16_t c) {
-    mh::ctrlcmd::pack_reset(c);
+    ctrlcmd::pack_reset(c);
     for (uint16_t crd = 0; crd < kMaxCoords; ++crd) fifo_reset(c, crd);
     std::memset(controller_info(c).m_abFifoList, 0, sizeof controller_info(c).m_abFifoList);
 }
@@ -110,36 +109,18 @@ uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, 
                      uint16_t axis, uint16_t pos_source, double time) {
     int32_t ms = 0;
     // The record carries the IO number in one byte.
-    if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms)) return kBadArgument;
-    return fifo_append(c, Crd, mh::ctrlcmd::fifo_io_record(Crd, action, value, bitno, on_off, ms, axis, pos_source));
+    if (!io_byte_fits(bitno) || !finite_value(value) || !ctrlcmd::list_thousandths(time, &ms)) return kBadArgument;
+    return fifo_append(c, Crd, ctrlcmd::fifo_io_record(Crd, action, value, bitno, on_off, ms, axis, pos_source));
 }
 
 uint16_t fifo_add_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
                        uint16_t posi_mode) {
-    if (AxisNum > kFifoLineAxes || (AxisNum != 0 && AxisList == nullptr) || !array_finite(AxisNum, pPosList))
+    if (AxisNum > ctrlcmd::kFifoLineAxes || (AxisNum != 0 && AxisList == nullptr) || !array_finite(AxisNum, pPosList))
         return kBadArgument;
-    const uint16_t status =
-        fifo_append(c, Crd, mh::ctrlcmd::fifo_line_record(Crd, AxisNum, AxisList, pPosList, posi_mode));
+    const uint16_t status = fifo_append(c, Crd, ctrlcmd::fifo_line_record(Crd, AxisNum, AxisList, pPosList, posi_mode));
     if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, pPosList);
     return status;
 }
-
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_gear_unit_fifo;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::fifo_add_io;
-using mh::ctrlapi::fifo_add_line;
-using mh::ctrlapi::fifo_args_ok;
-using mh::ctrlapi::fifo_reset;
-using mh::ctrlapi::fifo_send;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kMaxCrd;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::set_vector_profile_unit_fifo;
-using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
@@ -163,11 +144,11 @@ MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16
     return fifo_add_io(ConnectNo, Crd, bitno, on_off, value, action, axis, pos_source, time);
 }
 
-uint16_t mh::ctrlapi::conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
-                                           uint16_t follow_mode, int32_t imark) {
+uint16_t conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                              int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
-    return fifo_append(ConnectNo, Crd, mh::ctrlcmd::fifo_gear_record(Crd, axis, dist, follow_mode, imark));
+    return fifo_append(ConnectNo, Crd, ctrlcmd::fifo_gear_record(Crd, axis, dist, follow_mode, imark));
 }
 
 MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
@@ -175,18 +156,18 @@ MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint1
     return conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
 }
 
-uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                                   double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+uint16_t set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                      double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
-    const std::optional<FifoRecord> r =
-        mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    const std::optional<ctrlcmd::FifoRecord> r =
+        ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     if (!r) return kBadArgument;
     // The same profile again changes nothing on the controller: it is not queued twice.
     HostFifo* f = fifo_for_records(ConnectNo, Crd);
     if (f == nullptr) return kNoFifoMemory;
-    if (std::memcmp(f->last_profile, r->data(), kFifoRecordSize) == 0) return kOk;
-    std::memcpy(f->last_profile, r->data(), kFifoRecordSize);
+    if (std::memcmp(f->last_profile, r->data(), ctrlcmd::kFifoRecordSize) == 0) return kOk;
+    std::memcpy(f->last_profile, r->data(), ctrlcmd::kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r);
 }
 
@@ -207,3 +188,5 @@ MH_API uint16_t tob_conti_reset_list_fifo(uint16_t ConnectNo, uint16_t Crd) {
     fifo_reset(ConnectNo, Crd);
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

@@ -7,25 +7,14 @@
 // expects: the accurate output's direct time is ReverseTime truncated (not x 1000), while its
 // FIFO record, like every IO record, holds the time x 1000; the clear's FIFO record therefore
 // holds Io_Mask x 1000.
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using mh::ctrlcmd::kIoActionAccurate;
-using mh::ctrlcmd::kIoActionAheadToStop;
-using mh::ctrlcmd::kIoActionClear;
-using mh::ctrlcmd::kIoActionDelayToStart;
-using mh::ctrlcmd::kIoActionDelayToStop;
-using mh::ctrlcmd::kIoActionPathAheadToStop;
-using mh::ctrlcmd::kIoActionPathDelayToStart;
-using mh::ctrlcmd::kIoActionPathDelayToStop;
-using mh::ctrlcmd::kIoActionWrite;
-using mh::ctrlcmd::QXTOB_Conti_IoAction;
-using mh::ctrlcmd::QXTOB_Conti_IoActionWide;
+namespace {
 
 // Which level chooses the wide form.
 enum class IoWidth : uint8_t { kByTableLevel, kByContiIoLevel, kNarrow };
@@ -52,13 +41,14 @@ uint16_t send_io(uint16_t c, uint16_t Crd, const IoRoute& r, uint16_t bitno, uin
     if (r.fifo && host_fifo_on(c, Crd))
         return fifo_add_io(c, Crd, bitno, on_off, value, r.code, axis, pos_source, time);
     int32_t t = 0;
-    const bool fits = r.time == IoTime::kMilliseconds ? mh::ctrlcmd::list_thousandths(time, &t)
+    const bool fits = r.time == IoTime::kMilliseconds ? ctrlcmd::list_thousandths(time, &t)
                                                       : platform::checked_trunc<int32_t>(time, &t);
     if (!fits || !finite_value(value)) return kBadArgument;
-    if (wide_form(c, r.width)) return to_status(QXTOB_Conti_IoActionWide(c, Crd, r.code, bitno, on_off, t, value));
+    if (wide_form(c, r.width))
+        return to_status(ctrlcmd::QXTOB_Conti_IoActionWide(c, Crd, r.code, bitno, on_off, t, value));
     // The narrow form carries the IO number in one byte.
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return to_status(QXTOB_Conti_IoAction(c, Crd, r.code, bitno, on_off, axis, pos_source, t, value));
+    return to_status(ctrlcmd::QXTOB_Conti_IoAction(c, Crd, r.code, bitno, on_off, axis, pos_source, t, value));
 }
 
 // The path variants' own coordinate-system check.
@@ -77,45 +67,14 @@ bool mode_code(uint16_t mode, uint16_t base, uint8_t* code) {
 // The wait of command 173 in the form the table level chooses.
 int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, int32_t ms, int32_t mark) {
     if (feature_present(controller_info(c).m_nTableLevel))
-        return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, Crd, mark, bitno, on_off, ms);
+        return ctrlcmd::QXTOB_Conti_WaitInputWide(c, Crd, mark, bitno, on_off, ms);
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, Crd, mark, bitno, on_off, ms);
+    return ctrlcmd::QXTOB_Conti_WaitInput(c, Crd, mark, bitno, on_off, ms);
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::fifo_flush_before;
-using mh::ctrlapi::finite_value;
-using mh::ctrlapi::IoTime;
-using mh::ctrlapi::IoWidth;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kIoActionAccurate;
-using mh::ctrlapi::kIoActionAheadToStop;
-using mh::ctrlapi::kIoActionClear;
-using mh::ctrlapi::kIoActionDelayToStart;
-using mh::ctrlapi::kIoActionDelayToStop;
-using mh::ctrlapi::kIoActionPathAheadToStop;
-using mh::ctrlapi::kIoActionPathDelayToStart;
-using mh::ctrlapi::kIoActionPathDelayToStop;
-using mh::ctrlapi::kIoActionWrite;
-using mh::ctrlapi::kMaxCrd;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kUnknownCommand;
-using mh::ctrlapi::mode_code;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::path_crd_ok;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::send_io;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::wait_input;
+namespace param = param;
 
 // --- single-axis elements ------------------------------------------------------------------------
 
@@ -127,14 +86,14 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     } else if (!finite_value(dist)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark));
-    } else if (Crd > kMaxCrd || !mh::ctrlcmd::fits_f32(dist)) {
+        status = to_status(ctrlcmd::QXTOB_Pack_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark));
+    } else if (Crd > kMaxCrd || !ctrlcmd::fits_f32(dist)) {
         // A distance the f32 field cannot carry is refused before the FIFO is flushed.
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark,
-                                                          controller_info(ConnectNo).m_nProfileLevel));
+        status = to_status(ctrlcmd::QXTOB_Conti_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark,
+                                                      controller_info(ConnectNo).m_nProfileLevel));
     }
     TOB_CALL_LOG(status, "tob_conti_pmove_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d",
                  ConnectNo, Crd, axis, dist, posi_mode, mode, imark);
@@ -147,8 +106,8 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     uint16_t status;
     if (!all_finite(vel, acc)) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
+        status = to_status(ctrlcmd::QXTOB_Pack_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_unit:ConnectNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", ConnectNo,
                  Crd, axis, vel, acc, dir, imark);
     return status;
@@ -158,9 +117,8 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
     if (!finite_value(dec)) status = kBadArgument;
-    else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_VmoveStop(ConnectNo, Crd, axis, dec, imark));
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, Crd, axis, dec, imark));
+    else if (packing(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pack_VmoveStop(ConnectNo, Crd, axis, dec, imark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, Crd, axis, dec, imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_stop:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
                  imark);
     return status;
@@ -168,9 +126,8 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
 
 MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = finite_value(dec)
-                                ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, Crd, axis, dec, imark))
-                                : kBadArgument;
+    const uint16_t status =
+        finite_value(dec) ? to_status(ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, Crd, axis, dec, imark)) : kBadArgument;
     TOB_CALL_LOG(status, "tob_conti_stop_axis:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,
                  imark);
     return status;
@@ -187,9 +144,9 @@ MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd
     } else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_value, ReverseTime)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStart(ConnectNo, Crd, bitno, on_off, delay_value,
-                                                                      delay_mode, ReverseTime));
-    } else if (!mode_code(delay_mode, kIoActionDelayToStart, &code)) {
+        status = to_status(ctrlcmd::QXTOB_Pack_DelayOutbitToStart(ConnectNo, Crd, bitno, on_off, delay_value,
+                                                                  delay_mode, ReverseTime));
+    } else if (!mode_code(delay_mode, ctrlcmd::kIoActionDelayToStart, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
@@ -208,11 +165,12 @@ MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd,
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_time, ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(
-            mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStop(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
+        status =
+            to_status(ctrlcmd::QXTOB_Pack_DelayOutbitToStop(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kIoActionDelayToStop, true, IoWidth::kByTableLevel, IoTime::kMilliseconds},
-                         bitno, on_off, delay_time, 0, 0, ReverseTime);
+        status = send_io(ConnectNo, Crd,
+                         {ctrlcmd::kIoActionDelayToStop, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno,
+                         on_off, delay_time, 0, 0, ReverseTime);
     TOB_CALL_LOG(status,
                  "tob_conti_delay_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
                  "ReverseTime:%f",
@@ -229,9 +187,9 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd,
     } else if (!crd_ok(ConnectNo, Crd) || !all_finite(ahead_value, ReverseTime)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStop(ConnectNo, Crd, bitno, on_off, ahead_value,
-                                                                     ahead_mode, ReverseTime));
-    } else if (!mode_code(ahead_mode, kIoActionAheadToStop, &code)) {
+        status = to_status(
+            ctrlcmd::QXTOB_Pack_AheadOutbitToStop(ConnectNo, Crd, bitno, on_off, ahead_value, ahead_mode, ReverseTime));
+    } else if (!mode_code(ahead_mode, ctrlcmd::kIoActionAheadToStop, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
@@ -251,11 +209,11 @@ MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd,
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd) || !all_finite(delay_dist, ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_AccurateOutbit(ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
-                                                                  pos_source, ReverseTime));
+        status = to_status(ctrlcmd::QXTOB_Pack_AccurateOutbit(ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
+                                                              pos_source, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kIoActionAccurate, true, IoWidth::kNarrow, IoTime::kTruncated}, cmp_no,
-                         on_off, delay_dist, axis, pos_source, ReverseTime);
+        status = send_io(ConnectNo, Crd, {ctrlcmd::kIoActionAccurate, true, IoWidth::kNarrow, IoTime::kTruncated},
+                         cmp_no, on_off, delay_dist, axis, pos_source, ReverseTime);
     TOB_CALL_LOG(status,
                  "tob_conti_accurate_outbit_unit:ConnectNo:%d,Crd:%d,cmp_no:%d,on_off:%d,axis:%d,"
                  "delay_dist:%f,pos_source:%d,ReverseTime:%f",
@@ -269,10 +227,11 @@ MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd) || !finite_value(ReverseTime)) status = kBadArgument;
     else if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_WriteOutbit(ConnectNo, Crd, bitno, on_off, ReverseTime));
+        status = to_status(ctrlcmd::QXTOB_Pack_WriteOutbit(ConnectNo, Crd, bitno, on_off, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kIoActionWrite, true, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
-                         on_off, 0.0, 0, 0, ReverseTime);
+        status =
+            send_io(ConnectNo, Crd, {ctrlcmd::kIoActionWrite, true, IoWidth::kByContiIoLevel, IoTime::kMilliseconds},
+                    bitno, on_off, 0.0, 0, 0, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_write_outbit:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", ConnectNo, Crd,
                  bitno, on_off, ReverseTime);
     return status;
@@ -282,10 +241,10 @@ MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int3
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else if (packing(ConnectNo)) status = to_status(mh::ctrlcmd::QXTOB_Pack_ClearIoAction(ConnectNo, Crd, Io_Mask));
+    else if (packing(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pack_ClearIoAction(ConnectNo, Crd, Io_Mask));
     else
-        status = send_io(ConnectNo, Crd, {kIoActionClear, true, IoWidth::kNarrow, IoTime::kTruncated}, 0, 0, 0.0, 0, 0,
-                         static_cast<double>(Io_Mask));
+        status = send_io(ConnectNo, Crd, {ctrlcmd::kIoActionClear, true, IoWidth::kNarrow, IoTime::kTruncated}, 0, 0,
+                         0.0, 0, 0, static_cast<double>(Io_Mask));
     TOB_CALL_LOG(status, "tob_conti_clear_io_action:ConnectNo:%d,Crd:%d,Io_Mask:%d", ConnectNo, Crd, Io_Mask);
     return status;
 }
@@ -298,9 +257,9 @@ MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_
     uint16_t status;
     uint8_t code = 0;
     if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStartPath(ConnectNo, Crd, bitno, on_off, delay_value,
-                                                                          delay_mode, ReverseTime));
-    else if (!mode_code(delay_mode, kIoActionPathDelayToStart, &code)) return kBadArgument;
+        status = to_status(ctrlcmd::QXTOB_Pack_DelayOutbitToStartPath(ConnectNo, Crd, bitno, on_off, delay_value,
+                                                                      delay_mode, ReverseTime));
+    else if (!mode_code(delay_mode, ctrlcmd::kIoActionPathDelayToStart, &code)) return kBadArgument;
     else
         status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno, on_off,
                          delay_value, 0, 0, ReverseTime);
@@ -318,11 +277,11 @@ MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
     uint16_t status;
     if (packing(ConnectNo))
         status = to_status(
-            mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStopPath(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
+            ctrlcmd::QXTOB_Pack_DelayOutbitToStopPath(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
-        status =
-            send_io(ConnectNo, Crd, {kIoActionPathDelayToStop, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds},
-                    bitno, on_off, delay_time, 0, 0, ReverseTime);
+        status = send_io(ConnectNo, Crd,
+                         {ctrlcmd::kIoActionPathDelayToStop, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds},
+                         bitno, on_off, delay_time, 0, 0, ReverseTime);
     TOB_CALL_LOG(status,
                  "tob_conti_delay_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
                  "ReverseTime:%f",
@@ -337,9 +296,9 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
     uint16_t status;
     uint8_t code = 0;
     if (packing(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStopPath(ConnectNo, Crd, bitno, on_off, ahead_value,
-                                                                         ahead_mode, ReverseTime));
-    else if (!mode_code(ahead_mode, kIoActionPathAheadToStop, &code)) return kBadArgument;
+        status = to_status(ctrlcmd::QXTOB_Pack_AheadOutbitToStopPath(ConnectNo, Crd, bitno, on_off, ahead_value,
+                                                                     ahead_mode, ReverseTime));
+    else if (!mode_code(ahead_mode, ctrlcmd::kIoActionPathAheadToStop, &code)) return kBadArgument;
     else
         status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno, on_off,
                          ahead_value, 0, 0, ReverseTime);
@@ -358,11 +317,11 @@ MH_API uint16_t tob_conti_wait_input(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     int32_t ms = 0;
     if (packing(ConnectNo)) {
         status = finite_value(TimeOut)
-                     ? to_status(mh::ctrlcmd::QXTOB_Pack_WaitInput(ConnectNo, Crd, bitno, on_off, TimeOut, mark))
+                     ? to_status(ctrlcmd::QXTOB_Pack_WaitInput(ConnectNo, Crd, bitno, on_off, TimeOut, mark))
                      : kBadArgument;
     } else if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !mh::ctrlcmd::list_thousandths(TimeOut, &ms)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !ctrlcmd::list_thousandths(TimeOut, &ms)) {
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
@@ -379,13 +338,13 @@ MH_API uint16_t tob_conti_wait_input_action(uint16_t ConnectNo, uint16_t Crd, ui
     int32_t ms = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !mh::ctrlcmd::list_thousandths(TimeOut, &ms)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !ctrlcmd::list_thousandths(TimeOut, &ms)) {
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        int32_t sent = mh::ctrlcmd::QXTOB_Conti_WaitInputAction(ConnectNo, Crd, bitno, on_off, ms, action, mark);
+        int32_t sent = ctrlcmd::QXTOB_Conti_WaitInputAction(ConnectNo, Crd, bitno, on_off, ms, action, mark);
         // A controller without the action form still waits, without the action.
-        if (sent == kUnknownCommand) sent = wait_input(ConnectNo, Crd, bitno, on_off, ms, mark);
+        if (sent == ctrlcmd::kUnknownCommand) sent = wait_input(ConnectNo, Crd, bitno, on_off, ms, mark);
         status = to_status(sent);
     }
     TOB_CALL_LOG(status,
@@ -403,14 +362,14 @@ MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_SetPauseOutput(ConnectNo, Crd, enable, mask, state));
+        status = to_status(ctrlcmd::QXTOB_Pack_SetPauseOutput(ConnectNo, Crd, enable, mask, state));
     } else if (!mh::wire::fits_field<uint8_t>(enable)) {
         status = kBadArgument;  // the enable travels in the parameter's low byte
     } else {
         const uint32_t enable_value = enable;
-        int32_t sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputEnable, Crd, &enable_value);
-        if (sent == kOk) sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputMask, Crd, &mask);
-        if (sent == kOk) sent = QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputState, Crd, &state);
+        int32_t sent = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputEnable, Crd, &enable_value);
+        if (sent == kOk) sent = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputMask, Crd, &mask);
+        if (sent == kOk) sent = ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kContiPauseOutputState, Crd, &state);
         status = to_status(sent);
     }
     TOB_CALL_LOG(status, "tob_conti_set_pause_output:ConnectNo:%d,Crd:%d,enable:%d,mask:%d,state:%d", ConnectNo, Crd,
@@ -424,9 +383,9 @@ MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     uint32_t e = 0;
     int32_t m = 0, s = 0;
     const bool open = connect_no_valid(ConnectNo);
-    const bool e_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputEnable, Crd, &e) == kOk;
-    const bool m_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputMask, Crd, &m) == kOk;
-    const bool s_ok = open && QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputState, Crd, &s) == kOk;
+    const bool e_ok = open && ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputEnable, Crd, &e) == kOk;
+    const bool m_ok = open && ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputMask, Crd, &m) == kOk;
+    const bool s_ok = open && ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kContiPauseOutputState, Crd, &s) == kOk;
     // not sent: a value read from the reply, handed to the caller
     const uint16_t e_value = e_ok ? static_cast<uint16_t>(e & 0xFF) : 255;
     const int32_t m_value = m_ok ? m : -1;
@@ -438,3 +397,5 @@ MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
                  e_value, m_value, s_value);
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

@@ -21,9 +21,6 @@ inline constexpr uint16_t kMaxListAxes = 64;
 // posi_mode 1: absolute targets.
 inline constexpr uint16_t kAbsolute = 1;
 // Records of the host FIFO that go in one batch, the axes of a FIFO line, a record's bytes.
-using ctrlcmd::kFifoBatchRecords;
-using ctrlcmd::kFifoLineAxes;
-using ctrlcmd::kFifoRecordSize;
 
 // One turn of an arc in thousandths of a degree, and the turns beyond the first of an angle of
 // m thousandths (m above 0).
@@ -50,16 +47,15 @@ inline bool array_finite(uint16_t n, const double* values) {
 }
 
 // Pack mode of a connection already checked.
-inline bool packing(uint16_t connect_no) { return mh::ctrlcmd::pack_mode(connect_no); }
+inline bool packing(uint16_t connect_no) { return ctrlcmd::pack_mode(connect_no); }
 
 // The number form of a segment on this controller: type gate, then the profile level (the
 // wider float form on bus kinds 1 and 2).
-inline mh::ctrlcmd::ListForm segment_form(uint16_t connect_no) {
+inline ctrlcmd::ListForm segment_form(uint16_t connect_no) {
     const ControllerInfo& info = controller_info(connect_no);
-    if (type_gate(info.m_nTypeId)) return mh::ctrlcmd::ListForm::kMilli;
-    if (feature_present(info.m_nProfileLevel)) return mh::ctrlcmd::ListForm::kDouble;
-    return info.m_nBusKind == 1 || info.m_nBusKind == 2 ? mh::ctrlcmd::ListForm::kFloat16
-                                                        : mh::ctrlcmd::ListForm::kFloat8;
+    if (type_gate(info.m_nTypeId)) return ctrlcmd::ListForm::kMilli;
+    if (feature_present(info.m_nProfileLevel)) return ctrlcmd::ListForm::kDouble;
+    return info.m_nBusKind == 1 || info.m_nBusKind == 2 ? ctrlcmd::ListForm::kFloat16 : ctrlcmd::ListForm::kFloat8;
 }
 
 // Stores the given targets as the list positions of their axes (axes below 64 only).

@@ -8,20 +8,15 @@
 #include <cstdlib>
 
 #include "controller_api/axis_common.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using mh::ctrlcmd::QXTOB_Conti_Delay;
-using mh::ctrlcmd::QXTOB_Conti_GetRemainSpace;
-using mh::ctrlcmd::QXTOB_Conti_GetRunState;
-using mh::ctrlcmd::QXTOB_Conti_OpenList;
-using mh::ctrlcmd::QXTOB_Conti_ReadCurrentMark;
+namespace {
 
 // The controller is busy with the list; a controller that asks for it gets the open again.
 constexpr int32_t kControllerBusy = 10000;
@@ -34,7 +29,7 @@ constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
 // The list's coordinate system with the axis-list flag set (a Crd beyond the byte is refused by
 // the writer).
-uint16_t crd_axis(uint16_t Crd) { return Crd | mh::ctrlcmd::kCrdAxisFlag; }
+uint16_t crd_axis(uint16_t Crd) { return Crd | ctrlcmd::kCrdAxisFlag; }
 
 // The open's axis checks: every axis once and a controller axis.
 bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
@@ -49,57 +44,26 @@ bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
 
 int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     const bool retry = controller_info(c).m_bBusyRetry == 1;
-    int32_t status = QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
+    int32_t status = ctrlcmd::QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
     for (int sends = 1; retry && status == kControllerBusy && sends < kMaxOpenSends; ++sends)
-        status = QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
+        status = ctrlcmd::QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
     return status;
 }
 
 // One list command with the coordinate system as its only argument, after the Crd check.
-uint16_t list_command(uint16_t c, uint16_t Crd, const mh::ctrlcmd::RowCommand<int32_t(uint16_t crd)>& send) {
+uint16_t list_command(uint16_t c, uint16_t Crd, const ctrlcmd::RowCommand<int32_t(uint16_t crd)>& send) {
     if (!connect_no_valid(c)) return kNotOpen;
     if (!crd_ok(c, Crd)) return kBadArgument;
     return to_status(send(c, Crd));
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::bytes_fit;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_check_done;
-using mh::ctrlapi::conti_close_list;
-using mh::ctrlapi::conti_open_list;
-using mh::ctrlapi::conti_remain_space;
-using mh::ctrlapi::conti_start_list;
-using mh::ctrlapi::crd_axis;
-using mh::ctrlapi::crd_ok;
-using mh::ctrlapi::fifo_flush_before;
-using mh::ctrlapi::finite_value;
-using mh::ctrlapi::get_vector_s_profile;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kNotSupported;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::list_command;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::QXTOB_Conti_Delay;
-using mh::ctrlapi::QXTOB_Conti_GetRunState;
-using mh::ctrlapi::QXTOB_Conti_ReadCurrentMark;
-using mh::ctrlapi::QXTOB_Motion_CheckDoneEx;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::QXTOB_Param_SetF32;
-using mh::ctrlapi::set_param_byte;
-using mh::ctrlapi::set_param_u32;
-using mh::ctrlapi::set_vector_s_profile;
-using mh::ctrlapi::stop_multicoor;
-using mh::ctrlapi::to_status;
+namespace param = param;
 
 // --- open, run, close ---------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+uint16_t conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -130,8 +94,8 @@ MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     return conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
 }
 
-uint16_t mh::ctrlapi::conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
-    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_StartList);
+uint16_t conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
+    const uint16_t status = list_command(ConnectNo, Crd, ctrlcmd::QXTOB_Conti_StartList);
     TOB_CALL_LOG(status, "tob_conti_start_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
@@ -139,14 +103,14 @@ uint16_t mh::ctrlapi::conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
 MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd) { return conti_start_list(ConnectNo, Crd); }
 
 MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd) {
-    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_PauseList);
+    const uint16_t status = list_command(ConnectNo, Crd, ctrlcmd::QXTOB_Conti_PauseList);
     TOB_CALL_LOG(status, "tob_conti_pause_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
 
-uint16_t mh::ctrlapi::conti_close_list(uint16_t ConnectNo, uint16_t Crd) {
+uint16_t conti_close_list(uint16_t ConnectNo, uint16_t Crd) {
     if (connect_no_valid(ConnectNo) && crd_ok(ConnectNo, Crd)) fifo_flush_before(ConnectNo, Crd);
-    const uint16_t status = list_command(ConnectNo, Crd, mh::ctrlcmd::QXTOB_Conti_CloseList);
+    const uint16_t status = list_command(ConnectNo, Crd, ctrlcmd::QXTOB_Conti_CloseList);
     TOB_CALL_LOG(status, "tob_conti_close_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
@@ -155,12 +119,14 @@ MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd) { return 
 
 // --- stops ---------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
+uint16_t stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else if (stop_mode == kStopDecelerate) status = to_status(QXTOB_Motion_DecelStop(ConnectNo, crd_axis(Crd)));
-    else if (stop_mode == kStopImmediate) status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, crd_axis(Crd)));
+    else if (stop_mode == kStopDecelerate)
+        status = to_status(ctrlcmd::QXTOB_Motion_DecelStop(ConnectNo, crd_axis(Crd)));
+    else if (stop_mode == kStopImmediate)
+        status = to_status(ctrlcmd::QXTOB_Motion_ImmediateStop(ConnectNo, crd_axis(Crd)));
     else status = kOk;
     TOB_CALL_LOG(status, "tob_stop_multicoor:ConnectNo:%d,Crd:%d,stop_mode:%d", ConnectNo, Crd, stop_mode);
     return status;
@@ -185,7 +151,7 @@ MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t s
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!crd_ok(ConnectNo, Crd) || !finite_value(stop_vel)) return kBadArgument;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, Crd, stop_mode, stop_vel));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, Crd, stop_mode, stop_vel));
     TOB_CALL_LOG(status, "tob_conti_stop_list_by_vel:ConnectNo:%d,Crd:%d,stop_mode:%d,stop_vel:%f", ConnectNo, Crd,
                  stop_mode, stop_vel);
     return status;
@@ -193,9 +159,9 @@ MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uin
 
 // --- done state and list readers ------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
+uint16_t conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return QXTOB_Motion_CheckDown(ConnectNo, crd_axis(Crd)) == 1 ? 1 : 0;
+    return ctrlcmd::QXTOB_Motion_CheckDown(ConnectNo, crd_axis(Crd)) == 1 ? 1 : 0;
 }
 
 MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
@@ -206,26 +172,26 @@ MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, ui
     if (!connect_no_valid(ConnectNo)) return kOk;
     if (state == nullptr) return kBadArgument;
     uint8_t done = 0;
-    const uint16_t status = to_status(QXTOB_Motion_CheckDoneEx(ConnectNo, crd_axis(Crd), &done));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_CheckDoneEx(ConnectNo, crd_axis(Crd), &done));
     if (status == kOk) *state = done;
     return status;
 }
 
 MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo)) return 0;
-    return QXTOB_Conti_GetRunState(ConnectNo, Crd);
+    return ctrlcmd::QXTOB_Conti_GetRunState(ConnectNo, Crd);
 }
 
-int32_t mh::ctrlapi::conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
+int32_t conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
-    return list_room(ConnectNo, Crd, QXTOB_Conti_GetRemainSpace(ConnectNo, Crd));
+    return list_room(ConnectNo, Crd, ctrlcmd::QXTOB_Conti_GetRemainSpace(ConnectNo, Crd));
 }
 
 MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd) { return conti_remain_space(ConnectNo, Crd); }
 
 MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
-    return QXTOB_Conti_ReadCurrentMark(ConnectNo, Crd);
+    return ctrlcmd::QXTOB_Conti_ReadCurrentMark(ConnectNo, Crd);
 }
 
 // --- list-wide settings --------------------------------------------------------------------------
@@ -234,8 +200,8 @@ MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, d
     uint16_t status;
     int32_t hundredths = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!mh::ctrlcmd::list_scaled(percent, 100.0, &hundredths)) status = kBadArgument;
-    else status = to_status(QXTOB_Param_Set32(ConnectNo, param::kContiSpeedRatio, Crd, &hundredths));
+    else if (!ctrlcmd::list_scaled(percent, 100.0, &hundredths)) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kContiSpeedRatio, Crd, &hundredths));
     TOB_CALL_LOG(status, "tob_conti_change_speed_ratio:ConnectNo:%d,Crd:%d,percent:%f", ConnectNo, Crd, percent);
     return status;
 }
@@ -247,9 +213,9 @@ MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double 
     } else if (!finite_value(Percent)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_SetOverride(ConnectNo, Crd, Percent));
+        status = to_status(ctrlcmd::QXTOB_Pack_SetOverride(ConnectNo, Crd, Percent));
     } else {
-        status = to_status(QXTOB_Param_SetF32(ConnectNo, param::kContiOverride, Crd, Percent));
+        status = to_status(ctrlcmd::QXTOB_Param_SetF32(ConnectNo, param::kContiOverride, Crd, Percent));
     }
     TOB_CALL_LOG(status, "tob_conti_set_override:ConnectNo:%d,Crd:%d,Percent:%f", ConnectNo, Crd, Percent);
     return status;
@@ -273,28 +239,28 @@ MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
     } else if (enable != nullptr) {
         uint32_t value = 0;
         // not sent: a value read from the reply, handed to the caller
-        *enable = QXTOB_Param_Get32(ConnectNo, param::kContiBlend, Crd, &value) == kOk ? (value & 0xFF) : 255;
+        *enable = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kContiBlend, Crd, &value) == kOk ? (value & 0xFF) : 255;
     }
     TOB_CALL_LOG(status, "tob_conti_get_blend:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd,
                  enable != nullptr && status == kOk ? *enable : 0);
     return status;
 }
 
-uint16_t mh::ctrlapi::set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
+uint16_t set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!finite_value(s_para)) return kBadArgument;
-    if (packing(ConnectNo)) return to_status(mh::ctrlcmd::QXTOB_Pack_SetVectorSProfile(ConnectNo, Crd, s_mode, s_para));
+    if (packing(ConnectNo)) return to_status(ctrlcmd::QXTOB_Pack_SetVectorSProfile(ConnectNo, Crd, s_mode, s_para));
     if (s_mode != 0) return kOk;
     int32_t value = 0;
-    if (!mh::ctrlcmd::list_thousandths(s_para, &value)) return kBadArgument;
-    return to_status(QXTOB_Param_Set32(ConnectNo, param::kSProfile, crd_axis(Crd), &value));
+    if (!ctrlcmd::list_thousandths(s_para, &value)) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kSProfile, crd_axis(Crd), &value));
 }
 
 MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
     return set_vector_s_profile(ConnectNo, Crd, s_mode, s_para);
 }
 
-uint16_t mh::ctrlapi::get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
+uint16_t get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (s_para == nullptr) return kBadArgument;
     if (s_mode != 0) {
@@ -302,8 +268,8 @@ uint16_t mh::ctrlapi::get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uin
         return kOk;
     }
     uint32_t value = 0;
-    *s_para =
-        QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0 : kSProfileUnread;
+    *s_para = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0
+                                                                                                    : kSProfileUnread;
     return kOk;
 }
 
@@ -318,13 +284,13 @@ MH_API uint16_t tob_conti_delay(uint16_t ConnectNo, uint16_t Crd, double delay_t
     int32_t ms = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !mh::ctrlcmd::list_thousandths(delay_time, &ms) || ms == INT32_MIN) {
+    } else if (!crd_ok(ConnectNo, Crd) || !ctrlcmd::list_thousandths(delay_time, &ms) || ms == INT32_MIN) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Delay(ConnectNo, Crd, delay_time, mark));
+        status = to_status(ctrlcmd::QXTOB_Pack_Delay(ConnectNo, Crd, delay_time, mark));
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(QXTOB_Conti_Delay(ConnectNo, Crd, mark, std::abs(ms)));
+        status = to_status(ctrlcmd::QXTOB_Conti_Delay(ConnectNo, Crd, mark, std::abs(ms)));
     }
     TOB_CALL_LOG(status, "tob_conti_delay:ConnectNo:%d,Crd:%d,delay_time:%f,mark:%d", ConnectNo, Crd, delay_time, mark);
     return status;
@@ -334,7 +300,7 @@ MH_API uint16_t tob_conti_reverse_outbit(uint16_t ConnectNo, uint16_t Crd, uint1
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!packing(ConnectNo)) return kNotSupported;
     if (!finite_value(reverse_time)) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Pack_ReverseOutbit(ConnectNo, Crd, bitno, reverse_time));
+    return to_status(ctrlcmd::QXTOB_Pack_ReverseOutbit(ConnectNo, Crd, bitno, reverse_time));
 }
 
 MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
@@ -342,5 +308,7 @@ MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!packing(ConnectNo)) return kNotSupported;
     if (!finite_value(delay_time)) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbit(ConnectNo, Crd, bitno, on_off, delay_time));
+    return to_status(ctrlcmd::QXTOB_Pack_DelayOutbit(ConnectNo, Crd, bitno, on_off, delay_time));
 }
+
+}  // namespace mh::ctrlapi

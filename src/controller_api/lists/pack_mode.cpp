@@ -1,19 +1,16 @@
 // Pack mode of a connection: switching it on and off and flushing what it holds. While it is
 // on, the list calls append entries to the connection's pack buffer instead of sending them.
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::to_status;
+namespace mh::ctrlapi {
 
 MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo) {
     uint16_t status = kOk;
     // Entries need a known controller to go to.
     if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0) status = kNotOpen;
-    else mh::ctrlcmd::pack_mode_on(ConnectNo);
+    else ctrlcmd::pack_mode_on(ConnectNo);
     TOB_CALL_LOG(status, "tob_conti_pack_on:CardNo:%d", ConnectNo);
     return status;
 }
@@ -21,14 +18,15 @@ MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo) {
 MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo) || controller_info(ConnectNo).m_nTypeId == 0) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::pack_mode_off(ConnectNo));
+    else status = to_status(ctrlcmd::pack_mode_off(ConnectNo));
     TOB_CALL_LOG(status, "tob_conti_pack_off:CardNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo) {
-    const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(mh::ctrlcmd::QXTOB_Pack_Flush(ConnectNo)) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Pack_Flush(ConnectNo)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_pack_flush:ConnectNo:%d", ConnectNo);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -4,28 +4,28 @@
 #include <cmath>
 #include <cstring>
 
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/coupling.h"
 #include "controller_commands/path_comp.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
-namespace pid = mh::ctrlcmd::param;
-constexpr uint16_t kMaxFollowAxes = mh::ctrlcmd::kMaxTrajectoryFollowAxes;
+namespace pid = ctrlcmd::param;
+constexpr uint16_t kMaxFollowAxes = ctrlcmd::kMaxTrajectoryFollowAxes;
 
 constexpr uint16_t kUnreadWord = 0xFFFF;
-constexpr uint16_t kUnreadByte = 0xFF;
 
 int32_t set_param(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
-    return QXTOB_Param_Set32(c, id, index, &value);
+    return ctrlcmd::QXTOB_Param_Set32(c, id, index, &value);
 }
 // The enable of a parameter, or `unread` when it cannot be read; `mask` keeps its low byte or word.
 uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread) {
     uint32_t value = 0;
-    if (QXTOB_Param_Get32(c, id, index, &value) != kOk) return unread;
+    if (ctrlcmd::QXTOB_Param_Get32(c, id, index, &value) != kOk) return unread;
     // not sent: the enable read back
     return static_cast<uint16_t>(value & mask);
 }
@@ -50,23 +50,8 @@ int log_int(double v) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace pid = mh::ctrlapi::pid;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::enable_reader;
-using mh::ctrlapi::finite_value;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kMaxFollowAxes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kUnreadByte;
-using mh::ctrlapi::kUnreadWord;
-using mh::ctrlapi::log_int;
-using mh::ctrlapi::read_enable;
-using mh::ctrlapi::set_param;
-using mh::ctrlapi::to_status;
+namespace pid = pid;
 
 // --- trajectory follow ---------------------------------------------------------------------------
 
@@ -77,7 +62,7 @@ MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Path_SetFollowTrajectory(ConnectNo, crd, num, axislist));
+        status = to_status(ctrlcmd::QXTOB_Path_SetFollowTrajectory(ConnectNo, crd, num, axislist));
     }
     TOB_CALL_LOG(status, "tob_set_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
                  ConnectNo, crd, num, num != 0 ? axislist[0] : 0);
@@ -90,7 +75,7 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
     uint16_t status;
     uint16_t n = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
+    else status = to_status(ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
     if (status == kOk) *num = n;  // a failed read leaves the count as it was
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
                  ConnectNo, crd, n, n != 0 ? axislist[0] : 0);
@@ -104,7 +89,7 @@ MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint1
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
     if (!finite_value(length)) status = kBadArgument;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_SetToolLength(ConnectNo, axis, length));
+    else status = to_status(ctrlcmd::QXTOB_Path_SetToolLength(ConnectNo, axis, length));
     TOB_CALL_LOG(status, "tob_set_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  length);
     return status;
@@ -115,7 +100,7 @@ MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint1
     // A bad number returns 9 without a line.
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     double value = 0.0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Path_GetToolLength(ConnectNo, axis, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Path_GetToolLength(ConnectNo, axis, &value));
     if (status == kOk) *length = value;
     TOB_CALL_LOG(status, "tob_get_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  value);
@@ -145,7 +130,7 @@ MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint
 MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_SetNormalDirection(ConnectNo, crd, axis, mode));
+    else status = to_status(ctrlcmd::QXTOB_Path_SetNormalDirection(ConnectNo, crd, axis, mode));
     TOB_CALL_LOG(status, "tob_set_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, axis,
                  mode);
     return status;
@@ -156,7 +141,7 @@ MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t cr
     uint16_t status;
     uint16_t a = 0, m = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
+    else status = to_status(ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
     if (status == kOk) {
         *axis = a;
         *mode = m;
@@ -194,8 +179,8 @@ MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
     } else if (gap == nullptr || !all_finite(gap[0], gap[1], gap[2])) {
         status = kBadArgument;
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Path_SetGapComp(ConnectNo, crd, pin, logic, mode, auxi_axis, source,
-                                                              rev_time, gap[0], gap[1], gap[2]));
+        status = to_status(ctrlcmd::QXTOB_Path_SetGapComp(ConnectNo, crd, pin, logic, mode, auxi_axis, source, rev_time,
+                                                          gap[0], gap[1], gap[2]));
     }
     TOB_CALL_LOG(status,
                  "tob_set_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"
@@ -212,9 +197,9 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
         return kBadArgument;
     uint16_t status;
     // The record goes out only when the read succeeded.
-    mh::ctrlcmd::GapCompRecord r;
+    ctrlcmd::GapCompRecord r;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
+    else status = to_status(ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
     if (status == kOk) {
         *pin = r.pin;
         *logic = r.logic;
@@ -258,9 +243,9 @@ MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint
     else if (axis_list == nullptr || axis_depart_dir == nullptr || !all_finite(home_dist, conflict_dist))
         status = kBadArgument;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Axis_SetConflictConfig(ConnectNo, axis_list[0], axis_list[1],
-                                                                     axis_depart_dir[0], axis_depart_dir[1], stop_mode,
-                                                                     home_dist, conflict_dist));
+        status =
+            to_status(ctrlcmd::QXTOB_Axis_SetConflictConfig(ConnectNo, axis_list[0], axis_list[1], axis_depart_dir[0],
+                                                            axis_depart_dir[1], stop_mode, home_dist, conflict_dist));
     const bool lists = axis_list != nullptr && axis_depart_dir != nullptr;
     TOB_CALL_LOG(status,
                  "tob_set_axis_conflict_config_unit:ConnectNo:%d,axis_list:%d,%d,axis_depart_dir[0]=%d,%d,"
@@ -280,8 +265,8 @@ MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* 
     double home = 0.0, conflict = 0.0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Axis_GetConflictConfig(ConnectNo, &axes[0], &axes[1], &dirs[0], &dirs[1],
-                                                                     &mode, &home, &conflict));
+        status = to_status(ctrlcmd::QXTOB_Axis_GetConflictConfig(ConnectNo, &axes[0], &axes[1], &dirs[0], &dirs[1],
+                                                                 &mode, &home, &conflict));
     if (status == kOk) {
         axis_list[0] = axes[0];
         axis_list[1] = axes[1];
@@ -313,3 +298,5 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
     if (enable != nullptr) *enable = got;
     return kOk;
 }
+
+}  // namespace mh::ctrlapi

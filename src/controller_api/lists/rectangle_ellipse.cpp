@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "calc/rectangle.h"
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/identity.h"
@@ -18,11 +18,12 @@
 #include "platform/clock.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 using mh::calc::Point2;
 using mh::calc::RectangleResult;
-namespace pid = mh::ctrlcmd::param;
+namespace pid = ctrlcmd::param;
 
 constexpr uint16_t kRectangleAxes = 2;
 constexpr uint16_t kListStopped = 51;
@@ -41,13 +42,13 @@ bool coords_ok(uint16_t c, uint16_t Crd) {
 uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
     for (;;) {
         int32_t space = 0;
-        const int32_t read = mh::ctrlcmd::QXTOB_Conti_ReadRemainSpace(c, Crd, &space);
+        const int32_t read = ctrlcmd::QXTOB_Conti_ReadRemainSpace(c, Crd, &space);
         if (read != kOk) return to_status(read);
         if (list_room(c, Crd, space) > kMinRoom) return kOk;
         uint8_t state = 0;
-        const int32_t run = mh::ctrlcmd::QXTOB_Conti_ReadRunState(c, Crd, &state);
+        const int32_t run = ctrlcmd::QXTOB_Conti_ReadRunState(c, Crd, &state);
         if (run != kOk) return to_status(run);
-        if (state == mh::ctrlcmd::kListRunStateStopped) return kListStopped;
+        if (state == ctrlcmd::kListRunStateStopped) return kListStopped;
         mh::platform::sleep_ms(kRoomPollMs);
     }
 }
@@ -81,35 +82,12 @@ uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const dou
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace pid = mh::ctrlapi::pid;
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::array_finite;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_close_list;
-using mh::ctrlapi::conti_ellipse_move_unit;
-using mh::ctrlapi::conti_open_list;
-using mh::ctrlapi::conti_rectangle_move_unit;
-using mh::ctrlapi::conti_start_list;
-using mh::ctrlapi::controller_info;
-using mh::ctrlapi::ControllerInfo;
-using mh::ctrlapi::coords_ok;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kLookaheadOn;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::kRectangleAxes;
-using mh::ctrlapi::kSegmentLevelEllipse;
-using mh::ctrlapi::kUnreadMode;
-using mh::ctrlapi::QXTOB_Param_Get32;
-using mh::ctrlapi::QXTOB_Param_Set32;
-using mh::ctrlapi::to_status;
+namespace pid = pid;
 
-uint16_t mh::ctrlapi::conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                const uint16_t* AxisList, const double* Target_Pos,
-                                                const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
-                                                uint16_t posi_mode, int32_t mark) {
+uint16_t conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                   const double* Target_Pos, const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                   uint16_t posi_mode, int32_t mark) {
     // A bad number, axis count or coordinate system returns 2 without a log line.
     if (!connect_no_valid(ConnectNo) || AxisNum != kRectangleAxes) return kBadArgument;
     if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
@@ -167,7 +145,7 @@ MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16
 MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint32_t value = mode;
-    const uint16_t status = to_status(QXTOB_Param_Set32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, pid::kInvoluteMode, Crd, &value));
     TOB_CALL_LOG(status, "tob_conti_set_involute_mode:ConnectNo:%d,Crd:%d,mode:%d", ConnectNo, Crd, mode);
     return status;
 }
@@ -175,7 +153,7 @@ MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
-    const uint16_t read = mh::ctrlapi::to_status(QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    const uint16_t read = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
     // not sent: a value read from the reply, handed to the caller
     const uint16_t got = read == kOk ? static_cast<uint16_t>(value) : kUnreadMode;
     if (mode != nullptr) *mode = got;
@@ -184,16 +162,15 @@ MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
     return kOk;
 }
 
-uint16_t mh::ctrlapi::conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
-                                              double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
-                                              int32_t mark) {
+uint16_t conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
+                                 uint16_t Dir, uint16_t posi_mode, int32_t mark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
-        !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
+    if (AxisNum > ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) || !array_finite(AxisNum, Cen_Pos) ||
+        !all_finite(A_Axis_Len, B_Axis_Len))
         return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Conti_Ellipse(ConnectNo, Crd, posi_mode, Dir, AxisNum, AxisList, A_Axis_Len,
-                                                      B_Axis_Len, Cen_Pos, Target_Pos, mark));
+    return to_status(ctrlcmd::QXTOB_Conti_Ellipse(ConnectNo, Crd, posi_mode, Dir, AxisNum, AxisList, A_Axis_Len,
+                                                  B_Axis_Len, Cen_Pos, Target_Pos, mark));
 }
 
 MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
@@ -210,15 +187,15 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const ControllerInfo& info = controller_info(ConnectNo);
     if (info.m_nSegmentLevel >= kSegmentLevelEllipse) {
-        if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
+        if (AxisNum > ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
             !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
             return kBadArgument;
-        return to_status(mh::ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList, A_Axis_Len,
-                                                           B_Axis_Len, Cen_Pos, Target_Pos));
+        return to_status(ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList, A_Axis_Len,
+                                                       B_Axis_Len, Cen_Pos, Target_Pos));
     }
-    if (mh::ctrlcmd::type_in_family_9xx(info.m_nTypeId)) {
+    if (ctrlcmd::type_in_family_9xx(info.m_nTypeId)) {
         const uint32_t on = kLookaheadOn;
-        QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);
+        ctrlcmd::QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);
     }
     uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
     if (status == kOk) status = conti_start_list(ConnectNo, Crd);
@@ -231,3 +208,5 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
     conti_close_list(ConnectNo, Crd);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -6,36 +6,28 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "controller_api/command_names.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
-
-using mh::ctrlcmd::ArcSegment;
-using mh::ctrlcmd::ListForm;
-
-using mh::ctrlcmd::kArcAngle;
-using mh::ctrlcmd::kArcCentre;
-using mh::ctrlcmd::kArcCircle;
-using mh::ctrlcmd::kArcRadius;
-using mh::ctrlcmd::kArcThreePoints;
 
 // The most axes a segment takes on any of its routes: the widest direct form, the host FIFO, a
 // pack entry. Its item lines stop there: a larger count was refused, and its log stays short.
-uint16_t widest(uint16_t (*slots)(ListForm)) {
-    return std::max(
-        {slots(ListForm::kMilli), slots(ListForm::kFloat8), slots(ListForm::kFloat16), slots(ListForm::kDouble)});
+uint16_t widest(uint16_t (*slots)(ctrlcmd::ListForm)) {
+    return std::max({slots(ctrlcmd::ListForm::kMilli), slots(ctrlcmd::ListForm::kFloat8),
+                     slots(ctrlcmd::ListForm::kFloat16), slots(ctrlcmd::ListForm::kDouble)});
 }
 uint16_t line_axes_max() {
     return std::max(
-        {widest(mh::ctrlcmd::line_slots), kFifoLineAxes, mh::ctrlcmd::pack_entry_axes(mh::ctrlcmd::pack_line_bytes)});
+        {widest(ctrlcmd::line_slots), ctrlcmd::kFifoLineAxes, ctrlcmd::pack_entry_axes(ctrlcmd::pack_line_bytes)});
 }
 uint16_t arc_axes_max(size_t (*pack_bytes)(size_t)) {
-    return std::max(widest(mh::ctrlcmd::arc_slots), mh::ctrlcmd::pack_entry_axes(pack_bytes));
+    return std::max(widest(ctrlcmd::arc_slots), ctrlcmd::pack_entry_axes(pack_bytes));
 }
 // A count above the widest form was refused before the caller's arrays were read, and its log
 // reads none either: the arrays may hold fewer entries than it says.
@@ -52,9 +44,9 @@ bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, uint16_t most, const uint1
 }
 
 // The arc of a call: axes, the two arrays, its kind and scalar, and the common fields.
-ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
-                  uint16_t direction, uint16_t posi_mode, int32_t mark, int32_t circle) {
-    ArcSegment arc;
+ctrlcmd::ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
+                           uint16_t direction, uint16_t posi_mode, int32_t mark, int32_t circle) {
+    ctrlcmd::ArcSegment arc;
     arc.n = n;
     arc.axes = axes;
     arc.a = a;
@@ -70,67 +62,44 @@ ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const doubl
 
 // A direct arc: the milli form without the FIFO flush, every other form after it. An arc whose
 // values its form cannot carry is refused (2) before the flush.
-int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
-    const ListForm form = segment_form(c);
-    if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
-    if (form != ListForm::kMilli) fifo_flush_before(c, Crd);
+int32_t direct_arc(uint16_t c, uint16_t Crd, ctrlcmd::ArcSegment arc) {
+    const ctrlcmd::ListForm form = segment_form(c);
+    if (!ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
+    if (form != ctrlcmd::ListForm::kMilli) fifo_flush_before(c, Crd);
     arc.crd = Crd;
-    return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
+    return ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
 // The angle arcs know only the float8 and the double form, by the profile level.
-int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
-    const ListForm form = feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
-    if (!mh::ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
+int32_t angle_arc(uint16_t c, uint16_t Crd, ctrlcmd::ArcSegment arc) {
+    const ctrlcmd::ListForm form =
+        feature_present(controller_info(c).m_nProfileLevel) ? ctrlcmd::ListForm::kDouble : ctrlcmd::ListForm::kFloat8;
+    if (!ctrlcmd::conti_arc_fits(form, arc)) return kBadArgument;
     fifo_flush_before(c, Crd);
     arc.crd = Crd;
-    return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
+    return ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-using mh::ctrlapi::arc_axes_max;
-using mh::ctrlapi::arc_of;
-using mh::ctrlapi::ArcSegment;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::conti_arc_move_3points_unit;
-using mh::ctrlapi::conti_arc_move_angle_unit;
-using mh::ctrlapi::conti_arc_move_center_angle_unit;
-using mh::ctrlapi::conti_arc_move_center_unit;
-using mh::ctrlapi::conti_arc_move_radius_unit;
-using mh::ctrlapi::conti_circle_move_center_unit;
-using mh::ctrlapi::conti_line_unit;
-using mh::ctrlapi::direct_arc;
-using mh::ctrlapi::kArcCentre;
-using mh::ctrlapi::kArcCircle;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::logged_axes;
-using mh::ctrlapi::packing;
-using mh::ctrlapi::segment_ok;
-using mh::ctrlapi::store_list_positions;
-using mh::ctrlapi::to_status;
-
-uint16_t mh::ctrlapi::conti_line_axes_max() { return line_axes_max(); }
+uint16_t conti_line_axes_max() { return line_axes_max(); }
 
 // --- lines ---------------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                      const double* pPosList, uint16_t posi_mode, int32_t mark) {
+uint16_t conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                         const double* pPosList, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!segment_ok(ConnectNo, Crd, AxisNum, line_axes_max(), AxisList, pPosList, pPosList)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark));
+        status = to_status(ctrlcmd::QXTOB_Pack_Line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark));
     } else if (host_fifo_on(ConnectNo, Crd)) {
         status = fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), Crd, posi_mode, AxisNum,
-                                                         AxisList, pPosList, mark));
+        status = to_status(ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), Crd, posi_mode, AxisNum,
+                                                     AxisList, pPosList, mark));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, pPosList);
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
@@ -153,15 +122,15 @@ MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd,
                                                const uint16_t* AxisList, const double* pPosList, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!segment_ok(ConnectNo, Crd, AxisNum, mh::ctrlcmd::kLineChangePosSlots, AxisList, pPosList, pPosList))
+    else if (!segment_ok(ConnectNo, Crd, AxisNum, ctrlcmd::kLineChangePosSlots, AxisList, pPosList, pPosList))
         status = kBadArgument;
-    else status = to_status(mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, Crd, AxisNum, AxisList, pPosList, mark));
+    else status = to_status(ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, Crd, AxisNum, AxisList, pPosList, mark));
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
                  "pPosList[0]:%f,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0, mark);
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, mh::ctrlcmd::kLineChangePosSlots); ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, ctrlcmd::kLineChangePosSlots); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_change_pos_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                           pPosList[i]);
     return status;
@@ -176,15 +145,16 @@ template <bool kCircle>
 uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                     const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     if (!connect_no_valid(c)) return kNotOpen;
-    const uint16_t most = arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes);
+    const uint16_t most = arc_axes_max(ctrlcmd::pack_centre_arc_bytes);
     if (!segment_ok(c, Crd, AxisNum, most, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0))
         return kBadArgument;
     if (packing(c)) {
-        const auto pack = kCircle ? mh::ctrlcmd::QXTOB_Pack_CircleCenter : mh::ctrlcmd::QXTOB_Pack_ArcCenter;
+        const auto pack = kCircle ? ctrlcmd::QXTOB_Pack_CircleCenter : ctrlcmd::QXTOB_Pack_ArcCenter;
         return to_status(pack(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark));
     }
-    const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kCircle ? kArcCircle : kArcCentre, 0.0,
-                                  Arc_Dir, posi_mode, mark, Circle);
+    const ctrlcmd::ArcSegment arc =
+        arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kCircle ? ctrlcmd::kArcCircle : ctrlcmd::kArcCentre, 0.0,
+               Arc_Dir, posi_mode, mark, Circle);
     const uint16_t status = to_status(direct_arc(c, Crd, arc));
     if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, Target_Pos);
     return status;
@@ -204,15 +174,14 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
                  "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",                                                          \
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,                      \
                  arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);                                         \
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes)); ++i)    \
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(ctrlcmd::pack_centre_arc_bytes)); ++i)        \
         TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],          \
                           Target_Pos[i], Cen_Pos[i]);                                                                  \
     return status
 
-uint16_t mh::ctrlapi::conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                 const uint16_t* AxisList, const double* Target_Pos,
-                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark) {
+uint16_t conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t posi_mode, int32_t mark) {
     MH_CENTRE_ARC_CALL(false, "tob_conti_arc_move_center_unit");
 }
 
@@ -224,10 +193,9 @@ MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd,
                                       posi_mode, mark);
 }
 
-uint16_t mh::ctrlapi::conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                    const uint16_t* AxisList, const double* Target_Pos,
-                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                    uint16_t posi_mode, int32_t mark) {
+uint16_t conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                       int32_t Circle, uint16_t posi_mode, int32_t mark) {
     MH_CENTRE_ARC_CALL(true, "tob_conti_circle_move_center_unit");
 }
 
@@ -241,22 +209,22 @@ MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t C
 
 #undef MH_CENTRE_ARC_CALL
 
-uint16_t mh::ctrlapi::conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                 const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
-                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+uint16_t conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_radius_bytes), AxisList,
-                           Target_Pos, Target_Pos) ||
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(ctrlcmd::pack_arc_radius_bytes), AxisList, Target_Pos,
+                           Target_Pos) ||
                !finite_value(Arc_Radius)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                             Arc_Dir, Circle, posi_mode, mark));
+        status = to_status(ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                                                         Arc_Dir, Circle, posi_mode, mark));
     } else {
-        const ArcSegment arc =
-            arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, kArcRadius, Arc_Radius, Arc_Dir, posi_mode, mark, Circle);
+        const ctrlcmd::ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, ctrlcmd::kArcRadius,
+                                               Arc_Radius, Arc_Dir, posi_mode, mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
@@ -266,7 +234,7 @@ uint16_t mh::ctrlapi::conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Cr
                  "Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, Arc_Radius, Arc_Dir,
                  Circle, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_radius_bytes)); ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(ctrlcmd::pack_arc_radius_bytes)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
                           Target_Pos[i]);
     return status;
@@ -279,22 +247,21 @@ MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd,
                                       posi_mode, mark);
 }
 
-uint16_t mh::ctrlapi::conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                  const uint16_t* AxisList, const double* Target_Pos,
-                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                  int32_t mark) {
+uint16_t conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                     const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                     uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_3points_bytes), AxisList,
-                           Target_Pos, Mid_Pos)) {
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(ctrlcmd::pack_arc_3points_bytes), AxisList, Target_Pos,
+                           Mid_Pos)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
-        status = to_status(mh::ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
-                                                              Circle, posi_mode, mark));
+        status = to_status(ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                          Circle, posi_mode, mark));
     } else {
-        const ArcSegment arc =
-            arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, kArcThreePoints, 0.0, 0, posi_mode, mark, Circle);
+        const ctrlcmd::ArcSegment arc =
+            arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, ctrlcmd::kArcThreePoints, 0.0, 0, posi_mode, mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
@@ -304,7 +271,7 @@ uint16_t mh::ctrlapi::conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t C
                  "Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,
                  arrays ? Mid_Pos[0] : 0.0, Circle, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_3points_bytes)); ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(ctrlcmd::pack_arc_3points_bytes)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_3points_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f",
                           i, AxisList[i], Target_Pos[i], Mid_Pos[i]);
     return status;
@@ -319,21 +286,21 @@ MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd
 
 // --- arcs by angle -------------------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                const uint16_t* AxisList, const double* Cen_Pos, double Angle,
-                                                const double* Target_Pos, uint16_t posi_mode, int32_t mark) {
+uint16_t conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                   const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t posi_mode,
+                                   int32_t mark) {
     uint16_t status;
     int32_t b = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(mh::ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
-               !mh::ctrlcmd::list_thousandths(Angle, &b) || b == 0) {
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
+               !ctrlcmd::list_thousandths(Angle, &b) || b == 0) {
         status = kBadArgument;
     } else {
         // The sign gives the direction; whole turns beyond the first become the circle count.
         const int64_t m = std::abs(static_cast<int64_t>(b));
-        const ArcSegment arc =
-            arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle, static_cast<double>(m % kTurn) / 1000.0,
+        const ctrlcmd::ArcSegment arc =
+            arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, ctrlcmd::kArcAngle, static_cast<double>(m % kTurn) / 1000.0,
                    b > 0 ? 1 : 0, posi_mode, mark, static_cast<int32_t>(extra_turns(m)));
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
@@ -343,7 +310,7 @@ uint16_t mh::ctrlapi::conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd
                  "Cen_Pos[0]:%f,Angle:%f,Target_Pos[0]:%f,posi_mode:%d,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Cen_Pos[0] : 0.0, Angle,
                  arrays ? Target_Pos[0] : 0.0, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(ctrlcmd::arc_slots)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
                           Target_Pos[i]);
     return status;
@@ -355,21 +322,20 @@ MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, 
     return conti_arc_move_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Cen_Pos, Angle, Target_Pos, posi_mode, mark);
 }
 
-uint16_t mh::ctrlapi::conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                       const uint16_t* AxisList, const double* Target_Pos,
-                                                       const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
-                                                       int32_t Circle, uint16_t posi_mode, int32_t mark) {
+uint16_t conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Cen_Pos, double Angle,
+                                          uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     int32_t m = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(mh::ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
-               !(Angle >= 0) || Circle < 0 || !mh::ctrlcmd::list_thousandths(Angle, &m) || m == 0 ||
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
+               !(Angle >= 0) || Circle < 0 || !ctrlcmd::list_thousandths(Angle, &m) || m == 0 ||
                Circle + extra_turns(m) > INT32_MAX) {
         status = kBadArgument;
     } else {
-        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle, Angle, Arc_Dir, posi_mode,
-                                      mark, static_cast<int32_t>(Circle + extra_turns(m)));
+        const ctrlcmd::ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, ctrlcmd::kArcAngle, Angle,
+                                               Arc_Dir, posi_mode, mark, static_cast<int32_t>(Circle + extra_turns(m)));
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
@@ -378,7 +344,7 @@ uint16_t mh::ctrlapi::conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint1
                  "Target_Pos[0]:%f,Cen_Pos[0]:%f,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0,
                  arrays ? Cen_Pos[0] : 0.0, Angle, Arc_Dir, Circle, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(ctrlcmd::arc_slots)); ++i)
         TOB_CALL_LOG_ITEM(status,
                           "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i], Cen_Pos[i]);
@@ -392,3 +358,5 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
     return conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Angle, Arc_Dir,
                                             Circle, posi_mode, mark);
 }
+
+}  // namespace mh::ctrlapi

@@ -4,6 +4,7 @@
 // a time in every process that uses controllers. Neither call writes a log line.
 #include <cmath>
 
+#include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
 #include "motionhost/tob.h"
@@ -11,6 +12,7 @@
 #include "platform/sync.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // Holds the controller mutex when a controller start-up opened it.
@@ -32,21 +34,14 @@ private:
 uint16_t library_status(int32_t result) { return static_cast<uint16_t>(result); }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::CtrlMutexHold;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::library_status;
-using mh::ctrlapi::to_status;
-
-uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                       uint16_t PosNum, const double* pPosX, const double* pPosY, const double* pPosZ,
-                                       double ContourPara, double SmoothPara, int32_t mark) {
+MH_API uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, uint16_t PosNum, const double* pPosX,
+                                              const double* pPosY, const double* pPosZ, double ContourPara,
+                                              double SmoothPara, int32_t mark) {
     CtrlMutexHold hold;
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (AxisNum > mh::ctrlcmd::kMaxContourAxes || (AxisNum != 0 && AxisList == nullptr) || pPosX == nullptr ||
+    if (AxisNum > ctrlcmd::kMaxContourAxes || (AxisNum != 0 && AxisList == nullptr) || pPosX == nullptr ||
         pPosY == nullptr || !std::isfinite(ContourPara))
         return kBadArgument;
     mh::platform::SplineResult out;
@@ -56,14 +51,14 @@ uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_
     if (*result != 0) return library_status(*result);
     // A count the result arrays cannot hold is not the library's contract: nothing is sent.
     if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Conti_SmoothContour(ConnectNo, Crd, AxisNum, AxisList, mark, ContourPara,
-                                                            static_cast<uint32_t>(out.n), out.a, out.b, out.c, out.d,
-                                                            out.v1, out.v2));
+    return to_status(ctrlcmd::QXTOB_Conti_SmoothContour(ConnectNo, Crd, AxisNum, AxisList, mark, ContourPara,
+                                                        static_cast<uint32_t>(out.n), out.a, out.b, out.c, out.d,
+                                                        out.v1, out.v2));
 }
 
-uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX, const double* pPosY,
-                                            const double* pPosZ, double SmoothPara, double* pCurveX, double* pCurveY,
-                                            double* pCurveZ, double* pCurveValue) {
+MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX, const double* pPosY,
+                                                   const double* pPosZ, double SmoothPara, double* pCurveX,
+                                                   double* pCurveY, double* pCurveZ, double* pCurveValue) {
     CtrlMutexHold hold;
     if (pPosX == nullptr || pPosY == nullptr || pCurveX == nullptr || pCurveY == nullptr || pCurveValue == nullptr)
         return kBadArgument;
@@ -75,3 +70,5 @@ uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX
     *pCurveValue = out.v1;
     return library_status(*result);
 }
+
+}  // namespace mh::ctrlapi

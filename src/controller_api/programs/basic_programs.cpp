@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/basic.h"
@@ -15,12 +16,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
-
-using ctrlcmd::basic_fixed_from_double;
-using ctrlcmd::basic_fixed_to_double;
-
-using ctrlcmd::kProgramBasic;
 
 using ProgramOp = ctrlcmd::RowCommand<int32_t(uint16_t program)>;
 
@@ -39,7 +36,7 @@ static_assert(sizeof(TobSysMaxInfo) == sizeof(ctrlcmd::SysMaxInfo));
 // A double as a BASIC number; false for NaN and magnitudes the format cannot hold.
 bool to_fixed(double v, int64_t& out) {
     if (!(std::fabs(v) < 2147483648.0)) return false;
-    out = basic_fixed_from_double(v);
+    out = ctrlcmd::basic_fixed_from_double(v);
     return true;
 }
 
@@ -56,7 +53,7 @@ uint32_t converted_count(int32_t n) {
 
 uint16_t basic_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(op(connect_no, kProgramBasic));
+    return to_status(op(connect_no, ctrlcmd::kProgramBasic));
 }
 
 template <class Send>
@@ -107,7 +104,7 @@ uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* na
         status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
         if (status == kOk) {
             const uint32_t count = converted_count(n);
-            for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
+            for (uint32_t i = 0; i < count; ++i) var[i] = ctrlcmd::basic_fixed_to_double(fixed[i]);
             if (num != nullptr) *num = static_cast<int32_t>(count);
             shown_num = static_cast<int32_t>(count);
         }
@@ -136,7 +133,7 @@ uint16_t read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t
     const uint16_t status = to_status(ctrlcmd::QXTOB_Basic_ReadVar(ConnectNo, name, fixed, kExValues, &n));
     if (status != kOk) return status;
     const uint32_t count = converted_count(n);
-    for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
+    for (uint32_t i = 0; i < count; ++i) var[i] = ctrlcmd::basic_fixed_to_double(fixed[i]);
     if (num != nullptr) *num = count;
     return kOk;
 }
@@ -266,7 +263,7 @@ MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State) {
         status = kBadArgument;
     } else {
         uint8_t value = 0;
-        status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, kProgramBasic, &value));
+        status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, ctrlcmd::kProgramBasic, &value));
         if (status == kOk) *State = value;
     }
     // Failures are logged whatever the log mode; a success never is.

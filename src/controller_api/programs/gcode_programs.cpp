@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/basic.h"
 #include "controller_commands/file_transfer.h"
@@ -14,9 +15,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using ctrlcmd::kProgramGcode;
+namespace {
 
 using ProgramOp = ctrlcmd::RowCommand<int32_t(uint16_t program)>;
 using NameSend = int32_t (*)(uint16_t connect_no, const char* name, uint32_t n);
@@ -33,7 +33,7 @@ uint32_t with_terminator(const char* name, size_t limit) {
 
 uint16_t gcode_program_op(uint16_t connect_no, const ProgramOp& op) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(op(connect_no, kProgramGcode));
+    return to_status(op(connect_no, ctrlcmd::kProgramGcode));
 }
 
 // 311 name lookups of 312: the name (256 bytes) and the number beside it.
@@ -151,7 +151,7 @@ MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (state == nullptr) return kBadArgument;
     uint8_t value = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, kProgramGcode, &value));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Program_GetState(ConnectNo, ctrlcmd::kProgramGcode, &value));
     if (status == kOk) *state = value;
     return status;
 }

@@ -5,17 +5,14 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/plc.h"
 #include "controller_commands/programs.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
-
-using ctrlcmd::PlcRegisterKind;
-
-using ctrlcmd::kPlcMaxBreakLines;
-using ctrlcmd::kPlcVarBlock;
 
 // An encoder call with the connection check first.
 template <class Encoder, class... A>
@@ -42,13 +39,13 @@ uint16_t op_logged(const char* call, uint16_t connect_no, const Row& row, uint16
 
 int first_four(const uint8_t* var) { return var == nullptr ? -1 : var[0] | var[1] << 8 | var[2] << 16 | var[3] << 24; }
 
-uint16_t set_register(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t raw) {
+uint16_t set_register(uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind, int32_t index, uint64_t raw) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_Plc_SetRegister(connect_no, kind, index, raw));
 }
 
 template <class T>
-uint16_t get_register(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, T* value) {
+uint16_t get_register(uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind, int32_t index, T* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     uint64_t raw = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Plc_GetRegister(connect_no, kind, index, &raw));
@@ -173,7 +170,7 @@ MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
 
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum) {
     uint16_t status;
-    const uint32_t n = std::min(varnum, kPlcVarBlock);
+    const uint32_t n = std::min(varnum, ctrlcmd::kPlcVarBlock);
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (var == nullptr && n != 0) {
@@ -239,7 +236,7 @@ MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo) {
 }
 
 MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum) {
-    const uint32_t n = std::min(linenum, kPlcMaxBreakLines);
+    const uint32_t n = std::min(linenum, ctrlcmd::kPlcMaxBreakLines);
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (lines == nullptr && n != 0) status = kBadArgument;
@@ -267,7 +264,7 @@ MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint
 namespace {
 
 // One register write, logged under the call's name with the value as the caller gave it.
-uint16_t set_register_logged(const char* call, uint16_t connect_no, const PlcRegisterKind& kind, int32_t index,
+uint16_t set_register_logged(const char* call, uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind, int32_t index,
                              uint64_t raw, int shown) {
     const uint16_t status = set_register(connect_no, kind, index, raw);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,index:%d,value:%d", call, connect_no, index, shown);
@@ -276,7 +273,7 @@ uint16_t set_register_logged(const char* call, uint16_t connect_no, const PlcReg
 
 // One register read of an integer kind, logged with the value read (-1 when absent).
 template <class T>
-uint16_t get_register_logged(const char* call, uint16_t connect_no, const PlcRegisterKind& kind, int32_t index,
+uint16_t get_register_logged(const char* call, uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind, int32_t index,
                              T* value) {
     const uint16_t status = get_register(connect_no, kind, index, value);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,index:%d,value:%d", call, connect_no, index,

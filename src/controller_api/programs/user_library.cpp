@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/program_control.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 int first_byte(const uint8_t* block, uint32_t length) { return block != nullptr && length != 0 ? block[0] : 0; }

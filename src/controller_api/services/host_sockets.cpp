@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "controller_api/export_prelude.h"
 #include "motionhost/tob.h"
 #include "platform/net.h"
 #include "platform/process.h"
 #include "platform/sync.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 using platform::kNoSocket;
@@ -117,17 +119,6 @@ private:
 };
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::kAcceptFailed;
-using mh::ctrlapi::kListenBacklog;
-using mh::ctrlapi::kNoSocket;
-using mh::ctrlapi::kServerAddressVariable;
-using mh::ctrlapi::kSocketError;
-using mh::ctrlapi::kStartFailed;
-using mh::ctrlapi::registry;
-using mh::ctrlapi::SocketHandle;
-using mh::ctrlapi::SocketUse;
 
 MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock) {
     if (sock == nullptr) return kStartFailed;
@@ -179,3 +170,5 @@ MH_API int32_t tob_eth_close(int32_t sock) {
     if (sock < 0 || !registry().close(sock)) return kSocketError;
     return 0;
 }
+
+}  // namespace mh::ctrlapi

@@ -8,12 +8,14 @@
 #include <initializer_list>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr size_t kJoints = ctrlcmd::kRtcpJoints;
@@ -77,25 +79,6 @@ uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uin
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::all_finite;
-using mh::ctrlapi::at;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::convert;
-using mh::ctrlapi::get_encoder_unit;
-using mh::ctrlapi::get_one_word;
-using mh::ctrlapi::get_position_unit;
-using mh::ctrlapi::get_vector;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kinematics_forward;
-using mh::ctrlapi::kJoints;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::positions_forward;
-using mh::ctrlapi::set_vector;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type) {
     uint16_t status;
@@ -394,3 +377,5 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
                  at(command_pos, 3), at(command_pos, 4));
     return status;
 }
+
+}  // namespace mh::ctrlapi

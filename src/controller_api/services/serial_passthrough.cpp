@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/serial_port.h"
 #include "motionhost/tob.h"
 
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
+namespace mh::ctrlapi {
 
 MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode) {
     return to_status(ctrlcmd::QXTOB_Com_SetMode(ConnectNo, com, mode));
@@ -33,3 +31,5 @@ MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, co
     if (status == kOk && reply != nullptr) std::memcpy(reply, answer, n);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/services/sized_read.h"
 #include "controller_commands/services.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // Stores the words of a reader's list, in order, into the optional outputs (their low bits); only
@@ -32,7 +34,6 @@ uint16_t send_plain(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t()>& se
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
 // An object-trace command without values: the export checks the number, sends and logs.
 #define TRACE_PLAIN_CALL(name, send)                            \
@@ -42,50 +43,22 @@ uint16_t send_plain(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t()>& se
         return status;                                          \
     }
 
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::read_words;
-using mh::ctrlapi::send_plain;
-using mh::ctrlapi::store_words;
-using mh::ctrlapi::to_status;
-using mh::ctrlcmd::kObjTraceConfigWords;
-using mh::ctrlcmd::kObjTraceFlagWords;
-using mh::ctrlcmd::kObjTraceObjectWords;
-using mh::ctrlcmd::kObjTraceStateWords;
-using mh::ctrlcmd::QXTOB_ObjTrace_GetConfig;
-using mh::ctrlcmd::QXTOB_ObjTrace_GetData;
-using mh::ctrlcmd::QXTOB_ObjTrace_GetFlags;
-using mh::ctrlcmd::QXTOB_ObjTrace_GetObject;
-using mh::ctrlcmd::QXTOB_ObjTrace_GetState;
-using mh::ctrlcmd::QXTOB_ObjTrace_ResetData;
-using mh::ctrlcmd::QXTOB_ObjTrace_ResetLostFlag;
-using mh::ctrlcmd::QXTOB_ObjTrace_ResetObjects;
-using mh::ctrlcmd::QXTOB_ObjTrace_Start;
-using mh::ctrlcmd::QXTOB_ObjTrace_Stop;
-using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
-using mh::ctrlcmd::QXTOB_Trace_ReadData;
-using mh::ctrlcmd::QXTOB_Trace_SetConfig;
-using mh::ctrlcmd::QXTOB_Trace_SetSource;
-using mh::ctrlcmd::QXTOB_Trace_Setup;
-using mh::ctrlcmd::QXTOB_Trace_Start;
-
 // --- scope trace (not logged) ---------------------------------------------------------------------
 
 MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t* SourceList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_Trace_Start(ConnectNo, SourceList, Num));
+    return to_status(ctrlcmd::QXTOB_Trace_Start(ConnectNo, SourceList, Num));
 }
 
-MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) { return to_status(QXTOB_Trace_Setup(ConnectNo, 0)); }
+MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) { return to_status(ctrlcmd::QXTOB_Trace_Setup(ConnectNo, 0)); }
 
 MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source) {
-    return to_status(QXTOB_Trace_SetSource(ConnectNo, source));
+    return to_status(ctrlcmd::QXTOB_Trace_SetSource(ConnectNo, source));
 }
 
 MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
                                     double* Value2, double* Value3, int32_t* ReadCount) {
-    return to_status(QXTOB_Trace_ReadData(ConnectNo, Channel, Count, ReadCount, Time, Value1, Value2, Value3));
+    return to_status(ctrlcmd::QXTOB_Trace_ReadData(ConnectNo, Channel, Count, ReadCount, Time, Value1, Value2, Value3));
 }
 
 // --- object trace ---------------------------------------------------------------------------------
@@ -96,8 +69,8 @@ MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, in
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
-        status = to_status(QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type, trigger_object_index,
-                                                 trigger_type, mask, condition));
+        status = to_status(ctrlcmd::QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type,
+                                                          trigger_object_index, trigger_type, mask, condition));
     TOB_CALL_LOG(status,
                  "tob_trace_set_config:ConnectNo:%d,trace_cycle:%d,lost_handle:%d,trace_type:%d,"
                  "trigger_object_index:%d,trigger_type:%d,mask:%d,condition:%X",
@@ -109,23 +82,23 @@ MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, in
 MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, int16_t* lost_handle,
                                      int16_t* trace_type, int16_t* trigger_object_index, int16_t* trigger_type,
                                      int32_t* mask) {
-    uint32_t words[kObjTraceConfigWords] = {};
+    uint32_t words[ctrlcmd::kObjTraceConfigWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetConfig, words, &n);
+    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetConfig, words, &n);
     if (status != kOk) return status;
     store_words(words, n, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask);
     return status;
 }
 
-TRACE_PLAIN_CALL(tob_trace_reset_config_object, QXTOB_ObjTrace_ResetObjects)
+TRACE_PLAIN_CALL(tob_trace_reset_config_object, ctrlcmd::QXTOB_ObjTrace_ResetObjects)
 
 MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int16_t slave_id, int16_t data_bytes) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else
-        status = to_status(
-            QXTOB_Trace_AddConfigObject(ConnectNo, data_type, data_index, data_sub_index, slave_id, data_bytes));
+        status = to_status(ctrlcmd::QXTOB_Trace_AddConfigObject(ConnectNo, data_type, data_index, data_sub_index,
+                                                                slave_id, data_bytes));
     TOB_CALL_LOG(status,
                  "tob_trace_add_config_object:ConnectNo:%d,data_type:%d,data_index:%d,data_sub_index:%d,"
                  "slave_id:%d,data_bytes:%d",
@@ -140,10 +113,10 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        uint32_t words[kObjTraceObjectWords] = {};
+        uint32_t words[ctrlcmd::kObjTraceObjectWords] = {};
         uint32_t n = 0;
         // A reply of fewer words sets only the outputs it carries.
-        status = to_status(QXTOB_ObjTrace_GetObject(ConnectNo, object_index, words, &n));
+        status = to_status(ctrlcmd::QXTOB_ObjTrace_GetObject(ConnectNo, object_index, words, &n));
         if (status == kOk) {
             store_words(words, n, data_type, data_index, data_sub_index, slave_id, data_bytes);
         }
@@ -156,15 +129,15 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     return status;
 }
 
-TRACE_PLAIN_CALL(tob_trace_data_start, QXTOB_ObjTrace_Start)
+TRACE_PLAIN_CALL(tob_trace_data_start, ctrlcmd::QXTOB_ObjTrace_Start)
 
-TRACE_PLAIN_CALL(tob_trace_data_stop, QXTOB_ObjTrace_Stop)
+TRACE_PLAIN_CALL(tob_trace_data_stop, ctrlcmd::QXTOB_ObjTrace_Stop)
 
 MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int16_t* triggered_flag,
                                    int16_t* lost_flag) {
-    uint32_t words[kObjTraceFlagWords] = {};
+    uint32_t words[ctrlcmd::kObjTraceFlagWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetFlags, words, &n);
+    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetFlags, words, &n);
     if (status == kOk) {
         store_words(words, n, start_flag, triggered_flag, lost_flag);
     }
@@ -175,9 +148,9 @@ MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int1
 
 MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num) {
-    uint32_t words[kObjTraceStateWords] = {};
+    uint32_t words[ctrlcmd::kObjTraceStateWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, QXTOB_ObjTrace_GetState, words, &n);
+    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetState, words, &n);
     if (status == kOk) {
         store_words(words, n, valid_num, free_num, object_total_bytes, object_total_num);
     }
@@ -189,8 +162,10 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
     return status;
 }
 
-TOB_SIZED_READ_CALL(tob_trace_get_data, QXTOB_ObjTrace_GetData, bufsize, data, byte_size)
+TOB_SIZED_READ_CALL(tob_trace_get_data, ctrlcmd::QXTOB_ObjTrace_GetData, bufsize, data, byte_size)
 
-TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, QXTOB_ObjTrace_ResetLostFlag)
+TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, ctrlcmd::QXTOB_ObjTrace_ResetLostFlag)
 
-TRACE_PLAIN_CALL(tob_trace_data_reset, QXTOB_ObjTrace_ResetData)
+TRACE_PLAIN_CALL(tob_trace_data_reset, ctrlcmd::QXTOB_ObjTrace_ResetData)
+
+}  // namespace mh::ctrlapi

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/services/sized_read.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
@@ -12,9 +13,8 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-namespace param = ctrlcmd::param;
+namespace {
 
 // What the always-0 getters store when the read failed.
 constexpr uint16_t kEventMaskFailed = 255;
@@ -105,34 +105,8 @@ uint16_t read_register(uint16_t ConnectNo, uint16_t id, uint32_t regaddr, uint32
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
 
-namespace param = mh::ctrlapi::param;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::get_action_event;
-using mh::ctrlapi::get_enable;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kFpga16Failed;
-using mh::ctrlapi::kFpga32Failed;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::read_register;
-using mh::ctrlapi::register_getter_logs;
-using mh::ctrlapi::reset_timer;
-using mh::ctrlapi::set_action_event;
-using mh::ctrlapi::set_enable;
-using mh::ctrlapi::to_status;
-using mh::ctrlapi::Value4;
-using mh::ctrlapi::write_register;
-using mh::ctrlcmd::QXTOB_Daq_GetData;
-using mh::ctrlcmd::QXTOB_Daq_GetDataSmaller;
-using mh::ctrlcmd::QXTOB_Io_GetCheckControl;
-using mh::ctrlcmd::QXTOB_Io_SetCheckControl;
-using mh::ctrlcmd::QXTOB_Param_Set32;
-using mh::ctrlcmd::QXTOB_Watchdog_GetEnable;
-using mh::ctrlcmd::QXTOB_Watchdog_GetEnableExtern;
-using mh::ctrlcmd::QXTOB_Watchdog_SetEnable;
-using mh::ctrlcmd::QXTOB_Watchdog_SetEnableExtern;
+namespace param = param;
 
 // --- watchdogs --------------------------------------------------------------------------------------
 
@@ -151,7 +125,7 @@ MH_API uint16_t tob_get_watchdog_action_event(uint16_t ConnectNo, uint16_t* even
 
 MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period, uint16_t enable) {
     const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint16_t on) {
-        return QXTOB_Watchdog_SetEnable(ConnectNo, timer_period, on);
+        return ctrlcmd::QXTOB_Watchdog_SetEnable(ConnectNo, timer_period, on);
     });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable:ConnectNo:%d,timer_period:%f,enable:%d", ConnectNo, timer_period,
                  enable);
@@ -160,7 +134,7 @@ MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period,
 
 MH_API uint16_t tob_get_watchdog_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable) {
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
-        return QXTOB_Watchdog_GetEnable(ConnectNo, period, on);
+        return ctrlcmd::QXTOB_Watchdog_GetEnable(ConnectNo, period, on);
     });
     TOB_CALL_LOG(status, "tob_get_watchdog_enable:ConnectNo:%d,timer_period:%f,enable:%d", ConnectNo,
                  timer_period ? *timer_period : 0.0, enable ? *enable : 0);
@@ -190,7 +164,7 @@ MH_API uint16_t tob_get_watchdog_action_event_extern(uint16_t ConnectNo, uint16_
 MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double timer_period,
                                                uint16_t enable) {
     const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint16_t on) {
-        return QXTOB_Watchdog_SetEnableExtern(ConnectNo, index, timer_period, on);
+        return ctrlcmd::QXTOB_Watchdog_SetEnableExtern(ConnectNo, index, timer_period, on);
     });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable_extern:ConnectNo:%d,index:%d,timer_period:%f,enable:%d", ConnectNo,
                  index, timer_period, enable);
@@ -200,7 +174,7 @@ MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t inde
 MH_API uint16_t tob_get_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double* timer_period,
                                                uint16_t* enable) {
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
-        return QXTOB_Watchdog_GetEnableExtern(ConnectNo, index, period, on);
+        return ctrlcmd::QXTOB_Watchdog_GetEnableExtern(ConnectNo, index, period, on);
     });
     TOB_CALL_LOG(status, "tob_get_watchdog_enable_extern:ConnectNo:%d,index:%d,timer_period:%f,enable:%d", ConnectNo,
                  index, timer_period ? *timer_period : 0.0, enable ? *enable : 0);
@@ -219,7 +193,9 @@ MH_API uint16_t tob_set_io_check_control(uint16_t ConnectNo, uint16_t Check1, ui
                                          uint16_t Check4, uint16_t Check5, uint16_t Check6) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_Io_SetCheckControl(ConnectNo, Check1, Check2, Check3, Check4, Check5, Check6));
+    else
+        status =
+            to_status(ctrlcmd::QXTOB_Io_SetCheckControl(ConnectNo, Check1, Check2, Check3, Check4, Check5, Check6));
     TOB_CALL_LOG(status, "tob_set_io_check_control:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -234,7 +210,7 @@ MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, in
     } else {
         uint16_t a = 0, c = 0, d = 0, e = 0;
         uint8_t b = 0, f = 0;
-        status = to_status(QXTOB_Io_GetCheckControl(ConnectNo, &a, &b, &c, &d, &e, &f));
+        status = to_status(ctrlcmd::QXTOB_Io_GetCheckControl(ConnectNo, &a, &b, &c, &d, &e, &f));
         if (status == kOk) {
             // not sent: a value read from the reply, handed to the caller
             *Check1 = static_cast<int16_t>(a);
@@ -258,7 +234,7 @@ MH_API uint16_t tob_stop_io_check_control(uint16_t ConnectNo) {
         status = kNotOpen;
     } else {
         const Value4 zero(0);
-        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kStopIoCheck, 0, zero.bytes));
+        status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kStopIoCheck, 0, zero.bytes));
     }
     TOB_CALL_LOG(status, "tob_stop_io_check_control:ConnectNo:%d", ConnectNo);
     return status;
@@ -303,6 +279,8 @@ MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 
 // --- data acquisition -------------------------------------------------------------------------------
 
-TOB_SIZED_READ_CALL(tob_daq_get_data, QXTOB_Daq_GetData, BufSize, pData, RecvSize)
+TOB_SIZED_READ_CALL(tob_daq_get_data, ctrlcmd::QXTOB_Daq_GetData, BufSize, pData, RecvSize)
 
-TOB_SIZED_READ_CALL(tob_daq_get_data_smaller, QXTOB_Daq_GetDataSmaller, BufSize, pData, RecvSize)
+TOB_SIZED_READ_CALL(tob_daq_get_data_smaller, ctrlcmd::QXTOB_Daq_GetDataSmaller, BufSize, pData, RecvSize)
+
+}  // namespace mh::ctrlapi

@@ -4,11 +4,13 @@
 // bad connection number with 2 and, like the cam moves and the grant error exports, write no
 // log line.
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/coupling.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 constexpr uint32_t kCamMinPoints = 2;
@@ -34,20 +36,6 @@ bool all_set(P*... p) {
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::all_set;
-using mh::ctrlapi::cam_table;
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::gear_connect_no_valid;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kCamMaxPoints;
-using mh::ctrlapi::kCamMinPoints;
-using mh::ctrlapi::kFollowRatio;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
 
 // --- cam -------------------------------------------------------------------------------------------
 
@@ -179,3 +167,5 @@ MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t ax
     if (dstp_error == nullptr || emg_error == nullptr) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Axis_GetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
 }
+
+}  // namespace mh::ctrlapi

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "controller_api/call_template.h"
+#include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/handwheel.h"
@@ -15,6 +16,7 @@
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
+
 namespace {
 
 // The list the in-mode family uses, and its first ratio slot.
@@ -82,24 +84,10 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::get_inmode_extern;
-using mh::ctrlapi::get_inmode_one;
-using mh::ctrlapi::handwheel_set_axislist;
-using mh::ctrlapi::kBadArgument;
-using mh::ctrlapi::kInModeMaxAxes;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::kOk;
-using mh::ctrlapi::set_inmode;
-using mh::ctrlapi::to_status;
-namespace ctrlcmd = mh::ctrlcmd;
 
 // --- lists, mode and indexes ---------------------------------------------------------------------
 
-uint16_t mh::ctrlapi::handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
-                                             const uint16_t* AxisList) {
+uint16_t handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum, const uint16_t* AxisList) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Handwheel_SetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
@@ -257,3 +245,5 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
         for (uint16_t i = 0; i < *AxisNum; ++i) multi[i] = ctrlcmd::saturating_trunc<int32_t>(ratios[i]);
     return status;
 }
+
+}  // namespace mh::ctrlapi

@@ -6,15 +6,15 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/export_prelude.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/tables.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
-namespace {
 
-using ctrlcmd::TableKind;
+namespace {
 
 constexpr uint32_t kMinPoints = 2;
 constexpr uint32_t kMaxLongTable = 5000;   // PVT and PVTS
@@ -49,26 +49,26 @@ struct TableExtras {
 };
 
 // Steps 3 to 5 of every table export: convert, header, frames in the connection's form.
-int32_t send_table(uint16_t ConnectNo, TableKind kind, uint16_t axis, uint32_t count, const double* pTime,
+int32_t send_table(uint16_t ConnectNo, ctrlcmd::TableKind kind, uint16_t axis, uint32_t count, const double* pTime,
                    const double* pPos, const TableExtras& x) {
     const bool older = !feature_present(controller_info(ConnectNo).m_nTableLevel);
     const ConvertedTable t = convert(count, pTime, pPos, older);
-    const int32_t header = kind == TableKind::kPtt ? ctrlcmd::QXTOB_Table_StartPtt(ConnectNo, axis, count)
-                                                   : ctrlcmd::QXTOB_Table_StartPvt(ConnectNo, axis, count);
+    const int32_t header = kind == ctrlcmd::TableKind::kPtt ? ctrlcmd::QXTOB_Table_StartPtt(ConnectNo, axis, count)
+                                                            : ctrlcmd::QXTOB_Table_StartPvt(ConnectNo, axis, count);
     if (header != ctrlcmd::kOk) return header;
     const uint32_t* ms = t.time_ms.data();
     const int32_t* thousandths = t.position_thousandths.data();
     switch (kind) {
-        case TableKind::kPtt:
+        case ctrlcmd::TableKind::kPtt:
             return older ? ctrlcmd::QXTOB_Table_SendPtt(ConnectNo, axis, count, ms, thousandths)
                          : ctrlcmd::QXTOB_Table_SendPttDouble(ConnectNo, axis, count, ms, pPos);
-        case TableKind::kPvt:
+        case ctrlcmd::TableKind::kPvt:
             return older ? ctrlcmd::QXTOB_Table_SendPvt(ConnectNo, axis, count, ms, thousandths, x.per_point)
                          : ctrlcmd::QXTOB_Table_SendPvtDouble(ConnectNo, axis, count, ms, pPos, x.per_point);
-        case TableKind::kPts:
+        case ctrlcmd::TableKind::kPts:
             return older ? ctrlcmd::QXTOB_Table_SendPts(ConnectNo, axis, count, ms, thousandths, x.per_point)
                          : ctrlcmd::QXTOB_Table_SendPtsDouble(ConnectNo, axis, count, ms, pPos, x.per_point);
-        case TableKind::kPvts:
+        case ctrlcmd::TableKind::kPvts:
             return older
                        ? ctrlcmd::QXTOB_Table_SendPvts(ConnectNo, axis, count, ms, thousandths, x.vel_begin, x.vel_end)
                        : ctrlcmd::QXTOB_Table_SendPvtsDouble(ConnectNo, axis, count, ms, pPos, x.vel_begin, x.vel_end);
@@ -77,7 +77,7 @@ int32_t send_table(uint16_t ConnectNo, TableKind kind, uint16_t axis, uint32_t c
 }
 
 // Steps 1 to 5: the connection number, the count and the arrays, then the table.
-uint16_t table_call(uint16_t ConnectNo, TableKind kind, uint32_t max_count, uint16_t axis, uint32_t count,
+uint16_t table_call(uint16_t ConnectNo, ctrlcmd::TableKind kind, uint32_t max_count, uint16_t axis, uint32_t count,
                     const double* pTime, const double* pPos, const TableExtras& x, bool needs_per_point) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count < kMinPoints || count > max_count) return kBadArgument;
@@ -87,20 +87,11 @@ uint16_t table_call(uint16_t ConnectNo, TableKind kind, uint32_t max_count, uint
 }
 
 }  // namespace
-}  // namespace mh::ctrlapi
-
-using mh::ctrlapi::connect_no_valid;
-using mh::ctrlapi::kMaxLongTable;
-using mh::ctrlapi::kMaxShortTable;
-using mh::ctrlapi::kNotOpen;
-using mh::ctrlapi::table_call;
-using mh::ctrlapi::TableKind;
-using mh::ctrlapi::to_status;
 
 MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pVel) {
-    const uint16_t status =
-        table_call(ConnectNo, TableKind::kPvt, kMaxLongTable, axis, count, pTime, pPos, {pVel, 0.0, 0.0}, true);
+    const uint16_t status = table_call(ConnectNo, ctrlcmd::TableKind::kPvt, kMaxLongTable, axis, count, pTime, pPos,
+                                       {pVel, 0.0, 0.0}, true);
     TOB_CALL_LOG_I16(status, "tob_pvt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                      static_cast<int32_t>(count));
     return status;
@@ -109,7 +100,7 @@ MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
 MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pS) {
     const uint16_t status =
-        table_call(ConnectNo, TableKind::kPts, kMaxShortTable, axis, count, pTime, pPos, {pS, 0.0, 0.0}, true);
+        table_call(ConnectNo, ctrlcmd::TableKind::kPts, kMaxShortTable, axis, count, pTime, pPos, {pS, 0.0, 0.0}, true);
     TOB_CALL_LOG_I16(status, "tob_pts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                      static_cast<int32_t>(count));
     return status;
@@ -117,7 +108,7 @@ MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
 
 MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                     const double* pPos, double velBegin, double velEnd) {
-    const uint16_t status = table_call(ConnectNo, TableKind::kPvts, kMaxLongTable, axis, count, pTime, pPos,
+    const uint16_t status = table_call(ConnectNo, ctrlcmd::TableKind::kPvts, kMaxLongTable, axis, count, pTime, pPos,
                                        {nullptr, velBegin, velEnd}, false);
     TOB_CALL_LOG_I16(status, "tob_pvts_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                      static_cast<int32_t>(count));
@@ -126,7 +117,8 @@ MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t 
 
 MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos) {
-    const uint16_t status = table_call(ConnectNo, TableKind::kPtt, kMaxShortTable, axis, count, pTime, pPos, {}, false);
+    const uint16_t status =
+        table_call(ConnectNo, ctrlcmd::TableKind::kPtt, kMaxShortTable, axis, count, pTime, pPos, {}, false);
     TOB_CALL_LOG_I16(status, "tob_ptt_table_unit:ConnectNo:%d,axis:%d,count=%d", ConnectNo, axis,
                      static_cast<int32_t>(count));
     return status;
@@ -135,5 +127,7 @@ MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
 // Writes no log line.
 MH_API uint16_t tob_pvt_move(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_Table_PvtMove(ConnectNo, AxisNum, AxisList));
+    return to_status(ctrlcmd::QXTOB_Table_PvtMove(ConnectNo, AxisNum, AxisList));
 }
+
+}  // namespace mh::ctrlapi
