@@ -95,7 +95,6 @@ using ctrlcmd::QXTOB_System_SetCom;
 using ctrlcmd::QXTOB_System_SetIpAddr;
 using ctrlcmd::QXTOB_System_SoftReset;
 using ctrlcmd::QXTOB_System_WritePersistent;
-using ctrlcmd::saturating_trunc;
 using ctrlcmd::thousandths_rounded;
 using ctrlcmd::VersionTriple;
 namespace param = ctrlcmd::param;
