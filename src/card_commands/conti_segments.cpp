@@ -318,13 +318,13 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
     return arc_f64(ctx, kCmdContiArcSection, a, &section);
 }
 
-uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
-                                 double max_value, double max_vel) {
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint16_t mode,
+                                 double out_value, double max_value, double max_vel) {
     return Conti_SetPwmFollowSpeed(ctx, crd, channel, PwmFollowSpeed{mode, max_vel, max_value, out_value});
 }
 
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode, double* out_value,
-                                 double* max_value, double* max_vel) {
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint8_t* mode,
+                                 double* out_value, double* max_value, double* max_vel) {
     PwmFollowSpeed f{};
     const uint16_t status = Conti_GetPwmFollowSpeed(ctx, crd, channel, &f);
     if (status != kCardOk) return status;
