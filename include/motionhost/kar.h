@@ -800,6 +800,8 @@ MH_API uint16_t kar_get_cam_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint
 MH_API uint16_t kar_get_cam_in_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
                                       uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
 MH_API uint16_t kar_cam_out(uint16_t CardNo, uint16_t key, uint8_t a3);
+/* The card reads only the low byte of key's 16-bit field: a key above 255 gives 2 and nothing is
+ * sent, the outputs left as they were. */
 MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
                                        uint16_t* s6, int32_t* error_id);
 /* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
@@ -1250,7 +1252,9 @@ MH_API uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t 
  * Numbered groups of queued commands the card runs by itself once a group is started: open a
  * group on its axes (1 to 16, else 18), give them profiles, fill it, start, pause, stop, close,
  * read its state. Values travel as given. A count beyond a request's slots, a missing array the
- * command needs or a missing output gives 18 and sends nothing. axis_list holds axis_num entries. */
+ * command needs or a missing output gives 18 and sends nothing. A group the request carries in one
+ * byte (or, for kar_cmd_buf_open, in a 16-bit field the card reads as a byte) above 255 gives 2
+ * and nothing is sent. axis_list holds axis_num entries. */
 MH_API uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_API uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group);
 MH_API uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group);
@@ -1265,8 +1269,10 @@ MH_API uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, in
 MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
                                                int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state);
 /* One command of a group. cmd_type 0 (motion) and 4 (torque) need the eight axis arrays, of at
- * most 2 axes; a trig_kind whose low byte is not 0 needs the six trigger arrays, with at most 3
- * trigger axes and 5 trigger inputs; bitno and on_off serve types 1 and 2.
+ * most 2 axes; a trig_kind other than 0 needs the six trigger arrays, with at most 3 trigger axes
+ * and 5 trigger inputs; bitno and on_off serve types 1 and 2. trig_kind, on_off and the entries
+ * of softland_flag, pos_mode, trigINstate, trigPosType and trigMode travel in one byte each: one
+ * above 255 gives 2 and nothing is sent.
  * axis_list, Target_pos, softland_pos, softland_flag, softland_vel, softland_endvel, pos_mode and safePos
  * hold axis_num entries. trigAxisList, trigPosType, trigMode and trigPos hold trigAxisNum entries.
  * trigINstate and trigINList hold TrigINNum entries. */
@@ -1452,7 +1458,8 @@ MH_API uint16_t kar_m_add_trigger_data(uint16_t CardNo, uint16_t group, uint16_t
 MH_API uint16_t kar_m_add_time_delay(uint16_t CardNo, uint16_t group, double Time_delay, int32_t mark);
 MH_API uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16_t NodeNum, uint16_t Index,
                                          uint16_t SubIndex, uint16_t ValLength, int32_t Value, int32_t Mark);
-/* Value must fit 16 bits (-32768..65535, else 2); Mark travels as its low 16 bits. */
+/* Value and Mark each travel in 16 bits: each must lie in -32768..65535 (its 16-bit pattern
+ * travels), else 2 and nothing is sent. */
 MH_API uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint16_t Address, uint16_t DataLen,
                                                   uint16_t Mode, uint16_t ModeVal, int32_t Value, int32_t Mark);
 /* axis_list holds axis_num entries. */
@@ -1512,7 +1519,8 @@ MH_API uint16_t kar_m_move_set_xy_para(uint16_t CardNo, uint16_t Crd, double xy_
 /* The first count (at most 12, else 2) of the card's 12 values. xy_values holds count entries. */
 MH_API uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy_param1, double* xy_param2,
                                        double* xy_param3, uint16_t count, double* xy_values);
-/* At most 32 axes on the newer command set and 8 on the older (else 2); values x 1000 truncated.
+/* At most 32 axes on the newer command set and 8 on the older (else 2); values x 1000 truncated
+ * into 64-bit fields: a value that is not finite or beyond them gives 2 and nothing is sent.
  * axis_list, value_list1, value_list2 and value_list3 hold axis_num entries. */
 MH_API uint16_t kar_m_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* value_list1, const double* value_list2, const double* value_list3,
@@ -2166,7 +2174,8 @@ MH_API uint16_t kar_get_pmove_consumed_time(uint16_t CardNo, int16_t* Time1, int
  * AxisNum entries. */
 MH_API uint16_t kar_trace_start(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
 MH_API uint16_t kar_trace_stop(uint16_t CardNo);
-/* The five settings are 16-bit values to the card (a wider value is cut to 16 bits). */
+/* The five settings are 16-bit values to the card: each must lie in -32768..65535 (its 16-bit
+ * pattern travels, sign-extended), else 2 and nothing is sent. */
 MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
                                      int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
                                      uint64_t condition);
@@ -2176,6 +2185,8 @@ MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32
 MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int16_t* lost_handle, int16_t* trace_type,
                                      int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask);
 MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo);
+/* data_type and data_bytes travel as 16-bit values, as the settings of kar_trace_set_config:
+ * outside -32768..65535 gives 2 and nothing is sent. */
 MH_API uint16_t kar_trace_add_config_object(uint16_t CardNo, int32_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int32_t slave_id, int32_t data_bytes);
 /* One object's settings; each output is one value. data_bytes holds 1 entries. */
@@ -2194,9 +2205,11 @@ MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t
  * carry its trailing bytes gives 18 and leaves it as it was. data holds bufsize bytes. */
 MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo);
+/* source travels in one byte: above 255 gives 2 and nothing is sent. */
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source);
 MH_API uint16_t kar_trace_data_reset(uint16_t CardNo);
 /* Message buffers of the card. */
+/* console_enable travels in one byte: above 255 gives 2 and nothing is sent. */
 MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
                                           uint16_t console_enable);
 MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index);
@@ -2310,11 +2323,13 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
 MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
-MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
+                                             double PathError, double LookaheadAcc);
 /* LookaheadSegments holds 1 entries (one count). A failed read gives enable 255, LookaheadSegments
  * -1, PathError 4294967296.0 and LookaheadAcc 4294967296.0, and the call returns 0.
  * kar_conti_get_lookahead_path_error: a failed read returns its status with patherr 0.0. */
-MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable);
 MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc);
@@ -2783,8 +2798,8 @@ MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t valu
  * 4294967 (value2) or 4294967296.0 (value5).
  * A failed read gives value1 0xFFFF, value2 4294967, value3 -1, value4 -1 and value5 4294967296.0,
  * and the call returns 0. */
-MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                   int32_t* value3, int32_t* value4, double* value5);
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2, int32_t* value3,
+                                   int32_t* value4, double* value5);
 /* Interpolation compensation: both values go as thousandths truncated toward zero (0.0015 sends
  * 1); a NaN or a value whose thousandths do not fit 32 bits gives 2 and sends nothing. The
  * second is sent only when the first was taken. */
@@ -2912,7 +2927,8 @@ MH_API uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* ax
                                                    uint16_t* stop_mode, uint16_t* pos_source);
 MH_API uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable);
-/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+/* Each entry of axis_list and axis_depart_dir travels in one byte: one above 255 gives 2 and
+ * nothing is sent. axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_set_axis_conflict_config(uint16_t CardNo, const uint16_t* axis_list,
                                              const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
                                              uint16_t stop_mode);
@@ -2921,8 +2937,8 @@ MH_API uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_lis
                                              double* home_dist, double* conflict_dist, uint16_t* stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
-                                                const uint16_t* axis_depart_dir, double home_dist,
-                                                double conflict_dist, uint16_t stop_mode);
+                                                const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
+                                                uint16_t stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. kar_get_position_range_limit: a
  * failed read returns its status with enable 0. */
 MH_API uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
@@ -3113,7 +3129,9 @@ MH_API uint16_t kar_userlib_get_parameter(uint16_t CardNo, int32_t type, uint8_t
 /* An axis not on the card gives 2. */
 MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
 /* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
- * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_get_pid: a failed read
+ * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_set_pid: p1 to p3
+ * travel x 10000, p4 and p5 x 256, p6 and p7 whole, truncated into signed 32-bit fields; a gain
+ * that is not finite or beyond its field gives 2. kar_get_pid: a failed read
  * gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
  * 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call returns 0. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,

@@ -260,10 +260,11 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
  * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
- * others store nothing); setters give 2 for a value that is not finite. An extension axis reads
- * its registers: a register reply short of the registers asked gives 18 with pos untouched, and
- * for axis 255 the extension's axes (when it is there) must all be read for anything to be
- * stored. pos holds 64 entries. */
+ * others store nothing); setters give 2 for a value that is not finite, or, where the value
+ * travels as 64-bit thousandths (controllers without the double form), beyond them. An extension
+ * axis reads its registers: a register reply short of the registers asked gives 18 with pos
+ * untouched, and for axis 255 the extension's axes (when it is there) must all be read for
+ * anything to be stored. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -279,7 +280,8 @@ MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, 
  * with nothing sent) ---- */
 
 /* Moves the axis by Dist (posi_mode 0) or to Dist (posi_mode 1) with its current profile.
- * 4 while the axis is still moving. */
+ * 4 while the axis is still moving. Where Dist travels as 64-bit thousandths (the oldest
+ * controllers), a Dist beyond them gives 2 and nothing is sent. */
 MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode);
 /* Runs the axis at its profile's speed in direction dir until it is stopped. */
 MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir);
@@ -487,9 +489,12 @@ MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
 /* ---- Trajectory tables (PVT, PTS, PVTS, PTT) ---- */
-/* Hands one axis a table of count points: times in seconds (sent as whole milliseconds),
-   positions in user units, velocities and S values in user units per second as given.
-   count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
+/* Hands one axis a table of count points: times in seconds (sent as whole milliseconds,
+   truncated toward zero, in an unsigned 32-bit field), positions in user units (on controllers
+   without the double form: thousandths truncated toward zero, in a signed 32-bit field),
+   velocities and S values in user units per second as given. A time or such a position that
+   does not fit its field (negative time, NaN, infinity, beyond 32 bits) gives 2 and nothing is
+   sent. count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
 /* pTime holds count entries. pPos holds count entries. pVel holds count entries. */
 MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pVel);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cinttypes>
+#include <concepts>
 #include <cstdint>
 
 #include "card_access/convert.h"
@@ -31,7 +32,10 @@ namespace mh::cardapi {
 // The source path every line of the card front end names.
 inline constexpr const char* kKarSource = "Dll_Source\\KAR";
 
+// not sent: the call's status as the log line prints it, signed
 inline int log_status(uint16_t status) { return static_cast<int16_t>(status); }
+// not sent: the call's status as the log rules read it
+inline constexpr uint16_t status_word(std::integral auto status) { return static_cast<uint16_t>(status); }
 
 // The rule and its variants.
 inline bool log_rule_standard(uint16_t status) { return card::card_log_wanted(status); }
@@ -42,6 +46,7 @@ inline bool log_rule_failure(uint16_t status) {
 inline bool log_rule_enabled_or_failed(uint16_t status) { return log_rule_enabled() || status != 0; }
 
 // A double printed as an integer: truncated toward zero and saturated to 32 bits.
+// not sent: a number of the log line
 inline int32_t log_int(double v) { return card::truncate_to_i32(v); }
 // A pointer printed as a number: its low 32 bits.
 inline uint32_t log_ptr(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
@@ -65,7 +70,7 @@ inline T log_elem(const T* p, uint32_t i) {
 
 #define KAR_LOG_IF_(rule, status, fmt, ...)                                       \
     do {                                                                          \
-        const uint16_t kar_log_status_ = static_cast<uint16_t>(status);           \
+        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);      \
         if (rule) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 
@@ -87,8 +92,8 @@ inline T log_elem(const T* p, uint32_t i) {
 
 // A free-form line (the whole text is the call's format) written to the diagnostic log when the
 // card log rule asks for the call's status; the status is an argument of the format like any other.
-#define KAR_DIAG_LOG(status, fmt, ...)                                       \
-    do {                                                                     \
-        if (::mh::cardapi::log_rule_standard(static_cast<uint16_t>(status))) \
-            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);      \
+#define KAR_DIAG_LOG(status, fmt, ...)                                            \
+    do {                                                                          \
+        if (::mh::cardapi::log_rule_standard(::mh::cardapi::status_word(status))) \
+            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);           \
     } while (0)

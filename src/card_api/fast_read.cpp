@@ -34,6 +34,7 @@ double status_area_value(card::CardContext& c, uint16_t axis, FastReadKind kind)
 }  // namespace
 
 FastRead fast_path(uint16_t card_no, const card::CardContext& c, uint16_t axis, FastReadKind kind) {
+    // not sent: the kind chooses the host's reader, it never travels
     const auto k = static_cast<uint16_t>(kind);
     if (axis != kAllAxes) return cardcmd::Axis_SelectFastRead(card_no, axis, k);
     const uint32_t n = all_axes_count(c);

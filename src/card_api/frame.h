@@ -57,6 +57,7 @@ inline CardContext* card_ctx(uint16_t card_no) {
 template <class Body>
 inline uint16_t with_card(uint16_t card_no, Body&& body) {
     CardContext* c = card_ctx(card_no);
+    // not sent: the call's status
     return c != nullptr ? static_cast<uint16_t>(body(*c)) : kBadCard;
 }
 
@@ -123,7 +124,9 @@ inline uint32_t all_axes_count(const CardContext& c) {
 // in bus-axis mode, else i.
 inline uint16_t all_axes_number(const CardContext& c, uint32_t i) {
     if (c.m_byBusAxisMode == 1 && i < static_cast<uint32_t>(card::kMaxAxes))
+        // not sent: the axis number an answer's element stands for, host side
         return static_cast<uint16_t>(c.m_nAxisMap[i]);
+    // not sent: the axis number an answer's element stands for, host side
     return static_cast<uint16_t>(i);
 }
 
@@ -142,6 +145,7 @@ inline double repaired_equiv(CardContext& c, uint32_t axis) {
 // it otherwise; the rest of the export (checks, log line) is the same either way.
 template <class Pack, class Send>
 inline uint16_t packed_or_sent(uint16_t card_no, Pack&& pack, Send&& send) {
+    // not sent: the call's status
     return card::conti_pack_mode_on(card_no) ? static_cast<uint16_t>(pack()) : static_cast<uint16_t>(send());
 }
 

@@ -135,9 +135,10 @@ T param_value(card::CardContext& c, uint16_t id, uint16_t index) {
     }
 }
 
-// An index with bit 7 set, cut to 8 bits: the second item an index names (an axis's extra
-// counter, a coordinate system's stop time on the older command set).
-constexpr uint16_t with_bit7(uint16_t index) { return static_cast<uint16_t>((index | 0x80U) & 0xFFU); }
+// An index with bit 7 set, in 8 bits: the second item an index names (an axis's extra counter, a
+// coordinate system's stop time on the older command set). The host composes the byte; an index
+// of 128 or more has no second item and its callers must refuse it before.
+constexpr uint16_t with_bit7(uint16_t index) { return wire::low_bits<8>(index | 0x80U); }
 
 // A parameter of width Raw into a caller's value, written only when the read succeeded.
 template <class Raw, class T>

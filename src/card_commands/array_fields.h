@@ -15,10 +15,6 @@ namespace mh::cardcmd {
 inline void put_u16s(card::PacketWriter& w, size_t off, const uint16_t* v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) w.u16(off + 2 * i, v[i]);
 }
-// The low byte of each 16-bit value.
-inline void put_low_bytes(card::PacketWriter& w, size_t off, const uint16_t* v, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(v[i]));
-}
 // Each value in its byte; one beyond a byte fails the request (2, nothing sent).
 inline void put_u8s(card::PacketWriter& w, size_t off, const uint16_t* v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) w.u8(off + i, v[i]);

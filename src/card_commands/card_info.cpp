@@ -140,6 +140,7 @@ uint16_t System_CopyBoardConfigBytes(CardContext* ctx, uint8_t* out) {
     ctx->m_byBar2AxisErrcode = c[5];
     ctx->m_byBar2StateMachine = c[6];
     ctx->m_byFastTarget = c[7];
+    // not sent: the CRC flag of the card's info word, kept in host state
     ctx->m_byCrcMode = static_cast<uint8_t>(ctx->m_info[card::kInfoWordCrcMode] & 1);
     ctx->m_byRegLayout = c[8];
     ctx->m_byBar2BusErrcode = c[9] & 1;

@@ -7,7 +7,6 @@
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
-#include "card_access/convert.h"
 #include "card_commands/param_ids.h"
 #include "wire/bytes.h"
 
@@ -83,6 +82,7 @@ uint16_t MSetting_SetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint
 
 uint8_t MSetting_GetParamU8(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
+    // not sent: the parameter's reply word as its byte value
     return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint8_t>(v) : kParamFailU8;
 }
 
@@ -92,18 +92,21 @@ uint8_t MSetting_GetParamU8_copy2(CardContext* ctx, uint16_t id, uint16_t index)
 
 uint16_t MSetting_GetParamU16(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
+    // not sent: the parameter's reply word as its 16-bit value
     return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint16_t>(v) : kParamFailU16;
 }
 
 int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    // not sent: the parameter's reply word as its 16-bit value
     if (status == kCardOk) return static_cast<uint16_t>(v);
     return status == kCardNoHomeModeInt16 ? kCardNoHomeModeInt16 : kParamFailI32;
 }
 
 int32_t MSetting_GetParamU16OrMinus1(CardContext* ctx, uint16_t id, uint16_t index) {
     uint32_t v = 0;
+    // not sent: the parameter's reply word as its 16-bit value
     return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint16_t>(v) : kParamFailI32;
 }
 
@@ -195,14 +198,29 @@ uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index,
     return MSetting_SetParamPair(ctx, id, index, first, second);
 }
 
+namespace {
+// The speed word of the change: an f32 on newer-set cards, else signed thousandths (truncated).
+bool change_speed_word(const CardContext& ctx, double speed, uint32_t* word) {
+    if (card_newer_by_type_or_info(ctx)) {
+        const auto f = wire::checked_f32(speed);
+        if (f) *word = std::bit_cast<uint32_t>(*f);
+        return f.has_value();
+    }
+    int32_t thousandths = 0;
+    if (!platform::checked_scaled(speed, 1000.0, platform::ScaleRounding::kTruncate, &thousandths)) return false;
+    *word = static_cast<uint32_t>(thousandths);
+    return true;
+}
+}  // namespace
+
 bool MSetting_ChangeSpeedFits(const CardContext& ctx, double speed, double change_time) {
-    return (!card_newer_by_type_or_info(ctx) || wire::fits_f32(speed)) && wire::fits_f32(change_time);
+    uint32_t ignored = 0;
+    return change_speed_word(ctx, speed, &ignored) && wire::fits_f32(change_time);
 }
 
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
-    if (!MSetting_ChangeSpeedFits(*ctx, speed, change_time)) return kCardBadArgument;
-    const uint32_t first = card_newer_by_type_or_info(*ctx) ? std::bit_cast<uint32_t>(*wire::checked_f32(speed))
-                                                            : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
+    uint32_t first = 0;
+    if (!change_speed_word(*ctx, speed, &first) || !wire::fits_f32(change_time)) return kCardBadArgument;
     return MSetting_SetParamPair(ctx, cardcmd::param::kMaxVel, axis, first,
                                  std::bit_cast<uint32_t>(*wire::checked_f32(change_time)));
 }

@@ -455,7 +455,7 @@ uint16_t send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, co
     if (count != 0 && (axes == nullptr || modes == nullptr || distances == nullptr)) return kCardBadArgument;
     std::bitset<256> seen;
     uint8_t block[kSynMoveBlockSize] = {};
-    block[0] = static_cast<uint8_t>(count);
+    block[0] = wire::low_bits<8>(count);  // at most kSynMoveAxesMax, checked above
     for (uint32_t i = 0; i < count; ++i) {
         if (seen.test(axes[i])) return kCardBadArgument;
         seen.set(axes[i]);

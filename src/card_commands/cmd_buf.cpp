@@ -73,8 +73,12 @@ uint16_t set_profile(CardContext* ctx, const ProfileForm& f, const CmdBufProfile
 
 uint16_t CmdBuf_Open(CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
     if (axis_num == 0 || axis_num > kBufOpenAxesMax || axis_list == nullptr) return kRefused;
+    // The group travels in a 16-bit field that the card reads as a byte: a group beyond a byte
+    // is refused, never cut to another group.
+    const auto group_byte = wire::checked_field<uint8_t>(group);
+    if (!group_byte) return card::kCardBadArgument;
     card::Request<> request(kCmdCmdBufOpen, 10 + 2 * static_cast<size_t>(axis_num));
-    request.u16(6, static_cast<uint8_t>(group)).u16(8, axis_num);
+    request.u16(6, *group_byte).u16(8, axis_num);
     put_u16s(request, 10, axis_list, axis_num);
     return send_request(ctx, request);
 }
@@ -132,26 +136,25 @@ uint16_t CmdBuf_AddCmd(CardContext* ctx, const CmdBufEntry& e) {
         put_f64s(request, kSoftVelAt, e.softland_vel, e.axis_num);
         put_f64s(request, kSoftEndVelAt, e.softland_endvel, e.axis_num);
         put_f64s(request, kSafePosAt, e.safe_pos, e.axis_num);
-        put_low_bytes(request, kSoftFlagAt, e.softland_flag, e.axis_num);
-        put_low_bytes(request, kPosModeAt, e.pos_mode, e.axis_num);
+        put_u8s(request, kSoftFlagAt, e.softland_flag, e.axis_num);
+        put_u8s(request, kPosModeAt, e.pos_mode, e.axis_num);
     }
-    const auto trig_kind = static_cast<uint8_t>(e.trig_kind);
-    request.u8(kTrigKindAt, trig_kind);
-    if (trig_kind != 0) {
+    request.u8(kTrigKindAt, e.trig_kind);
+    if (e.trig_kind != 0) {
         if (!e.trig_in_list || !e.trig_in_state || e.trig_in_num > kBufEntryInputs) return kRefused;
         request.u16(kInNumAt, e.trig_in_num);
         put_u16s(request, kInListAt, e.trig_in_list, e.trig_in_num);
-        put_low_bytes(request, kInStateAt, e.trig_in_state, e.trig_in_num);
+        put_u8s(request, kInStateAt, e.trig_in_state, e.trig_in_num);
         if (!e.trig_axis_list || !e.trig_pos || !e.trig_mode || !e.trig_pos_type ||
             e.trig_axis_num > kBufEntryTriggerAxes)
             return kRefused;
         request.u16(kTrigAxisNumAt, e.trig_axis_num);
         put_u16s(request, kTrigAxesAt, e.trig_axis_list, e.trig_axis_num);
-        put_low_bytes(request, kPosTypeAt, e.trig_pos_type, e.trig_axis_num);
-        put_low_bytes(request, kTrigModeAt, e.trig_mode, e.trig_axis_num);
+        put_u8s(request, kPosTypeAt, e.trig_pos_type, e.trig_axis_num);
+        put_u8s(request, kTrigModeAt, e.trig_mode, e.trig_axis_num);
         put_f64s(request, kTrigPosAt, e.trig_pos, e.trig_axis_num);
     }
-    if (carries_wait(e.kind)) request.u16(kBitnoAt, e.bitno).u8(kOnOffAt, static_cast<uint8_t>(e.on_off));
+    if (carries_wait(e.kind)) request.u16(kBitnoAt, e.bitno).u8(kOnOffAt, e.on_off);
     request.i32(kTimeAt, e.time_value).u8(kAuxAt, e.aux_byte);
     return send_request(ctx, request);
 }
@@ -166,8 +169,8 @@ uint16_t Axis_SetConflictConfig(CardContext* ctx, const uint16_t* axis_list, con
                                 double home_dist, double conflict_dist, uint16_t stop_mode) {
     if (axis_list == nullptr || depart_dir == nullptr) return card::kCardBadArgument;
     card::Request<> request(kCmdSetConflictConfig, 28);
-    put_low_bytes(request, 6, axis_list, 2);
-    put_low_bytes(request, 8, depart_dir, 2);
+    put_u8s(request, 6, axis_list, 2);
+    put_u8s(request, 8, depart_dir, 2);
     request.u8(10, stop_mode).f64(12, home_dist).f64(20, conflict_dist);
     return send_request(ctx, request);
 }

@@ -6,7 +6,7 @@
 namespace mh::cardcmd {
 namespace {
 
-// The 16-bit value field of 996/997 takes signed and unsigned words alike.
+// The 16-bit value field of 996/997 (and the mark of 997) takes signed and unsigned words alike.
 bool fits_value_word(int32_t v) { return v >= -32768 && v <= 65535; }
 
 }  // namespace
@@ -15,16 +15,20 @@ uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint16_t crd, int32_t addre
                              uint16_t mode_val, int32_t value) {
     if (!fits_value_word(value)) return card::kCardBadArgument;
     const Value values[] = {Value(crd),  Value(address),  Value(data_len),
-                            Value(mode), Value(mode_val), Value(static_cast<uint16_t>(value))};
+                            Value(mode), Value(mode_val), Value(wire::low_bits<16>(value))};
     return run_layout(ctx, Conti_SetRxPdoExtraRow_layout, values, {});
 }
 
 uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint16_t group, int32_t address, uint16_t data_len,
                                         uint16_t mode, uint16_t mode_val, int32_t value, int32_t mark) {
-    if (!fits_value_word(value)) return card::kCardBadArgument;
-    const Value values[] = {Value(group), Value(address),  Value(data_len),
-                            Value(mode),  Value(mode_val), Value(static_cast<uint16_t>(value)),
-                            Value(mark)};
+    if (!fits_value_word(value) || !fits_value_word(mark)) return card::kCardBadArgument;
+    const Value values[] = {Value(group),
+                            Value(address),
+                            Value(data_len),
+                            Value(mode),
+                            Value(mode_val),
+                            Value(wire::low_bits<16>(value)),
+                            Value(wire::low_bits<16>(mark))};
     return run_layout(ctx, CmdBuf_AddTriggerSetRxPdoExtraRow_layout, values, {});
 }
 

@@ -23,7 +23,7 @@ constexpr uint8_t kArcUnitFlag = 3;  // byte 31 of the axis-list arcs
 uint16_t action_narrow(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
     if (a.bit > kNarrowBitMax) return kCardBadArgument;
     card::Request<> r(command, 24);
-    r.u8(6, a.crd).u8(7, a.type).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off).u8(14, a.axis);
+    r.u8(6, a.crd).u8(7, a.type).u8(12, a.bit).u8(13, a.on_off).u8(14, a.axis);
     r.u8(15, a.source).i32(16, a.reverse).f32(20, a.value);
     return send_checked(ctx, r);
 }
@@ -59,7 +59,7 @@ uint16_t line_int(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16
     if (!scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), decimal_scale(d), rounding, values))
         return kCardBadArgument;
     card::Request<> r(command, 20 + sizeof(Int) * n);
-    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
+    r.u8(6, crd).u8(7, posi_mode).u8(8, n).i32(12, mark).u8(16, d);
     put_values(r, 20, values, n);
     return send_checked(ctx, r);
 }
@@ -84,8 +84,8 @@ bool finite_values(const double* v, size_t n, bool f32) {
 // Header of the axis-list lines (174, 813, 645, 59, 198): crd, posi_mode, n, axis bytes, mark.
 void line_head(card::PacketWriter& r, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                int32_t mark) {
-    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(28, mark);
-    for (uint16_t i = 0; i < n; ++i) r.u8(9 + i, static_cast<uint8_t>(axes[i]));
+    r.u8(6, crd).u8(7, posi_mode).u8(8, n).i32(28, mark);
+    for (uint16_t i = 0; i < n; ++i) r.u8(9 + i, axes[i]);
 }
 
 }  // namespace
@@ -124,11 +124,11 @@ uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a
     if (!arc_unit_fits(a, false) || (section != nullptr && !section_fits(*section))) return kCardBadArgument;
     const size_t values_at = section != nullptr ? 48 + kSectionBytes : 48;
     card::Request<> r(command, values_at + 16 * static_cast<size_t>(a.n));
-    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
+    r.u8(6, a.crd).u8(7, a.n).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
     r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f64(32, a.radius).i32(44, a.turns);
     if (section != nullptr) section_at(r, 48, *section);
     for (uint16_t i = 0; i < a.n; ++i) {
-        r.u8(8 + i, static_cast<uint8_t>(a.axes[i]));
+        r.u8(8 + i, a.axes[i]);
         r.f64(values_at + 8 * static_cast<size_t>(i), a.ends[i]);
         if (i < kArcCentreSlots) r.f64(values_at + 8 * static_cast<size_t>(a.n + i), a.centres[i]);
     }
@@ -181,7 +181,7 @@ uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint16_t crd, uint16_t posi
         !scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), scale, Rounding::kBiased, values))
         return kCardBadArgument;
     card::Request<> r(kCmdContiLineExtend, 28 + 4 * static_cast<size_t>(n));
-    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, extend_mode);
+    r.u8(6, crd).u8(7, posi_mode).u8(8, n).i32(12, mark).u8(16, extend_mode);
     r.i32(20, extend).u8(24, d);
     put_values(r, 28, values, n);
     return send_checked(ctx, r);
@@ -195,9 +195,9 @@ uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, in
     if (!scale_values(pos, n, origin_for(ctx, a.crd, posi_mode == 1), decimal_scale(d), Rounding::kBiased, values))
         return kCardBadArgument;
     card::Request<> r(kCmdContiLineIoUnion, 28 + 4 * static_cast<size_t>(n));
-    r.u8(6, a.crd).u8(7, a.type).i32(8, mark).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off);
+    r.u8(6, a.crd).u8(7, a.type).i32(8, mark).u8(12, a.bit).u8(13, a.on_off);
     r.u8(14, a.axis).u8(15, a.source).i32(16, a.reverse).f32(20, a.value);
-    r.u8(24, posi_mode).u8(25, static_cast<uint8_t>(n)).u8(26, d);
+    r.u8(24, posi_mode).u8(25, n).u8(26, d);
     put_values(r, 28, values, n);
     return send_checked(ctx, r);
 }
@@ -209,7 +209,7 @@ uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint16_t crd, uint16_t posi
     int32_t s[card::kContiSlots];
     if (!scale_pair(ctx, crd, true, n, d, targets, second, t, s)) return kCardBadArgument;
     card::Request<> r(kCmdContiLineExtern, 20 + 12 * static_cast<size_t>(n));
-    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
+    r.u8(6, crd).u8(7, posi_mode).u8(8, n).i32(12, mark).u8(16, d);
     put_values(r, 20, t, n);
     put_values(r, 20 + 4 * static_cast<size_t>(n), s, n);
     return send_checked(ctx, r);
@@ -225,7 +225,7 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t
         !scale_pair(ctx, crd, true, n, d, ends, centres, e, c))
         return kCardBadArgument;
     card::Request<> r(kCmdContiArcCenterExtern, 20 + 12 * static_cast<size_t>(n));
-    r.u8(6, crd).u8(7, static_cast<uint8_t>(n)).i32(8, mark).u8(12, posi_flag).u8(13, d).i32(16, x);
+    r.u8(6, crd).u8(7, n).i32(8, mark).u8(12, posi_flag).u8(13, d).i32(16, x);
     put_values(r, 20, e, n);
     put_values(r, 20 + 4 * static_cast<size_t>(n), c, n);
     return send_checked(ctx, r);
@@ -240,7 +240,7 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
         !scale_pair(ctx, a.crd, a.posi_mode == 1, a.n, a.d, a.ends, a.centres, e, c))
         return kCardBadArgument;
     card::Request<> r(kCmdContiArcInt, 28 + 8 * static_cast<size_t>(a.n));
-    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(8, a.mark).u8(12, a.arc_type).u8(13, a.arc_dir);
+    r.u8(6, a.crd).u8(7, a.n).i32(8, a.mark).u8(12, a.arc_type).u8(13, a.arc_dir);
     r.u8(14, a.posi_mode).u8(15, a.d).i32(16, radius).i32(20, a.plane).i32(24, a.turns);
     put_values(r, 28, e, a.n);
     put_values(r, 28 + 4 * static_cast<size_t>(a.n), c, a.n);
@@ -289,10 +289,10 @@ uint16_t Conti_AddLineSection(card::CardContext* ctx, uint16_t crd, uint16_t pos
 uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
     if (!arc_unit_fits(a, true)) return kCardBadArgument;
     card::Request<> r(kCmdContiArcUnit, 44 + 8 * static_cast<size_t>(a.n));
-    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
+    r.u8(6, a.crd).u8(7, a.n).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
     r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f32(32, a.radius).i32(40, a.turns);
     for (uint16_t i = 0; i < a.n; ++i) {
-        r.u8(8 + i, static_cast<uint8_t>(a.axes[i]));
+        r.u8(8 + i, a.axes[i]);
         r.f32(44 + 4 * static_cast<size_t>(i), a.ends[i]);
         if (i < kArcCentreSlots) r.f32(44 + 4 * static_cast<size_t>(a.n + i), a.centres[i]);
     }
@@ -318,13 +318,13 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
     return arc_f64(ctx, kCmdContiArcSection, a, &section);
 }
 
-uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
-                                 double max_value, double max_vel) {
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint16_t mode,
+                                 double out_value, double max_value, double max_vel) {
     return Conti_SetPwmFollowSpeed(ctx, crd, channel, PwmFollowSpeed{mode, max_vel, max_value, out_value});
 }
 
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode, double* out_value,
-                                 double* max_value, double* max_vel) {
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint8_t* mode,
+                                 double* out_value, double* max_value, double* max_vel) {
     PwmFollowSpeed f{};
     const uint16_t status = Conti_GetPwmFollowSpeed(ctx, crd, channel, &f);
     if (status != kCardOk) return status;

@@ -251,11 +251,11 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
 // i32 |max_vel| x 1000. Mode 4: 16 f32 out, 20 |max_value| x 1000, 28 |max_vel| x 1000. Others:
 // 20 |out| x 1000 only. A product that does not fit an i32 gives 2. The argument forms of the IO
 // encoders' Conti_SetPwmFollowSpeed / Conti_GetPwmFollowSpeed (io.h).
-uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
-                                 double max_value, double max_vel);
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint16_t mode,
+                                 double out_value, double max_value, double max_vel);
 // 179: the values back by the answered mode (others: max_value and max_vel 0); on success only,
 // and a reply that stops before byte 32 gives 18.
-uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode, double* out_value,
-                                 double* max_value, double* max_vel);
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16_t channel, uint8_t* mode,
+                                 double* out_value, double* max_value, double* max_vel);
 
 }  // namespace mh::cardcmd

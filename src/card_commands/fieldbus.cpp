@@ -5,7 +5,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
-#include "card_access/convert.h"
+#include "card_commands/scaled_values.h"
 #include "platform/numeric.h"
 
 namespace mh::cardcmd {
@@ -30,23 +30,16 @@ constexpr size_t kSyncDistances = 136;
 constexpr size_t kSyncModes = 648;
 constexpr size_t kSyncExtra = 712;
 
-bool thousandths_fit(const double* values, uint16_t n) {
-    for (uint32_t i = 0; i < n; ++i)
-        if (!platform::fits_after_trunc<int64_t>(values[i] * 1000.0)) return false;
-    return true;
-}
-
 // Header, axes and mode bytes; distances and the extra list when given.
 uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, const uint16_t* axes,
                    const double* distances, const double* extra, const uint16_t* modes) {
     if (n > kBusSyncAxesMax || (n != 0 && (axes == nullptr || modes == nullptr))) return kCardBadArgument;
-    if (distances != nullptr && !thousandths_fit(distances, n)) return kCardBadArgument;
     card::Request<> request(id, length);
     request.u16(6, n);
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(kSyncAxes + 2 * i, axes[i]);
         request.u8(kSyncModes + i, modes[i]);
-        if (distances != nullptr) request.i64(kSyncDistances + 8 * i, card::truncate_to_i64(distances[i] * 1000.0));
+        if (distances != nullptr) put_scaled<int64_t>(request, kSyncDistances + 8 * i, distances[i], 1000.0);
         if (extra != nullptr) request.f32(kSyncExtra + 4 * i, extra[i]);
     }
     card::Reply<> reply;

@@ -51,6 +51,7 @@ constexpr size_t kFoeRequestBytes = 80;
 constexpr size_t kFoeNameAt = 16;
 constexpr char kFoeCardName[] = "foe";
 
+// not sent: a word read from the file
 uint16_t le16(const std::vector<uint8_t>& b, size_t off) { return static_cast<uint16_t>(b[off] | b[off + 1] << 8); }
 uint32_t le32(const std::vector<uint8_t>& b, size_t off) {
     return static_cast<uint32_t>(le16(b, off)) | static_cast<uint32_t>(le16(b, off + 2)) << 16;
@@ -105,6 +106,7 @@ uint16_t download_two_part(CardContext* ctx, std::vector<uint8_t>& f) {
     uint32_t type = 0;
     if (const uint16_t s = card_query_type_word(ctx, &type); s != kCardOk) return s;
     const uint32_t expected =
+        // not sent: the package id expected of the card's type word
         card::card_release_has_p_tag(ctx) == 2 ? kPackageIdTagged + (type & 0xFFFF) : type & 0xFFFF;
     if (id != expected) return kTransferIdMismatch;
     const uint8_t* part1 = f.data() + kTwoPartHeader;
@@ -120,6 +122,7 @@ uint16_t download_boot(CardContext* ctx, const std::vector<uint8_t>& f) {
     if (image > f.size() - kBootImageAt) return kTransferCrc;
     uint32_t type = 0;
     if (const uint16_t s = card_query_type_word(ctx, &type); s != kCardOk) return s;
+    // not sent: the package ids compared on the host
     if ((card_package_id(ctx, f) & 0xFFFF) != (type & 0xFFFF)) return kTransferIdMismatch;
     const uint16_t s = card::card_send_file_chunks(ctx, kCmdFileDownload, f.data() + kBootMd5At, kBootMd5Bytes,
                                                    "Boot_MD5_Code", kFileTypeBoot);
@@ -136,6 +139,7 @@ bool has_rp(std::string_view text) {
 // The package id rules of the older command set.
 uint16_t check_older_firmware(CardContext* ctx, uint32_t c, uint32_t type) {
     const uint32_t shifted = ctx->m_info[1] == 3 ? c >> 4 : c;
+    // not sent: the package id compared with the card's type word
     if ((shifted & 0xFFFF) != type) return kTransferIdMismatch;
     char text[kVersionTextBytes + 1] = {};
     uint32_t available = 0;
@@ -195,6 +199,7 @@ uint16_t card_download_checked(CardContext* ctx, uint16_t command, const uint8_t
         if (length <= kCheckedHeader) return kTransferCrc;
         const size_t text = strnlen(reinterpret_cast<const char*>(data + kCheckedHeader), length - kCheckedHeader);
         const size_t crc_bytes = std::min(text + 1, length - kCheckedHeader);
+        // not sent: the checksum stored in the file, compared on the host
         const uint16_t crc = static_cast<uint16_t>(data[kCheckedCrcAt] | data[kCheckedCrcAt + 1] << 8);
         if (card::card_crc16(data + kCheckedHeader, crc_bytes) != crc) return kTransferCrc;
         uint32_t header_id = 0;
@@ -240,6 +245,7 @@ uint16_t card_download_firmware(CardContext* ctx, const char* host_path) {
     uint32_t type = 0;
     if (const uint16_t s = card_query_type_word(ctx, &type); s != kCardOk) return s;
     if (card::card_newer_by_type_or_info(*ctx)) {
+        // not sent: the package id compared with the card's type word
         if (c != (type & 0xFFFF)) return kTransferIdMismatch;
     } else if (const uint16_t s = check_older_firmware(ctx, c, type); s != kCardOk) {
         return s;

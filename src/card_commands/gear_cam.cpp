@@ -94,6 +94,7 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         }
         if (types.size() >= expected) break;
     }
+    // not sent: the count of points handed to the caller
     *total = static_cast<uint16_t>(expected);
     *first = first_value;
     *second = second_value;

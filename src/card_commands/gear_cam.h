@@ -218,11 +218,13 @@ MH_CARD_QUERY(Cam_GetCamIn, kCmdGetCamIn, 8, kStandard, (uint16_t),
               out(100, Wire::kF64, 17), out(108, Wire::kF64, 18), out(116, Wire::kF64, 19));
 MH_STATUS6_ROW(Cam_GetCamInStatus, kCmdCamInStatus);
 MH_CARD_SETTER(Cam_CamOut, kCmdCamOut, 10, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1));
-// The key travels in 8 bits (the firmware reads only its low byte).
+// The key travels in a 16-bit field of which the firmware reads only the low byte: a key above
+// 255 gives 2 and nothing is sent, so it never asks about another key.
 MH_STATUS4_ROW(Cam_GetCamOutStatus_, kCmdCamOutStatus, 16);
 inline uint16_t Cam_GetCamOutStatus(card::CardContext* ctx, uint16_t key, uint16_t* done, uint16_t* busy,
                                     uint16_t* error, uint16_t* aborted, int32_t* error_id) {
-    return Cam_GetCamOutStatus_(ctx, static_cast<uint16_t>(key & 0xFFu), done, busy, error, aborted, error_id);
+    if (!wire::fits_field<uint8_t>(key)) return card::kCardBadArgument;
+    return Cam_GetCamOutStatus_(ctx, key, done, busy, error, aborted, error_id);
 }
 
 // Cam points: (execute, cam_table, cam_chg_point, cam_point_num) -> done, busy, error, error_id,

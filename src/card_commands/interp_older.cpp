@@ -18,14 +18,14 @@ using card::kCardOk;
 constexpr size_t kRequestLimit = card::exchange_limits(card::ExchangeVariant::kStandard).request_bytes;
 
 void put_axes(card::PacketWriter& w, size_t off, const uint16_t* axes, size_t n) {
-    for (size_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(axes[i]));
+    for (size_t i = 0; i < n; ++i) w.u8(off + i, axes[i]);
 }
 
 uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, uint16_t crd, uint16_t n,
                    const uint16_t* axes) {
     if (n > max_axes || (n > 0 && axes == nullptr)) return kCardBadArgument;
     card::Request<> r(command, 9 + static_cast<size_t>(n));
-    r.u8(6, crd).u8(7, static_cast<uint8_t>(n));
+    r.u8(6, crd).u8(7, n);
     put_axes(r, 8, axes, n);
     return send_checked(ctx, r);
 }
@@ -38,7 +38,7 @@ uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t rel
     const size_t length = 19 + 5 * static_cast<size_t>(n);
     if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
     card::Request<> r(kCmdLineMulticoor, length);
-    r.u8(6, crd).u8(7, relative).u8(8, static_cast<uint8_t>(n)).u8(9, list_flag).i32(12, mark);
+    r.u8(6, crd).u8(7, relative).u8(8, n).u8(9, list_flag).i32(12, mark);
     put_values(r, 16, values, n);
     put_axes(r, 16 + 4 * static_cast<size_t>(n), axes, n);
     return send_checked(ctx, r);
@@ -51,7 +51,7 @@ uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16
     const size_t length = 23 + 5 * static_cast<size_t>(n);
     if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
     card::Request<> r(kCmdLineMulticoor, length);
-    r.u8(6, crd).u8(7, relative).u8(8, static_cast<uint8_t>(n)).u8(9, list_flag).u8(10, d).i32(12, mark);
+    r.u8(6, crd).u8(7, relative).u8(8, n).u8(9, list_flag).u8(10, d).i32(12, mark);
     const double scale = decimal_scale(d);
     for (uint16_t i = 0; i < n; ++i) {
         int32_t v = 0;
@@ -75,7 +75,7 @@ uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoo
         !scale_value(static_cast<double>(a.radius), 0.0, scale, Rounding::kTruncated, &radius))
         return kCardBadArgument;
     card::Request<> r(kCmdArcMove, 84);
-    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(16, a.mark).u8(20, a.helix).u8(21, a.arc_type);
+    r.u8(6, a.crd).u8(7, a.n).i32(16, a.mark).u8(20, a.helix).u8(21, a.arc_type);
     r.u8(22, a.arc_dir).u8(23, a.posi_mode).i32(68, radius).i32(72, a.turns).u8(76, a.d);
     put_axes(r, 8, a.axes, a.n);
     put_values(r, 24, ends, a.n);
@@ -95,7 +95,7 @@ uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint16_t crd, uint16
         !scale_values(ends, n, nullptr, scale, Rounding::kTruncated, e))
         return kCardBadArgument;
     card::Request<> r(kCmdArcMove, 64);
-    r.u8(6, crd).u8(7, posi_mode).u8(8, arc_dir).u8(9, static_cast<uint8_t>(n));
+    r.u8(6, crd).u8(7, posi_mode).u8(8, arc_dir).u8(9, n);
     put_axes(r, 10, axes, n);
     put_values(r, 16, c, n);
     put_values(r, 40, e, n);

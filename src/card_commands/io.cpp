@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kDaCodeMax = 0xFFF;
 constexpr uint16_t kDaWordFlag = 0x1000;
 constexpr uint32_t kDaChannelShift = 14;
+constexpr uint16_t kDaChannelMax = 3;  // the two bits above the shift
 constexpr double kDaFullScaleMv = 10000.0;
 constexpr double kDaSteps = 4096.0;
 constexpr uint16_t kSelectReplyWithRdy = 40;
@@ -232,18 +233,22 @@ uint16_t Io_DaOutputWord(uint8_t da_kind, uint16_t channel, double vout, uint16_
     if (da_kind == kDaKindMillivolts) {
         int16_t mv = 0;
         if (!thousandths(vout, &mv)) return kCardBadArgument;
-        *word = static_cast<uint16_t>(mv);
+        *word = wire::low_bits<16>(mv);  // the signed millivolts as their 16-bit pattern
         return kCardOk;
     }
     int32_t mv = 0;
+    if (channel > kDaChannelMax) return kCardBadArgument;
     if (!thousandths(std::fabs(vout), &mv) || mv > static_cast<int32_t>(kDaFullScaleMv)) return kCardBadArgument;
-    const uint32_t code = std::min<uint32_t>(
-        static_cast<uint32_t>(std::floor(static_cast<double>(mv) * kDaSteps / kDaFullScaleMv)), kDaCodeMax);
-    *word = static_cast<uint16_t>(code | kDaWordFlag | (static_cast<uint32_t>(channel) << kDaChannelShift));
+    // mv lies in 0..full scale, so the code is a whole step count (floor and truncation agree).
+    uint32_t steps = 0;
+    if (!platform::checked_trunc(static_cast<double>(mv) * kDaSteps / kDaFullScaleMv, &steps)) return kCardBadArgument;
+    const uint32_t code = std::min<uint32_t>(steps, kDaCodeMax);
+    *word = wire::low_bits<16>(code | kDaWordFlag | (static_cast<uint32_t>(channel) << kDaChannelShift));
     return kCardOk;
 }
 
 double Io_DaWordVolts(uint8_t da_kind, uint16_t word) {
+    // not sent: the card's word read back as signed millivolts
     if (da_kind == kDaKindMillivolts) return static_cast<double>(static_cast<int16_t>(word)) / 1000.0;
     return std::trunc(static_cast<double>(word & kDaCodeMax) * kDaFullScaleMv / kDaSteps) / 1000.0;
 }

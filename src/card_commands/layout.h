@@ -56,6 +56,7 @@ struct Layout {
 // both within the variant's limits.
 constexpr wire::Frame card_frame(ExchangeVariant v) {
     const auto limits = card::exchange_limits(v);
+    // not sent: the header and reply offsets, constants of the frame
     return {static_cast<uint16_t>(card::kRequestHeaderBytes), static_cast<uint16_t>(card::kReplyDataOffset),
             limits.request_bytes, limits.reply_bytes};
 }

@@ -43,7 +43,7 @@ uint16_t write_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, 
         // A full block keeps four reserved bytes after its values; a short one ends with them.
         const uint32_t length = c == kLeadscrewBlock ? 36 + 4 * kLeadscrewBlock : 36 + 4 * c;
         card::Request<> request(id, length);
-        request.u16(6, axis).u16(8, n).u16(10, static_cast<uint16_t>(block)).u16(12, static_cast<uint16_t>(c));
+        request.u16(6, axis).u16(8, n).u16(10, block).u16(12, c);
         request.f64(16, startpos).f64(24, lenpos);
         for (uint32_t k = 0; k < c; ++k) request.f32(32 + 4 * k, values[first + k]);
         card::Reply<> reply;
@@ -72,7 +72,7 @@ uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, 
     std::vector<TableBlock> blocks;
     for (uint32_t block = 0;; ++block) {
         card::Request<> request(id, 10);
-        request.u16(6, axis).u16(8, static_cast<uint16_t>(block));
+        request.u16(6, axis).u16(8, block);
         const auto [status, b] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
             TableBlock t;
             t.total = r.u16(14);
@@ -99,6 +99,7 @@ uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, 
         const bool last = first + kLeadscrewBlock >= total;
         blocks.push_back(std::move(b));
         if (!last) continue;
+        // not sent: a word of the card's reply, handed to the caller
         *n = static_cast<uint16_t>(total);
         *startpos = blocks.back().startpos;
         *lenpos = blocks.back().lenpos;
@@ -457,6 +458,7 @@ uint16_t Comp_GetLeadscrewDatasheetEnable(CardContext* ctx, uint16_t axis, Leads
     return read_comp_words(ctx, kCmdLeadscrewDatasheetEnableGet, axis, 2, out,
                            [](const card::Fields& r, uint32_t count) {
                                LeadscrewDatasheetEnable v;
+                               // not sent: a word of the card's reply, handed to the caller
                                if (count >= 1) v.enable = static_cast<uint16_t>(r.i32(kListWordsAt));
                                if (count >= 2) v.point_num = r.i32(kListWordsAt + 4);
                                return v;
@@ -466,7 +468,9 @@ uint16_t Comp_GetLeadscrewDatasheetEnable(CardContext* ctx, uint16_t axis, Leads
 uint16_t Comp_GetPosCalibrate(CardContext* ctx, uint16_t axis, PosCalibrate* out) {
     return read_comp_words(ctx, kCmdPosCalibrateGet, axis, 4, out, [](const card::Fields& r, uint32_t count) {
         PosCalibrate v;
+        // not sent: a word of the card's reply, handed to the caller
         if (count >= 1) v.settle_time = static_cast<uint16_t>(r.i32(kListWordsAt));
+        // not sent: a word of the card's reply, handed to the caller
         if (count >= 2) v.enable = static_cast<uint16_t>(r.i32(kListWordsAt + 4));
         if (count >= 4) v.err_band = r.f64(kListWordsAt + 8);
         return v;

@@ -32,10 +32,7 @@ bool fits_i32(int64_t v) {
 
 // trunc(v x scale) as i32, or false when it does not fit (NaN included).
 bool scaled_i32(double v, double scale, int32_t* out) {
-    const double t = std::trunc(v * scale);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
-    *out = static_cast<int32_t>(t);
-    return true;
+    return platform::checked_scaled(v, scale, platform::ScaleRounding::kTruncate, out);
 }
 
 }  // namespace
@@ -70,8 +67,8 @@ uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint16_t selection, uint3
     for (uint32_t i = 0; i < n; ++i)
         if (axes[i] > std::numeric_limits<uint8_t>::max()) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelAxisList, 8 + n + (n % 2));
-    request.u8(6, selection).u8(7, static_cast<uint8_t>(n));
-    for (uint32_t i = 0; i < n; ++i) request.u8(8 + i, static_cast<uint8_t>(axes[i]));
+    request.u8(6, selection).u8(7, n);
+    for (uint32_t i = 0; i < n; ++i) request.u8(8 + i, axes[i]);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
 }
@@ -100,6 +97,7 @@ uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint16_t selection, uint1
     if (read != kCardOk) return read;
     const size_t take = std::min<size_t>(v.n, capacity);
     std::copy_n(v.axes.begin(), take, axes);
+    // not sent: the count of axes copied to the caller, at most a byte
     *count = static_cast<uint16_t>(take);
     link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(v.n));
     return kCardOk;
@@ -109,7 +107,7 @@ uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint16_t start, uint16_t
                                       const double* ratios) {
     if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdSetHandwheelRatioList, 4 * (n + 3));
-    request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));
+    request.u8(6, start).u8(7, selector).u8(8, n);
     for (uint32_t i = 0; i < n; ++i) {
         int32_t hundredths = 0;
         if (!scaled_i32(ratios[i], 100.0, &hundredths)) return kCardBadArgument;
@@ -122,7 +120,7 @@ uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint16_t start, uint16_t
 uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint16_t start, uint16_t selector, uint32_t n, double* ratios) {
     if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
     card::Request<> request(kCmdGetHandwheelRatioList, 16);
-    request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));
+    request.u8(6, start).u8(7, selector).u8(8, n);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;

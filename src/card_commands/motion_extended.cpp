@@ -7,12 +7,12 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
-#include "card_access/convert.h"
 #include "card_commands/axis_state.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/io.h"
 #include "card_commands/param_form.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/scaled_values.h"
 
 namespace mh::cardcmd {
 
@@ -47,14 +47,14 @@ uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t axis_num,
         if (f.wide) {
             request.f64(kArcValuesAt + 8 * i, values[i]);
         } else {
-            request.i32(kArcValuesAt + 4 * i, card::truncate_to_i32(values[i]));
+            put_scaled<int32_t>(request, kArcValuesAt + 4 * i, values[i], 1.0);
         }
         request.u8(f.axes + i, axis_list[i]);
     }
     if (f.wide) {
         request.f64(f.radius, radius);
     } else {
-        request.i32(f.radius, card::truncate_to_i32(radius));
+        put_scaled<int32_t>(request, f.radius, radius, 1.0);
     }
     request.u8(f.axes + 3, axis_num).u8(f.axes + 4, source).u8(f.axes + 5, stop_mode);
     card::Reply<> reply;
@@ -180,7 +180,9 @@ uint16_t Motion_GetChangePosSpeedInbit(CardContext* ctx, uint16_t axis, uint16_t
     if (s != kCardOk) return s;
     // Both values or neither: a reply that counts fewer is refused.
     if (count < 2) return card::kCardBadReplyLength;
+    // not sent: reply words handed to the caller
     if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
+    // not sent: reply words handed to the caller
     if (inbit != nullptr) *inbit = static_cast<uint16_t>(values[1]);
     return kCardOk;
 }

@@ -6,7 +6,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
-#include "card_access/convert.h"
+#include "card_commands/scaled_values.h"
 #include "wire/bytes.h"
 
 namespace mh::cardcmd {
@@ -38,7 +38,7 @@ uint16_t send_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint1
     const double* arrays[3] = {first, second, third};
     for (uint32_t i = 0; i < n; ++i) {
         request.u16(form.axes + 2 * i, axes[i]);
-        for (int k = 0; k < 3; ++k) request.i64(form.values[k] + 8 * i, card::truncate_to_i64(arrays[k][i] * 1000.0));
+        for (int k = 0; k < 3; ++k) put_scaled<int64_t>(request, form.values[k] + 8 * i, arrays[k][i], 1000.0);
     }
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);

@@ -44,7 +44,8 @@ void write_pack_record(uint8_t* out, const PackRow& row, const PackRecordValues&
     auto array = v.per_axis.begin();
     for (F f : row.fields) {
         switch (f) {
-            case F::kU16: out = put_record_field(out, static_cast<uint16_t>(static_cast<int64_t>(*scalar++))); break;
+            // The scalars of a u16 field hold a uint16_t argument (field_of): its bits, no cut.
+            case F::kU16: out = put_record_field(out, wire::low_bits<16>(static_cast<int64_t>(*scalar++))); break;
             case F::kI32: out = put_record_field(out, static_cast<int32_t>(static_cast<int64_t>(*scalar++))); break;
             case F::kF64: out = put_record_field(out, *scalar++); break;
             case F::kCount: out = put_record_field(out, v.n); break;
@@ -121,6 +122,7 @@ PackRecord fixed(S... s) {
     static_assert(scalars_match(Op, {field_of<S>()...}) && shape.arrays == 0 && !shape.axes);
     PackRecord r;
     r.opcode = Op;
+    // not sent: the record's own count of its scalars, host bookkeeping
     r.scalar_count = static_cast<uint8_t>(sizeof...(S));
     r.scalars = {static_cast<double>(s)...};
     return r;
@@ -133,7 +135,9 @@ PackRecord segment(uint16_t n, const uint16_t* axes, const double* const (&array
     static_assert(scalars_match(Op, {field_of<S>()...}) && shape.arrays == A && shape.axes);
     PackRecord r;
     r.opcode = Op;
+    // not sent: the record's own count of its scalars, host bookkeeping
     r.scalar_count = static_cast<uint8_t>(sizeof...(S));
+    // not sent: the record's own count of its arrays, host bookkeeping
     r.array_count = static_cast<uint8_t>(A);
     r.scalars = {static_cast<double>(s)...};
     r.n = n;

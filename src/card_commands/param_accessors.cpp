@@ -4,7 +4,6 @@
 
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
-#include "card_access/convert.h"
 #include "card_commands/param_ids.h"
 
 namespace mh::card {
@@ -12,11 +11,6 @@ namespace {
 
 // The watchdog is fed by writing this value to its parameter.
 constexpr uint8_t kWatchdogFeed = 254;
-
-template <class T>
-T narrow_from_double(double v) {
-    return static_cast<T>(truncate_to_i64(v));
-}
 
 // A speed or rate parameter written with a value it cannot carry: 2, nothing sent.
 uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits, uint32_t wire) {
@@ -27,7 +21,8 @@ uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits,
 uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
     if (card_newer_by_type_or_info(*ctx)) return MSetting_SetParamF32(ctx, id, index, v);
     int32_t wire = 0;
-    if (!platform::checked_trunc(v * scale, &wire)) return kCardBadArgument;  // beyond the i32 field, or NaN
+    // beyond the i32 field, or NaN
+    if (!platform::checked_scaled(v, scale, platform::ScaleRounding::kTruncate, &wire)) return kCardBadArgument;
     return MSetting_SetParamI32(ctx, id, index, wire);
 }
 
@@ -96,12 +91,13 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) {                                           \
         MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); \
     }
-#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                              \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                 \
-        MH_GUARD(idx, kCardBadArgument)                                                \
-        int32_t wire = 0;                                                              \
-        if (!platform::checked_trunc(value * (scale), &wire)) return kCardBadArgument; \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                       \
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                       \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                          \
+        MH_GUARD(idx, kCardBadArgument)                                                         \
+        int32_t wire = 0;                                                                       \
+        if (!platform::checked_scaled(value, scale, platform::ScaleRounding::kTruncate, &wire)) \
+            return kCardBadArgument;                                                            \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                                \
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
@@ -152,10 +148,14 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
         (void)index;                                                \
         return static_cast<double>(name(c MH_PARAM_IDX_ARG_##idx)); \
     }
-#define MH_SETTER(name, idx, T)                                          \
-    [](CardContext* c, uint16_t index, double v) -> uint16_t {           \
-        (void)index;                                                     \
-        return name(c MH_PARAM_IDX_ARG_##idx, narrow_from_double<T>(v)); \
+// A table setter of an integer parameter: the value truncated toward zero must fit the
+// parameter's width (T), else 2 and nothing is sent.
+#define MH_SETTER(name, idx, T)                                           \
+    [](CardContext* c, uint16_t index, double v) -> uint16_t {            \
+        (void)index;                                                      \
+        T value{};                                                        \
+        if (!platform::checked_trunc(v, &value)) return kCardBadArgument; \
+        return name(c MH_PARAM_IDX_ARG_##idx, value);                     \
     }
 #define MH_SETTER_D(name, idx)                                 \
     [](CardContext* c, uint16_t index, double v) -> uint16_t { \

@@ -13,9 +13,10 @@
 namespace mh::card {
 
 // The index of the vector form of parameters 89, 111, 112, 117 and 118: the coordinate system
-// counted after the card's axes.
+// counted after the card's axes. Every caller checks crd against the card's coordinate systems
+// first, so the sum stays far inside the 16-bit index.
 inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
-    return static_cast<uint16_t>(c.m_byAxisNum + crd);
+    return wire::low_bits<16>(c.m_byAxisNum + crd);
 }
 
 // The wire value of the speed parameters 45, 5 and 62 (thousandths on older-set cards, the value

@@ -23,8 +23,8 @@ uint16_t Motion_PmoveProUnit(card::CardContext* ctx, uint16_t axis, double pos, 
     if (n == 0 || vel_param == nullptr) return card::kCardBadArgument;
     // The declared length is one byte longer than the parameters reach.
     card::Request<> request(kCmdPmoveProUnit, 8 * (n + 1) + 13);
-    request.u8(6, static_cast<uint8_t>(axis)).f64(8, pos).u8(16, static_cast<uint8_t>(pos_mode));
-    request.u8(18, static_cast<uint8_t>(plan_mode));
+    request.u8(6, axis).f64(8, pos).u8(16, pos_mode);
+    request.u8(18, plan_mode);
     for (size_t i = 0; i < n; ++i) request.f64(20 + 8 * i, vel_param[i]);
     const bool wanted = plan_result != nullptr;
     const auto [status, got] = card::card_transact_read(ctx, request, [wanted](const card::Fields& r) {

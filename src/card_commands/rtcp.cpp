@@ -20,7 +20,7 @@ constexpr uint32_t kMaxReplyWords = 64;
 
 void push_double(std::vector<uint16_t>& words, double v) {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 4; ++i) words.push_back(static_cast<uint16_t>(bits >> (16 * i)));
+    for (int i = 0; i < 4; ++i) words.push_back(wire::low_bits<16>(bits >> (16 * i)));
 }
 
 double double_at(const uint16_t* words) {
@@ -90,8 +90,8 @@ uint16_t Rtcp_SetJointsDirection(card::CardContext* ctx, uint16_t crd, const int
 uint16_t Rtcp_GetJointsDirection(card::CardContext* ctx, uint16_t crd, int32_t* dir) {
     if (dir == nullptr) return kCardBadArgument;
     int32_t values[kRtcpJoints] = {};
-    const uint16_t status = card::card_query_id_u8_i32s(ctx, kCmdRtcpGetJointsDirection, static_cast<uint8_t>(crd),
-                                                        values, kRtcpJoints, nullptr);
+    const uint16_t status =
+        card::card_query_id_u8_i32s(ctx, kCmdRtcpGetJointsDirection, crd, values, kRtcpJoints, nullptr);
     if (status == kCardOk) std::memcpy(dir, values, sizeof values);
     return status;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "card_access/packet_codec.h"
 #include "platform/numeric.h"
@@ -42,6 +43,21 @@ bool scale_values(const double* v, size_t n, const double* origin, double scale,
     for (size_t i = 0; i < n; ++i)
         if (!scale_value(v[i], origin != nullptr ? origin[i] : 0.0, scale, rounding, &out[i])) return false;
     return true;
+}
+
+// v x factor in the integer field Int at `off` (truncated toward zero unless the field's rule
+// rounds): a NaN, an infinity or a result beyond the field fails the request (2, nothing sent).
+template <class Int>
+void put_scaled(card::PacketWriter& w, size_t off, double v, double factor,
+                platform::ScaleRounding rounding = platform::ScaleRounding::kTruncate) {
+    Int x{};
+    if (!platform::checked_scaled(v, factor, rounding, &x)) {
+        w.writer().fail();
+        return;
+    }
+    if constexpr (std::is_same_v<Int, int64_t>) w.i64(off, x);
+    else if constexpr (std::is_same_v<Int, uint32_t>) w.u32(off, x);
+    else w.i32(off, x);
 }
 
 // Writes n values one after another from `off`.

@@ -97,6 +97,7 @@ uint16_t Motion_GetModuloProfile(CardContext* ctx, int32_t axis, uint16_t* enabl
     int32_t words[3] = {};
     const uint16_t status = query_words32(ctx, kCmdGetModulo, axis, words, 3);
     if (status != card::kCardOk) return status;
+    // not sent: the card's reply word handed to the caller
     *enable = static_cast<uint16_t>(words[0]);
     std::memcpy(modulo_vel, words + 1, 8);
     return status;

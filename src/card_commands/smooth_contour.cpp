@@ -36,8 +36,8 @@ uint16_t Conti_SmoothContourChunk(card::CardContext* ctx, uint16_t crd, uint16_t
     const card::ChunkPlan plan{kCmdContiSmoothContour, 0, total, kContourChunkPoints};
     return card::for_each_chunk(plan, [&](const card::ChunkInfo& chunk) -> uint16_t {
         card::Request<> r(kCmdContiSmoothContour, kPointsAt + kContourPointBytes * chunk.item_count);
-        r.u8(6, chunk.last ? kLast : kNotLast).u8(7, crd).u8(8, static_cast<uint8_t>(n));
-        for (uint16_t a = 0; a < n; ++a) r.u8(9 + a, static_cast<uint8_t>(axes[a]));
+        r.u8(6, chunk.last ? kLast : kNotLast).u8(7, crd).u8(8, n);
+        for (uint16_t a = 0; a < n; ++a) r.u8(9 + a, axes[a]);
         r.i32(24, mark).u8(28, kContourFlag).i32(32, static_cast<int32_t>(total));
         r.i32(36, static_cast<int32_t>(chunk.item_count)).f64(40, first).f64(48, second).f64(56, third);
         for (size_t k = 0; k < chunk.item_count; ++k)

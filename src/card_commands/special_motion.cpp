@@ -49,8 +49,9 @@ uint16_t Motion_GetKnifePositioned(CardContext* ctx, uint16_t crd, double* secon
 }
 
 uint16_t Motion_SetPtSoftLandPosTorLimit(CardContext* ctx, uint16_t axis, int32_t limit) {
+    // The 32-bit limit travels as two words, its low half first.
     const auto u = static_cast<uint32_t>(limit);
-    const uint16_t words[3] = {axis, static_cast<uint16_t>(u & 0xFFFF), static_cast<uint16_t>(u >> 16)};
+    const uint16_t words[3] = {axis, wire::low_bits<16>(u), wire::low_bits<16>(u >> 16)};
     return card::card_send_id_u16s(ctx, kCmdSetPtSoftLandPosTorLimit, words, 3);
 }
 

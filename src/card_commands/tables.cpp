@@ -9,6 +9,7 @@
 #include "card_access/chunked.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/table_chunks.h"
+#include "platform/numeric.h"
 #include "wire/bytes.h"
 
 namespace mh::cardcmd {
@@ -20,12 +21,27 @@ namespace {
 using card::ExchangeVariant;
 using wire::Wire;
 
-void put(card::PacketWriter& w, uint16_t off, Wire wire, double v) {
+// A header integer (the axis or table, the point count) in its field: one beyond the field fails
+// the request.
+void put_integer(card::PacketWriter& w, size_t off, Wire wire, wire::WireInteger auto v) {
     switch (wire) {
-        case Wire::kU8: w.u8(off, static_cast<uint8_t>(v)); break;
-        case Wire::kU16: w.u16(off, static_cast<uint16_t>(v)); break;
-        case Wire::kF32: w.f32(off, v); break;  // fails the request when it does not fit
-        default: w.f64(off, v); break;
+        case Wire::kU8: w.u8(off, v); break;
+        case Wire::kU16: w.u16(off, v); break;
+        case Wire::kI32: w.i32(off, v); break;
+        default: w.u32(off, v); break;
+    }
+}
+// A value of a column or scalar: a float field takes it as it is (f32 fails the request when it
+// does not fit); an integer field takes a whole number that fits it, else the request fails.
+void put_value(card::PacketWriter& w, size_t off, Wire wire, double v) {
+    if (wire == Wire::kF32) {
+        w.f32(off, v);
+    } else if (wire == Wire::kF64) {
+        w.f64(off, v);
+    } else if (int64_t i = 0; platform::checked_trunc(v, &i) && static_cast<double>(i) == v) {
+        put_integer(w, off, wire, i);
+    } else {
+        w.writer().fail();
     }
 }
 
@@ -73,14 +89,14 @@ uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, ui
             w.u16(4, 0);
             w.u16(h.number_at, info.number);
         }
-        put(w, h.key_at, h.key_wire, key);
-        put(w, h.count_at, h.count_wire, static_cast<double>(info.item_count));
-        for (const ChunkScalar& s : scalars) put(w, s.offset, s.wire, s.value);
+        put_integer(w, h.key_at, h.key_wire, key);
+        put_integer(w, h.count_at, h.count_wire, info.item_count);
+        for (const ChunkScalar& s : scalars) put_value(w, s.offset, s.wire, s.value);
         for (const ChunkColumn& c : columns) {
             const size_t elem = wire::wire_size(c.wire);
             for (size_t k = 0; k < info.item_count; ++k) {
                 const size_t i = info.first_item + k;
-                const auto off = static_cast<uint16_t>(c.offset + k * elem);
+                const size_t off = c.offset + k * elem;
                 if (c.i32 != nullptr) {
                     w.i32(off, i32_element(c, i));
                 } else if (c.u16 != nullptr) {
@@ -88,7 +104,7 @@ uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, ui
                 } else {
                     const double v = c.f64[i];
                     if (!(v <= c.limit)) refused = true;
-                    put(w, off, c.wire, v);
+                    put_value(w, off, c.wire, v);
                 }
             }
         }
@@ -117,7 +133,9 @@ uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint16_t ax
     const uint16_t c = l.per_chunk;
     ChunkColumn cols[] = {i32_col(l.header.number_at == 4 ? 8 : 12, position), {}, {}};
     const uint16_t base = cols[0].offset;
+    // not sent: an offset in the chunk's layout
     cols[1] = i32_col(static_cast<uint16_t>(base + 4 * c), time);
+    // not sent: an offset in the chunk's layout
     cols[2] = f64_col(static_cast<uint16_t>(base + 8 * c), third);
     cols[2].limit = limit;
     return send_table_chunks(ctx, l, axis, n, cols);
@@ -132,10 +150,13 @@ uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint16
 uint16_t pvts(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, uint32_t n, const ChunkColumn& position,
               const int32_t* time, double vel_begin, double vel_end) {
     const uint16_t c = l.per_chunk;
+    // not sent: an offset in the chunk's layout
     const uint16_t time_at = static_cast<uint16_t>(position.offset + wire::wire_size(position.wire) * c);
+    // not sent: an offset in the chunk's layout
     const uint16_t vel_at = static_cast<uint16_t>(time_at + 4 * c);
     const ChunkColumn cols[] = {position, i32_col(time_at, time)};
     const ChunkScalar scalars[] = {{vel_at, Wire::kF64, vel_begin},
+                                   // not sent: an offset in the chunk's layout
                                    {static_cast<uint16_t>(vel_at + 8), Wire::kF64, vel_end}};
     return send_table_chunks(ctx, l, axis, n, cols, scalars);
 }
@@ -149,6 +170,7 @@ uint16_t pt_deltas(card::CardContext* ctx, const ChunkLayout& l, uint16_t axis, 
                    const int32_t* position, PtBase base) {
     const uint16_t c = l.per_chunk;
     return two_columns(ctx, l, axis, n, delta_col(8, position, base.position),
+                       // not sent: an offset in the chunk's layout
                        delta_col(static_cast<uint16_t>(8 + 4 * c), time, base.time));
 }
 
@@ -278,9 +300,7 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint16_t axis, double* 
     uint16_t result = card::kCardOk;
     for (;;) {
         card::Request<> request(kCmdPvtContinuousCalc, kCalcRequestLength);
-        request.u8(6, axis)
-            .u16(8, static_cast<uint16_t>(std::min<size_t>(got.size(), 0xFFFF)))
-            .u16(10, kPvtContinuousValuesPerRequest);
+        request.u8(6, axis).u16(8, std::min<size_t>(got.size(), 0xFFFF)).u16(10, kPvtContinuousValuesPerRequest);
         const size_t room = capacity - got.size();
         struct Calc {
             uint16_t announced = 0;
@@ -289,6 +309,7 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint16_t axis, double* 
         const auto [status, c] = card::card_transact_read(ctx, request, [room](const card::Fields& r) {
             Calc c;
             // Every value the reply announces must be in it, also those past the table's end.
+            // not sent: the reply's own count, checked against the reply
             c.announced = static_cast<uint16_t>(r.count(r.u16(kCalcCountAt), kCalcValuesAt, sizeof(double)));
             const size_t take = std::min<size_t>(c.announced, room);
             if (take > r.room(kCalcValuesAt) / sizeof(double)) return c;

@@ -1,7 +1,9 @@
 #include "card_commands/trace_objects.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
@@ -13,8 +15,10 @@ using mh::card::kCardBadArgument;
 
 namespace {
 
-// A 16-bit trace setting as the card takes it: cut to 16 bits, sign-extended into its slot.
-int32_t slot16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+// A 16-bit trace setting travels as its 16-bit pattern sign-extended into a 32-bit slot: a value
+// in -32768..65535 has one; any other gives 2 and nothing is sent.
+bool fits16(int32_t v) { return v >= INT16_MIN && v <= UINT16_MAX; }
+int32_t slot16(int32_t v) { return std::bit_cast<int16_t>(wire::low_bits<16>(v)); }
 
 }  // namespace
 
@@ -32,6 +36,8 @@ uint16_t Trace_Stop(CardContext* ctx) {
 
 uint16_t Trace_SetConfig(CardContext* ctx, int32_t cycle, int32_t lost_handle, int32_t type, int32_t trigger_index,
                          int32_t trigger_type, int32_t mask, uint64_t condition) {
+    if (!fits16(cycle) || !fits16(lost_handle) || !fits16(type) || !fits16(trigger_index) || !fits16(trigger_type))
+        return kCardBadArgument;
     const int32_t slots[kTraceConfigSlots] = {slot16(cycle),
                                               slot16(lost_handle),
                                               slot16(type),
@@ -49,6 +55,7 @@ uint16_t Trace_GetConfig(CardContext* ctx, int32_t (&slots)[kTraceConfigSlots]) 
 
 uint16_t Trace_AddConfigObject(CardContext* ctx, int32_t type, int32_t index, int32_t sub, int32_t slave,
                                int32_t bytes) {
+    if (!fits16(type) || !fits16(bytes)) return kCardBadArgument;
     const int32_t slots[kTraceObjectSlots] = {slot16(type), index, sub, slave, slot16(bytes)};
     return card_send_id_i32s(ctx, kCmdTraceAddConfigObject, slots, kTraceObjectSlots);
 }
@@ -72,17 +79,20 @@ uint16_t Trace_GetState(CardContext* ctx, int32_t (&state)[4]) {
 }
 
 uint16_t Trace_GetData(CardContext* ctx, uint8_t* data, uint32_t capacity, uint32_t* available) {
-    const auto asked = static_cast<uint16_t>(std::min<uint32_t>(capacity, UINT16_MAX));
+    // The size asked of the card: the caller's room, at most what the 16-bit field can ask.
+    const uint16_t asked = wire::low_bits<16>(std::min<uint32_t>(capacity, UINT16_MAX));
     return card_query_id_u16_bytes(ctx, kCmdTraceGetData, asked, data, capacity, available);
 }
 
 uint16_t Trace_SetSource(CardContext* ctx, uint16_t source) {
-    const auto byte = static_cast<uint8_t>(source);
-    return card_send_id_bytes(ctx, kCmdTraceSource, &byte, 1);
+    const auto byte = wire::checked_field<uint8_t>(source);
+    if (!byte) return kCardBadArgument;
+    return card_send_id_bytes(ctx, kCmdTraceSource, &*byte, 1);
 }
 
 uint16_t MessageBuffer_Enable(CardContext* ctx, uint16_t index, int32_t size, uint16_t console_enable) {
-    const int32_t slots[] = {index, size, console_enable & 0xFF};
+    if (!wire::fits_field<uint8_t>(console_enable)) return kCardBadArgument;
+    const int32_t slots[] = {index, size, console_enable};
     return card_send_id_i32s(ctx, kCmdMessageBufferEnable, slots, 3);
 }
 

@@ -37,6 +37,10 @@ bool unit_form_double(uint16_t connect_no);
 // The form positions travel in on this connection.
 ctrlcmd::PositionForm position_form(uint16_t connect_no);
 
+// Whether pos can travel in the connection's form: finite, and within 64-bit thousandths where
+// positions travel as thousandths. Asked before any request of a setter.
+bool position_value_fits(uint16_t connect_no, double pos);
+
 // Sets a position of `kind` in the connection's form (thousandths truncated toward zero, or f64).
 uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, ctrlcmd::PositionKind kind);
 

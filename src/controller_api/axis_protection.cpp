@@ -53,7 +53,9 @@ private:
 bool within_band(double target, double position, double factor, double band) {
     int32_t p = 0;
     if (!platform::checked_trunc<int32_t>(position * factor, &p)) return false;
+    // not sent: a comparison on the host
     const int64_t d = platform::saturating_trunc<int32_t>(target - p);
+    // not sent: a comparison on the host
     const int64_t b = platform::saturating_trunc<int32_t>(band);
     return std::llabs(d) <= std::llabs(b);
 }

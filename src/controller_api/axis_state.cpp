@@ -57,6 +57,12 @@ ctrlcmd::PositionForm position_form(uint16_t connect_no) {
     return unit_form_double(connect_no) ? ctrlcmd::PositionForm::kF64 : ctrlcmd::PositionForm::kThousandths;
 }
 
+bool position_value_fits(uint16_t connect_no, double pos) {
+    int64_t ignored = 0;
+    return all_finite({pos}) &&
+           (position_form(connect_no) == ctrlcmd::PositionForm::kF64 || ctrlcmd::thousandths_truncated(pos, &ignored));
+}
+
 uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, ctrlcmd::PositionKind kind) {
     return to_status(ctrlcmd::QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), axis, pos));
 }
@@ -308,7 +314,7 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({pos}) || !ext_values_fit(ConnectNo, axis, {pos})) {
+    } else if (!position_value_fits(ConnectNo, pos) || !ext_values_fit(ConnectNo, axis, {pos})) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
@@ -331,7 +337,7 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!all_finite({pos})) return kBadArgument;
+    if (!position_value_fits(ConnectNo, pos)) return kBadArgument;
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
@@ -366,7 +372,7 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!all_finite({pos})) status = kBadArgument;
+    else if (!position_value_fits(ConnectNo, pos)) status = kBadArgument;
     else status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kEncoder);
     TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;

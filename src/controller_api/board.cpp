@@ -74,7 +74,10 @@ uint16_t read_count_param(uint16_t connect_no, uint16_t id, uint16_t index) {
     return static_cast<uint16_t>(value);
 }
 
-uint16_t to_u16_count(double v) { return ctrlcmd::saturating_trunc<uint16_t>(v); }
+// A count read from a controller variable into host state (NaN 0, beyond the count's range its
+// least or greatest value).
+// not sent: a controller variable kept as a count of this connection
+uint16_t to_u16_count(double v) { return platform::saturating_trunc<uint16_t>(v); }
 
 // Learns the controller's identity and counts; the first failure of the identity commands
 // ends it with the counts left at their defaults.
@@ -106,7 +109,8 @@ int32_t probe_controller_info(uint16_t connect_no) {
 
     info.m_nVarVersion = -1;
     if (double v = 0; read_first_var(connect_no, "g_Version", &v))
-        info.m_nVarVersion = ctrlcmd::saturating_trunc<int32_t>(v);
+        // not sent: the controller's variable version, kept in host state
+        info.m_nVarVersion = platform::saturating_trunc<int32_t>(v);
 
     const TypeDefaults d = type_defaults(info.m_nTypeId, info.m_nHardwareVersion);
     info.m_wLocalAxes = d.axes;
@@ -519,7 +523,8 @@ uint16_t bus_axis_count(uint16_t ConnectNo, int32_t* count) {
     }
     const FirstVar net = first_var(ConnectNo, "g_AxisNumNet", 31);
     if (net.status == kShortReply) return net.status;
-    if (net.value) axes = ctrlcmd::saturating_trunc<int32_t>(axes + *net.value);
+    // not sent: a count read from the controller, handed to the caller
+    if (net.value) axes = platform::saturating_trunc<int32_t>(axes + *net.value);
     *count = axes;
     return net.status;
 }
@@ -551,7 +556,8 @@ uint16_t bus_io_counts(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut
         if (value == kUnreadCount) value = 0;
         const FirstVar net = first_var(ConnectNo, side.variable, 1023);
         if (net.status == kShortReply) return net.status;
-        if (net.value) value = ctrlcmd::saturating_trunc<uint16_t>(value + *net.value);
+        // not sent: a count read from the controller, handed to the caller
+        if (net.value) value = platform::saturating_trunc<uint16_t>(value + *net.value);
         counts[i] = value;
     }
     for (size_t i = 0; i < 2; ++i)

@@ -32,9 +32,10 @@ bool own_profile_axis_ok(uint16_t connect_no, uint16_t axis) {
 
 // The oldest point-to-point form: prepare, distance or target in rounded thousandths, start.
 int32_t pmove_sequence(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
+    int64_t thousandths = 0;
+    if (!ctrlcmd::thousandths_rounded(Dist, &thousandths)) return kBadArgument;
     int32_t status = ctrlcmd::QXTOB_Motion_PmovePrepare(connect_no, axis);
     if (status != kOk) return status;
-    const auto thousandths = ctrlcmd::thousandths_rounded<int64_t>(Dist);
     status = posi_mode == kPosiRelative ? ctrlcmd::QXTOB_Motion_SetRelativeDistance(connect_no, axis, thousandths)
                                         : ctrlcmd::QXTOB_Motion_SetAbsoluteTarget(connect_no, axis, thousandths);
     if (status != kOk) return status;
@@ -50,20 +51,31 @@ int32_t vmove_sequence(uint16_t connect_no, uint16_t axis, uint16_t dir) {
     return ctrlcmd::QXTOB_Motion_VmoveAfter(connect_no, axis);
 }
 
+// True when the controller takes the oldest form (prepare, thousandths, start).
+bool pmove_oldest_form(const ControllerInfo& info) {
+    return !feature_present(info.m_nUnitLevel) &&
+           !type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate);
+}
+
 int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
     const ControllerInfo& info = controller_info(connect_no);
+    if (pmove_oldest_form(info)) return pmove_sequence(connect_no, axis, Dist, posi_mode);
     if (feature_present(info.m_nUnitLevel)) {
         return posi_mode == kPosiRelative ? ctrlcmd::QXTOB_Motion_PmoveRelative(connect_no, axis, Dist)
                                           : ctrlcmd::QXTOB_Motion_PmoveAbsolute(connect_no, axis, Dist);
     }
-    if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate))
-        return ctrlcmd::QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
-    return pmove_sequence(connect_no, axis, Dist, posi_mode);
+    return ctrlcmd::QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
+}
+
+// Whether Dist fits the form the axis gets: the oldest form carries 64-bit thousandths, checked
+// before the check-done read so that a refused distance sends nothing.
+bool pmove_dist_fits(uint16_t connect_no, uint16_t axis, double Dist) {
+    int64_t ignored = 0;
+    return extension_axis_of(connect_no, axis) || !pmove_oldest_form(controller_info(connect_no)) ||
+           ctrlcmd::thousandths_rounded(Dist, &ignored);
 }
 
 }  // namespace
-
-namespace param = param;
 
 // --- point-to-point and velocity moves with the current profile ----------------------------------
 
@@ -71,7 +83,7 @@ uint16_t pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t pos
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}) ||
-             !ext_values_fit(ConnectNo, axis, {Dist}))
+             !ext_values_fit(ConnectNo, axis, {Dist}) || !pmove_dist_fits(ConnectNo, axis, Dist))
         status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))

@@ -157,7 +157,9 @@ int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, Positio
     const uint16_t command = position_ids(kind).set[form_index(form)];
     if (command == 0) return kBadArgument;
     if (form == PositionForm::kF64) return QXTOB_Motion_SetPositionValue(connect_no, axis, units, command);
-    return QXTOB_Motion_SetPositionValue(connect_no, axis, thousandths_truncated<int64_t>(units), command);
+    int64_t thousandths = 0;
+    if (!thousandths_truncated(units, &thousandths)) return kBadArgument;
+    return QXTOB_Motion_SetPositionValue(connect_no, axis, thousandths, command);
 }
 
 uint16_t link_axis_count(uint16_t connect_no) {

@@ -140,7 +140,8 @@ enum class PositionForm : uint8_t { kThousandths, kF64 };
 // encoder and target positions with the link's axis count).
 int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
                                   double* values, uint16_t all_count);
-// A work, command or encoder position in user units; the thousandths form truncates toward zero.
+// A work, command or encoder position in user units; the thousandths form truncates toward zero
+// (a NaN, an infinity or a value beyond 64-bit thousandths gives 2 and nothing is sent).
 int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint16_t axis,
                                  double units);
 // Command 558: two i32 thousandths at reply bytes 15 and 19, in user units.

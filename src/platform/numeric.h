@@ -107,6 +107,18 @@ inline bool checked_round_half_away(double v, Int* out) {
     return checked_trunc(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : v, out);
 }
 
+// How a scaled value becomes an integer: truncated toward zero, or rounded half away from zero.
+enum class ScaleRounding : uint8_t { kTruncate, kHalfAway };
+
+// v x factor as an Int (x1000 thousandths, x10000, x256, whole milliseconds...): the one
+// conversion of a double that travels as an integer. False for NaN, an infinity or a result
+// beyond Int, and *out is left alone: the request then fails (2, nothing sent).
+template <class Int>
+inline bool checked_scaled(double v, double factor, ScaleRounding rounding, Int* out) {
+    const double x = v * factor;
+    return rounding == ScaleRounding::kHalfAway ? checked_round_half_away(x, out) : checked_trunc(x, out);
+}
+
 // True when v truncated toward zero fits Int (false for NaN).
 template <class Int>
 inline bool fits_after_trunc(double v) {

@@ -335,6 +335,9 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
     static const uint16_t kCounts[2] = {2, 2};
     static const double kPair[2] = {1.0, 2.0};
     static const double kNaNPair[2] = {1.0, kNaN};
+    static const double kHugePair[2] = {1.0, 1e300};
+    static const double kLowPair[2] = {-1e300, 1.0};
+    static const uint16_t kWideFlags[2] = {1, 0x101};
     static const double kGridNaN[4] = {0.0, 0.5, kNaN, 1.0};
     std::vector<double> long_table(250, 1.0);
     long_table[150] = kNaN;
@@ -392,6 +395,54 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
         // sorting
         {"kar_sorting_set_camera_trig_count_ex camera 0x100", kOlder,
          [] { return kar_sorting_set_camera_trig_count_ex(0, 0x100, 1, 0); }},
+        // command buffer, cam, conflict and trace fields the card reads as bytes or 16-bit values
+        {"kar_cmd_buf_open group 0x100", kNewer, [] { return kar_cmd_buf_open(0, 0x100, 2, kTwo); }},
+        {"kar_cmd_buf_add_cmd trig_kind 0x100", kNewer,
+         [] { return kar_cmd_buf_add_cmd(0, 1, 7, 3, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, 0x100, 1, kTwo, kTwo, kTwo, kPair, 1, kTwo, kTwo, 5, 0, 0,
+                                         0); }},
+        {"kar_cmd_buf_add_cmd softland_flag 0x101", kNewer,
+         [] { return kar_cmd_buf_add_cmd(0, 1, 7, 0, 0, 2, kTwo, kPair, kPair, kWideFlags, kPair, kPair, kTwo, kPair,
+                                         0, 0, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 5, 0, 0,
+                                         0); }},
+        {"kar_cmd_buf_add_cmd on_off 0x100", kNewer,
+         [] { return kar_cmd_buf_add_cmd(0, 1, 7, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                                         nullptr, 5, 3, 0x100, 0); }},
+        {"kar_get_cam_out_status key 0x105", kNewer,
+         [] {
+             int32_t error_id = 0;
+             return kar_get_cam_out_status(0, 0x105, u16s, u16s + 1, u16s + 2, u16s + 3, &error_id);
+         }},
+        {"kar_set_axis_conflict_config axis 0x100", kNewer,
+         [] { return kar_set_axis_conflict_config(0, kWideAxes, kTwo, 1.0, 2.0, 1); }},
+        {"kar_set_axis_conflict_config depart_dir 0x101", kNewer,
+         [] { return kar_set_axis_conflict_config(0, kTwo, kWideFlags, 1.0, 2.0, 1); }},
+        {"kar_trace_set_config trace_cycle 0x10000", kNewer,
+         [] { return kar_trace_set_config(0, 0x10000, 2, 3, 4, 5, 6, 7); }},
+        {"kar_trace_set_config trigger_type -32769", kNewer,
+         [] { return kar_trace_set_config(0, 1, 2, 3, 4, -32769, 6, 7); }},
+        {"kar_trace_add_config_object data_bytes 0x10000", kNewer,
+         [] { return kar_trace_add_config_object(0, 1, 2, 3, 4, 0x10000); }},
+        {"kar_trace_set_source 0x100", kNewer, [] { return kar_trace_set_source(0, 0x100); }},
+        {"kar_message_buffer_enable console_enable 0x100", kNewer,
+         [] { return kar_message_buffer_enable(0, 1, 64, 0x100); }},
+        // doubles that travel as integers: beyond the field, or NaN
+        {"kar_m_move_unit 1e300 thousandths", kNewer,
+         [] { return kar_m_move_unit(0, 0, 2, kTwo, kPair, kHugePair, kPair, 0); }},
+        {"kar_m_move_unit -1e300 thousandths", kNewer,
+         [] { return kar_m_move_unit(0, 0, 2, kTwo, kPair, kPair, kLowPair, 0); }},
+        {"kar_m_move_unit NaN", kNewer, [] { return kar_m_move_unit(0, 0, 2, kTwo, kNaNPair, kPair, kPair, 0); }},
+        {"fex_sync_pmove_unit 1e300 thousandths", kNewer,
+         [] { return fex_sync_pmove_unit(0, 2, kTwo, kHugePair, kTwo); }},
+        {"fex_sync_pmove_unit -1e300 thousandths", kNewer,
+         [] { return fex_sync_pmove_unit(0, 2, kTwo, kLowPair, kTwo); }},
+        {"kar_set_pid p1 1e300 x10000", kOlder, [] { return kar_set_pid(0, 0, 1e300, 1, 1, 1, 1, 1, 1); }},
+        {"kar_set_pid p1 -1e300 x10000", kOlder, [] { return kar_set_pid(0, 0, -1e300, 1, 1, 1, 1, 1, 1); }},
+        {"kar_set_pid p1 3.5e38 x10000", kOlder, [] { return kar_set_pid(0, 0, 3.5e38, 1, 1, 1, 1, 1, 1); }},
+        {"kar_set_pid p1 one step past the field", kOlder,
+         [] { return kar_set_pid(0, 0, 214748.3649, 1, 1, 1, 1, 1, 1); }},
+        {"q7216_set_pid p1 NaN", kOlder, [] { return q7216_set_pid(0, 0, kNaN, 1, 1, 1, 1, 1, 1); }},
         // NaN before the first request
         {"kar_hcmp_add_linear_unit NaN start of the second run", kNewer,
          [&] { return kar_hcmp_add_linear_unit(0, 0, 2, runs); }},

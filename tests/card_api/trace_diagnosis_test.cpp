@@ -98,8 +98,13 @@ TEST_F(TraceDiagnosis, BadCardNumberGivesNine) {
 }
 
 TEST_F(TraceDiagnosis, TraceConfigurationSlots) {
-    // Each 16-bit setting is cut to 16 bits and sign-extended into its slot.
-    ASSERT_EQ(kar_trace_set_config(kCard, 0x18000, 2, -3, 0x7FFF, 0x1FFFF, -5, 0x1122334455667788ull), 0);
+    // A setting beyond 16 bits would arrive cut: refused, nothing sent.
+    firmware().clear_requests();
+    EXPECT_EQ(kar_trace_set_config(kCard, 0x18000, 2, -3, 0x7FFF, 4, -5, 1), 2);
+    EXPECT_EQ(kar_trace_set_config(kCard, 1, 2, -3, 0x7FFF, 0x1FFFF, -5, 1), 2);
+    EXPECT_TRUE(requests().empty());
+    // Each 16-bit setting's pattern is sign-extended into its slot.
+    ASSERT_EQ(kar_trace_set_config(kCard, 0x8000, 2, -3, 0x7FFF, 0xFFFF, -5, 0x1122334455667788ull), 0);
     const Bytes req = last_request().bytes;
     EXPECT_EQ(field<uint16_t>(req, 0), 40);
     const int32_t expected[] = {-32768, 2, -3, 0x7FFF, -1, -5, 0x55667788, 0x11223344};
@@ -115,7 +120,10 @@ TEST_F(TraceDiagnosis, TraceConfigurationSlots) {
 
     // Objects: added, read back, and one the card does not have.
     ASSERT_EQ(kar_trace_reset_config_object(kCard), 0);
-    ASSERT_EQ(kar_trace_add_config_object(kCard, 0x10007, 0x6064, 2, 3, 4), 0);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_trace_add_config_object(kCard, 0x10007, 0x6064, 2, 3, 4), 2);  // a type beyond 16 bits
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_trace_add_config_object(kCard, 7, 0x6064, 2, 3, 4), 0);
     EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 7);
     int16_t data_type = 0, slave = 0, bytes = 0;
     int32_t index = 0, sub = 0;

@@ -69,16 +69,16 @@ struct EntryArrays {
     uint16_t axes[3] = {4, 5, 6};
     double target[3] = {10.5, -20.25, 1};
     double soft_pos[3] = {1.5, 2.5, 3};
-    uint16_t flag[3] = {0x101, 0, 1};
+    uint16_t flag[3] = {0xA1, 0, 1};
     double soft_vel[3] = {3.5, 4.5, 5};
     double soft_end[3] = {5.5, 6.5, 7};
-    uint16_t pos_mode[3] = {0x201, 1, 1};
+    uint16_t pos_mode[3] = {0xB2, 1, 1};
     double safe[3] = {7.5, 8.5, 9};
     uint16_t trig_axes[4] = {7, 8, 9, 10};
-    uint16_t trig_type[4] = {0x301, 2, 3, 4};
-    uint16_t trig_mode[4] = {0x401, 5, 6, 7};
+    uint16_t trig_type[4] = {0xC3, 2, 3, 4};
+    uint16_t trig_mode[4] = {0xD4, 5, 6, 7};
     double trig_pos[4] = {100.5, 200.5, 300.5, 400.5};
-    uint16_t in_state[6] = {0x501, 0, 1, 0, 1, 0};
+    uint16_t in_state[6] = {0xE5, 0, 1, 0, 1, 0};
     uint16_t in_list[6] = {11, 12, 13, 14, 15, 16};
 
     CmdBufEntry entry(uint8_t kind, uint16_t axis_num, uint16_t trig_kind, uint16_t trig_axis_num,
@@ -108,7 +108,7 @@ struct EntryArrays {
         e.trig_in_list = in_list;
         e.time_value = 123456;
         e.bitno = 9;
-        e.on_off = 0x0101;
+        e.on_off = 0xF6;
         e.aux_byte = 0xAB;
         return e;
     }
@@ -178,9 +178,6 @@ TEST_F(CmdBufEncoders, EntrySlotsByKind) {
     CmdBufEntry delay = a.entry(3, 0, 0, 0, 0);
     delay.axis_list = nullptr;  // not needed by a delay
     CmdBufEntry one_input = a.entry(0, 1, 1, 0, 1);
-    CmdBufEntry ignored_trigger = a.entry(3, 0, 256, 3, 5);
-    ignored_trigger.trig_axis_list = nullptr;
-    ignored_trigger.trig_in_list = nullptr;
     CmdBufEntry output = a.entry(1, 0, 0, 0, 0);
     output.axis_list = nullptr;
     output.target_pos = nullptr;
@@ -197,14 +194,15 @@ TEST_F(CmdBufEncoders, EntrySlotsByKind) {
          entry_header(3).i32(164, 123456).u8(169, 0xAB)},
         {"one axis with one input", one_input,
          entry_header(0).u16(14, 1).u16(16, 4).f64(20, 10.5).f64(36, 1.5).f64(52, 3.5).f64(68, 5.5).f64(84, 7.5)
-             .u8(100, 1).u8(102, 1).u8(104, 1).u8(105, 1).u16(116, 1).u16(126, 11).i32(164, 123456).u8(169, 0xAB)},
-        {"trigger kind 256 is kind 0", ignored_trigger, entry_header(3).i32(164, 123456).u8(169, 0xAB)},
+             .u8(100, 0xA1).u8(102, 0xB2).u8(104, 1).u8(105, 0xE5).u16(116, 1).u16(126, 11).i32(164, 123456)
+             .u8(169, 0xAB)},
         {"an output action carries bit and level", output,
-         entry_header(1).u16(160, 9).i32(164, 123456).u8(168, 1).u8(169, 0xAB)},
+         entry_header(1).u16(160, 9).i32(164, 123456).u8(168, 0xF6).u8(169, 0xAB)},
         {"two axes, three trigger axes, five inputs", both,
          entry_header(0).u16(14, 2).u16(16, 4).u16(18, 5).f64(20, 10.5).f64(28, -20.25).f64(36, 1.5).f64(44, 2.5)
-             .f64(52, 3.5).f64(60, 4.5).f64(68, 5.5).f64(76, 6.5).f64(84, 7.5).f64(92, 8.5).u8(100, 1).u8(102, 1)
-             .u8(103, 1).u8(104, 3).u8(105, 1).u8(107, 1).u8(109, 1).u8(110, 1).u8(111, 2).u8(112, 3).u8(113, 1)
+             .f64(52, 3.5).f64(60, 4.5).f64(68, 5.5).f64(76, 6.5).f64(84, 7.5).f64(92, 8.5).u8(100, 0xA1)
+             .u8(102, 0xB2).u8(103, 1).u8(104, 3).u8(105, 0xE5).u8(107, 1).u8(109, 1).u8(110, 0xC3).u8(111, 2)
+             .u8(112, 3).u8(113, 0xD4)
              .u8(114, 5).u8(115, 6).u16(116, 5).u16(118, 3).u16(120, 7).u16(122, 8).u16(124, 9).u16(126, 11)
              .u16(128, 12).u16(130, 13).u16(132, 14).u16(134, 15).f64(136, 100.5).f64(144, 200.5).f64(152, 300.5)
              .i32(164, 123456).u8(169, 0xAB)},
@@ -217,6 +215,29 @@ TEST_F(CmdBufEncoders, EntrySlotsByKind) {
         ASSERT_EQ(requests().size(), 1u);
         EXPECT_EQ(requests()[0].bytes, s.bytes);
     }
+    // A byte field given a number above 255 would carry another kind, flag or level: each is
+    // refused before anything is sent.
+    auto wide = [](CmdBufEntry e, auto change) {
+        change(e);
+        return e;
+    };
+    uint16_t wide_flag[3] = {0x101, 0, 1};
+    uint16_t wide_state[6] = {0x100, 0, 1, 0, 1, 0};
+    const std::pair<const char*, CmdBufEntry> refused[] = {
+        {"trigger kind 256", a.entry(3, 0, 256, 3, 5)},
+        {"softland flag 0x101", wide(one_input, [&](CmdBufEntry& e) { e.softland_flag = wide_flag; })},
+        {"pos mode 0x101", wide(one_input, [&](CmdBufEntry& e) { e.pos_mode = wide_flag; })},
+        {"input level 0x100", wide(one_input, [&](CmdBufEntry& e) { e.trig_in_state = wide_state; })},
+        {"trigger position type 0x101", wide(both, [&](CmdBufEntry& e) { e.trig_pos_type = wide_flag; })},
+        {"trigger mode 0x101", wide(both, [&](CmdBufEntry& e) { e.trig_mode = wide_flag; })},
+        {"output level 0x101", wide(output, [](CmdBufEntry& e) { e.on_off = 0x101; })},
+    };
+    for (const auto& [name, e] : refused) {
+        SCOPED_TRACE(name);
+        firmware().clear_requests();
+        EXPECT_EQ(CmdBuf_AddCmd(card(), e), 2);
+        EXPECT_TRUE(requests().empty());
+    }
 }
 
 // ---- group requests ----
@@ -226,12 +247,13 @@ TEST_F(CmdBufEncoders, OpenDeclaresTheAxesItCarries) {
     for (uint16_t i = 0; i < 17; ++i) axes[i] = static_cast<uint16_t>(i + 1);
     EXPECT_EQ(CmdBuf_Open(card(), 3, 0, axes), kRefused);
     EXPECT_EQ(CmdBuf_Open(card(), 3, 17, axes), kRefused);
+    // The group travels in a 16-bit field the card reads as a byte: 0x105 would open group 5.
+    EXPECT_EQ(CmdBuf_Open(card(), 0x0105, 1, axes), 2);
     EXPECT_TRUE(requests().empty());
-    ASSERT_EQ(CmdBuf_Open(card(), 0x0105, 1, axes), 0);
+    ASSERT_EQ(CmdBuf_Open(card(), 0x00F5, 1, axes), 0);
     ASSERT_EQ(CmdBuf_Open(card(), 3, 16, axes), 0);
     ASSERT_EQ(requests().size(), 2u);
-    // The group travels as its low byte in a 16-bit field.
-    EXPECT_EQ(requests()[0].bytes, Bytes(Packet(12, 2015).u16(6, 5).u16(8, 1).u16(10, 1)));
+    EXPECT_EQ(requests()[0].bytes, Bytes(Packet(12, 2015).u16(6, 0xF5).u16(8, 1).u16(10, 1)));
     Packet sixteen(42, 2015);
     sixteen.u16(6, 3).u16(8, 16);
     for (uint16_t i = 0; i < 16; ++i) sixteen.u16(10 + 2 * i, static_cast<uint16_t>(i + 1));
@@ -303,12 +325,12 @@ TEST_F(CmdBufEncoders, ProfileArraysLandInTheRequestsOrder) {
 }
 
 TEST_F(CmdBufEncoders, SingleCommandsBesideTheBuffer) {
-    const uint16_t guard_axes[2] = {0x0102, 0x0203};
-    const uint16_t dirs[2] = {0x0101, 0};
+    const uint16_t guard_axes[2] = {0x82, 0xF3};
+    const uint16_t dirs[2] = {0x01, 0};
     const std::vector<Case> cases = {
-        {"conflict guard sends low bytes",
+        {"conflict guard sends its bytes",
          [&](CardContext* c) { return Axis_SetConflictConfig(c, guard_axes, dirs, 1.5, 2.5, 4); },
-         Packet(28, 486).u8(6, 2).u8(7, 3).u8(8, 1).u8(9, 0).u8(10, 4).f64(12, 1.5).f64(20, 2.5)},
+         Packet(28, 486).u8(6, 0x82).u8(7, 0xF3).u8(8, 1).u8(9, 0).u8(10, 4).f64(12, 1.5).f64(20, 2.5)},
         {"list point move with pause handling",
          [](CardContext* c) { return Conti_PmoveUnitPauseMode(c, 2, 10, 1, 2, 3, 4, 5, 6, 1); },
          Packet(64, 484).u8(6, 2).u8(7, 1).f64(8, 10).f64(16, 1).f64(24, 2).f64(32, 3).f64(40, 4).f64(48, 5).f64(56,

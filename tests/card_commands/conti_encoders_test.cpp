@@ -58,7 +58,7 @@ protected:
     }
 };
 
-const uint16_t kAxes[] = {0x0102, 3, 5, 7};
+const uint16_t kAxes[] = {2, 3, 5, 7};
 const double kPos[] = {12.3456, 7.0, -1.5, 2.0};
 
 }  // namespace MH_TEST_UNIT
@@ -242,7 +242,7 @@ TEST_F(ContiEncoders, FollowSpeedReadByMode) {
 TEST_F(ContiEncoders, OlderInterpolationAndListControl) {
     const int32_t pulses[] = {100, -200, 300};
     const double scaled[] = {1.2345, -2.5, 3.0};
-    const uint16_t three[] = {4, 5, 0x106};
+    const uint16_t three[] = {4, 5, 6};
     std::vector<uint16_t> many(128);
     for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<uint16_t>(i);
     Packet open128(137, 161);
@@ -289,7 +289,7 @@ TEST_F(ContiEncoders, OlderInterpolationAndListControl) {
 TEST_F(ContiEncoders, OlderEncodersPlaceEveryNonZeroField) {
     const double ends[] = {-0.015625, 2.03125, 1.5};  // exact binary fractions, cut toward zero
     const double mids[] = {0.25, -0.75, 4.0};
-    const uint16_t axes[] = {0x203, 0x104, 6};
+    const uint16_t axes[] = {3, 4, 6};
     // clang-format off
     check({
         {"arc 36", [](CardContext* c) { return Motion_ArcMove(c, 3, 1, 2, 4, -7, 10, -20, 5, -6, 1, 0); },
@@ -329,6 +329,7 @@ TEST_F(ContiEncoders, RefusalsSendNothing) {
     const double nan[] = {kNaN, 0.0};
     const double big_f32[] = {1e39};
     std::vector<uint16_t> axes(300, 1);
+    const uint16_t wide_axes[] = {0x102, 3};
     std::vector<double> values(300, 1.0);
     std::vector<int32_t> pulses(300, 1);
     const std::vector<std::pair<std::string, std::function<uint16_t(CardContext*)>>> cases = {
@@ -404,6 +405,20 @@ TEST_F(ContiEncoders, RefusalsSendNothing) {
         {"open 43 with 33", [&](CardContext* c) { return Conti_OpenList(c, 0, 33, axes.data()); }},
         {"open 161 with 129", [&](CardContext* c) { return Conti_OpenListExtern(c, 2, 129, axes.data()); }},
         {"open 261 with 129", [&](CardContext* c) { return Conti_OpenListEx(c, 2, 129, axes.data()); }},
+        // an axis beyond the byte it travels in would drive another axis
+        {"line f32, axis 0x102", [&](CardContext* c) { return Conti_AddLineUnit(c, 1, 1, 2, wide_axes, 6, kPos); }},
+        {"line f64, axis 0x102", [&](CardContext* c) { return Conti_AddLineUnitF64(c, 1, 0, 2, wide_axes, 6, kPos); }},
+        {"arc f64, axis 0x102",
+         [&](CardContext* c) {
+             return Conti_AddArcUnitF64(c, ContiArcUnit{1, 2, wide_axes, 6, 2, 0, 1, 2.0, 0, kPos, kPos});
+         }},
+        {"line pulses, axis 0x106",
+         [&](CardContext* c) { return Motion_LineMulticoor(c, 0, 1, 2, 1, 5, pulses.data(), wide_axes); }},
+        {"open 43, axis 0x102", [&](CardContext* c) { return Conti_OpenList(c, 0, 2, wide_axes); }},
+        {"arc 64, axis 0x102",
+         [&](CardContext* c) {
+             return Motion_ArcMoveMulticoorNew(c, 1, 1, 0, 2, wide_axes, values.data(), values.data(), 3);
+         }},
     };
     for (const auto& [name, call] : cases) {
         SCOPED_TRACE(name);

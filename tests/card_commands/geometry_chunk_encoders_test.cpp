@@ -50,8 +50,13 @@ protected:
 };
 
 TEST_F(GeometryChunks, MulticoordinateArc) {
-    const uint16_t axes[] = {0x102, 3};
+    const uint16_t axes[] = {0xF2, 3};
     const double target[] = {10.5, -2.25};
+    // An axis beyond the byte it travels in would drive another axis: refused, nothing sent.
+    const uint16_t wide[] = {0x102, 3};
+    firmware().clear_requests();
+    EXPECT_EQ(Motion_MoveArcMulticoor(card(), 1, 2, wide, target, target, 1, 7.5, 2, 1, 0, 4), 2);
+    EXPECT_TRUE(requests().empty());
     ASSERT_EQ(Motion_MoveArcMulticoor(card(), 1, 2, axes, target, target, 1, 7.5, 2, 1, 0, 4), 0);
     const Bytes b = last_request().bytes;
     ASSERT_EQ(b.size(), 80u);
@@ -59,7 +64,7 @@ TEST_F(GeometryChunks, MulticoordinateArc) {
     EXPECT_EQ(at<uint16_t>(b, 2), 197);
     EXPECT_EQ(b[6], 1);
     EXPECT_EQ(b[7], 2);
-    EXPECT_EQ(b[8], 2);  // the low byte of the axis number
+    EXPECT_EQ(b[8], 0xF2);
     EXPECT_EQ(b[9], 3);
     EXPECT_EQ(at<int32_t>(b, 24), 0);
     EXPECT_EQ(b[28], 2);

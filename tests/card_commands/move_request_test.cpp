@@ -83,15 +83,21 @@ TEST_F(MoveRequest, PlannedMoveCarriesTheParametersOfItsPlanMode) {
 
 TEST_F(MoveRequest, ChangeableLineMoveLayout) {
     firmware().script(kCmdMoveLineChangePos, CardAnswer{});
-    const uint16_t axes[3] = {0x102, 5, 7};
+    const uint16_t axes[3] = {0xF2, 5, 7};
     const double targets[3] = {1.25, -2.5, 100.0};
+    // An axis or list beyond its byte would drive another: refused, nothing sent.
+    const uint16_t wide[3] = {0x102, 5, 7};
+    firmware().clear_requests();
+    EXPECT_EQ(Motion_MoveLineChangePos(card(), 2, 3, wide, targets), 2);
+    EXPECT_EQ(Motion_MoveLineChangePos(card(), 0x102, 3, axes, targets), 2);
+    EXPECT_TRUE(requests().empty());
     ASSERT_EQ(Motion_MoveLineChangePos(card(), 2, 3, axes, targets), 0);
     const auto r = last_request();
     EXPECT_EQ(mh::test::le16(r.bytes, 0), 60);
     EXPECT_EQ(r.bytes[6], 2);
     EXPECT_EQ(r.bytes[7], 1);  // always absolute
     EXPECT_EQ(r.bytes[8], 3);
-    EXPECT_EQ(r.bytes[9], 0x02);  // the low byte of each axis number
+    EXPECT_EQ(r.bytes[9], 0xF2);
     EXPECT_EQ(r.bytes[10], 5);
     EXPECT_EQ(r.bytes[11], 7);
     EXPECT_EQ(mh::test::le32(r.bytes, 28), 0u);

@@ -594,8 +594,13 @@ TEST_F(TableEncoders, GetterWidenBytesAndKeepOutputsOnFailure) {
     firmware().script(761, {0, Data().u8(1).u8(2).u8(3).u8(4).i32(-9)});
     uint16_t s[4] = {};
     int32_t err = 0;
-    ASSERT_EQ(Cam_GetCamOutStatus(card(), 0x0105, &s[0], &s[1], &s[2], &s[3], &err), 0);
-    EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 761).u16(6, 0x0005)));
+    // The card reads only the key's low byte: a key above 255 would ask about another key.
+    firmware().clear_requests();
+    EXPECT_EQ(Cam_GetCamOutStatus(card(), 0x0105, &s[0], &s[1], &s[2], &s[3], &err), 2);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(s[3], 0);
+    ASSERT_EQ(Cam_GetCamOutStatus(card(), 0x00F5, &s[0], &s[1], &s[2], &s[3], &err), 0);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 761).u16(6, 0x00F5)));
     EXPECT_EQ(s[3], 4);
     EXPECT_EQ(err, -9);
 

@@ -373,7 +373,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 // The newer set's segments as list items (f32, or f64 on platform 0x7339) and as one command, by
 // the tables of their requests; the crd is checked only where the call says so.
 TEST_F(NewerByHand, SegmentsFieldByField) {
-    const uint16_t axes[] = {0x0103, 0x0205};  // the low bytes travel
+    const uint16_t axes[] = {3, 5};
     const double end[] = {1.5, -2.25};
     const double centre[] = {0.75, 3.5};
     const int32_t mark = 0x0A0B0C0D;
@@ -385,6 +385,10 @@ TEST_F(NewerByHand, SegmentsFieldByField) {
                                          .f32(48, -2.25f).f32(52, 1.5f).f32(56, -2.25f)));
     // clang-format on
     clear_requests();
+    // An axis beyond its byte would drive another axis: refused, nothing sent.
+    const uint16_t wide_axes[] = {0x0103, 5};
+    EXPECT_EQ(qxtob_conti_arc_move_radius_unit(kCard, 2, 2, wide_axes, end, 7.5, 1, 3, 1, mark), 2);
+    EXPECT_EQ(qxtob_conti_arc_move_3points_unit(kCard, 2, 2, wide_axes, end, centre, 3, 1, mark), 2);
     EXPECT_EQ(qxtob_conti_arc_move_radius_unit(kCard, 16, 2, axes, end, 7.5, 1, 3, 1, mark), 2);
     EXPECT_EQ(qxtob_conti_arc_move_3points_unit(kCard, 16, 2, axes, end, centre, 3, 1, mark), 2);
     EXPECT_TRUE(commands().empty());

@@ -107,6 +107,31 @@ TEST_F(MovesTest, OldFormRoundsHalfAwayFromZero) {
     EXPECT_EQ(last_args(ctl.sim, 23), cat({le(static_cast<uint64_t>(int64_t{-2001}), 8), Bytes{0}}));
 }
 
+// The oldest form and the thousandths form of the position setters carry 64-bit thousandths: a
+// value beyond them gives 2 before the first request (the prepare of the oldest form), never a
+// saturated distance.
+TEST_F(MovesTest, ThousandthsBeyondTheirFieldSendNothing) {
+    open(controller(0x955, 20221117, false));
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+    } rows[] = {
+        {"distance 1e300", [] { return tob_pmove_unit(kConn, 0, 1e300, 0); }},
+        {"target -1e300", [] { return tob_pmove_unit(kConn, 0, -1e300, 1); }},
+        {"distance 3.5e38", [] { return tob_pmove_unit(kConn, 0, 3.5e38, 0); }},
+        {"distance one past i64 thousandths", [] { return tob_pmove_unit(kConn, 0, 9.3e15, 0); }},
+        {"position 1e300", [] { return tob_set_position_unit(kConn, 0, 1e300); }},
+        {"work position -3.5e38", [] { return tob_set_workpos_unit(kConn, 0, -3.5e38); }},
+        {"encoder 9.3e15", [] { return tob_set_encoder_unit(kConn, 0, 9.3e15); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(row.call(), 2);
+        EXPECT_TRUE(ctl.sim.requests().empty());
+    }
+}
+
 TEST_F(MovesTest, VelocityFormChoice) {
     struct Case {
         const char* name;

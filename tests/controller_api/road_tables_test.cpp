@@ -49,16 +49,16 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TablesTest, ConversionsInBothForms) {
-    // Older form: thousandths and milliseconds truncated, never an undefined conversion.
-    const double t[6] = {1.0009, 0.0005, -1.0, 0.0019, std::numeric_limits<double>::quiet_NaN(), 5.0e6};
-    const double p[6] = {2.0009, 12.3456, -2.0009, 3.0e9, std::numeric_limits<double>::quiet_NaN(), -3.0e9};
+    // Older form: thousandths and milliseconds truncated toward zero, to the ends of their fields.
+    const double t[6] = {1.0009, 0.0005, -0.0009, 0.0019, 2.5, 4294967.2959};
+    const double p[6] = {2.0009, 12.3456, -2.0009, 2147483.6474, -0.0009, -2147483.6484};
     const double v[6] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
     table_level(0x1000);
     ASSERT_EQ(tob_pvt_table_unit(kConn, 1, 6, t, p, v), 0);
     auto table = ctl.tables.table(1);
     ASSERT_TRUE(table && table->complete);
     EXPECT_FALSE(table->f64_form);
-    const uint32_t ms[6] = {1000, 0, 0, 1, 0, 4294967295u};
+    const uint32_t ms[6] = {1000, 0, 0, 1, 2500, 4294967295u};
     const double thousandths[6] = {2000, 12345, -2000, 2147483647, 0, -2147483648.0};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -76,6 +76,40 @@ TEST_F(TablesTest, ConversionsInBothForms) {
     EXPECT_EQ(table->points[1].position, 12.3456);
     EXPECT_EQ(table->points[0].time_ms, 1000u);
     EXPECT_EQ(last_args(ctl.sim, kCmdPvtFrame).size() + 6, 310u);
+}
+
+// A time or an older-form position that does not fit its integer field (a negative time, NaN,
+// beyond 32 bits) gives 2 before the table's header is sent: never 0 ms or a saturated value.
+TEST_F(TablesTest, ConversionsBeyondTheirFieldSendNothing) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        int32_t level;
+        double time;
+        double position;
+    } rows[] = {
+        {"negative time", 0x1000, -0.001, 1.0},
+        {"negative time, newer form", 0x1001, -1.0, 1.0},
+        {"NaN time", 0x1001, kNaN, 1.0},
+        {"time one past u32 milliseconds", 0x1000, 4294967.296, 1.0},
+        {"time 1e300", 0x1001, 1e300, 1.0},
+        {"time 3.5e38", 0x1000, 3.5e38, 1.0},
+        {"position one past i32 thousandths", 0x1000, 1.0, 2147483.6485},
+        {"position below i32 thousandths", 0x1000, 1.0, -2147483.6495},
+        {"position -1e300", 0x1000, 1.0, -1e300},
+        {"position NaN", 0x1000, 1.0, kNaN},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        table_level(row.level);
+        const double t[3] = {0.0, row.time, 2.0};
+        const double p[3] = {0.0, row.position, 2.0};
+        const double v[3] = {0.5, 1.5, 2.5};
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_pvt_table_unit(kConn, 1, 3, t, p, v), 2);
+        EXPECT_EQ(tob_ptt_table_unit(kConn, 1, 3, t, p), 2);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+    }
 }
 
 TEST_F(TablesTest, FiveThousandPointsInEachForm) {

@@ -49,7 +49,8 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(BasicTest, VariablesRoundTripInFixedPoint) {
-    const int64_t values[] = {basic_fixed_from_double(1.5), basic_fixed_from_double(-0.75)};
+    int64_t values[2] = {};
+    ASSERT_TRUE(basic_fixed_from_double(1.5, &values[0]) && basic_fixed_from_double(-0.75, &values[1]));
     ASSERT_EQ(QXTOB_Basic_ModifyVar(kConn, "speed", values, 2), 0);
     const auto sent = sim.requests_for(kCmdModifyVar);
     ASSERT_EQ(sent.size(), 1u);

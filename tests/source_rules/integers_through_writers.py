@@ -21,10 +21,9 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import code_only, source_files  # noqa: E402
+from source_files import code_only, marked_not_sent, source_files  # noqa: E402
 
 LAYERS = ("controller_commands", "controller_api", "card_commands", "card_models", "card_api")
-MARKER = "// not sent:"
 
 NARROW = r"(?:std::)?u?int(?:8|16)_t"
 RULES = [
@@ -45,11 +44,8 @@ def main(src: pathlib.Path, layers) -> int:
         for pattern, what in RULES:
             for m in pattern.finditer(text):
                 line = text.count("\n", 0, m.start()) + 1
-                here = lines[line - 1]
-                above = lines[line - 2] if line >= 2 else ""
-                if MARKER in here or above.strip().startswith(MARKER):
-                    continue
-                faults.append(f"{rel}:{line}: {what}: {here.strip()}")
+                if not marked_not_sent(lines, line):
+                    faults.append(f"{rel}:{line}: {what}: {lines[line - 1].strip()}")
     for fault in sorted(set(faults)):
         print(fault)
     return 1 if faults else 0

@@ -19,3 +19,12 @@ def code_only(text: str) -> str:
     """The text with every comment and string literal turned into spaces, its line breaks kept,
     so that line numbers hold."""
     return COMMENT_OR_STRING.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def marked_not_sent(lines, line: int) -> bool:
+    """True when line (1-based) of `lines`, or the line above, carries the comment
+    `// not sent: <why>`: the value on it never travels in a request."""
+    marker = "// not sent:"
+    here = lines[line - 1]
+    above = lines[line - 2] if line >= 2 else ""
+    return marker in here or above.strip().startswith(marker)

@@ -342,6 +342,7 @@ void read_keys(const std::string& path, const std::string& section, std::span<co
 
 std::string key_text(KeyForm form, double value) {
     char text[512];  // "%.3f" of the largest double needs 313 characters
+    // not sent: the value's text in the parameter file
     if (form == KeyForm::kInt) std::snprintf(text, sizeof text, "%d", platform::saturating_trunc<int32_t>(value));
     else std::snprintf(text, sizeof text, "%.3f", value);
     return text;

@@ -46,6 +46,7 @@ int log_int(double v) {
     if (!(v == v)) return 0;
     if (v >= 2147483647.0) return 2147483647;
     if (v <= -2147483648.0) return -2147483647 - 1;
+    // not sent: a number of the log line
     return static_cast<int>(v);
 }
 

@@ -34,11 +34,7 @@ constexpr uint32_t kLineScratch = 2048;
 static_assert(sizeof(TobSysMaxInfo) == sizeof(ctrlcmd::SysMaxInfo));
 
 // A double as a BASIC number; false for NaN and magnitudes the format cannot hold.
-bool to_fixed(double v, int64_t& out) {
-    if (!(std::fabs(v) < 2147483648.0)) return false;
-    out = ctrlcmd::basic_fixed_from_double(v);
-    return true;
-}
+bool to_fixed(double v, int64_t& out) { return ctrlcmd::basic_fixed_from_double(v, &out); }
 
 // Converts `count` doubles (at most 1024) into `fixed`; 2 for a value the format cannot hold.
 uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {

@@ -212,7 +212,8 @@ MH_API uint16_t tob_get_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint
                                          double* vh) {
     double ratio = 0.0;
     const uint16_t status = get_inmode_one(ConnectNo, inmode, &ratio, vh);
-    if (status == kOk && multi != nullptr) *multi = ctrlcmd::saturating_trunc<int32_t>(ratio);
+    // not sent: the controller's ratio handed to the caller as a whole number
+    if (status == kOk && multi != nullptr) *multi = mh::platform::saturating_trunc<int32_t>(ratio);
     return status;
 }
 
@@ -242,7 +243,8 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
     std::array<double, kInModeMaxAxes> ratios{};
     const uint16_t status = get_inmode_extern(ConnectNo, inmode, AxisNum, AxisList, ratios.data());
     if (status == kOk)
-        for (uint16_t i = 0; i < *AxisNum; ++i) multi[i] = ctrlcmd::saturating_trunc<int32_t>(ratios[i]);
+        // not sent: the controller's ratios handed to the caller as whole numbers
+        for (uint16_t i = 0; i < *AxisNum; ++i) multi[i] = mh::platform::saturating_trunc<int32_t>(ratios[i]);
     return status;
 }
 

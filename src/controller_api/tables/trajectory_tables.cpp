@@ -20,25 +20,26 @@ constexpr uint32_t kMinPoints = 2;
 constexpr uint32_t kMaxLongTable = 5000;   // PVT and PVTS
 constexpr uint32_t kMaxShortTable = 1000;  // PTS and PTT
 
-// The caller's table converted for the wire. Times: ms truncated toward zero (negative or NaN
-// give 0, beyond u32 saturates). Positions of the older form: thousandths truncated toward
-// zero, clamped to i32 (NaN 0). Held on the heap: a table may have 5000 points.
+// The caller's table converted for the wire. Times: ms truncated toward zero into an unsigned
+// 32-bit field. Positions of the older form: thousandths truncated toward zero into a signed
+// 32-bit field. A value that does not fit its field (negative time, NaN, beyond 32 bits) fails
+// the whole table before anything is sent. Held on the heap: a table may have 5000 points.
 struct ConvertedTable {
     std::vector<uint32_t> time_ms;
     std::vector<int32_t> position_thousandths;
 };
 
-ConvertedTable convert(uint32_t count, const double* pTime, const double* pPos, bool older_form) {
-    ConvertedTable t;
-    t.time_ms.resize(count);
+bool convert(uint32_t count, const double* pTime, const double* pPos, bool older_form, ConvertedTable* t) {
+    t->time_ms.resize(count);
     // Seconds to milliseconds is the same x 1000 truncation as units to thousandths.
-    for (uint32_t i = 0; i < count; ++i) t.time_ms[i] = ctrlcmd::thousandths_truncated<uint32_t>(pTime[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ctrlcmd::thousandths_truncated(pTime[i], &t->time_ms[i])) return false;
     if (older_form) {
-        t.position_thousandths.resize(count);
+        t->position_thousandths.resize(count);
         for (uint32_t i = 0; i < count; ++i)
-            t.position_thousandths[i] = ctrlcmd::thousandths_truncated<int32_t>(pPos[i]);
+            if (!ctrlcmd::thousandths_truncated(pPos[i], &t->position_thousandths[i])) return false;
     }
-    return t;
+    return true;
 }
 
 // Per-point values (velocities or S values) or the two PVTS velocities, passed on unchanged.
@@ -52,7 +53,8 @@ struct TableExtras {
 int32_t send_table(uint16_t ConnectNo, ctrlcmd::TableKind kind, uint16_t axis, uint32_t count, const double* pTime,
                    const double* pPos, const TableExtras& x) {
     const bool older = !feature_present(controller_info(ConnectNo).m_nTableLevel);
-    const ConvertedTable t = convert(count, pTime, pPos, older);
+    ConvertedTable t;
+    if (!convert(count, pTime, pPos, older, &t)) return ctrlcmd::kBadArgument;
     const int32_t header = kind == ctrlcmd::TableKind::kPtt ? ctrlcmd::QXTOB_Table_StartPtt(ConnectNo, axis, count)
                                                             : ctrlcmd::QXTOB_Table_StartPvt(ConnectNo, axis, count);
     if (header != ctrlcmd::kOk) return header;
