@@ -339,6 +339,10 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
     std::vector<double> long_table(250, 1.0);
     long_table[150] = kNaN;
     const KarHcmpLinearRun runs[2] = {{1.0, 2.0, 3}, {kNaN, 1.0, 3}};
+    std::vector<double> multi_points(8 * 2, 1.0);  // eight slots a point
+    multi_points[8 + 1] = kNaN;
+    std::vector<double> multi_inf(8 * 2, 1.0);
+    multi_inf[0] = -std::numeric_limits<double>::infinity();
     // clang-format off
     const std::vector<Row> rows = {
         // node IO: the node, channel, level and port bytes
@@ -393,6 +397,14 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
         {"kar_sorting_set_camera_trig_count_ex camera 0x100", kOlder,
          [] { return kar_sorting_set_camera_trig_count_ex(0, 0x100, 1, 0); }},
         // NaN before the first request
+        {"kar_line_mutli_line NaN in the second point", kNewer,
+         [&] { return kar_line_mutli_line(0, 1, 2, kAxes, 2, multi_points.data(), 5, 1, 1); }},
+        {"kar_line_mutli_line infinity in the first point", kNewer,
+         [&] { return kar_line_mutli_line(0, 1, 2, kAxes, 2, multi_inf.data(), 5, 1, 1); }},
+        {"kar_ellipse_move NaN centre", kNewer,
+         [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kNaNPair, 2.0, 1.0, 0, 0); }},
+        {"kar_ellipse_move infinite B axis", kNewer,
+         [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kPair, 2.0, std::numeric_limits<double>::infinity(), 0, 0); }},
         {"kar_hcmp_add_linear_unit NaN start of the second run", kNewer,
          [&] { return kar_hcmp_add_linear_unit(0, 0, 2, runs); }},
         {"kar_conti_line_add_cmp_fifo_unit NaN target", kNewer,

@@ -50,8 +50,8 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TablesTest, ConversionsInBothForms) {
     // Older form: thousandths and milliseconds truncated, never an undefined conversion.
-    const double t[6] = {1.0009, 0.0005, -1.0, 0.0019, std::numeric_limits<double>::quiet_NaN(), 5.0e6};
-    const double p[6] = {2.0009, 12.3456, -2.0009, 3.0e9, std::numeric_limits<double>::quiet_NaN(), -3.0e9};
+    const double t[6] = {1.0009, 0.0005, -1.0, 0.0019, -0.5, 5.0e6};
+    const double p[6] = {2.0009, 12.3456, -2.0009, 3.0e9, -0.0009, -3.0e9};
     const double v[6] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
     table_level(0x1000);
     ASSERT_EQ(tob_pvt_table_unit(kConn, 1, 6, t, p, v), 0);
@@ -76,6 +76,40 @@ TEST_F(TablesTest, ConversionsInBothForms) {
     EXPECT_EQ(table->points[1].position, 12.3456);
     EXPECT_EQ(table->points[0].time_ms, 1000u);
     EXPECT_EQ(last_args(ctl.sim, kCmdPvtFrame).size() + 6, 310u);
+}
+
+// A NaN or an infinity anywhere in a table gives 2 before the header: nothing is sent, in
+// either form, for a time, a position or a per-point value.
+TEST_F(TablesTest, ValuesThatAreNotFiniteAreRefusedBeforeTheHeader) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* what;
+        int array;  // 0 times, 1 positions, 2 velocities
+        size_t at;
+        double value;
+    } cases[] = {
+        {"a NaN time at the last point", 0, 5, kNaN},
+        {"an infinite position in the middle", 1, 3, kInf},
+        {"a NaN position at the first point", 1, 0, kNaN},
+        {"a -infinite velocity", 2, 4, -kInf},
+    };
+    for (int32_t level : {0x1000, 0x1001}) {
+        table_level(level);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (level == 0x1000 ? " (older form)" : " (newer form)"));
+            double values[3][6] = {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+            values[c.array][c.at] = c.value;
+            ctl.sim.clear_requests();
+            EXPECT_EQ(tob_pvt_table_unit(kConn, 1, 6, values[0], values[1], values[2]), 2);
+            EXPECT_EQ(tob_pts_table_unit(kConn, 1, 6, values[0], values[1], values[2]), 2);
+            if (c.array != 2) {
+                EXPECT_EQ(tob_ptt_table_unit(kConn, 1, 6, values[0], values[1]), 2);
+                EXPECT_EQ(tob_pvts_table_unit(kConn, 1, 6, values[0], values[1], 0.5, 0.5), 2);
+            }
+            EXPECT_EQ(ctl.sim.request_count(), 0u);
+        }
+    }
 }
 
 TEST_F(TablesTest, FiveThousandPointsInEachForm) {

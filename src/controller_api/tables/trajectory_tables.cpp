@@ -20,9 +20,9 @@ constexpr uint32_t kMinPoints = 2;
 constexpr uint32_t kMaxLongTable = 5000;   // PVT and PVTS
 constexpr uint32_t kMaxShortTable = 1000;  // PTS and PTT
 
-// The caller's table converted for the wire. Times: ms truncated toward zero (negative or NaN
-// give 0, beyond u32 saturates). Positions of the older form: thousandths truncated toward
-// zero, clamped to i32 (NaN 0). Held on the heap: a table may have 5000 points.
+// The caller's table (finite values only) converted for the wire. Times: ms truncated toward
+// zero (negative give 0, beyond u32 saturates). Positions of the older form: thousandths
+// truncated toward zero, clamped to i32. Held on the heap: a table may have 5000 points.
 struct ConvertedTable {
     std::vector<uint32_t> time_ms;
     std::vector<int32_t> position_thousandths;
@@ -82,7 +82,12 @@ uint16_t table_call(uint16_t ConnectNo, TableKind kind, uint32_t max_count, uint
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count < kMinPoints || count > max_count) return kBadArgument;
     if (pTime == nullptr || pPos == nullptr || (needs_per_point && x.per_point == nullptr)) return kBadArgument;
-    if (!mh::platform::all_finite({x.vel_begin, x.vel_end})) return kBadArgument;
+    // Every value is checked before the header goes out: one that is not finite gives 2 with
+    // nothing sent, wherever it lies in the table.
+    if (!mh::platform::all_finite({x.vel_begin, x.vel_end}) || !mh::platform::all_finite(pTime, count) ||
+        !mh::platform::all_finite(pPos, count) ||
+        (x.per_point != nullptr && !mh::platform::all_finite(x.per_point, count)))
+        return kBadArgument;
     return to_status(send_table(ConnectNo, kind, axis, count, pTime, pPos, x));
 }
 
