@@ -339,6 +339,7 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
     std::vector<double> long_table(250, 1.0);
     long_table[150] = kNaN;
     const KarHcmpLinearRun runs[2] = {{1.0, 2.0, 3}, {kNaN, 1.0, 3}};
+    const std::vector<int32_t> table_i32(250, 1);
     std::vector<double> multi_points(8 * 2, 1.0);  // eight slots a point
     multi_points[8 + 1] = kNaN;
     std::vector<double> multi_inf(8 * 2, 1.0);
@@ -405,6 +406,14 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
          [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kNaNPair, 2.0, 1.0, 0, 0); }},
         {"kar_ellipse_move infinite B axis", kNewer,
          [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kPair, 2.0, std::numeric_limits<double>::infinity(), 0, 0); }},
+        {"kar_ArmSwingMove NaN start_vel, before the axis state is read", kOlder,
+         [] { return kar_ArmSwingMove(0, 0, i32s, i32s, 2, kNaN, 0.0); }},
+        {"q7216_PvtTableComplete infinite vel_end, before the table's head", kOlder,
+         [] { return q7216_PvtTableComplete(0, 0, 2, i32s, i32s, 0.0, std::numeric_limits<double>::infinity()); }},
+        {"q7216_PvtTable NaN velocity at point 150 of 250, before the table's head", kOlder,
+         [&] { return q7216_PvtTable(0, 0, 250, table_i32.data(), table_i32.data(), long_table.data()); }},
+        {"q7216_PvtTablePercent NaN percent at point 150 of 250, before the table's head", kOlder,
+         [&] { return q7216_PvtTablePercent(0, 0, 250, table_i32.data(), table_i32.data(), long_table.data()); }},
         {"kar_hcmp_add_linear_unit NaN start of the second run", kNewer,
          [&] { return kar_hcmp_add_linear_unit(0, 0, 2, runs); }},
         {"kar_conti_line_add_cmp_fifo_unit NaN target", kNewer,
