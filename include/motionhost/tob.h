@@ -56,7 +56,8 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
  * carries them all, never split: a write of more than 1968 coils gives 501 with nothing sent; a
  * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
- * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum + 7) / 8 bytes. */
+ * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum +
+ * 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
 /* pdata holds (inum + 7) / 8 bytes; they receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
@@ -110,35 +111,54 @@ MH_API uint16_t tob_ping_ip_status(const char* ip);
 
 /* Names kept for applications written against older releases: each takes any arguments,
  * does nothing and returns 24 (the two speed readers return 24.0). */
-#define MH_TOB_NOT_SUPPORTED_NAMES(X) \
-    X(tob_get_position) X(tob_hcmp_get_current_state) X(tob_pmove) X(fexs_axis_io_status) \
-    X(kar_conti_delay_pwm_to_stop) X(qxfex_axis_io_status) X(tob_GetDecStopTime) X(tob_GetLtcOutMode) \
-    X(tob_PtsTable) X(tob_PttTable) X(tob_PvtMove) X(tob_PvtTable) X(tob_PvtsTable) X(tob_SetDecStopTime) \
-    X(tob_SetLtcOutMode) X(tob_arc_move_3points_unit1) X(tob_arc_move_center_unit1) X(tob_arc_move_multicoor) \
-    X(tob_arc_move_radius_unit1) X(tob_calculate_arclength_3point) X(tob_calculate_arclength_center) \
-    X(tob_calculate_arclength_radius) X(tob_change_speed) X(tob_compare_add_point) \
-    X(tob_compare_add_point_extern) X(tob_compare_get_current_point) X(tob_compare_get_current_point_extern) \
-    X(tob_compare_get_state_extern) X(tob_conti_arc_move_3points_unit1) X(tob_conti_arc_move_center_unit1) \
-    X(tob_conti_arc_move_radius_unit1) X(tob_conti_delay_pwm_to_stop) X(tob_conti_get_profile_unit) \
-    X(tob_conti_get_s_profile) X(tob_conti_line_unit1) X(tob_conti_reset_list) X(tob_conti_set_profile_unit) \
-    X(tob_conti_set_s_profile) X(tob_conti_set_speed_unit) X(tob_conti_set_taccdec) X(tob_download_configfile) \
-    X(tob_download_firmware) X(tob_ex_s_pmove_unit) X(tob_ex_t_pmove_unit) X(tob_get_backlash) \
-    X(tob_get_can_errcode) X(tob_get_can_state) X(tob_get_cmp_config) X(tob_get_cmp_enable) \
-    X(tob_get_counter_flag) X(tob_get_dec_stop_dist) X(tob_get_dstp_mode) X(tob_get_dstp_time) \
-    X(tob_get_encoder) X(tob_get_erc_mode) X(tob_get_io_dstp_bitno) X(tob_get_latch_flag_extern) \
-    X(tob_get_latch_mode_extern) X(tob_get_latch_value) X(tob_get_latch_value_extern) X(tob_get_profile) \
-    X(tob_get_sd_mode) X(tob_get_softlimit) X(tob_get_target_position) X(tob_get_vector_acc) \
-    X(tob_get_vector_profile_multicoor) X(tob_get_vector_speed_unit) X(tob_get_vector_tacc) \
-    X(tob_hcmp_add_point) X(tob_hcmp_get_liner) X(tob_hcmp_set_liner) X(tob_line_multicoor) X(tob_line_unit1) \
-    X(tob_read_can_inbit) X(tob_read_can_inport) X(tob_read_can_outbit) X(tob_read_can_outport) \
-    X(tob_read_sevrst_pin) X(tob_reset_clear_flag) X(tob_reset_counter_flag) X(tob_reset_latch_flag_extern) \
-    X(tob_reset_target_position) X(tob_s_pmove_unit) X(tob_set_array) X(tob_set_backlash) X(tob_set_can_state) \
-    X(tob_set_cmp_config) X(tob_set_cmp_enable) X(tob_set_dec_stop_dist) X(tob_set_dstp_mode) \
-    X(tob_set_dstp_time) X(tob_set_encoder) X(tob_set_erc_mode) X(tob_set_input_filter) X(tob_set_io_dstp_bitno) \
-    X(tob_set_latch_mode_extern) X(tob_set_position) X(tob_set_profile) X(tob_set_sd_mode) X(tob_set_softlimit) \
-    X(tob_set_special_input_filter) X(tob_set_vector_acc) X(tob_set_vector_profile_multicoor) \
-    X(tob_set_vector_speed_unit) X(tob_set_vector_tacc) X(tob_t_pmove_unit) X(tob_update_target_position) \
-    X(tob_write_can_outbit) X(tob_write_can_outport) X(tob_write_sevrst_pin)
+#define MH_TOB_NOT_SUPPORTED_NAMES(X)                                                                                   \
+    X(tob_get_position)                                                                                                 \
+    X(tob_hcmp_get_current_state)                                                                                       \
+    X(tob_pmove) X(fexs_axis_io_status) X(kar_conti_delay_pwm_to_stop) X(qxfex_axis_io_status) X(tob_GetDecStopTime) X( \
+        tob_GetLtcOutMode) X(tob_PtsTable) X(tob_PttTable) X(tob_PvtMove) X(tob_PvtTable) X(tob_PvtsTable)              \
+        X(tob_SetDecStopTime) X(tob_SetLtcOutMode) X(tob_arc_move_3points_unit1) X(tob_arc_move_center_unit1) X(        \
+            tob_arc_move_multicoor) X(tob_arc_move_radius_unit1) X(tob_calculate_arclength_3point)                      \
+            X(tob_calculate_arclength_center) X(tob_calculate_arclength_radius) X(tob_change_speed) X(                  \
+                tob_compare_add_point) X(tob_compare_add_point_extern) X(tob_compare_get_current_point)                 \
+                X(tob_compare_get_current_point_extern) X(tob_compare_get_state_extern) X(                              \
+                    tob_conti_arc_move_3points_unit1) X(tob_conti_arc_move_center_unit1)                                \
+                    X(tob_conti_arc_move_radius_unit1) X(tob_conti_delay_pwm_to_stop) X(tob_conti_get_profile_unit) X(  \
+                        tob_conti_get_s_profile) X(tob_conti_line_unit1) X(tob_conti_reset_list)                        \
+                        X(tob_conti_set_profile_unit) X(tob_conti_set_s_profile) X(tob_conti_set_speed_unit) X(         \
+                            tob_conti_set_taccdec) X(tob_download_configfile) X(tob_download_firmware)                  \
+                            X(tob_ex_s_pmove_unit) X(tob_ex_t_pmove_unit) X(tob_get_backlash) X(                        \
+                                tob_get_can_errcode) X(tob_get_can_state) X(tob_get_cmp_config) X(tob_get_cmp_enable)   \
+                                X(tob_get_counter_flag) X(tob_get_dec_stop_dist) X(tob_get_dstp_mode) X(                \
+                                    tob_get_dstp_time) X(tob_get_encoder) X(tob_get_erc_mode) X(tob_get_io_dstp_bitno)  \
+                                    X(tob_get_latch_flag_extern) X(tob_get_latch_mode_extern) X(tob_get_latch_value) X( \
+                                        tob_get_latch_value_extern) X(tob_get_profile) X(tob_get_sd_mode)               \
+                                        X(tob_get_softlimit) X(tob_get_target_position) X(tob_get_vector_acc) X(        \
+                                            tob_get_vector_profile_multicoor) X(tob_get_vector_speed_unit)              \
+                                            X(tob_get_vector_tacc) X(tob_hcmp_add_point) X(tob_hcmp_get_liner) X(       \
+                                                tob_hcmp_set_liner) X(tob_line_multicoor) X(tob_line_unit1)             \
+                                                X(tob_read_can_inbit) X(tob_read_can_inport) X(tob_read_can_outbit) X(  \
+                                                    tob_read_can_outport) X(tob_read_sevrst_pin)                        \
+                                                    X(tob_reset_clear_flag) X(tob_reset_counter_flag) X(                \
+                                                        tob_reset_latch_flag_extern) X(tob_reset_target_position)       \
+                                                        X(tob_s_pmove_unit) X(tob_set_array) X(tob_set_backlash) X(     \
+                                                            tob_set_can_state) X(tob_set_cmp_config)                    \
+                                                            X(tob_set_cmp_enable) X(tob_set_dec_stop_dist) X(           \
+                                                                tob_set_dstp_mode) X(tob_set_dstp_time)                 \
+                                                                X(tob_set_encoder) X(tob_set_erc_mode) X(               \
+                                                                    tob_set_input_filter) X(tob_set_io_dstp_bitno)      \
+                                                                    X(tob_set_latch_mode_extern) X(                     \
+                                                                        tob_set_position) X(tob_set_profile)            \
+                                                                        X(tob_set_sd_mode) X(tob_set_softlimit) X(      \
+                                                                            tob_set_special_input_filter)               \
+                                                                            X(tob_set_vector_acc) X(                    \
+                                                                                tob_set_vector_profile_multicoor)       \
+                                                                                X(tob_set_vector_speed_unit) X(         \
+                                                                                    tob_set_vector_tacc)                \
+                                                                                    X(tob_t_pmove_unit) X(              \
+                                                                                        tob_update_target_position)     \
+                                                                                        X(tob_write_can_outbit) X(      \
+                                                                                            tob_write_can_outport)      \
+                                                                                            X(tob_write_sevrst_pin)
 #define MH_TOB_NOT_SUPPORTED_F64_NAMES(X) X(tob_read_current_speed) X(tob_read_vector_speed)
 
 #define MH_TOB_DECLARE_NOT_SUPPORTED(name) MH_API uint16_t name(uint16_t ConnectNo, ...);
@@ -167,8 +187,8 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
  * address without its terminator among them gives 2). */
 MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
 /* As tob_board_init. pconnectstring holds 1022 characters. */
-MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
-                                  uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits);
+MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate,
+                                  uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits);
 /* Closes the connection; returns 0 (9 above 254). */
 MH_API uint16_t tob_board_close(uint16_t ConnectNo);
 /* Reset the controller (board reset or soft reset), then close the connection. */
@@ -212,8 +232,8 @@ MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate,
                             uint16_t stop_bits);
 /* The four settings are written only when the read succeeded: a list of fewer than four gives 18
  * and more than four 2, with the outputs as they were. */
-MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
-                            uint16_t* parity, uint16_t* stop_bits);
+MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits, uint16_t* parity,
+                            uint16_t* stop_bits);
 MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
 
 /* ---- Extension axes and IO (axis numbers at or above the controller's own count) ----
@@ -290,11 +310,11 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
                                       double Max_Vel, double stop_Vel, double acc_time, double dec_time,
                                       double smooth_time, uint16_t posi_mode);
 MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
-                                          double Max_Vel, double stop_Vel, double acc, double dec,
-                                          double smooth_time, uint16_t posi_mode);
+                                          double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
+                                          uint16_t posi_mode);
 MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
-                                      double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
-                                      double dec_time, double smooth_time, uint16_t posi_mode);
+                                      double Min_Vel, double Max_Vel, double stop_Vel, double acc_time, double dec_time,
+                                      double smooth_time, uint16_t posi_mode);
 MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                         double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
                                         double dec_time, uint16_t posi_mode);
@@ -313,8 +333,8 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
                                              const uint16_t* FollowAxisList, double ratio);
 /* Speed change of a running point-to-point move at a position or an input.
  * tob_get_pmove_change_pos_speed_enable: a failed read gives enable 255, and the call returns 0. */
-MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
-                                                  double tar_rel_pos, uint16_t trig_mode, uint16_t source);
+MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel, double tar_rel_pos,
+                                                  uint16_t trig_mode, uint16_t source);
 MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double* tar_vel,
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
@@ -337,7 +357,6 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
 MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t Torque);
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
-
 
 /* ---- Retired controller calls ----
  * Names kept for applications written against older releases: each takes any arguments, does
@@ -450,9 +469,8 @@ MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double ReverseTime);
 MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int32_t Io_Mask);
-MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno,
-                                                     uint16_t on_off, double delay_value, uint16_t delay_mode,
-                                                     double ReverseTime);
+MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                     double delay_value, uint16_t delay_mode, double ReverseTime);
 MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double delay_time, double ReverseTime);
 MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
@@ -474,9 +492,8 @@ MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* pPosList, uint16_t posi_mode);
 /* bitno above 255 gives 2 (the record carries it in one byte). */
-MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
-                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
-                                        double time);
+MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value,
+                                        uint16_t action, uint16_t axis, uint16_t pos_source, double time);
 MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
                                          uint16_t follow_mode, int32_t imark);
 /* form 0: Tacc and Tdec are times; 1: accelerations. The same profile twice is queued once. */
@@ -494,7 +511,8 @@ MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
    without the double form: thousandths truncated toward zero, in a signed 32-bit field),
    velocities and S values in user units per second as given. A time or such a position that
    does not fit its field (negative time, NaN, infinity, beyond 32 bits) gives 2 and nothing is
-   sent. count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
+   sent; so does a time, position, velocity or S value that is not finite, at any point.
+   count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
 /* pTime holds count entries. pPos holds count entries. pVel holds count entries. */
 MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pVel);
@@ -528,8 +546,8 @@ MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_a
 MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
                                  double* ratio_num, double* ratio_den, double* acc, double* dec, double* jerk,
                                  uint16_t* buffer_mode);
-MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
-                                      double acc, double dec, double jerk);
+MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den, double acc,
+                                      double dec, double jerk);
 MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
                                 double ratio_num, double ratio_den, double master_sync_pos, double slave_sync_pos,
                                 double master_start_dist, double vel, double acc, double dec, double jerk,
@@ -545,12 +563,12 @@ MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
    NaN and infinities. The getter skips null out-pointers and writes nothing when the read fails. */
 MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio);
-MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
-                                            uint16_t* master_axis, double* ratio);
+MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
+                                            double* ratio);
 /* Position-error limits (user units) for the decelerating and the emergency stop; a limit that is
    not finite gives 2 and nothing is sent. */
-MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
-                                                 double dstp_error, double emg_error);
+MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double dstp_error,
+                                                 double emg_error);
 MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
                                                  double* dstp_error, double* emg_error);
 
@@ -585,8 +603,8 @@ MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_lo
 /* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. The getters
    write nothing when the ratio read fails. */
 MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
-MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode,
-                                                  double* multi, double* vh);
+MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                  double* vh);
 MH_API uint16_t tob_set_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t tob_get_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
                                          double* vh);
@@ -618,9 +636,9 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
  * transfer: it rises from 0 towards 1 and returns to 0 at the end (once per part of a package). */
 /* File type 3 is a firmware package: its size and part lengths are checked before anything is
  * sent, then the controller's version check, the CRC trailer and the controller's type id, in that
- * order; then it is sent in two parts under fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
- * the whole path as passed, directories included (a 'v' in a directory name counts).
- * pfilename holds 4095 characters. pfilenameinControl holds 1024 characters. */
+ * order; then it is sent in two parts under fixed names (pfilenameinControl unused). The version is taken from the
+ * first "v<a>.<b>.<c>" of the whole path as passed, directories included (a 'v' in a directory name counts). pfilename
+ * holds 4095 characters. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                   uint16_t filetype);
 /* pfilename holds 4095 characters. */
@@ -640,8 +658,8 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
  * gives 15. pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
-MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
-                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
+                                   uint32_t* puifilesize, uint16_t filetype);
 /* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
  * process returns 0 and stores nothing. */
 MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
@@ -696,8 +714,7 @@ MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t ind
  * were. var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
 /* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
-MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
-                                 int32_t num);
+MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var, int32_t num);
 /* var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
                                     int32_t num);
@@ -875,8 +892,7 @@ MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* va
 MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
 /* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
  * requests above 2044 bytes with 501. pParameter holds length bytes. */
-MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
-                                          uint32_t length);
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter, uint32_t length);
 /* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
  * pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
@@ -966,14 +982,14 @@ MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double*
  * controller without the profile commands takes them as parameters; its running speed is then
  * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it), and
  * a value whose absolute value x 1000 does not fit its parameter (32 bits; 64 for the _acc
- * accelerations) gives 2 with no parameter written. tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
- * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
+ * accelerations) gives 2 with no parameter written. tob_set_profile_unit_acc applies that clamp on every controller.
+ * Axes beyond the controller's own go to the extension. The vector setters go to the pack buffer or the host FIFO when
  * those are on. A getter on a controller without the commands reads the parameters and marks
  * a failed read with 4294967.295; null outputs are skipped. */
 MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
                                      double Tdec, double Stop_Vel);
-MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
-                                     double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                     double* Tdec, double* Stop_Vel);
 MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double acc,
                                          double dec, double Stop_Vel);
 /* Controller axes only (2 for an extension axis). */
@@ -1153,8 +1169,8 @@ MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t
                                     int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
 MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint16_t axis, double start_vel,
                                        double max_vel, double tacc, double tdec, double stop_vel);
-MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis,
-                                                  double Target_pos, int32_t mark);
+MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis, double Target_pos,
+                                                  int32_t mark);
 MH_API uint16_t tob_m_add_wait_event_data(uint16_t ConnectNo, uint16_t group, uint16_t event, uint16_t num,
                                           uint16_t CompareOperator, double target_value, int32_t mark);
 MH_API uint16_t tob_m_add_trigger_data(uint16_t ConnectNo, uint16_t group, uint16_t mode, uint16_t num,
@@ -1217,8 +1233,8 @@ MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, ui
    list of Crd opened, started and closed around it.
    AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
 MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
-                                 double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode);
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
+                                 uint16_t Dir, uint16_t Pos_Mode);
 /* ---- end of the rectangle, involute and ellipse block ---- */
 
 /* ---- Trajectory follow, tool length compensation, normal direction control, gap compensation
@@ -1249,9 +1265,8 @@ MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint
 MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
                                       uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
 /* Every output reads 0 when the read fails. gap holds 3 entries. */
-MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic,
-                                      uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
-                                      double* gap);
+MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic, uint16_t* mode,
+                                      uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap);
 MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
 /* axis names the coordinate system. A failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
@@ -1275,8 +1290,8 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
    could open, closes the list and starts it only when the path went out.
    AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
-                                          const double* pPosX, const double* pPosY, uint32_t PosNum,
-                                          uint32_t InsertNum, uint16_t posi_mode, int32_t mark);
+                                          const double* pPosX, const double* pPosY, uint32_t PosNum, uint32_t InsertNum,
+                                          uint16_t posi_mode, int32_t mark);
 /* AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
                                     const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
@@ -1395,8 +1410,7 @@ MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
 MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 /* A fixed high-level width in seconds (sent unchanged); both outputs of the reader are required. */
 MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable, double high_width_s);
-MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable,
-                                           double* high_width_s);
+MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable, double* high_width_s);
 /* counts pulses on digital output outbit, time1 on and time2 off (seconds, sent unchanged). */
 MH_API uint16_t tob_set_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit, double time1, double time2, int32_t counts);
 MH_API uint16_t tob_clear_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit);
@@ -1427,8 +1441,8 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
-MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir,
-                                           uint16_t action, int32_t actpara);
+MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara);
 MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
                                             int32_t cycle, uint16_t level);
 MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
@@ -1632,8 +1646,7 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
  * tob_get_ez_count: a failed read gives ez_count 0xFFFF, and the call returns 0.
  * tob_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call
  * returns 0. */
-MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
-                                double filter);
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
 MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
                                 double* filter);
 MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_count);
@@ -1643,10 +1656,9 @@ MH_API uint16_t tob_get_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t* ez
 MH_API uint16_t tob_set_el_home(uint16_t ConnectNo, uint16_t axis, uint16_t type);
 MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double deviation);
 /* Written only on success. */
-MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
-                                              double* deviation);
-MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
-                                     uint16_t index, uint16_t sub_index);
+MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* deviation);
+MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                     uint16_t sub_index);
 /* Written only on success. */
 MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                      uint16_t* index, uint16_t* sub_index);
@@ -1655,8 +1667,7 @@ MH_API uint16_t tob_set_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 /* Written only on success, in order; an output not given makes the call return 2 after the
    command was sent (the outputs before it are filled). */
 MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
-                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
-                                        uint16_t* bit_logic);
+                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic);
 MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position);
 /* Written only on success. */
 MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position);
@@ -1683,7 +1694,7 @@ MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
 MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
                                     uint16_t MapIoIndex, double Filter);
 /* A map code without a MapIoType gives the default input of the signal (an IoType above 7 keeps
-   *MapIoType as it was). The outputs read 0 when the command fails. */
+ *MapIoType as it was). The outputs read 0 when the command fails. */
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter);
 /* The signal modes: the setting in the low byte of an axis parameter (a setting above 255 gives
@@ -1975,8 +1986,7 @@ MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode
 MH_API uint16_t tob_com_read(uint16_t ConnectNo, uint16_t com, uint16_t len, uint8_t* buf, int32_t* count);
 /* Sends len (up to 512) bytes out of the port; the controller's answer, if any, goes to reply
    (optional). More than 512 gives 2. data holds len bytes. reply holds 512 bytes. */
-MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data,
-                              uint8_t* reply);
+MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data, uint8_t* reply);
 /* ---- end of the host sockets block ---- */
 
 /* ---- RTCP kinematics ---- */
@@ -2011,8 +2021,7 @@ MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir);
 MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool);
 MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool);
-MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double rotate_speed,
-                                              double rotate_acc);
+MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double rotate_speed, double rotate_acc);
 MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double* rotate_speed,
                                               double* rotate_acc);
 MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
@@ -2029,20 +2038,18 @@ MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
    joint_pos holds 5 entries. pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos);
 /* joint_pos holds 5 entries. pos holds 5 entries. */
-MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
-                                               double* pos);
+MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos);
 /* axis_pos holds 5 entries. joint holds 5 entries. */
 MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
 /* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
    others 0, converted by the forward kinematics. AxisList holds AxisNum entries.
    actual_pos holds 5 entries. */
-MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                        const uint16_t* AxisList, double* actual_pos);
+MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        double* actual_pos);
 /* AxisList holds AxisNum entries. command_pos holds 5 entries. */
-MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                         const uint16_t* AxisList, double* command_pos);
+MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         double* command_pos);
 /* ---- end of the RTCP block ---- */
-
 
 /* ---- trace, watchdog, IO check, FPGA registers and data acquisition ---- */
 /* The scope trace samples the listed sources; Num above 1020 gives 2, and 1018 to 1020 make a
@@ -2055,8 +2062,8 @@ MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source);
    number of records the controller had, which may exceed Count.
    Time holds Count entries. Value1 holds Count entries. Value2 holds Count entries.
    Value3 holds Count entries. */
-MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time,
-                                    double* Value1, double* Value2, double* Value3, int32_t* ReadCount);
+MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
+                                    double* Value2, double* Value3, int32_t* ReadCount);
 /* The object trace: its configuration, the objects it records, recording and its data. Every
    out-parameter may be null. */
 MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, int16_t lost_handle, int16_t trace_type,

@@ -26,6 +26,15 @@ uint16_t set_exchange(CardContext* ctx, uint16_t id, uint16_t index, uint32_t fi
     return card_transact(ctx, r, reply);
 }
 
+// The value's f32 image as the parameter (a double, or one that passes NaN and infinities), or 2
+// with nothing sent when checked_f32 refuses it.
+template <class V>
+uint16_t set_param_f32(CardContext* ctx, uint16_t id, uint16_t index, V value) {
+    const std::optional<float> f = wire::checked_f32(value);
+    if (!f) return kCardBadArgument;
+    return MSetting_SetParam(ctx, id, index, std::bit_cast<uint32_t>(*f));
+}
+
 }  // namespace
 
 uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* value) {
@@ -179,16 +188,19 @@ uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int
 }
 
 uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, double value) {
-    const std::optional<float> f = wire::checked_f32(value);
-    if (!f) return kCardBadArgument;
-    return MSetting_SetParam(ctx, id, index, std::bit_cast<uint32_t>(*f));
+    return set_param_f32(ctx, id, index, value);
+}
+
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, wire::PassingNonFinite<double> value) {
+    return set_param_f32(ctx, id, index, value);
 }
 
 uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second) {
     return MSetting_SetParamPair(ctx, id, index, static_cast<uint32_t>(first), static_cast<uint32_t>(second));
 }
 
-uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, double first, uint32_t second) {
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, wire::PassingNonFinite<double> first,
+                                uint32_t second) {
     const std::optional<float> f = wire::checked_f32(first);
     if (!f) return kCardBadArgument;
     return MSetting_SetParamPair(ctx, id, index, std::bit_cast<uint32_t>(*f), second);

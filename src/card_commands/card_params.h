@@ -80,11 +80,14 @@ uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, V v
     return MSetting_SetParam(ctx, id, index, wire::low_bits<16>(value));
 }
 uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value);
-// A value beyond the f32 range gives 2 and nothing is sent.
+// A NaN, an infinity or a value beyond the f32 range gives 2 and nothing is sent; a value that
+// passes NaN and infinities (wire::passing_nonfinite) travels as it is, unless finite beyond the range.
 uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, double value);
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, wire::PassingNonFinite<double> value);
 uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second);
-// Sorting trigger phase: a float and its byte sent as 32 bits.
-uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, double first, uint32_t second);
+// Sorting trigger phase: a float (which passes NaN and infinities) and its byte sent as 32 bits.
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, wire::PassingNonFinite<double> first,
+                                uint32_t second);
 // PWM mode, node DA follow enable: a 16-bit first value and a 32-bit second one.
 uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index, uint16_t first, uint32_t second);
 // Speed change of an axis (parameter 5 as a pair): the speed as f32 on newer cards, else as

@@ -6,11 +6,25 @@
 #include "card_commands/array_fields.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/values64_by_id.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
 using card::CardContext;
 using card::kCardBadArgument;
+
+namespace {
+
+// Lays a double over the 8 bytes of a word array from `words` (low first), or lays nothing and
+// gives false for a NaN or an infinity: the request is then refused before it is sent.
+template <class Word>
+[[nodiscard]] bool f64_words(double v, Word* words) {
+    if (!wire::fits_f64(v)) return false;
+    std::memcpy(words, &v, sizeof v);
+    return true;
+}
+
+}  // namespace
 
 uint16_t Motion_SetTrackConfigUnit(CardContext* ctx, const TrackConfig& t) {
     const uint32_t n = t.slave_axis_num;
@@ -45,8 +59,7 @@ namespace {
 
 constexpr uint32_t kWordsMax = 128;
 
-// A double as four 16-bit words (low first), and back.
-void f64_words(double v, uint16_t* words) { std::memcpy(words, &v, sizeof v); }
+// A double as four 16-bit words (low first).
 double words_f64(const uint16_t* words) {
     double v = 0;
     std::memcpy(&v, words, sizeof v);
@@ -71,8 +84,7 @@ uint16_t query_words32(CardContext* ctx, uint16_t id, int32_t arg, int32_t* word
 
 uint16_t Motion_SetFeedforwardProfile(CardContext* ctx, int32_t axis, double vel_coef, double tor_coef) {
     int32_t words[5] = {axis};
-    std::memcpy(words + 1, &vel_coef, 8);
-    std::memcpy(words + 3, &tor_coef, 8);
+    if (!f64_words(vel_coef, words + 1) || !f64_words(tor_coef, words + 3)) return kCardBadArgument;
     return card::card_send_id_i32s(ctx, kCmdSetFeedforward, words, 5);
 }
 
@@ -88,7 +100,7 @@ uint16_t Motion_GetFeedforwardProfile(CardContext* ctx, int32_t axis, double* ve
 
 uint16_t Motion_SetModuloProfile(CardContext* ctx, int32_t axis, int32_t enable, double modulo_vel) {
     int32_t words[4] = {axis, enable};
-    std::memcpy(words + 2, &modulo_vel, 8);
+    if (!f64_words(modulo_vel, words + 2)) return kCardBadArgument;
     return card::card_send_id_i32s(ctx, kCmdSetModulo, words, 4);
 }
 
@@ -105,7 +117,7 @@ uint16_t Motion_GetModuloProfile(CardContext* ctx, int32_t axis, uint16_t* enabl
 
 uint16_t Conti_SetTrajMinTravelTime(CardContext* ctx, uint16_t crd, double min_travel_time) {
     uint16_t words[5] = {crd};
-    f64_words(min_travel_time, words + 1);
+    if (!f64_words(min_travel_time, words + 1)) return kCardBadArgument;
     return card::card_send_id_u16s(ctx, kCmdSetMinTravelTime, words, 5);
 }
 
@@ -145,7 +157,8 @@ constexpr uint32_t kGapWords = 19;  // pin .. source, rev_time, gap[3]
 uint16_t Comp_SetGapParam(CardContext* ctx, uint16_t crd, const GapParams& p) {
     uint16_t words[1 + kGapWords] = {crd, p.pin, p.logic, p.mode, p.auxi_axis, p.source};
     std::memcpy(words + 6, &p.rev_time, 4);
-    for (uint32_t i = 0; i < 3; ++i) f64_words(p.gap[i], words + 8 + 4 * i);
+    for (uint32_t i = 0; i < 3; ++i)
+        if (!f64_words(p.gap[i], words + 8 + 4 * i)) return kCardBadArgument;
     return card::card_send_id_u16s(ctx, kCmdSetGapCompensation, words, 1 + kGapWords);
 }
 

@@ -5,6 +5,7 @@
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/values64_by_id.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -27,9 +28,9 @@ uint32_t Motion_FollowVectorSpeedAxesMax() { return (card::kSendBytesMax - kFoll
 uint16_t Motion_FollowVectorSpeedMove(CardContext* ctx, uint16_t axis, double ratio, uint16_t n, const uint16_t* list) {
     if (n > Motion_FollowVectorSpeedAxesMax() || (n != 0 && list == nullptr)) return card::kCardBadArgument;
     uint8_t block[card::kSendBytesMax] = {};
-    std::memcpy(block, &axis, 2);
-    std::memcpy(block + 2, &ratio, 8);
-    std::memcpy(block + 10, &n, 2);
+    wire::ByteWriter head(block, sizeof block);
+    head.u16(0, axis).f64(2, ratio).u16(10, n);  // a ratio that is not finite fails it
+    if (!head.ok()) return card::kCardBadArgument;
     if (n != 0) std::memcpy(block + kFollowHeadBytes, list, 2 * static_cast<size_t>(n));
     return card::card_send_id_bytes(ctx, kCmdFollowVectorSpeed, block, kFollowHeadBytes + 2 * static_cast<uint32_t>(n));
 }

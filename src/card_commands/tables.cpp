@@ -54,15 +54,17 @@ int32_t i32_element(const ChunkColumn& c, size_t i) {
 
 bool column_given(const ChunkColumn& c) { return c.i32 != nullptr || c.f64 != nullptr || c.u16 != nullptr; }
 
-// Every value of an f32 column or scalar fits the field, so no chunk goes out before a later one
-// would fail on a value beyond the f32 range.
-bool f32_values_fit(uint32_t n, std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
+// Every value of a float column or scalar fits its field (finite, within the f32 range on an
+// f32 field, and within the column's limit), so no chunk goes out before a later one would fail
+// on a NaN at point 150.
+bool float_fits(Wire w, double v) { return w == Wire::kF32 ? wire::fits_f32(v) : w != Wire::kF64 || wire::fits_f64(v); }
+bool float_values_fit(uint32_t n, std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
     for (const ChunkScalar& s : scalars)
-        if (s.wire == Wire::kF32 && !wire::fits_f32(s.value)) return false;
+        if (!float_fits(s.wire, s.value)) return false;
     for (const ChunkColumn& c : columns) {
-        if (c.wire != Wire::kF32 || c.f64 == nullptr) continue;
+        if (c.f64 == nullptr) continue;
         for (uint32_t i = 0; i < n; ++i)
-            if (!wire::fits_f32(c.f64[i])) return false;
+            if (!float_fits(c.wire, c.f64[i]) || !(c.f64[i] <= c.limit)) return false;
     }
     return true;
 }
@@ -73,7 +75,7 @@ uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, ui
                            std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
     for (const ChunkColumn& c : columns)
         if (!column_given(c)) return card::kCardBadArgument;
-    if (!f32_values_fit(n, columns, scalars)) return card::kCardBadArgument;
+    if (!float_values_fit(n, columns, scalars)) return card::kCardBadArgument;
     const card::ChunkPlan plan{layout.command, 0, n, layout.per_chunk};
     card::Request<ExchangeVariant::kStandard> request(layout.command, layout.length);
     card::Reply<ExchangeVariant::kStandard> reply;

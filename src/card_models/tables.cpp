@@ -67,6 +67,12 @@ uint16_t begin_then_chunks(Begin begin, Chunks chunks) {
     return status != kStatusOk ? status : chunks();
 }
 
+// The per-point values of a table (null: none) are finite: asked before the begin command, so a
+// NaN or an infinity at any point gives 2 with nothing sent.
+bool values_finite(const double* values, uint32_t n) {
+    return values == nullptr || mh::platform::all_finite(values, n);
+}
+
 // The axis test of the gear-follow calls: skipped in bus-axis mode.
 bool gear_follow_axis_ok(const CardContext& c, uint16_t axis) {
     if (c.m_byBusAxisMode == 1) return true;
@@ -87,12 +93,13 @@ using mh::models::kStatusNotOpen;
 using mh::models::kStatusOk;
 using mh::models::pt_axis;
 using mh::models::record_last;
+using mh::models::values_finite;
 
 uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                     const int32_t* position, const double* velocity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (axis > kWireAxisMax || n > kPvtTableMaxPoints ||
+    if (axis > kWireAxisMax || n > kPvtTableMaxPoints || !values_finite(velocity, n) ||
         !models::table_fits(n, time, position, velocity,
                             big_chunks(*c) ? mh::cardcmd::kPvtVelocityLimit : models::kNoLimit))
         return kStatusBadArgument;
@@ -110,7 +117,7 @@ uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uin
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints || !models::table_fits(n, time, position) ||
-        std::isnan(vel_begin) || std::isnan(vel_end))
+        !mh::platform::all_finite({vel_begin, vel_end}))
         return kStatusBadArgument;
     const auto a = axis;
     return begin_then_chunks(
@@ -129,10 +136,12 @@ namespace {
 // append forms, which keep the old point when their chunks fail.
 template <class Chunks>
 uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
-                         uint16_t (*begin)(CardContext*, uint16_t, uint32_t), bool record_on_failure, Chunks chunks) {
+                         const double* values, uint16_t (*begin)(CardContext*, uint16_t, uint32_t),
+                         bool record_on_failure, Chunks chunks) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!pt_axis(axis) || n > kPtTableMaxPoints || (n > 0 && (time == nullptr || position == nullptr)))
+    if (!pt_axis(axis) || n > kPtTableMaxPoints || (n > 0 && (time == nullptr || position == nullptr)) ||
+        !values_finite(values, n))
         return kStatusBadArgument;
     const auto a = axis;
     if (begin != nullptr) {
@@ -155,7 +164,7 @@ uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint
     if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
         !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
         return kStatusBadArgument;
-    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true,
+    return pt_family_table(card_no, axis, n, time, position, percent, begin_pvt, true,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                                           : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
@@ -167,15 +176,16 @@ uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, 
     if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
         !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
         return kStatusBadArgument;
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
-        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-    });
+    return pt_family_table(card_no, axis, n, time, position, percent, nullptr, false,
+                           [&](CardContext* c, uint16_t a, bool big) {
+                               return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                                          : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+                           });
 }
 
 uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, begin_pt, false,
+    return pt_family_table(card_no, axis, n, time, position, nullptr, begin_pt, false,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
                                           : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
@@ -184,11 +194,12 @@ uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, 
 
 uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                        const int32_t* position) {
-    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
-        const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
-        return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
-                   : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
-    });
+    return pt_family_table(
+        card_no, axis, n, time, position, nullptr, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
+            const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
+            return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
+                       : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
+        });
 }
 
 uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {

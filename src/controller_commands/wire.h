@@ -35,8 +35,9 @@ public:
     // Leaves n zero bytes (the buffer is zeroed beforehand).
     WireWriter& skip(size_t n) { return done(next_.skip(n)); }
 
-    // The arrays a row cannot express, each element written as `Item` (a double as an f32
-    // through the checked f32, an integer through the checked field writers); the caller has checked n against
+    // The arrays a row cannot express, each element written as `Item` (a double as an f32 or an
+    // f64 through the checked float writers, so a NaN or an infinity fails the request; an
+    // integer through the checked field writers); the caller has checked n against
     // the command's maximum and the array against null:
     //   list<Item>(items, n)             n elements
     //   counted<Count, Item>(items, n)   n as `Count`, then n elements

@@ -58,17 +58,17 @@ inline T load(const uint8_t* p) {
 constexpr bool inside(size_t off, size_t n, size_t size) { return off <= size && n <= size - off; }
 
 // True when a double can travel in a 32-bit float field: a finite value whose nearest f32 is
-// finite (up to half an f32 ulp above the largest f32), or a NaN or an infinity, which the
-// exports refuse or pass on as their headers say. A finite value beyond that would arrive as
-// an infinity: it does not fit, as a count beyond its field does not.
+// finite (up to half an f32 ulp above the largest f32). A NaN, an infinity, or a finite value
+// that would arrive as an infinity does not fit, as a count beyond its field does not: the
+// request fails and nothing is sent.
 constexpr bool fits_f32(double v) {
     constexpr double overflow = 0x1.ffffffp127;  // from here on the nearest f32 is an infinity
-    const bool finite = v - v == 0.0;            // false for a NaN and for the infinities
-    return !finite || (v > -overflow && v < overflow);
+    return v > -overflow && v < overflow;        // false for a NaN and for the infinities
 }
-// A finite double that fits a float field: the check of the calls that refuse NaN and the
-// infinities as well.
-constexpr bool finite_f32(double v) { return v - v == 0.0 && fits_f32(v); }
+// True when a double can travel in a 64-bit float field: a finite value.
+constexpr bool fits_f64(double v) { return v - v == 0.0; }  // false for a NaN and for the infinities
+// The name the calls that refused NaN and the infinities by hand knew fits_f32 by.
+constexpr bool finite_f32(double v) { return fits_f32(v); }
 // fits_f32 of every value: a call that sends several requests asks it before the first.
 constexpr bool all_fit_f32(std::initializer_list<double> values) {
     for (double v : values)
@@ -87,6 +87,39 @@ constexpr std::optional<float> checked_f32(double v) {
     if (!fits_f32(v)) return std::nullopt;
     return static_cast<float>(v);
 }
+
+// A float value that travels as it is given, NaN and infinities included: a value the device
+// only stores or logs, whose export's header says "`x` passes NaN and infinities". It is made
+// by passing_nonfinite(x) in the export itself, and only the overloads below take it (the
+// float writers refuse a NaN and an infinity), so no other value reaches the wire non-finite.
+template <class T>
+class PassingNonFinite {
+    static_assert(std::is_floating_point_v<T>);
+
+public:
+    constexpr T value() const { return v_; }
+
+private:
+    constexpr explicit PassingNonFinite(T v) : v_(v) {}
+    template <class U>
+    friend constexpr PassingNonFinite<U> passing_nonfinite(U v);
+
+    T v_;
+};
+template <class T>
+constexpr PassingNonFinite<T> passing_nonfinite(T v) {
+    return PassingNonFinite<T>(v);
+}
+// A passing value fits a float field when it is a NaN, an infinity, or a finite value whose
+// nearest f32 is finite: a finite value beyond the f32 range still does not.
+constexpr bool fits_f32(PassingNonFinite<double> v) { return !fits_f64(v.value()) || fits_f32(v.value()); }
+constexpr std::optional<float> checked_f32(PassingNonFinite<double> v) {
+    if (!fits_f32(v)) return std::nullopt;
+    return static_cast<float>(v.value());
+}
+// The bit pattern of a passing value, for a field that carries it as an integer.
+constexpr uint32_t float_bits(PassingNonFinite<float> v) { return std::bit_cast<uint32_t>(v.value()); }
+constexpr uint64_t float_bits(PassingNonFinite<double> v) { return std::bit_cast<uint64_t>(v.value()); }
 
 // True when the integer v can travel in a wire field of type F: it lies within F's range, or it
 // has F's own width (an int8_t -1 in a byte field is the byte FF: no bit is lost). A value that
@@ -157,9 +190,10 @@ public:
     ByteWriter& i32(size_t off, WireInteger auto v) { return field<int32_t>(off, v); }
     ByteWriter& u64(size_t off, WireInteger auto v) { return field<uint64_t>(off, v); }
     ByteWriter& i64(size_t off, WireInteger auto v) { return field<int64_t>(off, v); }
-    // A double that does not fit a float field (fits_f32) writes nothing and fails the writer.
+    // A double that does not fit its float field (fits_f32, fits_f64: a NaN, an infinity, or a
+    // finite value beyond the f32 range) writes nothing and fails the writer.
     ByteWriter& f32(size_t off, double v) { return fits_f32(v) ? put(off, static_cast<float>(v)) : fail(); }
-    ByteWriter& f64(size_t off, double v) { return put(off, v); }
+    ByteWriter& f64(size_t off, double v) { return fits_f64(v) ? put(off, v) : fail(); }
     // Copies n bytes unchanged (a null source with n 0 is fine).
     ByteWriter& bytes(size_t off, const void* src, size_t n) {
         if (!fits(off, n)) return fail();
@@ -215,10 +249,7 @@ public:
     Appender& i8(WireInteger auto v) { return field<int8_t>(v); }
     Appender& u16(WireInteger auto v) { return field<uint16_t>(v); }
     Appender& u16be(WireInteger auto v) {
-        if (!fits_field<uint16_t>(v)) {
-            w_.fail();
-            return *this;
-        }
+        if (!fits_field<uint16_t>(v)) return failed();
         const auto u = static_cast<uint16_t>(v);
         const uint8_t b[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
         return bytes(b, 2);
@@ -228,12 +259,9 @@ public:
     Appender& i32(WireInteger auto v) { return field<int32_t>(v); }
     Appender& u64(WireInteger auto v) { return field<uint64_t>(v); }
     Appender& i64(WireInteger auto v) { return field<int64_t>(v); }
-    Appender& f32(double v) {
-        if (fits_f32(v)) return next(static_cast<float>(v));
-        w_.fail();
-        return *this;
-    }
-    Appender& f64(double v) { return next(v); }
+    // Float fields as the ByteWriter's: a NaN, an infinity or a value beyond the field fails the writer.
+    Appender& f32(double v) { return fits_f32(v) ? next(static_cast<float>(v)) : failed(); }
+    Appender& f64(double v) { return fits_f64(v) ? next(v) : failed(); }
     Appender& bytes(const void* src, size_t n) {
         if (!room(n)) return *this;
         w_.bytes(pos_, src, n);
@@ -252,11 +280,11 @@ public:
 private:
     template <class F, class V>
     Appender& field(V v) {
-        if (!fits_field<F>(v)) {
-            w_.fail();
-            return *this;
-        }
-        return next(static_cast<F>(v));
+        return fits_field<F>(v) ? next(static_cast<F>(v)) : failed();
+    }
+    Appender& failed() {
+        w_.fail();
+        return *this;
     }
     bool room(size_t n) {
         if (!w_.ok() || !w_.fits(pos_, n)) {

@@ -81,7 +81,8 @@ void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args) {
         }
         const Value& v = args[f.slot];
         switch (f.wire) {
-            case Wire::kF32: w.f32(f.offset, v.as_f64()); break;  // fails when it does not fit
+            // Both fail on a NaN or an infinity, and the f32 on a finite value beyond its range.
+            case Wire::kF32: w.f32(f.offset, v.as_f64()); break;
             case Wire::kF64: w.f64(f.offset, v.as_f64()); break;
             case Wire::kU8: put_integer<uint8_t>(w, f, v); break;
             case Wire::kI8: put_integer<int8_t>(w, f, v); break;

@@ -56,7 +56,7 @@ constexpr size_t wire_size(Wire w) {
 constexpr bool wire_is_float(Wire w) { return w == Wire::kF32 || w == Wire::kF64; }
 
 enum class Conv : uint8_t {
-    kAsIs,       // integers narrowed or widened to the wire type, floats converted between widths
+    kAsIs,       // integers checked against the wire type, finite floats converted between widths
     kTruncate,   // a double argument truncated toward zero onto an integer wire type (fails beyond it)
     kTimes1000,  // a double argument x 1000, rounded half away from zero onto an integer wire type
                  // (fails beyond it)
@@ -206,9 +206,10 @@ private:
 };
 
 // Writes the kIn fields of `row` at their offsets. A call with fewer arguments than the row
-// names, a field past the writer's limit, an integer that does not fit its field, or a double
-// whose converted value does not (kTruncate, kTimes1000, a double on an integer field, a finite
-// double beyond an f32 field), fails the writer: nothing of that field is written.
+// names, a field past the writer's limit, an integer that does not fit its field, a double whose
+// converted value does not (kTruncate, kTimes1000, a double on an integer field), or a NaN, an
+// infinity or a finite double beyond an f32 field on a float field, fails the writer: nothing of
+// that field is written.
 void pack_fields(ByteWriter& w, const Row& row, std::span<const Value> args);
 
 // Reads the kOut fields of `row` from the reply [data, data + length) through decode and stores

@@ -355,7 +355,7 @@ TEST_F(CardParams, PairSixtyFourBitAndTwoIndexForms) {
     ASSERT_EQ(MSetting_SetParamU16Pair(card(), 301, 0, 0xFFFF, 0x80000000u), kCardOk);
     EXPECT_EQ(params_.get(301, 0).first, 0xFFFFu);
     EXPECT_EQ(params_.get(301, 0).second, 0x80000000u);
-    ASSERT_EQ(MSetting_SetParamF32U8(card(), 302, 0, 0.5f, 7), kCardOk);
+    ASSERT_EQ(MSetting_SetParamF32U8(card(), 302, 0, mh::wire::passing_nonfinite(0.5), 7), kCardOk);
     EXPECT_EQ(params_.get(302, 0).first, f32_bits(0.5));
     EXPECT_EQ(params_.get(302, 0).second, 7u);
     ASSERT_EQ(MSetting_SetParamI32Pair(card(), 303, 0, -1, -2), kCardOk);

@@ -342,6 +342,11 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
     std::vector<double> long_table(250, 1.0);
     long_table[150] = kNaN;
     const KarHcmpLinearRun runs[2] = {{1.0, 2.0, 3}, {kNaN, 1.0, 3}};
+    const std::vector<int32_t> table_i32(250, 1);
+    std::vector<double> multi_points(8 * 2, 1.0);  // eight slots a point
+    multi_points[8 + 1] = kNaN;
+    std::vector<double> multi_inf(8 * 2, 1.0);
+    multi_inf[0] = -std::numeric_limits<double>::infinity();
     // clang-format off
     const std::vector<Row> rows = {
         // node IO: the node, channel, level and port bytes
@@ -444,6 +449,22 @@ TEST_F(FieldWidthsByHand, NumbersBeyondTheirFieldsAndNaNsSendNothing) {
          [] { return kar_set_pid(0, 0, 214748.3649, 1, 1, 1, 1, 1, 1); }},
         {"q7216_set_pid p1 NaN", kOlder, [] { return q7216_set_pid(0, 0, kNaN, 1, 1, 1, 1, 1, 1); }},
         // NaN before the first request
+        {"kar_line_mutli_line NaN in the second point", kNewer,
+         [&] { return kar_line_mutli_line(0, 1, 2, kAxes, 2, multi_points.data(), 5, 1, 1); }},
+        {"kar_line_mutli_line infinity in the first point", kNewer,
+         [&] { return kar_line_mutli_line(0, 1, 2, kAxes, 2, multi_inf.data(), 5, 1, 1); }},
+        {"kar_ellipse_move NaN centre", kNewer,
+         [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kNaNPair, 2.0, 1.0, 0, 0); }},
+        {"kar_ellipse_move infinite B axis", kNewer,
+         [] { return kar_ellipse_move(0, 0, 2, kAxes, kPair, kPair, 2.0, std::numeric_limits<double>::infinity(), 0, 0); }},
+        {"kar_ArmSwingMove NaN start_vel, before the axis state is read", kOlder,
+         [] { return kar_ArmSwingMove(0, 0, i32s, i32s, 2, kNaN, 0.0); }},
+        {"q7216_PvtTableComplete infinite vel_end, before the table's head", kOlder,
+         [] { return q7216_PvtTableComplete(0, 0, 2, i32s, i32s, 0.0, std::numeric_limits<double>::infinity()); }},
+        {"q7216_PvtTable NaN velocity at point 150 of 250, before the table's head", kOlder,
+         [&] { return q7216_PvtTable(0, 0, 250, table_i32.data(), table_i32.data(), long_table.data()); }},
+        {"q7216_PvtTablePercent NaN percent at point 150 of 250, before the table's head", kOlder,
+         [&] { return q7216_PvtTablePercent(0, 0, 250, table_i32.data(), table_i32.data(), long_table.data()); }},
         {"kar_hcmp_add_linear_unit NaN start of the second run", kNewer,
          [&] { return kar_hcmp_add_linear_unit(0, 0, 2, runs); }},
         {"kar_conti_line_add_cmp_fifo_unit NaN target", kNewer,

@@ -263,14 +263,15 @@ TEST_F(TableEncoders, PtDeltas) {
     EXPECT_EQ(at<int32_t>(sent[1].bytes, 48), 3);
 }
 
-// The 50-point PVT form takes 2000.0, refuses 2000.5 and NaN before the chunk holding it.
+// The 50-point PVT form takes 2000.0, and refuses 2000.5, NaN and an infinity at point 55 before
+// its first chunk: nothing is sent.
 TEST_F(TableEncoders, PvtVelocityLimit) {
     struct Case {
         double v;
         uint16_t status;
         size_t chunks;
     };
-    for (const Case c : {Case{2000.0, 0, 2}, Case{2000.5, 2, 1}, Case{std::nan(""), 2, 1}}) {
+    for (const Case c : {Case{2000.0, 0, 2}, Case{2000.5, 2, 0}, Case{std::nan(""), 2, 0}, Case{-INFINITY, 2, 0}}) {
         SCOPED_TRACE(c.v);
         firmware().clear_requests();
         const auto time = ramp(60, 10);

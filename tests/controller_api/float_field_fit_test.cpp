@@ -8,6 +8,7 @@
 // One row per path: the back-end exports of the card models do not reach these encoders.
 #include <cfloat>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "controller/extension_model.h"
@@ -214,7 +215,9 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
         if (row.prepare) row.prepare();
         const std::vector<std::string> read =
             row.read ? std::vector<std::string>{row.read} : std::vector<std::string>{};
-        for (double x : {1e300, -1e300, 3.5e38}) {
+        // Beyond the f32 range, or not finite at all: refused alike.
+        for (double x : {1e300, -1e300, 3.5e38, std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
             SCOPED_TRACE(x);
             ctl.sim.clear_requests();
             EXPECT_EQ(row.call(x), 2);

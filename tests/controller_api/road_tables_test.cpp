@@ -112,6 +112,40 @@ TEST_F(TablesTest, ConversionsBeyondTheirFieldSendNothing) {
     }
 }
 
+// A NaN or an infinity anywhere in a table gives 2 before the header: nothing is sent, in
+// either form, for a time, a position or a per-point value.
+TEST_F(TablesTest, ValuesThatAreNotFiniteAreRefusedBeforeTheHeader) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* what;
+        int array;  // 0 times, 1 positions, 2 velocities
+        size_t at;
+        double value;
+    } cases[] = {
+        {"a NaN time at the last point", 0, 5, kNaN},
+        {"an infinite position in the middle", 1, 3, kInf},
+        {"a NaN position at the first point", 1, 0, kNaN},
+        {"a -infinite velocity", 2, 4, -kInf},
+    };
+    for (int32_t level : {0x1000, 0x1001}) {
+        table_level(level);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (level == 0x1000 ? " (older form)" : " (newer form)"));
+            double values[3][6] = {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+            values[c.array][c.at] = c.value;
+            ctl.sim.clear_requests();
+            EXPECT_EQ(tob_pvt_table_unit(kConn, 1, 6, values[0], values[1], values[2]), 2);
+            EXPECT_EQ(tob_pts_table_unit(kConn, 1, 6, values[0], values[1], values[2]), 2);
+            if (c.array != 2) {
+                EXPECT_EQ(tob_ptt_table_unit(kConn, 1, 6, values[0], values[1]), 2);
+                EXPECT_EQ(tob_pvts_table_unit(kConn, 1, 6, values[0], values[1], 0.5, 0.5), 2);
+            }
+            EXPECT_EQ(ctl.sim.request_count(), 0u);
+        }
+    }
+}
+
 TEST_F(TablesTest, FiveThousandPointsInEachForm) {
     std::vector<double> t(5000), p(5000), v(5000);
     for (size_t i = 0; i < 5000; ++i) {

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <thread>
 
 #include "platform/ipc.h"
@@ -156,6 +158,16 @@ TEST_F(SmoothContour, RefusalsSendNothing) {
         {"no axis list", 2,
          [&] { return tob_conti_smooth_contour_unit(kConn, 2, 3, nullptr, 3, kX, kY, kZ, 0, 1, 0); }},
         {"connection 255", 9, [&] { return contour(0.75, 3, 255); }},
+        {"ContourPara NaN", 2,
+         [&] {
+             return tob_conti_smooth_contour_unit(kConn, 2, 3, kAxes, 3, kX, kY, kZ,
+                                                  std::numeric_limits<double>::quiet_NaN(), 0.75, 44);
+         }},
+        {"ContourPara -infinity", 2,
+         [&] {
+             return tob_conti_smooth_contour_unit(kConn, 2, 3, kAxes, 3, kX, kY, kZ,
+                                                  -std::numeric_limits<double>::infinity(), 0.75, 44);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

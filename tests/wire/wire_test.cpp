@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -81,6 +83,9 @@ constexpr Field kSampleFields[] = {
 constexpr Row kSample{"Sample", 321, 20, kCardFrame, kSampleFields};
 static_assert(row_fault(kSample, 4, 3).empty());
 static_assert(count_slots(kSample, Dir::kIn) == 4 && count_slots(kSample, Dir::kOut) == 3);
+constexpr Field kF64Fields[] = {in(6, Wire::kU8, 0), in(8, Wire::kF64, 1)};
+constexpr Row kF64Row{"F64Sample", 322, 16, kCardFrame, kF64Fields};
+static_assert(row_fault(kF64Row, 2, 0).empty());
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
@@ -248,40 +253,53 @@ TEST(IntegerFields, FitsFieldEdgesAndLowBits) {
     EXPECT_EQ(0, std::memcmp(buf.data(), expected, sizeof expected));
 }
 
-// A double travels in a 32-bit float field when its nearest f32 is finite (or it is a NaN or an
-// infinity, which the exports handle themselves); a finite double beyond that writes nothing and
-// fails the writer, the byte writer, the appender and a row alike.
-TEST(FloatFields, ValuesBeyondTheF32RangeFailTheWriter) {
+// A double travels in a 32-bit float field when it is finite and its nearest f32 is finite; a
+// NaN, an infinity, or a finite double beyond that writes nothing and fails the writer, the byte
+// writer, the appender and a row alike. A value made to pass NaN and infinities
+// (passing_nonfinite) keeps them, and is still refused when finite beyond the range.
+TEST(FloatFields, NonFiniteValuesAndValuesBeyondTheF32RangeFailTheWriter) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct Case {
         double v;
         bool fits;
-        uint32_t bits;  // as laid on the wire, when it fits
+        uint32_t bits;     // as laid on the wire, when it fits
+        bool passes;       // fits when it passes NaN and infinities
+        uint32_t passing;  // the bits it travels as then
     } cases[] = {
-        {1.5, true, 0x3FC00000},
-        {0x1.fffffep127, true, 0x7F7FFFFF},         // the largest f32
-        {0x1.fffffefffffffp127, true, 0x7F7FFFFF},  // just under half an ulp above: rounds down
-        {3.4e38, true, 0x7F7FC99E},
-        {-0x1.fffffep127, true, 0xFF7FFFFF},
-        {1e-50, true, 0x00000000},  // below the smallest f32: zero
-        {kInf, true, 0x7F800000},
-        {-kInf, true, 0xFF800000},
-        {0x1.ffffffp127, false, 0},  // half an ulp above: would round to infinity
-        {3.5e38, false, 0},
-        {-3.5e38, false, 0},
-        {1e300, false, 0},
-        {-1e300, false, 0},
-        {std::numeric_limits<double>::max(), false, 0},
+        {1.5, true, 0x3FC00000, true, 0x3FC00000},
+        {0x1.fffffep127, true, 0x7F7FFFFF, true, 0x7F7FFFFF},         // the largest f32
+        {0x1.fffffefffffffp127, true, 0x7F7FFFFF, true, 0x7F7FFFFF},  // just under half an ulp above: rounds down
+        {3.4e38, true, 0x7F7FC99E, true, 0x7F7FC99E},
+        {-0x1.fffffep127, true, 0xFF7FFFFF, true, 0xFF7FFFFF},
+        {1e-50, true, 0x00000000, true, 0x00000000},  // below the smallest f32: zero
+        {kInf, false, 0, true, 0x7F800000},
+        {-kInf, false, 0, true, 0xFF800000},
+        {nan, false, 0, true, 0x7FC00000},
+        {-nan, false, 0, true, 0xFFC00000},
+        {0x1.ffffffp127, false, 0, false, 0},  // half an ulp above: would round to infinity
+        {3.5e38, false, 0, false, 0},
+        {-3.5e38, false, 0, false, 0},
+        {1e300, false, 0, false, 0},
+        {-1e300, false, 0, false, 0},
+        {std::numeric_limits<double>::max(), false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(fits_f32(c.v), c.fits);
         EXPECT_EQ(checked_f32(c.v).has_value(), c.fits);
-        EXPECT_EQ(finite_f32(c.v), c.fits && std::isfinite(c.v));
+        EXPECT_EQ(finite_f32(c.v), c.fits);
         EXPECT_EQ(all_fit_f32({1.0, c.v, 2.0}), c.fits);
         const double row_of_three[] = {1.0, 2.0, c.v};
         EXPECT_EQ(all_fit_f32(row_of_three, 3), c.fits);
         EXPECT_TRUE(all_fit_f32(row_of_three, 2));
+
+        const std::optional<float> passing = checked_f32(passing_nonfinite(c.v));
+        EXPECT_EQ(fits_f32(passing_nonfinite(c.v)), c.passes);
+        ASSERT_EQ(passing.has_value(), c.passes);
+        if (passing) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(*passing), c.passing);
+        }
 
         std::array<uint8_t, 8> buf{};
         ByteWriter w(buf.data(), buf.size());
@@ -304,13 +322,56 @@ TEST(FloatFields, ValuesBeyondTheF32RangeFailTheWriter) {
         EXPECT_EQ(rw.ok(), c.fits);
         EXPECT_EQ(load<uint32_t>(row.data() + 12), c.bits);
     }
-    std::array<uint8_t, 4> buf{};
-    ByteWriter w(buf.data(), buf.size());
-    w.f32(0, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_TRUE(w.ok());
-    EXPECT_TRUE(std::isnan(load<float>(buf.data())));
-    EXPECT_FALSE(finite_f32(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_TRUE(all_fit_f32(nullptr, 0));
+}
+
+// A 64-bit float field takes any finite double as its bits; a NaN or an infinity writes nothing
+// and fails the writer, the appender and a row alike. A passing value keeps its bits whole.
+TEST(FloatFields, NonFiniteValuesFailA64BitFloatField) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        double v;
+        bool fits;
+        uint64_t bits;  // as laid on the wire, when it fits; the passing bits otherwise
+    } cases[] = {
+        {1.5, true, 0x3FF8000000000000},
+        {-1e300, true, 0xFE37E43C8800759C},
+        {std::numeric_limits<double>::max(), true, 0x7FEFFFFFFFFFFFFF},
+        {std::numeric_limits<double>::denorm_min(), true, 0x0000000000000001},
+        {kInf, false, 0x7FF0000000000000},
+        {-kInf, false, 0xFFF0000000000000},
+        {nan, false, 0x7FF8000000000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(fits_f64(c.v), c.fits);
+        EXPECT_EQ(float_bits(passing_nonfinite(c.v)), c.bits);
+
+        std::array<uint8_t, 12> buf{};
+        ByteWriter w(buf.data(), buf.size());
+        w.f64(2, c.v);
+        EXPECT_EQ(w.ok(), c.fits);
+        EXPECT_EQ(load<uint64_t>(buf.data() + 2), c.fits ? c.bits : 0);
+
+        std::array<uint8_t, 12> seq{};
+        ByteWriter sw(seq.data(), seq.size());
+        Appender a(sw);
+        a.u8(7).f64(c.v).u8(9);  // after a failure nothing more is laid
+        EXPECT_EQ(a.ok(), c.fits);
+        EXPECT_EQ(load<uint64_t>(seq.data() + 1), c.fits ? c.bits : 0);
+        EXPECT_EQ(seq[9], c.fits ? 9 : 0);
+
+        std::array<uint8_t, 32> row{};
+        ByteWriter rw(row.data(), row.size());
+        const Value args[] = {uint8_t{3}, c.v};
+        pack_fields(rw, kF64Row, args);
+        EXPECT_EQ(rw.ok(), c.fits);
+        EXPECT_EQ(load<uint64_t>(row.data() + 8), c.fits ? c.bits : 0);
+    }
+    // A float keeps its own bits, a signalling NaN's among them.
+    EXPECT_EQ(float_bits(passing_nonfinite(std::bit_cast<float>(0x7FA00001u))), 0x7FA00001u);
+    EXPECT_EQ(float_bits(passing_nonfinite(-0.0f)), 0x80000000u);
 }
 
 TEST(RowPacker, UnpacksFieldsAndTouchesNothingWhenShort) {

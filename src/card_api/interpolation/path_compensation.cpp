@@ -47,7 +47,8 @@ uint16_t kar_get_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double* min
 uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kSplicingError, crd, error);
+    const uint16_t status =
+        mh::card::MSetting_SetParamF32(c, cardcmd::param::kSplicingError, crd, mh::wire::passing_nonfinite(error));
     KAR_LOG(status, "kar_set_trajectory_splicing_error:CardNo:%d,crd:%d,error:%f", CardNo, crd, error);
     return status;
 }

@@ -67,11 +67,13 @@ bool line_too_large(uint16_t cameraCount, uint16_t blowCount) {
     return cameraCount > kSortingCameras || blowCount > kSortingValves;
 }
 
-uint16_t set_phase(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef) {
+// A trigger phase is stored as a float as it is given: the exports pass it NaN and infinities.
+uint16_t set_phase(uint16_t CardNo, uint16_t id, uint16_t blowNo, mh::wire::PassingNonFinite<double> coef) {
     return on_card(CardNo, [&](CardContext* c) { return mh::card::MSetting_SetParamF32(c, id, blowNo, coef); });
 }
 
-uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef, uint16_t sortModuleNo) {
+uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, mh::wire::PassingNonFinite<double> coef,
+                      uint16_t sortModuleNo) {
     return on_card(CardNo, [&](CardContext* c) {
         if (!mh::wire::fits_field<uint8_t>(sortModuleNo)) return kBadArgument;
         return mh::card::MSetting_SetParamF32U8(c, id, blowNo, coef, sortModuleNo);
@@ -175,7 +177,7 @@ MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind
 
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = set_phase(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef);
+    const uint16_t status = set_phase(CardNo, cardcmd::param::kCamTrigPhase, blowNo, mh::wire::passing_nonfinite(coef));
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_cam_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
     return status;
@@ -183,7 +185,8 @@ MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo,
 
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = set_phase(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef);
+    const uint16_t status =
+        set_phase(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, mh::wire::passing_nonfinite(coef));
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_blow_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
     return status;
@@ -371,7 +374,8 @@ MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceF
 MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                   uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef, sortModuleNo);
+    const uint16_t status =
+        set_phase_ex(CardNo, cardcmd::param::kCamTrigPhase, blowNo, mh::wire::passing_nonfinite(coef), sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_cam_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
     return status;
@@ -380,7 +384,8 @@ MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blow
 MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                    uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef, sortModuleNo);
+    const uint16_t status =
+        set_phase_ex(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, mh::wire::passing_nonfinite(coef), sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_blow_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
     return status;

@@ -12,6 +12,7 @@
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
 #include "motionhost/tob.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -120,7 +121,8 @@ MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t 
 
 MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float value) {
-    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, std::bit_cast<int32_t>(value));
+    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                           std::bit_cast<int32_t>(wire::float_bits(wire::passing_nonfinite(value))));
 }
 
 uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,

@@ -9,6 +9,7 @@
 #include "controller_commands/plc.h"
 #include "controller_commands/programs.h"
 #include "motionhost/tob.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -298,9 +299,8 @@ MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t va
 }
 
 MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value) {
-    uint64_t raw = 0;
-    std::memcpy(&raw, &value, sizeof raw);
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegVR, index, raw);
+    const uint16_t status =
+        set_register(ConnectNo, ctrlcmd::kPlcRegVR, index, wire::float_bits(wire::passing_nonfinite(value)));
     TOB_CALL_LOG(status, "tob_plc_set_reg_vr:ConnectNo:%d,index:%d,value:%f", ConnectNo, index, value);
     return status;
 }

@@ -84,7 +84,12 @@ uint16_t table_call(uint16_t ConnectNo, ctrlcmd::TableKind kind, uint32_t max_co
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count < kMinPoints || count > max_count) return kBadArgument;
     if (pTime == nullptr || pPos == nullptr || (needs_per_point && x.per_point == nullptr)) return kBadArgument;
-    if (!mh::platform::all_finite({x.vel_begin, x.vel_end})) return kBadArgument;
+    // Every value is checked before the header goes out: one that is not finite gives 2 with
+    // nothing sent, wherever it lies in the table.
+    if (!mh::platform::all_finite({x.vel_begin, x.vel_end}) || !mh::platform::all_finite(pTime, count) ||
+        !mh::platform::all_finite(pPos, count) ||
+        (x.per_point != nullptr && !mh::platform::all_finite(x.per_point, count)))
+        return kBadArgument;
     return to_status(send_table(ConnectNo, kind, axis, count, pTime, pPos, x));
 }
 
