@@ -282,11 +282,10 @@ MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, i
 /* PortName holds 260 characters. */
 MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                                        int32_t Parity, int32_t StopBits);
-/* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
- * framing (MBAP header), told apart on the client's first request: a first request that is a
- * whole RTU frame with a good CRC is RTU, even where its first bytes also read as an MBAP header
- * (those are held until the frame is whole, or until a chunk ends with the MBAP request whole,
- * which is then MBAP). A client idle for 60 s, or
+/* SlaveId's low byte is the own id (0 means 8). Serves up to eight TCP clients on Port, each in RTU framing (id, PDU,
+ * CRC) or Modbus TCP framing (MBAP header), told apart on the client's first request: a first request that is a whole
+ * RTU frame with a good CRC is RTU, even where its first bytes also read as an MBAP header (those are held until the
+ * frame is whole, or until a chunk ends with the MBAP request whole, which is then MBAP). A client idle for 60 s, or
  * one that takes no reply for 2 s, is closed. The listener is bound before the call returns:
  * 0; 5 when no card is open; 11 when TCP is already served; 10048 port in use, 10013 access
  * denied, 10022 other failures (a bad MOTIONHOST_MODBUS_SLAVE_ADDR too), after which a later
@@ -724,8 +723,9 @@ MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* st
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
 /* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd
- * (the low four bits of Crd name the system; the list number and follow_mode travel as their low
- * bytes); packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
+ * (the low four bits of Crd name the system); packed while pack mode is on. Sent at once, the
+ * list number (as mapped) and follow_mode travel in one byte each: a value beyond 255 gives 2 and
+ * nothing is sent. A distance whose thousandths do not fit 32 bits gives 2. */
 MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
@@ -2305,11 +2305,13 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
 MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
-MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
+                                             double PathError, double LookaheadAcc);
 /* LookaheadSegments holds 1 entries (one count). A failed read gives enable 255, LookaheadSegments
  * -1, PathError 4294967296.0 and LookaheadAcc 4294967296.0, and the call returns 0.
  * kar_conti_get_lookahead_path_error: a failed read returns its status with patherr 0.0. */
-MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable);
 MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc);
@@ -2778,8 +2780,8 @@ MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t valu
  * 4294967 (value2) or 4294967296.0 (value5).
  * A failed read gives value1 0xFFFF, value2 4294967, value3 -1, value4 -1 and value5 4294967296.0,
  * and the call returns 0. */
-MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                   int32_t* value3, int32_t* value4, double* value5);
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2, int32_t* value3,
+                                   int32_t* value4, double* value5);
 /* Interpolation compensation: both values go as thousandths truncated toward zero (0.0015 sends
  * 1); a NaN or a value whose thousandths do not fit 32 bits gives 2 and sends nothing. The
  * second is sent only when the first was taken. */
@@ -2916,8 +2918,8 @@ MH_API uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_lis
                                              double* home_dist, double* conflict_dist, uint16_t* stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
 MH_API uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
-                                                const uint16_t* axis_depart_dir, double home_dist,
-                                                double conflict_dist, uint16_t stop_mode);
+                                                const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
+                                                uint16_t stop_mode);
 /* axis_list holds 2 entries. axis_depart_dir holds 2 entries. kar_get_position_range_limit: a
  * failed read returns its status with enable 0. */
 MH_API uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
@@ -3773,8 +3775,8 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                                               const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                               uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
- * command set 53 while the coordinate system's list still runs. A rect_mode other than 0 and 1
- * with a Count of 2 or more gives 2 before anything is sent. Not logged.
+ * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
+ * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent. Not logged.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,

@@ -48,7 +48,6 @@ using mh::cardapi::log_out;
 using mh::cardapi::log_rule_enabled;
 using mh::cardapi::log_rule_standard;
 using mh::cardapi::log_status;
-using mh::cardapi::low8;
 using mh::cardapi::newer_set;
 using mh::cardapi::on_platform_7339;
 using mh::cardapi::packed_or_sent;
@@ -57,5 +56,6 @@ using mh::cardapi::repaired_equiv;
 using mh::cardapi::Route;
 using mh::cardapi::route_of;
 using mh::cardapi::with_card;
+using mh::wire::checked_field;
 namespace cardcmd = mh::cardcmd;
 namespace models = mh::models;  // the back-ends: models::q7216_x, never the exported C name

@@ -221,7 +221,7 @@ uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
     (void)cardcmd::Bus_GetAxisIoOut(c, axis, &v);
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(v);  // not sent: the IO word read back, as the export returns it
 }
 
 uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
@@ -229,7 +229,7 @@ uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
     (void)cardcmd::Bus_GetAxisIoIn(c, axis, &v);
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(v);  // not sent: the IO word read back, as the export returns it
 }
 
 // ---- input counters of a node ----

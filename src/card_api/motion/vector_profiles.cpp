@@ -43,7 +43,7 @@ const char* second_ramp(Ramp r) { return r == Ramp::kTimes ? "Tdec" : "Dec"; }
 // Sends a list profile (refusing values that are not finite) and logs it.
 template <class Send>
 uint16_t set_list_profile(uint16_t CardNo, uint16_t Crd, std::array<double, 5> v, Ramp ramp, Send send) {
-    const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? static_cast<uint16_t>(send()) : kBadArgument;
+    const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? uint16_t{send()} : kBadArgument;
     KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f",
             CardNo, Crd, v[0], v[1], first_ramp(ramp), v[2], second_ramp(ramp), v[3], v[4]);
     return status;
