@@ -10,6 +10,7 @@
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 #include "card_api/status.h"
+#include "card_api/wire_numbers.h"
 #include "card_models/models.h"
 #include "motionhost/card_models.h"
 #include "motionhost/fex.h"
@@ -30,6 +31,7 @@ using mh::cardapi::card_ctx;
 using mh::cardapi::CardMutexHold;
 using mh::cardapi::feature_newer;
 using mh::cardapi::hold_card_mutex;
+using mh::cardapi::host_i32;
 using mh::cardapi::kAllAxes;
 using mh::cardapi::kAxisBusy;
 using mh::cardapi::kBadArgument;
@@ -55,6 +57,7 @@ using mh::cardapi::pmove_unit_route;
 using mh::cardapi::repaired_equiv;
 using mh::cardapi::Route;
 using mh::cardapi::route_of;
+using mh::cardapi::ToIntegers;
 using mh::cardapi::with_card;
 using mh::wire::checked_field;
 namespace cardcmd = mh::cardcmd;

@@ -89,14 +89,17 @@ namespace {
 constexpr uint8_t kCrdListDecimals = 3;
 enum : uint8_t { kPlainArc = 0, kHelix = 1 };
 
-// One arc or helix of the coordinate system's list; a radius that is not a finite number gives 2.
+// One arc or helix of the coordinate system's list; a radius that is not a finite number or whose whole
+// part does not fit 32 bits gives 2.
 uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* ends,
                  const double* centres, uint16_t dir, double radius, uint8_t kind, uint16_t posi_mode, int32_t turns,
                  uint8_t helix) {
-    if (!std::isfinite(radius)) return kBadArgument;
+    ToIntegers to;
+    const int32_t whole_radius = to.trunc(radius);
+    if (!to.ok()) return kBadArgument;
     return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
-                                                         mh::card::truncate_to_i32(radius), kind, posi_mode, turns,
-                                                         helix, 0, kCrdListDecimals);
+                                                         whole_radius, kind, posi_mode, turns, helix, 0,
+                                                         kCrdListDecimals);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ bool bytes_fit(std::initializer_list<uint16_t> values) {
     return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
 }
 using mh::wire::finite_f32;
-int32_t truncated(double v) { return mh::card::truncate_to_i32(v); }
+int32_t truncated(double v) { return host_i32(v); }
 
 template <class T>
 void put(T* out, T v) {

@@ -7,14 +7,12 @@
 #include "card_api/export_prelude.h"
 #include "card_api/motion/busy_check.h"
 #include "card_api/motion/motion_calls.h"
-#include "card_api/wire_numbers.h"
 #include "card_commands/motion.h"
 
 using mh::cardapi::get_position;
 using mh::cardapi::kMinTime;
 using mh::cardapi::pmove_unit;
 using mh::cardapi::refuse_if_busy;
-using mh::cardapi::ToIntegers;
 
 namespace {
 
@@ -74,7 +72,7 @@ void cache_profile(CardContext& c, uint16_t axis, const PmvProfile& p) {
 void cache_profile_s(CardContext& c, uint16_t axis, const PmvProfile& p, double s) {
     if (c.m_byBusAxisMode == 1 || axis >= mh::card::kProfileAxes) return;
     cache_profile(c, axis, p);
-    c.m_awPmvSPara[axis] = static_cast<uint16_t>(mh::cardapi::host_i32(s));  // not sent: the host's cache
+    c.m_awPmvSPara[axis] = static_cast<uint16_t>(host_i32(s));  // not sent: the host's cache
 }
 
 // The integers of the pulse-form extern move after its clamp: the distance, the speeds in

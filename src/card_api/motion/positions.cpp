@@ -11,7 +11,6 @@
 #include "card_api/export_prelude.h"
 #include "card_api/fast_read.h"
 #include "card_api/motion/motion_calls.h"
-#include "card_api/wire_numbers.h"
 #include "card_commands/axis_read.h"
 #include "card_commands/conti_control.h"
 #include "card_commands/extended_settings.h"
@@ -36,8 +35,6 @@ using mh::cardapi::set_encoder;
 using mh::cardapi::set_encoder_unit;
 using mh::cardapi::set_extra_encoder;
 using mh::cardapi::set_position_unit;
-
-using mh::cardapi::host_i32;
 
 namespace {
 
@@ -207,7 +204,7 @@ uint16_t older_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     const double equiv = repaired_equiv(*c, axis);
     if (on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos);
     const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
-    mh::cardapi::ToIntegers to;
+    ToIntegers to;
     const int64_t position = to.round<int64_t>(scaled);
     if (!to.ok()) return kBadArgument;
     return older_set_position(CardNo, axis, position);

@@ -61,8 +61,13 @@ uint16_t get_list_profile(const CardContext& c, uint16_t CardNo, uint16_t Crd, s
     return status;
 }
 
-// Smoothing seconds as the card keeps them: whole milliseconds of the absolute value.
-int32_t smooth_ms(double s_para) { return mh::platform::saturating_trunc<int32_t>(std::fabs(s_para * 1000.0)); }
+// Smoothing seconds as the card keeps them: whole milliseconds of the absolute value; false
+// when they do not fit the 32-bit field.
+bool smooth_ms(double s_para, int32_t* ms) {
+    ToIntegers to;
+    *ms = to.trunc(std::fabs(s_para * 1000.0));
+    return to.ok();
+}
 
 }  // namespace
 
@@ -240,8 +245,8 @@ uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (std::isfinite(s_para)) {
-        const int32_t ms = smooth_ms(s_para);
+    int32_t ms = 0;
+    if (smooth_ms(s_para, &ms)) {
         status = packed_or_sent(
             CardNo,
             [&] {
