@@ -134,9 +134,12 @@ MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, u
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
 
 /* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
- * at least 0.001 s, maximum speed 1 to 4000000) and refuse speeds whose thousandths do not fit
- * 32 bits with 2; kar_t_pmove_extern gives 2 for any position, speed or time that is not finite,
- * with nothing sent. */
+ * at least 0.001 s, rates at least 1, maximum speed 1 to 4000000, start and stop speeds at most
+ * the maximum, the S-curve time |s_para| at most 0.5 s; a ramp whose rate comes below 1 vanishes)
+ * and refuse speeds whose thousandths, and a distance, position, rate or time whose whole part,
+ * do not fit 32 bits with 2, checked before the first request. kar_pmove_extern,
+ * kar_pmove_extern_acc and kar_t_pmove_extern give 2 for any distance, position, speed or time
+ * that is not finite, with nothing sent. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,

@@ -265,7 +265,7 @@ uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Mi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (axis_valid(*c, axis)) {
+    if (axis_valid(*c, axis) && all_finite({dist, Min_Vel, Max_Vel, Tacc, Tdec, stop_Vel, s_para})) {
         // Times, then speeds; the rates follow from them, and a rate below 1 pulse/s^2 makes its
         // ramp vanish.
         clamp_ramp_times(Tacc, Tdec);
@@ -289,7 +289,7 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (axis_valid(*c, axis)) {
+    if (axis_valid(*c, axis) && all_finite({dist, Min_Vel, Max_Vel, Acc, Dec, stop_Vel, s_para})) {
         // The rates are given: at least 1 each, then the speeds; every value is checked before
         // the busy check's request.
         clamp_ramp_rates(Acc, Dec);
