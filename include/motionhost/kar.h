@@ -134,9 +134,12 @@ MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, u
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
 
 /* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
- * at least 0.001 s, maximum speed 1 to 4000000) and refuse speeds whose thousandths do not fit
- * 32 bits with 2; kar_t_pmove_extern gives 2 for any position, speed or time that is not finite,
- * with nothing sent. */
+ * at least 0.001 s, rates at least 1, maximum speed 1 to 4000000, start and stop speeds at most
+ * the maximum, the S-curve time |s_para| at most 0.5 s; a ramp whose rate comes below 1 vanishes)
+ * and refuse speeds whose thousandths, and a distance, position, rate or time whose whole part,
+ * do not fit 32 bits with 2, checked before the first request. kar_pmove_extern,
+ * kar_pmove_extern_acc and kar_t_pmove_extern give 2 for any distance, position, speed or time
+ * that is not finite, with nothing sent. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
@@ -282,11 +285,10 @@ MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, i
 /* PortName holds 260 characters. */
 MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                                        int32_t Parity, int32_t StopBits);
-/* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
- * framing (MBAP header), told apart on the client's first request: a first request that is a
- * whole RTU frame with a good CRC is RTU, even where its first bytes also read as an MBAP header
- * (those are held until the frame is whole, or until a chunk ends with the MBAP request whole,
- * which is then MBAP). A client idle for 60 s, or
+/* SlaveId's low byte is the own id (0 means 8). Serves up to eight TCP clients on Port, each in RTU framing (id, PDU,
+ * CRC) or Modbus TCP framing (MBAP header), told apart on the client's first request: a first request that is a whole
+ * RTU frame with a good CRC is RTU, even where its first bytes also read as an MBAP header (those are held until the
+ * frame is whole, or until a chunk ends with the MBAP request whole, which is then MBAP). A client idle for 60 s, or
  * one that takes no reply for 2 s, is closed. The listener is bound before the call returns:
  * 0; 5 when no card is open; 11 when TCP is already served; 10048 port in use, 10013 access
  * denied, 10022 other failures (a bad MOTIONHOST_MODBUS_SLAVE_ADDR too), after which a later
@@ -726,8 +728,9 @@ MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* st
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
 /* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd
- * (the low four bits of Crd name the system; the list number and follow_mode travel as their low
- * bytes); packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
+ * (the low four bits of Crd name the system); packed while pack mode is on. Sent at once, the
+ * list number (as mapped) and follow_mode travel in one byte each: a value beyond 255 gives 2 and
+ * nothing is sent. A distance whose thousandths do not fit 32 bits gives 2. */
 MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                                     int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
@@ -3798,8 +3801,8 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                                               const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                               uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
- * command set 53 while the coordinate system's list still runs. A rect_mode other than 0 and 1
- * with a Count of 2 or more gives 2 before anything is sent. Not logged.
+ * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
+ * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent. Not logged.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,

@@ -10,6 +10,7 @@
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 #include "card_api/status.h"
+#include "card_api/wire_numbers.h"
 #include "card_models/models.h"
 #include "motionhost/card_models.h"
 #include "motionhost/fex.h"
@@ -30,6 +31,7 @@ using mh::cardapi::card_ctx;
 using mh::cardapi::CardMutexHold;
 using mh::cardapi::feature_newer;
 using mh::cardapi::hold_card_mutex;
+using mh::cardapi::host_i32;
 using mh::cardapi::kAllAxes;
 using mh::cardapi::kAxisBusy;
 using mh::cardapi::kBadArgument;
@@ -48,7 +50,6 @@ using mh::cardapi::log_out;
 using mh::cardapi::log_rule_enabled;
 using mh::cardapi::log_rule_standard;
 using mh::cardapi::log_status;
-using mh::cardapi::low8;
 using mh::cardapi::newer_set;
 using mh::cardapi::on_platform_7339;
 using mh::cardapi::packed_or_sent;
@@ -56,6 +57,8 @@ using mh::cardapi::pmove_unit_route;
 using mh::cardapi::repaired_equiv;
 using mh::cardapi::Route;
 using mh::cardapi::route_of;
+using mh::cardapi::ToIntegers;
 using mh::cardapi::with_card;
+using mh::wire::checked_field;
 namespace cardcmd = mh::cardcmd;
 namespace models = mh::models;  // the back-ends: models::q7216_x, never the exported C name

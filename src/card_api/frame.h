@@ -37,7 +37,6 @@
 namespace mh::cardapi {
 
 using card::CardContext;
-using wire::low8;  // a one-byte wire field from a 16-bit argument
 
 // Every value is a finite number: all_finite({a, b}) or all_finite(values, n).
 using platform::all_finite;

@@ -161,10 +161,6 @@ constexpr auto low_bits(V v) {
     else return static_cast<U>(u & ((uint64_t{1} << Bits) - 1));
 }
 
-// The low byte of a 16-bit argument (the high byte dropped). Being retired: a caller's number
-// that does not fit its field gives 2; the bits the host composes go through low_bits.
-constexpr uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // An integer value (or an unscoped or scoped enumerator) the writers take at the caller's width.
 template <class V>
 concept WireInteger = std::is_integral_v<V> || std::is_enum_v<V>;

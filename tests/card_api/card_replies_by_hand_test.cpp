@@ -893,7 +893,7 @@ TEST_F(RepliesByHand, HomingReads) {
              s("low", low), s("high", high), s("tacc", tacc), s("tdec", tdec);
              return r;
          },
-         0, "low=-2.5 high=1000000000 tacc=0.25 tdec=2147483.647"},
+         0, "low=-2.5 high=1000000000 tacc=0.25 tdec=2500000"},
         {"home profile, count above the room", Kind::kNewer, 372,
          Data().u32(5).f32(-2.5f).f32(1e9f).f32(0.25f).f32(2.5f).f32(7.0f), Packet(8, 372).u8(6, 3),
          [](Shown& s) {

@@ -280,7 +280,11 @@ TEST_F(OnTheFlyWire, TriggerStateReplyByHand) {
 }
 
 TEST_F(OnTheFlyWire, TriggerEnableIsOneByteOfParameter242) {
-    ASSERT_EQ(kar_pmove_change_pos_speed_enable(kCard, kAxis, 0x0101), 0);
+    // A value beyond the byte is refused, the parameter untouched.
+    params_.set(242, kAxis, 7);
+    EXPECT_EQ(kar_pmove_change_pos_speed_enable(kCard, kAxis, 0x0101), 2);
+    EXPECT_EQ(params_.get(242, kAxis).first, 7u);
+    ASSERT_EQ(kar_pmove_change_pos_speed_enable(kCard, kAxis, 1), 0);
     EXPECT_EQ(params_.get(242, kAxis).first, 1u);
     uint16_t enable = 0;
     ASSERT_EQ(kar_get_pmove_change_pos_speed_enable(kCard, kAxis, &enable), 0);

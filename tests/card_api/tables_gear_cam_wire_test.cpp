@@ -94,20 +94,25 @@ TEST_F(TablesGearCamWire, BadCardNumberIsRefusedWithoutALine) {
 }
 
 // The gear move inside a list: the list number (mapped on the older set) and the follow mode go
-// in one byte each, their low bits; only the low four bits of the list number are tested.
+// in one byte each; only the low four bits of the list number are tested against the card's
+// systems, and a number beyond its byte gives 2 with nothing sent.
 TEST_F(TablesGearCamWire, GearMoveListAndModeBytes) {
     struct Case {
         bool newer;
         uint16_t crd;
         uint16_t follow;
+        uint16_t status;
         uint8_t list_byte;
         uint8_t follow_byte;
     };
     const Case cases[] = {
-        {true, 128, 1, 128, 1},           // the newer set sends the number as given
-        {true, 0x0112, 0x0103, 0x12, 3},  // low bits 2 pass the test; both bytes their low bits
-        {false, 129, 0x0201, 5, 1},       // the older set's list 5
-        {false, 0x22, 2, 0x22, 2},        // low bits 2: passes, not one of the mapped numbers
+        {true, 128, 1, 0, 128, 1},          // the newer set sends the number as given
+        {true, 0x12, 0xFF, 0, 0x12, 0xFF},  // low bits 2 pass the test
+        {true, 0x0112, 3, 2, 0, 0},         // low bits 2 pass the test, but the number is beyond its byte
+        {true, 0x12, 0x0103, 2, 0, 0},      // follow_mode beyond its byte
+        {false, 129, 1, 0, 5, 1},           // the older set's list 5
+        {false, 129, 0x0201, 2, 0, 0},      // follow_mode beyond its byte
+        {false, 0x22, 2, 0, 0x22, 2},       // low bits 2: passes, not one of the mapped numbers
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "crd " << k.crd << ", follow " << k.follow);
@@ -118,7 +123,11 @@ TEST_F(TablesGearCamWire, GearMoveListAndModeBytes) {
         }
         firmware().clear_requests();
         answer_once(245);
-        ASSERT_EQ(kar_conti_gear_unit(kCard, k.crd, 6, -2.0015, k.follow, -5), 0);
+        ASSERT_EQ(kar_conti_gear_unit(kCard, k.crd, 6, -2.0015, k.follow, -5), k.status);
+        if (k.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
         const Bytes b = only_request().bytes;
         EXPECT_EQ(
             b, Bytes(Packet(32, 245).i32(12, -5).u8(16, k.list_byte).u8(17, 6).i32(20, -2001).u8(28, k.follow_byte)));

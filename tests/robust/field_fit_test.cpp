@@ -70,7 +70,30 @@ struct JudgedRow {
     const char* words;  // the header's words
 };
 
+// The card's pulse-form point moves.
+constexpr const char* kPulseFormClamp =
+    "The pulse forms clamp the profile on the host (times at least 0.001 s, rates at least 1, maximum speed 1 to "
+    "4000000, start and stop speeds at most the maximum, the S-curve time |s_para| at most 0.5 s; a ramp whose rate "
+    "comes below 1 vanishes)";
+
 constexpr JudgedRow kJudged[] = {
+    {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern", "Max_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern", "Tacc", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern", "Tdec", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern", "stop_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern", "s_para", Judged::kClamped, kPulseFormClamp},
+    {"kar_t_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_t_pmove_extern", "Max_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_t_pmove_extern", "stop_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_t_pmove_extern", "acc", Judged::kClamped, kPulseFormClamp},
+    {"kar_t_pmove_extern", "dec", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "Min_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "Max_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "Acc", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "Dec", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "stop_Vel", Judged::kClamped, kPulseFormClamp},
+    {"kar_pmove_extern_acc", "s_para", Judged::kClamped, kPulseFormClamp},
     {"tob_fpga_set_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_get_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_set_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},

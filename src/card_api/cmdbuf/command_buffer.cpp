@@ -119,10 +119,10 @@ uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* 
     uint16_t values[mh::cardcmd::kBufConfigAxesMax] = {};
     const uint16_t status = cardcmd::CmdBuf_GetGroupConfig(c, group, &first, &count, values);
     if (status != kOk) return status;
-    *group_state = static_cast<int16_t>(first);
+    *group_state = static_cast<int16_t>(first);  // not sent: the card's answer handed back
     *axis_num = count;
     for (uint32_t i = 0; i < mh::cardcmd::kBufConfigAxesMax && i < count; ++i)
-        axis_list[i] = static_cast<int16_t>(values[i]);
+        axis_list[i] = static_cast<int16_t>(values[i]);  // not sent: the card's answer handed back
     return status;
 }
 

@@ -90,7 +90,8 @@ uint16_t add_segment(CardContext& c, const SegmentRow& row, const Segment& s) {
     e.group = s.group;
     e.mark = s.mark;
     e.kind = row.cmd_type;
-    e.process_mode = static_cast<uint8_t>(row.process_mode == kCallersMode ? s.process_mode : row.process_mode);
+    // The caller's mode as given (the entry's writer checks it), else the row's own.
+    e.process_mode = row.process_mode == kCallersMode ? s.process_mode : mh::wire::low_bits<16>(row.process_mode);
     if (row.axes != AxisFill::kNone) {
         e.axis_num = s.axis_num;
         e.axis_list = part.axes;

@@ -324,8 +324,8 @@ MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* p
     double units[2] = {};
     const uint16_t status = extern_point_units(*c, units);
     if (status != kOk) return status;
-    pos[0] = mh::card::truncate_to_i32(units[0]);
-    pos[1] = mh::card::truncate_to_i32(units[1]);
+    pos[0] = host_i32(units[0]);
+    pos[1] = host_i32(units[1]);
     return status;
 }
 

@@ -47,8 +47,8 @@ uint16_t state_unit(CardContext& c, uint16_t hcmp, int32_t* remained, double* cu
     const uint16_t s = cc::Compare_GetHcmpStateUnit(&c, hcmp, v);
     if (s != kOk) return s;
     if (current != nullptr) *current = v[0];
-    if (remained != nullptr) *remained = mh::card::truncate_to_i32(v[1]);
-    if (state != nullptr) *state = mh::card::truncate_to_i32(v[2]);
+    if (remained != nullptr) *remained = host_i32(v[1]);
+    if (state != nullptr) *state = host_i32(v[2]);
     return s;
 }
 
@@ -182,7 +182,7 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
         [&] {
             double current = 0;
             const uint16_t s = state_unit(*c, hcmp, remained_points, &current, current_state);
-            if (s == kOk && current_point != nullptr) *current_point = mh::card::truncate_to_i32(current);
+            if (s == kOk && current_point != nullptr) *current_point = host_i32(current);
             return s;
         },
         [&] {

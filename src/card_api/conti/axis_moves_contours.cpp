@@ -154,7 +154,9 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
         mh::platform::SplineResult out;
         const auto result = mh::platform::spline_calc({point_num, point_data1, point_data2, point_data3, calc_param},
                                                       mh::platform::SplineMode::kSegments, out, nullptr);
+        // not sent: the calculator's status is the call's
         if (!result) return static_cast<uint16_t>(mh::platform::kSplineUnavailable);
+        // not sent: the calculator's status is the call's
         if (*result != 0) return static_cast<uint16_t>(*result);
         if (out.n < 0 || static_cast<uint32_t>(out.n) > mh::platform::kSplineSegmentsMax) return kTooManyItems;
         return cardcmd::Conti_SmoothContourChunk(&c, Crd, AxisNum, AxisList, mark, seg_value,
@@ -174,7 +176,8 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
     double* const curve[3] = {out_data1, out_data2, out_data3};
     const auto result = mh::platform::spline_calc({point_num, point_data1, point_data2, point_data3, calc_param},
                                                   mh::platform::SplineMode::kCurve, out, curve);
+    // not sent: the calculator's status is the call's
     if (!result) return static_cast<uint16_t>(mh::platform::kSplineUnavailable);
     if (out_value != nullptr) *out_value = out.v1;
-    return static_cast<uint16_t>(*result);
+    return static_cast<uint16_t>(*result);  // not sent: the calculator's status is the call's
 }

@@ -33,7 +33,7 @@ uint16_t curve_stop_mode(uint16_t ahead_mode) { return ahead_mode != 0 ? kCurveA
 bool da_thousandths(double vout, uint16_t* word) {
     int32_t v = 0;
     if (!mh::platform::checked_trunc(vout * 1000.0, &v) || v < INT16_MIN || v > UINT16_MAX) return false;
-    *word = static_cast<uint16_t>(v);
+    *word = mh::wire::low_bits<16>(v);  // a signed value as its 16-bit pattern
     return true;
 }
 

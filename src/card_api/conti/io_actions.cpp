@@ -11,6 +11,7 @@
 // number gives 9 at once, without a line, except in the input wait with an action, which logs it.
 #include <cmath>
 
+#include "card_api/conti/action_types.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/pack_records.h"
@@ -73,9 +74,9 @@ uint16_t path_crd(const CardContext& c, uint16_t crd) {
 // The output number of a PWM output on the older list back-ends; false when no output byte
 // carries it.
 bool legacy_pwm_output(uint16_t pwmno, uint16_t* out) {
-    const uint32_t n = kLegacyPwmOutputBase + pwmno;
-    if (n > cardcmd::kNarrowBitMax) return false;
-    *out = static_cast<uint16_t>(n);
+    const std::optional<uint16_t> n = checked_field<uint16_t>(kLegacyPwmOutputBase + uint32_t{pwmno});
+    if (!n || *n > cardcmd::kNarrowBitMax) return false;
+    *out = *n;
     return true;
 }
 
@@ -96,8 +97,9 @@ uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, ModedRecord r
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
             return legacy(card_no, crd, out, on_off, value, mode, reverse_time);
         }
-        if (!action::mode_valid(mode)) return kBadArgument;
-        return timed_action(c, kind, crd, static_cast<uint8_t>(base + mode), no, on_off, value, reverse_time);
+        const std::optional<uint8_t> type = mh::cardapi::moded_type(base, mode);
+        if (!type) return kBadArgument;
+        return timed_action(c, kind, crd, *type, no, on_off, value, reverse_time);
     });
 }
 
@@ -141,12 +143,12 @@ uint16_t path_action(uint16_t card_no, uint16_t crd, const cardcmd::PackRecord& 
 // The path forms with a delay or ahead mode (types base + mode).
 uint16_t path_moded(uint16_t card_no, uint16_t crd, ModedRecord record, uint8_t base, uint16_t bitno, uint16_t on_off,
                     double value, uint16_t mode, double reverse_time) {
-    return path_action(card_no, crd, record(crd, bitno, on_off, value, mode, reverse_time),
-                       [&](CardContext& c) -> uint16_t {
-                           if (!action::mode_valid(mode)) return kBadArgument;
-                           return timed_action(c, Output::kDigital, path_crd(c, crd), static_cast<uint8_t>(base + mode),
-                                               bitno, on_off, value, reverse_time);
-                       });
+    return path_action(
+        card_no, crd, record(crd, bitno, on_off, value, mode, reverse_time), [&](CardContext& c) -> uint16_t {
+            const std::optional<uint8_t> type = mh::cardapi::moded_type(base, mode);
+            if (!type) return kBadArgument;
+            return timed_action(c, Output::kDigital, path_crd(c, crd), *type, bitno, on_off, value, reverse_time);
+        });
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
     if (enable == nullptr) return kBadArgument;
     uint8_t v = 0;
     const uint16_t s = MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, Crd, &v);
+    // not sent: the card's signed byte handed back
     *enable = s == kOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
     return kOk;
 }

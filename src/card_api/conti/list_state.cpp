@@ -19,10 +19,7 @@ MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t 
                 return mh::models::conti_pack_append(CardNo,
                                                      cardcmd::conti_pack_set_clear_current_mark_mode(Crd, mode));
             },
-            [&] {
-                return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearMarkMode, Crd,
-                                                     static_cast<uint8_t>(mode));
-            });
+            [&] { return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearMarkMode, Crd, mode); });
     });
     KAR_LOG(status, "kar_conti_set_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
@@ -46,7 +43,7 @@ MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return packed_or_sent(
             CardNo, [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_clear_current_mark(Crd)); },
-            [&] { return cardcmd::Conti_ClearCurrentMark(&c, static_cast<uint8_t>(Crd)); });
+            [&] { return cardcmd::Conti_ClearCurrentMark(&c, Crd); });
     });
     KAR_LOG(status, "kar_conti_clear_current_mark:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -55,12 +52,15 @@ MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
 MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode) {
     int16_t code = 0;
     const uint16_t status = models::q7216_conti_get_crd_errcode(CardNo, Crd, &code);
+    // not sent: the card's error code handed back as the caller's unsigned word
     if (status == 0 && errcode != nullptr) *errcode = static_cast<uint16_t>(code);
     return status;
 }
 
 MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd_end) {
-    return models::q7216_conti_set_cmd_end(CardNo, Crd, static_cast<uint16_t>(cmd_end));
+    const std::optional<uint16_t> flag = checked_field<uint16_t>(cmd_end);
+    if (!flag) return card_ctx(CardNo) == nullptr ? kBadCard : kBadArgument;
+    return models::q7216_conti_set_cmd_end(CardNo, Crd, *flag);
 }
 
 MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
@@ -76,6 +76,7 @@ MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* 
         const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
         if (s != 0) return s;  // a failed read leaves the caller's values as they were
         if (mark != nullptr) *mark = values[0];
+        // not sent: the card's answer handed back
         if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);
         return s;
     });

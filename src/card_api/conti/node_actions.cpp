@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "card_api/conti/action_types.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_extension.h"
 #include "card_commands/conti_segments.h"
@@ -46,8 +47,9 @@ uint16_t node_moded(uint16_t card_no, uint16_t crd, NodeRecord kind, NodeModedRe
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
             return conti_pack_append(card_no, record(crd, node, bitno, on_off, value, mode, time_s));
-        if (!action::mode_valid(mode)) return kBadArgument;
-        return send_node(c, kind, crd, static_cast<uint8_t>(base + mode), node, bitno, on_off, time_s, value);
+        const std::optional<uint8_t> type = mh::cardapi::moded_type(base, mode);
+        if (!type) return kBadArgument;
+        return send_node(c, kind, crd, *type, node, bitno, on_off, time_s, value);
     });
 }
 

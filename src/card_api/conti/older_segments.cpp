@@ -76,8 +76,10 @@ MH_API uint16_t kar_conti_arc_move_center_unit_extern(uint16_t CardNo, uint16_t 
                                                       const uint16_t* AxisList, const double* Target_Pos,
                                                       const double* Cen_Pos, double extern_value, int32_t posi_mode,
                                                       int32_t mark) {
+    const std::optional<uint16_t> mode = checked_field<uint16_t>(posi_mode);
+    if (!mode) return card_ctx(CardNo) == nullptr ? kBadCard : kBadArgument;
     return models::q7216_conti_arc_move_center_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                           extern_value, static_cast<uint16_t>(posi_mode), mark);
+                                                           extern_value, *mode, mark);
 }
 
 // ---- scaled segments of a coordinate system's list (mark 0, three decimals) ----
@@ -87,14 +89,17 @@ namespace {
 constexpr uint8_t kCrdListDecimals = 3;
 enum : uint8_t { kPlainArc = 0, kHelix = 1 };
 
-// One arc or helix of the coordinate system's list; a radius that is not a finite number gives 2.
+// One arc or helix of the coordinate system's list; a radius that is not a finite number or whose whole
+// part does not fit 32 bits gives 2.
 uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* ends,
                  const double* centres, uint16_t dir, double radius, uint8_t kind, uint16_t posi_mode, int32_t turns,
                  uint8_t helix) {
-    if (!std::isfinite(radius)) return kBadArgument;
+    ToIntegers to;
+    const int32_t whole_radius = to.trunc(radius);
+    if (!to.ok()) return kBadArgument;
     return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
-                                                         mh::card::truncate_to_i32(radius), kind, posi_mode, turns,
-                                                         helix, 0, kCrdListDecimals);
+                                                         whole_radius, kind, posi_mode, turns, helix, 0,
+                                                         kCrdListDecimals);
 }
 
 }  // namespace
@@ -154,14 +159,13 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         uint16_t io_pos_source, double io_reverse_time, int32_t mark) {
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
-        [&](CardContext&) {
-            const mh::models::ContiLineIo io{static_cast<uint8_t>(io_type),
-                                             io_bitno,
-                                             static_cast<uint8_t>(io_on_off),
-                                             static_cast<uint8_t>(io_axis),
-                                             static_cast<uint8_t>(io_pos_source),
-                                             io_value,
-                                             io_reverse_time};
+        [&](CardContext&) -> uint16_t {
+            const std::optional<uint8_t> type = checked_field<uint8_t>(io_type);
+            const std::optional<uint8_t> on_off = checked_field<uint8_t>(io_on_off);
+            const std::optional<uint8_t> axis = checked_field<uint8_t>(io_axis);
+            const std::optional<uint8_t> source = checked_field<uint8_t>(io_pos_source);
+            if (!type || !on_off || !axis || !source) return kBadArgument;
+            const mh::models::ContiLineIo io{*type, io_bitno, *on_off, *axis, *source, io_value, io_reverse_time};
             return mh::models::conti_line_io_union(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, io, mark);
         },
         [&](uint16_t status) {

@@ -39,7 +39,9 @@ MH_API uint16_t kar_conti_pack_off(uint16_t CardNo) {
 }
 
 MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data) {
-    const uint16_t status = models::conti_pack_send(CardNo, static_cast<uint8_t>(mode), length, data);
+    const std::optional<uint8_t> flag = checked_field<uint8_t>(mode);
+    const uint16_t status = !flag ? (card_ctx(CardNo) == nullptr ? kBadCard : kBadArgument)
+                                  : models::conti_pack_send(CardNo, *flag, length, data);
     KAR_LOG(status, "kar_send_pack:CardNo:%d,mode:%d,length:%d", CardNo, mode, length);
     return status;
 }

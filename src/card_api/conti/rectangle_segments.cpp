@@ -21,8 +21,9 @@ uint16_t mh::cardapi::conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, u
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) -> uint16_t {
-            const int16_t mode = static_cast<int16_t>(rect_mode);
-            const int16_t posi = static_cast<int16_t>(posi_mode);
+            // The back-ends take the 16-bit words as signed ones; no bit is lost.
+            const int16_t mode = *checked_field<int16_t>(rect_mode);
+            const int16_t posi = *checked_field<int16_t>(posi_mode);
             return by_route(
                 route_of(c),
                 [&] {

@@ -28,7 +28,7 @@ uint16_t segment_call(uint16_t card_no, BadCardLog bad_card, SegmentLock lock, B
     }
     std::optional<CardMutexHold> hold;
     if (lock == SegmentLock::kCardMutex) hold.emplace(card::g_hCardMutex);
-    const uint16_t status = static_cast<uint16_t>(body(*c));
+    const uint16_t status = static_cast<uint16_t>(body(*c));  // not sent: the body's status
     log(status);
     return status;
 }
@@ -43,7 +43,7 @@ uint16_t three_way(const CardContext& c, uint16_t card_no, Pack&& pack, Newer&& 
 // A segment of the older command set only: 24 on a card of the newer set, nothing sent.
 template <class Older>
 uint16_t older_set_only(const CardContext& c, Older&& older) {
-    return newer_set(c) ? kNotSupported : static_cast<uint16_t>(older());
+    return newer_set(c) ? kNotSupported : static_cast<uint16_t>(older());  // not sent: the body's status
 }
 
 // How many per-axis lines follow a segment's first line: the axis count when the call is

@@ -18,7 +18,7 @@ uint16_t after_connection_state(uint16_t card_no, uint16_t* state, bool sendable
     if (!sendable) return kBadArgument;
     int16_t nodes = 0;
     (void)models::q7216_get_can_state(card_no, &nodes, state);
-    return static_cast<uint16_t>(plain());
+    return static_cast<uint16_t>(plain());  // not sent: the plain form's status
 }
 
 }  // namespace mh::cardapi

@@ -83,8 +83,10 @@ namespace {
 
 uint16_t set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!(Value >= -kDaVoltsMax && Value <= kDaVoltsMax)) return kBadArgument;
-    return models::q7216_fex_set_da_output(CardNo, NoteID, Channel, mh::card::truncate_to_i32(Value * 1000.0));
+    ToIntegers to;
+    const int32_t millivolts = to.thousandths(Value);
+    if (!(Value >= -kDaVoltsMax && Value <= kDaVoltsMax) || !to.ok()) return kBadArgument;
+    return models::q7216_fex_set_da_output(CardNo, NoteID, Channel, millivolts);
 }
 
 template <class Read>
@@ -221,7 +223,7 @@ uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
     (void)cardcmd::Bus_GetAxisIoOut(c, axis, &v);
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(v);  // not sent: the IO word read back, as the export returns it
 }
 
 uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
@@ -229,7 +231,7 @@ uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
     (void)cardcmd::Bus_GetAxisIoIn(c, axis, &v);
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(v);  // not sent: the IO word read back, as the export returns it
 }
 
 // ---- input counters of a node ----

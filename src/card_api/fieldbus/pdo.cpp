@@ -335,7 +335,7 @@ uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (ReturnBytes == nullptr || Data == nullptr) return kBadArgument;
-    const auto port = static_cast<uint8_t>(PortNum);
+    const uint16_t port = PortNum;
     int32_t recorded = 0;
     uint32_t record_size = 0;
     const uint16_t status = cardcmd::Bus_GetPdoTraceNum(c, port, SlaveNum, &recorded, &record_size);

@@ -72,7 +72,7 @@ int32_t kar_get_ezlatch_value(uint16_t CardNo, uint16_t axis) {
     if (on_platform_7339(*c)) {
         double v = 0;
         if (cardcmd::Latch_GetEzLatchValueF64(c, axis, &v) != kOk) return 0;
-        return mh::card::truncate_to_i32(v);
+        return host_i32(v);
     }
     return static_cast<int32_t>(models::q7216_get_ezlatch_value(CardNo, axis));
 }

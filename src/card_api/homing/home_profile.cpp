@@ -37,7 +37,7 @@ constexpr uint16_t kObjHomingAcc = 0x609A;
 constexpr uint16_t kObjBits = 32;
 
 // Acceleration times are read back cut to three decimals.
-double three_decimals(double v) { return mh::card::truncate_to_i32(v * 1000.0) / 1000.0; }
+double three_decimals(double v) { return std::trunc(v * 1000.0) / 1000.0; }
 
 void put(double* out, double v) {
     if (out != nullptr) *out = v;

@@ -112,7 +112,7 @@ uint16_t newer_home_move(uint16_t CardNo, uint16_t axis) {
     } else if (axis_valid(*c, axis)) {
         bus_axis_run_mode(CardNo, axis, kRunModeHoming);
         mh::platform::sleep_ms(kRunModeSettleMs);
-        status = cardcmd::card_send_home_move(c, static_cast<uint8_t>(axis));
+        status = cardcmd::card_send_home_move(c, axis);
     }
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,kar_home_move:ConnectNo:%d,axis:%d,return:%d\r\n",
@@ -166,7 +166,7 @@ uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_in_range(c, axis) || state == nullptr) return kBadArgument;
         uint8_t byte = 0;
-        const uint16_t s = cardcmd::Axis_GetHomeResult(&c, static_cast<uint8_t>(axis), &byte);
+        const uint16_t s = cardcmd::Axis_GetHomeResult(&c, axis, &byte);
         if (s == kOk) *state = byte;
         return s;
     });

@@ -158,7 +158,7 @@ uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t ena
 }
 uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const auto crd = static_cast<uint8_t>(mh::models::map_legacy_crd(c, Crd));
+        const uint16_t crd = mh::models::map_legacy_crd(c, Crd);
         return cardcmd::Motion_GetDistanceToStart(&c, crd, Index, Dist1, Dist2);
     });
 }

@@ -3,6 +3,7 @@
 // so, the 0x8153 registers, the newer command set with the bit number as given, and the older
 // command set with bitno + 1 (it numbers its bits from 1). Port numbers are never shifted.
 #include "card_api/export_prelude.h"
+#include "card_api/io/older_bit.h"
 #include "card_commands/io.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 using mh::card::TimedCall;
 namespace io = mh::cardcmd;
 
-using cardcmd::kOlderBitBase;
 constexpr uint16_t kVirtualInputBase = 64;  // virtual input b is input 64 + b of the older set
 constexpr uint32_t kShadowPort0 = 0xFFFFFFFF;
 constexpr uint32_t kBadCardPort = 0xFFFFFFFF;  // the append port readers' answer for a bad card
@@ -33,8 +33,9 @@ bool reg_outbit_in_range(const CardContext& c, uint16_t bitno) {
 
 // The card bit of the older command set; 0xFFFF has none.
 bool older_bit(uint16_t bitno, uint16_t* out) {
-    if (bitno == UINT16_MAX) return false;
-    *out = static_cast<uint16_t>(bitno + kOlderBitBase);
+    const std::optional<uint16_t> b = mh::cardapi::older_card_bit(bitno);
+    if (!b) return false;
+    *out = *b;
     return true;
 }
 
@@ -76,7 +77,7 @@ uint16_t read_port_ex(uint16_t card_no, uint16_t portno, uint32_t* value,
 // Ports 0 .. n - 1 from the register window, one register at a time.
 uint16_t read_ports_by_register(uint16_t card_no, uint32_t n, uint32_t* values, uint32_t (*read)(uint16_t, uint16_t)) {
     if (n > kRegPortArrayMax) return kBadArgument;
-    for (uint32_t p = 0; p < n; ++p) values[p] = read(card_no, static_cast<uint16_t>(p));
+    for (uint16_t p = 0; p < n; ++p) values[p] = read(card_no, p);
     return kOk;
 }
 
@@ -89,7 +90,9 @@ uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t v = 0;
+    // not sent: a bit read back from the card
     if (bar2_input(*c)) v = static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
+    // not sent: a bit read back from the card
     else if (registers_8153(*c)) v = static_cast<uint16_t>(models::q8153_read_inbit(CardNo, bitno));
     else v = newer_set(*c) ? models::q9623_read_inbit(CardNo, bitno) : models::q7216_read_inbit(CardNo, bitno);
     timer.record();
@@ -103,9 +106,9 @@ uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno) {
     uint16_t v = 0;
     if (bar2_output_read(*c)) {
         if (!reg_outbit_in_range(*c, bitno)) return kBadArgument;
-        v = static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));  // not sent: a bit read back
     } else if (registers_8153(*c)) {
-        v = static_cast<uint16_t>(models::q8153_read_outbit(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q8153_read_outbit(CardNo, bitno));  // not sent: a bit read back
     } else {
         v = newer_set(*c) ? models::q9623_read_outbit(CardNo, bitno) : models::q7216_read_outbit(CardNo, bitno);
     }
@@ -164,6 +167,7 @@ uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_va
 uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    // not sent: a bit read back from the card
     if (bar2_input(*c)) return static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
     if (newer_set(*c)) return models::q9623_read_inbit(CardNo, bitno);
     uint16_t b = 0;
@@ -175,7 +179,7 @@ uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno) {
     if (c == nullptr) return kBadCard;
     if (bar2_output_read(*c)) {
         if (!reg_outbit_in_range(*c, bitno)) return kBadArgument;
-        return static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));
+        return static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));  // not sent: a bit read back
     }
     if (newer_set(*c)) return models::q9623_read_outbit(CardNo, bitno);
     uint16_t b = 0;
@@ -275,8 +279,7 @@ uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32
         status = kBadArgument;
     } else if (bar2_output_write(*c)) {
         status = kOk;
-        for (uint32_t p = 0; p < portNum; ++p)
-            status = models::q9647_write_outport_bar2(CardNo, static_cast<uint16_t>(p), values[p]);
+        for (uint16_t p = 0; p < portNum; ++p) status = models::q9647_write_outport_bar2(CardNo, p, values[p]);
     }
     KAR_LOG(status, "kar_write_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
     return status;
@@ -303,9 +306,9 @@ uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_ti
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (bitno <= kPulseBitMax)
-        status = models::q7216_IO_TurnOutDelay(
-            CardNo, newer_set(*c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase), reverse_time);
+    uint16_t b = bitno;
+    if (bitno <= kPulseBitMax && (newer_set(*c) || older_bit(bitno, &b)))
+        status = models::q7216_IO_TurnOutDelay(CardNo, b, reverse_time);
     KAR_LOG(status, "kar_IO_TurnOutDelay:CardNo:%d,bitno:%d,reverse_time:%d", CardNo, bitno, reverse_time);
     return status;
 }
@@ -315,12 +318,13 @@ uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     int32_t ms = 0;
+    uint16_t b = 0;
     uint16_t status = kNotSupported;
     if (!newer_set(*c)) {
         if (bitno > kPulseBitMax || !(reverse_time >= 0.0) ||
-            !mh::platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms))
+            !mh::platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms) || !older_bit(bitno, &b))
             status = kBadArgument;
-        else status = models::q7216_IO_TurnOutDelay(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), ms);
+        else status = models::q7216_IO_TurnOutDelay(CardNo, b, ms);
     }
     KAR_LOG(status, "kar_reverse_outbit:CardNo:%d,bitno:%d,reverse_time:%f", CardNo, bitno, reverse_time);
     return status;
@@ -332,6 +336,6 @@ uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return models::q9623_read_inbit_virtual(CardNo, bitno);
-    if (bitno > UINT16_MAX - kVirtualInputBase) return 0;
-    return models::q7216_read_inbit(CardNo, static_cast<uint16_t>(bitno + kVirtualInputBase));
+    const std::optional<uint16_t> b = mh::wire::checked_field<uint16_t>(bitno + kVirtualInputBase);
+    return b ? models::q7216_read_inbit(CardNo, *b) : uint16_t{0};
 }

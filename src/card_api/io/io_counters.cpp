@@ -3,6 +3,7 @@
 // 17 (it does not know them) gets the older requests (parameters 85/86 and commands 137/138).
 // The older command set numbers its bits from 1.
 #include "card_api/export_prelude.h"
+#include "card_api/io/older_bit.h"
 #include "card_commands/io.h"
 #include "platform/numeric.h"
 
@@ -10,13 +11,14 @@ namespace {
 
 namespace io = mh::cardcmd;
 
-using cardcmd::kOlderBitBase;
+using mh::cardapi::older_card_bit;
 constexpr uint16_t kCounterBitMax = 15;
 constexpr uint16_t kAnswerUnknown = 24;
 constexpr uint16_t kAnswerUnknownOlder = 17;
 
-uint16_t card_bit(const CardContext& c, uint16_t bitno) {
-    return newer_set(c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase);
+// The bit as the card's command set numbers it; none for a bit the older set cannot name.
+std::optional<uint16_t> card_bit(const CardContext& c, uint16_t bitno) {
+    return newer_set(c) ? std::optional<uint16_t>(bitno) : older_card_bit(bitno);
 }
 
 // The card does not know the newer request.
@@ -35,25 +37,27 @@ bool older_counter_requests(CardContext& c, uint16_t bit) {
 uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!newer_set(*c) && bitno > kCounterBitMax) return kBadArgument;
-    return models::q7216_SetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
+    const std::optional<uint16_t> bit = card_bit(*c, bitno);
+    if (!bit || (!newer_set(*c) && bitno > kCounterBitMax)) return kBadArgument;
+    return models::q7216_SetIoCountMode(CardNo, *bit, mode, filter);
 }
 
 uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bitno > kCounterBitMax || filter == nullptr) return kBadArgument;
-    models::q7216_GetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
+    const std::optional<uint16_t> bit = card_bit(*c, bitno);
+    if (!bit || bitno > kCounterBitMax || filter == nullptr) return kBadArgument;
+    models::q7216_GetIoCountMode(CardNo, *bit, mode, filter);
     return kOk;
 }
 
 uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t ms = 0;
-        if (!mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms)) return kBadArgument;
-        const uint16_t bit = card_bit(c, bitno);
-        if (older_counter_requests(c, bit)) return models::q7216_SetIoCountMode(CardNo, bit, mode, ms);
-        return io::MSetting_SetIoCountModeFilter(&c, bit, mode, ms);
+        const std::optional<uint16_t> bit = card_bit(c, bitno);
+        if (!bit || !mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms)) return kBadArgument;
+        if (older_counter_requests(c, *bit)) return models::q7216_SetIoCountMode(CardNo, *bit, mode, ms);
+        return io::MSetting_SetIoCountModeFilter(&c, *bit, mode, ms);
     });
     KAR_LOG(status, "kar_set_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, mode, filter);
     return status;
@@ -61,15 +65,15 @@ uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, d
 
 uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, double* filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (mode == nullptr || filter == nullptr) return kBadArgument;
-        const uint16_t bit = card_bit(c, bitno);
+        const std::optional<uint16_t> bit = card_bit(c, bitno);
+        if (!bit || mode == nullptr || filter == nullptr) return kBadArgument;
         int32_t ms = 0;
         uint16_t s = kOk;
-        if (older_counter_requests(c, bit)) {
-            s = models::q7216_GetIoCountMode(CardNo, bit, mode, &ms);
+        if (older_counter_requests(c, *bit)) {
+            s = models::q7216_GetIoCountMode(CardNo, *bit, mode, &ms);
         } else {
             uint8_t m = 0;
-            s = io::MSetting_GetIoCountModeFilter(&c, bit, &m, &ms);
+            s = io::MSetting_GetIoCountModeFilter(&c, *bit, &m, &ms);
             *mode = m;
         }
         *filter = ms / 1000.0;
@@ -87,7 +91,7 @@ uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValu
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return models::q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
     if (bitno > kCounterBitMax) return kBadArgument;
-    return models::q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+    return models::q7216_GetIoCountValue(CardNo, *older_card_bit(bitno), CountValue);
 }
 
 uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue) {
@@ -95,7 +99,7 @@ uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountV
     if (c == nullptr) return kBadCard;
     if (!newer_set(*c)) {
         if (bitno > kCounterBitMax) return kBadArgument;
-        return models::q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+        return models::q7216_GetIoCountValue(CardNo, *older_card_bit(bitno), CountValue);
     }
     if (CountValue == nullptr) return kBadArgument;
     const uint16_t status = io::Io_GetIoCountValue(c, bitno, CountValue);
@@ -108,7 +112,9 @@ namespace {
 uint16_t set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue) {
     uint16_t bit = bitno;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        bit = card_bit(c, bitno);
+        const std::optional<uint16_t> b = card_bit(c, bitno);
+        if (!b) return kBadArgument;
+        bit = *b;
         const uint16_t s = io::Io_PresetIoCountValue(&c, bit, CountValue);
         return fall_back(s) ? models::q7216_SetIoCountValue(CardNo, bit, CountValue) : s;
     });
@@ -125,7 +131,7 @@ uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return set_io_count_value(CardNo, bitno, CountValue);
     if (bitno > kCounterBitMax) return kBadArgument;
-    return models::q7216_SetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+    return models::q7216_SetIoCountValue(CardNo, *older_card_bit(bitno), CountValue);
 }
 
 // ---- IO count profiles ----

@@ -5,6 +5,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/io/io_map.h"
+#include "card_api/io/older_bit.h"
 #include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/io.h"
@@ -19,7 +20,6 @@ namespace {
 
 namespace io = mh::cardcmd;
 
-using cardcmd::kOlderBitBase;
 constexpr uint16_t kMaxIoType = 7;
 constexpr uint16_t kCanErrcodeIndex = 255;
 
@@ -42,13 +42,13 @@ int user_map_type(uint16_t code) {
 uint16_t axis_map_type(uint16_t code, uint16_t io_type) {
     static constexpr uint16_t kDefaultByIoType[] = {0, 1, 2, 6, 6, 4, 5, 6};
     const int t = user_map_type(code);
-    if (t >= 0) return static_cast<uint16_t>(t);
+    if (t >= 0) return static_cast<uint16_t>(t);  // not sent: a map type read back, index of a 7-entry table
     return io_type <= kMaxIoType ? kDefaultByIoType[io_type] : code;
 }
 // The virtual maps: an unknown code (and code 0) reads 0.
 uint16_t virtual_map_type(uint16_t code) {
     const int t = user_map_type(code);
-    return t > 0 ? static_cast<uint16_t>(t) : 0;
+    return t > 0 ? static_cast<uint16_t>(t) : 0;  // not sent: a map type read back, index of a 7-entry table
 }
 
 bool wide_map(const CardContext& c) { return feature_newer(c, mh::card::kFeatureWordIoMap); }
@@ -98,8 +98,9 @@ uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
 uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t ms = 0;
-    if (bitno == UINT16_MAX || !filter_ms(filter, &ms)) return kBadArgument;
-    const uint16_t card_bit = static_cast<uint16_t>(bitno + kOlderBitBase);
+    const std::optional<uint16_t> bit = mh::cardapi::older_card_bit(bitno);
+    if (!bit || !filter_ms(filter, &ms)) return kBadArgument;
+    const uint16_t card_bit = *bit;
     const uint16_t status = models::q7216_set_IoFilter(CardNo, card_bit, ms);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "q7216_set_IoFiltert:CardNo:%d,bitno:%d,filter:%f", CardNo, card_bit, filter);
     return status;
@@ -107,8 +108,9 @@ uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter) {
 
 uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (filter == nullptr || bitno == UINT16_MAX) return kBadArgument;
-    const uint16_t card_bit = static_cast<uint16_t>(bitno + kOlderBitBase);
+    const std::optional<uint16_t> bit = mh::cardapi::older_card_bit(bitno);
+    if (filter == nullptr || !bit) return kBadArgument;
+    const uint16_t card_bit = *bit;
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_IoFilter(CardNo, card_bit, &ms);
     if (status == kOk) *filter = ms / 1000.0;  // a failed read leaves the caller's value

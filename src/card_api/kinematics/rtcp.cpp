@@ -177,9 +177,13 @@ void log_directions(const int32_t dir[5]) {
 }
 
 // The checks of the point-driven exports: the card, the three point sets and Crd 0 to 7.
-uint16_t check_points(uint16_t card_no, int32_t crd, const double* p, const double* a, const double* c) {
+// The points and the coordinate system of the set-up calls; *crd_out gets the system when 0.
+uint16_t check_points(uint16_t card_no, int32_t crd, const double* p, const double* a, const double* c,
+                      uint16_t* crd_out) {
     if (!card_ctx(card_no)) return kBadCard;
-    if (p == nullptr || a == nullptr || c == nullptr || crd < 0 || crd >= kPointCrds) return kBadArgument;
+    const std::optional<uint16_t> known = checked_field<uint16_t>(crd);
+    if (p == nullptr || a == nullptr || c == nullptr || !known || *known >= kPointCrds) return kBadArgument;
+    *crd_out = *known;
     return kOk;
 }
 
@@ -442,10 +446,11 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
 // ---- set-up from points ----
 MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A, const double* C,
                                         int32_t* dir, double* vector1, double* vector2) {
-    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
+    uint16_t crd = 0;
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C, &crd); st != kOk) return st;
     if (dir == nullptr || vector1 == nullptr || vector2 == nullptr) return kBadArgument;
     SetUp s;
-    if (const uint16_t st = calc_set_up(CardNo, static_cast<uint16_t>(Crd), {P, A, C}, &s); st != kOk) return st;
+    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s); st != kOk) return st;
     std::copy(s.dir, s.dir + 5, dir);
     std::copy(s.vector1, s.vector1 + 3, vector1);
     std::copy(s.vector2, s.vector2 + 3, vector2);
@@ -454,17 +459,18 @@ MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const doub
 
 MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
                                                  const double* C) {
-    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
+    uint16_t crd = 0;
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C, &crd); st != kOk) return st;
     int32_t dir[5] = {};
     if (const uint16_t st = joint_directions({P, A, C}, dir); st != kOk) return st;
     log_directions(dir);
-    return rtcp_set_joints_direction(CardNo, static_cast<uint16_t>(Crd), dir);
+    return rtcp_set_joints_direction(CardNo, crd, dir);
 }
 
 uint16_t mh::cardapi::rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
                                                const double* C) {
-    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
-    const uint16_t crd = static_cast<uint16_t>(Crd);
+    uint16_t crd = 0;
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C, &crd); st != kOk) return st;
     SetUp s;
     if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s); st != kOk) return st;
     mh::link::write_diag_log("calc center show below:\r\n");

@@ -61,7 +61,7 @@ uint16_t unit_reset(bool soft, uint16_t CardNo, uint16_t latch) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({latch})) return kBadArgument;
-    const auto unit = static_cast<uint8_t>(latch);
+    const uint16_t unit = latch;
     const uint16_t status = soft ? cc::SoftLatchUnit_Reset(c, unit) : cc::LatchUnit_Reset(c, unit);
     if (soft) KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_reset:CardNo:%d,latch:%d", CardNo, latch);
     else KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_reset:CardNo:%d,latch:%d", CardNo, latch);

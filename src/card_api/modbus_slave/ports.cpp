@@ -6,6 +6,7 @@
 #include "modbus_slave/modbus_slave.h"
 #include "modbus_slave/server.h"
 #include "motionhost/kar.h"
+#include "wire/bytes.h"
 
 using mh::modbus_slave::kBadArgument;
 using mh::modbus_slave::kNoCard;
@@ -18,7 +19,7 @@ namespace {
 
 // The slave starts only while the card list holds between 1 and 16 cards.
 bool cards_open() {
-    const uint16_t count = static_cast<uint16_t>(mh::card::CardIdList::count());
+    const auto count = mh::card::CardIdList::count();
     return count != 0 && count <= 16;
 }
 
@@ -30,7 +31,8 @@ uint16_t activate_com(int32_t port_sel, uint16_t SlaveId, const char* PortName, 
                       int32_t Parity, int32_t StopBits) {
     if (!cards_open()) return kNoCard;
     if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax) return kBadArgument;
-    return ModbusS_ActivateCom(port_sel, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
+    // The header's rule: SlaveId's low byte is the own id.
+    return ModbusS_ActivateCom(port_sel, mh::wire::low_bits<8>(SlaveId), PortName, BaudRate, ByteSize, Parity,
                                StopBits);
 }
 
@@ -48,5 +50,5 @@ MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, i
 
 MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port) {
     if (!cards_open()) return kNoCard;
-    return ModbusS_ActivateTcp(static_cast<uint8_t>(SlaveId & 0xFF), Port);
+    return ModbusS_ActivateTcp(mh::wire::low_bits<8>(SlaveId), Port);  // the header's rule: the low byte is the id
 }

@@ -115,7 +115,7 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
     // Written only when the card sent all eighteen values; the record is the last sixteen taken
     // as eight 8-byte values.
     if (status == kOk) {
-        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
+        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);  // not sent: the card's answer
         if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
         if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
     }
@@ -213,8 +213,7 @@ MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, u
     if (c == nullptr) return kBadCard;
     uint8_t plan = 0, busy = 0;
     int32_t pulses = 0;
-    const uint16_t status = cardcmd::Axis_GetStatusAdvance(c, static_cast<uint8_t>(axis_no),
-                                                           static_cast<uint8_t>(motion_no), &plan, &busy, &pulses);
+    const uint16_t status = cardcmd::Axis_GetStatusAdvance(c, axis_no, motion_no, &plan, &busy, &pulses);
     // A failed read (a reply short of the three values included) leaves the caller's values.
     if (status == kOk) {
         if (axis_plan_state != nullptr) *axis_plan_state = plan;

@@ -35,7 +35,7 @@ uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash) {
     if (newer_backlash_get(*c)) {
         double v = 0;
         status = models::q7216_get_backlash_new(CardNo, axis, &v);
-        if (status == kOk && backlash != nullptr) *backlash = mh::platform::saturating_trunc<int32_t>(v);
+        if (status == kOk && backlash != nullptr) *backlash = host_i32(v);
     } else {
         status = models::q7216_get_backlash(CardNo, axis, backlash);
     }

@@ -224,14 +224,14 @@ MH_API uint16_t kar_PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, c
 MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
                                            const int32_t* CenPos, uint16_t Dir, double Turns, uint16_t RelativeMode,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return timed_curve(
-        CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution, [&](PointTables& o) {
-            int32_t end[2] = {EndPos[0], EndPos[1]};  // the calculator rewrites its points
-            int32_t centre[2] = {CenPos[0], CenPos[1]};
-            return mh::calc::PlaneHelix_Calculate(CardNo, AxisList[0], end, centre, static_cast<int16_t>(Dir), 0,
-                                                  Resolution, Turns, static_cast<int16_t>(RelativeMode), TotalTime,
-                                                  AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
-        });
+    return timed_curve(CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
+                       [&](PointTables& o) {
+                           int32_t end[2] = {EndPos[0], EndPos[1]};  // the calculator rewrites its points
+                           int32_t centre[2] = {CenPos[0], CenPos[1]};
+                           return mh::calc::PlaneHelix_Calculate(CardNo, AxisList[0], end, centre, Dir, 0, Resolution,
+                                                                 Turns, RelativeMode, TotalTime, AccTime, o.t.data(),
+                                                                 o.x.data(), o.y.data(), o.z.data(), &o.count);
+                       });
 }
 
 // ---- arcs and helices in space ----
@@ -267,12 +267,12 @@ MH_API uint16_t kar_CylinderHelix_move(uint16_t CardNo, const uint16_t* AxisList
 MH_API uint16_t kar_SpaceHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                            const int32_t* EndPos, uint16_t DirFlag, int32_t Lift, double Turns,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return timed_curve(
-        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution, [&](PointTables& o) {
-            return mh::calc::SpaceHelix_Calculate(CardNo, AxisList[0], MidPos, EndPos, static_cast<int16_t>(DirFlag),
-                                                  Lift, 0, Turns, Resolution, TotalTime, AccTime, o.t.data(),
-                                                  o.x.data(), o.y.data(), o.z.data(), &o.count);
-        });
+    return timed_curve(CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
+                       [&](PointTables& o) {
+                           return mh::calc::SpaceHelix_Calculate(CardNo, AxisList[0], MidPos, EndPos, DirFlag, Lift, 0,
+                                                                 Turns, Resolution, TotalTime, AccTime, o.t.data(),
+                                                                 o.x.data(), o.y.data(), o.z.data(), &o.count);
+                       });
 }
 
 // ---- sine and cosine paths ----
@@ -367,9 +367,8 @@ MH_API uint16_t kar_PlaneEllipse_move(uint16_t CardNo, const uint16_t* AxisList,
     return run_curve(CardNo, kPlaneAxes, AxisList, false, [&](PointTables& o) {
         int32_t a[2] = {AxisEnd1[0], AxisEnd1[1]};  // the calculator rewrites its points
         int32_t b[2] = {AxisEnd2[0], AxisEnd2[1]};
-        return mh::calc::Ellipse_Calculate(CardNo, AxisList[0], a, b, MinorAxis, StartAngle, EndAngle,
-                                           static_cast<int16_t>(Dir), TotalTime, AccTime, Resolution, o.t.data(),
-                                           o.x.data(), o.y.data(), &o.count);
+        return mh::calc::Ellipse_Calculate(CardNo, AxisList[0], a, b, MinorAxis, StartAngle, EndAngle, Dir, TotalTime,
+                                           AccTime, Resolution, o.t.data(), o.x.data(), o.y.data(), &o.count);
     });
 }
 
@@ -383,9 +382,9 @@ MH_API uint16_t kar_SpaceEllipse_move(uint16_t CardNo, const uint16_t* AxisList,
     return run_curve(CardNo, kSpaceAxes, AxisList, false, [&](PointTables& o) {
         int32_t a[3] = {AxisEnd1[0], AxisEnd1[1], AxisEnd1[2]};
         int32_t b[3] = {AxisEnd2[0], AxisEnd2[1], AxisEnd2[2]};
-        return mh::calc::SpaceEllipse_Calculate(CardNo, AxisList[0], a, b, MinorAxis, StartAngle, EndAngle,
-                                                static_cast<int16_t>(Dir), TotalTime, static_cast<int32_t>(AccTime),
-                                                Resolution, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
+        return mh::calc::SpaceEllipse_Calculate(CardNo, AxisList[0], a, b, MinorAxis, StartAngle, EndAngle, Dir,
+                                                TotalTime, static_cast<int32_t>(AccTime), Resolution, o.t.data(),
+                                                o.x.data(), o.y.data(), o.z.data(), &o.count);
     });
 }
 

@@ -50,7 +50,9 @@ uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
 // ---- move curves (not logged) ----
 
 uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time) {
-    return models::q7216_set_move_curve(CardNo, axis, static_cast<uint16_t>(curve_type), curve_time);
+    const std::optional<uint16_t> mode = checked_field<uint16_t>(curve_type);
+    if (!mode) return card_ctx(CardNo) == nullptr ? kBadCard : kBadArgument;
+    return models::q7216_set_move_curve(CardNo, axis, *mode, curve_time);
 }
 
 uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time) {
@@ -58,7 +60,9 @@ uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type,
 }
 
 uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time) {
-    return models::q7216_set_move_vector_curve(CardNo, Crd, static_cast<uint16_t>(curve_type), curve_time);
+    const std::optional<uint16_t> mode = checked_field<uint16_t>(curve_type);
+    if (!mode) return card_ctx(CardNo) == nullptr ? kBadCard : kBadArgument;
+    return models::q7216_set_move_vector_curve(CardNo, Crd, *mode, curve_time);
 }
 
 uint16_t kar_get_move_vector_curve(uint16_t CardNo, uint16_t Crd, int16_t* curve_type, double* curve_time) {
@@ -106,8 +110,7 @@ uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* 
 
 uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis,
-                                             static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis, enable);
     });
     KAR_DIAG_LOG(status, "kar_set_axis_max_interpo_speed_enable CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
                  enable, log_status(status));

@@ -59,7 +59,7 @@ bool bytes_fit(std::initializer_list<uint16_t> values) {
     return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
 }
 using mh::wire::finite_f32;
-int32_t truncated(double v) { return mh::card::truncate_to_i32(v); }
+int32_t truncated(double v) { return host_i32(v); }
 
 template <class T>
 void put(T* out, T v) {
@@ -89,7 +89,7 @@ uint16_t set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({AxisSelIndex}) || !list_fits(AxisNum, AxisList, kListCountMax)) return kBadArgument;
-    const uint16_t status = cc::Motion_SetHandwheelAxisList(c, static_cast<uint8_t>(AxisSelIndex), AxisNum, AxisList);
+    const uint16_t status = cc::Motion_SetHandwheelAxisList(c, AxisSelIndex, AxisNum, AxisList);
     KAR_LOG(status, "kar_handwheel_set_axislist:CardNo:%d,AxisSelIndex:%d,AxisNum:%d", CardNo, AxisSelIndex, AxisNum);
     for (uint16_t i = 0; i < AxisNum; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "AxisList[%d]:%d", i, AxisList[i]);
@@ -107,7 +107,7 @@ MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelInde
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({AxisSelIndex}) || AxisNum == nullptr || AxisList == nullptr) return kBadArgument;
-    return cc::Motion_GetHandwheelAxisList(c, static_cast<uint8_t>(AxisSelIndex), AxisNum, AxisList, kListAxesMax);
+    return cc::Motion_GetHandwheelAxisList(c, AxisSelIndex, AxisNum, AxisList, kListAxesMax);
 }
 
 MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
@@ -116,8 +116,7 @@ MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListCountMax || !ratios_fit(AxisNum, ratio_list))
         return kBadArgument;
-    return cc::Motion_SetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
-                                            AxisNum, ratio_list);
+    return cc::Motion_SetHandwheelRatioList(c, AxisSelIndex, StartIndex, AxisNum, ratio_list);
 }
 
 MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
@@ -126,15 +125,14 @@ MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListCountMax || (AxisNum != 0 && ratio_list == nullptr))
         return kBadArgument;
-    return cc::Motion_GetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
-                                            AxisNum, ratio_list);
+    return cc::Motion_GetHandwheelRatioList(c, AxisSelIndex, StartIndex, AxisNum, ratio_list);
 }
 
 MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({inmode, mode})) return kBadArgument;
-    return cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), static_cast<uint8_t>(mode));
+    return cc::Motion_SetHandwheelMode(c, inmode, mode);
 }
 
 MH_API uint16_t kar_handwheel_get_mode(uint16_t CardNo, uint16_t* inmode, uint16_t* mode) {
@@ -147,7 +145,7 @@ MH_API uint16_t kar_handwheel_set_index(uint16_t CardNo, uint16_t index0, uint16
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({index0, index1})) return kBadArgument;
-    return cc::Motion_SetHandwheelIndex(c, static_cast<uint8_t>(index0), static_cast<uint8_t>(index1));
+    return cc::Motion_SetHandwheelIndex(c, index0, index1);
 }
 
 MH_API uint16_t kar_handwheel_get_index(uint16_t CardNo, uint16_t* index0, uint16_t* index1) {
@@ -169,7 +167,7 @@ MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) {
         if (axis > std::numeric_limits<uint8_t>::max()) return kBadArgument;
-        return cc::Motion_HandwheelMoveNewer(c, static_cast<uint8_t>(axis));
+        return cc::Motion_HandwheelMoveNewer(c, axis);
     }
     const uint16_t status = models::q7216_handwheel_move(CardNo, axis);
     KAR_LOG(status, "kar_handwheel_move:CardNo:%d,axis:%d", CardNo, axis);
@@ -193,7 +191,7 @@ uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
         return models::q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     if (!ratios_fit(AxisNum, ratio)) return kBadArgument;
     cc::Motion_HandwheelStop(c);
-    uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeList);
+    uint16_t status = cc::Motion_SetHandwheelMode(c, inmode, kModeList);
     if (status != kOk) return status;
     status = set_axislist(CardNo, kList0, AxisNum, AxisList);
     if (status != kOk) return status;

@@ -46,8 +46,7 @@ uint16_t rotary_state_export(const char* name, Read read, uint16_t CardNo, int32
 uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode) {
     CardContext* c = card_ctx(ConnectNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        mh::card::MSetting_SetParamU8(c, cardcmd::param::kSineOscillateMode, Axis, static_cast<uint8_t>(mode));
+    const uint16_t status = mh::card::MSetting_SetParamU8(c, cardcmd::param::kSineOscillateMode, Axis, mode);
     KAR_LOG(status, "kar_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, mode);
     return status;
 }

@@ -50,16 +50,11 @@ void drop_flat_ramps(double& start_vel, double& stop_vel, double max_vel, bool a
     if (dec_flat) stop_vel = max_vel;
 }
 
-// A speed sent in thousandths through a 32-bit field. The host clamp allows 4000000 pulses per
-// second, whose thousandths do not fit; such a speed is refused rather than wrapped.
-bool thousandths_fit_i32(double v) { return mh::platform::fits_after_trunc<int32_t>(v * 1000.0); }
-bool thousandths_fit_i32(double start_vel, double max_vel, double stop_vel) {
-    return thousandths_fit_i32(start_vel) && thousandths_fit_i32(max_vel) && thousandths_fit_i32(stop_vel);
-}
-int32_t thousandths(double v) { return mh::card::truncate_to_i32(v * 1000.0); }
+// Speeds travel in thousandths through 32-bit fields. The host clamp allows 4000000 pulses per
+// second, whose thousandths do not fit; such a speed is refused (ToIntegers) rather than wrapped.
 
-// The S-curve time of the pulse forms: |s_para x 1000| truncated, at most 500 ms.
-int32_t s_curve_ms(double s_para) { return mh::card::truncate_to_i32(at_most(std::fabs(s_para * 1000.0), kSMaxMs)); }
+// The S-curve time of the pulse forms in ms: |s_para x 1000|, at most 500 (truncated on the way).
+double s_curve_ms(double s_para) { return at_most(std::fabs(s_para * 1000.0), kSMaxMs); }
 
 // The profile cache of the point moves; written after a successful extern move on a card that
 // does not number its axes as bus axes, and never past the cache.
@@ -77,18 +72,31 @@ void cache_profile(CardContext& c, uint16_t axis, const PmvProfile& p) {
 void cache_profile_s(CardContext& c, uint16_t axis, const PmvProfile& p, double s) {
     if (c.m_byBusAxisMode == 1 || axis >= mh::card::kProfileAxes) return;
     cache_profile(c, axis, p);
-    c.m_awPmvSPara[axis] = static_cast<uint16_t>(mh::card::truncate_to_i32(s));
+    c.m_awPmvSPara[axis] = static_cast<uint16_t>(host_i32(s));  // not sent: the host's cache
 }
 
-// The pulse-form extern move after its clamp: the speeds in thousandths (2 when one does not
-// fit), the rates and the S-curve time as integers; the profile cache after success.
-uint16_t send_pmove_extern(CardContext& c, uint16_t axis, double dist, const PmvProfile& p, int32_t s,
-                           uint16_t posi_mode) {
-    if (!thousandths_fit_i32(p.min_vel, p.max_vel, p.stop_vel)) return kBadArgument;
-    const uint16_t status = cardcmd::Motion_PmoveExtern(
-        &c, axis, mh::card::truncate_to_i32(dist), thousandths(p.min_vel), thousandths(p.max_vel),
-        thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc), mh::card::truncate_to_i32(p.dec), s, posi_mode);
-    if (status == kOk) cache_profile_s(c, axis, p, s);
+// The integers of the pulse-form extern move after its clamp: the distance, the speeds in
+// thousandths, the rates and the S-curve time in ms, each truncated; false when one does not fit
+// its 32-bit field (the call gives 2 before anything is sent).
+struct PmoveInts {
+    int32_t dist, min_vel, max_vel, stop_vel, acc, dec, s_ms;
+};
+bool pmove_ints(double dist, const PmvProfile& p, double s_ms, PmoveInts* out) {
+    ToIntegers to;
+    *out = {to.trunc(dist),
+            to.thousandths(p.min_vel),
+            to.thousandths(p.max_vel),
+            to.thousandths(p.stop_vel),
+            to.trunc(p.acc),
+            to.trunc(p.dec),
+            to.trunc(s_ms)};
+    return to.ok();
+}
+// The pulse-form extern move; the profile cache after success.
+uint16_t send_pmove_extern(CardContext& c, uint16_t axis, const PmoveInts& w, const PmvProfile& p, uint16_t posi_mode) {
+    const uint16_t status = cardcmd::Motion_PmoveExtern(&c, axis, w.dist, w.min_vel, w.max_vel, w.stop_vel, w.acc,
+                                                        w.dec, w.s_ms, posi_mode);
+    if (status == kOk) cache_profile_s(c, axis, p, w.s_ms);
     return status;
 }
 
@@ -257,7 +265,7 @@ uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Mi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (axis_valid(*c, axis)) {
+    if (axis_valid(*c, axis) && all_finite({dist, Min_Vel, Max_Vel, Tacc, Tdec, stop_Vel, s_para})) {
         // Times, then speeds; the rates follow from them, and a rate below 1 pulse/s^2 makes its
         // ramp vanish.
         clamp_ramp_times(Tacc, Tdec);
@@ -265,8 +273,9 @@ uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Mi
         const double acc = std::fabs((Max_Vel - Min_Vel) / Tacc);
         const double dec = std::fabs((Max_Vel - stop_Vel) / Tdec);
         drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, acc < kMinRate, dec < kMinRate);
-        status =
-            send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s_curve_ms(s_para), posi_mode);
+        const PmvProfile p{Min_Vel, Max_Vel, stop_Vel, acc, dec};
+        PmoveInts w{};
+        if (pmove_ints(dist, p, s_curve_ms(s_para), &w)) status = send_pmove_extern(*c, axis, w, p, posi_mode);
     }
     KAR_LOG(status,
             "kar_pmove_extern:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,s_para:%f,"
@@ -280,16 +289,18 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (axis_valid(*c, axis)) {
-        status = refuse_if_busy(CardNo, axis);
+    if (axis_valid(*c, axis) && all_finite({dist, Min_Vel, Max_Vel, Acc, Dec, stop_Vel, s_para})) {
+        // The rates are given: at least 1 each, then the speeds; every value is checked before
+        // the busy check's request.
+        clamp_ramp_rates(Acc, Dec);
+        clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
+        const PmvProfile p{Min_Vel, Max_Vel, stop_Vel, Acc, Dec};
+        PmoveInts w{};
+        if (pmove_ints(dist, p, s_curve_ms(s_para), &w)) status = refuse_if_busy(CardNo, axis);
         if (status == kOk) {
             // Nothing to move: no request, no cache, no log line.
             if (no_move(posi_mode, dist, get_position(CardNo, axis))) return kOk;
-            // The rates are given: at least 1 each, then the speeds.
-            clamp_ramp_rates(Acc, Dec);
-            clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
-            status = send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, Acc, Dec}, s_curve_ms(s_para),
-                                       posi_mode);
+            status = send_pmove_extern(*c, axis, w, p, posi_mode);
         }
     }
     KAR_LOG(status, "kar_pmove_extern_acc:CardNo:%d,axis:%d,dist=%f,posi_mode:%d", CardNo, axis, dist, posi_mode);
@@ -384,21 +395,23 @@ uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, doubl
         if (newer_set(c) && on_platform_7339(c))
             return mid_move_sent(c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode,
                                  cardcmd::Motion_TPmoveExtern);
-        if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
+        // Every value is checked before the busy check's request.
         if (Min_Vel < 0.0 || Max_Vel < 0.0 || stop_Vel < 0.0) return kBadArgument;
-        TargetPos = static_cast<double>(mh::card::round_half_away_to_i32(TargetPos));
-        if (no_move(posi_mode, TargetPos, get_position(CardNo, axis))) return kOk;
+        ToIntegers to;
+        TargetPos = static_cast<double>(to.round(TargetPos));
         // acc and dec are ramp times here; the rates follow as integers, and a rate of 0 makes
         // its ramp vanish.
         clamp_ramp_times(acc, dec);
         clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
-        const int32_t a = mh::card::truncate_to_i32(std::fabs((Max_Vel - Min_Vel) / acc));
-        const int32_t d = mh::card::truncate_to_i32(std::fabs((Max_Vel - stop_Vel) / dec));
+        const int32_t a = to.trunc(std::fabs((Max_Vel - Min_Vel) / acc));
+        const int32_t d = to.trunc(std::fabs((Max_Vel - stop_Vel) / dec));
         drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, a == 0, d == 0);
-        if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
-        const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(
-            &c, axis, mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos), thousandths(Min_Vel),
-            thousandths(Max_Vel), thousandths(stop_Vel), a, d, posi_mode);
+        const int32_t mid = to.trunc(MidPos), target = to.trunc(TargetPos);
+        const int32_t v0 = to.thousandths(Min_Vel), v1 = to.thousandths(Max_Vel), v2 = to.thousandths(stop_Vel);
+        if (!to.ok()) return kBadArgument;
+        if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
+        if (no_move(posi_mode, TargetPos, get_position(CardNo, axis))) return kOk;
+        const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(&c, axis, mid, target, v0, v1, v2, a, d, posi_mode);
         if (sent == kOk) cache_profile(c, axis, {Min_Vel, Max_Vel, stop_Vel, acc, dec});
         return sent;
     });
@@ -416,11 +429,12 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
         if (newer_set(c))
             return mid_move_sent(c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode,
                                  cardcmd::Motion_TPmoveExternAcc);
-        if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
-        return cardcmd::Motion_TPmoveExternAccLegacy(
-            &c, axis, mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos), thousandths(Min_Vel),
-            thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(acc), mh::card::truncate_to_i32(dec),
-            posi_mode);
+        ToIntegers to;
+        const int32_t mid = to.trunc(MidPos), target = to.trunc(TargetPos);
+        const int32_t v0 = to.thousandths(Min_Vel), v1 = to.thousandths(Max_Vel), v2 = to.thousandths(stop_Vel);
+        const int32_t a = to.trunc(acc), d = to.trunc(dec);
+        if (!to.ok()) return kBadArgument;
+        return cardcmd::Motion_TPmoveExternAccLegacy(&c, axis, mid, target, v0, v1, v2, a, d, posi_mode);
     });
     KAR_LOG(status,
             "kar_t_pmove_extern_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
@@ -470,31 +484,35 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
                            int64_t (*position)(uint16_t, uint16_t), bool* nothing_to_do) {
     *nothing_to_do = false;
     if (!axis_valid(c, axis)) return kBadArgument;
-    if (const uint16_t busy = refuse_if_busy(card_no, axis); busy != kOk) return busy;
-    if (no_move(m.posi_mode, m.TargetPos, position(card_no, axis))) {
-        *nothing_to_do = true;
-        return kOk;
-    }
     clamp_ramp_times(m.acc_time, m.dec_time);
     clamp_speeds(m.start_Vel, m.Max_Vel, m.stop_Vel);
     // The second stage starts from the first stop speed and ends below its own maximum.
     m.Max_Vel2 = at_least(clamp_max_vel(m.Max_Vel2), m.stop_Vel);
     m.stop_vel2 = at_most(m.stop_vel2, m.Max_Vel2);
+    // The older form's integers, checked before the busy check's request: the positions
+    // truncated, the speeds in thousandths, the delay in its signed 32-bit field.
+    const bool older_form = !(on_platform_7339(c) || newer_set(c));
+    ToIntegers to;
+    const int32_t mid = to.trunc(m.MidPos), target = to.trunc(m.TargetPos);
+    const int32_t v0 = to.thousandths(m.start_Vel), v1 = to.thousandths(m.Max_Vel), v2 = to.thousandths(m.stop_Vel);
+    const int32_t v3 = to.thousandths(m.Max_Vel2), v4 = to.thousandths(m.stop_vel2);
+    const int32_t delay = to.trunc(static_cast<double>(m.delay_ms));
+    if (older_form && !to.ok()) return kBadArgument;
+    if (const uint16_t busy = refuse_if_busy(card_no, axis); busy != kOk) return busy;
+    if (no_move(m.posi_mode, m.TargetPos, position(card_no, axis))) {
+        *nothing_to_do = true;
+        return kOk;
+    }
     const auto ax = axis;
     const auto pm = m.posi_mode;
     uint16_t status;
-    if (on_platform_7339(c) || newer_set(c)) {
+    if (!older_form) {
         status = cardcmd::Motion_TPmoveExternSoft(&c, ax, m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel,
                                                   static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2, m.acc_time,
                                                   m.dec_time, pm);
     } else {
-        for (double v : {m.start_Vel, m.Max_Vel, m.stop_Vel, m.Max_Vel2, m.stop_vel2})
-            if (!thousandths_fit_i32(v)) return kBadArgument;
-        status = cardcmd::Motion_TPmoveExternSoftLegacy(
-            &c, ax, mh::card::truncate_to_i32(m.MidPos), mh::card::truncate_to_i32(m.TargetPos),
-            thousandths(m.start_Vel), thousandths(m.Max_Vel), thousandths(m.stop_Vel),
-            static_cast<int32_t>(std::min<uint32_t>(m.delay_ms, INT32_MAX)), thousandths(m.Max_Vel2),
-            thousandths(m.stop_vel2), m.acc_time, m.dec_time, pm);
+        status = cardcmd::Motion_TPmoveExternSoftLegacy(&c, ax, mid, target, v0, v1, v2, delay, v3, v4, m.acc_time,
+                                                        m.dec_time, pm);
     }
     if (status == kOk) cache_soft(c, axis, m);
     return status;

@@ -95,6 +95,7 @@ uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num
                                           : cardcmd::Motion_GetMMoveConfigLegacy(c, Crd, axis_num, &m, axis_list,
                                                                                  value_list1, value_list2, value_list3);
     // A count above the arrays' slots fills them and gives 100, the mode with them.
+    // not sent: the card's answer handed back
     if (status == kOk || status == mh::card::kCardBufferTooSmall) *mode = static_cast<int16_t>(m);
     return status;
 }
@@ -111,7 +112,7 @@ uint16_t kar_m_move_get_run_phase(uint16_t CardNo, uint16_t Crd, int16_t* phase)
     if (phase == nullptr) return kTooManyItems;
     uint16_t p = 0;
     const uint16_t status = cardcmd::Motion_MMoveGetRunPhase(c, Crd, &p);
-    if (status == kOk) *phase = static_cast<int16_t>(p);
+    if (status == kOk) *phase = static_cast<int16_t>(p);  // not sent: the card's answer handed back
     return status;
 }
 

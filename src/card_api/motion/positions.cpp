@@ -36,13 +36,17 @@ using mh::cardapi::set_encoder_unit;
 using mh::cardapi::set_extra_encoder;
 using mh::cardapi::set_position_unit;
 
-using mh::card::truncate_to_i32;
-
 namespace {
 
 using cardcmd::AxisValue;
 
 constexpr size_t kMaxAxes = mh::card::kMaxAxes;
+
+// The path of a value-returning reader.
+FastRead select_fast_read(uint16_t card_no, uint16_t axis, FastReadKind kind) {
+    // not sent: the kind picks the host's path
+    return cardcmd::Axis_SelectFastRead(card_no, axis, static_cast<uint16_t>(kind));
+}
 
 // Values an axis-255 request of the card's own axis count carries, never past the caller's
 // 128-value array.
@@ -85,7 +89,7 @@ uint16_t read_extern(CardContext& c, AxisValue id, uint16_t axis, double* out) {
 template <class Reader>
 uint16_t read_ex(CardContext& c, uint16_t axis, const Reader& reader, double* out) {
     int64_t value = 0;
-    const uint16_t status = reader(&c, static_cast<uint8_t>(axis), &value);
+    const uint16_t status = reader(&c, axis, &value);
     if (status == kOk) *out = static_cast<double>(value);
     return status;
 }
@@ -126,10 +130,10 @@ uint16_t read_extern_export(uint16_t card_no, uint16_t axis, double* out, AxisVa
 int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kPosition));
+    const FastRead path = select_fast_read(CardNo, axis, FastReadKind::kPosition);
     if (path == FastRead::kQ9862) return static_cast<int32_t>(models::q9862_get_position(CardNo, axis));
     if (mh::card::card_type_register_reader(c->m_dwCardType)) return models::q8153_get_position(CardNo, axis);
-    if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_position(c, axis));
+    if (path == FastRead::kStatusArea) return host_i32(mh::card::card_fast_get_position(c, axis));
     if (path == FastRead::kBar2) return models::q9647_get_position_bar2(CardNo, axis);
     // The unit readers serve axis 255 with a whole array; these reads never overrun one value.
     double v[kMaxAxes] = {};
@@ -138,11 +142,11 @@ int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
         [&] {
             if (legacy_record(*c)) cardcmd::Axis_ReadValues(c, AxisValue::kPositionExtern, axis, v, 1);
             else get_position_unit(CardNo, axis, v);
-            return truncate_to_i32(v[0]);
+            return host_i32(v[0]);
         },
         [&] {
             models::q7216_get_position_unit(CardNo, axis, v);
-            return truncate_to_i32(v[0]);
+            return host_i32(v[0]);
         },
         [&] { return static_cast<int32_t>(models::q7216_get_position(CardNo, axis)); });
 }
@@ -190,7 +194,7 @@ uint16_t older_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,q7216_set_position:CardNo:%d,axis:%d,current_position:%" PRId64 "\r\n",
                                  "Dll_Source\\KARsrc", static_cast<unsigned>(__LINE__), CardNo, axis, position);
-    return cardcmd::Axis_SetPosition(c, static_cast<uint8_t>(axis), position);
+    return cardcmd::Axis_SetPosition(c, axis, position);
 }
 
 uint16_t older_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
@@ -200,7 +204,10 @@ uint16_t older_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     const double equiv = repaired_equiv(*c, axis);
     if (on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos);
     const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
-    return older_set_position(CardNo, axis, mh::card::round_half_away_to_i64(scaled));
+    ToIntegers to;
+    const int64_t position = to.round<int64_t>(scaled);
+    if (!to.ok()) return kBadArgument;
+    return older_set_position(CardNo, axis, position);
 }
 }  // namespace
 
@@ -259,9 +266,9 @@ uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* positi
 int32_t mh::cardapi::get_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
+    switch (select_fast_read(CardNo, axis, FastReadKind::kEncoder)) {
         case FastRead::kBar2: return models::q9647_get_encoder_bar2(CardNo, axis);
-        case FastRead::kStatusArea: return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
+        case FastRead::kStatusArea: return host_i32(mh::card::card_fast_get_encoder(c, axis));
         case FastRead::kQ9862: return static_cast<int32_t>(models::q9862_get_encoder(CardNo, axis));
         case FastRead::kBar2EncoderInput: return fast_encoder_by_input_mode(CardNo, *c, axis);
         case FastRead::kByCommand: break;
@@ -273,11 +280,11 @@ int32_t mh::cardapi::get_encoder(uint16_t CardNo, uint16_t axis) {
         [&] {
             if (cardcmd::Axis_ReadValues(c, AxisValue::kEncoderPlatform, axis, v, 1) == kNotSupported)
                 cardcmd::Axis_ReadValues(c, AxisValue::kEncoder, axis, v, 1);
-            return truncate_to_i32(v[0]);
+            return host_i32(v[0]);
         },
         [&] {
             models::q9623_get_encoder_unit(CardNo, axis, v);
-            return truncate_to_i32(v[0]);
+            return host_i32(v[0]);
         },
         [&] { return static_cast<int32_t>(models::q7216_get_encoder(CardNo, axis)); });
 }
@@ -351,8 +358,8 @@ uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder)
 int32_t mh::cardapi::get_target_position(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kTarget));
-    if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_target_position(c, axis));
+    const FastRead path = select_fast_read(CardNo, axis, FastReadKind::kTarget);
+    if (path == FastRead::kStatusArea) return host_i32(mh::card::card_fast_get_target_position(c, axis));
     if (path == FastRead::kBar2) return models::q9647_get_target_position_bar2(CardNo, axis);
     return by_route(
         route_of(*c),
@@ -360,7 +367,7 @@ int32_t mh::cardapi::get_target_position(uint16_t CardNo, uint16_t axis) {
             double v[kMaxAxes] = {};
             if (legacy_record(*c)) cardcmd::Axis_ReadValues(c, AxisValue::kTargetPlatform, axis, v, 1);
             else get_target_position_unit(CardNo, axis, v);
-            return truncate_to_i32(v[0]);
+            return host_i32(v[0]);
         },
         [&] { return models::q9623_get_target_position(CardNo, axis); },
         [&] { return models::q7216_get_target_position(CardNo, axis); });
@@ -398,7 +405,7 @@ uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* ta
 double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0.0;
-    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kSpeed));
+    const FastRead path = select_fast_read(CardNo, axis, FastReadKind::kSpeed);
     if (path == FastRead::kStatusArea) return mh::card::card_fast_get_speed(c, axis);
     if (path == FastRead::kBar2) return models::q9647_get_speed_bar2(CardNo, axis);
     double v[kMaxAxes] = {};
@@ -450,7 +457,7 @@ uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (speed == nullptr) return kBadArgument;
-    return cardcmd::Motion_ReadVectorSpeed(c, static_cast<uint8_t>(Crd), speed);
+    return cardcmd::Motion_ReadVectorSpeed(c, Crd, speed);
 }
 
 uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length, double* left_length) {
@@ -487,7 +494,7 @@ uint16_t mh::cardapi::get_extra_encoder(uint16_t CardNo, uint16_t channel, int32
     if (value == nullptr) return kBadArgument;
     double v = 0.0;
     const uint16_t status = models::q9623_get_handwheel_encoder_unit(CardNo, channel, &v);
-    *value = truncate_to_i32(v);
+    *value = host_i32(v);
     return status;
 }
 
@@ -512,7 +519,7 @@ uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t
     if (value == nullptr) return kBadArgument;
     double v = 0.0;
     const uint16_t status = models::q9623_get_handwheel_encoder_unit_ex(CardNo, channel, &v);
-    *value = truncate_to_i32(v);
+    *value = host_i32(v);
     return status;
 }
 
@@ -522,8 +529,9 @@ uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t m
     if (!newer_set(*c)) return kNotSupported;
     // The channel goes to +8 and the mode to +6 of the request, one byte each: a mode that does
     // not fit a byte is refused with 2 (as a channel above 255 is) instead of sent cut short.
-    if (mode < 0 || mode > UINT8_MAX) return kBadArgument;
-    return models::q9623_set_handwheel_encode_inmode(CardNo, channel, static_cast<uint16_t>(mode));
+    const std::optional<uint8_t> m = checked_field<uint8_t>(mode);
+    if (!m) return kBadArgument;
+    return models::q9623_set_handwheel_encode_inmode(CardNo, channel, *m);
 }
 
 uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2) {
@@ -532,7 +540,7 @@ uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* 
     if (!newer_set(*c)) return kNotSupported;
     uint8_t a = 0;
     uint8_t b = 0;
-    const uint16_t status = cardcmd::Motion_GetHandwheelEncodeInmode(c, static_cast<uint8_t>(channel), &a, &b);
+    const uint16_t status = cardcmd::Motion_GetHandwheelEncodeInmode(c, channel, &a, &b);
     if (status == kOk) {
         if (mode != nullptr) *mode = a;
         if (value2 != nullptr) *value2 = b;

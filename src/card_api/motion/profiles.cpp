@@ -252,9 +252,10 @@ uint16_t mh::cardapi::set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_m
         status = by_route(
             route_of(*c), [&] { return models::q7158_set_s_profile(CardNo, axis, s_mode, s_para); },
             [&] { return models::q9623_set_s_profile(CardNo, axis, s_mode, s_para); },
-            [&] {
-                const uint32_t ms = mh::platform::saturating_trunc<uint32_t>(std::fabs(s_para * 1000.0));
-                return models::q7216_set_smoothtime(CardNo, axis, ms);
+            [&]() -> uint16_t {
+                ToIntegers to;
+                const uint32_t ms = to.trunc<uint32_t>(std::fabs(s_para * 1000.0));
+                return to.ok() ? models::q7216_set_smoothtime(CardNo, axis, ms) : kBadArgument;
             });
     }
     KAR_LOG(status, "kar_set_s_profile:CardNo:%d,axis:%d,s_mode:%d,s_para:%f", CardNo, axis, s_mode, s_para);

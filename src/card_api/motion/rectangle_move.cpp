@@ -15,14 +15,8 @@ using mh::cardapi::conti_rectangle_move_unit;
 namespace {
 
 constexpr uint8_t kLookaheadCentre = 0;
-constexpr uint16_t kUnknownMode = 0xFFFF;
 // Below two passes the fill draws one line and does not read its mode.
 constexpr int32_t kPassesForMode = 2;
-
-// A mode outside the segment's 16 bits stays unknown instead of wrapping onto a known one.
-uint16_t mode_of(int32_t rect_mode) {
-    return rect_mode >= 0 && rect_mode <= 0xFFFF ? static_cast<uint16_t>(rect_mode) : kUnknownMode;
-}
 
 }  // namespace
 
@@ -32,11 +26,13 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
-    // The fill would refuse the mode only after the list was opened and started: refused first.
-    if (Count >= kPassesForMode && !mh::calc::rectangle_mode_known(mode_of(rect_mode))) return kBadArgument;
+    // A mode beyond the segment's 16 bits, and one the fill would refuse only after the list was
+    // opened and started, are refused first.
+    const std::optional<uint16_t> mode = checked_field<uint16_t>(rect_mode);
+    if (!mode || (Count >= kPassesForMode && !mh::calc::rectangle_mode_known(*mode))) return kBadArgument;
     const auto fill = [&] {
-        return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
-                                         mode_of(rect_mode), posi_mode, 0);
+        return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, *mode, posi_mode,
+                                         0);
     };
     if (on_platform_7339(*c)) {
         mh::card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, Crd,

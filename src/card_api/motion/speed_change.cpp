@@ -91,8 +91,7 @@ uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel
                                  uint16_t trig_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis) || !all_finite({Curr_Vel, Taccdec})) return kBadArgument;
-        return cardcmd::Motion_ChangeSpeedExtend(&c, static_cast<uint8_t>(axis), Curr_Vel, Taccdec,
-                                                 static_cast<uint8_t>(pin_num), static_cast<uint8_t>(trig_mode));
+        return cardcmd::Motion_ChangeSpeedExtend(&c, axis, Curr_Vel, Taccdec, pin_num, trig_mode);
     });
     // The double comma is the released line's.
     KAR_LOG(status, "kar_change_speed_extend:CardNo:%d,axis:%d,Curr_Vel:%f,,Taccdec:%f,pin_num:%d,trig_mode:%d", CardNo,
@@ -162,7 +161,7 @@ uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, doubl
         if (!mh::platform::checked_trunc(mid_pos, &mid) || !mh::platform::checked_trunc(aim_pos, &aim) ||
             !mh::platform::checked_trunc(vel * 1000.0, &speed))
             return kBadArgument;
-        return cardcmd::Motion_UpdateTargetExtern(&c, static_cast<uint8_t>(axis), mid, aim, speed);
+        return cardcmd::Motion_UpdateTargetExtern(&c, axis, mid, aim, speed);
     });
     KAR_LOG(status, "kar_update_target_position_extern:CardNo:%d,axis:%d,mid_pos:%f,aim_pos:%f,vel:%f,posi_mode:%d",
             CardNo, axis, mid_pos, aim_pos, vel, posi_mode);
@@ -187,8 +186,7 @@ uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, doubl
                                            uint16_t trig_mode, uint16_t source) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
-        return cardcmd::Motion_SetPmoveChangePosSpeed(&c, static_cast<uint8_t>(axis), tar_rel_pos, tar_vel,
-                                                      static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source));
+        return cardcmd::Motion_SetPmoveChangePosSpeed(&c, axis, tar_rel_pos, tar_vel, trig_mode, source);
     });
     KAR_LOG(status,
             "kar_pmove_change_pos_speed_config:CardNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
@@ -217,8 +215,7 @@ uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, d
 
 uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kChangePosSpeedEnable, axis,
-                                             static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kChangePosSpeedEnable, axis, enable);
     });
     KAR_LOG(status, "kar_pmove_change_pos_speed_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;

@@ -43,7 +43,7 @@ const char* second_ramp(Ramp r) { return r == Ramp::kTimes ? "Tdec" : "Dec"; }
 // Sends a list profile (refusing values that are not finite) and logs it.
 template <class Send>
 uint16_t set_list_profile(uint16_t CardNo, uint16_t Crd, std::array<double, 5> v, Ramp ramp, Send send) {
-    const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? static_cast<uint16_t>(send()) : kBadArgument;
+    const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? uint16_t{send()} : kBadArgument;
     KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f",
             CardNo, Crd, v[0], v[1], first_ramp(ramp), v[2], second_ramp(ramp), v[3], v[4]);
     return status;
@@ -61,8 +61,13 @@ uint16_t get_list_profile(const CardContext& c, uint16_t CardNo, uint16_t Crd, s
     return status;
 }
 
-// Smoothing seconds as the card keeps them: whole milliseconds of the absolute value.
-int32_t smooth_ms(double s_para) { return mh::platform::saturating_trunc<int32_t>(std::fabs(s_para * 1000.0)); }
+// Smoothing seconds as the card keeps them: whole milliseconds of the absolute value; false
+// when they do not fit the 32-bit field.
+bool smooth_ms(double s_para, int32_t* ms) {
+    ToIntegers to;
+    *ms = to.trunc(std::fabs(s_para * 1000.0));
+    return to.ok();
+}
 
 }  // namespace
 
@@ -240,8 +245,8 @@ uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (std::isfinite(s_para)) {
-        const int32_t ms = smooth_ms(s_para);
+    int32_t ms = 0;
+    if (smooth_ms(s_para, &ms)) {
         status = packed_or_sent(
             CardNo,
             [&] {

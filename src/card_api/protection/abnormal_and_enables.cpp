@@ -71,6 +71,7 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     uint8_t v = 0;
     const uint16_t s = param_read(*c, cardcmd::param::kArcZoneStatus, axis, &v);
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
+    // not sent: the card's signed byte handed back
     const uint16_t state = s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_axis_status:CardNo:%d,axis:%d,status:%d", CardNo, axis,
                     state);

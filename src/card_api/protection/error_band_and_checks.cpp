@@ -56,7 +56,7 @@ uint16_t check_count_error(uint16_t CardNo, uint16_t axis, V* Value1, V* Value2,
     if (Value1 == nullptr || Value2 == nullptr) return kCheckFailed + kBadArgument;
     uint16_t flag = 0;
     const uint16_t s = check(c, axis, &flag, Value1, Value2);
-    return s == kOk ? flag : static_cast<uint16_t>(kCheckFailed + s);
+    return s == kOk ? flag : static_cast<uint16_t>(kCheckFailed + s);  // not sent: the call's status
 }
 
 }  // namespace

@@ -138,7 +138,14 @@ constexpr uint16_t kCountMismatch = 317;
 constexpr uint16_t kAdvancedKeyFails = 65535;
 constexpr uint16_t kMaxAxis = 254;
 
-uint16_t u16(int32_t v) { return static_cast<uint16_t>(v); }
+// A file value handed to a setter that takes 16 bits: fit16 first, and a value beyond them fails
+// that setter's step with 2, as a setter refuses a caller's number beyond its field.
+bool fit16(std::initializer_list<int32_t> values) {
+    for (const int32_t v : values)
+        if (!mh::wire::fits_field<uint16_t>(v)) return false;
+    return true;
+}
+uint16_t u16(int32_t v) { return mh::wire::low_bits<16>(v); }  // after fit16: no bit is lost
 
 // One axis's section of the file, with the failure bookkeeping of the load.
 class AxisSection {
@@ -171,10 +178,11 @@ public:
     // Records a failed step: the code the load returns.
     uint16_t fail(int32_t step, int32_t error_code, uint32_t result) const {
         mh::cardapi::record_config_error({axis_, step, error_code});
-        return static_cast<uint16_t>(result);
+        return static_cast<uint16_t>(result);  // not sent: the load's status
     }
     uint16_t key_fails(int32_t step, uint16_t code) const { return fail(step, kCodeKey, code); }
     uint16_t setter_fails(int32_t step, uint16_t base, uint16_t status) const {
+        // not sent: the step's error code as the load records it
         return fail(step, static_cast<int16_t>(status), static_cast<uint32_t>(base) + status);
     }
 
@@ -215,6 +223,7 @@ uint16_t load_home_newer(const AxisSection& s, int32_t home_export) {
         return s.setter_fails(6, 2500, st);
     const int32_t mode = s.integer("HomeMode");
     if (mode == kMissing) return s.key_fails(7, 302);
+    if (!fit16({mode})) return s.setter_fails(7, 1800, kBadArgument);
     if (const uint16_t st = set_homemode(s.card(), s.axis(), 0, 0.0, u16(mode), 0); st != kOk)
         return s.setter_fails(7, 1800, st);
     return kOk;
@@ -225,6 +234,7 @@ uint16_t load_home_newer(const AxisSection& s, int32_t home_export) {
 uint16_t load_pulse_mode(const AxisSection& s, uint16_t base) {
     const int32_t pulse_mode = s.integer("PulseMode");
     if (pulse_mode == kMissing) return s.key_fails(9, 304);
+    if (!fit16({pulse_mode})) return s.setter_fails(9, base, kBadArgument);
     const uint16_t st = set_pulse_outmode(s.card(), s.axis(), u16(pulse_mode));
     return st == kOk ? kOk : s.setter_fails(9, base, st);
 }
@@ -232,6 +242,7 @@ uint16_t load_pulse_mode(const AxisSection& s, uint16_t base) {
 uint16_t load_limit_switches(const AxisSection& s, uint16_t base) {
     std::array<int32_t, 3> el{};
     if (!s.integers(std::array{"ElValid", "ElHighValid", "ElStopMode"}, el)) return s.key_fails(11, 306);
+    if (!fit16({el[0], el[1], el[2]})) return s.setter_fails(11, base, kBadArgument);
     const uint16_t st = set_el_mode(s.card(), s.axis(), u16(el[0]), u16(el[1]), u16(el[2]));
     return st == kOk ? kOk : s.setter_fails(11, base, st);
 }
@@ -243,20 +254,24 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     if (!k.x) {
         const int32_t inp_high = s.integer("InpHighValid");
         if (inp_high == kMissing) return s.key_fails(10, 305);
+        if (!fit16({inp_high})) return s.setter_fails(10, 2100, kBadArgument);
         if (const uint16_t st = set_inp_mode(card, axis, 0, u16(inp_high)); st != kOk)
             return s.setter_fails(10, 2100, st);
         std::array<int32_t, 2> inp{};
         if (!s.integers(std::array{"InpValid", "InpHighValid"}, inp)) return s.key_fails(10, 305);
+        if (!fit16({inp[0], inp[1]})) return s.setter_fails(10, 2100, kBadArgument);
         if (const uint16_t st = set_inp_mode(card, axis, u16(inp[0]), u16(inp[1])); st != kOk)
             return s.setter_fails(10, 2100, st);
     }
     if (home_export != 0) {
         std::array<int32_t, 3> home{};
         if (!s.integers(std::array{"HomeVelMode", "HomeMode", "HomeDir"}, home)) return s.key_fails(7, 302);
+        if (!fit16({home[2], home[1]})) return s.setter_fails(7, 1800, kBadArgument);
         if (const uint16_t st = set_homemode(card, axis, u16(home[2]), home[0], u16(home[1]), 0); st != kOk)
             return s.setter_fails(7, 1800, st);
         const int32_t org_logic = s.integer("HomeHighValid");
         if (org_logic == kMissing) return s.key_fails(8, 303);
+        if (!fit16({org_logic})) return s.setter_fails(8, 1900, kBadArgument);
         if (const uint16_t st = set_home_pin_logic(card, axis, u16(org_logic), 0.0); st != kOk)
             return s.setter_fails(8, 1900, st);
     }
@@ -270,6 +285,7 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     if (!k.x) {
         const int32_t count_mode = s.integer("EncoderCountMode");
         if (count_mode == kMissing) return s.key_fails(12, 307);
+        if (!fit16({count_mode})) return s.setter_fails(12, 1600, kBadArgument);
         if (const uint16_t st = set_counter_inmode(card, axis, u16(count_mode)); st != kOk)
             return s.setter_fails(12, 1600, st);
     }
@@ -278,10 +294,12 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     if (!k.x) {
         const int32_t ez_logic = s.integer("EzCountHighValid");
         if (ez_logic == kMissing) return s.key_fails(13, 308);
+        if (!fit16({ez_logic})) return s.setter_fails(13, 1500, kBadArgument);
         if (const uint16_t st = set_ez_mode(card, axis, u16(ez_logic), 0, 0.0); st != kOk)
             return s.setter_fails(13, 1500, st);
         std::array<int32_t, 2> alm{};
         if (!s.integers(std::array{"AlmValid", "AlmHighValid"}, alm)) return s.key_fails(14, 309);
+        if (!fit16({alm[0], alm[1]})) return s.setter_fails(14, 2000, kBadArgument);
         if (const uint16_t st = set_alm_mode(card, axis, u16(alm[0]), u16(alm[1]), 0); st != kOk)
             return s.setter_fails(14, 2000, st);
     }
@@ -291,6 +309,7 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
 uint16_t load_soft_limits(const AxisSection& s, const CardKind& k) {
     std::array<int32_t, 2> sl{};
     if (!s.integers(std::array{"SlValid", "SlStopMode"}, sl)) return s.key_fails(17, 310);
+    if (!fit16({sl[0], sl[1]})) return s.setter_fails(17, 1100, kBadArgument);
     uint16_t st = kOk;
     if (k.platform) {
         double n = 0, p = 0;
@@ -322,6 +341,7 @@ uint16_t load_signal_map(const AxisSection& s, const CardKind& k) {
             continue;
         }
         if (type == kMissing || index == kMissing) continue;
+        if (!fit16({type, index})) return s.setter_fails(21, 1000, kBadArgument);
         if (const uint16_t st = set_axis_io_map(s.card(), s.axis(), sig.number, u16(type), u16(index), filter);
             st != kOk)
             return s.setter_fails(21, 1000, st);
@@ -336,6 +356,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     if (!k.x) {
         std::array<int32_t, 2> dstp{};
         if (!s.integers(std::array{"DstpValid", "DstpHighValid"}, dstp)) return s.key_fails(18, 311);
+        if (!fit16({dstp[0], dstp[1]})) return s.setter_fails(18, 1400, kBadArgument);
         if (const uint16_t st = set_io_dstp_mode(card, axis, u16(dstp[0]), u16(dstp[1])); st != kOk)
             return s.setter_fails(18, 1400, st);
     }
@@ -345,6 +366,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     if (!k.x) {
         std::array<int32_t, 2> emg{};
         if (!s.integers(std::array{"EMGValid", "EMGHighValid"}, emg)) return s.key_fails(20, 313);
+        if (!fit16({emg[0], emg[1]})) return s.setter_fails(20, 1300, kBadArgument);
         if (const uint16_t st = set_emg_mode(card, axis, u16(emg[0]), u16(emg[1])); st != kOk)
             return s.setter_fails(20, 1300, st);
     }
@@ -401,12 +423,14 @@ uint16_t load_axis_parameters_adv(const CardContext& c, uint16_t card, uint16_t 
     if (adv_export != 0 && !k.newer) {
         const int32_t dir = s.integer("EncoderDir", kAdvancedMissing);
         if (dir == kAdvancedMissing) return s.key_fails(29, kAdvancedKeyFails);
+        if (!fit16({dir})) return s.setter_fails(29, 0, kBadArgument);
         if (const uint16_t st = set_encoder_dir(card, axis, u16(dir)); !advanced_ok(st))
             return s.setter_fails(29, 0, st);
     }
     if (!k.newer) {
         const int32_t el_return = s.integer("HomeElReturn", kAdvancedMissing);
         if (el_return == kAdvancedMissing) return s.key_fails(30, kAdvancedKeyFails);
+        if (!fit16({el_return})) return s.setter_fails(30, 0, kBadArgument);
         if (const uint16_t st = set_home_el_return(card, axis, u16(el_return)); !advanced_ok(st))
             return s.setter_fails(30, 0, st);
         return kOk;

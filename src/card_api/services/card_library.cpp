@@ -55,12 +55,15 @@ void recover_bus_card(uint16_t CardNo, const CardContext& c) {
         bus_clear = code == 0;
     }
     if (!bus_clear) return;
-    if (const uint32_t axes = c.m_byAxisNum; axes != 0) {
-        for (uint32_t i = 0; i < kRecoveryPolls; ++i)
-            if (axis_io_status(CardNo, static_cast<uint16_t>(i % axes)) & kAxisAlarmBit) break;
+    if (const uint16_t axes = c.m_byAxisNum; axes != 0) {
+        uint16_t axis = 0;  // the card's axes in turn
+        for (uint32_t i = 0; i < kRecoveryPolls; ++i) {
+            if (axis_io_status(CardNo, axis) & kAxisAlarmBit) break;
+            if (++axis == axes) axis = 0;
+        }
     }
-    for (uint32_t k = 0; k < c.m_byAxisMapCount; ++k)
-        if (axis_io_status(CardNo, static_cast<uint16_t>(k)) & kAxisAlarmBit) clear_axis_errcode(CardNo, kAllAxes);
+    for (uint16_t k = 0; k < c.m_byAxisMapCount; ++k)
+        if (axis_io_status(CardNo, k) & kAxisAlarmBit) clear_axis_errcode(CardNo, kAllAxes);
 }
 
 }  // namespace

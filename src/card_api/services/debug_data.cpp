@@ -8,6 +8,7 @@ namespace {
 constexpr uint16_t kCombinedCardShift = 7;
 constexpr uint16_t kCombinedIndexMask = 0xFF;
 
+// not sent: the card number picks the card
 uint16_t card_of_combined(uint16_t combined) { return static_cast<uint16_t>(combined >> kCombinedCardShift); }
 uint16_t index_of_combined(uint16_t combined) { return combined & kCombinedIndexMask; }
 

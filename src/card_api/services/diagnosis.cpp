@@ -147,10 +147,10 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
     std::optional<CardMutexHold> hold;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         hold.emplace(mh::card::g_hCardMutex);
-        const auto crd = static_cast<uint8_t>(Crd);
-        uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, crd, &count);
-        for (int32_t id = 1; s == kOk && id <= count && id <= UINT16_MAX; ++id)
-            s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, crd, static_cast<uint16_t>(id));
+        uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, Crd, &count);
+        // Records 1 .. count, never past the last number a 16-bit id names.
+        for (uint16_t id = 1; s == kOk && id != 0 && id <= count; ++id)
+            s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, Crd, id);
         return s;
     });
     KAR_DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,

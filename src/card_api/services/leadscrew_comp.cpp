@@ -70,7 +70,7 @@ uint16_t both_tables(Positive&& positive, Negative&& negative) {
     const uint16_t status = positive();
     if (status != 0) return status;
     const uint16_t second = negative();
-    return second == 0 ? 0 : static_cast<uint16_t>(second + kSecondTable);
+    return second == 0 ? 0 : static_cast<uint16_t>(second + kSecondTable);  // not sent: the call's status
 }
 
 // The block commands, or on a card that does not know them (24) the single requests.

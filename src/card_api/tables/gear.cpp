@@ -159,7 +159,8 @@ uint16_t kar_gear_out(uint16_t CardNo, uint8_t key) { return block_call(CardNo, 
 
 // The axis follows the list by `dist` user units (sent in thousandths). A distance whose
 // thousandths do not fit 32 bits and a list number whose low four bits name no list give 2; the
-// mode and the mapped list number travel in one byte each (their low bits).
+// mode and the mapped list number travel in one byte each, and one beyond it gives 2 (the
+// writer's check).
 uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
                              int32_t imark) {
     CardContext* const found = card_ctx(CardNo);
@@ -177,8 +178,8 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
                     CardNo, cardcmd::conti_pack_gear_unit(Crd, axis, dist, follow_mode, imark));
             },
             [&] {
-                return cardcmd::Conti_AddGearMove(&c, imark, low8(mh::models::map_legacy_crd(c, Crd)), axis,
-                                                  thousandths, kGearPosiRelative, low8(follow_mode));
+                return cardcmd::Conti_AddGearMove(&c, imark, mh::models::map_legacy_crd(c, Crd), axis, thousandths,
+                                                  kGearPosiRelative, follow_mode);
             });
     }();
     KAR_LOG(status, "kar_conti_gear_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", CardNo, Crd, axis,
