@@ -253,7 +253,9 @@ MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName
 
 /* 1 when the axis is idle, else 0 (also on any failure). */
 MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis);
-/* One value; axis 255 is asked like any axis number and one answer is written. */
+/* One value; axis 255 is asked like any axis number and one answer is written. An axis beyond
+ * the controller's own when no extension is there reads done 0 (not done, as tob_check_done
+ * says), and the call returns 0. */
 MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done);
 /* Signal-state word of the axis (a bit is 1 while its signal is active); 0 on failure. */
 MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis);
@@ -269,9 +271,10 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
  * reason 0, and the call returns 0. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
-/* One entry per controller axis for axis 255, else one; a failed read (a reply with fewer bytes
-   than the controller has axes gives 18) returns its status and leaves the entries as they were;
-   a longer reply is read as far as the axes. run_mode holds 64 entries. */
+/* A null run_mode gives 9. One entry per controller axis for axis 255, else one; a failed read
+   (a reply with fewer bytes than the controller has axes gives 18) returns its status and leaves
+   the entries as they were; a longer reply is read as far as the axes. run_mode holds 64
+   entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
 /* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. A failed
  * read gives equiv 0.0, and the call returns 0. */
@@ -279,12 +282,12 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
- * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
- * others store nothing); setters give 2 for a value that is not finite, or, where the value
- * travels as 64-bit thousandths (controllers without the double form), beyond them. An extension
- * axis reads its registers: a register reply short of the registers asked gives 18 with pos
- * untouched, and for axis 255 the extension's axes (when it is there) must all be read for
- * anything to be stored. pos holds 64 entries. */
+ * one; a reply that does not carry every value gives 18 and stores nothing; setters give 2 for a
+ * value that is not finite, or, where the value travels as 64-bit thousandths (controllers
+ * without the double form), beyond them. A null pos gives 9 in the command and work position
+ * readers (2 in the others). An extension axis reads its registers: a register reply short of
+ * the registers asked gives 18 with pos untouched, and for axis 255 the extension's axes (when it
+ * is there) must all be read for anything to be stored. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -332,6 +335,8 @@ MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, u
 MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
 /* Speed change of a running point-to-point move at a position or an input.
+ * tob_get_pmove_change_pos_speed_config: trig_mode and source are written in every case, 0 when
+ * the read fails (its status returned); tar_vel and tar_rel_pos only when it succeeds.
  * tob_get_pmove_change_pos_speed_enable: a failed read gives enable 255, and the call returns 0. */
 MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel, double tar_rel_pos,
                                                   uint16_t trig_mode, uint16_t source);
@@ -339,8 +344,12 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
-/* trig_num and trig_pos (either may be null) read 0 when the read fails; a reply without the
-   trigger count and position (10 bytes) gives 18.
+/* tob_get_pmove_change_pos_speed_state: trig_num and trig_pos (either may be null) are written in
+ * every case, 0 and 0.0 when the read fails (its status returned); a reply without the trigger
+ * count and position (10 bytes) gives 18, and so 0 and 0.0.
+ * tob_get_pmove_change_pos_speed_inbit: enable and inbit are the low 16 bits of the first and the
+ * second value the controller counts, 0 for one it does not count; a count above 2 gives 2. Both
+ * are written only on success.
  * tob_get_start_distance_flag: a failed read gives flag 255, and the call returns 0. */
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
@@ -356,6 +365,7 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
                                  double PosLimitValue, uint16_t PosMode);
 MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t Torque);
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
+/* Torque (may be null) is written in every case: 0 when the read fails, its status returned. */
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
 
 /* ---- Retired controller calls ----
@@ -1004,7 +1014,10 @@ MH_API uint16_t tob_set_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd
 MH_API uint16_t tob_get_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                                 double* acc, double* dec, double* Stop_Vel);
 /* Speed and acceleration limits and the even time of an axis or a coordinate system. The
- * getters leave their outputs as they were when the read fails and write no log line. */
+ * getters leave their outputs as they were when the read fails and write no log line. The
+ * reply counts its 32-bit words (two to a value): a count of 7 or more gives 2, a smaller one
+ * delivers the words it counts and 0 for the rest (a count of 0 delivers three 0.0), and words
+ * counted but not carried give 18. */
 MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double Limit_Max_Vel,
                                            double Limit_Max_Acc, double EvenTime);
 MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,

@@ -53,7 +53,6 @@ int32_t write_limit(uint16_t connect_no, uint16_t id, uint16_t axis, bool narrow
 // Negative limit, positive limit, action, source, enable; each after the previous succeeded.
 int32_t write_soft_limits(uint16_t connect_no, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
                           const SoftLimits& limits) {
-    if (!bytes_fit({enable, source_sel, SL_action})) return kBadArgument;
     int32_t status = write_limit(connect_no, param::kSoftLimitNegative, axis, limits.narrow, limits.negative);
     if (status == kOk)
         status = write_limit(connect_no, param::kSoftLimitPositive, axis, limits.narrow, limits.positive);
@@ -91,6 +90,8 @@ uint16_t set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!extension_axis_of(ConnectNo, axis) && !bytes_fit({outmode})) {
+        status = kBadArgument;  // the controller takes a byte; the extension a register
     } else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ctrlcmd::ext_set_pulse_outmode(ConnectNo, *ext, outmode);
@@ -122,6 +123,7 @@ MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
 MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!bytes_fit({number})) status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) == kOk)
         status = to_status(set_param_byte(ConnectNo, param::kPulseFractionalNumber, axis, number));
     TOB_CALL_LOG(status, "tob_set_pulse_fractional_number:ConnectNo:%d,axis:%d,number=%d", ConnectNo, axis, number);
@@ -146,8 +148,10 @@ uint16_t set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, 
         status = kNotOpen;
     } else if (!all_finite({N_limit, P_limit}) || N_limit >= P_limit ||
                !ext_values_fit(ConnectNo, axis, {N_limit, P_limit}) ||
-               (!extension_axis_of(ConnectNo, axis) && !soft_limits_of(ConnectNo, N_limit, P_limit, &limits))) {
-        // Limits beyond the controller's field are refused; an extension axis takes them as they are.
+               (!extension_axis_of(ConnectNo, axis) && (!soft_limits_of(ConnectNo, N_limit, P_limit, &limits) ||
+                                                        !bytes_fit({enable, source_sel, SL_action})))) {
+        // Limits and byte settings beyond the controller's fields are refused before the gate
+        // asks anything; an extension axis takes them as they are.
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
@@ -243,6 +247,7 @@ MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
 uint16_t set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!bytes_fit({mode})) status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) == kOk)
         status = to_status(set_param_byte(ConnectNo, param::kPlanMode, axis, mode));
     TOB_CALL_LOG(status, "tob_set_plan_mode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);

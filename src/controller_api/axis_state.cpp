@@ -76,14 +76,15 @@ MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis) {
     return ctrlcmd::QXTOB_Motion_CheckDown(ConnectNo, axis) == 1 ? 1 : 0;
 }
 
-uint16_t check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
+namespace {
+
+// The done query; `absent_done` is what an extension axis reads when no extension is there.
+uint16_t ask_done(uint16_t ConnectNo, uint16_t axis, int16_t* done, int16_t absent_done) {
     if (!connect_no_valid(ConnectNo)) return kOk;
     if (done == nullptr) return kBadArgument;
     if (const auto ext = extension_axis_of(ConnectNo, axis)) {
-        // Without an extension there is nothing that moves: idle, and the axis call that
-        // follows answers that the axis is not there.
         if (!ctrlcmd::ext_present(ConnectNo)) {
-            *done = 1;
+            *done = absent_done;
             return kOk;
         }
         uint16_t value = 0;
@@ -97,8 +98,15 @@ uint16_t check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
     return to_status(status);
 }
 
+}  // namespace
+
+// The gates' query: without an extension nothing moves on its axes, so they pass as idle and
+// the axis call that follows answers that the axis is not there.
+uint16_t check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) { return ask_done(ConnectNo, axis, done, 1); }
+
+// The caller is told what tob_check_done tells: an axis that is not there is not done.
 MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
-    return check_done_ex(ConnectNo, axis, done);
+    return ask_done(ConnectNo, axis, done, 0);
 }
 
 // --- signal and enable words ---------------------------------------------------------------------
@@ -198,7 +206,8 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
 
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (reason == nullptr) return kBadArgument;
+    // The axis travels in one byte; a larger one is refused before anything is asked.
+    if (reason == nullptr || !wire::fits_field<uint8_t>(axis)) return kBadArgument;
     *reason = ctrlcmd::QXTOB_Motion_GetStopReason(ConnectNo, axis);
     return kOk;
 }
@@ -337,7 +346,8 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!position_value_fits(ConnectNo, pos)) return kBadArgument;
+    // The axis travels in one byte and is not passed to the extension: checked before the gate.
+    if (!position_value_fits(ConnectNo, pos) || !wire::fits_field<uint8_t>(axis)) return kBadArgument;
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;

@@ -57,6 +57,18 @@ bool pmove_oldest_form(const ControllerInfo& info) {
            !type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate);
 }
 
+// Whether the controller takes the velocity move with a 16-bit direction in one command.
+bool vmove_dir_form(uint16_t connect_no) {
+    const ControllerInfo& info = controller_info(connect_no);
+    return type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kVmoveDirDate);
+}
+
+// The oldest velocity form carries the direction in one byte: a larger one is refused before
+// the gate asks anything. The dated form and an extension axis take 16 bits.
+bool vmove_dir_fits(uint16_t connect_no, uint16_t axis, uint16_t dir) {
+    return extension_axis_of(connect_no, axis) || vmove_dir_form(connect_no) || wire::fits_field<uint8_t>(dir);
+}
+
 int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t posi_mode) {
     const ControllerInfo& info = controller_info(connect_no);
     if (pmove_oldest_form(info)) return pmove_sequence(connect_no, axis, Dist, posi_mode);
@@ -101,12 +113,13 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!vmove_dir_fits(ConnectNo, axis, dir)) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ctrlcmd::ext_vmove(ConnectNo, *ext, dir);
     } else {
-        const ControllerInfo& info = controller_info(ConnectNo);
-        if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kVmoveDirDate)) {
+        if (vmove_dir_form(ConnectNo)) {
             status = to_status(ctrlcmd::QXTOB_Motion_VmoveDir(ConnectNo, axis, dir));
         } else {
             status = to_status(vmove_sequence(ConnectNo, axis, dir));
@@ -272,14 +285,13 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (tar_vel == nullptr || tar_rel_pos == nullptr || trig_mode == nullptr || source == nullptr) return kBadArgument;
-    // The two modes are delivered only when the read succeeded.
+    // The two modes are delivered in every case, 0 when the read fails; the two values only
+    // when it succeeded.
     uint8_t modes[2] = {};
     const uint16_t result = to_status(
         ctrlcmd::QXTOB_Motion_GetChangePosSpeedConfig(ConnectNo, axis, &modes[0], &modes[1], tar_rel_pos, tar_vel));
-    if (result == kOk) {
-        *trig_mode = modes[0];
-        *source = modes[1];
-    }
+    *trig_mode = result == kOk ? modes[0] : 0;
+    *source = result == kOk ? modes[1] : 0;
     TOB_CALL_LOG(result,
                  "tob_get_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
                  "source:%d",
@@ -306,12 +318,16 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The values are delivered only when the read succeeded.
+    // The values are delivered in every case, 0 when the read fails.
     uint16_t num = 0;
     double pos = 0.0;
     const uint16_t result = to_status(ctrlcmd::QXTOB_Motion_GetChangePosSpeedState(ConnectNo, axis, &num, &pos));
-    if (result == kOk && trig_num != nullptr) *trig_num = num;
-    if (result == kOk && trig_pos != nullptr) *trig_pos = pos;
+    if (result != kOk) {
+        num = 0;
+        pos = 0.0;
+    }
+    if (trig_num != nullptr) *trig_num = num;
+    if (trig_pos != nullptr) *trig_pos = pos;
     TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f", ConnectNo,
                  axis, num, pos);
     return result;
@@ -395,8 +411,10 @@ MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, i
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t value = 0;
+    // 0 when the read fails.
     const int32_t status = ctrlcmd::QXTOB_Fieldbus_GetTorque(ConnectNo, axis, &value);
-    if (status == kOk && Torque != nullptr) *Torque = static_cast<int32_t>(value);
+    if (status != kOk) value = 0;
+    if (Torque != nullptr) *Torque = static_cast<int32_t>(value);
     const uint16_t result = to_status(status);
     TOB_CALL_LOG(result, "fexs_get_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis,
                  static_cast<int32_t>(value));

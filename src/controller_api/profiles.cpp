@@ -29,6 +29,8 @@ namespace {
 constexpr double kSpeedClampAbove = 4294967.0;
 constexpr double kSpeedClamp = 4000000.0;
 constexpr uint32_t kPlanModeSine = 1;
+// The point-to-point modes the sine move passes on: 0 relative, 1 absolute.
+constexpr uint16_t kLastPosiMode = 1;
 
 // One of the four profiles: its commands and what its index and acceleration values mean.
 struct ProfileKind {
@@ -194,10 +196,12 @@ double speed_of(uint32_t word, bool thousandths) {
     return thousandths ? word / 1000.0 : static_cast<double>(std::bit_cast<float>(word));
 }
 
-// Whether a target fits the connection's form: any finite f64, or i64 thousandths truncated.
-bool target_fits(uint16_t c, double new_pos) {
+// Whether a target fits the connection's form: any finite f64, or i64 thousandths truncated
+// with the axis in one byte.
+bool target_fits(uint16_t c, uint16_t axis, double new_pos) {
     int64_t t = 0;
-    return unit_form_double(c) || platform::checked_trunc<int64_t>(new_pos * 1000.0, &t);
+    return unit_form_double(c) ||
+           (platform::checked_trunc<int64_t>(new_pos * 1000.0, &t) && wire::fits_field<uint8_t>(axis));
 }
 
 // The target of a running move in the connection's form: f64, or i64 thousandths truncated.
@@ -394,8 +398,8 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
     } else if (feature_present(controller_info(ConnectNo).m_nProfileLevel)) {
         // The current form changes the speed whatever the axis state and writes no log line.
         return to_status(ctrlcmd::QXTOB_Motion_ChangeSpeedUnit(ConnectNo, axis, new_vel, Taccdec));
-    } else if (!ctrlcmd::all_fit_f32({new_vel, Taccdec})) {
-        status = kBadArgument;  // the f32 form: refused before the gate asks anything
+    } else if (!ctrlcmd::all_fit_f32({new_vel, Taccdec}) || !wire::fits_field<uint8_t>(axis)) {
+        status = kBadArgument;  // the f32 form with a byte axis: refused before the gate asks anything
     } else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk) {
         status = to_status(ctrlcmd::QXTOB_Param_SetChangeSpeed(ConnectNo, axis, new_vel, std::fabs(Taccdec)));
     }
@@ -407,7 +411,8 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!all_finite({new_pos}) || !target_fits(ConnectNo, new_pos)) status = kBadArgument;  // before the gate
+    else if (!all_finite({new_pos}) || !target_fits(ConnectNo, axis, new_pos))
+        status = kBadArgument;  // before the gate
     else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk)
         status = send_target(ConnectNo, axis, new_pos, ctrlcmd::QXTOB_Motion_ResetTargetUnit,
                              ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);
@@ -433,13 +438,13 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
     uint64_t acc = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!all_finite({Dist}) || !ext_values_fit(ConnectNo, axis, {Dist}) ||
+    } else if (posi_mode > kLastPosiMode || !all_finite({Dist}) || !ext_values_fit(ConnectNo, axis, {Dist}) ||
                !mh::platform::checked_trunc<uint32_t>(std::fabs(MaxVel) * 1000.0, &vel) ||
                !mh::platform::checked_trunc<uint64_t>(std::fabs(MaxAcc) * 1000.0, &acc)) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else {
-        const uint16_t sine_index = mh::wire::low_bits<16>(axis | param::kIndexSineAcc);
+        const uint16_t sine_index = wire::low_bits<16>(axis | param::kIndexSineAcc);
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);

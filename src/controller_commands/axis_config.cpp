@@ -107,8 +107,12 @@ MH_CTRL_ROW(QXTOB_Axis_SetVectorProfileLimit, cmd::kSetVectorProfileLimit, 34, i
             in(10, Wire::kF64, 1), in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
 
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[3]) {
+    // The words the reply counts (more than six give 2), zeros for those a smaller count leaves out.
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(command);
+    request.args().u8(index);
     uint32_t words[kLimitWords] = {};
-    const int32_t status = word_record_by_u8(connect_no, command, index, words, kLimitWords);
+    const int32_t status = ask_counted_words(connect_no, request, words, kLimitWords, RecordCount::kUpTo);
     if (status != kOk) return status;
     for (size_t i = 0; i < 3; ++i) values[i] = f64_of_words(&words[2 * i]);
     return kOk;

@@ -116,7 +116,8 @@ extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_ac
 extern const RowCommand<int32_t(int32_t index, double limit_vel, double limit_acc, double even_time)>
     QXTOB_Axis_SetVectorProfileLimit;
 // Commands 801 and 803: u32 count (below 7, else 2), then that many words into speed,
-// acceleration and even time; a count below 6 or words the reply does not carry give 18.
+// acceleration and even time, zeros for the words a smaller count leaves out; words the count
+// announces and the reply does not carry give 18.
 int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint16_t index, double (&values)[3]);
 int32_t QXTOB_Axis_GetAxisProfileLimit(uint16_t connect_no, uint16_t axis, double (&values)[3]);
 int32_t QXTOB_Axis_GetVectorProfileLimit(uint16_t connect_no, uint16_t crd, double (&values)[3]);

@@ -38,28 +38,37 @@ auto ask(uint16_t connect_no, NetRequest& request, F&& read) {
 // The most words a fixed record behind a word count holds (the jog profile's 13 among them).
 inline constexpr uint32_t kMaxRecordWords = 16;
 
-// One transaction of `request` whose reply is a u32 word count at data byte 0, then a fixed
-// record of exactly `words` 32-bit words: a count above `words` gives 2, a count below it (the
-// record would end early) or words the reply does not carry give 18. `record` is written only on
-// success, all `words` of it.
-inline int32_t ask_word_record(uint16_t connect_no, NetRequest& request, uint32_t* record, uint32_t words) {
+// How a counted record may end: with exactly the words it holds, or after any count up to them.
+enum class RecordCount { kExact, kUpTo };
+
+// One transaction of `request` whose reply is a u32 word count at data byte 0, then up to
+// `words` 32-bit words: a count above `words` gives 2, words counted and not carried give 18, and
+// with kExact a count below `words` (the record would end early) gives 18 too. `record` is
+// written only on success: the words counted, zeros for the rest.
+inline int32_t ask_counted_words(uint16_t connect_no, NetRequest& request, uint32_t* record, uint32_t words,
+                                 RecordCount how) {
     if (record == nullptr || words > kMaxRecordWords) return kBadArgument;
     struct Words {
         uint32_t n;
         std::array<uint32_t, kMaxRecordWords> w;
     };
-    const auto [status, v] = ask(connect_no, request, [words](const Fields& r) {
+    const auto [status, v] = ask(connect_no, request, [words, how](const Fields& r) {
         Words got{};
         got.n = r.u32(0);
         if (got.n > words) return got;
-        r.require(got.n == words);
-        for (size_t i = 0; i < words; ++i) got.w[i] = r.u32(4 + 4 * i);
+        r.require(how == RecordCount::kUpTo || got.n == words);
+        for (size_t i = 0; i < got.n; ++i) got.w[i] = r.u32(4 + 4 * i);
         return got;
     });
     if (status != kOk) return status;
     if (v.n > words) return kBadArgument;
     std::copy_n(v.w.begin(), words, record);
     return kOk;
+}
+
+// A fixed record of exactly `words` words behind its count (see ask_counted_words).
+inline int32_t ask_word_record(uint16_t connect_no, NetRequest& request, uint32_t* record, uint32_t words) {
+    return ask_counted_words(connect_no, request, record, words, RecordCount::kExact);
 }
 
 // `get(connect_no, command, arg, &value)` is one of the generic single-value readers.

@@ -111,7 +111,30 @@ TEST_F(AxisConfigTest, SettersGatesAndValues) {
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_backlash_unit(kConn, 1, 0.5), 0);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 2"}));
+
+    // A byte setting beyond its byte is refused before the check-done query, on the moving axis
+    // too: 2, nothing sent.
+    const Case refused[] = {
+        {"pulse output 256", [](uint16_t c) { return tob_set_pulse_outmode(c, 1, 256); }, 2},
+        {"fractional number 0x1FF", [](uint16_t c) { return tob_set_pulse_fractional_number(c, 1, 0x1FF); }, 2},
+        {"plan mode 0x101", [](uint16_t c) { return tob_set_plan_mode(c, 1, 0x101); }, 2},
+        {"soft-limit enable 256", [](uint16_t c) { return tob_set_softlimit_unit(c, 1, 256, 0, 0, -1, 1); }, 2},
+        {"soft-limit source 0x102", [](uint16_t c) { return tob_set_softlimit_unit(c, 1, 1, 0x102, 0, -1, 1); }, 2},
+        {"soft-limit action 0x8001", [](uint16_t c) { return tob_set_softlimit_unit(c, 1, 1, 0, 0x8001, -1, 1); }, 2},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(kConn), c.status);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
     ctl.axes.hold(1, false);
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.name) + ", idle");
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(kConn), c.status);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
 }
 
 // Parameter replies laid out by hand, read through the getters: byte settings take the low byte
@@ -218,6 +241,16 @@ TEST_F(AxisConfigTest, ExtensionAxes) {
     std::vector<uint16_t> codes;
     for (const auto& c : ext.commands()) codes.push_back(c.code);
     EXPECT_EQ(codes, (std::vector<uint16_t>{18, 14, 3, 19}));
+    // The extension takes the byte settings in whole registers: beyond a byte they go as they are.
+    ext.clear_commands();
+    ASSERT_EQ(tob_set_pulse_outmode(kConn, e, 0x1234), 0);
+    ASSERT_EQ(tob_set_softlimit_unit(kConn, e, 0x0102, 0x0304, 0x0506, -2.0, 3.0), 0);
+    const auto settings = ext.commands();
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[0].words, (std::vector<uint16_t>{18, 0, 0x1234}));
+    ASSERT_GE(settings[1].words.size(), 5u);
+    EXPECT_EQ(std::vector<uint16_t>(settings[1].words.begin(), settings[1].words.begin() + 5),
+              (std::vector<uint16_t>{14, 0, 0x0102, 0x0304, 0x0506}));
     double backlash = 0;
     ASSERT_EQ(tob_get_backlash_unit(kConn, e, &backlash), 0);
     EXPECT_EQ(backlash, 0.5);

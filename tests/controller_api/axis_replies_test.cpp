@@ -185,18 +185,19 @@ TEST_F(AxisReplies, SpeedReaders) {
     EXPECT_EQ(last_args(ctl.sim, 391), (Bytes{1}));
     EXPECT_EQ((std::vector<double>(p, p + 5)), (std::vector<double>{1.5, 5e9, 0.25, 0.375, -2.0}));
 
-    // 801: count below 7, then three f64 in six words; fewer words are short (18, untouched).
+    // 801: count below 7, then three f64 in six words; fewer words are delivered with zeros for
+    // the rest.
     ctl.sim.script(801, Reply::ok(cat({le(6, 4), f64le(100.5), f64le(-3.25), f64le(0.0078125)})));
     double l[3] = {};
     ASSERT_EQ(tob_get_profile_limit_unit(kConn, 2, &l[0], &l[1], &l[2]), 0);
     EXPECT_EQ(last_args(ctl.sim, 801), (Bytes{2}));
     EXPECT_EQ((std::vector<double>(l, l + 3)), (std::vector<double>{100.5, -3.25, 0.0078125}));
     ctl.sim.script(803, Reply::ok(cat({le(2, 4), f64le(42.5)})));
-    EXPECT_EQ(tob_get_vector_profile_limit_unit(kConn, 0, &l[0], &l[1], &l[2]), 18);
-    EXPECT_EQ((std::vector<double>(l, l + 3)), (std::vector<double>{100.5, -3.25, 0.0078125}));
+    EXPECT_EQ(tob_get_vector_profile_limit_unit(kConn, 0, &l[0], &l[1], &l[2]), 0);
+    EXPECT_EQ((std::vector<double>(l, l + 3)), (std::vector<double>{42.5, 0, 0}));
     ctl.sim.script(801, Reply::ok(cat({le(7, 4), Bytes(28, 1)})));
     EXPECT_EQ(tob_get_profile_limit_unit(kConn, 2, &l[0], &l[1], &l[2]), 2);
-    EXPECT_EQ(l[0], 100.5);
+    EXPECT_EQ(l[0], 42.5);
 
     // 56: the vector speed f64.
     ctl.sim.script(56, Reply::ok(f64le(-17.5)));

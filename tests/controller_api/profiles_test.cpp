@@ -295,6 +295,11 @@ TEST_F(ProfileTest, ChangeSpeedAndTargets) {
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3}));
     EXPECT_EQ(tob_reset_target_position_unit(kConn, 1, 5), 22);
     ctl.axes.hold(1, true);
+    // The older forms carry the axis in one byte: 256 is refused before the done query.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_change_speed_unit(kConn, 256, 50, 0.2), 2);
+    EXPECT_EQ(tob_reset_target_position_unit(kConn, 256, 5), 2);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_change_speed_unit(kConn, 1, 50, -0.2), 0);
     EXPECT_EQ(last_args(ctl.sim, 2),
@@ -331,6 +336,14 @@ TEST_F(ProfileTest, SineMoveSequence) {
     ctl.sim.script(2, Reply::status(7));
     EXPECT_EQ(tob_pmove_sin_unit(kConn, 2, 10.0, 0, 20.0, 300.0), 7);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3, 2}));
+    // A position mode other than relative (0) or absolute (1) is refused before anything is
+    // asked or written.
+    for (const uint16_t posi_mode : {2, 256}) {
+        SCOPED_TRACE(posi_mode);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_pmove_sin_unit(kConn, 2, 10.0, posi_mode, 20.0, 300.0), 2);
+        EXPECT_TRUE(command_ids(ctl.sim).empty());
+    }
 }
 
 TEST_F(ProfileTest, LimitsAndLookahead) {
@@ -413,19 +426,33 @@ TEST_F(ProfileTest, RepliesLaidByHand) {
     EXPECT_EQ(tob_get_vector_profile_unit_acc(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 18);
     EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
 
-    // 801: u32 count (below 7), then that many words; a count short of the six words read is a
-    // short reply (18, outputs untouched).
-    double lim[3] = {7, 7, 7};
-    ctl.sim.script(801, Reply::ok(cat({le(6, 4), f64le(100.5), f64le(2000.25), f64le(0.003)})));
-    ASSERT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 0);
-    EXPECT_EQ(last_args(ctl.sim, 801), (Bytes{3}));
-    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
-    ctl.sim.script(803, Reply::ok(cat({le(2, 4), f64le(-4.5)})));
-    EXPECT_EQ(tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]), 18);
-    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
-    ctl.sim.script(801, Reply::ok(cat({le(7, 4), f64le(1), f64le(2), f64le(3), le(4, 4)})));
-    EXPECT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 2);
-    EXPECT_EQ(lim[0], 100.5);
+    // 801 and 803: u32 count (7 or more gives 2), then that many words, two to a value; a smaller
+    // count delivers the words it counts and zeros for the rest; words counted and not carried
+    // are a short reply (18); a failure leaves the outputs untouched.
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Bytes data;
+        uint16_t status;
+        std::vector<double> out;
+    } limit_cases[] = {
+        {"six words", 801, cat({le(6, 4), f64le(100.5), f64le(2000.25), f64le(0.003)}), 0, {100.5, 2000.25, 0.003}},
+        {"two words", 803, cat({le(2, 4), f64le(-4.5)}), 0, {-4.5, 0, 0}},
+        {"four words", 801, cat({le(4, 4), f64le(1.25), f64le(-8.5)}), 0, {1.25, -8.5, 0}},
+        {"no words", 803, le(0, 4), 0, {0, 0, 0}},
+        {"four counted, two carried", 801, cat({le(4, 4), f64le(9.5)}), 18, {7, 7, 7}},
+        {"seven counted", 801, cat({le(7, 4), f64le(1), f64le(2), f64le(3), le(4, 4)}), 2, {7, 7, 7}},
+    };
+    for (const auto& c : limit_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.cmd, Reply::ok(c.data));
+        double lim[3] = {7, 7, 7};
+        const uint16_t status = c.cmd == 801 ? tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2])
+                                             : tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(last_args(ctl.sim, c.cmd), (Bytes{static_cast<uint8_t>(c.cmd == 801 ? 3 : 1)}));
+        EXPECT_EQ((std::vector<double>(lim, lim + 3)), c.out);
+    }
 
     // 56: the f64 vector speed.
     double speed = 0;

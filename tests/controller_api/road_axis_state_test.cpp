@@ -58,6 +58,15 @@ TEST_F(AxisStateTest, DoneState) {
     EXPECT_EQ(tob_check_done(255, 0), 0);
     EXPECT_EQ(tob_check_done_ex(255, 0, &done), 0);
     EXPECT_EQ(done, 7);
+
+    // An axis beyond the controller's four with no extension there: both forms say not done,
+    // and nothing is asked.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_check_done(kConn, 4), 0);
+    done = 7;
+    EXPECT_EQ(tob_check_done_ex(kConn, 4, &done), 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(trace(ctl.sim).empty());
 }
 
 TEST_F(AxisStateTest, SignalAndEnableWords) {
@@ -146,6 +155,12 @@ TEST_F(AxisStateTest, Stops) {
     reason = -1;
     EXPECT_EQ(tob_get_stop_reason(kConn, 1, &reason), 0);
     EXPECT_EQ(reason, 0);
+    // The axis travels in one byte: 256 is refused with nothing asked and the reason untouched.
+    ctl.sim.clear_requests();
+    reason = -1;
+    EXPECT_EQ(tob_get_stop_reason(kConn, 256, &reason), 2);
+    EXPECT_EQ(reason, -1);
+    EXPECT_TRUE(trace(ctl.sim).empty());
 
     ASSERT_EQ(tob_userlib_imd_stop(kConn, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 11003), (Bytes{1}));

@@ -280,6 +280,28 @@ TEST_F(ExtensionTest, DirectReadsAndExportedCalls) {
     EXPECT_EQ(trace(ctl.sim).back(), "coils 1000x32");
 }
 
+// Calls that send an axis beyond the controller's to the controller itself, in one byte, refuse
+// 256 before their gate reads the extension's done register: 2, nothing on the wire.
+TEST_F(ExtensionTest, AxisBeyondTheByteIsRefusedBeforeTheDoneRegister) {
+    open_with_extension();
+    info().m_nProfileLevel = 0;  // the older change-speed and target forms
+    info().m_nUnitLevel = 0;
+    const struct {
+        const char* name;
+        uint16_t (*call)();
+    } cases[] = {
+        {"work position", [] { return tob_set_workpos_unit(kConn, 256, 1.5); }},
+        {"change speed", [] { return tob_change_speed_unit(kConn, 256, 5.0, 0.25); }},
+        {"reset target", [] { return tob_reset_target_position_unit(kConn, 256, 2.5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
+}
+
 // Registers laid out by hand (low word first), read through the exported calls.
 TEST_F(ExtensionTest, DirectRegistersLaidByHand) {
     open_with_extension();

@@ -230,6 +230,18 @@ TEST_F(MovesTest, RefusedArgumentsSendNothing) {
     EXPECT_EQ(tob_pmove_extern_unit(kConn, 4, 1, 0, 1, 0, 0.1, 0.1, 0, 0), 2);  // beyond the 4 axes
     EXPECT_EQ(tob_update_target_position_extern_unit(kConn, 9, 1, 2, 3), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
+
+    // A direction beyond the byte of the oldest velocity form (command 32 carries it in one
+    // byte) is refused before the done query, also on an axis that is moving; the dated form
+    // takes the 16-bit direction as it is.
+    ctl.axes.hold(1, true);
+    EXPECT_EQ(tob_vmove(kConn, 1, 256), 2);
+    EXPECT_EQ(tob_vmove(kConn, 0, 0x101), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    tob_board_close(kConn);
+    open(controller(0x253, 20190930, false));
+    ASSERT_EQ(tob_vmove(kConn, 2, 256), 0);
+    EXPECT_EQ(last_args(ctl.sim, 452), cat({le(2, 2), le(256, 2)}));
 }
 
 TEST_F(MovesTest, MovesWithTheirOwnProfile) {
@@ -292,11 +304,13 @@ TEST_F(MovesTest, SpeedChangeAtAPosition) {
     EXPECT_EQ(pos, 3.25);
     EXPECT_EQ(trig, 2);
     EXPECT_EQ(source, 1);
+    // A failure writes 0 to the two modes and leaves the two values.
     ctl.sim.script(296, Reply::status(17));
     EXPECT_EQ(tob_get_pmove_change_pos_speed_config(kConn, 1, &vel, &pos, &trig, &source), 17);
-    EXPECT_EQ(trig, 2);  // untouched
-    EXPECT_EQ(source, 1);
+    EXPECT_EQ(trig, 0);
+    EXPECT_EQ(source, 0);
     EXPECT_EQ(vel, 12.5);
+    EXPECT_EQ(pos, 3.25);
 
     ctl.sim.script(297, Reply::ok(cat({le(7, 2), f64le(44.5), Bytes{1, 2, 3, 4}})));
     uint16_t num = 0;
@@ -312,6 +326,31 @@ TEST_F(MovesTest, SpeedChangeAtAPosition) {
     ASSERT_EQ(tob_get_pmove_change_pos_speed_inbit(kConn, 1, &inbit, &enable), 0);
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(inbit, 12);
+    // Count, then that many u32 values: enable first, input bit second, 0 where none came.
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        uint16_t enable;
+        uint16_t inbit;
+    } inbit_cases[] = {
+        {"one value", cat({le(1, 4), le(0x00070005, 4)}), 0, 5, 0},
+        {"no value", le(0, 4), 0, 0, 0},
+        {"two values, low 16 bits", cat({le(2, 4), le(0x00030001, 4), le(0xABCD0044, 4)}), 0, 1, 0x44},
+        {"three counted", cat({le(3, 4), le(1, 4), le(2, 4), le(3, 4)}), 2, 0x6666, 0x7777},
+        {"two counted, one carried", cat({le(2, 4), le(1, 4)}), 18, 0x6666, 0x7777},
+        {"failure", {}, 41, 0x6666, 0x7777},
+    };
+    for (const auto& c : inbit_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(568, c.status == 41 ? Reply::status(41) : Reply::ok(c.data));
+        enable = 0x6666;
+        inbit = 0x7777;
+        EXPECT_EQ(tob_get_pmove_change_pos_speed_inbit(kConn, 1, &inbit, &enable), c.status);
+        EXPECT_EQ(last_args(ctl.sim, 568), le(1, 2));
+        EXPECT_EQ(enable, c.enable);
+        EXPECT_EQ(inbit, c.inbit);
+    }
 
     ASSERT_EQ(tob_pmove_change_pos_speed_enable(kConn, 1, 1), 0);
     ASSERT_EQ(tob_get_pmove_change_pos_speed_enable(kConn, 1, &enable), 0);
@@ -330,13 +369,14 @@ TEST_F(MovesTest, SpeedChangeStateFromShortReplies) {
         double pos;
     } cases[] = {
         {"exactly the two fields", full, 0, 0x0203, -7.25},
-        {"the count alone", le(0x0203, 2), 18, 0x5555, 55.5},
-        {"one byte short of the position", Bytes(full.begin(), full.end() - 1), 18, 0x5555, 55.5},
-        {"no data", {}, 18, 0x5555, 55.5},
+        {"the count alone", le(0x0203, 2), 18, 0, 0.0},
+        {"one byte short of the position", Bytes(full.begin(), full.end() - 1), 18, 0, 0.0},
+        {"no data", {}, 18, 0, 0.0},
+        {"refused by the controller", {}, 73, 0, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ctl.sim.script(297, Reply::ok(c.data));
+        ctl.sim.script(297, c.status == 73 ? Reply::status(73) : Reply::ok(c.data));
         uint16_t num = 0x5555;
         double pos = 55.5;
         EXPECT_EQ(tob_get_pmove_change_pos_speed_state(kConn, 3, &num, &pos), c.status);
@@ -375,7 +415,11 @@ TEST_F(MovesTest, DistanceToStartAndTorque) {
     EXPECT_EQ(torque, 321);
     ctl.sim.script(1072, Reply::status(17));
     EXPECT_EQ(fexs_get_torque(kConn, 3, &torque), 17);
-    EXPECT_EQ(torque, 321);  // untouched
+    EXPECT_EQ(torque, 0);  // the failure value
+    torque = 321;
+    ctl.sim.script(1072, Reply::ok(le(321, 3)));  // short of the u32
+    EXPECT_EQ(fexs_get_torque(kConn, 3, &torque), 18);
+    EXPECT_EQ(torque, 0);
 }
 
 TEST_F(MovesTest, FollowVectorSpeed) {

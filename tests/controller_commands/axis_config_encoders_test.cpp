@@ -212,11 +212,12 @@ TEST_F(AxisConfigEncoderTest, ProfileAndLimitReplies) {
     EXPECT_EQ(limits[0], 100.0);
     EXPECT_EQ(limits[1], 2000.0);
     EXPECT_EQ(limits[2], 0.5);
-    // Count 7 or more: 2, outputs untouched; a count short of the six words read: 18, untouched.
+    // Count 7 or more: 2, outputs untouched; a smaller count: the words counted, zeros for the
+    // rest; words counted and not carried: 18, untouched.
     sim.script(801, Reply::ok(cat({le32(7), Bytes(28, 0)})));
     EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 801, 1, limits), 2);
     EXPECT_EQ(limits[0], 100.0);
-    sim.script(803, Reply::ok(cat({le32(2), f64(4.0)})));
+    sim.script(803, Reply::ok(cat({le32(4), f64(4.0)})));
     EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 18);
     EXPECT_EQ(limits[0], 100.0);
     EXPECT_EQ(limits[1], 2000.0);
@@ -224,6 +225,11 @@ TEST_F(AxisConfigEncoderTest, ProfileAndLimitReplies) {
     // A count the reply does not carry: 18.
     sim.script(803, Reply::ok(cat({le32(6), f64(4.0)})));
     EXPECT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 18);
+    sim.script(803, Reply::ok(cat({le32(2), f64(4.0)})));
+    ASSERT_EQ(QXTOB_Axis_GetProfileLimit(kConn, 803, 0, limits), 0);
+    EXPECT_EQ(limits[0], 4.0);
+    EXPECT_EQ(limits[1], 0.0);
+    EXPECT_EQ(limits[2], 0.0);
 
     ASSERT_EQ(QXTOB_Axis_SetModuloProfile(kConn, 2, 1, 360.0), 0);
     int32_t enable = 0;

@@ -161,9 +161,11 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(16), 250.25);
              EXPECT_EQ(o.get<double>(32), -0.75);
          }});
-    // 803: u32 word count 6, then three f64 as six words (a seventh word passes the values).
+    // 803: u32 word count 6, then three f64 as six words (a seventh word passes the values). A
+    // smaller count is a whole reply (the values it counts, zeros after), so only the cuts of the
+    // six words are swept.
     add({"QXTOB_Axis_GetVectorProfileLimit", cmd::kGetVectorProfileLimit, counted_f64s({1.5, -2.25, 3.125}),
-         CountField{0, 4, 4, true},
+         std::nullopt,
          [](Outputs& o) {
              return QXTOB_Axis_GetVectorProfileLimit(kC, 1, *reinterpret_cast<double(*)[3]>(o.at<double>(0)));
          },
