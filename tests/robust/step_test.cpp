@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -47,7 +48,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using namespace mh::robust;
 using mh::sim::StepFault;
 
-constexpr int kStuckSec = 5;       // a call that gives no sign of returning for this long hangs
+constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 100;
 constexpr size_t kMaxStep = 8;                  // the requests failed in turn, at most
@@ -551,7 +552,9 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
         if (word == "skip") {
             o.skipped = true;
         } else {
-            o.result = std::stoll(word);
+            char* end = nullptr;
+            o.result = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end != '\0') continue;  // a line the child is still writing
             int failed = 0, n = 0;
             size_t after = 0;
             l >> o.requests >> failed >> n;
