@@ -528,14 +528,14 @@ MH_API uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da
  * vel holds segment entries. value holds segment entries. */
 MH_API uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
                                                     uint16_t segment, const double* vel, const double* value);
-/* vel holds 64 entries. */
+/* vel holds 64 entries. value holds 64 entries. */
 MH_API uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis,
                                                     uint16_t* mode, uint16_t* segment, double* vel, double* value);
 /* vel holds segment entries. value holds segment entries. */
 MH_API uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
                                                     uint16_t axis, uint16_t mode, uint16_t segment, const double* vel,
                                                     const double* value);
-/* vel holds 64 entries. */
+/* vel holds 64 entries. value holds 64 entries. */
 MH_API uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
                                                     uint16_t* axis, uint16_t* mode, uint16_t* segment, double* vel,
                                                     double* value);

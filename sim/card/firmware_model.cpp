@@ -90,16 +90,33 @@ void CardFirmwareModel::set_accept_all(bool on) {
     accept_all_ = on;
 }
 
+void CardFirmwareModel::fail_request(size_t k, StepFault how) {
+    std::lock_guard lock(mutex_);
+    fail_countdown_ = k;
+    fail_how_ = how;
+}
+
+size_t CardFirmwareModel::step_failed() const {
+    std::lock_guard lock(mutex_);
+    return step_failed_;
+}
+
 std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
     record(request);
     if (request.size() < 6) return status_reply(request, kCardStatusBadRequest);
     bool hollow = false;
     bool accept_all = false;
+    bool fail = false;
+    StepFault how = StepFault::kStatus;
     {
         std::lock_guard lock(mutex_);
         hollow = hollow_;
         accept_all = accept_all_;
+        fail = fail_countdown_ > 0 && --fail_countdown_ == 0;
+        how = fail_how_;
+        if (fail) ++step_failed_;
     }
+    if (fail) return status_reply(request, how == StepFault::kStatus ? kStepFailureStatus : 0);
     if (hollow) return status_reply(request, 0);
     if (accept_all) return build_reply(request, CardAnswer{0, std::vector<uint8_t>(kAcceptAllData, kAcceptAllByte)});
     return build_reply(request, answer_for(u16_at(request, 2), request));

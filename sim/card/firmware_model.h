@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+#include "step_fault.h"
+
 namespace mh::sim {
 
 inline constexpr int32_t kCardStatusUnknownCommand = 24;
@@ -69,6 +71,12 @@ public:
     // any reader in full, so a call runs to its last request (every word reads non-zero, so a
     // wait for room or for a flag ends at once). Hollow wins when both are on.
     void set_accept_all(bool on);
+    // The k-th request from now (1: the next one) is answered as `how` says (kStatus: status
+    // kStepFailureStatus and no data; kShort: the bare 12-byte header, status 0), whatever the
+    // other switches, scripts and handlers say; every other request is answered as ever. 0 turns
+    // it off. step_failed() counts the requests answered so.
+    void fail_request(size_t k, StepFault how);
+    size_t step_failed() const;
     static constexpr size_t kAcceptAllData = 1240;  // the longest standard reply less its header
     static constexpr uint8_t kAcceptAllByte = 1;
 
@@ -84,6 +92,9 @@ private:
     bool recording_ = true;
     bool hollow_ = false;
     bool accept_all_ = false;
+    size_t fail_countdown_ = 0;
+    StepFault fail_how_ = StepFault::kStatus;
+    size_t step_failed_ = 0;
 };
 
 }  // namespace mh::sim

@@ -354,20 +354,36 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
     bool hollow = false;
     bool accept_all = false;
     bool card = false;
+    bool fail = false;
+    StepFault how = StepFault::kStatus;
+    const bool counted = function != 71 && !(function == 70 && req.cmd_id() == kCmdHeartbeat);
     {
         std::lock_guard lock(mutex_);
         hollow = hollow_;
         accept_all = accept_all_;
         card = static_cast<bool>(card_firmware_);
+        fail = counted && fail_countdown_ > 0 && --fail_countdown_ == 0;
+        how = fail_how_;
+        if (fail) ++step_failed_;
     }
-    if (hollow && function == 70) {
+    const auto bare_header = [&](int32_t result) {
         std::vector<uint8_t> body;
         put_le(body, card ? 12 : 10, 2);
         put_le(body, req.cmd_id(), 2);
         put_le(body, req.seq(), 2);
-        put_le(body, 0, card ? 6 : 4);  // a card's header: two spare bytes, then the status
-        return deliver(conn, 70, std::move(body), Fault{});
+        if (card) put_le(body, 0, 2);  // a card's header: two spare bytes, then the status
+        put_le(body, static_cast<uint32_t>(result), 4);
+        return body;
+    };
+    if (fail && how == StepFault::kStatus) {
+        if (function == 70) return deliver(conn, 70, bare_header(kStepFailureStatus), Fault{});
+        Fault refused;
+        refused.exception = 4;
+        return deliver(conn, function, {}, refused);
     }
+    if (fail && function != 70)
+        return deliver(conn, function, function <= 4 ? std::vector<uint8_t>{0} : std::vector<uint8_t>{}, Fault{});
+    if ((hollow || fail) && function == 70) return deliver(conn, 70, bare_header(0), Fault{});
     if (hollow && function >= 1 && function <= 4) return deliver(conn, function, std::vector<uint8_t>{0}, Fault{});
     if (accept_all && !card && function == 70) {
         std::vector<uint8_t> body;
@@ -668,6 +684,17 @@ void ControllerSim::set_hollow(bool on) {
 void ControllerSim::set_accept_all(bool on) {
     std::lock_guard lock(mutex_);
     accept_all_ = on;
+}
+
+void ControllerSim::fail_request(size_t k, StepFault how) {
+    std::lock_guard lock(mutex_);
+    fail_countdown_ = k;
+    fail_how_ = how;
+}
+
+size_t ControllerSim::step_failed() const {
+    std::lock_guard lock(mutex_);
+    return step_failed_;
 }
 
 void ControllerSim::set_default_result(int32_t result) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/net.h"
+#include "step_fault.h"
 
 namespace mh::sim {
 
@@ -231,6 +232,15 @@ public:
     // takes everything, so a call runs to its last request (every word reads non-zero, so a wait
     // for room or for a flag ends at once). Hollow wins when both are on.
     void set_accept_all(bool on);
+    // The k-th request from now (1: the next one; function 70 and the register and coil
+    // functions, the link heartbeats left out) is answered as `how` says, whatever the other
+    // switches, scripts, handlers and an attached card firmware say; every other request is
+    // answered as ever. kStatus: function 70 with result kStepFailureStatus and no data, the
+    // register and coil functions with exception 4. kShort: function 70 with the bare header
+    // (10 bytes, a card's 12), result 0; reads with a byte count of 0; writes with no data at
+    // all. 0 turns it off. step_failed() counts the requests answered so.
+    void fail_request(size_t k, StepFault how);
+    size_t step_failed() const;
     static constexpr size_t kAcceptAllData = 1000;
     static constexpr uint8_t kAcceptAllByte = 1;
     // A partial frame older than this is thrown away (a line gap ends a frame).
@@ -304,6 +314,9 @@ private:
     int32_t default_result_ = 0;
     bool hollow_ = false;
     bool accept_all_ = false;
+    size_t fail_countdown_ = 0;
+    StepFault fail_how_ = StepFault::kStatus;
+    size_t step_failed_ = 0;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536
     std::vector<uint16_t> registers_;  // 65536

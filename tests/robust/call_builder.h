@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,60 @@ inline void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
             default: break;
         }
     }
+}
+
+// The bytes of one value as written (little-endian), most significant first.
+inline std::string hex(const uint8_t* p, size_t n) {
+    std::string out;
+    char b[4];
+    for (size_t i = n; i-- > 0;) {
+        std::snprintf(b, sizeof b, "%02X", p[i]);
+        out += b;
+    }
+    return out;
+}
+
+// What a call wrote, as a line's words: "<outputs changed> {<param> <first changed value>}
+// <param written past its stated size, or -1>".
+inline std::string outputs_written(const Call& c) {
+    int32_t overrun = -1;
+    std::ostringstream changed;
+    int n = 0;
+    for (const Output& o : c.outputs) {
+        bool any = false;
+        std::string first;
+        const size_t elem = std::max<size_t>(1, o.elem);
+        for (size_t at = 0; at + elem <= o.stated; at += elem) {
+            bool differs = false;
+            for (size_t k = 0; k < elem; ++k) differs = differs || o.bytes[at + k] != kSentinel;
+            if (!differs) continue;
+            if (!any) first = hex(&o.bytes[at], elem);
+            any = true;
+        }
+        for (size_t k = o.stated; k < o.bytes.size(); ++k)
+            if (o.bytes[k] != kSentinel) overrun = static_cast<int32_t>(o.param);
+        if (!any) continue;
+        ++n;
+        changed << ' ' << o.param << ' ' << first;
+    }
+    return std::to_string(n) + changed.str() + ' ' + std::to_string(overrun);
+}
+
+// One output a call changed: the parameter and the first value it wrote there.
+struct Changed {
+    uint32_t param = 0;
+    std::string first;
+};
+
+// Reads the words outputs_written() gave after their count `n`.
+inline void read_written(std::istream& in, int n, std::vector<Changed>& changed, int32_t& overrun) {
+    changed.clear();
+    for (int k = 0; k < n; ++k) {
+        Changed c;
+        in >> c.param >> c.first;
+        changed.push_back(c);
+    }
+    in >> overrun;
 }
 
 }  // namespace mh::robust

@@ -169,6 +169,18 @@ inline mh::sim::CardFirmwareModel* card_firmware(State s, Peers& peers) {
     return nullptr;
 }
 
+// Every later request answered with success and a reply long enough for any reader.
+inline void accept_all(State s, Peers& peers) {
+    if (s == State::kController) peers.controller->sim.set_accept_all(true);
+    else if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) card->set_accept_all(true);
+}
+
+// Forgets the requests the state's peer recorded so far.
+inline void clear_requests(State s, Peers& peers) {
+    if (s == State::kController) peers.controller->sim.clear_requests();
+    else if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) card->clear_requests();
+}
+
 // The card number the state's calls name.
 inline int64_t card_number(State s) { return ethernet_card(s) ? kEthCard : 0; }
 

@@ -284,22 +284,6 @@ std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {
 
 // ---- the child ---------------------------------------------------------------------------------
 
-void accept_all(State s, Peers& peers) {
-    switch (s) {
-        case State::kController: peers.controller->sim.set_accept_all(true); break;
-        case State::kNothingOpen: break;
-        default: card_firmware(s, peers)->set_accept_all(true); break;
-    }
-}
-
-void clear_requests(State s, Peers& peers) {
-    switch (s) {
-        case State::kController: peers.controller->sim.clear_requests(); break;
-        case State::kNothingOpen: break;
-        default: card_firmware(s, peers)->clear_requests(); break;
-    }
-}
-
 // The requests since the last clear, as bytes that do not depend on the exchange's sequence:
 // the controller's function-70 command and arguments (no sequence, no CRC), its other frames
 // without the CRC, the card's packets whole. The link heartbeats are left out.

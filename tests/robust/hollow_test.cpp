@@ -11,7 +11,7 @@
 // virtual PCI bus, a card attached over Ethernet), its outputs filled with a sentinel byte. A
 // call that made no request of the peer is not judged (it answers from what the host holds).
 // A call that made one and then changed an output fails, unless the export stands in
-// kWrittenAfterHollowReply below with the reason its behaviour defines:
+// kWrittenAfterHollowReply (written_after_failure.h) with the reason its behaviour defines:
 //   - kFailureValue: it returns 0 and writes the failure value defined for a read that failed
 //     (255, 0xFFFF, -1, or what the getter derives from it);
 //   - kCountFromLength: it returns 0 and writes a count of 0, which the reply's own length word
@@ -52,6 +52,7 @@
 #include "robust/call_states.h"
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
+#include "robust/written_after_failure.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
 #include "support/test_env.h"
@@ -67,368 +68,6 @@ constexpr size_t kExportsPerEntry = 160;
 constexpr int kSetupFailed = kBatchSetupFailed;
 constexpr int kReplace = kBatchReplace;
 constexpr const char* kBatchVariable = "MOTIONHOST_HOLLOW_BATCH";
-
-// ---- the table -------------------------------------------------------------------------------
-
-enum class Reason { kFailureValue, kCountFromLength, kPreset };
-
-const char* reason_text(Reason r) {
-    switch (r) {
-        case Reason::kFailureValue:
-            return "returns 0 and writes the failure value of a failed read (or what it derives from it)";
-        case Reason::kCountFromLength: return "returns 0 and writes the count of 0 that the reply's length word gives";
-        case Reason::kPreset:
-            return "fails with a status and keeps the value it presets before the exchange or writes for the failure";
-    }
-    return "?";
-}
-
-struct Row {
-    const char* name;
-    Reason reason;
-    // The values the export writes for the failure, as its header comment names them (several
-    // separated by spaces): the comment names each in a sentence about a failure.
-    const char* values;
-    // The scene (its tag) the row holds in, where another route of the export has a row of its
-    // own; null: every scene.
-    const char* scene = nullptr;
-};
-
-// Exports that write an output after a hollow reply, and why, each as its behaviour is defined:
-// - kFailureValue: the parameter accessors' failure values (255, 0xFFFF, -1, 4294967296.0) and
-//   what a getter derives from them by its own rule (a mode one less, a flag "not 0", a value
-//   divided by 1000), a value the getter fixes whatever the card says (a filter 0.0, an action 0),
-//   and the values some readers define for a failed command (0, state 2, an empty text);
-// - kCountFromLength: lists and texts whose count is the reply's own byte count (0 for a reply
-//   with no data), with the empty first entry or text some of them write for it;
-// - kPreset: outputs set to 0 before the request, which a failed call keeps, the connection
-//   state the fieldbus _ex forms read before their own request, and the values a getter writes
-//   for a failed read while returning its status (0 for the emergency lock and the virtual IO map,
-//   255 for the pulse fraction).
-constexpr Row kWrittenAfterHollowReply[] = {
-    {"fex_fieldbus_state_get_record_mode", Reason::kPreset, "0"},
-    {"fex_fieldbus_state_get_record_stop", Reason::kPreset, "0"},
-    {"fex_get_EmergeneyMessege_Nodes", Reason::kCountFromLength, "0"},
-    {"fex_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
-    {"fex_get_ad_mode_ex", Reason::kPreset, "2"},
-    {"fex_get_axis_contrlmode", Reason::kFailureValue, "-1"},
-    {"fex_get_axis_contrlword", Reason::kFailureValue, "-1"},
-    {"fex_get_axis_errcode", Reason::kFailureValue, "-1"},
-    {"fex_get_card_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"fex_get_clear_fieldbus_state_on_soft_reset", Reason::kFailureValue, "255"},
-    {"fex_get_connect_state", Reason::kFailureValue, "0 2"},
-    {"fex_get_da_mode_ex", Reason::kPreset, "2"},
-    {"fex_get_da_output_ex", Reason::kPreset, "2"},
-    {"fex_get_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"fex_get_errcode_ex", Reason::kPreset, "0"},
-    {"fex_get_manager_para", Reason::kFailureValue, "-1 255"},
-    {"fex_get_slave_nodes", Reason::kCountFromLength, "0"},
-    {"fex_get_slave_output_retain", Reason::kFailureValue, "255"},
-    {"fex_hot_connect_get_group_present", Reason::kPreset, "0"},
-    {"fex_hot_connect_get_slave_group", Reason::kPreset, "0"},
-    {"fex_read_inbit_ex", Reason::kPreset, "2"},
-    {"fex_read_inport_ex", Reason::kPreset, "2"},
-    {"fex_read_outbit_ex", Reason::kPreset, "2"},
-    {"fex_read_outport_ex", Reason::kPreset, "2"},
-    {"fex_set_ad_mode_ex", Reason::kFailureValue, "2"},
-    {"fex_set_da_mode_ex", Reason::kFailureValue, "2"},
-    {"fex_set_da_output_ex", Reason::kFailureValue, "2"},
-    {"fex_write_outbit_ex", Reason::kFailureValue, "2"},
-    {"fex_write_outport_ex", Reason::kFailureValue, "2"},
-    {"fex_write_to_flash_ex", Reason::kFailureValue, "2"},
-    {"fexs_get_EmergeneyMessege_Nodes", Reason::kCountFromLength, "0"},
-    {"fexs_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
-    {"fexs_get_dcm_mode", Reason::kFailureValue, "255"},
-    {"fexs_get_error_checktimes", Reason::kFailureValue, "-1"},
-    {"fexs_get_manager_para", Reason::kFailureValue, "-1 255"},
-    {"fexs_get_slave_name_info", Reason::kCountFromLength, "0"},
-    {"fexs_get_slave_nodes", Reason::kCountFromLength, "0"},
-    {"fexs_get_slave_output_retain", Reason::kFailureValue, "255"},
-    {"fexs_get_slave_type_info", Reason::kCountFromLength, "0"},
-    {"fexs_get_slave_version_info", Reason::kCountFromLength, "0"},
-    {"fexs_get_torque", Reason::kPreset, "0"},
-    {"fexs_start_connect", Reason::kCountFromLength, "0"},
-    {"kar_GetDecStopTime", Reason::kFailureValue, "-1"},
-    {"kar_GetIoCountMode", Reason::kFailureValue, "255 -1"},
-    {"kar_GetIoCountValue", Reason::kFailureValue, "0"},
-    {"kar_GetLtcOutMode", Reason::kFailureValue, "255"},
-    {"kar_cam_read_point", Reason::kPreset, "0"},
-    {"kar_cam_read_tappet_status", Reason::kPreset, "0"},
-    {"kar_cam_write_point", Reason::kPreset, "0"},
-    {"kar_cmp_fifo_check_fpga_clear_status", Reason::kPreset, "0"},
-    {"kar_cmp_fifo_get_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_cmp_fifo_get_fpga_receive_point", Reason::kPreset, "0"},
-    {"kar_conti_get_arc_translate_mode", Reason::kPreset, "0"},
-    {"kar_conti_get_blend", Reason::kFailureValue, "255"},
-    {"kar_conti_get_clear_current_mark_mode", Reason::kPreset, "0"},
-    {"kar_conti_get_corner_angle_param", Reason::kPreset, "0"},
-    {"kar_conti_get_crd_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"kar_conti_get_lookahead_end_vel_zero", Reason::kFailureValue, "-1"},
-    {"kar_conti_get_lookahead_mode", Reason::kFailureValue, "255 -1 4294967296.0"},
-    {"kar_conti_get_lookahead_path_error", Reason::kPreset, "0.0"},
-    {"kar_conti_get_pause_output", Reason::kFailureValue, "255 -1"},
-    {"kar_conti_get_profile_unit", Reason::kFailureValue, "4294967296.0 -0.001"},
-    {"kar_conti_get_s_profile", Reason::kFailureValue, "-0.001"},
-    {"kar_conti_get_transarc_io_insert_mode", Reason::kPreset, "0"},
-    {"kar_conti_get_transvelocity_mode", Reason::kPreset, "0"},
-    {"kar_conti_get_wait_mode", Reason::kPreset, "0"},
-    {"kar_get_accurateIo_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_acuate_angle_config_params", Reason::kPreset, "0"},
-    {"kar_get_alm_mode", Reason::kFailureValue, "255 0"},
-    {"kar_get_apf_rotary_cut_in_status", Reason::kPreset, "0"},
-    {"kar_get_apf_rotary_cut_init_status", Reason::kPreset, "0"},
-    {"kar_get_apf_rotary_cut_out_status", Reason::kPreset, "0"},
-    {"kar_get_arc_limit", Reason::kFailureValue, "0xFFFF 4294967295.0"},
-    {"kar_get_arc_zone_limit_enable", Reason::kFailureValue, "255"},
-    {"kar_get_axis_abnormal_mode", Reason::kPreset, "0"},
-    {"kar_get_axis_conflict_config_en", Reason::kFailureValue, "255"},
-    {"kar_get_axis_follow_line_enable", Reason::kFailureValue, "255"},
-    {"kar_get_axis_max_interpo_speed_enable", Reason::kFailureValue, "255"},
-    {"kar_get_backlash", Reason::kFailureValue, "-1"},
-    {"kar_get_backlashTime", Reason::kFailureValue, "4294967.295"},
-    {"kar_get_backlash_unit", Reason::kFailureValue, "4294967296.0"},
-    {"kar_get_camerablow_errorcode", Reason::kFailureValue, "255"},
-    {"kar_get_can_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_can_state", Reason::kFailureValue, "0 2"},
-    {"kar_get_count_source", Reason::kFailureValue, "255"},
-    {"kar_get_counter_inmode", Reason::kFailureValue, "255"},
-    {"kar_get_counter_reverse", Reason::kFailureValue, "255"},
-    {"kar_get_dec_stop_dist_unit", Reason::kFailureValue, "4294967.295"},
-    {"kar_get_dec_stop_time", Reason::kFailureValue, "-0.001"},
-    {"kar_get_diagnosis_log_enable", Reason::kFailureValue, "255"},
-    {"kar_get_dstp_mode", Reason::kFailureValue, "255 -1"},
-    {"kar_get_dstp_time", Reason::kFailureValue, "4294967295"},
-    {"kar_get_ec_engineer_version", Reason::kPreset, "0"},
-    {"kar_get_el_mode", Reason::kFailureValue, "0"},
-    {"kar_get_emg_lock", Reason::kPreset, "0"},
-    {"kar_get_el_mode_extern", Reason::kFailureValue, "255"},
-    {"kar_get_emg_mode", Reason::kFailureValue, "255"},
-    {"kar_get_emg_mode_extern", Reason::kFailureValue, "255"},
-    {"kar_get_erc_mode", Reason::kFailureValue, "255 65535"},
-    {"kar_get_extra_counter_reverse", Reason::kFailureValue, "255"},
-    {"kar_get_extra_encoder", Reason::kFailureValue, "0"},
-    {"kar_get_extra_encoder_extern", Reason::kFailureValue, "0"},
-    {"kar_get_ez_mode", Reason::kFailureValue, "255 0.0"},
-    {"kar_get_gap_cmp_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_gap_cmp_space", Reason::kPreset, "0.0"},
-    {"kar_get_gear_follow_profile", Reason::kPreset, "0.0"},
-    {"kar_get_handwheel_channel", Reason::kFailureValue, "255"},
-    {"kar_get_handwheel_encoder", Reason::kFailureValue, "0"},
-    {"kar_get_handwheel_inmode", Reason::kPreset, "0.0"},
-    {"kar_get_home_el_return", Reason::kFailureValue, "255"},
-    {"kar_get_home_pin_logic", Reason::kFailureValue, "255 255.0"},
-    {"kar_get_home_soft_limit", Reason::kFailureValue, "-1"},
-    {"kar_get_homemode", Reason::kFailureValue, "1 4294967.295 4294967295.0 65534 255"},
-    {"kar_get_inp_mode", Reason::kFailureValue, "255"},
-    {"kar_get_interp_compensation", Reason::kFailureValue, "4294967.295"},
-    {"kar_get_intmode_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_io_count_mode", Reason::kFailureValue, "255 -0.001"},
-    {"kar_get_io_count_value", Reason::kFailureValue, "0"},
-    {"kar_get_io_dstp_mode", Reason::kFailureValue, "255"},
-    {"kar_get_latch_mode", Reason::kFailureValue, "0"},
-    {"kar_get_leadscrew_comp_datasheet_enable", Reason::kPreset, "0"},
-    {"kar_get_logic_analyzer_counter", Reason::kFailureValue, "-1"},
-    {"kar_get_lsc_config", Reason::kFailureValue, "0xFFFF 4294967 -1 4294967296.0"},
-    {"kar_get_ltc_mode", Reason::kFailureValue, "0 0.0"},
-    {"kar_get_mc_gear_in_pos_status", Reason::kPreset, "0"},
-    {"kar_get_move_curve", Reason::kFailureValue, "255 -0.001"},
-    {"kar_get_move_vector_curve", Reason::kFailureValue, "255 -0.001"},
-    {"kar_get_normal_direction_control_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_pid", Reason::kFailureValue, "429496.7295 16777215.99609375 4294967295.0"},
-    {"kar_get_pmove_change_pos_speed_enable", Reason::kFailureValue, "255"},
-    {"kar_get_pos_calibrate_config", Reason::kPreset, "0 0.0"},
-    {"kar_get_position_range_limit", Reason::kPreset, "0"},
-    {"kar_get_pulse_encoder_count_error", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_pulse_encoder_count_error_unit", Reason::kFailureValue, "4294967296.0"},
-    {"kar_get_pulse_fractional_number", Reason::kPreset, "255"},
-    {"kar_get_pulse_outmode", Reason::kFailureValue, "255"},
-    {"kar_get_pwm_first_pulse_duty", Reason::kPreset, "0.0"},
-    {"kar_get_pwm_first_pulse_mode", Reason::kPreset, "0"},
-    {"kar_get_pwm_onoff_duty", Reason::kFailureValue, "4294967296.0"},
-    {"kar_get_rdy_mode", Reason::kFailureValue, "255"},
-    {"kar_get_safety_param", Reason::kFailureValue, "255 -1"},
-    {"kar_get_sd_mode", Reason::kFailureValue, "1 255 254"},
-    {"kar_get_softlimit", Reason::kPreset, "0"},  // the newer route of these cards; kar.h names both
-    {"kar_get_softlimit", Reason::kFailureValue, "255 -1", "EthernetOlderCard"},
-    {"kar_get_space_collision_zone_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_speaker_logic", Reason::kFailureValue, "255"},
-    {"kar_get_stop_reason", Reason::kFailureValue, "0"},
-    {"kar_get_t_pmove_extern_dectime", Reason::kPreset, "0"},
-    {"kar_get_tool_length_compensation_enable", Reason::kFailureValue, "0xFFFF"},
-    {"kar_get_total_ionum", Reason::kFailureValue, "-1"},
-    {"kar_get_trace", Reason::kFailureValue, "255"},
-    {"kar_get_traj_min_travel_time", Reason::kPreset, "0.0"},
-    {"kar_get_trajectory_splicing_error", Reason::kPreset, "0.0"},
-    {"kar_get_vector_dec_stop_time", Reason::kFailureValue, "4294967.295"},
-    {"kar_get_vector_profile_limit", Reason::kFailureValue, "-0.001 -1.0"},
-    {"kar_get_vector_profile_limit_by_axis", Reason::kPreset, "0"},
-    {"kar_get_vector_profile_multicoor", Reason::kFailureValue, "4294967.295 0.001"},
-    {"kar_get_vector_profile_multicoor_acc", Reason::kFailureValue, "4294967.295 4294967295.0"},
-    {"kar_get_vector_profile_unit", Reason::kFailureValue, "4294967296.0 -0.001"},
-    {"kar_get_vector_profile_unit_acc", Reason::kFailureValue, "4294967296.0 -0.001"},
-    {"kar_get_watchdog_action_event", Reason::kFailureValue, "-1"},
-    {"kar_get_watchdog_trig_status", Reason::kPreset, "0"},
-    {"kar_hcmp_2d_fifo_get_state", Reason::kPreset, "0"},
-    {"kar_hcmp_fifo_get_state", Reason::kPreset, "0"},
-    {"kar_hcmp_get_liner", Reason::kFailureValue, "-1 65535"},
-    {"q7216_GetDecStopTime", Reason::kFailureValue, "-1"},
-    {"q7216_GetIoCountMode", Reason::kFailureValue, "255 -1"},
-    {"q7216_GetIoCountValue", Reason::kFailureValue, "0"},
-    {"q7216_GetLtcOutMode", Reason::kFailureValue, "255"},
-    {"q7216_GetStopReason", Reason::kFailureValue, "0"},
-    {"q7216_conti_get_blend", Reason::kFailureValue, "255"},
-    {"q7216_conti_get_crd_errcode", Reason::kFailureValue, "-1"},
-    {"q7216_conti_get_lookahead_mode", Reason::kFailureValue, "255 -1 4294967296.0"},
-    {"q7216_conti_get_pause_output", Reason::kFailureValue, "255 -1"},
-    {"q7216_conti_get_profile", Reason::kFailureValue, "4294967296.0 -0.001"},
-    {"q7216_conti_get_s_profile", Reason::kFailureValue, "-0.001"},
-    {"q7216_get_LSC_config", Reason::kFailureValue, "0xFFFF 4294967 -1 4294967296.0"},
-    {"q7216_get_SCurveSwitch", Reason::kFailureValue, "-1"},
-    {"q7216_get_arc_limit", Reason::kFailureValue, "0xFFFF 4294967295.0"},
-    {"q7216_get_axis_contrlmode", Reason::kFailureValue, "-1"},
-    {"q7216_get_axis_contrlword", Reason::kFailureValue, "-1"},
-    {"q7216_get_backlash", Reason::kFailureValue, "-1"},
-    {"q7216_get_backlashTime", Reason::kFailureValue, "4294967.295"},
-    {"q7216_get_backlash_unit", Reason::kFailureValue, "4294967296.0"},
-    {"q7216_get_camerablow_errorcode", Reason::kFailureValue, "255"},
-    {"q7216_get_can_state", Reason::kFailureValue, "0 2"},
-    {"q7216_get_config_ALM_PIN", Reason::kFailureValue, "255 0"},
-    {"q7216_get_config_EL_PIN", Reason::kFailureValue, "0"},
-    {"q7216_get_config_EL_PIN_extern", Reason::kFailureValue, "255"},
-    {"q7216_get_config_EMG_PIN", Reason::kFailureValue, "255"},
-    {"q7216_get_config_EMG_PIN_extern", Reason::kFailureValue, "255"},
-    {"q7216_get_config_ERC_PIN", Reason::kFailureValue, "255 0xFFFF"},
-    {"q7216_get_config_EZ_PIN", Reason::kFailureValue, "255"},
-    {"q7216_get_config_HOME_PIN_logic", Reason::kFailureValue, "255"},
-    {"q7216_get_config_INP_PIN", Reason::kFailureValue, "255"},
-    {"q7216_get_config_LTC_PIN", Reason::kFailureValue, "0 0.0"},
-    {"q7216_get_config_SD_PIN", Reason::kFailureValue, "1 255 254"},
-    {"q7216_get_config_home_mode", Reason::kFailureValue, "0 1.0 255 0xFFFF"},
-    {"q7216_get_config_latch_mode", Reason::kFailureValue, "0"},
-    {"q7216_get_config_softlimit", Reason::kFailureValue, "255 0 -1"},
-    {"q7216_get_count_source", Reason::kFailureValue, "255"},
-    {"q7216_get_counter_config", Reason::kFailureValue, "255"},
-    {"q7216_get_dstp_dist", Reason::kFailureValue, "-1"},
-    {"q7216_get_dstp_mode", Reason::kFailureValue, "255 -1"},
-    {"q7216_get_dstp_time", Reason::kFailureValue, "-1"},
-    {"q7216_get_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"q7216_get_handwheel_channel", Reason::kFailureValue, "255"},
-    {"q7216_get_io_dstp_mode", Reason::kFailureValue, "255"},
-    {"q7216_get_leadscrew_comp_config_buffer", Reason::kPreset, "0"},
-    {"q7216_get_leadscrew_comp_datasheet_enable", Reason::kPreset, "0"},
-    {"q7216_get_manager_para", Reason::kFailureValue, "-1 255"},
-    {"q7216_get_move_curve", Reason::kFailureValue, "255 -0.001"},
-    {"q7216_get_move_vector_curve", Reason::kFailureValue, "255 -0.001"},
-    {"q7216_get_pid", Reason::kFailureValue, "429496.7295 16777215.99609375 4294967295.0"},
-    {"q7216_get_pulse_outmode", Reason::kFailureValue, "255"},
-    {"q7216_get_pwm_onoff_duty", Reason::kFailureValue, "4294967296.0"},
-    {"q7216_get_rdy_mode", Reason::kFailureValue, "255"},
-    {"q7216_get_safety_param", Reason::kFailureValue, "255 -1"},
-    {"q7216_get_speaker_logic", Reason::kFailureValue, "255"},
-    {"q7216_get_total_ionum", Reason::kFailureValue, "0xFFFF"},
-    {"q7216_get_trace", Reason::kFailureValue, "255"},
-    {"q7216_get_vector_profile_limit", Reason::kFailureValue, "-0.001 -1.0"},
-    {"q7216_get_vector_profile_multicoor", Reason::kFailureValue, "4294967.295 0.001"},
-    {"q7216_get_vector_profile_multicoor_acc", Reason::kFailureValue, "4294967.295 4294967295.0"},
-    {"q7216_hcmp_get_liner", Reason::kFailureValue, "-1 65535"},
-    {"q9623_get_axis_errcode", Reason::kFailureValue, "0xFFFF"},
-    {"q9623_get_config_EZ_PIN", Reason::kFailureValue, "255"},
-    {"q9623_get_config_home_mode", Reason::kFailureValue, "1 4294967.295 4294967295.0 65534 255"},
-    {"q9623_get_config_home_mode_int16", Reason::kFailureValue, "1 4294967.295 4294967295.0 -2 255"},
-    {"q9623_get_config_softlimit", Reason::kPreset, "0"},
-    {"q9623_get_handwheel_encoder_unit", Reason::kFailureValue, "0.0"},
-    {"q9623_get_handwheel_encoder_unit_ex", Reason::kFailureValue, "0.0"},
-    {"qxfex_get_EmergeneyMessege_Nodes", Reason::kCountFromLength, "0"},
-    {"qxfex_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
-    {"qxfex_get_manager_para", Reason::kFailureValue, "-1 255"},
-    {"qxfex_get_slave_nodes", Reason::kCountFromLength, "0"},
-    {"tob_com_read", Reason::kCountFromLength, "0"},
-    {"tob_compare_get_points_remained", Reason::kFailureValue, "0"},
-    {"tob_compare_get_points_remained_extern", Reason::kFailureValue, "0"},
-    {"tob_compare_get_points_runned", Reason::kFailureValue, "0"},
-    {"tob_compare_get_points_runned_extern", Reason::kFailureValue, "0"},
-    {"tob_conti_get_blend", Reason::kFailureValue, "255"},
-    {"tob_conti_get_involute_mode", Reason::kFailureValue, "0xFFFF"},
-    {"tob_conti_get_lookahead_mode", Reason::kFailureValue, "255 -1"},
-    {"tob_conti_get_pause_output", Reason::kFailureValue, "255 -1"},
-    {"tob_daq_get_data", Reason::kCountFromLength, "0"},
-    {"tob_daq_get_data_smaller", Reason::kCountFromLength, "0"},
-    {"tob_fpga_get_uint16", Reason::kFailureValue, "0xFFFF"},
-    {"tob_fpga_get_uint32", Reason::kFailureValue, "4294967295"},
-    {"tob_gcode_get_fileid", Reason::kCountFromLength, "0"},
-    {"tob_get_acuate_angle_config_params", Reason::kPreset, "0"},
-    {"tob_get_alm_mode", Reason::kFailureValue, "255"},
-    {"tob_get_arc_limit", Reason::kFailureValue, "255"},
-    {"tob_get_arc_zone_limit_enable", Reason::kFailureValue, "255"},
-    {"tob_get_axis_conflict_config_en", Reason::kFailureValue, "255"},
-    {"tob_get_axis_follow_line_enable", Reason::kFailureValue, "255"},
-    {"tob_get_counter_inmode", Reason::kFailureValue, "255"},
-    {"tob_get_counter_reverse", Reason::kFailureValue, "255"},
-    {"tob_get_dec_stop_dist_unit", Reason::kFailureValue, "4294967.295"},
-    {"tob_get_dec_stop_time", Reason::kFailureValue, "4294967.295"},
-    {"tob_get_el_mode", Reason::kFailureValue, "255"},
-    {"tob_get_emg_mode", Reason::kFailureValue, "255"},
-    {"tob_get_equiv", Reason::kFailureValue, "0.0"},
-    {"tob_get_extra_counter_reverse", Reason::kFailureValue, "255"},
-    {"tob_get_extra_encoder_mode", Reason::kFailureValue, "255 0"},
-    {"tob_get_ez_count", Reason::kFailureValue, "0xFFFF"},
-    {"tob_get_ez_mode", Reason::kFailureValue, "255 0.0"},
-    {"tob_get_ezlatch_mode", Reason::kFailureValue, "255"},
-    {"tob_get_gap_cmp_enable", Reason::kFailureValue, "255"},
-    {"tob_get_home_pin_logic", Reason::kFailureValue, "255 0.0"},
-    {"tob_get_homelatch_mode", Reason::kFailureValue, "255"},
-    {"tob_get_homespeed_unit", Reason::kFailureValue, "4294967.0"},
-    {"tob_get_inp_mode", Reason::kFailureValue, "255"},
-    {"tob_get_interp_compensation", Reason::kFailureValue, "-0.001"},
-    {"tob_get_io_dstp_mode", Reason::kFailureValue, "255"},
-    {"tob_get_io_map_virtual", Reason::kPreset, "0 0.0"},
-    {"tob_get_ipaddr", Reason::kCountFromLength, "0"},
-    {"tob_get_latch_mode", Reason::kFailureValue, "0 255"},
-    {"tob_get_latch_stop_axis", Reason::kCountFromLength, "0"},
-    {"tob_get_latch_stop_time", Reason::kFailureValue, "-1"},
-    {"tob_get_ltc_mode", Reason::kFailureValue, "255 0 0.0"},
-    {"tob_get_normal_direction_control_enable", Reason::kFailureValue, "0xFFFF"},
-    {"tob_get_plan_mode", Reason::kFailureValue, "255"},
-    {"tob_get_pmove_change_pos_speed_config", Reason::kPreset, "0"},
-    {"tob_get_pmove_change_pos_speed_enable", Reason::kFailureValue, "255"},
-    {"tob_get_pmove_change_pos_speed_state", Reason::kPreset, "0 0.0"},
-    {"tob_get_position_range_limit", Reason::kFailureValue, "255"},
-    {"tob_get_pulse_fractional_number", Reason::kFailureValue, "255"},
-    {"tob_get_pulse_outmode", Reason::kFailureValue, "255"},
-    {"tob_get_pwm_enable", Reason::kFailureValue, "255"},
-    {"tob_get_rdy_mode", Reason::kFailureValue, "255"},
-    {"tob_get_release_version", Reason::kFailureValue, "0"},
-    {"tob_get_s_profile", Reason::kFailureValue, "4294967.295"},
-    {"tob_get_softlimit_unit", Reason::kFailureValue, "255 4294967.295"},
-    {"tob_get_start_distance_flag", Reason::kFailureValue, "255"},
-    {"tob_get_stop_reason", Reason::kFailureValue, "0"},
-    {"tob_get_tool_length_compensation_enable", Reason::kFailureValue, "0xFFFF"},
-    {"tob_get_total_ionum", Reason::kFailureValue, "0xFFFF"},
-    {"tob_get_total_liners", Reason::kFailureValue, "2"},
-    {"tob_get_vector_dec_stop_time", Reason::kFailureValue, "4294967.295"},
-    {"tob_get_vector_profile_limit_by_axis", Reason::kFailureValue, "255"},
-    {"tob_get_vector_s_profile", Reason::kFailureValue, "4294967.295"},
-    {"tob_get_watchdog_action_event", Reason::kFailureValue, "255"},
-    {"tob_get_watchdog_action_event_extern", Reason::kFailureValue, "255"},
-    {"tob_hcmp_2d_get_enable", Reason::kFailureValue, "255"},
-    {"tob_hcmp_get_config", Reason::kFailureValue, "255 -1"},
-    {"tob_hcmp_get_liner_unit", Reason::kFailureValue, "-1"},
-    {"tob_hcmp_get_mode", Reason::kFailureValue, "255"},
-    {"tob_read_current_speed_unit", Reason::kPreset, "0.0"},
-    {"tob_sine_oscillate_get_mode", Reason::kFailureValue, "255"},
-    {"tob_trace_get_data", Reason::kCountFromLength, "0"},
-};
-
-// The row of an export in a scene: its own for that scene, else the one for every scene.
-const Row* row_for(const char* name, const char* scene) {
-    const Row* any = nullptr;
-    for (const Row& r : kWrittenAfterHollowReply) {
-        if (std::strcmp(r.name, name) != 0) continue;
-        if (r.scene == nullptr) any = &r;
-        else if (std::strcmp(r.scene, scene) == 0) return &r;
-    }
-    return any;
-}
 
 // ---- the calls --------------------------------------------------------------------------------
 
@@ -490,41 +129,11 @@ void make_hollow(State s, Peers& peers) {
     }
 }
 
-std::string hex(const uint8_t* p, size_t n) {
-    std::string out;
-    char b[4];
-    for (size_t i = n; i-- > 0;) {  // little-endian: the value as written
-        std::snprintf(b, sizeof b, "%02X", p[i]);
-        out += b;
-    }
-    return out;
-}
-
 // One line per call: "<item> <result> <requests> <outputs changed> {<param> <first changed value>}
 // <overrun param or -1>"; "start <item>" before it.
 std::string call_line(size_t item, int64_t result, size_t requests, const Call& c) {
     std::ostringstream line;
-    int32_t overrun = -1;
-    std::ostringstream changed;
-    int n = 0;
-    for (const Output& o : c.outputs) {
-        bool any = false;
-        std::string first;
-        const size_t elem = std::max<size_t>(1, o.elem);
-        for (size_t at = 0; at + elem <= o.stated; at += elem) {
-            bool differs = false;
-            for (size_t k = 0; k < elem; ++k) differs = differs || o.bytes[at + k] != kSentinel;
-            if (!differs) continue;
-            if (!any) first = hex(&o.bytes[at], elem);
-            any = true;
-        }
-        for (size_t k = o.stated; k < o.bytes.size(); ++k)
-            if (o.bytes[k] != kSentinel) overrun = static_cast<int32_t>(o.param);
-        if (!any) continue;
-        ++n;
-        changed << ' ' << o.param << ' ' << first;
-    }
-    line << item << ' ' << result << ' ' << requests << ' ' << n << changed.str() << ' ' << overrun << '\n';
+    line << item << ' ' << result << ' ' << requests << ' ' << outputs_written(c) << '\n';
     return line.str();
 }
 
@@ -573,11 +182,6 @@ MH_TEST_CHILD_ROLE(hollow_batch) {
 
 // ---- the parent ---------------------------------------------------------------------------------
 
-struct Changed {
-    uint32_t param = 0;
-    std::string first;
-};
-
 struct Outcome {
     bool returned = false;
     std::string why;  // when it did not
@@ -610,13 +214,7 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
         o.returned = true;
         o.result = result;
         o.requests = requests;
-        o.changed.clear();
-        for (int k = 0; k < n; ++k) {
-            Changed c;
-            l >> c.param >> c.first;
-            o.changed.push_back(c);
-        }
-        l >> o.overrun;
+        read_written(l, n, o.changed, o.overrun);
         if (static_cast<int64_t>(item) == open) open = -1;
     }
     *lines_read = lines;

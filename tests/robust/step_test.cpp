@@ -1,0 +1,702 @@
+// Every export that makes two or more requests, called with one of its requests failing in turn.
+// The peers take everything (the field-fit test's accept-everything simulators), so a call runs
+// to its last request. Each export is called once with benign arguments to count its requests
+// N; then, for k = 1 to N (at most 8), in a fresh call whose k-th request the peer fails: in one
+// pass with a failure status (the card's status word, the controller's result; exception 4 for
+// a register or coil request), in a second with a reply short of what is read (the bare header,
+// no data). Every request is recorded, so the test sees what followed the failure. It fails when
+//   - the call returns 0 and changed a caller's output, unless the export stands in
+//     kWrittenAfterHollowReply (the failure value its header names) or in kStepJudged as a call
+//     that reports the status of its last request;
+//   - the call runs on: more than N requests after the failure, or no return within kStuckSec;
+//   - it sends any request after the failure (after a short reply: one it took for a failure, by
+//     its status), unless the export stands in kStepJudged with the header's words for what it
+//     sends then, or in kWrittenAfterHollowReply (each read on its own, with its failure value).
+// kNotRuledYet holds what the test found and nobody has ruled on yet.
+//
+// The calls run in child processes started from this program, one per entry and scene, replaced
+// after a call that changed the state (closed the controller or the card) or took long.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ipc.h"
+#include "platform/process.h"
+#include "robust/benign_values.h"
+#include "robust/call_builder.h"
+#include "robust/call_states.h"
+#include "robust/child_batches.h"
+#include "robust/export_table.h"
+#include "robust/written_after_failure.h"
+#include "support/child_process.h"
+#include "support/process_env.h"
+#include "support/test_env.h"
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using namespace mh::robust;
+using mh::sim::StepFault;
+
+constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
+constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
+constexpr size_t kExportsPerEntry = 100;
+constexpr size_t kMaxStep = 8;                  // the requests failed in turn, at most
+constexpr size_t kVariants = 1 + 2 * kMaxStep;  // the counting call, then k = 1..8 in each pass
+constexpr const char* kBatchVariable = "MOTIONHOST_STEP_BATCH";
+
+// ---- the judged table ----------------------------------------------------------------------------
+
+enum class After {
+    kEveryRequest,  // each request is sent whatever the earlier ones gave; the status named is returned
+    kLastStatus,    // each request is sent whatever the earlier ones gave; the last one's status is returned
+    kFailureValue,  // a failed read gives a value the call goes on from, and it sends what that value asks
+};
+
+struct StepRow {
+    const char* name;
+    After after;
+    const char* words;  // the header's words
+};
+
+constexpr StepRow kStepJudged[] = {
+    {"tob_set_rdy_mode", After::kLastStatus,
+     "Both settings are sent whatever the first write answered; returns 0 whatever the writes answered"},
+};
+
+// What this test found and nobody has ruled on yet: each export here sends requests after a
+// failed one that its header does not name, runs on after it, or reports it as success. Each
+// leaves this list when it is mended (with a row in its own test file that fails on the old
+// code) or gets a row in kStepJudged with its header's words.
+constexpr const char* kNotRuledYet[] = {
+    "fex_board_init",
+    "fex_download_configfile",
+    "fex_foe_upload_file",
+    "fex_get_home_profile",
+    "fex_get_home_profile_acc",
+    "fex_hcmp_get_config",
+    "fex_hcmp_get_current_state",
+    "fex_hcmp_get_liner",
+    "fex_hcmp_set_config",
+    "fex_hcmp_set_liner",
+    "fex_home_move",
+    "fex_set_home_profile",
+    "fex_set_home_profile_acc",
+    "fex_upload_configfile",
+    "fexs_get_home_profile",
+    "fexs_get_total_axes",
+    "fexs_get_total_ionum",
+    "helix_move",
+    "kar_ArmSwingMove",
+    "kar_arc_move_3points_unit",
+    "kar_arc_move_center_unit",
+    "kar_arc_move_multicoor",
+    "kar_arc_move_radius_unit",
+    "kar_check_done_pos",
+    "kar_check_success_encoder",
+    "kar_check_success_pulse",
+    "kar_circle_move_center_unit",
+    "kar_conti_helix_move_unit",
+    "kar_download_configfile",
+    "kar_download_configfile_address",
+    "kar_download_configfile_ex",
+    "kar_ex_s_pmove",
+    "kar_ex_t_pmove",
+    "kar_get_card_soft_version",
+    "kar_get_counter_flag",
+    "kar_get_diagnosis_record_data",
+    "kar_get_handwheel_inmode_decimals",
+    "kar_get_handwheel_inmode_extern_decimals",
+    "kar_get_idle_crd_index",
+    "kar_get_latch_value_extern",
+    "kar_get_latch_value_extern_unit",
+    "kar_hcmp_add_point",
+    "kar_hcmp_fifo_add_table",
+    "kar_hcmp_get_config_overlap",
+    "kar_home_move",
+    "kar_pmove_extern_acc",
+    "kar_rectangle_move_unit",
+    "kar_rtcp_calc_by_points",
+    "kar_rtcp_configure_by_points",
+    "kar_rtcp_configure_dir_by_points",
+    "kar_rtcp_download_configfile",
+    "kar_rtcp_get_actual_pos",
+    "kar_rtcp_get_command_pos",
+    "kar_rtcp_get_enable",
+    "kar_rtcp_get_joints_direction",
+    "kar_rtcp_get_kinematic_type",
+    "kar_rtcp_get_max_rotate_param",
+    "kar_rtcp_get_position_type",
+    "kar_rtcp_get_rotate_joint_offset",
+    "kar_rtcp_get_rotation_axis_transform_enable",
+    "kar_rtcp_get_rotation_axis_transform_param",
+    "kar_rtcp_get_tool_length",
+    "kar_rtcp_get_vector_a",
+    "kar_rtcp_get_vector_b",
+    "kar_rtcp_get_vector_c",
+    "kar_rtcp_get_workpiece_mode",
+    "kar_rtcp_get_workpiece_offset",
+    "kar_rtcp_kinematics_forward",
+    "kar_rtcp_kinematics_forward_ex",
+    "kar_rtcp_kinematics_inverse",
+    "kar_rtcp_rotation_axis_transform_enable",
+    "kar_rtcp_rotation_axis_transform_param",
+    "kar_rtcp_set_enable",
+    "kar_rtcp_set_joints_direction",
+    "kar_rtcp_set_kinematic_type",
+    "kar_rtcp_set_max_rotate_param",
+    "kar_rtcp_set_position_type",
+    "kar_rtcp_set_rotate_joint_offset",
+    "kar_rtcp_set_tool_length",
+    "kar_rtcp_set_vector_a",
+    "kar_rtcp_set_vector_b",
+    "kar_rtcp_set_vector_c",
+    "kar_rtcp_set_workpiece_mode",
+    "kar_rtcp_set_workpiece_offset",
+    "kar_s_pmove",
+    "kar_set_alm_mode",
+    "kar_set_alm_mode_ex",
+    "kar_set_dstp_mode",
+    "kar_set_el_mode",
+    "kar_set_el_mode_extern",
+    "kar_set_emg_mode",
+    "kar_set_emg_mode_extern",
+    "kar_set_ez_mode",
+    "kar_set_handwheel_inmode",
+    "kar_set_handwheel_inmode_decimals",
+    "kar_set_handwheel_inmode_extern_decimals",
+    "kar_set_home_pin_logic",
+    "kar_set_homemode",
+    "kar_set_inp_mode",
+    "kar_set_input_filter",
+    "kar_set_io_count_mode",
+    "kar_set_io_dstp_mode",
+    "kar_set_leadscrew_comp_config",
+    "kar_set_lsc_config",
+    "kar_set_ltc_mode",
+    "kar_set_rdy_mode",
+    "kar_set_safety_param",
+    "kar_set_sd_mode",
+    "kar_set_special_input_filter",
+    "kar_set_vector_profile_multicoor",
+    "kar_set_vector_profile_multicoor_acc",
+    "kar_set_watchdog",
+    "kar_soft_reset",
+    "kar_t_pmove",
+    "kar_t_pmove_extern_softlanding",
+    "kar_t_pmove_extern_softstart",
+    "kar_upload_file",
+    "kar_upload_memfile",
+    "kar_vmove",
+    "kar_write_outport_16X",
+    "q7216_arc_move",
+    "q7216_change_speed",
+    "q7216_change_speed_unit",
+    "q7216_check_done_pos",
+    "q7216_check_success_encoder",
+    "q7216_check_success_pulse",
+    "q7216_config_ALM_PIN",
+    "q7216_config_EL_PIN",
+    "q7216_config_EL_PIN_extern",
+    "q7216_config_EMG_PIN",
+    "q7216_config_EMG_PIN_extern",
+    "q7216_config_ERC_PIN",
+    "q7216_config_EZ_PIN",
+    "q7216_config_HOME_PIN_logic",
+    "q7216_config_INP_PIN",
+    "q7216_config_LTC_PIN",
+    "q7216_config_SD_PIN",
+    "q7216_config_home_mode",
+    "q7216_conti_arc_move_3points_unit1",
+    "q7216_conti_arc_move_center_unit1",
+    "q7216_conti_arc_move_radius_unit1",
+    "q7216_conti_extern_arc",
+    "q7216_conti_extern_lines",
+    "q7216_conti_line_unit1",
+    "q7216_conti_open_list",
+    "q7216_conti_set_profile",
+    "q7216_download_configfile",
+    "q7216_download_parafile",
+    "q7216_download_parafile_address",
+    "q7216_download_parafile_alias",
+    "q7216_download_parafile_alias_ex",
+    "q7216_download_parafile_ex",
+    "q7216_ex_s_pmove",
+    "q7216_ex_s_pmove_unit",
+    "q7216_ex_t_pmove",
+    "q7216_ex_t_pmove_unit",
+    "q7216_get_card_soft_version",
+    "q7216_get_counter_flag",
+    "q7216_get_latch_value_extern",
+    "q7216_get_vector_profile_unit",
+    "q7216_hcmp_add_point",
+    "q7216_hcmp_clear_points",
+    "q7216_helix_move",
+    "q7216_line2",
+    "q7216_line4",
+    "q7216_pmove_unit",
+    "q7216_read_current_speed",
+    "q7216_read_current_speed_unit",
+    "q7216_rel_arc_move",
+    "q7216_reset_target_position",
+    "q7216_reset_target_position_new",
+    "q7216_reset_target_position_unit_new",
+    "q7216_s_pmove",
+    "q7216_s_pmove_unit",
+    "q7216_set_LSC_config",
+    "q7216_set_dstp_mode",
+    "q7216_set_handwheel_inmode",
+    "q7216_set_handwheel_inmode_decimals",
+    "q7216_set_handwheel_inmode_extern",
+    "q7216_set_handwheel_inmode_extern_decimals",
+    "q7216_set_input_filter",
+    "q7216_set_io_dstp_mode",
+    "q7216_set_position",
+    "q7216_set_profile",
+    "q7216_set_profile_extern",
+    "q7216_set_profile_unit",
+    "q7216_set_rdy_mode",
+    "q7216_set_safety_param",
+    "q7216_set_smoothtime",
+    "q7216_set_vector_profile_multicoor",
+    "q7216_set_vector_profile_multicoor_acc",
+    "q7216_set_vector_profile_unit",
+    "q7216_set_watchdog",
+    "q7216_t_pmove",
+    "q7216_t_pmove_unit",
+    "q7216_upload_configfile",
+    "q7216_vmove",
+    "q7216_write_outport_16X",
+    "q9623_arc_move_3points_unit",
+    "q9623_arc_move_center_unit",
+    "q9623_arc_move_radius_unit",
+    "q9623_check_done_pos",
+    "q9623_check_success_encoder",
+    "q9623_check_success_pulse",
+    "q9623_circle_move_center_unit",
+    "q9623_config_EZ_PIN",
+    "q9623_ellipse_move",
+    "q9623_home_move",
+    "q9623_set_handwheel_inmode",
+    "q9623_vmove",
+    "qxfex_get_total_axes",
+    "qxfex_get_total_ionum",
+    "qxtob_conti_helix_move_unit",
+    "tob_conti_helix_move_unit",
+    "tob_get_card_soft_version",
+    "tob_get_handwheel_inmode",
+    "tob_get_handwheel_inmode_decimals",
+    "tob_get_handwheel_inmode_extern",
+    "tob_get_handwheel_inmode_extern_decimals",
+    "tob_get_homemode",
+    "tob_get_io_count_mode",
+    "tob_set_ez_mode",
+    "tob_upload_memfile",
+    "tob_upload_parafile",
+    "tob_upload_parafile_ex",
+};
+
+bool not_ruled_yet(const char* name) {
+    return std::any_of(std::begin(kNotRuledYet), std::end(kNotRuledYet),
+                       [&](const char* n) { return std::strcmp(n, name) == 0; });
+}
+
+const StepRow* step_row(const char* name) {
+    for (const StepRow& r : kStepJudged)
+        if (std::strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
+// Calls whose length grows with what a peer that takes everything announces, by the header's
+// words (a count of records or a grid of values): not called.
+struct NotStepped {
+    const char* name;
+    const char* words;
+};
+
+constexpr NotStepped kNotStepped[] = {
+    {"tob_upload_file",
+     "The file comes chunk by chunk, one request each, until the size the controller announced has come or a chunk "
+     "is marked the last; a controller that sends neither is given up after 65534 chunks."},
+    {"kar_get_diagnosis_log_data", "the dump of every logged segment into the diagnosis log"},
+    {"kar_get_leadscrew_comp_2D_config_unit",
+     "grid receives counts[0] x counts[1] entries (the counts the card reports)."},
+};
+
+bool not_stepped(const char* name) {
+    return std::any_of(std::begin(kNotStepped), std::end(kNotStepped),
+                       [&](const NotStepped& r) { return std::strcmp(r.name, name) == 0; });
+}
+
+// ---- the calls -------------------------------------------------------------------------------------
+
+struct Scene {
+    State state;
+    const char* tag;
+    const char* name;
+};
+constexpr Scene kScenes[] = {
+    {State::kController, "Controller", "controller open"},
+    {State::kPciCard, "PciCard", "PCI card open"},
+    {State::kEthernetCard, "EthernetCard", "Ethernet card open"},
+};
+
+std::vector<uint32_t> exports_in(const Scene& sc) {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < exports().size(); ++i) {
+        const ExportInfo& e = exports()[i];
+        const auto st = states_for(e);
+        if (e.problems[0] == '\0' && !not_stepped(e.name) && std::find(st.begin(), st.end(), sc.state) != st.end())
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Item v of an export: 0 counts its requests; 1..8 fail the v-th with a status, 9..16 the
+// (v - 8)-th with a short reply.
+size_t step_of(size_t v) { return v <= kMaxStep ? v : v - kMaxStep; }
+StepFault fault_of(size_t v) { return v <= kMaxStep ? StepFault::kStatus : StepFault::kShort; }
+const char* fault_text(size_t v) { return v <= kMaxStep ? "a failure status" : "a short reply"; }
+
+// ---- the child ---------------------------------------------------------------------------------
+
+void fail_request(State s, Peers& peers, size_t k, StepFault how) {
+    if (s == State::kController) peers.controller->sim.fail_request(k, how);
+    else if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) card->fail_request(k, how);
+}
+
+size_t step_failed(State s, Peers& peers) {
+    if (s == State::kController) return peers.controller->sim.step_failed();
+    if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) return card->step_failed();
+    return 0;
+}
+
+// The requests since the last clear, one word each: the command id of a function-70 request
+// (the card's command), "f<n>" for a register or coil request of function n. The link
+// heartbeats are left out.
+std::vector<std::string> sent(State s, Peers& peers) {
+    std::vector<std::string> out;
+    switch (s) {
+        case State::kController:
+            for (const auto& r : peers.controller->sim.requests()) {
+                if (r.function() == 70 && r.cmd_id() == mh::sim::kCmdHeartbeat) continue;
+                out.push_back(r.function() == 70 ? std::to_string(r.cmd_id()) : "f" + std::to_string(r.function()));
+            }
+            break;
+        case State::kNothingOpen: break;
+        default:
+            for (const auto& r : card_firmware(s, peers)->requests()) out.push_back(std::to_string(r.command));
+            break;
+    }
+    return out;
+}
+
+// Calls the export once with benign arguments; gives its result, requests and what it wrote.
+struct Made {
+    int64_t result = 0;
+    std::vector<std::string> requests;
+    bool failed = false;  // the switch failed one of them
+    std::string written;
+};
+
+Made make_call(const ExportInfo& e, State s, Peers& peers, size_t k, StepFault how) {
+    Call c;
+    build_call(e, s, kBenignAxis, c);
+    clear_requests(s, peers);
+    const size_t failed_before = step_failed(s, peers);
+    fail_request(s, peers, k, how);
+    Made m;
+    m.result = e.invoke(c.args.data());
+    fail_request(s, peers, 0, how);
+    m.requests = sent(s, peers);
+    m.failed = step_failed(s, peers) != failed_before;
+    m.written = outputs_written(c);
+    return m;
+}
+
+// MOTIONHOST_STEP_BATCH="<scene> <from export> <to export> <first item> <requests of its export,
+// -1 when not counted yet> <result file>". Lines:
+// "start <item> <export>"; "<item> skip" for a step the export does not reach; else "<item> <result>
+// <requests> <failed 0/1> <outputs written> <requests after the failed one> {<request>}".
+MH_TEST_CHILD_ROLE(step_batch) {
+    std::istringstream spec(mh::platform::environment_value(kBatchVariable));
+    size_t scene = 0, from = 0, to = 0, first = 0;
+    int64_t first_count = -1;
+    std::string path;
+    if (!(spec >> scene >> from >> to >> first >> first_count) || !std::getline(spec >> std::ws, path) ||
+        scene >= std::size(kScenes))
+        return kBatchSetupFailed;
+    FILE* out = std::fopen(path.c_str(), "ab");
+    if (!out) return kBatchSetupFailed;
+    mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0");
+    const State s = kScenes[scene].state;
+    Peers peers;
+    if (!set_up(s, peers)) return kBatchSetupFailed;
+    accept_all(s, peers);
+    const std::vector<uint32_t> items = exports_in(kScenes[scene]);
+    const size_t total = (std::min(to, items.size()) - from) * kVariants;
+    std::map<size_t, size_t> counted;  // export -> its requests when none fails
+    if (first_count >= 0) counted[from + first / kVariants] = static_cast<size_t>(first_count);
+    for (size_t i = first; i < total; ++i) {
+        const size_t x = from + i / kVariants;
+        const size_t v = i % kVariants;
+        const ExportInfo& e = exports()[items[x]];
+        std::fputs(("start " + std::to_string(i) + " " + e.name + "\n").c_str(), out);
+        std::fflush(out);
+        const auto start = std::chrono::steady_clock::now();
+        std::string line = std::to_string(i) + " skip";
+        if (v == 0 || counted.count(x) == 0) {
+            const Made m = make_call(e, s, peers, 0, StepFault::kStatus);
+            counted[x] = m.requests.size();
+            if (v == 0)
+                line = std::to_string(i) + " " + std::to_string(m.result) + " " + std::to_string(m.requests.size()) +
+                       " 0 " + m.written + " 0";
+            restore_settings(s);
+        }
+        const size_t n = counted[x];
+        if (v > 0 && n >= 2 && step_of(v) <= n) {
+            const size_t k = step_of(v);
+            const Made m = make_call(e, s, peers, k, fault_of(v));
+            std::string after;
+            for (size_t r = k; r < m.requests.size(); ++r) after += " " + m.requests[r];
+            line = std::to_string(i) + " " + std::to_string(m.result) + " " + std::to_string(m.requests.size()) + " " +
+                   (m.failed ? "1 " : "0 ") + m.written + " " +
+                   std::to_string(m.requests.size() > k ? m.requests.size() - k : 0) + after;
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::fputs((line + "\n").c_str(), out);
+        std::fflush(out);
+        if (i + 1 < total && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
+            std::fclose(out);
+            mh::platform::remove_named_objects_with_prefix();
+            return kBatchReplace;
+        }
+        restore_settings(s);
+    }
+    std::fclose(out);
+    mh::platform::remove_named_objects_with_prefix();
+    return 0;
+}
+
+// ---- the parent ---------------------------------------------------------------------------------
+
+struct Outcome {
+    bool returned = false;
+    std::string why;
+    bool skipped = false;
+    int64_t result = 0;
+    size_t requests = 0;
+    bool failed = false;
+    std::vector<Changed> changed;
+    int32_t overrun = -1;
+    std::vector<std::string> after;  // the requests after the failed one
+};
+
+int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size_t* lines_read) {
+    std::ifstream in(path);
+    std::string line;
+    int64_t open = -1;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::istringstream l(line);
+        if (line.rfind("start ", 0) == 0) {
+            std::string word;
+            l >> word >> open;
+            continue;
+        }
+        size_t item = 0;
+        if (!(l >> item) || item >= outcomes.size()) continue;
+        Outcome o;
+        o.returned = true;
+        std::string word;
+        l >> word;
+        if (word == "skip") {
+            o.skipped = true;
+        } else {
+            char* end = nullptr;
+            o.result = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end != '\0') continue;  // a line the child is still writing
+            int failed = 0, n = 0;
+            size_t after = 0;
+            l >> o.requests >> failed >> n;
+            o.failed = failed != 0;
+            read_written(l, n, o.changed, o.overrun);
+            l >> after;
+            o.after.resize(after);
+            for (std::string& r : o.after) l >> r;
+        }
+        outcomes[item] = o;
+        if (static_cast<int64_t>(item) == open) open = -1;
+    }
+    *lines_read = lines;
+    return open;
+}
+
+struct Entry {
+    size_t scene;
+    size_t from, to;  // exports of the scene
+    std::string name;
+};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> out;
+        for (size_t sc = 0; sc < std::size(kScenes); ++sc) {
+            const size_t n = exports_in(kScenes[sc]).size();
+            for (size_t from = 0, k = 1; from < n; from += kExportsPerEntry, ++k)
+                out.push_back({sc, from, std::min(n, from + kExportsPerEntry),
+                               std::string(kScenes[sc].tag) + "_" + std::to_string(k)});
+        }
+        return out;
+    }();
+    return all;
+}
+
+std::vector<Outcome> run_entry(const Entry& en, int* children) {
+    std::vector<Outcome> outcomes((en.to - en.from) * kVariants);
+    const std::string path = mh::test::scratch_dir() + "/step_" + en.name + ".txt";
+    run_in_children(
+        outcomes, 0, outcomes.size(), path, "step_batch", kScenes[en.scene].name, kStuckSec, children,
+        [&](size_t pos) {
+            // A count that did not return leaves its export's steps out.
+            const Outcome& count = outcomes[pos - pos % kVariants];
+            const int64_t n = pos % kVariants == 0 ? -1 : count.returned ? static_cast<int64_t>(count.requests) : 0;
+            mh::test::set_env(kBatchVariable, std::to_string(en.scene) + " " + std::to_string(en.from) + " " +
+                                                  std::to_string(en.to) + " " + std::to_string(pos) + " " +
+                                                  std::to_string(n) + " " + path);
+        },
+        [&](std::vector<Outcome>& o, size_t* lines) { return read_lines(path, o, lines); });
+    return outcomes;
+}
+
+std::string describe(const ExportInfo& e, size_t v, const Outcome& o) {
+    std::string out = std::string(e.name) + " with request " + std::to_string(step_of(v)) + " answered with " +
+                      fault_text(v) + " returned " + std::to_string(o.result) + " after " + std::to_string(o.requests) +
+                      " request(s)";
+    if (!o.after.empty()) {
+        out += ", sending after it:";
+        for (const std::string& r : o.after) out += " " + r;
+    }
+    if (!o.changed.empty()) {
+        out += ", and wrote";
+        for (const Changed& c : o.changed) out += std::string(" ") + e.params[c.param].name + "=0x" + c.first;
+    }
+    return out;
+}
+
+class Step : public testing::TestWithParam<size_t> {};
+
+TEST_P(Step, AFailedRequestEndsTheCallWithItsStatus) {
+    const Entry& en = entries()[GetParam()];
+    const Scene& sc = kScenes[en.scene];
+    const std::vector<uint32_t> items = exports_in(sc);
+    int children = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<Outcome> outcomes = run_entry(en, &children);
+    size_t stepped = 0;
+    for (size_t x = en.from; x < en.to; ++x) {
+        const ExportInfo& e = exports()[items[x]];
+        const size_t base = (x - en.from) * kVariants;
+        const Outcome& count = outcomes[base];
+        const StepRow* row = step_row(e.name);
+        for (size_t v = 0; v < kVariants; ++v) {
+            const Outcome& o = outcomes[base + v];
+            const std::string where = "[" + std::string(sc.name) + "] ";
+            if (!o.returned) {
+                ADD_FAILURE() << where << e.name
+                              << (v == 0 ? ""
+                                         : " with request " + std::to_string(step_of(v)) + " answered with " +
+                                               fault_text(v))
+                              << ": " << o.why;
+                continue;
+            }
+            if (o.overrun >= 0)
+                ADD_FAILURE() << where << e.name << " wrote past the stated size of " << e.params[o.overrun].name;
+            if (v == 0 || o.skipped || !o.failed) continue;
+            ++stepped;
+            if (not_ruled_yet(e.name)) continue;
+            const std::string what = where + describe(e, v, o);
+            // A short reply is a failure only to a request that reads: a call that took it and
+            // returned 0 read nothing from it (what it wrote is judged below).
+            const bool seen = fault_of(v) == StepFault::kStatus || o.result != 0;
+            // A getter that writes the failure value of each failed read goes on to its next read.
+            const bool each_read = row_for(e.name) != nullptr;
+            if (o.after.size() > count.requests)
+                ADD_FAILURE() << what << ": it ran on, more requests after the failure than the " << count.requests
+                              << " of a whole call";
+            else if (!o.after.empty() && seen && row == nullptr && !each_read)
+                ADD_FAILURE() << what << ": requests after a failure that ends the call";
+            const bool status_of_last = row != nullptr && row->after == After::kLastStatus;
+            if (e.returns_integer && o.result == 0 && !o.changed.empty() && !each_read && !status_of_last)
+                ADD_FAILURE() << what << ": a failure reported as success";
+        }
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu exports, %zu failed calls judged, in %.1f s, %d children\n", en.to - en.from, stepped, secs,
+                children);
+}
+
+// Squeezes runs of white space and the comment's line starts into one space.
+std::string flat(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+        if (ch == '*' && (out.empty() || out.back() == ' ')) continue;
+        if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += ch;
+    }
+    return out;
+}
+
+const ExportInfo* export_named(const char* name) {
+    for (const ExportInfo& e : exports())
+        if (std::strcmp(e.name, name) == 0) return &e;
+    return nullptr;
+}
+
+// Every judged row names an export once and quotes its header comment; every name in the other
+// tables is an export's.
+TEST(StepTable, RowsQuoteTheirHeaders) {
+    for (const StepRow& r : kStepJudged) {
+        EXPECT_EQ(std::count_if(std::begin(kStepJudged), std::end(kStepJudged),
+                                [&](const StepRow& o) { return std::strcmp(o.name, r.name) == 0; }),
+                  1)
+            << r.name;
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_NE(flat(e->comment).find(flat(r.words)), std::string::npos)
+            << r.name << ": its comment does not say \"" << r.words << "\": \"" << e->comment << "\"";
+        EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
+    }
+    for (const NotStepped& r : kNotStepped) {
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_NE(flat(e->comment).find(flat(r.words)), std::string::npos)
+            << r.name << ": its comment does not say \"" << r.words << "\"";
+    }
+    for (const char* n : kNotRuledYet) EXPECT_NE(export_named(n), nullptr) << n;
+}
+
+std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
+
+std::vector<size_t> entry_indexes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < entries().size(); ++i) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, Step, testing::ValuesIn(entry_indexes()), entry_name);
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
