@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "card_access/card_device.h"
@@ -210,6 +211,30 @@ uint16_t Axis_ReadCurrentSpeed(CardContext* ctx, uint16_t axis, uint32_t* words,
 uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
                                   uint32_t* count) {
     return read_speed_words(ctx, kCmdReadCurrentSpeedNew, axis, words, capacity, count);
+}
+
+namespace {
+// The speed words as f32; `values` is written only with status 0.
+uint16_t read_speed_f32(CardContext* ctx, uint16_t id, uint16_t axis, float* values, uint32_t capacity,
+                        uint32_t* count) {
+    if (values == nullptr || capacity > kAxisReadAllMax) return kCardBadArgument;
+    uint32_t words[kAxisReadAllMax] = {};
+    uint32_t n = 0;
+    const uint16_t s = read_speed_words(ctx, id, axis, words, capacity, &n);
+    if (s != kCardOk) return s;
+    for (uint32_t i = 0; i < n; ++i) values[i] = std::bit_cast<float>(words[i]);
+    if (count != nullptr) *count = n;
+    return kCardOk;
+}
+}  // namespace
+
+uint16_t Axis_ReadCurrentSpeedF32(CardContext* ctx, uint16_t axis, float* values, uint32_t capacity, uint32_t* count) {
+    return read_speed_f32(ctx, kCmdReadCurrentSpeed, axis, values, capacity, count);
+}
+
+uint16_t Axis_ReadCurrentSpeedNewF32(CardContext* ctx, uint16_t axis, float* values, uint32_t capacity,
+                                     uint32_t* count) {
+    return read_speed_f32(ctx, kCmdReadCurrentSpeedNew, axis, values, capacity, count);
 }
 
 int64_t Motion_GetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis) {

@@ -69,6 +69,11 @@ uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint16_t axis, uint32_t* 
                                uint32_t* count);
 uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint16_t axis, uint32_t* words, uint32_t capacity,
                                   uint32_t* count);
+// The same reads handed up as f32 values (the newer command set), under the same rules.
+uint16_t Axis_ReadCurrentSpeedF32(card::CardContext* ctx, uint16_t axis, float* values, uint32_t capacity,
+                                  uint32_t* count);
+uint16_t Axis_ReadCurrentSpeedNewF32(card::CardContext* ctx, uint16_t axis, float* values, uint32_t capacity,
+                                     uint32_t* count);
 
 MH_CARD_QUERY(Motion_ReadVectorSpeed, kCmdReadVectorSpeed, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));

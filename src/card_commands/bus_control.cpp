@@ -210,8 +210,15 @@ uint16_t Bus_GetErrcodeEx(CardContext* ctx, uint16_t channel, std::array<int32_t
 uint16_t Bus_GetLostHeartbeatNodes(CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count) {
     return read_node_list(ctx, bus_ids::kCmdLostHeartbeatNodes, port, bytes, count);
 }
-uint16_t Bus_GetEmergencyNodes(CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count) {
-    return read_node_list(ctx, bus_ids::kCmdEmergencyNodes, port, bytes, count);
+uint16_t Bus_GetEmergencyNodes(CardContext* ctx, uint16_t port, uint32_t* codes, uint32_t* count) {
+    uint8_t bytes[bus_ids::kNodeListBytesMax] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_node_list(ctx, bus_ids::kCmdEmergencyNodes, port, bytes, &n);
+    if (status != kCardOk) return status;
+    if (n % kEmergencyCodeBytes != 0) return kCardBufferTooSmall;
+    for (uint32_t i = 0; i < n / kEmergencyCodeBytes; ++i) codes[i] = emergency_code(bytes + kEmergencyCodeBytes * i);
+    *count = n / kEmergencyCodeBytes;
+    return kCardOk;
 }
 
 // ---- drive control of bus axes ----

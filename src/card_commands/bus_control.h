@@ -181,7 +181,10 @@ MH_CARD_SETTER(Bus_ClearAlarm, bus_ids::kCmdClearAlarmFieldbus, 8, kStandard, (u
 // card_query_id_u8_bytes): more than 256 bytes gives 100; the list is copied into `bytes` (256)
 // and `count` gets its length.
 uint16_t Bus_GetLostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
-uint16_t Bus_GetEmergencyNodes(card::CardContext* ctx, uint16_t port, uint8_t* bytes, uint32_t* count);
+// The emergency list is handed up as its codes (kEmergencyCodeBytes each) into `codes` (64), and
+// `count` gets their number; a byte count that is not a multiple of four gives 100 and writes
+// nothing.
+uint16_t Bus_GetEmergencyNodes(card::CardContext* ctx, uint16_t port, uint32_t* codes, uint32_t* count);
 MH_CARD_SETTER(Bus_StartLog, bus_ids::kCmdStartLog, 12, kStandard, (uint16_t, uint16_t, uint16_t), in(6, Wire::kU16, 0),
                in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
 // Five u16 and the sixth value as its low and high word.

@@ -70,6 +70,12 @@ inline constexpr uint16_t kCmdEmergencyNodes = 109;
 inline constexpr uint32_t kNodeListBytesMax = 256;
 }  // namespace bus_ids
 
+// An emergency code of a node list: four bytes, the first most significant.
+inline constexpr uint32_t kEmergencyCodeBytes = 4;
+inline uint32_t emergency_code(const uint8_t* b) {
+    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
 // 1094, the UDP pass-through: the port, the word count and the words from byte 6; the reply
 // carries the received word count at 12 and the words it names from 14 (a reply short of them
 // gives 18 and writes nothing). A count the request cannot hold gives 2 before anything is sent;

@@ -182,6 +182,33 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint16_t port, int32_t ad
     return kCardOk;
 }
 
+// One value of at most two words: one word sign-extended, two words low first.
+uint16_t read_pdo_extra_i32(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
+                            int32_t* value) {
+    if (data_len > 2 || (data_len != 0 && value == nullptr)) return kCardBadArgument;
+    uint16_t w[2] = {};
+    const uint16_t s = read_pdo_extra(ctx, id, port, address, data_len, w, nullptr);
+    if (s != kCardOk) return s;
+    // not sent: a value read from the reply
+    if (data_len == 1) *value = static_cast<int16_t>(w[0]);
+    if (data_len == 2) *value = static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
+    return kCardOk;
+}
+
+// The words' bytes, low byte of each word first.
+uint16_t read_pdo_extra_bytes(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
+                              uint8_t* bytes) {
+    if (data_len > kPdoExtraWordsMax || (data_len != 0 && bytes == nullptr)) return kCardBadArgument;
+    uint16_t w[kPdoExtraWordsMax] = {};
+    const uint16_t s = read_pdo_extra(ctx, id, port, address, data_len, w, nullptr);
+    if (s != kCardOk) return s;
+    for (size_t i = 0; i < data_len; ++i) {
+        bytes[2 * i] = wire::low_bits<8>(w[i]);
+        bytes[2 * i + 1] = wire::low_bits<8>(w[i] >> 8);
+    }
+    return kCardOk;
+}
+
 uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,
                   uint16_t bit_length, uint8_t* data) {
     if (bit_length > kPdoBitLengthMax) return kCardBadArgument;
@@ -268,6 +295,22 @@ uint16_t Bus_ReadRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, ui
 uint16_t Bus_ReadTxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied) {
     return read_pdo_extra(ctx, kCmdBusReadTxPdoExtra, port, address, data_len, words, copied);
+}
+
+uint16_t Bus_ReadRxPdoExtraI32(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, int32_t* value) {
+    return read_pdo_extra_i32(ctx, kCmdBusReadRxPdoExtra, port, address, data_len, value);
+}
+
+uint16_t Bus_ReadTxPdoExtraI32(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, int32_t* value) {
+    return read_pdo_extra_i32(ctx, kCmdBusReadTxPdoExtra, port, address, data_len, value);
+}
+
+uint16_t Bus_ReadRxPdoExtraBytes(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint8_t* bytes) {
+    return read_pdo_extra_bytes(ctx, kCmdBusReadRxPdoExtra, port, address, data_len, bytes);
+}
+
+uint16_t Bus_ReadTxPdoExtraBytes(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint8_t* bytes) {
+    return read_pdo_extra_bytes(ctx, kCmdBusReadTxPdoExtra, port, address, data_len, bytes);
 }
 
 uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,

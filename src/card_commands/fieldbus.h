@@ -161,6 +161,17 @@ uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t addre
                             uint32_t* copied);
 uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied);
+// The same reads handed up as one value of `data_len` words (at most 2, else 2): one word
+// sign-extended, two words low first; nothing is written for 0 words.
+uint16_t Bus_ReadRxPdoExtraI32(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
+                               int32_t* value);
+uint16_t Bus_ReadTxPdoExtraI32(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
+                               int32_t* value);
+// ... or as the words' bytes, two per word, low byte first.
+uint16_t Bus_ReadRxPdoExtraBytes(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
+                                 uint8_t* bytes);
+uint16_t Bus_ReadTxPdoExtraBytes(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
+                                 uint8_t* bytes);
 
 // ---- mapped PDO objects of a slave ----
 // (bitlength + 7) / 8 data bytes; a bit length above 255 gives 2 and nothing is sent.

@@ -26,6 +26,9 @@ inline constexpr uint32_t kHomeProfileWordsF32 = 4;
 // `words`, exactly `capacity` of them (at most 8): a count above it gives 2, a reply with fewer
 // words gives 18, and either copies nothing.
 uint16_t Home_GetProfileWords(card::CardContext* ctx, uint16_t axis, int32_t* words, uint32_t capacity);
+// The same read handed up as its four values (Low_Vel, High_Vel, Tacc, Tdec): f64 words where
+// `f64_form`, else f32 words widened. `values` is written only with status 0.
+uint16_t Home_GetProfile(card::CardContext* ctx, uint16_t axis, bool f64_form, double (&values)[4]);
 
 // 371: (axis as i32 at 8, Low_Vel, High_Vel, Tacc, Tdec), f64 or f32.
 MH_CARD_SETTER(Home_SetProfileF64, kCmdSetHomeProfile, 44, kStandard, (int32_t, double, double, double, double),

@@ -40,8 +40,12 @@ uint16_t Bus_LostHeartbeatNodes(CardContext* ctx, uint16_t port, uint8_t (&block
     return read_node_block(ctx, bus_ids::kCmdLostHeartbeatNodes, port, block);
 }
 
-uint16_t Bus_EmergencyNodes(CardContext* ctx, uint16_t port, uint8_t (&block)[kNodeBlockBytes]) {
-    return read_node_block(ctx, bus_ids::kCmdEmergencyNodes, port, block);
+uint16_t Bus_EmergencyNodes(CardContext* ctx, uint16_t port, uint32_t (&codes)[kEmergencyBlockCodes]) {
+    uint8_t block[kNodeBlockBytes] = {};
+    const uint16_t status = read_node_block(ctx, bus_ids::kCmdEmergencyNodes, port, block);
+    if (status != card::kCardOk) return status;
+    for (uint32_t i = 0; i < kEmergencyBlockCodes; ++i) codes[i] = emergency_code(block + kEmergencyCodeBytes * i);
+    return card::kCardOk;
 }
 
 uint16_t Bus_SendNmt(CardContext* ctx, uint16_t first, uint16_t second, uint16_t third) {

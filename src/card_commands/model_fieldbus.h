@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/bus_services.h"
 
 namespace mh::cardcmd {
 
@@ -27,7 +28,9 @@ uint16_t Bus_EnableAxis(card::CardContext* ctx, const uint8_t* block);
 // query counts exactly a full block (a reply length of 264, whose last four block bytes lie past
 // the reply and read as 0).
 uint16_t Bus_LostHeartbeatNodes(card::CardContext* ctx, uint16_t port, uint8_t (&block)[kNodeBlockBytes]);
-uint16_t Bus_EmergencyNodes(card::CardContext* ctx, uint16_t port, uint8_t (&block)[kNodeBlockBytes]);
+// The emergency block is handed up as its codes (kEmergencyCodeBytes each).
+inline constexpr uint32_t kEmergencyBlockCodes = kNodeBlockBytes / kEmergencyCodeBytes;
+uint16_t Bus_EmergencyNodes(card::CardContext* ctx, uint16_t port, uint32_t (&codes)[kEmergencyBlockCodes]);
 uint16_t Bus_SendNmt(card::CardContext* ctx, uint16_t first, uint16_t second, uint16_t third);
 uint16_t Bus_SetAliasEnable(card::CardContext* ctx, uint16_t enable);
 

@@ -1,5 +1,6 @@
 #include "card_commands/model_lists.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "card_access/card_status.h"
@@ -52,9 +53,19 @@ uint16_t Conti_SetProfileNarrow(CardContext* ctx, bool acc, uint16_t crd, const 
     return send_profile_words(ctx, acc, crd, values);
 }
 
-uint16_t Conti_GetProfileWords(CardContext* ctx, bool acc, uint16_t crd, int32_t* words, uint32_t capacity) {
-    return card::card_query_id_u8_i32s(ctx, acc ? kCmdContiGetProfileAcc : kCmdContiGetProfile, crd, words, capacity,
-                                       nullptr);
+uint16_t Conti_GetProfile(CardContext* ctx, bool acc, uint16_t crd, bool wide, double (&values)[5]) {
+    int32_t words[10] = {};
+    const uint16_t s = card::card_query_id_u8_i32s(ctx, acc ? kCmdContiGetProfileAcc : kCmdContiGetProfile, crd, words,
+                                                   wide ? 10 : 5, nullptr);
+    if (s != kCardOk) return s;
+    if (wide) {
+        std::memcpy(values, words, sizeof values);
+    } else {
+        float f[5] = {};
+        std::memcpy(f, words, sizeof f);
+        std::copy_n(f, 5, values);
+    }
+    return kCardOk;
 }
 
 uint16_t Conti_SendPackStream(CardContext* ctx, uint16_t flag, const uint8_t* data, uint32_t length) {

@@ -38,8 +38,9 @@ uint16_t Conti_StopListOlder(card::CardContext* ctx, uint16_t crd, uint16_t stop
 // values, stop) as f64 (wide) or f32, bit for bit as given.
 uint16_t Conti_SetProfileWide(card::CardContext* ctx, bool acc, uint16_t crd, const double (&values)[5]);
 uint16_t Conti_SetProfileNarrow(card::CardContext* ctx, bool acc, uint16_t crd, const float (&values)[5]);
-// 395 or 397 (`acc`): up to `capacity` i32 words of the profile.
-uint16_t Conti_GetProfileWords(card::CardContext* ctx, bool acc, uint16_t crd, int32_t* words, uint32_t capacity);
+// 395 or 397 (`acc`): the five values of the profile, as f64 (`wide`, ten words) or f32 (five
+// words) widened. `values` is written only with status 0.
+uint16_t Conti_GetProfile(card::CardContext* ctx, bool acc, uint16_t crd, bool wide, double (&values)[5]);
 // 799: the flag, the u16 length, then the stream bytes; more than 1200 bytes, or no data with a
 // length, gives 2.
 uint16_t Conti_SendPackStream(card::CardContext* ctx, uint16_t flag, const uint8_t* data, uint32_t length);

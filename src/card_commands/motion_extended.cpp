@@ -217,14 +217,17 @@ uint16_t Motion_ReadVectorLength(CardContext* ctx, uint16_t crd, double* total_l
     return kCardOk;
 }
 
-uint16_t Motion_GetCrdStateValues(CardContext* ctx, uint16_t crd, int32_t* values) {
+uint16_t Motion_GetCrdState(CardContext* ctx, uint16_t crd, CrdState* state) {
     int32_t got[kCrdStateValues] = {};
     uint32_t count = 0;
     const uint16_t s = card::card_query_id_u16_i32s(ctx, kCmdGetCrdState, crd, got, kCrdStateValues, &count);
     if (s != kCardOk) return s;
     // All the values or none: a reply that counts fewer is refused.
     if (count < kCrdStateValues) return card::kCardBadReplyLength;
-    std::copy(std::begin(got), std::end(got), values);
+    state->state = got[0];
+    state->stop_reason = got[1];
+    static_assert(sizeof state->record == sizeof got - 2 * sizeof got[0]);
+    std::memcpy(state->record, got + 2, sizeof state->record);
     return kCardOk;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/axis_state.h"
 #include "card_commands/card_params.h"
 #include "card_commands/layout.h"
 
@@ -252,10 +253,15 @@ inline constexpr uint16_t kCmdVectorLength = 119;
 // fewer gives 18. Both are written only with status 0.
 uint16_t Motion_ReadVectorLength(card::CardContext* ctx, uint16_t crd, double* total_length, double* left_length);
 // 682: state, stop reason and the record (sixteen i32 taken as eight 8-byte values) of one
-// coordinate system: a count at +12, values from +16 into `values` (kCrdStateValues entries).
-// A count above kCrdStateValues gives 2; a reply that counts or carries fewer gives 18. `values`
-// is written only with status 0.
-uint16_t Motion_GetCrdStateValues(card::CardContext* ctx, uint16_t crd, int32_t* values);
+// coordinate system: a count at +12, kCrdStateValues values from +16. A count above
+// kCrdStateValues gives 2; a reply that counts or carries fewer gives 18. `state` is written
+// only with status 0.
+struct CrdState {
+    int32_t state;
+    int32_t stop_reason;
+    double record[(kCrdStateValues - 2) / 2];
+};
+uint16_t Motion_GetCrdState(card::CardContext* ctx, uint16_t crd, CrdState* state);
 // 69 for every axis (axis byte 255): a count at +12, one i32 status word per axis from +16 into
 // `words` (kMaxAxes entries); `count` gets the number copied. A count above kMaxAxes gives 2.
 uint16_t Io_ReadAllAxisIoStatus(card::CardContext* ctx, int32_t* words, uint32_t* count);

@@ -1,7 +1,6 @@
 // The done test, the position, encoder, target and speed back-ends in pulses and units, the
 // pulse-equivalent store, the position-error factor and band, and the handwheel encoder.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -473,11 +472,11 @@ uint16_t check_speed_reader(card::CardContext* c, uint16_t axis, const double* o
     return kStatusOk;
 }
 
-// The speed readers of the card (18, and 710 on the newer cards), (card, axis, words, capacity, count).
-using SpeedRead = uint16_t (*)(card::CardContext*, uint16_t, uint32_t*, uint32_t, uint32_t*);
+// The speed readers of the card (18, and 710 on the newer cards), (card, axis, values, capacity, count).
+using SpeedRead = uint16_t (*)(card::CardContext*, uint16_t, float*, uint32_t, uint32_t*);
 
-uint16_t read_speed_words(card::CardContext* c, SpeedRead read, uint16_t axis, uint32_t* words, uint32_t* n) {
-    return read(c, axis, words, cardcmd::kAxisReadAllMax, n);
+uint16_t read_speeds(card::CardContext* c, SpeedRead read, uint16_t axis, float* values, uint32_t* n) {
+    return read(c, axis, values, cardcmd::kAxisReadAllMax, n);
 }
 
 }  // namespace
@@ -487,17 +486,17 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     const bool all = axis == models::kAllAxes;
     const uint32_t outputs = all ? models::all_axes(*c, c->m_byAxisNum) : 1;
-    uint32_t words[cardcmd::kAxisReadAllMax] = {};
+    float values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s = read_speed_words(c, cardcmd::Axis_ReadCurrentSpeed, axis, words, &n);
+    const uint16_t s = read_speeds(c, cardcmd::Axis_ReadCurrentSpeedF32, axis, values, &n);
     // A failed read leaves the speeds as they were; a read that succeeded clears them first.
     if (s != kStatusOk) return s;
     std::fill_n(speed, outputs, 0.0);
     if (all) {
         n = std::min(n, outputs);
-        for (uint32_t i = 0; i < n; ++i) speed[i] = std::bit_cast<float>(words[i]);
+        std::copy_n(values, n, speed);
     } else if (axis < c->m_byAxisNum) {
-        speed[0] = std::bit_cast<float>(words[0]);
+        speed[0] = values[0];
     }
     return kStatusOk;
 }
@@ -505,11 +504,11 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
 uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
-    uint32_t words[cardcmd::kAxisReadAllMax] = {};
+    float values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s = read_speed_words(c, cardcmd::Axis_ReadCurrentSpeedNew, axis, words, &n);
+    const uint16_t s = read_speeds(c, cardcmd::Axis_ReadCurrentSpeedNewF32, axis, values, &n);
     if (s != kStatusOk) return s;
-    *speed = axis != models::kAllAxes && axis < c->m_byAxisNum ? std::bit_cast<float>(words[0]) : 0.0;
+    *speed = axis != models::kAllAxes && axis < c->m_byAxisNum ? values[0] : 0.0;
     return kStatusOk;
 }
 

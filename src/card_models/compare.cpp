@@ -4,7 +4,6 @@
 // and the two-axis high-speed compare in pulses. Output bits of the older command set are sent
 // as the card numbers them (+ 1), within the limit of the card's group.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -516,15 +515,15 @@ uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32
 }
 uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        uint32_t word = 0;
-        const bool read = card::MSetting_GetParam(c, cardcmd::param::kHcmpLinerInc, hcmp, &word) == kStatusOk;
         // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
         // -1 in either form, as a 32-bit parameter does.
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
-        if (Increment != nullptr)
-            *Increment = !read      ? card::kParamFailI32
-                         : as_float ? reply_i32(std::bit_cast<float>(word))
-                                    : static_cast<int32_t>(word);
+        double f = 0;
+        int32_t i = 0;
+        const bool read =
+            (as_float ? card::MSetting_ReadParamF32(c, cardcmd::param::kHcmpLinerInc, hcmp, &f)
+                      : card::MSetting_ReadParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, &i)) == kStatusOk;
+        if (Increment != nullptr) *Increment = !read ? card::kParamFailI32 : as_float ? reply_i32(f) : i;
         if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, cardcmd::param::kHcmpLinerCount, hcmp);
         return kStatusOk;
     });

@@ -6,7 +6,6 @@
 // ratio of these cards.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -94,20 +93,13 @@ uint16_t read_profile(uint16_t card_no, uint16_t crd, bool acc, double* out[5]) 
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
     if (c == nullptr) return s;
-    int32_t words[10] = {};
     double v[5] = {};
-    if (wide_profile(*c)) {
-        s = cardcmd::Conti_GetProfileWords(c, acc, crd, words, 10);
-        std::memcpy(v, words, sizeof v);
-        // The times (or accelerations) come back cut to thousandths.
-        for (int i : {2, 3}) v[i] = std::trunc(v[i] * 1000.0) / 1000.0;
-    } else {
-        s = cardcmd::Conti_GetProfileWords(c, acc, crd, words, 5);
-        float f[5] = {};
-        std::memcpy(f, words, sizeof f);
-        std::copy_n(f, 5, v);
-    }
+    const bool wide = wide_profile(*c);
+    s = cardcmd::Conti_GetProfile(c, acc, crd, wide, v);
     if (s != kStatusOk) return s;
+    // The times (or accelerations) of the wide form come back cut to thousandths.
+    if (wide)
+        for (int i : {2, 3}) v[i] = std::trunc(v[i] * 1000.0) / 1000.0;
     for (int i = 0; i < 5; ++i)
         if (out[i] != nullptr) *out[i] = v[i];
     return s;

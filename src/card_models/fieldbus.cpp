@@ -3,6 +3,7 @@
 // lost-heartbeat and emergency lists of a CANopen bus, NMT commands, synchronous bus moves, the
 // IO of bus nodes and the alias-address switch. q7216_ serves the older command set, q9623_ the
 // newer one where the two differ.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -23,7 +24,6 @@ namespace {
 using card::CardContext;
 
 constexpr uint32_t kNodeBlockBytes = cardcmd::kNodeBlockBytes;
-constexpr uint32_t kEmergencyCodeBytes = 4;
 
 // Runs `body` on the card of a number; 9 above 15.
 template <class Body>
@@ -276,14 +276,11 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
                                                       uint16_t* count) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
-        uint8_t block[mh::models::kNodeBlockBytes] = {};
+        uint32_t block[cardcmd::kEmergencyBlockCodes] = {};
         const uint16_t status = cardcmd::Bus_EmergencyNodes(&c, port, block);
         if (status != mh::models::kStatusOk) return status;
-        constexpr uint32_t n = mh::models::kNodeBlockBytes / mh::models::kEmergencyCodeBytes;
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint8_t* b = block + 4 * i;
-            codes[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
-        }
+        constexpr uint32_t n = cardcmd::kEmergencyBlockCodes;
+        std::copy_n(block, n, codes);
         // not sent: an output handed to the caller
         *count = static_cast<uint16_t>(n);
         return mh::models::kStatusOk;

@@ -245,6 +245,7 @@ uint16_t mh::models::set_eth_init_para(uint16_t count, const char* const* texts)
         char* slot = models::g_aszEthInitPara[i];
         const char* text = texts[i] != nullptr ? texts[i] : "";
         const size_t n = strnlen(text, models::kEthInitParaText - 1);
+        // not a reply: a caller's text kept by the host
         std::memcpy(slot, text, n);
         slot[n] = '\0';
     }
@@ -256,6 +257,7 @@ uint16_t mh::models::get_eth_init_para(uint16_t* count, char* const* texts) {
     if (count == nullptr) return card::kCardBadArgument;
     *count = models::g_nEthInitParaCount;
     for (uint16_t i = 0; texts != nullptr && i < models::g_nEthInitParaCount; ++i) {
+        // not a reply: a text the host keeps, copied to the caller
         if (texts[i] != nullptr) std::memcpy(texts[i], models::g_aszEthInitPara[i], models::kEthInitParaText);
     }
     return card::kCardOk;

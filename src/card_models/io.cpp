@@ -455,6 +455,7 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
     } else {
         const std::optional<float> f = wire::checked_f32(dist);
         if (!std::isfinite(dist) || !f) return kStatusBadArgument;
+        // not a reply: the checked f32 sent as its bits
         value = std::bit_cast<int32_t>(*f);
     }
     return io::Conti_AddAxisMove(c, imark, map_legacy_crd(*c, crd), axis, value, posi_mode, mode);

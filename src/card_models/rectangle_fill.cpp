@@ -88,6 +88,7 @@ uint16_t stream(const Fill& f, const double* T, int16_t posi_mode, Path path) {
     switch (r) {
         case RectangleResult::kSingle:
         case RectangleResult::kUndefined:
+            // not a reply: the caller's mode passed on as its bits
             return f.line(f.card_no, f.list, f.n, f.axes, T, std::bit_cast<uint16_t>(posi_mode), f.mark);
         case RectangleResult::kBadMode: return kStatusBadArgument;
         case RectangleResult::kPoints:
@@ -121,6 +122,7 @@ uint16_t fill(const FillArgs& a, LineCall line, bool closing_spiral, Start start
     absolute_points(S, a.T, a.M, a.posi_mode, &T, &M);
     if (!closing_spiral || a.count >= 2 || a.mode != kSpiral)
         return stream(f, a.T, a.posi_mode, [&](const auto& sink) {
+            // not a reply: the caller's mode passed on as its bits
             return calc::rectangle_path(S, M, T, a.count, std::bit_cast<uint16_t>(a.mode), sink);
         });
     bool closing = false;

@@ -461,6 +461,7 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
         // A text that fills all 100 bytes keeps 99 characters and its terminator.
         text[ctrlcmd::kReleaseTextSize - 1] = 0;
         // Only the text and its terminator: a caller's buffer sized for a short text is not overrun.
+        // not a reply: a text copied to the caller
         std::memcpy(ReleaseVersion, text, std::strlen(text) + 1);
         shown = log_text(text, ctrlcmd::kReleaseTextSize);
     }
@@ -619,6 +620,7 @@ MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr) {
         status = to_status(ctrlcmd::QXTOB_System_GetIpAddr(ConnectNo, text));
         if (status == kOk) {
             text[ctrlcmd::kIpAddrSize - 1] = 0;
+            // not a reply: a text copied to the caller
             std::memcpy(ipaddr, text, sizeof text);
         }
     }

@@ -39,6 +39,7 @@ uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const
     uint16_t regs[2 * kMaxValues32] = {};
     for (uint16_t k = 0; k < count; ++k) {
         uint32_t bits;
+        // not a reply: the caller's 32-bit values split into registers
         std::memcpy(&bits, static_cast<const uint8_t*>(values) + 4 * k, 4);
         regs[2 * k] = ctrlcmd::low_register(bits);
         regs[2 * k + 1] = ctrlcmd::high_register(bits);
@@ -54,6 +55,7 @@ uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void*
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
         const uint32_t bits = ctrlcmd::u32_of_registers(regs[2 * k], regs[2 * k + 1]);
+        // not a reply: a composed word into the caller's untyped buffer
         std::memcpy(static_cast<uint8_t*>(values) + 4 * k, &bits, 4);
     }
     return kOk;

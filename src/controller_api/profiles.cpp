@@ -6,7 +6,6 @@
 // thousandths (times in milliseconds), with the axis or coordinate system in the index's low
 // bits and a selector in its high bits.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "controller_api/axis_common.h"
@@ -191,11 +190,6 @@ uint16_t get_limit(uint16_t c, LimitRead read, uint16_t index, double* vel, doub
 // Connection numbers above 254 and coordinate systems the controller lacks are both 2 here.
 bool by_axis_args_ok(uint16_t c, uint16_t crd) { return connect_no_valid(c) && crd < controller_info(c).m_wCoordCount; }
 
-// A speed word: unsigned thousandths on the type gate, else an f32.
-double speed_of(uint32_t word, bool thousandths) {
-    return thousandths ? word / 1000.0 : static_cast<double>(std::bit_cast<float>(word));
-}
-
 // Whether a target fits the connection's form: any finite f64, or i64 thousandths truncated
 // with the axis in one byte.
 bool target_fits(uint16_t c, uint16_t axis, double new_pos) {
@@ -372,13 +366,15 @@ MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, d
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (current_speed == nullptr) return kBadArgument;
     current_speed[0] = 0;
-    uint32_t words[kMaxAxes] = {};
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_ReadCurrentSpeed(ConnectNo, axis, words));
-    if (status != kOk) return status;
     const ControllerInfo& info = controller_info(ConnectNo);
+    // Unsigned thousandths on the type gate, else f32.
     const bool thousandths = type_gate(info.m_nTypeId);
+    double speeds[ctrlcmd::kMaxAxisValues] = {};
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Motion_ReadCurrentSpeedValues(ConnectNo, axis, thousandths, speeds));
+    if (status != kOk) return status;
     const uint16_t count = axis == kAllAxes ? std::min<uint16_t>(info.m_wTotalAxes, kMaxAxes) : 1;
-    for (uint16_t i = 0; i < count; ++i) current_speed[i] = speed_of(words[i], thousandths);
+    std::copy_n(speeds, count, current_speed);
     return kOk;
 }
 

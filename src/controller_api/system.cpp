@@ -16,12 +16,14 @@ MH_API uint16_t tob_ping_ip_status(const char* ip) {
 // copy the bits unchanged.
 MH_API uint16_t convert_to_float(const int32_t* src, float* dst) {
     if (src == nullptr || dst == nullptr) return kBadArgument;
+    // not a reply: the caller's own value converted, nothing read
     std::memcpy(dst, src, sizeof *dst);
     return kOk;
 }
 
 MH_API uint16_t convert_to_int(const float* src, int32_t* dst) {
     if (src == nullptr || dst == nullptr) return kBadArgument;
+    // not a reply: the caller's own value converted, nothing read
     std::memcpy(dst, src, sizeof *dst);
     return kOk;
 }

@@ -71,6 +71,16 @@ int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint16_t axis, uint32
     return kOk;
 }
 
+int32_t QXTOB_Motion_ReadCurrentSpeedValues(uint16_t connect_no, uint16_t axis, bool thousandths, double* speeds) {
+    if (speeds == nullptr) return kBadArgument;
+    uint32_t words[kMaxAxisValues] = {};
+    const int32_t status = QXTOB_Motion_ReadCurrentSpeed(connect_no, axis, words);
+    if (status != kOk) return status;
+    for (size_t i = 0; i < kMaxAxisValues; ++i)
+        speeds[i] = thousandths ? words[i] / 1000.0 : static_cast<double>(std::bit_cast<float>(words[i]));
+    return kOk;
+}
+
 MH_CTRL_ROW(QXTOB_Motion_ReadVectorSpeed, cmd::kReadVectorSpeed, 7, in(6, Wire::kU8, 0), out(10, Wire::kF64, 0));
 MH_CTRL_ROW(QXTOB_Motion_ChangeSpeedUnit, cmd::kChangeSpeed, 24, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
             in(16, Wire::kF64, 2));

@@ -83,6 +83,10 @@ inline constexpr uint16_t kMaxLeadscrewValues = 504;
 // as the link counted axes (at most 64); a reply that does not carry them all gives 18 and
 // stores nothing. The caller knows whether they are thousandths or f32.
 int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint16_t axis, uint32_t* values);
+// The same read with each value handed up as a speed: unsigned thousandths (`thousandths`) or
+// f32. `speeds` holds kMaxAxisValues entries; those past the values read get 0. Written on
+// success only.
+int32_t QXTOB_Motion_ReadCurrentSpeedValues(uint16_t connect_no, uint16_t axis, bool thousandths, double* speeds);
 extern const RowCommand<int32_t(uint16_t crd, double* speed)> QXTOB_Motion_ReadVectorSpeed;
 // Commands 706 (change speed), 877 (reset target) and 878 (update target).
 extern const RowCommand<int32_t(uint16_t axis, double new_vel, double Taccdec)> QXTOB_Motion_ChangeSpeedUnit;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,14 @@ MH_CTRL_ROW(QXTOB_Bus_SetNodeOd, cmd::kBusSetNodeOd, 17, in(6, Wire::kU8, 0), in
             in(9, Wire::kU16, 2), in(11, Wire::kU8, 3), in(12, Wire::kU8, 4), in(13, Wire::kU32, 5));
 MH_CTRL_ROW(QXTOB_Bus_GetNodeOd, cmd::kBusGetNodeOd, 13, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
             in(9, Wire::kU16, 2), in(11, Wire::kU8, 3), in(12, Wire::kU8, 4), out(10, Wire::kU32, 0));
+
+int32_t QXTOB_Bus_GetNodeOdF32(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t index, uint16_t sub_index,
+                               uint16_t bits, float* value) {
+    uint32_t word = 0;
+    const int32_t status = QXTOB_Bus_GetNodeOd(connect_no, port, node, index, sub_index, bits, &word);
+    if (status == kOk && value != nullptr) *value = std::bit_cast<float>(word);
+    return status;
+}
 
 namespace {
 

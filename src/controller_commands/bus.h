@@ -136,6 +136,10 @@ extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t index, ui
 extern const RowCommand<int32_t(uint16_t port, uint16_t node, uint16_t index, uint16_t sub_index, uint16_t bits,
                                 uint32_t* value)>
     QXTOB_Bus_GetNodeOd;
+// The same read with the object's word handed up as f32; `value` (optional) is written on
+// success only.
+int32_t QXTOB_Bus_GetNodeOdF32(uint16_t connect_no, uint16_t port, uint16_t node, uint16_t index, uint16_t sub_index,
+                               uint16_t bits, float* value);
 // Command 1075: the 15-byte header (u8 port, u32 node, u16 index, u8 sub-index, three zero
 // bytes, u32 byte count) and the bytes; more than 200 bytes gives 2.
 int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint16_t port, uint32_t node, uint16_t index, uint16_t sub_index,

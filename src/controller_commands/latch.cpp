@@ -1,5 +1,7 @@
 #include "controller_commands/latch.h"
 
+#include <bit>
+
 #include "controller_commands/generic.h"
 #include "controller_commands/motion.h"
 #include "controller_commands/net_frame.h"
@@ -120,9 +122,12 @@ int32_t QXTOB_Latch_GetNumberIn(uint16_t connect_no, LatchBank bank, uint16_t la
                                       word);
 }
 
-int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word) {
-    return QXTOB_Latch_GetChannelWord(connect_no, soft(bank) ? cmd::kSoftLtcGetValue : cmd::kLtcGetValue, latch, axis,
-                                      word);
+int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, float* value) {
+    uint32_t word = 0;
+    const int32_t status = QXTOB_Latch_GetChannelWord(
+        connect_no, soft(bank) ? cmd::kSoftLtcGetValue : cmd::kLtcGetValue, latch, axis, &word);
+    if (status == kOk && value != nullptr) *value = std::bit_cast<float>(word);
+    return status;
 }
 
 int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint16_t latch) {

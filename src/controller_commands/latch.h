@@ -92,11 +92,11 @@ enum class LatchBank : uint8_t { kHardware, kSoft };
 // 402 / 412: the source of a latch channel (the row of QXTOB_Latch_SetSource).
 int32_t QXTOB_Latch_SetSourceIn(uint16_t connect_no, LatchBank bank, uint32_t latch, uint32_t axis,
                                 uint32_t ltc_source);
-// 403 / 413 the source, 405 / 415 the number of latched values, 406 / 416 the last value (f32
-// bits): the channel word of QXTOB_Latch_GetChannelWord.
+// 403 / 413 the source, 405 / 415 the number of latched values: the channel word of
+// QXTOB_Latch_GetChannelWord; 406 / 416 the last value, that word taken as f32.
 int32_t QXTOB_Latch_GetSourceIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
 int32_t QXTOB_Latch_GetNumberIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
-int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, uint32_t* word);
+int32_t QXTOB_Latch_GetValueIn(uint16_t connect_no, LatchBank bank, uint16_t latch, uint16_t axis, float* value);
 // 404 / 414 {u8 latch}: clears a latch.
 int32_t QXTOB_Latch_ResetIn(uint16_t connect_no, LatchBank bank, uint16_t latch);
 // {u8 axis}: 42 clears the home latch flag, 94 the latch flag, 202 the EZ latch flag of an axis.

@@ -1,6 +1,7 @@
 #include "controller_commands/outputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -152,8 +153,12 @@ int32_t QXTOB_Pwm_GetFollowOnOff(uint16_t connect_no, uint32_t pwm, uint32_t val
     return read_pwm_pair(connect_no, cmd::kGetPwmFollowOnOff, pwm, values);
 }
 
-int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]) {
-    return read_pwm_pair(connect_no, cmd::kGetPwmOnOffDuty, pwm, values);
+int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, float values[kPwmPairValues]) {
+    uint32_t words[kPwmPairValues] = {};
+    const int32_t status = read_pwm_pair(connect_no, cmd::kGetPwmOnOffDuty, pwm, words);
+    if (status != kOk) return status;
+    for (uint32_t i = 0; i < kPwmPairValues; ++i) values[i] = std::bit_cast<float>(words[i]);
+    return kOk;
 }
 
 int32_t QXTOB_Pwm_GetOutputState(uint16_t connect_no, uint16_t pwm, uint16_t* state, uint16_t* level, uint16_t* num) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "controller_commands/net_frame.h"
@@ -40,6 +41,11 @@ int32_t QXTOB_Param_Get32(uint16_t connect_no, uint16_t id, uint16_t index, void
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (value4 == nullptr) return kBadArgument;
     return read_param(connect_no, id, index, value4, 4);
+}
+
+float QXTOB_Param_GetF32(uint16_t connect_no, uint16_t id, uint16_t index) {
+    uint32_t word = 0;
+    return std::bit_cast<float>(QXTOB_Param_Get32(connect_no, id, index, &word) == kOk ? word : kParamF32FailureBits);
 }
 
 uint64_t QXTOB_Param_Get64(uint16_t connect_no, uint16_t id, uint16_t index) {

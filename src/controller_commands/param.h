@@ -14,6 +14,9 @@ inline constexpr uint64_t kParam64Failure = 0x00000000FFFFFFFFull;
 
 // Copies the 4 value bytes into `value4` on success.
 int32_t QXTOB_Param_Get32(uint16_t connect_no, uint16_t id, uint16_t index, void* value4);
+// The 4 value bytes as f32; a failed read gives the f32 of kParamF32FailureBits (a NaN).
+inline constexpr uint32_t kParamF32FailureBits = 0xFFFFFFFFu;
+float QXTOB_Param_GetF32(uint16_t connect_no, uint16_t id, uint16_t index);
 // Returns the 8-byte value itself; every failure gives kParam64Failure.
 uint64_t QXTOB_Param_Get64(uint16_t connect_no, uint16_t id, uint16_t index);
 int32_t QXTOB_Param_Set32(uint16_t connect_no, uint16_t id, uint16_t index, const void* value4);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "controller_commands/net_frame.h"
@@ -118,20 +119,40 @@ int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint
     return QXTOB_Profile_Get(connect_no, cmd::kGcodeGetStartPosition, &selector, values, kStartPositionValues, nullptr);
 }
 
-int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGcodeSpeedValues]) {
-    return QXTOB_Profile_Get(connect_no, cmd::kGcodeGetSpeedProfile, &selector, values, kGcodeSpeedValues, nullptr);
+namespace {
+// A profile of `cmd`, a list of at most `words` words: the two f32, then `ints` i32.
+int32_t get_process_profile(uint16_t connect_no, uint16_t cmd, int32_t selector, uint32_t words, size_t ints,
+                            ProcessProfile* profile) {
+    static_assert(kGlueProcessValues >= 2 + kGlueProcessInts && kGlueProcessValues >= kGlueSpeedValues &&
+                  kGlueProcessValues >= kGcodeSpeedValues);
+    if (profile == nullptr) return kBadArgument;
+    uint32_t v[kGlueProcessValues] = {};
+    const int32_t status = QXTOB_Profile_Get(connect_no, cmd, &selector, v, words, nullptr);
+    if (status != kOk) return status;
+    ProcessProfile got{std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]), {}};
+    for (size_t i = 0; i < ints; ++i) got.ints[i] = static_cast<int32_t>(v[2 + i]);
+    *profile = got;
+    return kOk;
+}
+}  // namespace
+
+int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile) {
+    return get_process_profile(connect_no, cmd::kGcodeGetSpeedProfile, selector, kGcodeSpeedValues, kSpeedProfileInts,
+                               profile);
 }
 
-int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueProcessValues]) {
-    return QXTOB_Profile_Get(connect_no, cmd::kGlueGetProcessProfile, &selector, values, kGlueProcessValues, nullptr);
+int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile) {
+    return get_process_profile(connect_no, cmd::kGlueGetProcessProfile, selector, kGlueProcessValues, kGlueProcessInts,
+                               profile);
 }
 
 int32_t QXTOB_Glue_GetDropProfile(uint16_t connect_no, uint32_t values[kGlueDropValues]) {
     return QXTOB_Profile_Get(connect_no, cmd::kGlueGetDropProfile, nullptr, values, kGlueDropValues, nullptr);
 }
 
-int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueSpeedValues]) {
-    return QXTOB_Profile_Get(connect_no, cmd::kGlueGetSpeedProfile, &selector, values, kGlueSpeedValues, nullptr);
+int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile) {
+    return get_process_profile(connect_no, cmd::kGlueGetSpeedProfile, selector, kGlueSpeedValues, kSpeedProfileInts,
+                               profile);
 }
 
 int32_t QXTOB_Sys_GetJogProfile(uint16_t connect_no, int32_t selector, uint32_t values[kJogValues]) {

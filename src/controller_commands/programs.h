@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "controller_commands/rows.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -83,6 +85,20 @@ int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
 // 5622 {u32 kind, i32 index}: exactly `width` data bytes (more: 100, fewer: 18), read
 // little-endian into `raw`.
 int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t* raw);
+// The same read handed up as the register's own type: the low sizeof(T) bytes of the value, as
+// the controller keeps them. `value` (optional) is written on success only.
+template <class T>
+int32_t QXTOB_Plc_GetRegisterAs(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, T* value) {
+    static_assert(sizeof(T) <= sizeof(uint64_t));
+    uint64_t raw = 0;
+    const int32_t status = QXTOB_Plc_GetRegister(connect_no, kind, index, &raw);
+    if (status == 0 && value != nullptr) {
+        uint8_t bytes[sizeof(uint64_t)] = {};
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = wire::low_bits<8>(raw >> (8 * i));
+        std::memcpy(value, bytes, sizeof(T));
+    }
+    return status;
+}
 
 // A counted word list read: `cmd` with an optional i32 selector (length 10, else 6); u32 count,
 // then count words. A count above `most` gives 2, one the reply does not carry 18; values is
@@ -99,10 +115,20 @@ int32_t QXTOB_Rtc_GetTime(uint16_t connect_no, uint32_t values[kRtcValues]);
 // position, 5031 the G-code speed profile, 5101 the dispensing process, 5103 the drop profile,
 // 5105 the dispensing speed profile, 5201 the jog profile.
 int32_t QXTOB_Gcode_GetStartPosition(uint16_t connect_no, int32_t selector, uint32_t values[kStartPositionValues]);
-int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGcodeSpeedValues]);
-int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueProcessValues]);
+// The speed profiles (5031, 5105) and the dispensing process (5101) are handed up typed: two
+// f32, then the i32 values (four of a speed profile, five of the process, the eighth word of the
+// process not handed up); a word past the reply's count reads as 0. `profile` is written only on
+// success.
+struct ProcessProfile {
+    float a, b;
+    int32_t ints[5];
+};
+inline constexpr size_t kSpeedProfileInts = 4;
+inline constexpr size_t kGlueProcessInts = 5;
+int32_t QXTOB_Gcode_GetSpeedProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile);
+int32_t QXTOB_Glue_GetProcessProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile);
 int32_t QXTOB_Glue_GetDropProfile(uint16_t connect_no, uint32_t values[kGlueDropValues]);
-int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, uint32_t values[kGlueSpeedValues]);
+int32_t QXTOB_Glue_GetSpeedProfile(uint16_t connect_no, int32_t selector, ProcessProfile* profile);
 int32_t QXTOB_Sys_GetJogProfile(uint16_t connect_no, int32_t selector, uint32_t values[kJogValues]);
 
 }  // namespace mh::ctrlcmd

@@ -350,10 +350,10 @@ std::vector<Case> cases() {
                  },
                  0, 0, 0, 4});
     v.push_back({"PWM on/off duty", 155, cat({b32(2), bf32(0.25f), bf32(0.75f)}),
-                 [](Arena& a) { return QXTOB_Pwm_GetOnOffDuty(kConnNo, 1, a.at<uint32_t>(0)); },
+                 [](Arena& a) { return QXTOB_Pwm_GetOnOffDuty(kConnNo, 1, a.at<float>(0)); },
                  [](Arena& a) {
-                     EXPECT_EQ(std::bit_cast<float>(a.at<uint32_t>(0)[0]), 0.25f);
-                     EXPECT_EQ(std::bit_cast<float>(a.at<uint32_t>(0)[1]), 0.75f);
+                     EXPECT_EQ(a.at<float>(0)[0], 0.25f);
+                     EXPECT_EQ(a.at<float>(0)[1], 0.75f);
                  },
                  0, 0, 0, 4});
     v.push_back({"PWM output state", 218, cat({b16(0x0201), b16(0x1234)}),

@@ -2,6 +2,7 @@
 // card keeps (read in pages), the error codes per port, card and bus axis (some of them straight
 // from card memory), the CANopen heartbeat, emergency and NMT services, the bus log, the UDP
 // pass-through and the capability questions about the card model.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -304,17 +305,13 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
 MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg, uint16_t* MsgNum) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (NodeMsg == nullptr || MsgNum == nullptr) return kBadArgument;
-        uint8_t bytes[kNodeListBytesMax] = {};
+        uint32_t codes[kNodeListBytesMax / cardcmd::kEmergencyCodeBytes] = {};
         uint32_t n = 0;
-        const uint16_t status = cardcmd::Bus_GetEmergencyNodes(&c, PortNum, bytes, &n);
+        const uint16_t status = cardcmd::Bus_GetEmergencyNodes(&c, PortNum, codes, &n);
         if (status != kOk) return status;
-        if (n % 4 != 0) return mh::card::kCardBufferTooSmall;
-        for (uint32_t i = 0; i < n / 4; ++i) {
-            const uint8_t* b = bytes + 4 * i;
-            NodeMsg[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
-        }
+        std::copy_n(codes, n, NodeMsg);
         // not sent: an output handed to the caller
-        *MsgNum = static_cast<uint16_t>(n / 4);
+        *MsgNum = static_cast<uint16_t>(n);
         return kOk;
     });
 }

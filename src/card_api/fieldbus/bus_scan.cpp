@@ -207,6 +207,7 @@ uint16_t fex_get_slave_info(uint16_t CardNo, uint16_t SlaveAddr, void* Info) {
     if (Info == nullptr) return kBadArgument;
     cardcmd::BusSlaveInfo info{};
     const uint16_t status = cardcmd::Bus_GetSlaveInfo(c, SlaveAddr, &info);
+    // not a reply: the typed record copied whole into the caller's buffer
     if (status == kOk) std::memcpy(Info, &info, sizeof info);
     return status;
 }

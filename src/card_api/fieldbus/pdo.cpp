@@ -34,28 +34,14 @@ uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t 
     return status;
 }
 
-// The plain reader hands over one 32-bit value: at most 2 words.
-uint16_t read_extra_i32(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-                        int32_t* Value) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (DataLen > 2 || (DataLen != 0 && Value == nullptr)) return kBadArgument;
-        return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
-            // not sent: an output handed to the caller
-            if (DataLen == 1) *Value = static_cast<int16_t>(w[0]);
-            if (DataLen == 2) *Value = static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
-        });
-    });
-    return status;
-}
-
-// The _uint reader copies the DataLen words' bytes unchanged.
-uint16_t read_extra_bytes(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-                          uint8_t* Value) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (DataLen != 0 && Value == nullptr) return kBadArgument;
-        return read_extra(c, read, PortNum, address, DataLen,
-                          [&](const uint16_t* w) { std::memcpy(Value, w, 2 * size_t{DataLen}); });
-    });
+// The plain reader hands over one 32-bit value (at most 2 words), the _uint reader the DataLen
+// words' bytes unchanged.
+template <class Out>
+using TypedExtraReader = uint16_t (*)(CardContext*, uint16_t, int32_t, uint16_t, Out*);
+template <class Out>
+uint16_t read_extra_typed(TypedExtraReader<Out> read, uint16_t CardNo, uint16_t PortNum, int32_t address,
+                          uint16_t DataLen, Out* Value) {
+    return with_card(CardNo, [&](CardContext& c) { return read(&c, PortNum, address, DataLen, Value); });
 }
 
 // The first 32-bit value of a caller's words for the log line, as they stand after the call: the
@@ -63,6 +49,7 @@ uint16_t read_extra_bytes(ExtraReader read, uint16_t CardNo, uint16_t PortNum, i
 int32_t first_value(const void* Value, uint16_t DataLen) {
     if (Value == nullptr || DataLen == 0 || DataLen > cardcmd::kPdoExtraWordsMax) return 0;
     uint32_t v = 0;
+    // not a reply: the caller's words read for the log line
     std::memcpy(&v, Value, DataLen >= 2 ? 4 : 2);
     return static_cast<int32_t>(v);
 }
@@ -112,14 +99,14 @@ uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t 
 }
 
 uint16_t fex_read_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t* Value) {
-    const uint16_t status = read_extra_i32(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    const uint16_t status = read_extra_typed(cardcmd::Bus_ReadRxPdoExtraI32, CardNo, PortNum, address, DataLen, Value);
     KAR_LOG(status, "fex_read_rxpdo_extra:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, log_out(Value));
     return status;
 }
 
 uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t* Value) {
-    const uint16_t status = read_extra_i32(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    const uint16_t status = read_extra_typed(cardcmd::Bus_ReadTxPdoExtraI32, CardNo, PortNum, address, DataLen, Value);
     KAR_LOG(status, "fex_read_txpdo_extra:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, log_out(Value));
     return status;
@@ -127,7 +114,8 @@ uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address
 
 uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                    uint8_t* Value) {
-    const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    const uint16_t status =
+        read_extra_typed(cardcmd::Bus_ReadRxPdoExtraBytes, CardNo, PortNum, address, DataLen, Value);
     KAR_LOG(status, "fex_read_rxpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, first_value(Value, DataLen));
     return status;
@@ -135,7 +123,8 @@ uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t ad
 
 uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                    uint8_t* Value) {
-    const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    const uint16_t status =
+        read_extra_typed(cardcmd::Bus_ReadTxPdoExtraBytes, CardNo, PortNum, address, DataLen, Value);
     KAR_LOG(status, "fex_read_txpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, first_value(Value, DataLen));
     return status;

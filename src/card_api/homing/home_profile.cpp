@@ -7,7 +7,6 @@
 // drive's own homing objects (CiA 402: 0x6099 sub 1 and 2, the search speeds, and 0x609A, the
 // homing acceleration) on port 2.
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 #include "card_api/export_prelude.h"
@@ -90,20 +89,9 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
         if (axis > kAxisNumberMax || !axis_valid(c, axis)) return kBadArgument;
         const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
         if (f64_form || newer_set(c)) {
-            int32_t words[cardcmd::kHomeProfileWordsF64] = {};
-            const uint32_t capacity = f64_form ? cardcmd::kHomeProfileWordsF64 : cardcmd::kHomeProfileWordsF32;
-            const uint16_t s = cardcmd::Home_GetProfileWords(&c, axis, words, capacity);
-            if (s != kOk) return s;
             double v[4] = {};
-            for (size_t i = 0; i < 4; ++i) {
-                if (f64_form) {
-                    std::memcpy(&v[i], &words[2 * i], sizeof(double));
-                } else {
-                    float f = 0;
-                    std::memcpy(&f, &words[i], sizeof f);
-                    v[i] = f;
-                }
-            }
+            const uint16_t s = cardcmd::Home_GetProfile(&c, axis, f64_form, v);
+            if (s != kOk) return s;
             put(Low_Vel, v[0]);
             put(High_Vel, v[1]);
             put(Tacc, three_decimals(v[2]));

@@ -1,7 +1,8 @@
 // Axis and coordinate-system state and stops: whether an axis or a coordinate system is done,
 // the idle coordinate system, the decelerating, immediate and emergency stops of axes and
 // coordinate systems, stop reasons, IO status words, the planner state and the link state.
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
 #include "card_api/conti/conti_calls.h"
 #include "card_api/export_prelude.h"
@@ -110,14 +111,13 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
                                                 int32_t* crd_stop_reason, double* record) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    int32_t values[cardcmd::kCrdStateValues] = {};
-    const uint16_t status = cardcmd::Motion_GetCrdStateValues(c, Crd, values);
-    // Written only when the card sent all eighteen values; the record is the last sixteen taken
-    // as eight 8-byte values.
+    cardcmd::CrdState values{};
+    const uint16_t status = cardcmd::Motion_GetCrdState(c, Crd, &values);
+    // Written only when the card sent all eighteen values.
     if (status == kOk) {
-        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);  // not sent: the card's answer
-        if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
-        if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
+        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values.state);
+        if (crd_stop_reason != nullptr) *crd_stop_reason = values.stop_reason;
+        if (record != nullptr) std::copy(std::begin(values.record), std::end(values.record), record);
     }
     KAR_LOG(status, "kar_check_done_multicoor_extern:CardNo:%d,Crd:%d,crd_state:%d,crd_stop_reason:%d", CardNo, Crd,
             log_out(crd_state), log_out(crd_stop_reason));

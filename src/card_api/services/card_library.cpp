@@ -251,6 +251,7 @@ MH_API void get_bar2_value(uint16_t CardNo, uint16_t offset, uint16_t length, ui
         const mh::card::CardCommandLock lock;
         mh::card::card_mem_read_bar2(c, offset, &word, n);
     }
+    // not a reply: bytes of the card's memory window, copied as read
     std::memcpy(value, &word, n);
 }
 

@@ -6,7 +6,6 @@
 // success only when every call is logged; its getters report failed reads through their values
 // (255, -1, the NaN pattern 0xFFFFFFFF) and return 0, also for a connection number above 254,
 // which the reads refuse.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -25,8 +24,6 @@ namespace {
 
 // Comparators a controller has; only the state reader checks the number.
 constexpr uint16_t kMaxHcmp = 3;
-// What a failed read of an f32 parameter delivers: the bit pattern 0xFFFFFFFF, a NaN.
-constexpr uint32_t kUnreadF32 = 0xFFFFFFFFu;
 
 uint16_t set_f32_param(uint16_t c, uint16_t id, uint16_t index, double value) {
     return to_status(ctrlcmd::QXTOB_Param_SetF32(c, id, index, value));
@@ -120,7 +117,7 @@ MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, doubl
 
 MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count) {
     // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
-    const double inc = std::bit_cast<float>(param_u32_or(ConnectNo, param::kHcmpLinerIncrement, hcmp, kUnreadF32));
+    const double inc = ctrlcmd::QXTOB_Param_GetF32(ConnectNo, param::kHcmpLinerIncrement, hcmp);
     if (Increment != nullptr) *Increment = inc;
     if (Count != nullptr)
         *Count = static_cast<int32_t>(param_u32_or(ConnectNo, param::kHcmpLinerCount, hcmp, 0xFFFFFFFFu));

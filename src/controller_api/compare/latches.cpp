@@ -2,7 +2,6 @@
 // latch of each axis (settings, flags, values), the encoder counter settings, the numbered
 // hardware latches with their stop-axis lists, and the soft latches on a general input bit.
 // All state lives on the controller; no call checks the axis range.
-#include <bit>
 #include <cmath>
 
 #include "controller_api/axis_common.h"
@@ -279,9 +278,9 @@ uint16_t get_number(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch
 
 uint16_t get_value(ctrlcmd::LatchBank bank, uint16_t connect_no, uint16_t latch, uint16_t axis, double* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    uint32_t word = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetValueIn(connect_no, bank, latch, axis, &word));
-    if (status == kOk && value != nullptr) *value = std::bit_cast<float>(word);
+    float latched = 0;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Latch_GetValueIn(connect_no, bank, latch, axis, &latched));
+    if (status == kOk && value != nullptr) *value = latched;
     return status;
 }
 

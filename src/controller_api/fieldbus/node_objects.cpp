@@ -121,8 +121,9 @@ MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t 
 
 MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float value) {
-    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
-                           std::bit_cast<int32_t>(wire::float_bits(wire::passing_nonfinite(value))));
+    // not a reply: the caller's value sent as its bits
+    const auto bits = std::bit_cast<int32_t>(wire::float_bits(wire::passing_nonfinite(value)));
+    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, bits);
 }
 
 uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
@@ -138,11 +139,7 @@ MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t 
 
 MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float* value) {
-    uint32_t bits = 0;
-    const uint16_t status =
-        bus_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, reinterpret_cast<int32_t*>(&bits));
-    if (status == kOk && value != nullptr) *value = std::bit_cast<float>(bits);
-    return status;
+    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOdF32(ConnectNo, PortNum, nodenum, index, subindex, valuelength, value));
 }
 
 MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,

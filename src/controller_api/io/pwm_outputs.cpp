@@ -4,7 +4,6 @@
 // segment's start or end). Duties travel as f32, frequencies as u32 thousandths of a hertz
 // (command 215 carries both as f32), times in seconds as i32 milliseconds; a value that does not
 // fit its field, or is not finite, gives 2 before anything is sent.
-#include <bit>
 #include <cstdint>
 
 #include "controller_api/axis_common.h"
@@ -209,15 +208,14 @@ MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
 
 MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
     uint16_t status = kNotOpen;
-    uint32_t values[2] = {};
+    float values[2] = {};
     if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetOnOffDuty(ConnectNo, PwmNo, values));
-        if (status == kOk && fOnDuty != nullptr) *fOnDuty = std::bit_cast<float>(values[0]);
-        if (status == kOk && fOffDuty != nullptr) *fOffDuty = std::bit_cast<float>(values[1]);
+        if (status == kOk && fOnDuty != nullptr) *fOnDuty = values[0];
+        if (status == kOk && fOffDuty != nullptr) *fOffDuty = values[1];
     }
     TOB_CALL_LOG(status, "tob_get_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
-                 static_cast<double>(std::bit_cast<float>(values[0])),
-                 static_cast<double>(std::bit_cast<float>(values[1])));
+                 static_cast<double>(values[0]), static_cast<double>(values[1]));
     return status;
 }
 

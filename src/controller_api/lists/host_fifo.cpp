@@ -60,6 +60,7 @@ uint16_t fifo_append(uint16_t c, uint16_t Crd, const std::optional<ctrlcmd::Fifo
     if (!record) return kBadArgument;
     HostFifo* f = fifo_for_records(c, Crd);
     if (f == nullptr) return kNoFifoMemory;
+    // not a reply: a request record queued by the host
     std::memcpy(f->records[f->count], record->data(), ctrlcmd::kFifoRecordSize);
     if (++f->count < ctrlcmd::kFifoBatchRecords) return kOk;
     return to_status(fifo_send(c, Crd));
@@ -167,6 +168,7 @@ uint16_t set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double M
     HostFifo* f = fifo_for_records(ConnectNo, Crd);
     if (f == nullptr) return kNoFifoMemory;
     if (std::memcmp(f->last_profile, r->data(), ctrlcmd::kFifoRecordSize) == 0) return kOk;
+    // not a reply: a request record kept by the host
     std::memcpy(f->last_profile, r->data(), ctrlcmd::kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r);
 }

@@ -63,6 +63,7 @@ uint16_t get_max_specs(uint16_t connect_no, TobSysMaxInfo* info) {
     if (info == nullptr) return kBadArgument;
     ctrlcmd::SysMaxInfo record{};
     const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetMaxSpecs(connect_no, &record));
+    // not a reply: the typed record copied whole into the caller's record
     if (status == kOk) std::memcpy(info, &record, sizeof record);
     return status;
 }

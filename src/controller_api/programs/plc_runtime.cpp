@@ -48,14 +48,7 @@ uint16_t set_register(uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind,
 template <class T>
 uint16_t get_register(uint16_t connect_no, const ctrlcmd::PlcRegisterKind& kind, int32_t index, T* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    uint64_t raw = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Plc_GetRegister(connect_no, kind, index, &raw));
-    if (status == kOk && value != nullptr) {
-        uint8_t bytes[8] = {};
-        for (size_t i = 0; i < 8; ++i) bytes[i] = wire::low_bits<8>(raw >> (8 * i));
-        std::memcpy(value, bytes, sizeof(T));
-    }
-    return status;
+    return to_status(ctrlcmd::QXTOB_Plc_GetRegisterAs(connect_no, kind, index, value));
 }
 
 }  // namespace

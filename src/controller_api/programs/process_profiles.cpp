@@ -2,8 +2,9 @@
 // position, the dispensing process, speed and drop profiles, the jog profile, and the
 // controller's real-time clock. The values are packed in the controller's order, not
 // interpreted; reads store the words as the controller sent them, 0 past its count.
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <initializer_list>
 
 #include "controller_api/call_template.h"
 #include "controller_api/export_prelude.h"
@@ -16,13 +17,14 @@ namespace {
 
 constexpr size_t kRecordWords = 6;
 
-// Stores each word into its out-parameter (a null one is skipped).
+// Stores each value into its out-parameter (a null one is skipped).
 template <class T>
-void store(T* out, uint32_t word) {
-    if (out != nullptr) std::memcpy(out, &word, sizeof(T) < 4 ? sizeof(T) : 4);
+void store(T* out, T value) {
+    if (out != nullptr) *out = value;
 }
+void store(int32_t* out, uint32_t word) { store(out, static_cast<int32_t>(word)); }
 void store_record(uint32_t* record, const uint32_t* words) {
-    if (record != nullptr) std::memcpy(record, words, kRecordWords * sizeof(uint32_t));
+    if (record != nullptr) std::copy_n(words, kRecordWords, record);
 }
 
 // Speeds and times must be finite numbers (else 2, nothing sent).
@@ -41,20 +43,22 @@ uint16_t profile_get(uint16_t connect_no, Read read, Args... args) {
     return to_status(read(connect_no, args...));
 }
 
-using SpeedProfileRead = int32_t (*)(uint16_t connect_no, int32_t selector, uint32_t* values);
+// A typed profile into its out-parameters: the two f32, then the integers.
+void store_profile(const ctrlcmd::ProcessProfile& v, float* a, float* b, std::initializer_list<int32_t*> ints) {
+    store(a, v.a);
+    store(b, v.b);
+    size_t i = 0;
+    for (int32_t* out : ints) store(out, v.ints[i++]);
+}
+
+using SpeedProfileRead = int32_t (*)(uint16_t connect_no, int32_t selector, ctrlcmd::ProcessProfile* profile);
 
 // The speed profiles of G-code execution and of dispensing read alike: two f32, four i32.
 uint16_t speed_profile_get(const char* call, uint16_t connect_no, SpeedProfileRead read, int32_t selector, float* a,
                            float* b, int32_t* c, int32_t* d, int32_t* e, int32_t* f) {
-    static_assert(ctrlcmd::kGcodeSpeedValues == ctrlcmd::kGlueSpeedValues);
-    uint32_t v[ctrlcmd::kGlueSpeedValues] = {};
-    const uint16_t status = profile_get(connect_no, read, selector, v);
-    if (status == kOk) {
-        store(a, v[0]);
-        store(b, v[1]);
-        int32_t* outs[] = {c, d, e, f};
-        for (size_t i = 0; i < 4; ++i) store(outs[i], v[2 + i]);
-    }
+    ctrlcmd::ProcessProfile v{};
+    const uint16_t status = profile_get(connect_no, read, selector, &v);
+    if (status == kOk) store_profile(v, a, b, {c, d, e, f});
     return logged(call, connect_no, status);
 }
 
@@ -126,14 +130,9 @@ MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t select
 
 MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                              int32_t* d, int32_t* e, int32_t* f, int32_t* g) {
-    uint32_t v[ctrlcmd::kGlueProcessValues] = {};
-    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Glue_GetProcessProfile, selector, v);
-    if (status == kOk) {
-        store(a, v[0]);
-        store(b, v[1]);
-        int32_t* outs[] = {c, d, e, f, g};
-        for (size_t i = 0; i < 5; ++i) store(outs[i], v[2 + i]);
-    }
+    ctrlcmd::ProcessProfile v{};
+    const uint16_t status = profile_get(ConnectNo, ctrlcmd::QXTOB_Glue_GetProcessProfile, selector, &v);
+    if (status == kOk) store_profile(v, a, b, {c, d, e, f, g});
     return logged("tob_glue_get_process_profile", ConnectNo, status);
 }
 

@@ -28,6 +28,7 @@ MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, co
     uint8_t answer[ctrlcmd::kComMaxBytes];
     uint32_t n = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Com_Write(ConnectNo, com, len, data, answer, &n));
+    // not a reply: the bytes the port answered, copied to the caller
     if (status == kOk && reply != nullptr) std::memcpy(reply, answer, n);
     return status;
 }
