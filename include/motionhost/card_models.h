@@ -162,7 +162,8 @@ MH_API uint16_t q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, 
 MH_API uint16_t q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
 /* Point moves in units. The q7216 forms convert for the card's command set (the t/s/ex forms
  * truncate instead of rounding); q9623 sends thousandths (450/451), q7339 units (450/451 and
- * 702/703). q9623 and q7339 give 1 for a posi_mode other than 0 or 1. */
+ * 702/703). q9623 and q7339 give 1 for a posi_mode other than 0 or 1. q9623_pmove_unit checks
+ * that the thousandths fit 64 bits before its done test (2, nothing sent). */
 MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 MH_API uint16_t q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 MH_API uint16_t q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
@@ -258,7 +259,8 @@ MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mod
 /* Pulse equivalent (pulses per unit). An equivalent of 0 or less met by a unit call is replaced
  * by 1.0 and stored. Setting it on a card that keeps it while the axis runs gives 22; q9623_set_equiv
  * gives 22 for an axis that is not idle (also for a bad card or axis number). A value that is not
- * finite gives 2; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit
+ * finite, or beyond the f32 the card keeps, gives 2 before the run-mode or done query, with
+ * nothing sent; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit
  * calls use 1.0 for such a bus axis. q7216_get_equiv reads it from a card that keeps it (parameter
  * 106) and hands back the host's copy on the others; a failed read gives its status and leaves
  * equiv and the host's copy alone. */
@@ -354,14 +356,21 @@ MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double 
  * not finite gives 2 and nothing is sent; an axis still moving gives 4. The setters keep a host
  * copy of the profile (not in bus-axis mode; the q7339 form always), which the cached point moves
  * use. The q7216 forms write parameters (a maximum below 1 gives 2, above 4,000,000 is cut, times
- * below 0.001 s count as 0.001 s); the q9623 forms send one record (f32 or f64 values by the
- * card's firmware), whose rate and new forms refuse a maximum of 0 or less with 2. Readers give
- * times cut to three decimals (at least 0.001 s) and write only the outputs given. */
+ * below 0.001 s count as 0.001 s); start and stop speeds above the maximum are lowered to it, and
+ * where the rate a time gives (speed change / time) is below 1 the start or stop speed is the
+ * maximum. The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum
+ * to 1..4,000,000. The q9623 forms send one record (f32 or f64 values by the card's firmware),
+ * whose rate and new forms refuse a maximum of 0 or less with 2; the f32 record lowers start
+ * and stop speeds above the maximum to it. Every value is checked before the done test: one the
+ * parameters or the record cannot carry (a negative speed or rate, one beyond 32 bits in the
+ * card's scale, beyond an f32) gives 2 and nothing is sent. Readers give times cut to three
+ * decimals (at least 0.001 s) and write only the outputs given. */
 MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                   double tdec, double stop_vel);
 MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                        double tdec, double stop_vel);
-/* Rates and jerks; the smoothing time follows from them (at most 500 ms). */
+/* Rates and jerks; the smoothing time follows from them (jerks below 1 count as 1; at most
+ * 500 ms). */
 MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                          double dec, double ajerk, double djerk, double stop_vel);
 MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
@@ -401,7 +410,8 @@ MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, doub
  * fails. */
 MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms);
-/* Smoothing in seconds (its absolute value, at most 1 s); s_mode is not used. */
+/* Smoothing in seconds (its absolute value, at most 1 s: above 1 s it is sent as 1000 ms); s_mode
+ * is not used. */
 MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para);
 MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
@@ -1217,7 +1227,8 @@ MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, ui
                                               const uint16_t* axis_list, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                               uint16_t posi_mode);
-/* axis_list and Target_Pos hold axis_num entries. */
+/* A radius whose value x 10^(the card's position decimals) does not fit 32 bits gives 2 and
+ * nothing is sent. axis_list and Target_Pos hold axis_num entries. */
 MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                            const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
                                            uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
@@ -1527,7 +1538,10 @@ MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32
  * no deceleration time and stop speed 0; the S-curve time follows once the list has started.
  * The start is the axes' current position in absolute mode (posi_mode not 0), else 0. Arcs need
  * two axes and take their length from the first three; a centre arc with negative turns keeps
- * `ta`. 53 while the coordinate system's list still runs.
+ * `ta`. 53 while the coordinate system's list still runs. Before the first request: a speed that
+ * is not finite or beyond an f32, a `ta` below 0, a `ta` or `s_time` that is not finite or beyond
+ * 32-bit whole milliseconds, or a radius beyond 32 bits in the card's position decimals give 2
+ * and nothing is sent; an `s_time` of 0 or less is sent as 0 ms.
  * axis_list and target hold axis_num entries (at most 6 for the line). */
 MH_API uint16_t q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                  const double* target, uint16_t posi_mode, double speed, double ta, double s_time);
@@ -1551,7 +1565,9 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
  * segment) waits for room in the list first, with no time limit while the card answers; the wait
  * ends with 51 when the list has stopped with no room, or with the status of a failed room or
  * run-state query, which the call returns. List above 1 or more than 6 axes: 2; the
- * absolute line also refuses an axis above 254. Only the line stops at a refused profile.
+ * absolute line also refuses an axis above 254. Only the line stops at a refused profile. The
+ * speed, `ta`, `s_time` and radius are checked as in the single moves above, before the first
+ * request (2, nothing sent; an `s_time` of 0 or less is sent as 0 ms).
  * axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, uint16_t posi_mode, int32_t mark, double speed,

@@ -240,9 +240,9 @@ uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double di
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     int64_t thousandths = 0;
     if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t a = axis;
     if (posi_mode == models::kRelative) return cardcmd::Motion_PmoveRelativeUnit(c, a, thousandths);
     if (posi_mode == models::kAbsolute) return cardcmd::Motion_PmoveAbsoluteUnit(c, a, thousandths);

@@ -553,6 +553,8 @@ uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equ
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!equiv_axis(*c, axis) || !platform::all_finite({equiv})) return kStatusBadArgument;
+    // The card keeps it as an f32: one beyond it gives 2 before the run-mode query.
+    if (models::keeps_equiv_on_card(*c) && !wire::fits_f32(equiv)) return kStatusBadArgument;
     if (!models::keeps_equiv_on_card(*c)) {
         c->m_dfEquiv[axis] = equiv;
         return kStatusOk;
@@ -564,9 +566,10 @@ uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equ
 }
 
 uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
-    // A bad card or axis reads as not idle, and so gives 22 like a moving axis.
+    // The value first (an f32 on the card: 2 before the done test); a bad card or axis then reads
+    // as not idle, and so gives 22 like a moving axis.
+    if (!wire::finite_f32(equiv)) return kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
-    if (!platform::all_finite({equiv})) return kStatusBadArgument;
     card::CardContext* c = card_of(card_no);
     const uint16_t status = card::MSetting_SetEquiv(c, axis, equiv);
     if (models::output_enabled()) {

@@ -30,17 +30,6 @@ using wire::finite_f32;
 // The getters of the value-returning accessors: status 0 after the crd checks, and the value
 // read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
 
-// Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it is not
-// finite or does not fit.
-bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
-    if (!platform::all_finite({seconds})) return false;
-    if (!(seconds > 0.0)) {
-        *ms = otherwise;
-        return true;
-    }
-    return platform::checked_trunc(seconds * 1000.0 + 0.5, ms);
-}
-
 // A thousandths parameter read back as the card keeps it, unsigned, in units (a failed read's -1
 // gives 4294967.295).
 double unsigned_thousandths(int32_t raw) { return static_cast<uint32_t>(raw) / 1000.0; }

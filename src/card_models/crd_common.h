@@ -103,4 +103,15 @@ struct ContiLineIo {
 uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                              const double* pos_list, uint16_t posi_mode, const ContiLineIo& io, int32_t mark);
 
+// Seconds to the whole milliseconds a list setting carries, rounded; `otherwise` when not above
+// 0. False when it is not finite or does not fit.
+inline bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
+    if (!platform::all_finite({seconds})) return false;
+    if (!(seconds > 0.0)) {
+        *ms = otherwise;
+        return true;
+    }
+    return platform::checked_trunc(seconds * 1000.0 + 0.5, ms);
+}
+
 }  // namespace mh::models

@@ -13,6 +13,7 @@
 #include "card_models/list_room.h"
 #include "card_models/models.h"
 #include "card_models/single_segment.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -116,10 +117,22 @@ std::optional<double> single_length(uint16_t card_no, uint16_t n, const uint16_t
     return from_start(*start);
 }
 
+// Whether the list profile and S-curve time can carry the speed (an f32), the acceleration time
+// (whole milliseconds, 0 or more: the ramp fitted from it is no longer) and the S-curve time
+// (whole milliseconds), and the arc's radius where it has one: checked before the first request.
+bool timed_values_fit(uint16_t card_no, double speed, double ta, double s_time, const double* radius = nullptr) {
+    const card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return true;  // the call's own card check answers
+    int32_t ms = 0;
+    return wire::finite_f32(speed) && ta >= 0.0 && time_ms(ta, 1, &ms) && time_ms(s_time, 0, &ms) &&
+           (radius == nullptr || older_radius_fits(*c, *radius));
+}
+
 // Checks, ramp, profile, then the one-segment list with the S-curve time after its start.
 template <class Length, class Segment>
 uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint16_t* axes, double speed, double ta,
-                         double s_time, Length length, Segment segment) {
+                         double s_time, Length length, Segment segment, const double* radius = nullptr) {
+    if (!timed_values_fit(card_no, speed, ta, s_time, radius)) return kStatusBadArgument;
     return older_list_move(
         card_no, crd, n, axes,
         [&](card::CardContext&, uint16_t) {
@@ -197,8 +210,9 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
 template <class Length, class Segment>
 uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
                   const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
-                  Segment segment) {
+                  Segment segment, const double* radius = nullptr) {
     if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
+    if (!timed_values_fit(card_no, speed, ta, s_time, radius)) return kStatusBadArgument;
     // An arc lies in the plane of its first two axes: its length reads two entries of each array.
     if (n < 2) return kStatusBadArgument;
     const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
@@ -258,10 +272,13 @@ uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd,
                 return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
             });
     };
-    return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                posi_mode, 0);
-    });
+    return models::host_timed_move(
+        card_no, crd, axis_num, axis_list, speed, ta, s_time, length,
+        [&] {
+            return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
+                                                    posi_mode, 0);
+        },
+        &radius);
 }
 
 uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -292,6 +309,7 @@ uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uin
         for (uint16_t i = 0; i < axis_num; ++i)
             if (axis_list[i] > models::kSegmentAxisMax) return kStatusBadArgument;
     }
+    if (!models::timed_values_fit(card_no, speed, ta, s_time)) return kStatusBadArgument;
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
     return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
@@ -327,7 +345,8 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_
         [&] {
             return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir, turns,
                                                     posi_mode, mark);
-        });
+        },
+        &radius);
 }
 
 uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,

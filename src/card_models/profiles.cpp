@@ -148,12 +148,14 @@ uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm
     CardContext* c = card_of(card_no);
     if (const uint16_t s = check_axis_call(c, axis, {v.start, v.max, v.acc, v.dec, v.stop}); s != kStatusOk) return s;
     if (form != RecordForm::kTimes && v.max <= 0.0) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
     const bool wide = form != RecordForm::kNew && wide_records(*c);
     if (!wide) {
         v.start = std::min(v.start, v.max);
         v.stop = std::min(v.stop, v.max);
+        // The narrow record carries f32 values: one beyond them gives 2 before the done test.
+        if (!wire::all_fit_f32({v.start, v.max, v.acc, v.dec, v.stop})) return kStatusBadArgument;
     }
+    if (q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
     return cardcmd::Motion_SetProfileRecord(c, form, wide, axis, v);
 }
 
@@ -187,13 +189,8 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
                                        double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) {
-        platform::sleep_ms(models::kRetryPauseMs);
-        if (q7216_check_done(card_no, axis) == 0) {
-            models::log_moving(card_no, axis);
-            return models::kStatusAxisBusy;
-        }
-    }
+    // The clamps and the fit of every parameter come before the done test: a profile the
+    // parameters cannot carry gives 2 with nothing sent.
     tacc = std::max(tacc, models::kMinTime);
     tdec = std::max(tdec, models::kMinTime);
     if (max_vel < models::kSpeedFloor) return models::kStatusBadArgument;
@@ -204,15 +201,24 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     if (acc < models::kRateFloor) min_vel = max_vel;
     const double dec = std::fabs((max_vel - stop_vel) / tdec);
     if (dec < models::kRateFloor) stop_vel = max_vel;
+    // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
+    // on the older set).
+    const double k = models::older_set(*c) ? 1.0 : 1000.0;
+    if (!models::profile_params_fit(*c, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k))
+        return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) {
+        platform::sleep_ms(models::kRetryPauseMs);
+        if (q7216_check_done(card_no, axis) == 0) {
+            models::log_moving(card_no, axis);
+            return models::kStatusAxisBusy;
+        }
+    }
     if (models::output_enabled()) {
         card::write_card_log(
             "%s,L:%u,q7216_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,"
             "stop_vel:%f\r\n",
             card::kBackendLogSource, __LINE__, card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
     }
-    // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
-    // on the older set).
-    const double k = models::older_set(*c) ? 1.0 : 1000.0;
     const uint16_t s = models::write_profile_params(*c, axis, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k);
     if (s != 0) return s;
     models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
@@ -238,14 +244,14 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
         return s;
+    const bool keeps_shape = card::card_type_keeps_extern_shape(c->m_dwCardType);
+    models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
+    // A profile the card cannot take sends nothing, not even the done test or its smoothing time.
+    if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) {
         models::log_moving(card_no, axis);
         return models::kStatusAxisBusy;
     }
-    const bool keeps_shape = card::card_type_keeps_extern_shape(c->m_dwCardType);
-    models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
-    // A profile the card cannot take sends nothing, not even its smoothing time.
-    if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
     if (!keeps_shape) {
         // The smoothing call limits the time to 500 ms; a longer one is given as that limit. Its
         // answer does not stop the profile.
@@ -265,8 +271,9 @@ uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, doub
                                            double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
+    if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
     models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
@@ -277,7 +284,6 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
                                            double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     // This platform keeps the values as sent: whole numbers, no scaling.
     const std::pair<uint16_t, double> params[] = {{cardcmd::param::kMinVel, min_vel},
@@ -289,6 +295,7 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     int32_t whole[std::size(params)] = {};
     for (size_t i = 0; i < std::size(params); ++i)
         if (!models::truncated_i32(params[i].second, &whole[i])) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     for (size_t i = 0; i < std::size(params); ++i) {
         const uint16_t s = card::MSetting_SetParamI32(c, params[i].first, axis, whole[i]);
         if (s != 0) return s;

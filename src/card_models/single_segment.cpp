@@ -178,6 +178,9 @@ uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t cr
 uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+    // The radius is checked before the run-state query.
+    if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
+        return kStatusBadArgument;
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
                                                 Circle, posi_mode, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/scaled_values.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "motionhost/card_models.h"
@@ -12,6 +13,14 @@
 namespace mh::models {
 
 inline constexpr uint16_t kStatusListRunning = 53;
+
+// Whether an older-set arc segment can carry the radius: x 10^(the card's position decimals),
+// truncated into 32 bits. The single moves ask it before their first request.
+inline bool older_radius_fits(const card::CardContext& c, double radius) {
+    int32_t scaled = 0;
+    return cardcmd::scale_value(radius, 0.0, cardcmd::decimal_scale(c.m_byPosDecimals), cardcmd::Rounding::kTruncated,
+                                &scaled);
+}
 
 // The list must have stopped (53), then `before_open`, open, start, `after_start`, the segment,
 // close; a failure after the open closes the list once more. Success marks the coordinate system

@@ -137,6 +137,22 @@ TEST_F(HostTimedMoves, Refusals) {
     EXPECT_EQ(q7216_arc_move_center_unit1(kCard, 0, 1, kAxes2, v, v, 0, 0, 0, 100, 0.1, 0), 2);
     EXPECT_EQ(q7216_arc_move_radius_unit1(kCard, 0, 1, kAxes2, v, 1.0, 0, 0, 0, 100, 0.1, 0), 2);
     EXPECT_EQ(q7216_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, nullptr, 0, 0, 100, 0.1, 0), 2);
+    // Values the list profile, the S-curve time or the segment cannot carry: 2 before the run-state
+    // query (a speed beyond an f32, a time beyond whole 32-bit milliseconds, a negative ramp time,
+    // a radius beyond 32 bits in the card's decimals).
+    const double nan = std::nan("");
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, v, 0, nan, 0.1, 0), 2);
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, v, 0, 1e300, 0.1, 0), 2);
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, v, 0, 100, -0.5, 0), 2);
+    EXPECT_EQ(q7216_line_unit1(kCard, 0, 2, kAxes2, v, 0, 100, 3e6, 0), 2);
+    EXPECT_EQ(q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, v, 0, 0, 0, 100, 0.1, 1e300), 2);
+    EXPECT_EQ(q7216_arc_move_radius_unit1(kCard, 0, 2, kAxes2, v, 1e300, 0, 0, 0, 100, 0.1, 0), 2);
+    EXPECT_EQ(q7216_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, v, 0, 0, 100, INFINITY, 0), 2);
+    EXPECT_EQ(q7216_arc_move_radius_unit(kCard, 0, 2, kAxes2, v, -3.5e38, 0, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, v, 0, 0, 100, -1e300, 0), 2);
+    EXPECT_EQ(q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, v, 0, 0, 0, 0, -3.5e38, 0.1, 0), 2);
+    EXPECT_EQ(q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, v, nan, 0, 0, 0, 0, 100, 0.1, 0), 2);
+    EXPECT_EQ(q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, v, 0, 0, 0, 100, 0.1, 3.5e38), 2);
     EXPECT_TRUE(firmware().requests().empty());
 }
 

@@ -111,8 +111,8 @@ Bytes set_request(uint16_t id, uint16_t index, uint32_t value) {
 }
 
 // Speeds (45, 5, 62) and rates (3, 4) are unsigned 32-bit parameters: truncated, sent as their
-// bit pattern up to 0xFFFFFFFF; a negative value or one beyond 32 bits (in the card's scale)
-// gives 2 before the first write, so no part of the profile is sent.
+// bit pattern up to 0xFFFFFFFF; a negative value or one beyond 32 bits (in the card's scale), or
+// beyond an f32 in a record, gives 2 before the done test, so nothing at all is sent.
 TEST_F(Profiles, SpeedsAndRatesTravelAsUnsigned32) {
     struct Case {
         const char* what;
@@ -176,12 +176,42 @@ TEST_F(Profiles, SpeedsAndRatesTravelAsUnsigned32) {
          [] { return q7216_set_profile_unit(kCard, 2, 1, 10, 0.1, 0.1, -0.5); },
          2,
          {}},
+        {"a maximum below 1 is refused before the done test",
+         CardKind::kOlder,
+         [] { return q7216_set_profile(kCard, 2, 0, -1e300, 1, 1, 0); },
+         2,
+         {}},
+        {"extern: a rate beyond 32 bits",
+         CardKind::kOlder,
+         [] { return q7216_set_profile_extern(kCard, 2, 0, 1000, 1e300, 100, 1, 1, 0); },
+         2,
+         {}},
+        {"q7339: a rate whose whole part passes 32 bits",
+         CardKind::kOlder,
+         [] { return q7339_set_profile_acc(kCard, 2, 0, 1000, 3.5e38, 100, 0); },
+         2,
+         {}},
+        {"record: a time beyond an f32",
+         CardKind::kNewer,
+         [] { return q9623_set_profile_unit(kCard, 2, 0, 1000, 1e300, 0.1, 0); },
+         2,
+         {}},
+        {"record: a start beyond an f32 below a maximum beyond it",
+         CardKind::kNewer,
+         [] { return q9623_set_profile_new(kCard, 2, -3.5e38, 1000, 0.1, 0.1, 0); },
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         plug(c.kind);
         ctx().m_adPmvMaxVel[2] = 77;
+        clear_requests();
         EXPECT_EQ(c.call(), c.status);
+        // A refusal comes before the done test: nothing at all is sent.
+        if (c.status == 2) {
+            EXPECT_TRUE(firmware().requests().empty());
+        }
         std::vector<Bytes> writes;
         for (const auto& r : firmware().requests())
             if (r.command == 0) writes.push_back(r.bytes);
