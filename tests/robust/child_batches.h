@@ -70,9 +70,9 @@ void run_in_children(std::vector<Outcome>& outcomes, size_t from, size_t end, co
             continue;
         }
         if (next < end && outcomes[next].why.empty())
-            outcomes[next].why = ended_itself ? "its process ended before the call returned (exit code " +
-                                                    std::to_string(code) + ")"
-                                              : "its process ended with exit code " + std::to_string(code);
+            outcomes[next].why =
+                ended_itself ? "its process ended before the call returned (exit code " + std::to_string(code) + ")"
+                             : "its process ended with exit code " + std::to_string(code);
         if (next < end) ++next;  // the call that failed
         pos = next;
     }
