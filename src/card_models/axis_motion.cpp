@@ -153,7 +153,7 @@ namespace models = mh::models;
 using models::axis_in;
 using models::card_of;
 
-uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
+MH_API uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
@@ -161,7 +161,7 @@ uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     constexpr uint16_t kHelixFreeAxis = 3;  // the axis the host helix generator never drives
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
@@ -171,13 +171,13 @@ uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_emg_stop(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Motion_EmgStop(c);
 }
 
-uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
+MH_API uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     const uint16_t status = cardcmd::Motion_EmgStop(c);
@@ -187,24 +187,24 @@ uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_pulses(card_no, axis, dist, posi_mode);
 }
 
-uint16_t mh::models::q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-uint16_t mh::models::q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-uint16_t mh::models::q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-uint16_t mh::models::q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -223,20 +223,20 @@ uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double di
                               models::Compare::kThousandths);
 }
 
-uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-uint16_t mh::models::q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-uint16_t mh::models::q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-uint16_t mh::models::q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -249,17 +249,17 @@ uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double di
     return models::kStatusBadPosiMode;
 }
 
-uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveAbsoluteUnitF64,
                              cardcmd::Motion_PmoveRelativeUnitF64);
 }
 
-uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveNewAbsolute,
                              cardcmd::Motion_PmoveNewRelative);
 }
 
-uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -270,7 +270,7 @@ uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) 
     return cardcmd::Motion_VmoveStart(c, a);
 }
 
-uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+MH_API uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -281,7 +281,7 @@ uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) 
     return cardcmd::Motion_VmoveNew(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir));
 }
 
-uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time}) ||
@@ -293,21 +293,23 @@ uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double 
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
 }
 
-uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
+                                                    double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     return q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
 }
 
-uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
+                                                    double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -315,21 +317,22 @@ uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, do
     return q9623_change_speed(card_no, axis, new_speed, change_time);
 }
 
-uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
-                                                 double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
+                                                        double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitNew, new_speed, change_time);
 }
-uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed,
+                                                   double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedNew, new_speed, change_time);
 }
-uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+MH_API uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitAcc, new_speed, acc);
 }
-uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+MH_API uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedAcc, new_speed, acc);
 }
 
-uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+MH_API uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -340,7 +343,7 @@ uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axi
     return models::kStatusTargetRefused;
 }
 
-uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+MH_API uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
@@ -352,7 +355,7 @@ uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_
     return q7216_update_target_position(card_no, axis, value, 0);
 }
 
-uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -364,7 +367,7 @@ uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis
     return cardcmd::Motion_SetAbsoluteTarget(c, static_cast<uint8_t>(axis), value);
 }
 
-uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+MH_API uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
@@ -380,10 +383,11 @@ uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t
     return q7216_reset_target_position(card_no, axis, value, 0);
 }
 
-uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_ResetTargetNew);
 }
 
-uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value,
+                                                                 uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_SetAbsoluteTargetF64);
 }

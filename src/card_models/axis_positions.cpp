@@ -201,20 +201,20 @@ uint16_t mh::models::read_check_done(uint16_t card_no, uint16_t axis, uint8_t* d
     return s;
 }
 
-uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
+MH_API uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
     uint8_t done = 0;
     models::read_check_done(card_no, axis, &done);
     return done;
 }
 
-int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t position = 0;
     return models::read_position(*c, axis, &position) == kStatusOk ? position : 0;
 }
 
-int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c)) return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
@@ -222,13 +222,13 @@ int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     return cardcmd::Axis_GetPosition(c, static_cast<uint8_t>(axis), &position) == kStatusOk ? position : 0;
 }
 
-int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
 }
 
-uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t position = 0;
@@ -240,7 +240,7 @@ uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, do
     return kStatusOk;
 }
 
-uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -254,7 +254,7 @@ uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, do
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -265,13 +265,13 @@ uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axi
 
 // ---- encoders ----
 
-int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis));
 }
 
-int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c))
@@ -279,7 +279,7 @@ int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis)));
 }
 
-int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return 0;
@@ -296,13 +296,13 @@ int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     return card::truncate_to_i32(units);
 }
 
-int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis)));
 }
 
-uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -313,7 +313,7 @@ uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -327,7 +327,7 @@ uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -336,7 +336,7 @@ uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (pos == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -350,7 +350,7 @@ uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
+MH_API uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -358,7 +358,7 @@ uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t 
     return cardcmd::Axis_SetEncoder(c, static_cast<uint8_t>(axis), value);
 }
 
-uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -370,7 +370,7 @@ uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return q7216_set_encoder(card_no, axis, count);
 }
 
-uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -378,7 +378,7 @@ uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, dou
     return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetPositionPlatform, axis, value);
 }
 
-uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -389,13 +389,13 @@ uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, doub
 
 // ---- targets ----
 
-int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetTargetPositionLegacy(c, static_cast<uint8_t>(axis));
 }
 
-int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t target = 0;
@@ -403,7 +403,7 @@ int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(std::clamp<int64_t>(target / 1000, INT32_MIN, INT32_MAX));
 }
 
-uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
+MH_API uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (target == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -437,14 +437,14 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
 
 // ---- current speed ----
 
-double mh::models::q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
+MH_API double mh::models::q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0.0;
     double speed = 0;
     return models::read_current_speed(*c, axis, &speed) == kStatusOk ? speed : 0.0;
 }
 
-double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
+MH_API double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0.0;
     uint32_t words[2] = {};
@@ -452,7 +452,7 @@ double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     return static_cast<double>(words[0]);
 }
 
-uint16_t mh::models::q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, speed); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -485,7 +485,7 @@ uint16_t read_speed_words(card::CardContext* c, SpeedRead read, uint16_t axis, u
 
 }  // namespace
 
-uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     const bool all = axis == models::kAllAxes;
@@ -505,7 +505,7 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     uint32_t words[cardcmd::kAxisReadAllMax] = {};
@@ -516,7 +516,7 @@ uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axi
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
+MH_API uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
@@ -530,7 +530,7 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
 
 // ---- pulse equivalent ----
 
-uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+MH_API uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (equiv == nullptr || !equiv_axis(*c, axis)) return kStatusBadArgument;
@@ -544,7 +544,7 @@ uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* eq
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+MH_API uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, equiv); s != kStatusOk) return s;
     double value = 0;
@@ -553,7 +553,7 @@ uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* eq
     return s;
 }
 
-uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+MH_API uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!equiv_axis(*c, axis) || !platform::all_finite({equiv})) return kStatusBadArgument;
@@ -567,7 +567,7 @@ uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equ
     return s;
 }
 
-uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+MH_API uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     // A bad card or axis reads as not idle, and so gives 22 like a moving axis.
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
     if (!platform::all_finite({equiv})) return kStatusBadArgument;
@@ -582,15 +582,15 @@ uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equ
 
 // ---- position error ----
 
-uint16_t mh::models::q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
+MH_API uint16_t mh::models::q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-uint16_t mh::models::q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
+MH_API uint16_t mh::models::q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
+MH_API uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -599,7 +599,7 @@ uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double*
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
+MH_API uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -610,7 +610,7 @@ uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, dou
 
 // ---- handwheel encoder ----
 
-uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -625,7 +625,7 @@ uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -638,7 +638,7 @@ uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint1
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
+MH_API uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -653,7 +653,7 @@ uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t 
     return cardcmd::Motion_SetHandwheelEncoderPositon(c, a, value);
 }
 
-uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
+MH_API uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;

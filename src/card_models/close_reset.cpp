@@ -105,7 +105,7 @@ uint16_t send_to_card(uint16_t card_no, uint16_t (*send)(CardContext*)) {
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_board_close(void) {
+MH_API uint16_t mh::models::q7216_board_close(void) {
     // The host threads go first, joined with no lock held, so none sends to a closed card.
     models::stop_all_host_threads();
     const int32_t first = card::g_anCardNoList[0];
@@ -147,7 +147,7 @@ uint16_t mh::models::board_close() {
     return result;
 }
 
-uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     const uint16_t closed[1] = {card_no};
     models::stop_host_threads(closed);
@@ -172,9 +172,15 @@ uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q7216_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice7216); }
-uint16_t mh::models::q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
-uint16_t mh::models::q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
+MH_API uint16_t mh::models::q7216_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice7216);
+}
+MH_API uint16_t mh::models::q6399_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice6399);
+}
+MH_API uint16_t mh::models::q6271_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice6271);
+}
 
 uint16_t mh::models::board_reset_all() {
     q7216_board_close();
@@ -184,17 +190,17 @@ uint16_t mh::models::board_reset_all() {
 
 uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
 
-uint16_t mh::models::q7216_soft_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_soft_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_SoftReset);
 }
-uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
-uint16_t mh::models::q9623_cool_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
+MH_API uint16_t mh::models::q9623_cool_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_CoolReset);
 }
-uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_OriginalReset);
 }
-uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_HardwareTest);
 }
 
@@ -212,7 +218,7 @@ uint16_t mh::models::original_reset_logged(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q9623_Original_Reset(void) {
+MH_API uint16_t mh::models::q9623_Original_Reset(void) {
     const int32_t count = models::open_model_cards(models::kDevice7216);
     if (count == 0) return models::kResetNoCard;
     for (int32_t i = 0; i < count; ++i) {

@@ -116,7 +116,7 @@ void run_nc_program(uint16_t card_no, const std::string& path, const StopToken& 
 
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
+MH_API uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
     if (!card::card_no_valid(card_no) || path == nullptr) return models::kStatusBadArgument;
     // The worker keeps its own copy of the path, of at most 255 characters.
     const size_t length = strnlen(path, models::kProgramPathMax + 1);

@@ -133,9 +133,9 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
-                                              const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
-                                              uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
+                                                     const int32_t* target_pos, const int32_t* cen_pos,
+                                                     uint16_t arc_dir, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis_list == nullptr || target_pos == nullptr || cen_pos == nullptr) return kStatusBadArgument;
@@ -160,8 +160,8 @@ uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, co
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                          uint8_t dir, int32_t mark) {
+MH_API uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre,
+                                                 int32_t height, uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -178,8 +178,8 @@ uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, 
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                      uint8_t dir, int32_t mark) {
+MH_API uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre,
+                                             int32_t height, uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -191,7 +191,8 @@ uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, cons
     return q7216_rel_helix_move(card_no, rel_end, rel_centre, static_cast<int32_t>(height - p[2]), dir, mark);
 }
 
-uint16_t mh::models::q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3) {
+MH_API uint16_t mh::models::q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2,
+                                                const int32_t* p3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return kStatusBadArgument;

@@ -86,8 +86,8 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                int16_t dir, int32_t mark) {
+MH_API uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                       int16_t dir, int32_t mark) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
     models::ChordPlan plan;
@@ -108,9 +108,10 @@ uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int3
     return models::line_to(card_no, at, {end[0], end[1], height}, mark);
 }
 
-uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* start, const double* end,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* start,
+                                                        const double* end, uint16_t arc_dir, int32_t turns,
+                                                        uint16_t unused, int32_t mark) {
     (void)unused;
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;

@@ -211,9 +211,9 @@ namespace models = mh::models;
 using models::kStatusBadArgument;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                      const double* target, uint16_t posi_mode, double speed, double ta,
-                                      double s_time) {
+MH_API uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* target, uint16_t posi_mode,
+                                             double speed, double ta, double s_time) {
     if (models::card_of(card_no) == nullptr) return models::kStatusNotOpen;
     if (axis_num > models::kStartAxes || (axis_num > 0 && (axis_list == nullptr || target == nullptr)))
         return kStatusBadArgument;
@@ -228,10 +228,10 @@ uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t a
     });
 }
 
-uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* target, const double* centre,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
-                                                 double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* target,
+                                                        const double* centre, uint16_t arc_dir, int32_t turns,
+                                                        uint16_t posi_mode, double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, centre); s != kStatusOk) return s;
     const auto length = [&]() -> std::optional<double> {
         if (turns < 0) return std::nullopt;  // Ta as given, no position read
@@ -246,10 +246,10 @@ uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd,
     });
 }
 
-uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* target, double radius,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
-                                                 double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* target, double radius,
+                                                        uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
+                                                        double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, target); s != kStatusOk) return s;
     const auto length = [&] {
         return models::single_length(
@@ -263,10 +263,10 @@ uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd,
     });
 }
 
-uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* target, const double* middle,
-                                                  int32_t turns, uint16_t posi_mode, double speed, double ta,
-                                                  double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* target,
+                                                         const double* middle, int32_t turns, uint16_t posi_mode,
+                                                         double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, middle); s != kStatusOk) return s;
     const auto length = [&] {
         return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
@@ -282,9 +282,9 @@ uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd
 
 // ---- segments added to an open list ----
 
-uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* target, uint16_t posi_mode,
-                                            int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* target, uint16_t posi_mode,
+                                                   int32_t mark, double speed, double ta, double s_time) {
     if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, target); s != kStatusOk)
         return s;
     if (posi_mode != 0) {
@@ -298,11 +298,11 @@ uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uin
     });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* target,
-                                                       const double* centre, uint16_t arc_dir, int32_t turns,
-                                                       uint16_t posi_mode, int32_t mark, double speed, double ta,
-                                                       double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* target,
+                                                              const double* centre, uint16_t arc_dir, int32_t turns,
+                                                              uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                              double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, centre, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
@@ -314,10 +314,11 @@ uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_
         });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* target, double radius,
-                                                       uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
-                                                       int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* target,
+                                                              double radius, uint16_t arc_dir, int32_t turns,
+                                                              uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                              double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
@@ -329,10 +330,10 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_
         });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                        const uint16_t* axis_list, const double* target,
-                                                        const double* middle, int32_t turns, uint16_t posi_mode,
-                                                        int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                               const uint16_t* axis_list, const double* target,
+                                                               const double* middle, int32_t turns, uint16_t posi_mode,
+                                                               int32_t mark, double speed, double ta, double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },

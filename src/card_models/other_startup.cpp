@@ -91,7 +91,7 @@ int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
 }  // namespace
 }  // namespace mh::models
 
-int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
+MH_API int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
     // A number above 15 is counted and scanned for like any other; no card answers to it, so
     // every card opened is closed again and no table of the numbered cards is touched.
     // 1.

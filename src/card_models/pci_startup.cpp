@@ -350,10 +350,10 @@ int16_t model_board_init(uint32_t device) {
 }  // namespace
 }  // namespace mh::models
 
-int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
-int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
+MH_API int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
+MH_API int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
 
-int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
+MH_API int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
 
 int16_t mh::models::board_init() {
     using namespace mh;

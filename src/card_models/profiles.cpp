@@ -179,8 +179,8 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
 namespace models = mh::models;
 using models::card_of;
 
-uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                       double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) {
@@ -215,8 +215,8 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     return 0;
 }
 
-uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                            double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -228,8 +228,9 @@ uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, dou
     return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                              double acc, double dec, double ajerk, double djerk, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                     double acc, double dec, double ajerk, double djerk,
+                                                     double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
@@ -253,8 +254,8 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
     return 0;
 }
 
-uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                           double dec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
@@ -265,8 +266,8 @@ uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     return 0;
 }
 
-uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                           double dec, double stop_vel) {
+MH_API uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
@@ -285,23 +286,23 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     return 0;
 }
 
-uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                            double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kTimes);
 }
 
-uint16_t mh::models::q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                           double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double tacc, double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kNew);
 }
 
-uint16_t mh::models::q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                                double acc, double dec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                       double acc, double dec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, acc, dec, stop_vel}, models::RecordForm::kRates);
 }
 
-uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
-                                       double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                              double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     models::SpeedRead r{};
@@ -314,8 +315,8 @@ uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* 
     return 0;
 }
 
-uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                            double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                   double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -329,9 +330,9 @@ uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, dou
     return 0;
 }
 
-uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                              double* acc, double* dec, double* ajerk, double* djerk,
-                                              double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                     double* acc, double* dec, double* ajerk, double* djerk,
+                                                     double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     models::SpeedRead r{};
@@ -369,35 +370,35 @@ uint16_t get_profile_rates(uint16_t card_no, uint16_t axis, double speed_scale, 
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* acc, double* dec, double* stop_vel) {
     return models::get_profile_rates(card_no, axis, models::kSpeedParamScale, min_vel, max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* acc, double* dec, double* stop_vel) {
     // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
     return models::get_profile_rates(card_no, axis, 1.0, min_vel, max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                            double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                   double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kTimes);
 }
 
-uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kNew);
 }
 
-uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                                double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel,
+                                                       double* max_vel, double* acc, double* dec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, acc, dec, stop_vel, models::RecordForm::kRates);
 }
 
 // ---- smoothing ----
 
-uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
+MH_API uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) {
@@ -411,7 +412,7 @@ uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint3
     return s;
 }
 
-uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
+MH_API uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
@@ -420,7 +421,7 @@ uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint3
     return s;
 }
 
-uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+MH_API uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
@@ -430,7 +431,7 @@ uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
-uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
+MH_API uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum) return models::kStatusBadArgument;
@@ -452,7 +453,7 @@ uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16
     return status;
 }
 
-uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+MH_API uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t ms = 0;  // whole milliseconds; a time beyond the i32 field gives 2
@@ -460,7 +461,7 @@ uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
-uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
+MH_API uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
@@ -468,7 +469,7 @@ uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t c
                                       static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), time_ms);
 }
 
-uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+MH_API uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;

@@ -71,8 +71,8 @@ using models::kStatusOk;
 
 // ---- newer command set ----
 
-uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                     const double* pos, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
@@ -84,10 +84,10 @@ uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t ax
     return s;
 }
 
-uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
         return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
                                                 posi_mode, 0)
@@ -96,10 +96,10 @@ uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, 
     });
 }
 
-uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* Target_Pos,
-                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                   uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* Target_Pos,
+                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                          uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
         return one ? qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                    Circle, posi_mode, 0)
@@ -108,9 +108,10 @@ uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t cr
     });
 }
 
-uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
         return one ? qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
                                                 Circle, posi_mode, 0)
@@ -119,9 +120,9 @@ uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, 
     });
 }
 
-uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
         return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0)
@@ -130,9 +131,9 @@ uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd,
     });
 }
 
-uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                        const double* target, const double* centre, double A_Axis_Len,
-                                        double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                               const uint16_t* axis_list, const double* target, const double* centre,
+                                               double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
         return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                      posi_mode, nullptr);
@@ -141,52 +142,53 @@ uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t
 
 // ---- older command set ----
 
-uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                     const double* pos, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
                                                 posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* Target_Pos,
-                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                   uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* Target_Pos,
+                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                          uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                    Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
                                                 Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0);

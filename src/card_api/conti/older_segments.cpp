@@ -92,9 +92,9 @@ uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t
                  const double* centres, uint16_t dir, double radius, uint8_t kind, uint16_t posi_mode, int32_t turns,
                  uint8_t helix) {
     if (!std::isfinite(radius)) return kBadArgument;
-    return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
-                                                         mh::card::truncate_to_i32(radius), kind, posi_mode, turns,
-                                                         helix, 0, kCrdListDecimals);
+    return models::conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
+                                                   mh::card::truncate_to_i32(radius), kind, posi_mode, turns, helix, 0,
+                                                   kCrdListDecimals);
 }
 
 }  // namespace
