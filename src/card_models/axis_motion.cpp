@@ -85,13 +85,13 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, card::kProfileAxes)) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         if (form == CachedProfile::kExT)
             link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d",
-                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                                 static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         if (form == CachedProfile::kExS)
             link::write_diag_log("Err4 q7216_ex_s_pmove CurrentPos=%d",
-                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                                 static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return kStatusAxisBusy;
     }
     const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
@@ -99,7 +99,7 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     // The answers are not looked at: the move itself reports what the card thinks.
     card::MSetting_SetDec(c, axis, std::trunc(ex ? c->m_adPmvDec[axis] : c->m_adPmvAcc[axis]));
     card::MSetting_SetSmoothTime(c, axis, s_curve ? c->m_awPmvSPara[axis] : kNoSmoothing);
-    return q7216_pmove(card_no, axis, dist, posi_mode);
+    return models::q7216_pmove(card_no, axis, dist, posi_mode);
 }
 
 uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, CachedProfile form) {
@@ -137,9 +137,9 @@ uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, F64Writ
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 1) {
+    if (models::q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return kStatusTargetRefused;
     }
     return reset(c, axis, value);
@@ -212,7 +212,7 @@ MH_API uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, do
     if (models::older_set(*c)) {
         int32_t pulses = 0;
         if (!models::rounded_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
-        return q7216_pmove(card_no, axis, pulses, posi_mode);
+        return models::q7216_pmove(card_no, axis, pulses, posi_mode);
     }
     // Newer cards: the distance goes out once multiplied by 1000, as thousandths of a unit.
     int64_t thousandths = 0;
@@ -240,7 +240,7 @@ MH_API uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, do
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     int64_t thousandths = 0;
     if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
     const uint8_t a = static_cast<uint8_t>(axis);
@@ -263,7 +263,7 @@ MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint8_t a = static_cast<uint8_t>(axis);
     if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
     cardcmd::Motion_Vmove(c, a, static_cast<uint8_t>(dir));  // the start reports what counts
@@ -274,8 +274,9 @@ MH_API uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
-        link::write_diag_log("Err4 q7216_vmove run CurPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+    if (models::q7216_check_done(card_no, axis) == 0) {
+        link::write_diag_log("Err4 q7216_vmove run CurPos=%d",
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusAxisBusy;
     }
     return cardcmd::Motion_VmoveNew(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir));
@@ -305,7 +306,7 @@ MH_API uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t a
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    return q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
+    return models::q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
 }
 
 MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
@@ -314,7 +315,7 @@ MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t a
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     models::repaired_equiv(*c, axis);
-    return q9623_change_speed(card_no, axis, new_speed, change_time);
+    return models::q9623_change_speed(card_no, axis, new_speed, change_time);
 }
 
 MH_API uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
@@ -339,7 +340,7 @@ MH_API uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint1
     if (cardcmd::Motion_UpdateTarget(c, static_cast<uint8_t>(axis), value) == models::kStatusOk)
         return models::kStatusOk;
     link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                         static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                         static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
     return models::kStatusTargetRefused;
 }
 
@@ -352,16 +353,16 @@ MH_API uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, 
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return q7216_update_target_position(card_no, axis, value, 0);
+    return models::q7216_update_target_position(card_no, axis, value, 0);
 }
 
 MH_API uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 1) {
+    if (models::q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusTargetRefused;
     }
     return cardcmd::Motion_SetAbsoluteTarget(c, static_cast<uint8_t>(axis), value);
@@ -374,13 +375,13 @@ MH_API uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, u
     if (card::card_on_platform_7339(*c)) {
         const uint16_t s = cardcmd::Motion_ResetTargetUnit(c, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;
-        return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
+        return models::q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return q7216_reset_target_position(card_no, axis, value, 0);
+    return models::q7216_reset_target_position(card_no, axis, value, 0);
 }
 
 MH_API uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {

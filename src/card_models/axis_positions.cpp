@@ -289,10 +289,10 @@ MH_API int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
         return card::truncate_to_i32(units);
     }
     if (models::older_set(*c))
-        return models::type_9862_fast(*c) ? q9862_get_encoder(card_no, axis)
-                                          : static_cast<int32_t>(q7216_get_encoder(card_no, axis));
+        return models::type_9862_fast(*c) ? models::q9862_get_encoder(card_no, axis)
+                                          : static_cast<int32_t>(models::q7216_get_encoder(card_no, axis));
     double units = 0;
-    q9623_get_encoder_unit(card_no, axis, &units);
+    models::q9623_get_encoder_unit(card_no, axis, &units);
     return card::truncate_to_i32(units);
 }
 
@@ -354,7 +354,8 @@ MH_API uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, i
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
-    if (axis != models::kAxisNeverTested && q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (axis != models::kAxisNeverTested && models::q7216_check_done(card_no, axis) == 0)
+        return models::kStatusAxisBusy;
     return cardcmd::Axis_SetEncoder(c, static_cast<uint8_t>(axis), value);
 }
 
@@ -367,7 +368,7 @@ MH_API uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t ax
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;
     if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
-    return q7216_set_encoder(card_no, axis, count);
+    return models::q7216_set_encoder(card_no, axis, count);
 }
 
 MH_API uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
@@ -410,7 +411,7 @@ MH_API uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16
     switch (cardcmd::Axis_SelectFastRead(card_no, axis, static_cast<uint16_t>(cardcmd::FastReadKind::kTarget))) {
         case cardcmd::FastRead::kStatusArea: *target = card::card_fast_get_target_position(c, axis); return kStatusOk;
         case cardcmd::FastRead::kBar2:
-            *target = static_cast<double>(static_cast<uint32_t>(q9647_get_target_position_bar2(card_no, axis)));
+            *target = static_cast<double>(static_cast<uint32_t>(models::q9647_get_target_position_bar2(card_no, axis)));
             return kStatusOk;
         default: break;
     }
@@ -569,7 +570,7 @@ MH_API uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, dou
 
 MH_API uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     // A bad card or axis reads as not idle, and so gives 22 like a moving axis.
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
     if (!platform::all_finite({equiv})) return kStatusBadArgument;
     card::CardContext* c = card_of(card_no);
     const uint16_t status = card::MSetting_SetEquiv(c, axis, equiv);

@@ -365,9 +365,9 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
     int32_t ms = 0;
     if (!truncated_i32(time * 1000.0, &ms)) return kStatusBadArgument;
     const auto number = static_cast<uint16_t>(index);
-    const bool idle = index < c->m_byAxisNum
-                          ? q7216_check_done(card_no, number) != 0
-                          : q7216_check_done_multicoor(card_no, static_cast<uint16_t>(index - c->m_byAxisNum)) != 0;
+    const bool idle = index < c->m_byAxisNum ? models::q7216_check_done(card_no, number) != 0
+                                             : models::q7216_check_done_multicoor(
+                                                   card_no, static_cast<uint16_t>(index - c->m_byAxisNum)) != 0;
     if (!idle) return kStatusAxisBusy;
     if (const uint16_t s = card::MSetting_SetCurveMode(c, number, mode); s != kStatusOk) return s;
     return card::MSetting_SetCurveTime(c, number, ms);
@@ -491,7 +491,7 @@ MH_API uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t ax
     if (card::card_on_platform_7339(*c))
         return cardcmd::Axis_SetSoftlimitUnitModel(c, axis, enable, source_sel, sl_action, n_limit, p_limit);
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitPos(c, axis, p_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
@@ -506,7 +506,7 @@ MH_API uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);
     uint16_t s = card::MSetting_SetSoftlimitNeg64(c, axis, int64_t{n_limit} * 1000);
     if (s == 0) s = card::MSetting_SetSoftlimitPos64(c, axis, int64_t{p_limit} * 1000);

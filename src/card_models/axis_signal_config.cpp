@@ -385,7 +385,7 @@ MH_API uint16_t mh::models::q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t a
     int32_t ms = 0;
     if (bitno > models::kDstpBitMax || !models::truncated_i32(filter * models::kMsPerSecond, &ms))
         return models::kStatusBadArgument;
-    return q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
+    return models::q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
 }
 
 MH_API uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
@@ -393,7 +393,7 @@ MH_API uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t a
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     uint16_t type = 0, index = 0;
     int32_t ms = 0;
-    const uint16_t s = q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
+    const uint16_t s = models::q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
     if (s != models::kStatusOk) return s;  // nothing read: the outputs stay as they were
     models::put(bitno, type == models::kMapGeneralInput ? index : uint16_t{0});
     models::put(filter, ms / models::kMsPerSecond);
@@ -441,10 +441,10 @@ MH_API uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t a
 }
 
 MH_API uint16_t mh::models::q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
-    return q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+    return models::q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }
 
 MH_API uint16_t mh::models::q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic,
                                                     uint16_t* ez_mode) {
-    return q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+    return models::q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }

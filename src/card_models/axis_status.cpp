@@ -121,7 +121,7 @@ MH_API uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t
 }
 
 MH_API uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
-    return q7216_axis_io_status_6929(card_no, axis);
+    return models::q7216_axis_io_status_6929(card_no, axis);
 }
 
 uint16_t mh::models::read_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {

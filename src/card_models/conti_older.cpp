@@ -321,7 +321,7 @@ MH_API uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint1
         list[i] = axis_list[i];
         if (i >= card::kContiSlots) continue;
         double pos = 0.0;
-        q7216_get_position_unit(card_no, axis_list[i], &pos);
+        models::q7216_get_position_unit(card_no, axis_list[i], &pos);
         c->m_dfContiOrigin[k][i] = absolute ? 0.0 : pos;
         c->m_dfContiTarget[k][i] = pos;
     }
@@ -374,7 +374,7 @@ MH_API int32_t mh::models::q7216_conti_read_current_mark_extern(uint16_t card_no
 }
 
 MH_API int32_t mh::models::q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
-    return q7216_conti_read_current_mark_extern(card_no, crd);
+    return models::q7216_conti_read_current_mark_extern(card_no, crd);
 }
 
 MH_API uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
@@ -382,7 +382,7 @@ MH_API uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_
 }
 
 MH_API uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
-    return q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
+    return models::q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
 }
 
 MH_API uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,

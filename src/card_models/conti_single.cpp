@@ -201,7 +201,7 @@ MH_API uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t cou
     // A new path: no previous direction, targets from the command positions.
     std::memset(c->m_aiContiExtLastVec, 0, sizeof c->m_aiContiExtLastVec);
     for (uint16_t i = 0; i < models::kCornerAxes; ++i)
-        c->m_aiContiExtTarget[i] = card::truncate_to_i32(static_cast<double>(q7216_get_position(card_no, i)));
+        c->m_aiContiExtTarget[i] = card::truncate_to_i32(static_cast<double>(models::q7216_get_position(card_no, i)));
     return s;
 }
 

@@ -139,7 +139,7 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
     if (c == nullptr) return kStatusBadArgument;
     if (!crd_plain_ok(*c, crd) || count < 2) return kStatusBadArgument;
     if (std::trunc(card::MSetting_GetMaxVel(c, card::param_vector_index(*c, crd))) <= 0.0) return kStatusBadArgument;
-    if (const uint16_t s = q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
+    if (const uint16_t s = models::q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
     uint16_t list[card::kMaxAxes];
     const uint16_t n = crd_axes(*c, crd, list);
     FirstFailure first;
@@ -451,7 +451,7 @@ MH_API uint16_t mh::models::q7216_DeclStop_multicoor(uint16_t card_no, uint16_t 
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
     return models::stop_crd(c, card_no, crd, cardcmd::Conti_DecelStopList,
-                            [](uint16_t n, uint16_t axis) { q7216_decel_stop(n, axis, 0.0); });
+                            [](uint16_t n, uint16_t axis) { models::q7216_decel_stop(n, axis, 0.0); });
 }
 
 MH_API uint16_t mh::models::q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
@@ -459,7 +459,7 @@ MH_API uint16_t mh::models::q7216_ImdStop_multicoor(uint16_t card_no, uint16_t c
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     return models::stop_crd(c, card_no, crd, cardcmd::Conti_ImdStopList,
-                            [](uint16_t n, uint16_t axis) { q7216_imd_stop(n, axis); });
+                            [](uint16_t n, uint16_t axis) { models::q7216_imd_stop(n, axis); });
 }
 
 MH_API uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {

@@ -72,7 +72,7 @@ void stop_handwheel_axes(uint16_t card_no, CardContext* c) {
     (void)card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
-        q7216_imd_stop(card_no, axis);
+        models::q7216_imd_stop(card_no, axis);
         platform::sleep_ms(1);
     }
 }

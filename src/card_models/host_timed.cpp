@@ -31,7 +31,7 @@ std::optional<Start> start_of(uint16_t card_no, uint16_t n, const uint16_t* axes
     Start s;
     if (posi_mode == 0) return s;
     for (uint16_t i = 0; i < n && i < kStartAxes; ++i)
-        if (q7216_get_position_unit(card_no, axes[i], &s.v[i]) != kStatusOk) return std::nullopt;
+        if (models::q7216_get_position_unit(card_no, axes[i], &s.v[i]) != kStatusOk) return std::nullopt;
     return s;
 }
 
@@ -123,9 +123,10 @@ uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint1
     return older_list_move(
         card_no, crd, n, axes,
         [&](card::CardContext&, uint16_t) {
-            return q7216_conti_set_profile(card_no, crd, 0.0, speed, ramp_for(speed, ta, length()), 0.0, 0.0);
+            return models::q7216_conti_set_profile(card_no, crd, 0.0, speed, ramp_for(speed, ta, length()), 0.0, 0.0);
         },
-        [&](card::CardContext&, uint16_t) { return q7216_conti_set_s_profile(card_no, crd, 0, s_time); }, segment);
+        [&](card::CardContext&, uint16_t) { return models::q7216_conti_set_s_profile(card_no, crd, 0, s_time); },
+        segment);
 }
 
 // The arcs' common checks: the card, at least two axes and their arrays.
@@ -184,10 +185,10 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
     const auto wire = static_cast<uint8_t>(map_legacy_crd(*c, list));
     const StopToken caller;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
-    const uint16_t profile = q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);
+    const uint16_t profile = models::q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);
     if (line && profile != kStatusOk) return profile;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
-    if (const uint16_t s = q7216_conti_set_s_profile(card_no, list, 0, s_time); s != kStatusOk) return s;
+    if (const uint16_t s = models::q7216_conti_set_s_profile(card_no, list, 0, s_time); s != kStatusOk) return s;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
     return segment();
 }
@@ -224,7 +225,7 @@ MH_API uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uin
                                      });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, target, posi_mode, 0);
+        return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, target, posi_mode, 0);
     });
 }
 
@@ -241,8 +242,8 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16
             });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir, turns,
-                                                posi_mode, 0);
+        return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir,
+                                                        turns, posi_mode, 0);
     });
 }
 
@@ -258,8 +259,8 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16
             });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                posi_mode, 0);
+        return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir,
+                                                        turns, posi_mode, 0);
     });
 }
 
@@ -275,8 +276,8 @@ MH_API uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint1
                                      });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, target, middle, turns, posi_mode,
-                                                 0);
+        return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, target, middle, turns,
+                                                         posi_mode, 0);
     });
 }
 
@@ -294,7 +295,7 @@ MH_API uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t li
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
     return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
-        return q7216_conti_line_unit(card_no, list, axis_num, axis_list, target, posi_mode, mark);
+        return models::q7216_conti_line_unit(card_no, list, axis_num, axis_list, target, posi_mode, mark);
     });
 }
 
@@ -309,8 +310,8 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, 
             return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir, turns,
-                                                    posi_mode, mark);
+            return models::q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
+                                                            turns, posi_mode, mark);
         });
 }
 
@@ -325,8 +326,8 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, 
             return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                    posi_mode, mark);
+            return models::q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
+                                                            turns, posi_mode, mark);
         });
 }
 
@@ -338,7 +339,7 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no,
         card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },
         [&] {
-            return q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
-                                                     posi_mode, mark);
+            return models::q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
+                                                             posi_mode, mark);
         });
 }

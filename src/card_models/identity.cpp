@@ -99,10 +99,10 @@ MH_API uint16_t mh::models::q7216_reset_CardIdList(void) {
 }
 
 uint16_t mh::models::card_inf_list(uint16_t* count, uint32_t* types, uint16_t* numbers) {
-    return q7216_get_CardIdList(count, types, numbers);
+    return models::q7216_get_CardIdList(count, types, numbers);
 }
 
-uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
+uint16_t mh::models::card_id_list(uint16_t* numbers) { return models::q7216_get_CardIdList(nullptr, nullptr, numbers); }
 
 // ---- Identity ----
 
@@ -166,14 +166,14 @@ MH_API uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32
 }
 
 uint16_t mh::models::card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
-    return q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
+    return models::q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
 }
 
 MH_API uint32_t mh::models::q7216_get_lib_version(void) { return models::kLibraryVersion; }
 
 uint16_t mh::models::lib_version(int32_t* version) {
     if (version == nullptr) return card::kCardBadArgument;
-    *version = static_cast<int32_t>(q7216_get_lib_version());
+    *version = static_cast<int32_t>(models::q7216_get_lib_version());
     return card::kCardOk;
 }
 
@@ -283,7 +283,7 @@ MH_API uint16_t mh::models::q7216_pwm_valid(uint16_t card_no) {
 MH_API uint16_t mh::models::q7216_can_io_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
-MH_API uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return q7216_can_io_valid(card_no); }
+MH_API uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return models::q7216_can_io_valid(card_no); }
 MH_API uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9E14, card::kCardType9F14});
 }

@@ -331,32 +331,32 @@ MH_API uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno,
 MH_API uint16_t mh::models::q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_bit_valid(node, bitno) || on_off > 1) return kStatusBadArgument;
-    return q7216_write_outbit(card_no, can_card_bit(node, bitno), static_cast<uint16_t>(1 - on_off));
+    return models::q7216_write_outbit(card_no, can_card_bit(node, bitno), static_cast<uint16_t>(1 - on_off));
 }
 MH_API uint16_t mh::models::q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_outbit(card_no, can_card_bit(node, bitno)));
+    return static_cast<uint16_t>(1 - models::q7216_read_outbit(card_no, can_card_bit(node, bitno)));
 }
 MH_API uint16_t mh::models::q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_inbit(card_no, can_card_bit(node, bitno)));
+    return static_cast<uint16_t>(1 - models::q7216_read_inbit(card_no, can_card_bit(node, bitno)));
 }
 MH_API uint16_t mh::models::q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return q7216_write_outport(card_no, can_card_port(node), ~value);
+    return models::q7216_write_outport(card_no, can_card_port(node), ~value);
 }
 MH_API uint32_t mh::models::q7216_read_can_outport(uint16_t card_no, uint16_t node) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return ~q7216_read_outport(card_no, can_card_port(node));
+    return ~models::q7216_read_outport(card_no, can_card_port(node));
 }
 MH_API uint32_t mh::models::q7216_read_can_inport(uint16_t card_no, uint16_t node) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return ~q7216_read_inport(card_no, can_card_port(node));
+    return ~models::q7216_read_inport(card_no, can_card_port(node));
 }
 
 // ---- PWM ----

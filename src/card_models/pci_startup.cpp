@@ -282,7 +282,7 @@ int16_t pci_board_init(uint32_t device) {
         }
     }
     if (clash != 0) {
-        q7216_board_close();
+        models::q7216_board_close();
         card::g_nCardIdCount = 0;
     }
     restore_ethernet_cards(saved);
@@ -360,7 +360,7 @@ int16_t mh::models::board_init() {
     card::load_debug_config();
     int16_t result = 0;
     if (card::g_nBoardInitCount == 0) {
-        result = q7216_board_init_ex();
+        result = models::q7216_board_init_ex();
         if (result <= 0) {
             card::g_nBoardInitCount = 0;
             return result;

@@ -32,7 +32,7 @@ bool wide_records(const CardContext& c) { return c.m_info[card::kFeatureWordWide
 
 void log_moving(uint16_t card_no, uint16_t axis) {
     link::write_diag_log("q7216_set_profile run CardNo=%d,axis=%d,CurPos=%d,Err=%d", card_no, axis,
-                         static_cast<int32_t>(q7216_get_position(card_no, axis)), kStatusAxisBusy);
+                         static_cast<int32_t>(models::q7216_get_position(card_no, axis)), kStatusAxisBusy);
 }
 
 // The host copy of the axis's last profile (the cache has 144 entries).
@@ -144,7 +144,7 @@ uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm
     CardContext* c = card_of(card_no);
     if (const uint16_t s = check_axis_call(c, axis, {v.start, v.max, v.acc, v.dec, v.stop}); s != kStatusOk) return s;
     if (form != RecordForm::kTimes && v.max <= 0.0) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
     const bool wide = form != RecordForm::kNew && wide_records(*c);
     if (!wide) {
         v.start = std::min(v.start, v.max);
@@ -183,9 +183,9 @@ MH_API uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, d
                                               double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         platform::sleep_ms(models::kRetryPauseMs);
-        if (q7216_check_done(card_no, axis) == 0) {
+        if (models::q7216_check_done(card_no, axis) == 0) {
             models::log_moving(card_no, axis);
             return models::kStatusAxisBusy;
         }
@@ -225,7 +225,7 @@ MH_API uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t ax
         max_vel *= equiv;
         stop_vel *= equiv;
     }
-    return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+    return models::q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
 MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
@@ -235,7 +235,7 @@ MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t 
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
         return s;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         models::log_moving(card_no, axis);
         return models::kStatusAxisBusy;
     }
@@ -246,7 +246,7 @@ MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t 
     if (!keeps_shape) {
         const double smooth = std::max(dec / std::max(djerk, 1.0), acc / std::max(ajerk, 1.0)) * 1000.0;
         // The smoothing call limits the time itself; its answer does not stop the profile.
-        q7216_set_smoothtime(card_no, axis, platform::saturating_trunc<uint32_t>(smooth));
+        models::q7216_set_smoothtime(card_no, axis, platform::saturating_trunc<uint32_t>(smooth));
     }
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
@@ -258,7 +258,7 @@ MH_API uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axi
                                                   double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
@@ -270,7 +270,7 @@ MH_API uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axi
                                                   double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     // This platform keeps the values as sent: whole numbers, no scaling.
     const std::pair<uint16_t, double> params[] = {{cardcmd::param::kMinVel, min_vel},
@@ -321,7 +321,8 @@ MH_API uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t ax
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
     double start = 0, max = 0, stop = 0, t_acc = 0, t_dec = 0;
-    if (const uint16_t s = q7216_get_profile(card_no, axis, &start, &max, &t_acc, &t_dec, &stop); s != 0) return s;
+    if (const uint16_t s = models::q7216_get_profile(card_no, axis, &start, &max, &t_acc, &t_dec, &stop); s != 0)
+        return s;
     models::put(min_vel, start / equiv);
     models::put(max_vel, max / equiv);
     models::put(tacc, t_acc);
@@ -401,9 +402,9 @@ MH_API uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_
 MH_API uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         link::write_diag_log("Err4 q7216_set_smoothtime 运动中不允许设置 CardNo=%d axis=%d\r\n", card_no, axis);
-        link::write_diag_log("CurrentPos=%d\r\n", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        link::write_diag_log("CurrentPos=%d\r\n", static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusAxisBusy;
     }
     time_ms = std::min(time_ms, models::kSmoothTimeMaxMs);
@@ -425,7 +426,7 @@ MH_API uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis,
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const double seconds = std::fabs(s_para);
     const int32_t ms = seconds > 1.0 ? 1000 : static_cast<int32_t>(seconds * 1000.0);
     return card::MSetting_SetSmoothTime(c, axis, ms);

@@ -25,10 +25,10 @@ bool one_command(const CardContext& c) { return c.m_dwCmd699 == kOneCommandMoves
 // Steps 3 to 5 of a newer-set single move: open, start, the segment, close.
 template <class Segment>
 uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
-    uint16_t s = qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
-    if (s == kStatusOk) s = qxtob_conti_start_list(card_no, crd);
+    uint16_t s = models::qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = models::qxtob_conti_start_list(card_no, crd);
     if (s == kStatusOk) s = segment();
-    if (s == kStatusOk) s = qxtob_conti_close_list(card_no, crd);
+    if (s == kStatusOk) s = models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -45,7 +45,7 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
         card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used
         s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
     }
-    qxtob_conti_close_list(card_no, crd);
+    models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -77,10 +77,11 @@ MH_API uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t s = models::newer_sequence(card_no, crd, axis_num, axis_list, [&] {
-        return models::one_command(*c) ? qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
-                                       : qxtob_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+        return models::one_command(*c)
+                   ? models::qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
+                   : models::qxtob_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
-    if (s != kStatusOk) qxtob_conti_close_list(card_no, crd);
+    if (s != kStatusOk) models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -89,10 +90,10 @@ MH_API uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_
                                                        const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
-        return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                posi_mode, 0)
-                   : qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                      Circle, posi_mode, 0);
+        return one ? models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                        Circle, posi_mode, 0)
+                   : models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                              Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
@@ -101,10 +102,10 @@ MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint
                                                           const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                           uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
-        return one ? qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                   Circle, posi_mode, 0)
-                   : qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                         Arc_Dir, Circle, posi_mode, 0);
+        return one ? models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                           Arc_Dir, Circle, posi_mode, 0)
+                   : models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                                 Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
@@ -113,10 +114,10 @@ MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_
                                                        double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
-        return one ? qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
-                                                Circle, posi_mode, 0)
-                   : qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                      Arc_Dir, Circle, posi_mode, 0);
+        return one ? models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                        Arc_Dir, Circle, posi_mode, 0)
+                   : models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                              Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
@@ -124,10 +125,10 @@ MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
-        return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                 posi_mode, 0)
-                   : qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                       posi_mode, 0);
+        return one ? models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                         posi_mode, 0)
+                   : models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
+                                                               Circle, posi_mode, 0);
     });
 }
 
@@ -145,14 +146,14 @@ MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, u
 MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+        return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
 MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+        return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
@@ -161,8 +162,8 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_
                                                        const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                posi_mode, 0);
+        return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                        Circle, posi_mode, 0);
     });
 }
 
@@ -171,8 +172,8 @@ MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint
                                                           const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                           uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                   Circle, posi_mode, 0);
+        return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                           Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
@@ -181,8 +182,8 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_
                                                        double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
-                                                Circle, posi_mode, 0);
+        return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                        Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
@@ -190,7 +191,7 @@ MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                 posi_mode, 0);
+        return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                         posi_mode, 0);
     });
 }

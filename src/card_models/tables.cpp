@@ -170,7 +170,7 @@ MH_API uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const ui
 }
 
 MH_API uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
-    return q7216_PvtMove(card_no, n, axis_list);
+    return models::q7216_PvtMove(card_no, n, axis_list);
 }
 
 MH_API uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {

@@ -54,7 +54,7 @@ double accel_time(double max_vel, double acc) { return acc > 0.0 && std::isfinit
 // The older cards' vector profile: the coordinate system must be idle (which also refuses one the
 // card does not have); the refusal is written to the diagnostic log under the caller's name.
 uint16_t check_vector_idle(uint16_t card_no, uint16_t crd, const char* refusal) {
-    if (q7216_check_done_multicoor(card_no, crd) != 0) return kStatusOk;
+    if (models::q7216_check_done_multicoor(card_no, crd) != 0) return kStatusOk;
     link::write_diag_log("%s", refusal);
     return kStatusAxisBusy;
 }
@@ -78,7 +78,7 @@ MH_API uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint
     uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     return models::set_and_cache(*c, row, max_vel, tacc, [&] {
-        return q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
+        return models::q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
     });
 }
 
