@@ -457,7 +457,10 @@ MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_
 /* 1 while the card reports the run active, else 0. */
 MH_API uint8_t q7216_pid_adjust_state(uint16_t card_no);
 MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third);
-/* One recorded sample (velocities and the position error in units, not thousandths). */
+/* One recorded sample (velocities and the position error in units, not thousandths). Declared
+ * once, however often the header is read. */
+#ifndef MOTIONHOST_Q7216_MOTION_DATA_RECORD
+#define MOTIONHOST_Q7216_MOTION_DATA_RECORD
 typedef struct q7216_motion_data_record {
     int32_t Time;
     int32_t CommandPos;
@@ -468,6 +471,7 @@ typedef struct q7216_motion_data_record {
     int32_t EncoderPos;
     double ErrorPos;
 } q7216_motion_data_record;
+#endif
 /* The recorded data as text, one line per block after a header line; the file is replaced.
  * Reads at most 259 characters of path (a longer or null path gives 2; a file that cannot be
  * opened gives 2). 2103 when the card sends a block out of order (its line is written).

@@ -85,13 +85,13 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, card::kProfileAxes)) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         if (form == CachedProfile::kExT)
             link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d",
-                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                                 static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         if (form == CachedProfile::kExS)
             link::write_diag_log("Err4 q7216_ex_s_pmove CurrentPos=%d",
-                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                                 static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return kStatusAxisBusy;
     }
     const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
@@ -99,7 +99,7 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     // The answers are not looked at: the move itself reports what the card thinks.
     card::MSetting_SetDec(c, axis, std::trunc(ex ? c->m_adPmvDec[axis] : c->m_adPmvAcc[axis]));
     card::MSetting_SetSmoothTime(c, axis, s_curve ? c->m_awPmvSPara[axis] : kNoSmoothing);
-    return q7216_pmove(card_no, axis, dist, posi_mode);
+    return models::q7216_pmove(card_no, axis, dist, posi_mode);
 }
 
 uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, CachedProfile form) {
@@ -137,9 +137,9 @@ uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, F64Writ
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 1) {
+    if (models::q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return kStatusTargetRefused;
     }
     return reset(c, axis, value);
@@ -153,7 +153,7 @@ namespace models = mh::models;
 using models::axis_in;
 using models::card_of;
 
-uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
+MH_API uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
@@ -161,7 +161,7 @@ uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     constexpr uint16_t kHelixFreeAxis = 3;  // the axis the host helix generator never drives
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
@@ -171,13 +171,13 @@ uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_emg_stop(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Motion_EmgStop(c);
 }
 
-uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
+MH_API uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     const uint16_t status = cardcmd::Motion_EmgStop(c);
@@ -187,24 +187,24 @@ uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_pulses(card_no, axis, dist, posi_mode);
 }
 
-uint16_t mh::models::q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-uint16_t mh::models::q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-uint16_t mh::models::q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-uint16_t mh::models::q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -212,7 +212,7 @@ uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double di
     if (models::older_set(*c)) {
         int32_t pulses = 0;
         if (!models::rounded_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
-        return q7216_pmove(card_no, axis, pulses, posi_mode);
+        return models::q7216_pmove(card_no, axis, pulses, posi_mode);
     }
     // Newer cards: the distance goes out once multiplied by 1000, as thousandths of a unit.
     int64_t thousandths = 0;
@@ -223,65 +223,66 @@ uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double di
                               models::Compare::kThousandths);
 }
 
-uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-uint16_t mh::models::q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-uint16_t mh::models::q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-uint16_t mh::models::q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     int64_t thousandths = 0;
     if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t a = axis;
     if (posi_mode == models::kRelative) return cardcmd::Motion_PmoveRelativeUnit(c, a, thousandths);
     if (posi_mode == models::kAbsolute) return cardcmd::Motion_PmoveAbsoluteUnit(c, a, thousandths);
     return models::kStatusBadPosiMode;
 }
 
-uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveAbsoluteUnitF64,
                              cardcmd::Motion_PmoveRelativeUnitF64);
 }
 
-uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::Motion_PmoveNewAbsolute,
                              cardcmd::Motion_PmoveNewRelative);
 }
 
-uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t a = axis;
     if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
     cardcmd::Motion_Vmove(c, a, dir);  // the start reports what counts
     return cardcmd::Motion_VmoveStart(c, a);
 }
 
-uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+MH_API uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
-        link::write_diag_log("Err4 q7216_vmove run CurPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+    if (models::q7216_check_done(card_no, axis) == 0) {
+        link::write_diag_log("Err4 q7216_vmove run CurPos=%d",
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusAxisBusy;
     }
     return cardcmd::Motion_VmoveNew(c, axis, dir);
 }
 
-uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time}) ||
@@ -293,53 +294,56 @@ uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double 
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
 }
 
-uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
+                                                    double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    return q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
+    return models::q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
 }
 
-uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
+                                                    double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     models::repaired_equiv(*c, axis);
-    return q9623_change_speed(card_no, axis, new_speed, change_time);
+    return models::q9623_change_speed(card_no, axis, new_speed, change_time);
 }
 
-uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
-                                                 double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
+                                                        double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitNew, new_speed, change_time);
 }
-uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+MH_API uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed,
+                                                   double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedNew, new_speed, change_time);
 }
-uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+MH_API uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedUnitAcc, new_speed, acc);
 }
-uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+MH_API uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::Motion_ChangeSpeedAcc, new_speed, acc);
 }
 
-uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+MH_API uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (cardcmd::Motion_UpdateTarget(c, axis, value) == models::kStatusOk) return models::kStatusOk;
     link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                         static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                         static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
     return models::kStatusTargetRefused;
 }
 
-uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+MH_API uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
@@ -348,41 +352,42 @@ uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return q7216_update_target_position(card_no, axis, value, 0);
+    return models::q7216_update_target_position(card_no, axis, value, 0);
 }
 
-uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 1) {
+    if (models::q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
-                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+                             static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusTargetRefused;
     }
     return cardcmd::Motion_SetAbsoluteTarget(c, axis, value);
 }
 
-uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+MH_API uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
         const uint16_t s = cardcmd::Motion_ResetTargetUnit(c, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;
-        return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
+        return models::q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return q7216_reset_target_position(card_no, axis, value, 0);
+    return models::q7216_reset_target_position(card_no, axis, value, 0);
 }
 
-uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_ResetTargetNew);
 }
 
-uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+MH_API uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value,
+                                                                 uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::Motion_SetAbsoluteTargetF64);
 }

@@ -66,34 +66,34 @@ uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+MH_API uint16_t mh::models::q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kSevonBits, models::kSevonAxes);
 }
-uint16_t mh::models::q7216_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+MH_API uint16_t mh::models::q7216_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kErcBits);
 }
-uint16_t mh::models::q7216_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kSevonBits, false, models::kSevonAxes);
 }
-uint16_t mh::models::q7216_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kErcBits, false);
 }
-uint16_t mh::models::q7216_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kRdyBits, true);
 }
 
-uint16_t mh::models::q9623_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+MH_API uint16_t mh::models::q9623_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_kind(card_no, axis, level, models::kKindSevon);
 }
-uint16_t mh::models::q9623_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+MH_API uint16_t mh::models::q9623_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_kind(card_no, axis, level, models::kKindErc);
 }
-uint16_t mh::models::q9623_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q9623_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindSevon);
 }
-uint16_t mh::models::q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindErc);
 }
-uint16_t mh::models::q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindRdy);
 }

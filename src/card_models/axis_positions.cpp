@@ -201,20 +201,20 @@ uint16_t mh::models::read_check_done(uint16_t card_no, uint16_t axis, uint8_t* d
     return s;
 }
 
-uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
+MH_API uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
     uint8_t done = 0;
     models::read_check_done(card_no, axis, &done);
     return done;
 }
 
-int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t position = 0;
     return models::read_position(*c, axis, &position) == kStatusOk ? position : 0;
 }
 
-int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c)) return cardcmd::Axis_ReadPositionRegisterBar2(c, axis);
@@ -222,13 +222,13 @@ int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     return cardcmd::Axis_GetPosition(c, axis, &position) == kStatusOk ? position : 0;
 }
 
-int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_ReadPositionRegisterBar2(c, axis);
 }
 
-uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t position = 0;
@@ -240,7 +240,7 @@ uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, do
     return kStatusOk;
 }
 
-uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -254,7 +254,7 @@ uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, do
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -264,20 +264,20 @@ uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axi
 
 // ---- encoders ----
 
-int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetEncoder(c, axis);
 }
 
-int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c)) return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, axis));
     return static_cast<int32_t>(cardcmd::Axis_GetEncoder(c, axis));
 }
 
-int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return 0;
@@ -287,20 +287,20 @@ int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
         return reply_i32(units);
     }
     if (models::older_set(*c))
-        return models::type_9862_fast(*c) ? q9862_get_encoder(card_no, axis)
-                                          : static_cast<int32_t>(q7216_get_encoder(card_no, axis));
+        return models::type_9862_fast(*c) ? models::q9862_get_encoder(card_no, axis)
+                                          : static_cast<int32_t>(models::q7216_get_encoder(card_no, axis));
     double units = 0;
-    q9623_get_encoder_unit(card_no, axis, &units);
+    models::q9623_get_encoder_unit(card_no, axis, &units);
     return reply_i32(units);
 }
 
-int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, axis));
 }
 
-uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -311,7 +311,7 @@ uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -325,7 +325,7 @@ uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -333,7 +333,7 @@ uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (pos == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -346,15 +346,16 @@ uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
+MH_API uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
-    if (axis != models::kAxisNeverTested && q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (axis != models::kAxisNeverTested && models::q7216_check_done(card_no, axis) == 0)
+        return models::kStatusAxisBusy;
     return cardcmd::Axis_SetEncoder(c, axis, value);
 }
 
-uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -363,10 +364,10 @@ uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, dou
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;
     if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
-    return q7216_set_encoder(card_no, axis, count);
+    return models::q7216_set_encoder(card_no, axis, count);
 }
 
-uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -374,7 +375,7 @@ uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, dou
     return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetPositionPlatform, axis, value);
 }
 
-uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
+MH_API uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -385,13 +386,13 @@ uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, doub
 
 // ---- targets ----
 
-int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetTargetPositionLegacy(c, axis);
 }
 
-int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t target = 0;
@@ -399,7 +400,7 @@ int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(std::clamp<int64_t>(target / 1000, INT32_MIN, INT32_MAX));
 }
 
-uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
+MH_API uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (target == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -407,7 +408,7 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
     switch (cardcmd::Axis_SelectFastRead(card_no, axis, static_cast<uint16_t>(cardcmd::FastReadKind::kTarget))) {
         case cardcmd::FastRead::kStatusArea: *target = card::card_fast_get_target_position(c, axis); return kStatusOk;
         case cardcmd::FastRead::kBar2:
-            *target = static_cast<double>(static_cast<uint32_t>(q9647_get_target_position_bar2(card_no, axis)));
+            *target = static_cast<double>(static_cast<uint32_t>(models::q9647_get_target_position_bar2(card_no, axis)));
             return kStatusOk;
         default: break;
     }
@@ -433,14 +434,14 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
 
 // ---- current speed ----
 
-double mh::models::q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
+MH_API double mh::models::q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0.0;
     double speed = 0;
     return models::read_current_speed(*c, axis, &speed) == kStatusOk ? speed : 0.0;
 }
 
-double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
+MH_API double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0.0;
     uint32_t words[2] = {};
@@ -448,7 +449,7 @@ double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     return static_cast<double>(words[0]);
 }
 
-uint16_t mh::models::q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, speed); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -481,7 +482,7 @@ uint16_t read_speeds(card::CardContext* c, SpeedRead read, uint16_t axis, float*
 
 }  // namespace
 
-uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     const bool all = axis == models::kAllAxes;
@@ -501,7 +502,7 @@ uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t ax
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
+MH_API uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     float values[cardcmd::kAxisReadAllMax] = {};
@@ -512,7 +513,7 @@ uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axi
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
+MH_API uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
@@ -526,7 +527,7 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
 
 // ---- pulse equivalent ----
 
-uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+MH_API uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (equiv == nullptr || !equiv_axis(*c, axis)) return kStatusBadArgument;
@@ -540,7 +541,7 @@ uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* eq
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+MH_API uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, equiv); s != kStatusOk) return s;
     double value = 0;
@@ -549,7 +550,7 @@ uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* eq
     return s;
 }
 
-uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+MH_API uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!equiv_axis(*c, axis) || !platform::all_finite({equiv})) return kStatusBadArgument;
@@ -565,11 +566,11 @@ uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equ
     return s;
 }
 
-uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+MH_API uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     // The value first (an f32 on the card: 2 before the done test); a bad card or axis then reads
     // as not idle, and so gives 22 like a moving axis.
     if (!wire::finite_f32(equiv)) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
     card::CardContext* c = card_of(card_no);
     const uint16_t status = card::MSetting_SetEquiv(c, axis, equiv);
     if (models::output_enabled()) {
@@ -581,15 +582,15 @@ uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equ
 
 // ---- position error ----
 
-uint16_t mh::models::q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
+MH_API uint16_t mh::models::q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-uint16_t mh::models::q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
+MH_API uint16_t mh::models::q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
+MH_API uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -598,7 +599,7 @@ uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double*
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
+MH_API uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -609,7 +610,7 @@ uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, dou
 
 // ---- handwheel encoder ----
 
-uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -624,7 +625,7 @@ uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
+MH_API uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -637,7 +638,7 @@ uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint1
     return kStatusOk;
 }
 
-uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
+MH_API uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -652,7 +653,7 @@ uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t 
     return cardcmd::Motion_SetHandwheelEncoderPositon(c, a, value);
 }
 
-uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
+MH_API uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;

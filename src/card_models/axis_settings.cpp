@@ -123,20 +123,20 @@ using models::card_of;
 
 // ---- backlash ----
 
-uint16_t mh::models::q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
+MH_API uint16_t mh::models::q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return card::MSetting_SetParamI32(c, cardcmd::param::kBacklash, axis, backlash);
 }
 
-uint16_t mh::models::q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
+MH_API uint16_t mh::models::q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash, card::MSetting_GetBacklash(c, axis));
     return 0;
 }
 
-uint16_t mh::models::q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
+MH_API uint16_t mh::models::q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     int32_t ms = 0;
@@ -144,14 +144,14 @@ uint16_t mh::models::q7216_set_backlashTime(uint16_t card_no, uint16_t axis, dou
     return card::MSetting_SetParamI32(c, cardcmd::param::kBacklashTime, axis, ms);
 }
 
-uint16_t mh::models::q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
+MH_API uint16_t mh::models::q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash_time, models::unsigned_param(c, cardcmd::param::kBacklashTime, axis, 1000.0));
     return 0;
 }
 
-uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash) {
+MH_API uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
@@ -163,21 +163,21 @@ uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, do
     return s;
 }
 
-uint16_t mh::models::q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
+MH_API uint16_t mh::models::q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash, card::MSetting_GetParamF32(c, cardcmd::param::kBacklash, axis));
     return 0;
 }
 
-uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash) {
+MH_API uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kBacklashNew, axis, backlash);
 }
 
-uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
+MH_API uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return models::read_then_put(
@@ -186,8 +186,8 @@ uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, dou
 
 // ---- position loop ----
 
-uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4,
-                                   double p5, double p6, double p7) {
+MH_API uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4,
+                                          double p5, double p6, double p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
     if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
@@ -201,8 +201,8 @@ uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, d
     return s;
 }
 
-uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
-                                   double* p5, double* p6, double* p7) {
+MH_API uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3,
+                                          double* p4, double* p5, double* p6, double* p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
     models::put(p1, card::MSetting_GetPidParam100(c, axis));
@@ -217,8 +217,8 @@ uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, 
 
 // ---- PID auto-adjust and its recorded motion data ----
 
-uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count,
-                                            int32_t fourth, int32_t fifth) {
+MH_API uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count,
+                                                   int32_t fourth, int32_t fifth) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
@@ -227,14 +227,15 @@ uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, ui
     return cardcmd::Axis_PidAdjustStart(c, value, axis, magnitude(count), magnitude(fourth), fifth);
 }
 
-uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
+MH_API uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return 0;
     uint8_t state = 0;
     return cardcmd::Axis_PidAdjustState(c, &state) == 0 && state == 1 ? 1 : 0;
 }
 
-uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third) {
+MH_API uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second,
+                                                      int32_t* third) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t words[cardcmd::kPidAdjustModeWords] = {};
@@ -247,7 +248,7 @@ uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first,
     return 0;
 }
 
-uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char* path) {
+MH_API uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char* path) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (path == nullptr) return models::kStatusBadArgument;
@@ -270,7 +271,7 @@ uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char* path) 
     });
 }
 
-uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records) {
+MH_API uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (n <= 0 || records == nullptr) return models::kStatusBadArgument;
@@ -283,26 +284,26 @@ uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216
     });
 }
 
-uint32_t mh::models::q7216_get_address_time(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_get_address_time(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressTime);
 }
 
-uint32_t mh::models::q7216_get_address_speed(uint16_t card_no, uint16_t index) {
+MH_API uint32_t mh::models::q7216_get_address_speed(uint16_t card_no, uint16_t index) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressSpeed + 4u * index);
 }
 
 // ---- limits and move curves ----
 
-uint16_t mh::models::q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
-                                             double even_time) {
+MH_API uint16_t mh::models::q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
+                                                    double even_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return models::write_limits(c, axis, max_vel, max_acc, even_time);
 }
 
-uint16_t mh::models::q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
+MH_API uint16_t mh::models::q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(max_vel, models::kProfileLimitVel);
@@ -320,16 +321,16 @@ bool vector_limit_crd(const CardContext& c, uint16_t crd) {
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
-                                                    double even_time) {
+MH_API uint16_t mh::models::q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel,
+                                                           double max_acc, double even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::vector_limit_crd(*c, crd)) return models::kStatusBadArgument;
     return models::write_limits(c, card::param_vector_index(*c, crd), max_vel, max_acc, even_time);
 }
 
-uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
-                                                    double* even_time) {
+MH_API uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel,
+                                                           double* max_acc, double* even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::vector_limit_crd(*c, crd)) return models::kStatusBadArgument;
@@ -340,14 +341,14 @@ uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uint16_t c
     return 0;
 }
 
-uint16_t mh::models::q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
+MH_API uint16_t mh::models::q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return models::kStatusBadArgument;
     return models::read_curve(c, index, mode, time);
 }
 
-uint16_t mh::models::q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
+MH_API uint16_t mh::models::q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The index is computed in 16 bits and checked, so a large crd never wraps onto an axis.
@@ -366,9 +367,9 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
     if (!truncated_i32(time * 1000.0, &ms)) return kStatusBadArgument;
     // The index is below the card's axis and coordinate-system counts (two bytes): it fits.
     const uint16_t number = wire::low_bits<16>(index);
-    const bool idle = index < c->m_byAxisNum
-                          ? q7216_check_done(card_no, number) != 0
-                          : q7216_check_done_multicoor(card_no, wire::low_bits<16>(index - c->m_byAxisNum)) != 0;
+    const bool idle = index < c->m_byAxisNum ? models::q7216_check_done(card_no, number) != 0
+                                             : models::q7216_check_done_multicoor(
+                                                   card_no, wire::low_bits<16>(index - c->m_byAxisNum)) != 0;
     if (!idle) return kStatusAxisBusy;
     if (const uint16_t s = card::MSetting_SetCurveMode(c, number, mode); s != kStatusOk) return s;
     return card::MSetting_SetCurveTime(c, number, ms);
@@ -376,13 +377,13 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time) {
+MH_API uint16_t mh::models::q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     return models::write_curve(card_no, c, index, mode, time);
 }
 
-uint16_t mh::models::q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time) {
+MH_API uint16_t mh::models::q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // Counted past the axes without wrapping: a large crd is refused, never taken for an axis.
@@ -392,13 +393,13 @@ uint16_t mh::models::q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd,
 
 // ---- counter source and trace ----
 
-uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
+MH_API uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
     return card::MSetting_SetCountSource(c, axis, source);
 }
 
-uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
+MH_API uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
     // not sent: an output handed to the caller
@@ -406,13 +407,13 @@ uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uin
     return 0;
 }
 
-uint16_t mh::models::q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
+MH_API uint16_t mh::models::q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kTrace, index, value);
 }
 
-uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
+MH_API uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t v = 0;
@@ -422,29 +423,33 @@ uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* 
     return 0;
 }
 
-uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint16_t a, uint16_t b, int32_t* count, double* first,
-                                           double* second, int32_t* extra) {
+uint16_t mh::models::read_trace_data(uint16_t card_no, uint16_t a, uint16_t b, int32_t* count, double* first,
+                                     double* second, int32_t* extra) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Diag_ReadTraceData(c, a, b, count, first, second, extra);
 }
+MH_API uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
+                                                  double* second, int32_t* extra) {
+    return models::read_trace_data(card_no, a, b, count, first, second, extra);
+}
 
-uint16_t mh::models::q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t, uint32_t capacity, double* a,
-                                           double* b, int32_t* count) {
+MH_API uint16_t mh::models::q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t, uint32_t capacity,
+                                                  double* a, double* b, int32_t* count) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The card's third and fourth value of each sample are not passed on.
     return cardcmd::Diag_ReadTraceDataFloat(c, index, capacity, a, b, nullptr, nullptr, count);
 }
 
-float mh::models::q9623_GetProgress(uint16_t card_no) {
+MH_API float mh::models::q9623_GetProgress(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? models::kProgressBadCard : c->m_fProgress;
 }
 
 // ---- S-curve deceleration shape and switch (one axis id: card x 128 + axis) ----
 
-uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
+MH_API uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr || ratio < 0.0 || !platform::all_finite({ratio})) return models::kStatusBadArgument;
@@ -454,14 +459,14 @@ uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
     return 0;
 }
 
-uint16_t mh::models::q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
+MH_API uint16_t mh::models::q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
     uint16_t axis = 0;
     if (models::card_of_axis_id(axis_id, &axis) == nullptr) return models::kStatusBadArgument;
     models::put(ratio, 0.0);
     return 0;
 }
 
-uint16_t mh::models::q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
+MH_API uint16_t mh::models::q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr || on_off > models::kSCurveSwitchMax) return models::kStatusBadArgument;
@@ -469,7 +474,7 @@ uint16_t mh::models::q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
     return 0;
 }
 
-uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
+MH_API uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr) return models::kStatusBadArgument;
@@ -480,14 +485,15 @@ uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
 
 // ---- soft limits ----
 
-uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                            uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+MH_API uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                   uint16_t source_sel, uint16_t sl_action, int32_t n_limit,
+                                                   int32_t p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c))
         return cardcmd::Axis_SetSoftlimitUnitModel(c, axis, enable, source_sel, sl_action, n_limit, p_limit);
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitPos(c, axis, p_limit);
     if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, sl_action);
@@ -496,12 +502,13 @@ uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uin
     return card::MSetting_SetSoftlimitEnable(c, axis, enable);
 }
 
-uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                            uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+MH_API uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                   uint16_t source_sel, uint16_t sl_action, int32_t n_limit,
+                                                   int32_t p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);
     uint16_t s = card::MSetting_SetSoftlimitNeg64(c, axis, int64_t{n_limit} * 1000);
     if (s == 0) s = card::MSetting_SetSoftlimitPos64(c, axis, int64_t{p_limit} * 1000);
@@ -510,8 +517,9 @@ uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uin
     return s;
 }
 
-uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                                uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+MH_API uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                       uint16_t* source_sel, uint16_t* sl_action, int32_t* n_limit,
+                                                       int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c)) {
@@ -536,8 +544,9 @@ uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis,
     return 0;
 }
 
-uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                                uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+MH_API uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                       uint16_t* source_sel, uint16_t* sl_action, int32_t* n_limit,
+                                                       int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(enable, uint16_t{0});

@@ -96,30 +96,30 @@ using mh::card::MSetting_SetParamU8;
 
 // ---- pulse output and encoder counter ----
 
-uint16_t mh::models::q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
+MH_API uint16_t mh::models::q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, outmode);
 }
 
-uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
+MH_API uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kPulseOutMode, outmode}});
 }
 
-uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
+MH_API uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, mode);
 }
 
-uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
+MH_API uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     models::put(mode, models::u8_of(c, cardcmd::param::kCounterMode, axis));
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
+MH_API uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
@@ -128,8 +128,8 @@ uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
 
 // ---- SD, INP, RDY, ERC, ALM ----
 
-uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
-                                         uint16_t sd_mode) {
+MH_API uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
+                                                uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, sd_logic);
@@ -138,8 +138,8 @@ uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
-                                             uint16_t* sd_mode) {
+MH_API uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                    uint16_t* sd_logic, uint16_t* sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(sd_logic, models::u8_of(c, cardcmd::param::kSdLogic, axis));
@@ -151,28 +151,29 @@ uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, ui
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+MH_API uint16_t mh::models::q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
     return models::set_bytes(card_no, axis,
                              {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
-uint16_t mh::models::q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+MH_API uint16_t mh::models::q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                     uint16_t* inp_logic) {
     return models::get_bytes(card_no, axis,
                              {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
-uint16_t mh::models::q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
+MH_API uint16_t mh::models::q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
     return models::set_bytes(card_no, axis,
                              {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
-uint16_t mh::models::q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
+MH_API uint16_t mh::models::q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
     return models::get_bytes(card_no, axis,
                              {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
-uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
-                                          uint16_t erc_width, uint16_t erc_off_time) {
+MH_API uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
+                                                 uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, enable);
@@ -182,8 +183,8 @@ uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint1
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
-                                              uint16_t* erc_width, uint16_t* erc_off_time) {
+MH_API uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                     uint16_t* erc_logic, uint16_t* erc_width, uint16_t* erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kErcParamA, axis));
@@ -195,13 +196,13 @@ uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, u
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
+MH_API uint16_t mh::models::q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
     return models::set_bytes(card_no, axis,
                              {{cardcmd::param::kAlmEnable, enable}, {cardcmd::param::kAlmLogic, alm_logic}});
 }
 
-uint16_t mh::models::q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
-                                              uint16_t* alm_action) {
+MH_API uint16_t mh::models::q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                     uint16_t* alm_logic, uint16_t* alm_action) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kAlmEnable, axis));
@@ -212,8 +213,8 @@ uint16_t mh::models::q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, u
 
 // ---- EL ----
 
-uint16_t mh::models::q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
-                                         uint16_t el_mode) {
+MH_API uint16_t mh::models::q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                                uint16_t el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool single = models::single_el_side(*c);
@@ -232,8 +233,8 @@ uint16_t mh::models::q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
-                                             uint16_t* el_mode) {
+MH_API uint16_t mh::models::q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                    uint16_t* el_logic, uint16_t* el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool single = models::single_el_side(*c);
@@ -248,8 +249,8 @@ uint16_t mh::models::q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, ui
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
-                                                uint16_t el_logic, uint16_t el_mode) {
+MH_API uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
+                                                       uint16_t el_logic, uint16_t el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !card::card_type_in_group_k(c->m_dwCardType));
@@ -260,8 +261,8 @@ uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis,
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
-                                                    uint16_t* el_logic, uint16_t* el_mode) {
+MH_API uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side,
+                                                           uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const models::ElSide& p = side == 1 ? models::kElSideB : models::kElSideA;
@@ -273,7 +274,7 @@ uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t a
 
 // ---- EMG ----
 
-uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
+MH_API uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, emg_logic);
@@ -281,7 +282,7 @@ uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uin
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
+MH_API uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     models::put(enable, models::u8_of(c, cardcmd::param::kEmgEnable, 0));
@@ -289,21 +290,22 @@ uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+MH_API uint16_t mh::models::q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                        uint16_t emg_logic) {
     return models::set_bytes(card_no, axis,
                              {{cardcmd::param::kEmgLogic, emg_logic}, {cardcmd::param::kEmgEnable, enable}});
 }
 
-uint16_t mh::models::q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                                     uint16_t* emg_logic) {
+MH_API uint16_t mh::models::q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                            uint16_t* emg_logic) {
     return models::get_bytes(card_no, axis,
                              {{cardcmd::param::kEmgEnable, enable}, {cardcmd::param::kEmgLogic, emg_logic}});
 }
 
 // ---- DSTP and the decelerating stop ----
 
-uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
-                                         int32_t time) {
+MH_API uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                                int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, logic);
@@ -312,8 +314,8 @@ uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                         int32_t* time) {
+MH_API uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                                int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kDstpEnable, axis));
@@ -322,24 +324,24 @@ uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
+MH_API uint16_t mh::models::q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
     return models::set_bytes(card_no, axis,
                              {{cardcmd::param::kDstpLogic, logic}, {cardcmd::param::kDstpEnable, enable}});
 }
 
-uint16_t mh::models::q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+MH_API uint16_t mh::models::q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
     return models::get_bytes(card_no, axis,
                              {{cardcmd::param::kDstpEnable, enable}, {cardcmd::param::kDstpLogic, logic}});
 }
 
-uint16_t mh::models::q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
+MH_API uint16_t mh::models::q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+MH_API uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, axis));
@@ -348,14 +350,14 @@ uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_
 
 // The index is taken as it comes: past the axes it names a coordinate system's stop time. It is
 // the parameter's index byte: one beyond a byte gives 2 with nothing sent.
-uint16_t mh::models::q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
+MH_API uint16_t mh::models::q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis > UINT8_MAX) return models::kStatusBadArgument;
     return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
 }
 
-uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
+MH_API uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis > UINT8_MAX) return models::kStatusBadArgument;
@@ -363,13 +365,13 @@ uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
+MH_API uint16_t mh::models::q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     return MSetting_SetParamI32(c, cardcmd::param::kDstpDist, axis, dist);
 }
 
-uint16_t mh::models::q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
+MH_API uint16_t mh::models::q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     // An unreadable distance reads -1, as the stop time does; the call itself succeeded.
@@ -377,21 +379,21 @@ uint16_t mh::models::q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {
+MH_API uint16_t mh::models::q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     int32_t ms = 0;
     if (bitno > models::kDstpBitMax || !models::truncated_i32(filter * models::kMsPerSecond, &ms))
         return models::kStatusBadArgument;
-    return q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
+    return models::q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
 }
 
-uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
+MH_API uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     uint16_t type = 0, index = 0;
     int32_t ms = 0;
-    const uint16_t s = q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
+    const uint16_t s = models::q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
     if (s != models::kStatusOk) return s;  // nothing read: the outputs stay as they were
     models::put(bitno, type == models::kMapGeneralInput ? index : uint16_t{0});
     models::put(filter, ms / models::kMsPerSecond);
@@ -400,7 +402,8 @@ uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, ui
 
 // ---- ORG and EZ ----
 
-uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
+MH_API uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic,
+                                                        uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, org_logic);
@@ -408,8 +411,8 @@ uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
-                                                     uint16_t* filter) {
+MH_API uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
+                                                            uint16_t* filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(org_logic, models::u8_of(c, cardcmd::param::kHomePinLogic, axis));
@@ -419,7 +422,7 @@ uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t 
 }
 
 // The EZ settings pass the axis to the card: no host table is indexed by it.
-uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+MH_API uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
@@ -427,7 +430,8 @@ uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16
     return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, ez_mode);
 }
 
-uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
+MH_API uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic,
+                                                    uint16_t* ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
@@ -436,10 +440,11 @@ uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, ui
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
-    return q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+MH_API uint16_t mh::models::q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+    return models::q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }
 
-uint16_t mh::models::q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
-    return q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+MH_API uint16_t mh::models::q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic,
+                                                    uint16_t* ez_mode) {
+    return models::q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }

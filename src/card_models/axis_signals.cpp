@@ -29,14 +29,14 @@ uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic) {
+MH_API uint16_t mh::models::q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic > models::kSpeakerLogicMax) return models::kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kSpeakerLogic, 0, speaker_logic);
 }
 
-uint16_t mh::models::q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {
+MH_API uint16_t mh::models::q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic == nullptr) return models::kStatusBadArgument;
@@ -44,7 +44,7 @@ uint16_t mh::models::q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker
     return models::kStatusOk;
 }
 
-uint32_t mh::models::q7216_get_counter_flag(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_get_counter_flag(uint16_t card_no) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return 0;
     uint32_t word = 0;
@@ -56,10 +56,10 @@ uint32_t mh::models::q7216_get_counter_flag(uint16_t card_no) {
     return word;
 }
 
-uint16_t mh::models::q7216_reset_counter_flag(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_reset_counter_flag(uint16_t card_no) {
     return models::reset_every_axis(card_no, card::card_send_reset_counter_flag);
 }
 
-uint16_t mh::models::q7216_reset_clear_flag(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_reset_clear_flag(uint16_t card_no) {
     return models::reset_every_axis(card_no, card::card_send_reset_clear_flag);
 }

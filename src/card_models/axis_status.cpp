@@ -98,30 +98,30 @@ uint32_t word_or_status(uint16_t card_no, uint16_t axis, Read&& read) {
 }  // namespace
 }  // namespace mh::models
 
-uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
     return models::word_or_status(
         card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_plain_word(c, axis, w); });
 }
 
-uint32_t mh::models::q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
     return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
         return models::read_record_word(c, axis, models::kShortBits, models::kNoBit, w);
     });
 }
 
-uint32_t mh::models::q7216_get_rsts(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_get_rsts(uint16_t card_no, uint16_t axis) {
     return models::word_or_status(card_no, axis, [axis](card::CardContext* c, uint32_t* w) {
         return models::read_record_word(c, axis, models::kRstsBits, models::kRstsStatusBit, w);
     });
 }
 
-uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
     return models::word_or_status(
         card_no, axis, [axis](card::CardContext* c, uint32_t* w) { return models::read_select_word(c, axis, w); });
 }
 
-uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
-    return q7216_axis_io_status_6929(card_no, axis);
+MH_API uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+    return models::q7216_axis_io_status_6929(card_no, axis);
 }
 
 uint16_t mh::models::read_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
@@ -137,13 +137,13 @@ uint16_t mh::models::read_axis_io_status_select(uint16_t card_no, uint16_t axis,
                                          : models::read_select_word(c, axis, word);
 }
 
-uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
     return models::word_or_status(card_no, axis, [card_no, axis](card::CardContext*, uint32_t* w) {
         return read_axis_io_status_select(card_no, axis, w);
     });
 }
 
-uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
+MH_API uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (word == nullptr) return models::kStatusBadArgument;
@@ -154,7 +154,7 @@ uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis
     return models::read_select_word(c, axis, word);
 }
 
-uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {
+MH_API uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis) || reason == nullptr) return models::kStatusBadArgument;
@@ -163,14 +163,14 @@ uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
     return cardcmd::Axis_ClearStopReason(c, axis);
 }
 
-uint16_t mh::models::q7216_LinkState(uint16_t card_no, int16_t* state) {
+MH_API uint16_t mh::models::q7216_LinkState(uint16_t card_no, int16_t* state) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (state == nullptr) return models::kStatusBadArgument;

@@ -14,7 +14,7 @@ enum CanState : uint16_t { kNotConnected = 0, kConnected = 1, kFaulted = 2 };
 
 }  // namespace
 
-uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_t state, uint16_t baud) {
+MH_API uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_t state, uint16_t baud) {
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (node_num > kCanNodesMax || baud > kCanBaudMax) return mh::models::kStatusBadArgument;
@@ -25,7 +25,7 @@ uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_num, ui
 
 // A positive byte is the number of connected nodes; a negative one (255 when the read fails)
 // reports a faulted bus.
-uint16_t mh::models::q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state) {
+MH_API uint16_t mh::models::q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state) {
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (state == nullptr) return mh::models::kStatusBadArgument;

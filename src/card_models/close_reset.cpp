@@ -105,7 +105,7 @@ uint16_t send_to_card(uint16_t card_no, uint16_t (*send)(CardContext*)) {
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_board_close(void) {
+MH_API uint16_t mh::models::q7216_board_close(void) {
     // The host threads go first, joined with no lock held, so none sends to a closed card.
     models::stop_all_host_threads();
     const int32_t first = card::g_anCardNoList[0];
@@ -134,7 +134,7 @@ uint16_t mh::models::board_close() {
     // closed as well, or its connection would stay open and block the number's next attach.
     for (uint16_t number = 0; number < card::kCardCount; ++number) models::close_ethernet_card(number, result);
     if (card::g_nBoardInitCount > 0) {
-        if (const uint16_t s = q7216_board_close(); s != card::kCardOk) result = s;
+        if (const uint16_t s = models::q7216_board_close(); s != card::kCardOk) result = s;
         --card::g_nBoardInitCount;
     } else if (models::any_device_open()) {
         // Cards started one by one are not counted as a start-up; the close releases them too.
@@ -143,11 +143,11 @@ uint16_t mh::models::board_close() {
         }
         card::close_cards(card::g_aCardScan);
     }
-    q7216_reset_CardIdList();
+    models::q7216_reset_CardIdList();
     return result;
 }
 
-uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     const uint16_t closed[1] = {card_no};
     models::stop_host_threads(closed);
@@ -164,7 +164,7 @@ uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
 uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext& c = card::g_aCardMain[card_no];
-    if (c.m_byConnectType == card::kConnectPci) return q7216_one_board_close(card_no);
+    if (c.m_byConnectType == card::kConnectPci) return models::q7216_one_board_close(card_no);
     const uint16_t closed[1] = {card_no};
     models::stop_host_threads(closed);
     const uint16_t status = link::ModbusMConnect_CloseByNo(card_no);
@@ -172,29 +172,35 @@ uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q7216_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice7216); }
-uint16_t mh::models::q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
-uint16_t mh::models::q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
+MH_API uint16_t mh::models::q7216_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice7216);
+}
+MH_API uint16_t mh::models::q6399_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice6399);
+}
+MH_API uint16_t mh::models::q6271_board_reset(uint16_t card_no) {
+    return models::board_reset(card_no, models::kDevice6271);
+}
 
 uint16_t mh::models::board_reset_all() {
-    q7216_board_close();
+    models::q7216_board_close();
     card::g_nBoardInitCount = 0;
-    return q7216_board_reset(models::kResetAllCards);
+    return models::q7216_board_reset(models::kResetAllCards);
 }
 
-uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
+uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return models::q7216_board_reset(card_no); }
 
-uint16_t mh::models::q7216_soft_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_soft_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_SoftReset);
 }
-uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
-uint16_t mh::models::q9623_cool_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return models::q7216_soft_reset(card_no); }
+MH_API uint16_t mh::models::q9623_cool_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_CoolReset);
 }
-uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
+MH_API uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_OriginalReset);
 }
-uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
     return models::send_to_card(card_no, cardcmd::Card_HardwareTest);
 }
 
@@ -202,7 +208,7 @@ uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
     if (card::card_log_wanted(card::kCardOk))
         card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n", card::kBackendLogSource,
                              static_cast<unsigned>(__LINE__), static_cast<int>(card_no));
-    return q9623_cool_reset(card_no);
+    return models::q9623_cool_reset(card_no);
 }
 
 uint16_t mh::models::original_reset_logged(uint16_t card_no) {
@@ -212,7 +218,7 @@ uint16_t mh::models::original_reset_logged(uint16_t card_no) {
     return status;
 }
 
-uint16_t mh::models::q9623_Original_Reset(void) {
+MH_API uint16_t mh::models::q9623_Original_Reset(void) {
     const int32_t count = models::open_model_cards(models::kDevice7216);
     if (count == 0) return models::kResetNoCard;
     for (int32_t i = 0; i < count; ++i) {

@@ -167,8 +167,8 @@ namespace cc = mh::cardcmd;
 
 // ---- one-point compare and CMP pin of the older engine ----
 
-uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
-                                          uint16_t cmp_logic) {
+MH_API uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                                 uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return compare_in_order(
@@ -177,8 +177,8 @@ uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
     });
 }
-uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
-                                          uint16_t* cmp_logic) {
+MH_API uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos,
+                                                 uint16_t* cmp_source, uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         int32_t pos = 0;
@@ -193,21 +193,21 @@ uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32
         return s;
     });
 }
-uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
+MH_API uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, cmp_enable);
         return kStatusOk;
     });
 }
-uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
+MH_API uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable);
     });
 }
-uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis,
-                                                 uint16_t config_mode, uint16_t cmp_source, int32_t time) {
+MH_API uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis,
+                                                        uint16_t config_mode, uint16_t cmp_source, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         if ((hcmp_mode(c, axis) & kCmpModeBusy) != 0) {
@@ -222,8 +222,8 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
-uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
-                                                 uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
+MH_API uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
+                                                        uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         uint16_t a = 0, mode = 0, source = 0;
@@ -241,28 +241,29 @@ uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis
         return s;
     });
 }
-uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
+MH_API uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return compare_in_order(
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
-uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
+MH_API uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first,
+                                                      int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return compare_in_order(
             [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
             [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
-uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
+MH_API uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis) || count < 0) return kStatusBadArgument;
         return cc::Compare_WriteHcmpFifoTable(c, axis, static_cast<uint32_t>(count), table);
     });
 }
 
-uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = cmp_pin_bit(*c, axis);
@@ -270,33 +271,35 @@ uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
         return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? level : 0;
     });
 }
-uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+MH_API uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = cmp_pin_bit(*c, axis);
         return cc::Io_WriteOutbit(c, bit, on_off);
     });
 }
-uint16_t mh::models::q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the level's word, as the other pin readers
     uint8_t level = 0;
     return cc::Io_ReadPinSignal(c, kPinKindCmp, axis, &level) == kStatusOk ? level : 0;
 }
-uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+MH_API uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) { return cc::Io_WritePinSignal(c, kPinKindCmp, axis, on_off); });
 }
 
 // ---- compare points of an axis ----
 
-uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+MH_API uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                 uint16_t cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!compare_bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
             return kStatusBadArgument;
         return cc::Compare_SetConfig(c, enable, axis, cmp_source);
     });
 }
-uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
+MH_API uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                     uint16_t* cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t e = 0, s = 0;
         const uint16_t status = cc::Compare_GetConfig(c, axis, &e, &s);
@@ -306,14 +309,14 @@ uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, u
         return status;
     });
 }
-uint16_t mh::models::q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
         return cc::Compare_ClearPoints(c, axis);
     });
 }
-uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                             uint16_t action, int32_t actpara) {
+MH_API uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                    uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
@@ -321,8 +324,8 @@ uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, in
         return cc::Compare_AddPoint(c, axis, pos, bit, dir, action);
     });
 }
-uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                                uint16_t action, int32_t actpara, int32_t start_pos) {
+MH_API uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                       uint16_t action, int32_t actpara, int32_t start_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kXd, &bit))
@@ -330,21 +333,21 @@ uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis,
         return cc::Compare_AddPointXd(c, axis, pos, bit, dir, action, start_pos);
     });
 }
-uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                             uint16_t action, int32_t actpara) {
+MH_API uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                    uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
         return cc::Compare_AddPointWide(c, axis, thousandths(pos), actpara, dir, action);
     });
 }
-uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                                 int32_t bitno, int32_t cycle, uint16_t level) {
+MH_API uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                        int32_t bitno, int32_t cycle, uint16_t level) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_AddPointCycle(c, axis, thousandths(pos), dir, bitno, cycle, level);
     });
 }
-uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
-                                                const uint16_t* dir, uint16_t action, int32_t actpara) {
+MH_API uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                                       const uint16_t* dir, uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr ||
@@ -356,8 +359,8 @@ uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t
         return cc::Compare_AddPointExtern(c, a, p, bit, d, action);
     });
 }
-uint16_t mh::models::q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
-                                                const uint16_t* dir, uint16_t action, int32_t actpara) {
+MH_API uint16_t mh::models::q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                                       const uint16_t* dir, uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr) return kStatusBadArgument;
         const uint16_t a[2] = {axis[0], axis[1]};
@@ -373,7 +376,7 @@ int32_t whole_units_i32(int64_t thousandths) {
 }
 }  // namespace
 
-uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
+MH_API uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!compare_bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
@@ -394,7 +397,7 @@ uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t 
         return kStatusOk;
     });
 }
-uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // Axes of the list only: the two-axis list has its own reader.
@@ -402,13 +405,13 @@ uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t 
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, axis, &v) == kStatusOk ? v : 0;
 }
-uint32_t mh::models::q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
+MH_API uint32_t mh::models::q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, cc::kCompareExternAxis, &v) == kStatusOk ? v : 0;
 }
-uint32_t mh::models::q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!read_axis_ok(*c, axis)) return kStatusBadArgument;
@@ -419,15 +422,15 @@ uint32_t mh::models::q7216_compare_get_points_remained(uint16_t card_no, uint16_
 
 // ---- multi-point compare ----
 
-uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
-                                                uint16_t third) {
+MH_API uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
+                                                       uint16_t third) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return cc::Compare_SetMultiConfig(c, first, second, axis, third);
     });
 }
-uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
-                                                    uint16_t* o3) {
+MH_API uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
+                                                           uint16_t* o3) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t a = 0, b = 0, d = 0;
         const uint16_t status = cc::Compare_GetMultiConfig(c, first, &a, &b, &d);
@@ -438,11 +441,11 @@ uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t f
         return status;
     });
 }
-uint16_t mh::models::q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, axis); });
 }
-uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                                   uint16_t action, int32_t actpara, double times) {
+MH_API uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                          uint16_t action, int32_t actpara, double times) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0, ms = 0;
         if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit))
@@ -451,36 +454,37 @@ uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t ax
         return cc::Compare_AddMultiPoint(c, axis, pos, bit, dir, action, ms);
     });
 }
-uint32_t mh::models::q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::Compare_CurrentMultiPointValue, axis);
 }
-uint32_t mh::models::q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::Compare_MultiPointsRunnedValue, axis);
 }
-uint32_t mh::models::q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::Compare_MultiPointsRemainedValue, axis);
 }
 
 // ---- high-speed compare units ----
 
-uint16_t mh::models::q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
+MH_API uint16_t mh::models::q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
     return set_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
-uint16_t mh::models::q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
+MH_API uint16_t mh::models::q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
     return get_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
-uint16_t mh::models::q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
-                                           uint16_t cmp_logic, int32_t time) {
+MH_API uint16_t mh::models::q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                                  uint16_t cmp_logic, int32_t time) {
     return on_card(card_no,
                    [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
-uint16_t mh::models::q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                           uint16_t* cmp_logic, int32_t* time) {
+MH_API uint16_t mh::models::q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                                  uint16_t* cmp_logic, int32_t* time) {
     return on_card(card_no,
                    [&](CardContext* c) { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
-uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
-                                              uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
+MH_API uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis,
+                                                     uint16_t cmp_source, uint16_t cmp_logic, uint16_t cmp_mode,
+                                                     int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
         return compare_in_order(
@@ -489,8 +493,9 @@ uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, u
             [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, dist); });
     });
 }
-uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                              uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
+MH_API uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis,
+                                                     uint16_t* cmp_source, uint16_t* cmp_logic, uint16_t* cmp_mode,
+                                                     int32_t* dist, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         UnitConfig v;
         uint16_t mode = 0, d = 0;
@@ -505,7 +510,7 @@ uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, u
         return s;
     });
 }
-uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
+MH_API uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (Count < 0) return kStatusBadArgument;
         return compare_in_order(
@@ -513,7 +518,7 @@ uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
     });
 }
-uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
+MH_API uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
         // -1 in either form, as a 32-bit parameter does.
@@ -528,13 +533,13 @@ uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32
         return kStatusOk;
     });
 }
-uint16_t mh::models::q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+MH_API uint16_t mh::models::q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return toggle_clear(c, hcmp); });
 }
-uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+MH_API uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpPoints(c, hcmp); });
 }
-uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
+MH_API uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         // Outside the appending modes a new point replaces the unit's points; the mode is read
         // again for the second test.
@@ -544,14 +549,14 @@ uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32
         return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, hcmp, cmp_pos);
     });
 }
-uint16_t mh::models::q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                                  int32_t* current_point, int32_t* current_state) {
+MH_API uint16_t mh::models::q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                         int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_GetHcmpState(c, hcmp, remained_points, current_point, current_state);
     });
 }
-uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                                  int32_t* current_point, int32_t* current_state) {
+MH_API uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                         int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t r = 0, s = 0;
         int64_t cur = 0;
@@ -566,26 +571,28 @@ uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcm
 
 // ---- two-axis high-speed compare, pulses ----
 
-uint16_t mh::models::q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
+MH_API uint16_t mh::models::q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
     return set_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
-uint16_t mh::models::q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
+MH_API uint16_t mh::models::q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
     return get_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
-uint16_t mh::models::q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
-                                                  uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
-                                                  int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1,
-                                                  double p2, int32_t p3, uint16_t p4, uint16_t p5) {
+MH_API uint16_t mh::models::q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode,
+                                                         uint16_t x_axis, uint16_t x_cmp_source, uint16_t y_axis,
+                                                         uint16_t y_cmp_source, int32_t error, uint16_t cmp_logic,
+                                                         int32_t time, uint16_t p1, double p2, int32_t p3, uint16_t p4,
+                                                         uint16_t p5) {
     return on_card(card_no, [&](CardContext* c) {
         const cc::Hcmp2dPulseConfig cfg{cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error, cmp_logic,
                                         time,     p1,     p2,           p3,     p4,           p5};
         return cc::Compare_SetHcmpExternConfig(c, hcmp, cfg);
     });
 }
-uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
-                                                  uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
-                                                  int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
-                                                  double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
+MH_API uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode,
+                                                         uint16_t* x_axis, uint16_t* x_cmp_source, uint16_t* y_axis,
+                                                         uint16_t* y_cmp_source, int32_t* error, uint16_t* cmp_logic,
+                                                         int32_t* time, uint16_t* p1, double* p2, int32_t* p3,
+                                                         uint16_t* p4, uint16_t* p5) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         cc::Hcmp2dPulseConfig v{};
         const uint16_t status = cc::Compare_GetHcmpExternConfig(c, hcmp, &v);
@@ -609,14 +616,15 @@ uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcm
         return status;
     });
 }
-uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos,
-                                                 int32_t y_cmp_pos) {
+MH_API uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos,
+                                                        int32_t y_cmp_pos) {
     return on_card(card_no,
                    [&](CardContext* c) { return cc::Compare_AddHcmpExternPoint(c, hcmp, x_cmp_pos, y_cmp_pos); });
 }
-uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                                         int32_t* x_current_point, int32_t* y_current_point,
-                                                         int32_t* runned_points, uint16_t* current_state) {
+MH_API uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp,
+                                                                int32_t* remained_points, int32_t* x_current_point,
+                                                                int32_t* y_current_point, int32_t* runned_points,
+                                                                uint16_t* current_state) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint16_t remained = 0, runned = 0;
         int32_t x = 0, y = 0;
@@ -631,6 +639,6 @@ uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint1
         return status;
     });
 }
-uint16_t mh::models::q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
+MH_API uint16_t mh::models::q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpExternPoints(c, hcmp); });
 }

@@ -62,8 +62,8 @@ using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 
-uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                            double TimeOut, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                   double TimeOut, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
@@ -73,29 +73,31 @@ uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint
     return cardcmd::Conti_AddWaitInput(c, k, mark, bitno, on_off, timeout);
 }
 
-uint16_t mh::models::q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                                    double delay_value, uint16_t delay_mode, double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno,
+                                                           uint16_t on_off, double delay_value, uint16_t delay_mode,
+                                                           double reverse_time) {
     if (delay_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return models::timed_action(card_no, crd, wire::low_bits<8>(models::kDelayFromStart + delay_mode), bitno, on_off,
                                 delay_value, reverse_time, models::kMs);
 }
 
-uint16_t mh::models::q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                                   double ahead_value, uint16_t ahead_mode, double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno,
+                                                          uint16_t on_off, double ahead_value, uint16_t ahead_mode,
+                                                          double reverse_time) {
     if (ahead_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return models::timed_action(card_no, crd, wire::low_bits<8>(models::kAheadOfEnd + ahead_mode), bitno, on_off,
                                 ahead_value, reverse_time, models::kMs);
 }
 
-uint16_t mh::models::q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                                   double delay_time, double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno,
+                                                          uint16_t on_off, double delay_time, double reverse_time) {
     return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay_time, reverse_time,
                                 models::kMs);
 }
 
-uint16_t mh::models::q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
-                                                      uint16_t axis, double delay_dist, uint16_t pos_source,
-                                                      double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no,
+                                                             uint16_t on_off, uint16_t axis, double delay_dist,
+                                                             uint16_t pos_source, double reverse_time) {
     int32_t reverse = 0;
     if (!models::whole(reverse_time, models::kAsGiven, &reverse))
         return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
@@ -103,23 +105,23 @@ uint16_t mh::models::q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t
                                {0, models::kPreciseOutput, cmp_no, on_off, axis, pos_source, reverse, delay_dist});
 }
 
-uint16_t mh::models::q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                              double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                     double reverse_time) {
     return models::timed_action(card_no, crd, models::kWriteAtSegment, bitno, on_off, 0.0, reverse_time, models::kMs);
 }
 
-uint16_t mh::models::q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask) {
+MH_API uint16_t mh::models::q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask) {
     return models::send_action(card_no, crd, {0, models::kClearActions, 0, 0, 0, 0, io_mask, 0.0});
 }
 
-uint16_t mh::models::q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                                double reverse_time) {
+MH_API uint16_t mh::models::q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                       double reverse_time) {
     return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, 0.0, reverse_time,
                                 models::kAsGiven);
 }
 
-uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                              double delay) {
+MH_API uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                     double delay) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!card::card_type_keeps_extern_shape(c->m_dwCardType))
@@ -133,7 +135,7 @@ uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, ui
     return cardcmd::Conti_AddDelayOutbitLegacy(c, bitno, on_off, crd, whole_delay);
 }
 
-uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
@@ -166,15 +168,15 @@ uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint16_t* mapp
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
-                                               int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
+                                                      int32_t mark) {
     CardContext* c = nullptr;
     uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     return cardcmd::Conti_SetDaEnable(c, mark, k, channel, enable);
 }
 
-uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
+MH_API uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
     CardContext* c = nullptr;
     uint16_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
@@ -184,9 +186,9 @@ uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, u
     return cardcmd::Conti_SetDaOutput(c, k, channel, word);
 }
 
-uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
-                                                     double max_value, double acc_offset, double dec_offset,
-                                                     double acc_time, double dec_time) {
+MH_API uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no,
+                                                            double max_vel, double max_value, double acc_offset,
+                                                            double dec_offset, double acc_time, double dec_time) {
     CardContext* c = nullptr;
     uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
@@ -195,9 +197,9 @@ uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t 
                                            {max_value, max_vel, acc_offset, dec_offset, acc_time, dec_time});
 }
 
-uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
-                                                     double* max_value, double* acc_offset, double* dec_offset,
-                                                     double* acc_time, double* dec_time) {
+MH_API uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no,
+                                                            double* max_vel, double* max_value, double* acc_offset,
+                                                            double* dec_offset, double* acc_time, double* dec_time) {
     CardContext* c = nullptr;
     uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;

@@ -201,13 +201,13 @@ using models::kStatusOk;
 
 // ---- life cycle ----
 
-uint16_t mh::models::q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list) {
     return models::newer_open_list(card_no, crd, axis_num, axis_list);
 }
 
-uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list) {
+MH_API uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list) {
     uint16_t status = 0;
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) status = models::kStatusNotOpen;
@@ -220,7 +220,7 @@ uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint1
     return status;
 }
 
-uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_StartList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n", card::kBackendLogSource,
@@ -228,16 +228,16 @@ uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
     return status;
 }
 
-uint16_t mh::models::q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_StartList(c, crd);
 }
 
-uint16_t mh::models::q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
     return models::checked_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
-uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_CloseList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n", card::kBackendLogSource,
@@ -245,46 +245,46 @@ uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
     return status;
 }
 
-uint16_t mh::models::q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_CloseList(c, crd);
 }
 
 // ---- state ----
 
-uint32_t mh::models::q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint32_t mh::models::q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
     return models::checked_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
-int32_t mh::models::q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+MH_API int32_t mh::models::q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
     return static_cast<int32_t>(models::checked_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
-uint8_t mh::models::q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
     return models::checked_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
-uint8_t mh::models::q9623_conti_check_done(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::q9623_conti_check_done(uint16_t card_no, uint16_t crd) {
     return models::newer_crd_done(card_no, crd);
 }
-uint8_t mh::models::qxtob_check_done_crd(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::qxtob_check_done_crd(uint16_t card_no, uint16_t crd) {
     return models::newer_crd_done(card_no, crd);
 }
-uint8_t mh::models::qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     return models::newer_crd_done(card_no, crd);
 }
 
 // ---- stops ----
 
-uint16_t mh::models::qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+MH_API uint16_t mh::models::qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     return models::newer_stop_crd(card_no, crd, stop_mode);
 }
 
-uint16_t mh::models::q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+MH_API uint16_t mh::models::q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     return models::newer_stop_crd(card_no, crd, stop_mode);
 }
 
-uint16_t mh::models::qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+MH_API uint16_t mh::models::qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     const uint16_t status = models::newer_stop_crd(card_no, crd, stop_mode);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_stop_crd:ConnectNo:%d,Crd:%d,stop_mode:%d,return:%d\r\n",
@@ -294,13 +294,15 @@ uint16_t mh::models::qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t sto
 
 // ---- segments of a list, and the same as one command ----
 
-uint16_t mh::models::qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                           const double* pos, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* pos, uint16_t posi_mode,
+                                                  int32_t mark) {
     return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, false);
 }
 
-uint16_t mh::models::qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                     const double* pos, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode,
+                                            int32_t mark) {
     uint16_t s = 0;
     if (models::crd_card(card_no, crd, &s) == nullptr) return s;
     return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, true);
@@ -324,90 +326,91 @@ using mh::cardcmd::kCircleByCentre;
 
 }  // namespace
 
-uint16_t mh::models::qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                      const uint16_t* axis_list, const double* Target_Pos,
-                                                      const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                      uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                             const uint16_t* axis_list, const double* Target_Pos,
+                                                             const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                             uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, false, false,
                   {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-uint16_t mh::models::qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                         const uint16_t* axis_list, const double* Target_Pos,
-                                                         const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                         uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                                uint16_t posi_mode, int32_t mark) {
     return arc_of(
         card_no, crd, false, false,
         {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-uint16_t mh::models::qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                      const uint16_t* axis_list, const double* Target_Pos,
-                                                      double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                      uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                             const uint16_t* axis_list, const double* Target_Pos,
+                                                             double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                             uint16_t posi_mode, int32_t mark) {
     return arc_of(
         card_no, crd, true, false,
         {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos});
 }
 
-uint16_t mh::models::qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* Target_Pos,
-                                                       const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                       int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* Target_Pos,
+                                                              const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                              int32_t mark) {
     return arc_of(card_no, crd, true, false,
                   {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
 }
 
-uint16_t mh::models::qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* target,
-                                                   const double* centre, double A_Axis_Len, double B_Axis_Len,
-                                                   uint16_t dir, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* target,
+                                                          const double* centre, double A_Axis_Len, double B_Axis_Len,
+                                                          uint16_t dir, uint16_t posi_mode, int32_t mark) {
     return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                  posi_mode, &mark);
 }
 
-uint16_t mh::models::qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-uint16_t mh::models::qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* Target_Pos,
-                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                   uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* Target_Pos,
+                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                          uint16_t posi_mode, int32_t mark) {
     return arc_of(
         card_no, crd, true, true,
         {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-uint16_t mh::models::qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode, int32_t mark) {
     return arc_of(
         card_no, crd, true, true,
         {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos});
 }
 
-uint16_t mh::models::qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                 int32_t mark) {
+MH_API uint16_t mh::models::qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                        int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
 }
 
 // ---- list settings ----
 
-uint16_t mh::models::q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+MH_API uint16_t mh::models::q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, crd, enable);
 }
 
-uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+MH_API uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
@@ -417,40 +420,40 @@ uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint1
     return s;
 }
 
-uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                             double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                    double tacc, double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, models::wide_profile(*c), true);
 }
 
-uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                 double acc, double dec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                        double acc, double dec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return models::send_profile(c, true, crd, min_vel, max_vel, acc, dec, stop_vel, models::wide_profile(*c), true);
 }
 
-uint16_t mh::models::q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                             double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                    double tacc, double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, false, false);
 }
 
-uint16_t mh::models::q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                             double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                                    double* tacc, double* tdec, double* stop_vel) {
     double* out[5] = {min_vel, max_vel, tacc, tdec, stop_vel};
     return models::read_profile(card_no, crd, false, out);
 }
 
-uint16_t mh::models::q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                                 double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel,
+                                                        double* max_vel, double* acc, double* dec, double* stop_vel) {
     double* out[5] = {min_vel, max_vel, acc, dec, stop_vel};
     return models::read_profile(card_no, crd, true, out);
 }
 
-uint16_t mh::models::q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+MH_API uint16_t mh::models::q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     uint16_t status = 0;
     CardContext* c = models::crd_card(card_no, crd, &status);
     int32_t hundredths = 0;

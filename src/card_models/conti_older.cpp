@@ -294,8 +294,8 @@ using models::kStatusNotOpen;
 using models::kStatusOk;
 using models::Segment;
 
-uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
@@ -321,7 +321,7 @@ uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd
         list[i] = axis_list[i];
         if (i >= card::kContiSlots) continue;
         double pos = 0.0;
-        q7216_get_position_unit(card_no, axis_list[i], &pos);
+        models::q7216_get_position_unit(card_no, axis_list[i], &pos);
         c->m_dfContiOrigin[k][i] = absolute ? 0.0 : pos;
         c->m_dfContiTarget[k][i] = pos;
     }
@@ -329,64 +329,65 @@ uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_CloseList);
 }
 
-uint16_t mh::models::q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd,
                              [crd](CardContext* c, uint16_t) { return cardcmd::Conti_ResetListOlder(c, crd); });
 }
 
-uint16_t mh::models::q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_StartList);
 }
 
-uint16_t mh::models::q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
-uint16_t mh::models::q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+MH_API uint16_t mh::models::q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (crd >= card::kMaxCrd || stop_mode > 1) return kStatusBadArgument;
     return cardcmd::Conti_StopListOlder(c, crd, stop_mode);
 }
 
-uint16_t mh::models::q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_DecelStopList);
 }
 
-uint16_t mh::models::q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_ImdStopList);
 }
 
-uint32_t mh::models::q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+MH_API uint32_t mh::models::q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
-uint32_t mh::models::q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
+MH_API uint32_t mh::models::q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_ProcessedRemainSpace);
 }
 
-int32_t mh::models::q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+MH_API int32_t mh::models::q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
     return static_cast<int32_t>(models::list_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
-int32_t mh::models::q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
-    return q7216_conti_read_current_mark_extern(card_no, crd);
+MH_API int32_t mh::models::q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
+    return models::q7216_conti_read_current_mark_extern(card_no, crd);
 }
 
-uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
-uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
-    return q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
+MH_API uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
+    return models::q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
 }
 
-uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                           const double* pos_list, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                                  int32_t mark) {
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
         [&](const Segment& s, const double*) {
@@ -395,9 +396,9 @@ uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint1
         models::RangeTest::kThousandths);
 }
 
-uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                              const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                              int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                     const uint16_t* axis_list, const double* pos_list,
+                                                     uint16_t posi_mode, int32_t mark) {
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
         [&](const Segment& s, const double*) {
@@ -406,9 +407,10 @@ uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, ui
         models::RangeTest::kValue);
 }
 
-uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                                  double extend_value, int32_t extend_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* pos_list,
+                                                         uint16_t posi_mode, double extend_value, int32_t extend_mode,
+                                                         int32_t mark) {
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
         [&](const Segment& s, const double*) {
@@ -418,9 +420,9 @@ uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd
         models::RangeTest::kThousandths);
 }
 
-uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                                  int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* pos_list,
+                                                         uint16_t posi_mode, int32_t mark) {
     return models::line_call(
         card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode, [&](const Segment& s, const double*) {
             if (posi_mode != models::kAbsolute)
@@ -430,19 +432,19 @@ uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd
         });
 }
 
-uint16_t mh::models::q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* Target_Pos,
-                                                  const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* Target_Pos,
+                                                         const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
     return models::line_call(
         card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode, [&](const Segment& s, const double* second) {
             return cardcmd::Conti_AddLineExtern(s.c, s.crd, models::kAbsolute, s.n, mark, s.d, s.after, second);
         });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                             const uint16_t* axis_list, const double* Target_Pos,
-                                                             const double* Cen_Pos, double extra_value,
-                                                             uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                                    const double* Cen_Pos, double extra_value,
+                                                                    uint16_t posi_mode, int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
                              [&](const Segment& s, const double* second) {
                                  return cardcmd::Conti_AddArcCenterExtern(s.c, s.crd, s.n, mark, models::kAbsolute, s.d,
@@ -450,26 +452,26 @@ uint16_t mh::models::q7216_conti_arc_move_center_unit_extern(uint16_t card_no, u
                              });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                      const uint16_t* axis_list, const double* Target_Pos,
-                                                      const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                      uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                             const uint16_t* axis_list, const double* Target_Pos,
+                                                             const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                             uint16_t posi_mode, int32_t mark) {
     return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark,
                               cardcmd::kArcByCentre);
 }
 
-uint16_t mh::models::q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                         const uint16_t* axis_list, const double* Target_Pos,
-                                                         const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                         uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                                uint16_t posi_mode, int32_t mark) {
     return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark,
                               cardcmd::kCircleByCentre);
 }
 
-uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                      const uint16_t* axis_list, const double* Target_Pos,
-                                                      double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                      uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                             const uint16_t* axis_list, const double* Target_Pos,
+                                                             double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                             uint16_t posi_mode, int32_t mark) {
     Segment s;
     if (const uint16_t st =
             models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s, models::RangeTest::kThousandths);
@@ -485,10 +487,10 @@ uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t
     return st;
 }
 
-uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* Target_Pos,
-                                                       const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                       int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* Target_Pos,
+                                                              const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                              int32_t mark) {
     Segment s;
     if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s,
                                                   models::RangeTest::kThousandths);

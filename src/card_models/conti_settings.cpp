@@ -59,35 +59,35 @@ using models::kStatusOk;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument; \
     [[maybe_unused]] const uint16_t k = models::map_legacy_crd(*c, crd)
 
-uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
     return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, enable);
 }
 
 // A card parameter indexed by the mapped number in one byte: no host table is touched, so the
 // number is not checked against the card's count; one beyond the byte gives 2.
-uint16_t mh::models::q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t k = map_legacy_crd(*c, crd);
     return card::MSetting_SetContiExtendSpeedValid(c, k, enable != 0 ? 1 : 0);
 }
 
-uint16_t mh::models::q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+MH_API uint16_t mh::models::q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     MH_LIST_CARD(card_no, crd);
     if (enable == nullptr) return kStatusBadArgument;
     *enable = card::MSetting_GetParamU8(c, cardcmd::param::kBlend, k);
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
+MH_API uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
     MH_LIST_CARD(card_no, crd);
     if (!models::finite_f32(percent)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, percent);
 }
 
-uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                             double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                    double tacc, double tdec, double stop_vel) {
     MH_LIST_CARD(card_no, crd);
     int32_t acc_ms = 0, dec_ms = 0;
     if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::finite_f32(min_vel) ||
@@ -122,8 +122,8 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint16_t k, double*
     return first.status;
 }
 
-uint16_t mh::models::q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                             double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                                    double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
     models::put(min_vel, card::MSetting_GetParamF32(c, cardcmd::param::kStartVel, k));
     models::put(max_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdMaxVel, k));
@@ -133,34 +133,34 @@ uint16_t mh::models::q7216_conti_get_profile(uint16_t card_no, uint16_t crd, dou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc) {
+MH_API uint16_t mh::models::q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc) {
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(tacc, 1, &ms)) return kStatusBadArgument;
     return card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, ms);
 }
 
-uint16_t mh::models::q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
+MH_API uint16_t mh::models::q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
     MH_LIST_CARD(card_no, crd);
     if (!models::finite_f32(max_vel)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
 }
 
-uint16_t mh::models::q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
+MH_API uint16_t mh::models::q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(s_para, 0, &ms)) return kStatusBadArgument;
     return card::MSetting_SetParamI32(c, cardcmd::param::kCrdSmoothTime, k, ms);
 }
 
-uint16_t mh::models::q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
+MH_API uint16_t mh::models::q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
     MH_LIST_CARD(card_no, crd);
     models::put(s_para, card::MSetting_GetParamI32(c, cardcmd::param::kCrdSmoothTime, k) / 1000.0);
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
-                                                  int32_t state) {
+MH_API uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                                         int32_t state) {
     MH_LIST_CARD(card_no, crd);
     // The first write the card refuses ends the sequence.
     if (const uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, action); s != kStatusOk)
@@ -169,8 +169,8 @@ uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd
     return card::MSetting_SetParamI32(c, cardcmd::param::kPauseState, k, state);
 }
 
-uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
-                                                  int32_t* state) {
+MH_API uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action,
+                                                         int32_t* mask, int32_t* state) {
     MH_LIST_CARD(card_no, crd);
     models::put(action, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kPauseAction, k)});
     models::put(mask, card::MSetting_GetParamI32(c, cardcmd::param::kPauseMask, k));
@@ -178,8 +178,8 @@ uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
-                                                    double path_error, double lookahead_acc) {
+MH_API uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable,
+                                                           int32_t segments, double path_error, double lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
     if (k > models::kByteIndexMax) return kStatusBadArgument;
     const bool newer = card::card_newer_by_type_or_info(*c);
@@ -194,8 +194,9 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
     return card::MSetting_SetLookaheadAcc(c, k, lookahead_acc);
 }
 
-uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
-                                                    double* path_error, double* lookahead_acc) {
+MH_API uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable,
+                                                           int32_t* segments, double* path_error,
+                                                           double* lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
     models::put(enable, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kLookaheadEnable, k)});
     models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
@@ -207,14 +208,14 @@ uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t c
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
+MH_API uint16_t mh::models::q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
     MH_LIST_CARD(card_no, crd);
     // Parameter 96 is addressed by the number as given here.
     if (crd > models::kByteIndexMax) return kStatusBadArgument;
     return card::MSetting_SetLookaheadAcc(c, crd, std::fabs(static_cast<float>(acc)));
 }
 
-uint16_t mh::models::q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc) {
+MH_API uint16_t mh::models::q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc) {
     MH_LIST_CARD(card_no, crd);
     if (acc == nullptr) return kStatusBadArgument;
     double v = 0;
@@ -223,13 +224,13 @@ uint16_t mh::models::q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t cr
     return s;
 }
 
-uint16_t mh::models::q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
+MH_API uint16_t mh::models::q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), flag);
 }
 
-uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
+MH_API uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (flag == nullptr) return kStatusBadArgument;
@@ -241,12 +242,12 @@ uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, ui
     return s;
 }
 
-uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
+MH_API uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
     MH_LIST_CARD(card_no, crd);
     return card::MSetting_SetParamU8(c, cardcmd::param::kContiCmdEnd, k, flag);
 }
 
-uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
+MH_API uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
     uint16_t k = 0;
@@ -254,7 +255,7 @@ uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t cr
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
+MH_API uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
@@ -263,8 +264,8 @@ uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t cr
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
-                                                double* positions) {
+MH_API uint16_t mh::models::q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num,
+                                                       uint16_t* axis_list, double* positions) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
@@ -272,7 +273,7 @@ uint16_t mh::models::q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, 
     return cardcmd::Conti_GetInterpMap(c, mapped, axis_num, axis_list, positions);
 }
 
-uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
+MH_API uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (errcode == nullptr) return kStatusBadArgument;
@@ -282,7 +283,7 @@ uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd,
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+MH_API uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     if (!(percent >= 0.0) || !models::finite_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
     if (k > models::kByteIndexMax) return kStatusBadArgument;
@@ -292,7 +293,7 @@ uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t c
     return card::MSetting_SetSpeedRatio(c, k, percent);
 }
 
-double mh::models::q7216_conti_get_current_speed_ratio(uint16_t card_no) {
+MH_API double mh::models::q7216_conti_get_current_speed_ratio(uint16_t card_no) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? 0.0 : card::MSetting_GetSpeedRatio(c, 0);
 }

@@ -164,8 +164,8 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
-                                          double corner_acc) {
+MH_API uint16_t mh::models::q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel,
+                                                 double corner_angle, double corner_acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!std::isfinite(corner_vel) || !std::isfinite(corner_angle) || !std::isfinite(corner_acc))
@@ -177,8 +177,8 @@ uint16_t mh::models::q7216_conti_set_mode(uint16_t card_no, uint16_t mode, doubl
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
-                                          double* corner_acc) {
+MH_API uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel,
+                                                 double* corner_angle, double* corner_acc) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode != nullptr) *mode = c->m_wContiExtMode;
@@ -188,7 +188,7 @@ uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, doub
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // The count first: a list the request cannot carry is refused before its axes are read.
@@ -201,30 +201,30 @@ uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, con
     // A new path: no previous direction, targets from the command positions.
     std::memset(c->m_aiContiExtLastVec, 0, sizeof c->m_aiContiExtLastVec);
     for (uint16_t i = 0; i < models::kCornerAxes; ++i)
-        c->m_aiContiExtTarget[i] = reply_i32(static_cast<double>(q7216_get_position(card_no, i)));
+        c->m_aiContiExtTarget[i] = reply_i32(static_cast<double>(models::q7216_get_position(card_no, i)));
     return s;
 }
 
-uint16_t mh::models::q7216_conti_start_list(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_start_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? kStatusNotOpen : cardcmd::Conti_StartList(c, models::kCrd0);
 }
 
-uint16_t mh::models::q7216_conti_pause_list(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_pause_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_PauseList(c, models::kCrd0);
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_close_list(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_close_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_CloseList(c, models::kCrd0);
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_decel_stop_list(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_decel_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_DecelStopList(c, models::kCrd0);
@@ -232,7 +232,7 @@ uint16_t mh::models::q7216_conti_decel_stop_list(uint16_t card_no) {
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_conti_sudden_stop_list(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_sudden_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     card::set_shared_byte(c->m_byHelixStop, 1);
@@ -240,18 +240,18 @@ uint16_t mh::models::q7216_conti_sudden_stop_list(uint16_t card_no) {
     return kStatusOk;
 }
 
-uint32_t mh::models::q7216_conti_check_remain_space(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_conti_check_remain_space(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || c->m_byHelixRunning == 1 || c->m_bySpaceArcRunning == 1) return 0;
     return cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
-uint32_t mh::models::q7216_conti_check_remain_space_sub(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_conti_check_remain_space_sub(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
-uint16_t mh::models::q7216_conti_restrain_speed(uint16_t card_no, double speed) {
+MH_API uint16_t mh::models::q7216_conti_restrain_speed(uint16_t card_no, double speed) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     int32_t whole = 0;
@@ -260,31 +260,31 @@ uint16_t mh::models::q7216_conti_restrain_speed(uint16_t card_no, double speed) 
     return kStatusOk;
 }
 
-double mh::models::q7216_conti_get_total_length(uint16_t card_no) {
+MH_API double mh::models::q7216_conti_get_total_length(uint16_t card_no) {
     return models::length_or_status(card_no, cardcmd::Conti_TotalLength);
 }
 
-double mh::models::q7216_conti_get_remain_length(uint16_t card_no) {
+MH_API double mh::models::q7216_conti_get_remain_length(uint16_t card_no) {
     return models::length_or_status(
         card_no, [](CardContext* c, double* out) { return cardcmd::Conti_QueryRemainLength(c, out); });
 }
 
-uint16_t mh::models::q7216_conti_add_outbit(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_add_outbit(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double dropped = 0;
     return cardcmd::Conti_TotalLength(c, &dropped);
 }
 
-uint16_t mh::models::q7216_conti_clear_all_outbit(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_conti_clear_all_outbit(uint16_t card_no) {
     constexpr uint8_t kClearAll = 254;
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::Compare_SetConfig(c, kClearAll, 1, 0);
 }
 
-uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
-                                              const int32_t* values, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
+                                                     const int32_t* values, uint16_t posi_mode, int32_t mark) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
     if (count == 0 || axis_list == nullptr || values == nullptr) return kStatusBadArgument;
@@ -321,8 +321,9 @@ uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, 
     return send();
 }
 
-uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
-                                            const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                                   const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode,
+                                                   int32_t mark) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
     if (axis == nullptr || end == nullptr || centre == nullptr) return kStatusBadArgument;

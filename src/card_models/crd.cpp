@@ -144,7 +144,7 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
     if (c == nullptr) return kStatusBadArgument;
     if (!crd_plain_ok(*c, crd) || count < 2) return kStatusBadArgument;
     if (std::trunc(card::MSetting_GetMaxVel(c, card::param_vector_index(*c, crd))) <= 0.0) return kStatusBadArgument;
-    if (const uint16_t s = q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
+    if (const uint16_t s = models::q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
     uint16_t list[card::kMaxAxes];
     const uint16_t n = crd_axes(*c, crd, list);
     FirstFailure first;
@@ -178,7 +178,7 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // The request block and the host list hold 128 axes (a bus card counts up to 255).
@@ -190,7 +190,7 @@ uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t coun
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd) || count == nullptr || axis_list == nullptr) return kStatusBadArgument;
@@ -208,7 +208,7 @@ uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* cou
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t s = cardcmd::Crd_SetAxes(c, crd, 0, nullptr);
@@ -218,8 +218,8 @@ uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     return s;
 }
 
-uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc,
-                                              double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc,
+                                                     double tdec, double stop_vel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (double v : {min_vel, max_vel, tacc, tdec, stop_vel})
@@ -232,8 +232,8 @@ uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, 
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
-                                              double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
+                                                     double* tdec, double* stop_vel) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (min_vel != nullptr) *min_vel = c->m_dVecMinVel;
@@ -252,8 +252,8 @@ void vector_max_and_acc(CardContext* c, uint16_t crd, double* max_vel, double* a
 }
 }  // namespace
 
-uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double*, double* max_vel,
-                                                        double* tacc) {
+MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double*, double* max_vel,
+                                                               double* tacc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double vmax = 0, acc = 0;
@@ -263,8 +263,8 @@ uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no, uint16
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double*, double* max_vel,
-                                                            double* acc) {
+MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double*,
+                                                                   double* max_vel, double* acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double vmax = 0, a = 0;
@@ -274,33 +274,33 @@ uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card_no, ui
     return kStatusOk;
 }
 
-double mh::models::q7216_read_vector_speed(uint16_t card_no) {
+MH_API double mh::models::q7216_read_vector_speed(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? 0.0 : static_cast<double>(cardcmd::Crd_VectorSpeed(c, 0));
 }
 
-int32_t mh::models::q7216_conti_read_current_mark(uint16_t card_no) {
+MH_API int32_t mh::models::q7216_conti_read_current_mark(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return static_cast<int32_t>(cardcmd::Conti_CurrentMark(c, 0));
 }
 
-uint16_t mh::models::q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return kStatusBadArgument;
     return cardcmd::Conti_RemainSpace(c, 0) == 0 ? 1 : 0;
 }
 
-uint16_t mh::models::q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kArcLimitEnable, models::map_legacy_crd(*c, crd),
                                      enable != 0 ? 1 : 0);
 }
 
-uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
-                                         double* limit_b) {
+MH_API uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
+                                                double* limit_b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
@@ -317,22 +317,22 @@ uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
-                                 uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
+                                        uint16_t posi_mode) {
     const uint16_t axes[] = {axis1, axis2};
     const int32_t dist[] = {dist1, dist2};
     return models::lines_on_crd0(card_no, 2, axes, dist, posi_mode);
 }
 
-uint16_t mh::models::q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
-                                 uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2,
+                                        int32_t dist3, uint16_t posi_mode) {
     if (axis == nullptr) return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     const int32_t dist[] = {dist1, dist2, dist3};
     return models::lines_on_crd0(card_no, 3, axis, dist, posi_mode);
 }
 
-uint16_t mh::models::q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
-                                 uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
+                                        uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t axes[] = {0, 1, 2, 3};
@@ -342,18 +342,18 @@ uint16_t mh::models::q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2,
         c, 4, axes, [&] { return cardcmd::Motion_LineMulticoor(c, 0, relative, 4, models::kListFlag, 0, dist, axes); });
 }
 
-uint16_t mh::models::q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
-                                    uint16_t arc_dir) {
+MH_API uint16_t mh::models::q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                           const int32_t* centre, uint16_t arc_dir) {
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 0);
 }
 
-uint16_t mh::models::q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end,
-                                        const int32_t* centre, uint16_t arc_dir) {
+MH_API uint16_t mh::models::q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                               const int32_t* centre, uint16_t arc_dir) {
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 1);
 }
 
-uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
-                                          const int32_t* dist, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                 const uint16_t* axis_list, const int32_t* dist, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || dist == nullptr) return kStatusBadArgument;
@@ -369,9 +369,9 @@ uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                  const uint16_t* axis_list, const double* end, const double* centre,
-                                                  uint16_t arc_dir, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                         const uint16_t* axis_list, const double* end,
+                                                         const double* centre, uint16_t arc_dir, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
@@ -389,20 +389,19 @@ uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd
     return first.status;
 }
 
-uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                 const uint16_t* axis_list, const double* end, uint16_t posi_mode,
-                                                 uint8_t decimals) {
+MH_API uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                        const uint16_t* axis_list, const double* end,
+                                                        uint16_t posi_mode, uint8_t decimals) {
     if (end == nullptr) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
         return cardcmd::Motion_LineMulticoorScaled(c, crd, posi_mode, count, 0, decimals, 0, end, list);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                     const uint16_t* axis_list, const double* end, const double* centre,
-                                                     uint16_t arc_dir, double radius, int32_t arc_type,
-                                                     uint16_t posi_mode, int32_t turns, uint8_t helix,
-                                                     uint8_t decimals) {
+uint16_t mh::models::arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                               const uint16_t* axis_list, const double* end, const double* centre,
+                                               uint16_t arc_dir, double radius, int32_t arc_type, uint16_t posi_mode,
+                                               int32_t turns, uint8_t helix, uint8_t decimals) {
     int32_t whole_radius = 0;
     if (end == nullptr || centre == nullptr || !models::truncated_i32(radius, &whole_radius)) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
@@ -410,9 +409,18 @@ uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t 
             c, {crd, count, list, 0, helix, arc_type, arc_dir, posi_mode, end, centre, whole_radius, turns, decimals});
     });
 }
+MH_API uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                            const uint16_t* axis_list, const double* end,
+                                                            const double* centre, uint16_t arc_dir, double radius,
+                                                            uint8_t arc_type, uint16_t posi_mode, int32_t turns,
+                                                            uint8_t helix, uint8_t decimals) {
+    return models::arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius, arc_type,
+                                             posi_mode, turns, helix, decimals);
+}
 
-uint16_t mh::models::q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
-                                             const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals) {
+MH_API uint16_t mh::models::q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                    const uint16_t* axis_list, const double* end, uint16_t posi_mode,
+                                                    int32_t mark, uint8_t decimals) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr) return kStatusBadArgument;
@@ -420,11 +428,11 @@ uint16_t mh::models::q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uin
                                                c->m_wCrdAxisList[crd].m_awAxis);
 }
 
-uint16_t mh::models::q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                           const uint16_t* axis_list, const double* end,
-                                                           const double* centre, uint16_t arc_dir, int32_t radius,
-                                                           int32_t arc_type, uint16_t posi_mode, int32_t turns,
-                                                           uint8_t helix, int32_t mark, uint8_t decimals) {
+uint16_t mh::models::conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                     const uint16_t* axis_list, const double* end, const double* centre,
+                                                     uint16_t arc_dir, int32_t radius, int32_t arc_type,
+                                                     uint16_t posi_mode, int32_t turns, uint8_t helix, int32_t mark,
+                                                     uint8_t decimals) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
@@ -433,24 +441,33 @@ uint16_t mh::models::q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uin
         c, {crd, count, c->m_wCrdAxisList[crd].m_awAxis, mark, helix, arc_type, arc_dir, posi_mode, end, centre, radius,
             turns, decimals});
 }
+MH_API uint16_t mh::models::q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                                  const uint16_t* axis_list, const double* end,
+                                                                  const double* centre, uint16_t arc_dir,
+                                                                  int32_t radius, uint8_t arc_type, uint16_t posi_mode,
+                                                                  int32_t turns, uint8_t helix, int32_t mark,
+                                                                  uint8_t decimals) {
+    return models::conti_arc_move_multicoor_extern(card_no, crd, count, axis_list, end, centre, arc_dir, radius,
+                                                   arc_type, posi_mode, turns, helix, mark, decimals);
+}
 
-uint16_t mh::models::q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
     return models::stop_crd(c, card_no, crd, cardcmd::Conti_DecelStopList,
-                            [](uint16_t n, uint16_t axis) { q7216_decel_stop(n, axis, 0.0); });
+                            [](uint16_t n, uint16_t axis) { models::q7216_decel_stop(n, axis, 0.0); });
 }
 
-uint16_t mh::models::q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
+MH_API uint16_t mh::models::q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     return models::stop_crd(c, card_no, crd, cardcmd::Conti_ImdStopList,
-                            [](uint16_t n, uint16_t axis) { q7216_imd_stop(n, axis); });
+                            [](uint16_t n, uint16_t axis) { models::q7216_imd_stop(n, axis); });
 }
 
-uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return 0;
     if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) == 1) return 0;
@@ -458,7 +475,7 @@ uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     return cardcmd::Crd_CheckDone(c, asked);
 }
 
-uint8_t mh::models::q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
+MH_API uint8_t mh::models::q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || crd >= card::kMaxCrd || c->m_byCrdNum > card::kMaxCrd) return 0;
     uint8_t done = 0;

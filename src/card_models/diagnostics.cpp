@@ -9,13 +9,13 @@
 namespace models = mh::models;
 using models::card_of;
 
-uint16_t mh::models::q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {
+MH_API uint16_t mh::models::q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Diag_GetAxisDebugState(c, axis, record);
 }
 
-uint16_t mh::models::q7216_read_diagnoseData(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_read_diagnoseData(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (card::card_on_platform_7339(*c)) {

@@ -70,13 +70,13 @@ namespace cardcmd = mh::cardcmd;
 
 // ---- control word and operation mode of a bus axis ----
 
-uint16_t mh::models::q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlWord, axis, value);
     });
 }
 
-uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
+MH_API uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlWord, axis);
         if (value != nullptr) *value = v;
@@ -84,25 +84,25 @@ uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, 
     });
 }
 
-uint16_t mh::models::q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
+MH_API uint16_t mh::models::q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_GetControlWord(&c, axis, value); });
 }
 
-uint16_t mh::models::q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
+MH_API uint16_t mh::models::q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
     return on_card_record(card_no, [&](CardContext& c) {
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
 // The axis check lets axis == the axis count through, as the card's firmware expects.
-uint16_t mh::models::q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
+MH_API uint16_t mh::models::q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (axis > c.m_byAxisNum) return mh::models::kStatusNotOpen;
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
-uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
+MH_API uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
     return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlMode, axis);
         if (mode != nullptr) *mode = v;
@@ -112,15 +112,18 @@ uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, 
 
 // ---- manager and master parameters ----
 
-uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2) {
+uint16_t mh::models::set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2) {
     return on_card_record(card_no, [&](CardContext& c) {
         const uint16_t status = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kManagerValue, index, value);
         if (status != mh::models::kStatusOk) return status;
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kManagerMode, index, value2);
     });
 }
+MH_API uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2) {
+    return models::set_manager_para(card_no, index, value, value2);
+}
 
-uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
+MH_API uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
     return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kManagerValue, index);
         const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kManagerMode, index);
@@ -130,57 +133,60 @@ uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, in
     });
 }
 
-uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint16_t para1, uint16_t word,
-                                           uint16_t para2) {
+uint16_t mh::models::set_master_para(uint16_t card_no, uint16_t port, uint16_t para1, uint16_t word, uint16_t para2) {
     return on_card_record(card_no,
                           [&](CardContext& c) { return cardcmd::Bus_SetMasterPara(&c, port, para1, word, para2); });
 }
+MH_API uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word,
+                                                  uint8_t para2) {
+    return models::set_master_para(card_no, port, para1, word, para2);
+}
 
-uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
-                                           uint8_t* para2) {
+MH_API uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
+                                                  uint8_t* para2) {
     return on_card_record(card_no,
                           [&](CardContext& c) { return cardcmd::Bus_GetMasterPara(&c, port, para1, word, para2); });
 }
 
 // ---- object dictionary of the master and of the nodes ----
 
-uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
-                                          uint16_t valuelength, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                                 uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetManagerOd(&c, port, index, subindex, valuelength, value);
     });
 }
 
-uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
-                                          uint16_t valuelength, int32_t* value) {
+MH_API uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                                 uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetManagerOd(&c, port, index, subindex, valuelength, value);
     });
 }
 
-uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                       uint16_t subindex, uint16_t valuelength, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                              uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOd(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
-uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                       uint16_t subindex, uint16_t valuelength, int32_t value) {
+MH_API uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                              uint16_t subindex, uint16_t valuelength, int32_t value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOdWide(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
-uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                       uint16_t subindex, uint16_t valuelength, int32_t* value) {
+MH_API uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                              uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOd(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
 
-uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                       uint16_t subindex, uint16_t valuelength, int32_t* value) {
+MH_API uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                              uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOdWide(&c, port, nodenum, index, subindex, valuelength, value);
     });
@@ -188,7 +194,7 @@ uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t
 
 // ---- error codes ----
 
-uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
+MH_API uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) {
         const uint16_t v = mh::card::card_query_errcode(&c, axis);
         if (code != nullptr) *code = v;
@@ -196,7 +202,7 @@ uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t
     });
 }
 
-uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
+MH_API uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (code == nullptr) return mh::models::kStatusOk;
         return mh::models::read_then_put(code,
@@ -204,7 +210,7 @@ uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port,
     });
 }
 
-uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
+MH_API uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) {
         if (code != nullptr) *code = mh::card::card_query_axis_errcode(&c, axis);
         return mh::models::kStatusOk;
@@ -212,7 +218,8 @@ uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uin
 }
 
 // The reply's word and two bytes; the two 8-byte fields stay on the card's side.
-uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second) {
+MH_API uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first,
+                                                         uint16_t* second) {
     return on_card_record(card_no, [&](CardContext& c) {
         uint16_t w = 0;
         uint8_t b1 = 0;
@@ -228,28 +235,28 @@ uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* co
     });
 }
 
-uint16_t mh::models::q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_ClearErrcode(&c, axis); });
 }
 
-uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
     return on_card_record(card_no, [&](CardContext& c) { return mh::card::card_send_clear_axis_errcode(&c, axis); });
 }
 
-uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
+MH_API uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_ClearBusErrcode(&c, port); });
 }
 
 // ---- enable block, IO counts, node lists, NMT ----
 
-uint16_t mh::models::q7216_enable_axis(uint16_t card_no, const uint8_t* block) {
+MH_API uint16_t mh::models::q7216_enable_axis(uint16_t card_no, const uint8_t* block) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (block == nullptr) return mh::models::kStatusBadArgument;
         return cardcmd::Bus_EnableAxis(&c, block);
     });
 }
 
-uint16_t mh::models::q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second) {
+MH_API uint16_t mh::models::q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second) {
     CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusBadArgument;
     const uint16_t a = mh::card::MSetting_GetIoCountA(c);
@@ -259,7 +266,8 @@ uint16_t mh::models::q7216_get_total_ionum(uint16_t card_no, uint16_t* first, ui
     return mh::models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count) {
+MH_API uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes,
+                                                          uint16_t* count) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (nodes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
@@ -272,8 +280,8 @@ uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t po
     });
 }
 
-uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes,
-                                                      uint16_t* count) {
+MH_API uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes,
+                                                             uint16_t* count) {
     return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint32_t block[cardcmd::kEmergencyBlockCodes] = {};
@@ -287,21 +295,24 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
     });
 }
 
-uint16_t mh::models::q7216_SendNmtCommand(uint16_t card_no, uint16_t first, uint16_t second, uint16_t third) {
+uint16_t mh::models::send_nmt_command(uint16_t card_no, uint16_t first, uint16_t second, uint16_t third) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_SendNmt(&c, first, second, third); });
+}
+MH_API uint16_t mh::models::q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third) {
+    return models::send_nmt_command(card_no, first, second, third);
 }
 
 // ---- synchronous moves (command 113) ----
 
-uint16_t mh::models::q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
-                                    const uint16_t* modes) {
+MH_API uint16_t mh::models::q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
+                                           const uint16_t* modes) {
     return on_card_record(card_no, [&](CardContext& c) {
         return mh::models::syn_move<int32_t, int32_t>(c, n, axes, dist, modes, mh::card::card_send_syn_move);
     });
 }
 
-uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
-                                         const uint16_t* modes) {
+MH_API uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
+                                                const uint16_t* modes) {
     return on_card_record(card_no, [&](CardContext& c) {
         return mh::models::syn_move<double, double>(c, n, axes, dist, modes, mh::card::card_send_syn_move_unit);
     });
@@ -309,34 +320,34 @@ uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uin
 
 // ---- IO of bus nodes ----
 
-uint16_t mh::models::q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level) {
+MH_API uint16_t mh::models::q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level) {
     return on_card_record(
         card_no, [&](CardContext& c) { return cardcmd::Io_WriteNodeOutbit(&c, node, bit, level != 0 ? 1 : 0); });
 }
 
-uint16_t mh::models::q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
+MH_API uint16_t mh::models::q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Io_ReadNodeOutbit(&c, node, bit, level); });
 }
 
-uint16_t mh::models::q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
+MH_API uint16_t mh::models::q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Io_ReadNodeInbit(&c, node, bit, level); });
 }
 
-uint16_t mh::models::q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value) {
+MH_API uint16_t mh::models::q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value) {
     return on_card_record(card_no,
                           [&](CardContext& c) { return cardcmd::Io_SetNodeDaOutput(&c, node, channel, value); });
 }
 
-uint16_t mh::models::q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
+MH_API uint16_t mh::models::q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
     return on_card_record(card_no,
                           [&](CardContext& c) { return cardcmd::Io_GetNodeDaOutput(&c, node, channel, value); });
 }
 
-uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
+MH_API uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
     return on_card_record(card_no,
                           [&](CardContext& c) { return cardcmd::Io_GetNodeAdInput(&c, node, channel, value); });
 }
 
-uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {
     return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_SetAliasEnable(&c, enable); });
 }

@@ -30,7 +30,7 @@ int32_t map_int(const std::string& path, const std::string& section, const char*
 
 }  // namespace
 
-uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name) {
+MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (file_name == nullptr) {
@@ -40,21 +40,21 @@ uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name) {
     return cardcmd::card_download_firmware(c, file_name);
 }
 
-uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {
+MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::card_upload_configfile(c, host_file, config_name(port_type));
 }
 
-uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {
+MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::card_download_configfile(c, host_file, config_name(port_type));
 }
 
 // The card number is not read: the file lives on the host.
-uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
-                              const char* file_name) {
+MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
+                                     const char* file_name) {
     (void)card_no;
     std::string path;
     if (!cardcmd::card_host_path(file_name, &path)) return kNoEntryMatched;

@@ -56,16 +56,16 @@ public:
         switch (step.kind) {
             case NcStepKind::kSpeed:
                 if (!room()) return false;
-                q7216_conti_set_profile(card_no_, kList, 0.0, step.speed, kSpeedRamp, kSpeedRamp, 0.0);
+                models::q7216_conti_set_profile(card_no_, kList, 0.0, step.speed, kSpeedRamp, kSpeedRamp, 0.0);
                 return true;
             case NcStepKind::kRapid:
                 // The rapid line goes out twice, each after two waits.
                 return room() && room() && line(step) && room() && room() && line(step);
             case NcStepKind::kLine: return room() && line(step);
             case NcStepKind::kArcCentre:
-                return room() &&
-                       q7216_conti_arc_move_center_unit(card_no_, kList, kAxisCount, kAxes, step.target, step.centre,
-                                                        step.direction, 0, kAbsolute, step.mark) == kStatusOk;
+                return room() && models::q7216_conti_arc_move_center_unit(card_no_, kList, kAxisCount, kAxes,
+                                                                          step.target, step.centre, step.direction, 0,
+                                                                          kAbsolute, step.mark) == kStatusOk;
             case NcStepKind::kArcRadius: return room() && radius_arc(step);
         }
         return false;
@@ -74,14 +74,15 @@ public:
 private:
     bool room() const { return wait_room(c_, mapped_, token_) == kStatusOk; }
     bool line(const NcStep& step) const {
-        return q7216_conti_line_unit(card_no_, kList, kAxisCount, kAxes, step.target, kAbsolute, step.mark) ==
+        return models::q7216_conti_line_unit(card_no_, kList, kAxisCount, kAxes, step.target, kAbsolute, step.mark) ==
                kStatusOk;
     }
     // A radius too short for the chord grows by 0.001 in magnitude until the card takes it.
     bool radius_arc(NcStep& step) const {
         for (;;) {
-            const uint16_t s = q7216_conti_arc_move_radius_unit(card_no_, kList, kArcAxisCount, kAxes, step.target,
-                                                                step.radius, step.direction, 0, kAbsolute, step.mark);
+            const uint16_t s =
+                models::q7216_conti_arc_move_radius_unit(card_no_, kList, kArcAxisCount, kAxes, step.target,
+                                                         step.radius, step.direction, 0, kAbsolute, step.mark);
             if (s != kRadiusTooShort) return s == kStatusOk;
             if (token_.stop_requested()) return false;
             step.radius += step.radius >= 0.0 ? kRadiusStep : -kRadiusStep;
@@ -104,19 +105,19 @@ void run_nc_program(uint16_t card_no, const std::string& path, const StopToken& 
     const std::string host_path = platform::map_path(path);
     std::vector<uint8_t> text;
     if (host_path.empty() || !platform::read_file(host_path, text, kNcProgramMaxBytes)) return;
-    q7216_ImdStop_multicoor_Continue(card_no, kList);
-    q7216_conti_open_list_extern(card_no, kList, kAxisCount, kAxes);
-    q7216_conti_start_list_extern(card_no, kList);
-    q7216_conti_set_s_profile(card_no, kList, 0, kStartSTime);
+    models::q7216_ImdStop_multicoor_Continue(card_no, kList);
+    models::q7216_conti_open_list_extern(card_no, kList, kAxisCount, kAxes);
+    models::q7216_conti_start_list_extern(card_no, kList);
+    models::q7216_conti_set_s_profile(card_no, kList, 0, kStartSTime);
     Sender send(card_no, c, mapped, token);
     const std::string_view program(reinterpret_cast<const char*>(text.data()), text.size());
     if (scan_nc_program(program, [&](NcStep& step) { return send(step); }))
-        q7216_conti_close_list_extern(card_no, kList);
+        models::q7216_conti_close_list_extern(card_no, kList);
 }
 
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
+MH_API uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
     if (!card::card_no_valid(card_no) || path == nullptr) return models::kStatusBadArgument;
     // The worker keeps its own copy of the path, of at most 255 characters.
     const size_t length = strnlen(path, models::kProgramPathMax + 1);

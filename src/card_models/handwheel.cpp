@@ -72,7 +72,7 @@ void stop_handwheel_axes(uint16_t card_no, CardContext* c) {
     (void)card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
-        q7216_imd_stop(card_no, axis);
+        models::q7216_imd_stop(card_no, axis);
         platform::sleep_ms(1);
     }
 }
@@ -188,45 +188,49 @@ namespace cc = mh::cardcmd;
 
 // ---- older command set ----
 
-uint16_t mh::models::q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
+MH_API uint16_t mh::models::q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode,
+                                                       int32_t multi) {
     return older_set_one(card_no, axis, inmode, multi, integer_ratio_fits, send_integer);
 }
 
-uint16_t mh::models::q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
+MH_API uint16_t mh::models::q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode,
+                                                       int32_t* multi) {
     return older_get_one(card_no, axis, inmode, multi, read_integer);
 }
 
-uint16_t mh::models::q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode,
-                                                         double multi) {
+MH_API uint16_t mh::models::q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode,
+                                                                double multi) {
     return older_set_one(card_no, axis, inmode, multi, thousandths_fit, send_thousandths);
 }
 
-uint16_t mh::models::q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
-                                                         double* multi) {
+MH_API uint16_t mh::models::q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
+                                                                double* multi) {
     return older_get_one(card_no, axis, inmode, multi, read_thousandths);
 }
 
-uint16_t mh::models::q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                       const uint16_t* axes, const int32_t* multis) {
+MH_API uint16_t mh::models::q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                              const uint16_t* axes, const int32_t* multis) {
     return older_set_list(card_no, inmode, count, axes, multis, integer_ratio_fits, send_integer);
 }
 
-uint16_t mh::models::q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                       uint16_t* axes, int32_t* multis) {
+MH_API uint16_t mh::models::q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                              uint16_t* axes, int32_t* multis) {
     return older_get_list(card_no, inmode, count, axes, multis, read_integer);
 }
 
-uint16_t mh::models::q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                                const uint16_t* axes, const double* ratios) {
+MH_API uint16_t mh::models::q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode,
+                                                                       uint16_t count, const uint16_t* axes,
+                                                                       const double* ratios) {
     return older_set_list(card_no, inmode, count, axes, ratios, thousandths_fit, send_thousandths);
 }
 
-uint16_t mh::models::q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                                uint16_t* axes, double* ratios) {
+MH_API uint16_t mh::models::q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode,
+                                                                       uint16_t* count, uint16_t* axes,
+                                                                       double* ratios) {
     return older_get_list(card_no, inmode, count, axes, ratios, read_thousandths);
 }
 
-uint16_t mh::models::q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -234,20 +238,20 @@ uint16_t mh::models::q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
     return cc::Motion_HandwheelMoveOlder(c, group_k(*c) ? axis : uint8_t{0});
 }
 
-uint16_t mh::models::q7216_handwheel_move_extern(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_handwheel_move_extern(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cc::Motion_HandwheelMoveOlder(c, 0);
 }
 
-uint16_t mh::models::q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) {
+MH_API uint16_t mh::models::q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > UINT8_MAX) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kChannel, 0, channel);
 }
 
-uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
+MH_API uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel == nullptr) return kStatusBadArgument;
@@ -257,14 +261,14 @@ uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* cha
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter) {
+MH_API uint16_t mh::models::q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || !wire::finite_f32(filter)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, filter);
 }
 
-uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {
+MH_API uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || filter == nullptr) return kStatusBadArgument;
@@ -274,7 +278,8 @@ uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis,
 
 // ---- newer command set ----
 
-uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
+MH_API uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode,
+                                                       int32_t multi) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const double ratio = multi;
@@ -286,7 +291,8 @@ uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis,
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
 }
 
-uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
+MH_API uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode,
+                                                       int32_t* multi) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || inmode == nullptr || multi == nullptr) return kStatusBadArgument;
@@ -302,8 +308,8 @@ uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis,
     return read;
 }
 
-uint16_t mh::models::q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                       const uint16_t* axes, const int32_t* multis) {
+MH_API uint16_t mh::models::q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                              const uint16_t* axes, const int32_t* multis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode > UINT8_MAX || !list_axes_fit(count, axes) || (count != 0 && multis == nullptr))
@@ -322,8 +328,8 @@ uint16_t mh::models::q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, sent, ratios);
 }
 
-uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                       uint16_t* axes, int32_t* multis) {
+MH_API uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                              uint16_t* axes, int32_t* multis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || multis == nullptr) return kStatusBadArgument;
@@ -350,14 +356,15 @@ uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_
     return status;
 }
 
-uint16_t mh::models::q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second) {
+MH_API uint16_t mh::models::q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (first > UINT8_MAX || second > UINT8_MAX) return kStatusBadArgument;
     return cc::Motion_SetHandwheelEncodeInmode(c, first, second);
 }
 
-uint16_t mh::models::q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b) {
+MH_API uint16_t mh::models::q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a,
+                                                              uint16_t* b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t va = 0, vb = 0;

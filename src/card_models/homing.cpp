@@ -138,8 +138,8 @@ uint16_t get_logged(uint16_t card_no, uint16_t axis, bool byte_fallback, T* home
 
 using mh::card::CardContext;
 
-uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
-                                            uint16_t mode, int32_t ez_count) {
+MH_API uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                                   uint16_t mode, int32_t ez_count) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -162,8 +162,8 @@ uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uin
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
-                                                uint16_t* mode, uint16_t* ez_count) {
+MH_API uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir,
+                                                       double* vel_mode, uint16_t* mode, uint16_t* ez_count) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -175,34 +175,35 @@ uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis,
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
-                                            uint16_t home_mode, uint16_t pos_source) {
+MH_API uint16_t mh::models::q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                                   uint16_t home_mode, uint16_t pos_source) {
     return models::config_logged(card_no, axis, home_dir, vel_mode, home_mode, pos_source, true);
 }
 
-uint16_t mh::models::q9623_config_home_mode_int16(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
-                                                  int16_t home_mode, uint16_t pos_source) {
+MH_API uint16_t mh::models::q9623_config_home_mode_int16(uint16_t card_no, uint16_t axis, uint16_t home_dir,
+                                                         double vel_mode, int16_t home_mode, uint16_t pos_source) {
     return models::config_logged(card_no, axis, home_dir, vel_mode, home_mode, pos_source, false);
 }
 
-uint16_t mh::models::q9623_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
-                                                uint16_t* home_mode, uint16_t* pos_source) {
+MH_API uint16_t mh::models::q9623_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir,
+                                                       double* vel_mode, uint16_t* home_mode, uint16_t* pos_source) {
     return models::get_logged(card_no, axis, true, home_dir, vel_mode, home_mode, pos_source);
 }
 
-uint16_t mh::models::q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir,
-                                                      double* vel_mode, int16_t* home_mode, int16_t* pos_source) {
+MH_API uint16_t mh::models::q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir,
+                                                             double* vel_mode, int16_t* home_mode,
+                                                             int16_t* pos_source) {
     return models::get_logged(card_no, axis, false, home_dir, vel_mode, home_mode, pos_source);
 }
 
-uint16_t mh::models::q7216_home_move(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_home_move(uint16_t card_no, uint16_t axis) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
     return cardcmd::card_send_home_move(c, axis);
 }
 
-uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result) {
+MH_API uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis) || result == nullptr) return models::kStatusBadArgument;

@@ -50,10 +50,11 @@ void watch_pairs_once() {
         for (uint16_t crd = 0; crd < kHostArcCrds; ++crd) {
             if (!pair_running(c, crd)) continue;
             const uint16_t axes[2] = {c.m_wCrdAxisList[crd][0], c.m_wCrdAxisList[crd][1]};
-            const bool done[2] = {q7216_check_done(card_no, axes[0]) == 1, q7216_check_done(card_no, axes[1]) == 1};
+            const bool done[2] = {models::q7216_check_done(card_no, axes[0]) == 1,
+                                  models::q7216_check_done(card_no, axes[1]) == 1};
             if (!done[0] && !done[1]) continue;
             for (int k = 0; k < 2; ++k)
-                if (!done[k]) q7216_imd_stop(card_no, axes[k]);
+                if (!done[k]) models::q7216_imd_stop(card_no, axes[k]);
             release_pair(c, crd);
         }
     }
@@ -78,7 +79,7 @@ void arc_monitor(const StopToken& token) {
 bool relative_to_start(uint16_t card_no, const uint16_t axes[2], uint16_t posi_mode, const int32_t* end_in,
                        const int32_t* centre_in, int32_t end[2], int32_t centre[2]) {
     for (int k = 0; k < 2; ++k) {
-        const int64_t p = posi_mode == kAbsolute ? q7216_get_position(card_no, axes[k]) : 0;
+        const int64_t p = posi_mode == kAbsolute ? models::q7216_get_position(card_no, axes[k]) : 0;
         const int64_t e = int64_t{end_in[k]} - p;
         const int64_t m = int64_t{centre_in[k]} - p;
         if (e < INT32_MIN || e > INT32_MAX || m < INT32_MIN || m > INT32_MAX) return false;
@@ -93,7 +94,8 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
                       const int32_t* centre_in, uint16_t dir, uint16_t posi_mode) {
     const double speed = c.m_dfVectorMaxVel[crd];
     if (!(speed > kSlowestVectorSpeed) || !std::isfinite(speed)) return kStatusBadArgument;
-    if (q7216_check_done(card_no, axes[0]) == 0 || q7216_check_done(card_no, axes[1]) == 0) return kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axes[0]) == 0 || models::q7216_check_done(card_no, axes[1]) == 0)
+        return kStatusAxisBusy;
     int32_t end[2] = {}, centre[2] = {};
     if (!relative_to_start(card_no, axes, posi_mode, end_in, centre_in, end, centre)) return kStatusBadArgument;
     const double ex = end[0] / 100.0, ey = end[1] / 100.0, cx = centre[0] / 100.0, cy = centre[1] / 100.0;
@@ -117,9 +119,11 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
         s != kStatusOk)
         return s;
     const auto n = static_cast<uint32_t>(count);
-    if (const uint16_t s = q7216_PvtTableComplete(card_no, axes[0], n, t, x, 0.0, 0.0); s != kStatusOk) return s;
-    if (const uint16_t s = q7216_PvtTableComplete(card_no, axes[1], n, t, y, 0.0, 0.0); s != kStatusOk) return s;
-    return q7216_PvtMove(card_no, 2, axes);
+    if (const uint16_t s = models::q7216_PvtTableComplete(card_no, axes[0], n, t, x, 0.0, 0.0); s != kStatusOk)
+        return s;
+    if (const uint16_t s = models::q7216_PvtTableComplete(card_no, axes[1], n, t, y, 0.0, 0.0); s != kStatusOk)
+        return s;
+    return models::q7216_PvtMove(card_no, 2, axes);
 }
 
 }  // namespace
@@ -133,9 +137,9 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
-                                              const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
-                                              uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
+                                                     const int32_t* target_pos, const int32_t* cen_pos,
+                                                     uint16_t arc_dir, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis_list == nullptr || target_pos == nullptr || cen_pos == nullptr) return kStatusBadArgument;
@@ -160,8 +164,8 @@ uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, co
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                          uint8_t dir, int32_t mark) {
+MH_API uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre,
+                                                 int32_t height, uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -178,8 +182,8 @@ uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, 
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                      uint8_t dir, int32_t mark) {
+MH_API uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre,
+                                             int32_t height, uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -188,10 +192,11 @@ uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, cons
     // Wrapping differences: the record is kept as the card would have taken it.
     const int32_t rel_end[2] = {static_cast<int32_t>(end[0] - p[0]), static_cast<int32_t>(end[1] - p[1])};
     const int32_t rel_centre[2] = {static_cast<int32_t>(centre[0] - p[0]), static_cast<int32_t>(centre[1] - p[1])};
-    return q7216_rel_helix_move(card_no, rel_end, rel_centre, static_cast<int32_t>(height - p[2]), dir, mark);
+    return models::q7216_rel_helix_move(card_no, rel_end, rel_centre, static_cast<int32_t>(height - p[2]), dir, mark);
 }
 
-uint16_t mh::models::q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3) {
+MH_API uint16_t mh::models::q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2,
+                                                const int32_t* p3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return kStatusBadArgument;

@@ -69,7 +69,7 @@ uint16_t line_to(uint16_t card_no, Point3& at, const Point3& to, int32_t mark) {
     const int32_t delta[3] = {static_cast<int32_t>(int64_t{to.x} - at.x), static_cast<int32_t>(int64_t{to.y} - at.y),
                               static_cast<int32_t>(int64_t{to.z} - at.z)};
     at = to;
-    return q7216_conti_extern_lines(card_no, 3, kHelixAxes, delta, kRelative, mark);
+    return models::q7216_conti_extern_lines(card_no, 3, kHelixAxes, delta, kRelative, mark);
 }
 
 // The newer commands serve type 0x9647 and the newer information kinds.
@@ -86,8 +86,8 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                int16_t dir, int32_t mark) {
+MH_API uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                       int16_t dir, int32_t mark) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
     models::ChordPlan plan;
@@ -108,9 +108,10 @@ uint16_t mh::models::helix_move(uint16_t card_no, const int32_t* end, const int3
     return models::line_to(card_no, at, {end[0], end[1], height}, mark);
 }
 
-uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* start, const double* end,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark) {
+MH_API uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* start,
+                                                        const double* end, uint16_t arc_dir, int32_t turns,
+                                                        uint16_t unused, int32_t mark) {
     (void)unused;
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
@@ -122,8 +123,8 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
     const bool newer = models::spiral_on_newer(*c);
     const bool platform = card::card_on_platform_7339(*c);
     const auto room = [&] {
-        return static_cast<int64_t>(newer ? q9623_conti_check_remain_space_extern(card_no, crd)
-                                          : q7216_conti_check_remain_space_extern(card_no, crd));
+        return static_cast<int64_t>(newer ? models::q9623_conti_check_remain_space_extern(card_no, crd)
+                                          : models::q7216_conti_check_remain_space_extern(card_no, crd));
     };
     int64_t free_room = room();
 
@@ -153,20 +154,20 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
                             : start[k] + (end[k] - start[k]) * static_cast<double>(i + 1) / static_cast<double>(halves);
             centre[k] = target[k];
         }
-        const uint16_t s = platform
-                               ? qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
-                                                                  centre.data(), arc_dir, 0, models::kAbsolute, mark)
-                               : q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
-                                                                  centre.data(), arc_dir, 0, models::kAbsolute, mark);
+        const uint16_t s =
+            platform ? models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                                centre.data(), arc_dir, 0, models::kAbsolute, mark)
+                     : models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                                centre.data(), arc_dir, 0, models::kAbsolute, mark);
         if (s != kStatusOk) return s;
         if (--free_room >= 0) continue;
         // The list is full: start it if it has not run yet (after the last half circle too), then
         // wait for room as it runs.
-        const uint8_t state =
-            newer ? q9623_conti_check_run_state(card_no, crd) : q7216_conti_check_run_state(card_no, crd);
+        const uint8_t state = newer ? models::q9623_conti_check_run_state(card_no, crd)
+                                    : models::q7216_conti_check_run_state(card_no, crd);
         if (state == models::kRunStateStopped) {
-            const uint16_t started =
-                platform ? qxtob_conti_start_list(card_no, crd) : q7216_conti_start_list_extern(card_no, crd);
+            const uint16_t started = platform ? models::qxtob_conti_start_list(card_no, crd)
+                                              : models::q7216_conti_start_list_extern(card_no, crd);
             if (started != kStatusOk) return started;
         }
         if (last) break;

@@ -32,7 +32,7 @@ std::optional<Start> start_of(uint16_t card_no, uint16_t n, const uint16_t* axes
     Start s;
     if (posi_mode == 0) return s;
     for (uint16_t i = 0; i < n && i < kStartAxes; ++i)
-        if (q7216_get_position_unit(card_no, axes[i], &s.v[i]) != kStatusOk) return std::nullopt;
+        if (models::q7216_get_position_unit(card_no, axes[i], &s.v[i]) != kStatusOk) return std::nullopt;
     return s;
 }
 
@@ -136,9 +136,10 @@ uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint1
     return older_list_move(
         card_no, crd, n, axes,
         [&](card::CardContext&, uint16_t) {
-            return q7216_conti_set_profile(card_no, crd, 0.0, speed, ramp_for(speed, ta, length()), 0.0, 0.0);
+            return models::q7216_conti_set_profile(card_no, crd, 0.0, speed, ramp_for(speed, ta, length()), 0.0, 0.0);
         },
-        [&](card::CardContext&, uint16_t) { return q7216_conti_set_s_profile(card_no, crd, 0, s_time); }, segment);
+        [&](card::CardContext&, uint16_t) { return models::q7216_conti_set_s_profile(card_no, crd, 0, s_time); },
+        segment);
 }
 
 // The arcs' common checks: the card, at least two axes and their arrays.
@@ -198,10 +199,10 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
     const uint16_t wire = map_legacy_crd(*c, list);
     const StopToken caller;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
-    const uint16_t profile = q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);
+    const uint16_t profile = models::q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);
     if (line && profile != kStatusOk) return profile;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
-    if (const uint16_t s = q7216_conti_set_s_profile(card_no, list, 0, s_time); s != kStatusOk) return s;
+    if (const uint16_t s = models::q7216_conti_set_s_profile(card_no, list, 0, s_time); s != kStatusOk) return s;
     if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
     return segment();
 }
@@ -226,9 +227,9 @@ namespace models = mh::models;
 using models::kStatusBadArgument;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                      const double* target, uint16_t posi_mode, double speed, double ta,
-                                      double s_time) {
+MH_API uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* target, uint16_t posi_mode,
+                                             double speed, double ta, double s_time) {
     if (models::card_of(card_no) == nullptr) return models::kStatusNotOpen;
     if (axis_num > models::kStartAxes || (axis_num > 0 && (axis_list == nullptr || target == nullptr)))
         return kStatusBadArgument;
@@ -239,14 +240,14 @@ uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t a
                                      });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, target, posi_mode, 0);
+        return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, target, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* target, const double* centre,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
-                                                 double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* target,
+                                                        const double* centre, uint16_t arc_dir, int32_t turns,
+                                                        uint16_t posi_mode, double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, centre); s != kStatusOk) return s;
     const auto length = [&]() -> std::optional<double> {
         if (turns < 0) return std::nullopt;  // Ta as given, no position read
@@ -256,15 +257,15 @@ uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd,
             });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir, turns,
-                                                posi_mode, 0);
+        return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir,
+                                                        turns, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* target, double radius,
-                                                 uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
-                                                 double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* target, double radius,
+                                                        uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
+                                                        double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, target); s != kStatusOk) return s;
     const auto length = [&] {
         return models::single_length(
@@ -275,16 +276,16 @@ uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd,
     return models::host_timed_move(
         card_no, crd, axis_num, axis_list, speed, ta, s_time, length,
         [&] {
-            return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                    posi_mode, 0);
+            return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir,
+                                                            turns, posi_mode, 0);
         },
         &radius);
 }
 
-uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* target, const double* middle,
-                                                  int32_t turns, uint16_t posi_mode, double speed, double ta,
-                                                  double s_time) {
+MH_API uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* target,
+                                                         const double* middle, int32_t turns, uint16_t posi_mode,
+                                                         double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, middle); s != kStatusOk) return s;
     const auto length = [&] {
         return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
@@ -293,16 +294,16 @@ uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd
                                      });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
-        return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, target, middle, turns, posi_mode,
-                                                 0);
+        return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, target, middle, turns,
+                                                         posi_mode, 0);
     });
 }
 
 // ---- segments added to an open list ----
 
-uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                            const uint16_t* axis_list, const double* target, uint16_t posi_mode,
-                                            int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* target, uint16_t posi_mode,
+                                                   int32_t mark, double speed, double ta, double s_time) {
     if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, target); s != kStatusOk)
         return s;
     if (posi_mode != 0) {
@@ -313,51 +314,52 @@ uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uin
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
     return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
-        return q7216_conti_line_unit(card_no, list, axis_num, axis_list, target, posi_mode, mark);
+        return models::q7216_conti_line_unit(card_no, list, axis_num, axis_list, target, posi_mode, mark);
     });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* target,
-                                                       const double* centre, uint16_t arc_dir, int32_t turns,
-                                                       uint16_t posi_mode, int32_t mark, double speed, double ta,
-                                                       double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* target,
+                                                              const double* centre, uint16_t arc_dir, int32_t turns,
+                                                              uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                              double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, centre, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
             return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir, turns,
-                                                    posi_mode, mark);
+            return models::q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
+                                                            turns, posi_mode, mark);
         });
 }
 
-uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                       const uint16_t* axis_list, const double* target, double radius,
-                                                       uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
-                                                       int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                              const uint16_t* axis_list, const double* target,
+                                                              double radius, uint16_t arc_dir, int32_t turns,
+                                                              uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                              double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
             return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
         },
         [&] {
-            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                    posi_mode, mark);
+            return models::q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
+                                                            turns, posi_mode, mark);
         },
         &radius);
 }
 
-uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                        const uint16_t* axis_list, const double* target,
-                                                        const double* middle, int32_t turns, uint16_t posi_mode,
-                                                        int32_t mark, double speed, double ta, double s_time) {
+MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                               const uint16_t* axis_list, const double* target,
+                                                               const double* middle, int32_t turns, uint16_t posi_mode,
+                                                               int32_t mark, double speed, double ta, double s_time) {
     return models::list_arc(
         card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },
         [&] {
-            return q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
-                                                     posi_mode, mark);
+            return models::q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
+                                                             posi_mode, mark);
         });
 }

@@ -68,7 +68,7 @@ using models::main_card;
 
 // ---- Card list ----
 
-uint16_t mh::models::q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint16_t* numbers) {
+MH_API uint16_t mh::models::q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint16_t* numbers) {
     for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
         if (types != nullptr) types[i] = card::CardIdList::card_type(i);
         if (numbers != nullptr) numbers[i] = card::CardIdList::card_no(i);
@@ -78,7 +78,7 @@ uint16_t mh::models::q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint
     return card::kCardOk;
 }
 
-uint16_t mh::models::q7216_add_CardIdList(uint16_t n, const uint32_t* types, const uint16_t* numbers) {
+MH_API uint16_t mh::models::q7216_add_CardIdList(uint16_t n, const uint32_t* types, const uint16_t* numbers) {
     const int32_t first = card::g_nCardIdCount;
     if (first < 0 || first + n > card::kCardCount) return card::kCardBadArgument;
     for (uint16_t k = 0; k < n; ++k) {
@@ -89,7 +89,7 @@ uint16_t mh::models::q7216_add_CardIdList(uint16_t n, const uint32_t* types, con
     return card::kCardOk;
 }
 
-uint16_t mh::models::q7216_reset_CardIdList(void) {
+MH_API uint16_t mh::models::q7216_reset_CardIdList(void) {
     for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
         card::g_aCardScan[i].m_dwCardType = 0;
         card::g_aCardScan[i].m_wCardNo = 0;
@@ -99,14 +99,14 @@ uint16_t mh::models::q7216_reset_CardIdList(void) {
 }
 
 uint16_t mh::models::card_inf_list(uint16_t* count, uint32_t* types, uint16_t* numbers) {
-    return q7216_get_CardIdList(count, types, numbers);
+    return models::q7216_get_CardIdList(count, types, numbers);
 }
 
-uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
+uint16_t mh::models::card_id_list(uint16_t* numbers) { return models::q7216_get_CardIdList(nullptr, nullptr, numbers); }
 
 // ---- Identity ----
 
-uint16_t mh::models::q7216_get_card_ID(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_get_card_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     return models::switch_number_legacy(cardcmd::card_query_dip_byte(main_card(card_no)));
 }
@@ -120,12 +120,12 @@ uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
     return status;
 }
 
-uint16_t mh::models::q7216_get_sw_state(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_get_sw_state(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     return static_cast<uint16_t>(cardcmd::card_query_dip_byte(main_card(card_no)) >> 4);  // not sent: read back
 }
 
-uint32_t mh::models::q7216_get_card_version(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_get_card_version(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t id = 0;
     cardcmd::TOBGetHardwareId(main_card(card_no), &id);
@@ -141,8 +141,8 @@ uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_i
     return status;
 }
 
-uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type,
-                                                 uint32_t* firmware_version) {
+MH_API uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type,
+                                                        uint32_t* firmware_version) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     // Everything is read first; the result is the type query's (and on a legacy card the
@@ -166,24 +166,24 @@ uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* fir
 }
 
 uint16_t mh::models::card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
-    return q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
+    return models::q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
 }
 
-uint32_t mh::models::q7216_get_lib_version(void) { return models::kLibraryVersion; }
+MH_API uint32_t mh::models::q7216_get_lib_version(void) { return models::kLibraryVersion; }
 
 uint16_t mh::models::lib_version(int32_t* version) {
     if (version == nullptr) return card::kCardBadArgument;
-    *version = static_cast<int32_t>(q7216_get_lib_version());
+    *version = static_cast<int32_t>(models::q7216_get_lib_version());
     return card::kCardOk;
 }
 
-uint16_t mh::models::q7216_get_client_ID(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_get_client_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint16_t id = 0;
     return cardcmd::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
 }
 
-uint32_t mh::models::q7216_get_total_axes(uint16_t card_no) {
+MH_API uint32_t mh::models::q7216_get_total_axes(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t axes = 0;  // 0 when the card does not answer
     read_total_axes(main_card(card_no), &axes);
@@ -199,7 +199,7 @@ uint16_t mh::models::card_axis_total(uint16_t card_no, int32_t* axes) {
     return status;
 }
 
-uint16_t mh::models::q7216_get_total_liners(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_get_total_liners(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint8_t count = 0;
     cardcmd::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
@@ -214,15 +214,15 @@ uint16_t mh::models::card_crd_total(uint16_t card_no, int32_t* count) {
     return card::kCardOk;
 }
 
-int32_t mh::models::q7216_get_num(void) { return card::g_nBoardInitNum; }
+MH_API int32_t mh::models::q7216_get_num(void) { return card::g_nBoardInitNum; }
 
-uint16_t mh::models::q7216_set_num(int32_t num) {
+MH_API uint16_t mh::models::q7216_set_num(int32_t num) {
     card::g_nBoardInitNum = num;
     return card::kCardOk;
 }
 
 // not sent: a host count handed back
-int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
+MH_API int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
 
 uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
@@ -263,8 +263,8 @@ uint16_t mh::models::get_eth_init_para(uint16_t* count, char* const* texts) {
     return card::kCardOk;
 }
 
-uint16_t mh::models::q7216_test_software(uint16_t card_no, uint16_t value0, uint16_t value1, uint16_t value2,
-                                         uint16_t value3) {
+MH_API uint16_t mh::models::q7216_test_software(uint16_t card_no, uint16_t value0, uint16_t value1, uint16_t value2,
+                                                uint16_t value3) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     return cardcmd::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
 }
@@ -280,13 +280,13 @@ uint16_t mh::models::firmware_version_at_least(uint16_t card_no, const uint32_t 
 
 // ---- Capabilities ----
 
-uint16_t mh::models::q7216_pwm_valid(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_pwm_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
-uint16_t mh::models::q7216_can_io_valid(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_can_io_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
-uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return q7216_can_io_valid(card_no); }
-uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return models::q7216_can_io_valid(card_no); }
+MH_API uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
     return models::capability(card_no, {card::kCardType9862, card::kCardType9E14, card::kCardType9F14});
 }

@@ -97,7 +97,7 @@ uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, ui
 
 uint16_t mh::models::q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode,
                                           const UnitCheckReaders& readers) {
-    return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs, readers);
+    return models::q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs, readers);
 }
 
 // The check-success forms: the check of the pulse position (mode 0) or of the encoder (mode 1),
@@ -111,26 +111,27 @@ uint16_t check_success(uint16_t card_no, uint16_t axis, Check check) {
 }  // namespace
 
 uint16_t mh::models::q7216_check_success_pulse(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers) {
-    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, 0, readers); });
+    return check_success(card_no, axis, [&] { return models::q7216_check_done_pos(card_no, axis, 0, readers); });
 }
 uint16_t mh::models::q7216_check_success_encoder(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers) {
     return check_success(card_no, axis,
-                         [&] { return q7216_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
+                         [&] { return models::q7216_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
 }
 uint16_t mh::models::q9623_check_success_pulse(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers) {
-    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, 0, readers); });
+    return check_success(card_no, axis, [&] { return models::q9623_check_done_pos(card_no, axis, 0, readers); });
 }
 uint16_t mh::models::q9623_check_success_encoder(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers) {
     return check_success(card_no, axis,
-                         [&] { return q9623_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
+                         [&] { return models::q9623_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
 }
 uint16_t mh::models::q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
                                                   const UnitCheckReaders& readers) {
-    return check_success(card_no, axis, [&] { return q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms, readers); });
+    return check_success(card_no, axis,
+                         [&] { return models::q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms, readers); });
 }
 uint16_t mh::models::q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
                                                     const UnitCheckReaders& readers) {
     return check_success(card_no, axis, [&] {
-        return q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms, readers);
+        return models::q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms, readers);
     });
 }

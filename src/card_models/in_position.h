@@ -27,4 +27,19 @@ struct UnitCheckReaders {
     uint16_t (*encoder)(uint16_t card_no, uint16_t axis, double* value);
 };
 
+// The in-position checks: they poll through the readers the card interface hands them; the
+// exports of the same names (card_api/motion/in_position.cpp) hand in the interface's readers.
+uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode, const PulseCheckReaders& readers);
+uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode, const UnitCheckReaders& readers);
+uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms,
+                                 const UnitCheckReaders& readers);
+uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers);
+uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers);
+uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers);
+uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers);
+uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                      const UnitCheckReaders& readers);
+uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                        const UnitCheckReaders& readers);
+
 }  // namespace mh::models

@@ -146,49 +146,49 @@ namespace io = mh::cardcmd;
 
 // ---- bits and ports ----
 
-uint16_t mh::models::q7216_read_inbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint16_t mh::models::q7216_read_inbit(uint16_t card_no, uint16_t bitno) {
     uint16_t b = 0;
     if (!older_card_bit(bitno, &b)) return 0;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadInbit(c, b, v); });
 }
-uint16_t mh::models::q9623_read_inbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint16_t mh::models::q9623_read_inbit(uint16_t card_no, uint16_t bitno) {
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadInbit(c, bitno, v); });
 }
-uint16_t mh::models::q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno) {
+MH_API uint16_t mh::models::q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno) {
     if (bitno > UINT8_MAX) return 0;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) {
         return io::Io_ReadPinSignal(c, io::kPinSignalVirtualInput, bitno, v);
     });
 }
-uint16_t mh::models::q7216_read_outbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint16_t mh::models::q7216_read_outbit(uint16_t card_no, uint16_t bitno) {
     uint16_t b = 0;
     if (!older_card_bit(bitno, &b)) return 0;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadOutbit(c, b, v); });
 }
-uint16_t mh::models::q9623_read_outbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint16_t mh::models::q9623_read_outbit(uint16_t card_no, uint16_t bitno) {
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadOutbit(c, bitno, v); });
 }
-uint16_t mh::models::q7216_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
+MH_API uint16_t mh::models::q7216_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint16_t b = 0;
     if (!older_card_bit(bitno, &b)) return kStatusBadArgument;
     return io::Io_WriteOutbit(c, b, on_off);
 }
-uint16_t mh::models::q9623_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
+MH_API uint16_t mh::models::q9623_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return io::Io_WriteOutbit(c, bitno, on_off);
 }
 
-uint32_t mh::models::q7216_read_inport(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q7216_read_inport(uint16_t card_no, uint16_t portno) {
     return port_of(card_no, &io::Io_ReadInport, portno);
 }
-uint32_t mh::models::q7216_read_outport(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q7216_read_outport(uint16_t card_no, uint16_t portno) {
     return port_of(card_no, &io::Io_ReadOutport, portno);
 }
 
-uint16_t mh::models::q7216_write_outport(uint16_t card_no, uint16_t portno, uint32_t outport_val) {
+MH_API uint16_t mh::models::q7216_write_outport(uint16_t card_no, uint16_t portno, uint32_t outport_val) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (portno == 0 && older_set(*c))
@@ -201,7 +201,7 @@ uint16_t mh::models::q7216_write_outport(uint16_t card_no, uint16_t portno, uint
 // under the card mutex (waited for at most 1 s; the call goes on without it, and releases it
 // only when it took it). Without a card mutex (no card started) nothing is sent: 9. A failed
 // read writes nothing and returns its status.
-uint16_t mh::models::q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value) {
+MH_API uint16_t mh::models::q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint32_t mutex = card::g_hCardMutex;
@@ -220,20 +220,20 @@ uint16_t mh::models::q7216_write_outport_16X(uint16_t card_no, uint16_t portno, 
 
 // ---- output pulse and counters ----
 
-uint16_t mh::models::q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time) {
+MH_API uint16_t mh::models::q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
     return io::Io_SetTurnOutDelay(c, bitno, reverse_time);
 }
 
-uint16_t mh::models::q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter) {
+MH_API uint16_t mh::models::q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;  // the parameters' index is a byte
     return io::Io_SetIoCountModeWide(c, bitno, mode, filter);
 }
-uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter) {
+MH_API uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;  // the parameters' index is a byte
@@ -242,13 +242,13 @@ uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint
     if (mode != nullptr) *mode = m;
     return s;
 }
-uint16_t mh::models::q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value) {
+MH_API uint16_t mh::models::q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
     return io::Io_SetIoCountValue(c, bitno, value);
 }
-uint16_t mh::models::q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value) {
+MH_API uint16_t mh::models::q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX || value == nullptr) return kStatusBadArgument;
@@ -256,7 +256,7 @@ uint16_t mh::models::q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int
     *value = io::Io_ReadIoCount(c, bitno);
     return kStatusOk;
 }
-uint16_t mh::models::q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value) {
+MH_API uint16_t mh::models::q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
@@ -268,29 +268,29 @@ uint16_t mh::models::q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uin
 
 // ---- IO maps and filters ----
 
-uint16_t mh::models::q7216_set_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
-                                         uint16_t MapIoType, uint16_t MapIoIndex, int32_t Filter) {
+MH_API uint16_t mh::models::q7216_set_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                                uint16_t MapIoType, uint16_t MapIoIndex, int32_t Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis >= c->m_byAxisNum) return kStatusBadArgument;
     return io::Io_SetAxisIoMap(c, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
-uint16_t mh::models::q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
-                                         uint16_t* MapIoType, uint16_t* MapIoIndex, int32_t* Filter) {
+MH_API uint16_t mh::models::q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                                uint16_t* MapIoType, uint16_t* MapIoIndex, int32_t* Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis >= c->m_byAxisNum) return kStatusBadArgument;
     return read_map(c, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
-uint16_t mh::models::q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
-                                            int32_t Filter) {
+MH_API uint16_t mh::models::q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType,
+                                                   uint16_t MapIoIndex, int32_t Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > kMaxVirtualBit) return kStatusBadArgument;
     return io::Io_SetAxisIoMap(c, io::kVirtualInputAxis, bitno, MapIoType, MapIoIndex, Filter);
 }
-uint16_t mh::models::q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
-                                            int32_t* Filter) {
+MH_API uint16_t mh::models::q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType,
+                                                   uint16_t* MapIoIndex, int32_t* Filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > kMaxVirtualBit) return kStatusBadArgument;
@@ -299,7 +299,7 @@ uint16_t mh::models::q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, ui
 
 // Rewrites every signal map of every axis with the new filter. A map that cannot be read is
 // left alone (writing it back would replace its source by zeros); other failures are ignored.
-uint16_t mh::models::q7216_set_input_filter(uint16_t card_no, int32_t input_filter) {
+MH_API uint16_t mh::models::q7216_set_input_filter(uint16_t card_no, int32_t input_filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (uint16_t axis = 0; axis < c->m_byAxisNum; ++axis) {
@@ -313,14 +313,14 @@ uint16_t mh::models::q7216_set_input_filter(uint16_t card_no, int32_t input_filt
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_t filter) {
+MH_API uint16_t mh::models::q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_t filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!io_filter_card(*c)) return kStatusOk;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
     return io::Io_SetIoFilter(c, bitno, filter);
 }
-uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter) {
+MH_API uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!io_filter_card(*c)) return kStatusOk;
@@ -330,82 +330,86 @@ uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_
 
 // ---- CAN extension IO ----
 
-uint16_t mh::models::q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off) {
+MH_API uint16_t mh::models::q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_bit_valid(node, bitno) || on_off > 1) return kStatusBadArgument;
-    return q7216_write_outbit(card_no, can_card_bit(node, bitno), on_off == 0 ? 1 : 0);
+    return models::q7216_write_outbit(card_no, can_card_bit(node, bitno), on_off == 0 ? 1 : 0);
 }
-uint16_t mh::models::q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
+MH_API uint16_t mh::models::q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_outbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
+    return static_cast<uint16_t>(1 -
+                                 models::q7216_read_outbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
 }
-uint16_t mh::models::q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
+MH_API uint16_t mh::models::q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 - q7216_read_inbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
+    return static_cast<uint16_t>(1 -
+                                 models::q7216_read_inbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
 }
-uint16_t mh::models::q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value) {
+MH_API uint16_t mh::models::q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return q7216_write_outport(card_no, can_card_port(node), ~value);
+    return models::q7216_write_outport(card_no, can_card_port(node), ~value);
 }
-uint32_t mh::models::q7216_read_can_outport(uint16_t card_no, uint16_t node) {
+MH_API uint32_t mh::models::q7216_read_can_outport(uint16_t card_no, uint16_t node) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return ~q7216_read_outport(card_no, can_card_port(node));
+    return ~models::q7216_read_outport(card_no, can_card_port(node));
 }
-uint32_t mh::models::q7216_read_can_inport(uint16_t card_no, uint16_t node) {
+MH_API uint32_t mh::models::q7216_read_can_inport(uint16_t card_no, uint16_t node) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_node_valid(node)) return kStatusBadArgument;
-    return ~q7216_read_inport(card_no, can_card_port(node));
+    return ~models::q7216_read_inport(card_no, can_card_port(node));
 }
 
 // ---- PWM ----
 
-uint16_t mh::models::q7216_set_pwm_enable(uint16_t card_no, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_pwm_enable(uint16_t card_no, uint16_t enable) {
     return set_switch(card_no, cardcmd::param::kPwmEnable, 0, enable);
 }
-uint16_t mh::models::q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
+MH_API uint16_t mh::models::q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
     return get_switch(card_no, cardcmd::param::kPwmEnable, 0, enable);
 }
-uint16_t mh::models::q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kPwmEnableChannel, channel, enable);
 }
-uint16_t mh::models::q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
+MH_API uint16_t mh::models::q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
     return get_switch(card_no, cardcmd::param::kPwmEnableChannel, channel, enable);
 }
-uint16_t mh::models::q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre) {
+MH_API uint16_t mh::models::q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || !(fDuty >= 0.0 && fDuty <= 1.0) || !(fFre >= 0.0) || !std::isfinite(fFre))
         return kStatusBadArgument;
     return io::Io_SetPwmOutput(c, PwmNo, fDuty, fFre);
 }
-uint16_t mh::models::q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre) {
+MH_API uint16_t mh::models::q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || fDuty == nullptr || fFre == nullptr) return kStatusBadArgument;
     return io::Io_GetPwmOutput(c, PwmNo, fDuty, fFre);
 }
-uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
-                                                double fFre) {
+MH_API uint16_t mh::models::q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
+                                                       double fFre) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || PwmNo >= kPwmChannels || !finite_all({fDuty, fFre})) return kStatusBadArgument;
     return io::Conti_SetPwmOutput(c, map_legacy_crd(*c, crd), PwmNo, fDuty, fFre);
 }
-uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
-                                                      double MaxVel, double MaxValue, double OutValue) {
+MH_API uint16_t mh::models::q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no,
+                                                             uint16_t mode, double MaxVel, double MaxValue,
+                                                             double OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
     return io::Conti_SetPwmFollowSpeed(c, map_legacy_crd(*c, crd), pwm_no, {mode, MaxVel, MaxValue, OutValue});
 }
-uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
-                                                      double* MaxVel, double* MaxValue, double* OutValue) {
+MH_API uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no,
+                                                             uint16_t* mode, double* MaxVel, double* MaxValue,
+                                                             double* OutValue) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
@@ -418,7 +422,8 @@ uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t
     if (OutValue != nullptr) *OutValue = f.out_value;
     return s;
 }
-uint16_t mh::models::q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
+MH_API uint16_t mh::models::q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty,
+                                                     double fOffDuty) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // Both values are checked before the first is sent.
@@ -429,7 +434,8 @@ uint16_t mh::models::q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, 
     if (s != kStatusOk) return s;
     return card::MSetting_SetParamF32(c, cardcmd::param::kPwmOffDuty, PwmNo, fOffDuty);
 }
-uint16_t mh::models::q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
+MH_API uint16_t mh::models::q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty,
+                                                     double* fOffDuty) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels) return kStatusBadArgument;
@@ -442,8 +448,8 @@ uint16_t mh::models::q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, 
 
 // ---- the point move in a list ----
 
-uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist,
-                                            uint16_t posi_mode, uint16_t mode, int32_t imark) {
+MH_API uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist,
+                                                   uint16_t posi_mode, uint16_t mode, int32_t imark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t axis_limit = c->m_byBusAxisMode == 1 ? 255 : card::kMaxAxes;
@@ -463,13 +469,13 @@ uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint
 
 // ---- DA and AD ----
 
-uint16_t mh::models::q7216_set_da_enable(uint16_t card_no, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_da_enable(uint16_t card_no, uint16_t enable) {
     return set_switch(card_no, cardcmd::param::kDaEnable, 0, enable);
 }
-uint16_t mh::models::q7216_get_da_enable(uint16_t card_no, uint16_t* enable) {
+MH_API uint16_t mh::models::q7216_get_da_enable(uint16_t card_no, uint16_t* enable) {
     return get_switch(card_no, cardcmd::param::kDaEnable, 0, enable);
 }
-uint16_t mh::models::q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout) {
+MH_API uint16_t mh::models::q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > kDaChannelMax) return kStatusBadArgument;
@@ -478,7 +484,7 @@ uint16_t mh::models::q7216_set_da_output(uint16_t card_no, uint16_t channel, dou
     if (s != kStatusOk) return s;
     return card::MSetting_SetParamU16(c, cardcmd::param::kDaOutput, channel, word);
 }
-uint16_t mh::models::q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout) {
+MH_API uint16_t mh::models::q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > kDaChannelMax || Vout == nullptr) return kStatusBadArgument;
@@ -495,7 +501,7 @@ uint16_t mh::models::q7216_get_da_output(uint16_t card_no, uint16_t channel, dou
     if (s == kStatusOk) *Vout = io::Io_DaWordVolts(c->m_byCmd237, word);
     return s;
 }
-uint16_t mh::models::q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* Vout) {
+MH_API uint16_t mh::models::q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* Vout) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (Vout == nullptr || channel > UINT8_MAX) return kStatusBadArgument;
@@ -505,13 +511,13 @@ uint16_t mh::models::q7216_get_ad_input(uint16_t card_no, uint16_t channel, doub
     return s;
 }
 
-uint16_t mh::models::q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kEncoderDaFollow, axis, enable);
 }
-uint16_t mh::models::q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
+MH_API uint16_t mh::models::q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;

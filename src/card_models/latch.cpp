@@ -124,8 +124,8 @@ namespace cc = mh::cardcmd;
 
 // ---- LTC pin and latch output ----
 
-uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t /*unused*/,
-                                          double filter) {
+MH_API uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                                 uint16_t /*unused*/, double filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
         if (!truncated_i32(filter * kThousand, &ms) || ltc_logic > UINT8_MAX) return kStatusBadArgument;
@@ -135,8 +135,8 @@ uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint1
     });
 }
 
-uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
-                                              double* filter) {
+MH_API uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                     uint16_t* ltc_mode, double* filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
@@ -153,7 +153,7 @@ uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, u
     });
 }
 
-uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
+MH_API uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
@@ -162,7 +162,7 @@ uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
     });
 }
 
-uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
+MH_API uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
@@ -175,8 +175,8 @@ uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
 
 // ---- latch mode ----
 
-uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable,
-                                             uint16_t latch_source) {
+MH_API uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable,
+                                                    uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         // The newer command set knows modes 0 and 2 only: checked before anything is written.
@@ -206,8 +206,8 @@ uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, ui
     });
 }
 
-uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode,
-                                                 uint16_t* latch_source) {
+MH_API uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode,
+                                                        uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         read_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
@@ -219,16 +219,16 @@ uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis
     });
 }
 
-uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
-                                                    uint16_t latch_source) {
+MH_API uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                                           uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return compare_in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                                 [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
-uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
-                                                        uint16_t* latch_source) {
+MH_API uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                               uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                                 [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
@@ -237,13 +237,13 @@ uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16
 
 // ---- latch flags, values and history ----
 
-uint16_t mh::models::q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
     return cc::Latch_GetLatchFlag(c, axis);
 }
 
-uint16_t mh::models::q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         clear_history(*c, axis);
@@ -251,21 +251,21 @@ uint16_t mh::models::q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
     });
 }
 
-uint16_t mh::models::q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetLatchFlag(c, axis); });
 }
 
-uint16_t mh::models::q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetClearFlag(c, axis); });
 }
 
-int32_t mh::models::q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || too_many_axes(*c)) return 0;
     return latch_value(c, axis);
 }
 
-uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
     const int32_t waiting = cc::Latch_GetLatchFlag(c, axis);
@@ -295,7 +295,7 @@ bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t in
     return true;
 }
 
-int32_t mh::models::q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
+MH_API int32_t mh::models::q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
     int32_t v = 0;
     return latch_history_entry(card_no, axis, index, &v) ? v : 0;
 }
@@ -322,22 +322,22 @@ uint16_t latch_reset(uint16_t card_no, uint16_t axis, Reset reset) {
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetHomeLatchFlag);
 }
-uint16_t mh::models::q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetEzLatchFlag);
 }
-uint16_t mh::models::q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_reset(card_no, axis, cc::Latch_ResetHomeLatchFlag);
 }
-uint16_t mh::models::q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_reset(card_no, axis, cc::Latch_ResetEzLatchFlag);
 }
-int64_t mh::models::q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetHomeLatchValue);
 }
-int64_t mh::models::q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
+MH_API int64_t mh::models::q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetEzLatchValue);
 }
 
@@ -383,30 +383,30 @@ uint16_t get_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, u
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
-                                              uint16_t source) {
+MH_API uint16_t mh::models::q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                                     uint16_t source) {
     return set_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
 }
-uint16_t mh::models::q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                              uint16_t* source) {
+MH_API uint16_t mh::models::q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                                     uint16_t* source) {
     return get_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
 }
-uint16_t mh::models::q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
-                                            uint16_t source) {
+MH_API uint16_t mh::models::q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                                   uint16_t source) {
     return set_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
 }
-uint16_t mh::models::q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                            uint16_t* source) {
+MH_API uint16_t mh::models::q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                                   uint16_t* source) {
     return get_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
 }
 
-uint16_t mh::models::q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
+MH_API uint16_t mh::models::q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         return card::MSetting_SetParamI32(c, cardcmd::param::kLatchStopTime, axis, time);
     });
 }
-uint16_t mh::models::q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+MH_API uint16_t mh::models::q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         if (time == nullptr) return kStatusBadArgument;

@@ -81,8 +81,8 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
 
 }  // namespace
 
-uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
-                                                   int32_t* capacity) {
+MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
+                                                          int32_t* capacity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (enable != nullptr) *enable = 0;
@@ -95,8 +95,9 @@ uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t ax
     return status;
 }
 
-uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
-                                                int32_t lenpos, const int32_t* positive, const int32_t* negative) {
+MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
+                                                       int32_t lenpos, const int32_t* positive,
+                                                       const int32_t* negative) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (n != 0 && (positive == nullptr || negative == nullptr)) return kStatusBadArgument;
@@ -105,8 +106,8 @@ uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis,
     return write_table(c, cmd::LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative);
 }
 
-uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n, int32_t* startpos,
-                                                int32_t* lenpos, int32_t* positive, int32_t* negative) {
+MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                                       int32_t* lenpos, int32_t* positive, int32_t* negative) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (n != nullptr) *n = 0;

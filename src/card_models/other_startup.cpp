@@ -91,7 +91,7 @@ int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
 }  // namespace
 }  // namespace mh::models
 
-int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
+MH_API int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
     // A number above 15 is counted and scanned for like any other; no card answers to it, so
     // every card opened is closed again and no table of the numbered cards is touched.
     // 1.
@@ -128,7 +128,7 @@ int16_t mh::models::board_init_onecard(uint16_t card_no) {
     const int32_t output = platform::ini::get_int("c:\\CardConfig.ini", "DebugConfig", "OutputEnable", 0);
     card::g_nDebugOutputEnable = output != 0 ? 1 : 0;
     int16_t result = 0;
-    if (card::g_nBoardInitCount == 0) result = q7216_one_board_init(card_no);
+    if (card::g_nBoardInitCount == 0) result = models::q7216_one_board_init(card_no);
     if (!models::open_card_mutex()) return -1;
     return result;
 }
@@ -161,7 +161,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     else if (models::refused_as_unknown(platform_status)) c.m_dwPlatform = 0;
 
     // 5.
-    uint32_t axes = q7216_get_total_axes(card_no);
+    uint32_t axes = models::q7216_get_total_axes(card_no);
     uint32_t bus_axes = 0;
     const uint16_t bus_status = mh::models::bus_total_axes(card_no, &bus_axes);
     if (bus_status == card::kCardOk) axes += bus_axes;
@@ -178,7 +178,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     if (cardcmd::System_GetCardInfoRecord(&c, &c.m_info) != card::kCardOk) return 0;
     c.m_dwCardType = models::type_from_info(c.m_info);
     const uint32_t type = c.m_dwCardType;
-    q7216_add_CardIdList(1, &type, &card_no);
+    models::q7216_add_CardIdList(1, &type, &card_no);
     return 0;
 }
 

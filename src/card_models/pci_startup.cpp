@@ -282,7 +282,7 @@ int16_t pci_board_init(uint32_t device) {
         }
     }
     if (clash != 0) {
-        q7216_board_close();
+        models::q7216_board_close();
         card::g_nCardIdCount = 0;
     }
     restore_ethernet_cards(saved);
@@ -350,17 +350,17 @@ int16_t model_board_init(uint32_t device) {
 }  // namespace
 }  // namespace mh::models
 
-int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
-int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
+MH_API int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
+MH_API int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
 
-int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
+MH_API int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
 
 int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;
     if (card::g_nBoardInitCount == 0) {
-        result = q7216_board_init_ex();
+        result = models::q7216_board_init_ex();
         if (result <= 0) {
             card::g_nBoardInitCount = 0;
             return result;

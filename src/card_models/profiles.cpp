@@ -36,7 +36,7 @@ bool wide_records(const CardContext& c) { return c.m_info[card::kFeatureWordWide
 
 void log_moving(uint16_t card_no, uint16_t axis) {
     link::write_diag_log("q7216_set_profile run CardNo=%d,axis=%d,CurPos=%d,Err=%d", card_no, axis,
-                         static_cast<int32_t>(q7216_get_position(card_no, axis)), kStatusAxisBusy);
+                         static_cast<int32_t>(models::q7216_get_position(card_no, axis)), kStatusAxisBusy);
 }
 
 // The host copy of the axis's last profile (the cache has 144 entries).
@@ -155,7 +155,7 @@ uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm
         // The narrow record carries f32 values: one beyond them gives 2 before the done test.
         if (!wire::all_fit_f32({v.start, v.max, v.acc, v.dec, v.stop})) return kStatusBadArgument;
     }
-    if (q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
     return cardcmd::Motion_SetProfileRecord(c, form, wide, axis, v);
 }
 
@@ -185,8 +185,8 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
 namespace models = mh::models;
 using models::card_of;
 
-uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                       double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
     // The clamps and the fit of every parameter come before the done test: a profile the
@@ -206,9 +206,9 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     const double k = models::older_set(*c) ? 1.0 : 1000.0;
     if (!models::profile_params_fit(*c, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k))
         return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         platform::sleep_ms(models::kRetryPauseMs);
-        if (q7216_check_done(card_no, axis) == 0) {
+        if (models::q7216_check_done(card_no, axis) == 0) {
             models::log_moving(card_no, axis);
             return models::kStatusAxisBusy;
         }
@@ -225,8 +225,8 @@ uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double m
     return 0;
 }
 
-uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                            double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -235,11 +235,12 @@ uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, dou
         max_vel *= equiv;
         stop_vel *= equiv;
     }
-    return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+    return models::q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                              double acc, double dec, double ajerk, double djerk, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                     double acc, double dec, double ajerk, double djerk,
+                                                     double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
@@ -248,7 +249,7 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
     // A profile the card cannot take sends nothing, not even the done test or its smoothing time.
     if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         models::log_moving(card_no, axis);
         return models::kStatusAxisBusy;
     }
@@ -259,7 +260,7 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
                                        static_cast<double>(models::kSmoothTimeMaxMs));
         uint32_t smooth_ms = 0;
         platform::checked_trunc(smooth, &smooth_ms);
-        q7216_set_smoothtime(card_no, axis, smooth_ms);
+        models::q7216_set_smoothtime(card_no, axis, smooth_ms);
     }
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
@@ -267,21 +268,21 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
     return 0;
 }
 
-uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                           double dec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
     if (s != 0) return s;
     models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
     return 0;
 }
 
-uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                           double dec, double stop_vel) {
+MH_API uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
@@ -295,7 +296,7 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     int32_t whole[std::size(params)] = {};
     for (size_t i = 0; i < std::size(params); ++i)
         if (!models::truncated_i32(params[i].second, &whole[i])) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     for (size_t i = 0; i < std::size(params); ++i) {
         const uint16_t s = card::MSetting_SetParamI32(c, params[i].first, axis, whole[i]);
         if (s != 0) return s;
@@ -304,23 +305,23 @@ uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, doub
     return 0;
 }
 
-uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                            double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kTimes);
 }
 
-uint16_t mh::models::q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                           double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                  double tacc, double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kNew);
 }
 
-uint16_t mh::models::q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                                double acc, double dec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                       double acc, double dec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, acc, dec, stop_vel}, models::RecordForm::kRates);
 }
 
-uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
-                                       double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                              double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     models::SpeedRead r{};
@@ -333,13 +334,14 @@ uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* 
     return 0;
 }
 
-uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                            double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                   double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
     double start = 0, max = 0, stop = 0, t_acc = 0, t_dec = 0;
-    if (const uint16_t s = q7216_get_profile(card_no, axis, &start, &max, &t_acc, &t_dec, &stop); s != 0) return s;
+    if (const uint16_t s = models::q7216_get_profile(card_no, axis, &start, &max, &t_acc, &t_dec, &stop); s != 0)
+        return s;
     models::put(min_vel, start / equiv);
     models::put(max_vel, max / equiv);
     models::put(tacc, t_acc);
@@ -348,9 +350,9 @@ uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, dou
     return 0;
 }
 
-uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                              double* acc, double* dec, double* ajerk, double* djerk,
-                                              double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                     double* acc, double* dec, double* ajerk, double* djerk,
+                                                     double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     models::SpeedRead r{};
@@ -388,40 +390,40 @@ uint16_t get_profile_rates(uint16_t card_no, uint16_t axis, double speed_scale, 
 }  // namespace
 }  // namespace mh::models
 
-uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* acc, double* dec, double* stop_vel) {
     return models::get_profile_rates(card_no, axis, models::kSpeedParamScale, min_vel, max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* acc, double* dec, double* stop_vel) {
     // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
     return models::get_profile_rates(card_no, axis, 1.0, min_vel, max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                            double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                   double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kTimes);
 }
 
-uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                  double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kNew);
 }
 
-uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                                double* acc, double* dec, double* stop_vel) {
+MH_API uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel,
+                                                       double* max_vel, double* acc, double* dec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, acc, dec, stop_vel, models::RecordForm::kRates);
 }
 
 // ---- smoothing ----
 
-uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
+MH_API uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
-    if (q7216_check_done(card_no, axis) == 0) {
+    if (models::q7216_check_done(card_no, axis) == 0) {
         link::write_diag_log("Err4 q7216_set_smoothtime 运动中不允许设置 CardNo=%d axis=%d\r\n", card_no, axis);
-        link::write_diag_log("CurrentPos=%d\r\n", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        link::write_diag_log("CurrentPos=%d\r\n", static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return models::kStatusAxisBusy;
     }
     time_ms = std::min(time_ms, models::kSmoothTimeMaxMs);
@@ -431,7 +433,7 @@ uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint3
     return s;
 }
 
-uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
+MH_API uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
@@ -440,18 +442,18 @@ uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint3
     return s;
 }
 
-uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+MH_API uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
-    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const double seconds = std::fabs(s_para);
     int32_t ms = 1000;
     if (seconds <= 1.0) platform::checked_trunc(seconds * 1000.0, &ms);
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
-uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
+MH_API uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum) return models::kStatusBadArgument;
@@ -473,7 +475,7 @@ uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16
     return status;
 }
 
-uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+MH_API uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t ms = 0;  // whole milliseconds; a time beyond the i32 field gives 2
@@ -481,14 +483,14 @@ uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
-uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
+MH_API uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
     return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime, models::crd_smooth_index(crd), time_ms);
 }
 
-uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+MH_API uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;

@@ -140,10 +140,10 @@ uint16_t fill(const FillArgs& a, LineCall line, bool closing_spiral, Start start
 namespace models = mh::models;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                     const uint16_t* axis_list, const double* Target_Pos,
-                                                     const double* Mark_Pos, int32_t count, int16_t mode,
-                                                     int16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                            const uint16_t* axis_list, const double* Target_Pos,
+                                                            const double* Mark_Pos, int32_t count, int16_t mode,
+                                                            int16_t posi_mode, int32_t mark) {
     const models::FillArgs a{card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, count, mode, posi_mode, mark};
     // The start: the list's stored targets of its first two axes.
     return models::fill(a, &q7216_conti_line_unit, false, [&](const models::Fill& f, calc::Point2* S) {
@@ -154,10 +154,10 @@ uint16_t mh::models::q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t 
     });
 }
 
-uint16_t mh::models::q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                     const uint16_t* axis_list, const double* Target_Pos,
-                                                     const double* Mark_Pos, int32_t count, int16_t mode,
-                                                     int16_t posi_mode, int32_t mark) {
+MH_API uint16_t mh::models::q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                            const uint16_t* axis_list, const double* Target_Pos,
+                                                            const double* Mark_Pos, int32_t count, int16_t mode,
+                                                            int16_t posi_mode, int32_t mark) {
     const models::FillArgs a{card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, count, mode, posi_mode, mark};
     // The start: the command positions of the given axes (0 for an axis not given); a failed
     // read is the call's status.

@@ -58,16 +58,16 @@ using card::Register8153;
 
 // ---- 0x9647 family ----
 
-uint32_t mh::models::q9647_read_inbit_bar2(uint16_t card_no, uint16_t bitno) {
+MH_API uint32_t mh::models::q9647_read_inbit_bar2(uint16_t card_no, uint16_t bitno) {
     return models::bit_of(
         models::read_9647(card_no, CardRegister::kInputPort, models::input_port(bitno / models::kPortBits)), bitno);
 }
 
-uint32_t mh::models::q9647_read_inport_bar2(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q9647_read_inport_bar2(uint16_t card_no, uint16_t portno) {
     return models::read_9647(card_no, CardRegister::kInputPort, models::input_port(portno));
 }
 
-uint16_t mh::models::q9647_write_outbit_bar2(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
+MH_API uint16_t mh::models::q9647_write_outbit_bar2(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
     card::CardContext* c = models::card_or_null(card_no);
     if (c == nullptr) return card::kCardNotOpen;
     const uint32_t port = bitno / models::kPortBits;
@@ -76,83 +76,83 @@ uint16_t mh::models::q9647_write_outbit_bar2(uint16_t card_no, uint16_t bitno, u
                                       1u << (bitno % models::kPortBits), on_off != 0);
 }
 
-uint32_t mh::models::q9647_read_outbit_bar2(uint16_t card_no, uint16_t bitno) {
+MH_API uint32_t mh::models::q9647_read_outbit_bar2(uint16_t card_no, uint16_t bitno) {
     return models::bit_of(models::read_9647(card_no, CardRegister::kOutputRead, bitno / models::kPortBits), bitno);
 }
 
-uint16_t mh::models::q9647_write_outport_bar2(uint16_t card_no, uint16_t portno, uint32_t value) {
+MH_API uint16_t mh::models::q9647_write_outport_bar2(uint16_t card_no, uint16_t portno, uint32_t value) {
     card::CardContext* c = models::card_or_null(card_no);
     if (c == nullptr) return card::kCardNotOpen;
     return card::card_reg_write(c, card::card_register_address(*c, CardRegister::kOutputWrite, portno), value);
 }
 
-uint32_t mh::models::q9647_read_outport_bar2(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q9647_read_outport_bar2(uint16_t card_no, uint16_t portno) {
     return models::read_9647(card_no, CardRegister::kOutputRead, portno);
 }
 
-int32_t mh::models::q9647_get_position_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9647_get_position_bar2(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_9647_axis(card_no, CardRegister::kPosition, axis));
 }
 
-int32_t mh::models::q9647_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9647_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_9647_axis(card_no, CardRegister::kEncoder, axis));
 }
 
-int32_t mh::models::q9647_get_speed_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9647_get_speed_bar2(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_9647_axis(card_no, CardRegister::kSpeed, axis));
 }
 
-int32_t mh::models::q9647_get_target_position_bar2(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q9647_get_target_position_bar2(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_9647_axis(card_no, CardRegister::kTargetPosition, axis));
 }
 
-uint32_t mh::models::q9647_axis_io_status_bar2(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q9647_axis_io_status_bar2(uint16_t card_no, uint16_t axis) {
     return models::read_9647_axis(card_no, CardRegister::kAxisIoStatus, axis);
 }
 
-uint32_t mh::models::q9647_get_axis_errcode_bar2(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q9647_get_axis_errcode_bar2(uint16_t card_no, uint16_t axis) {
     return models::read_9647_axis(card_no, CardRegister::kAxisErrcode, axis);
 }
 
 // ---- 0x8153 family ----
 
-uint32_t mh::models::q8153_read_inbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint32_t mh::models::q8153_read_inbit(uint16_t card_no, uint16_t bitno) {
     return models::bit_of(models::read_8153(card_no, Register8153::kInputPort, 0), bitno);
 }
 
-uint32_t mh::models::q8153_read_inport(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q8153_read_inport(uint16_t card_no, uint16_t portno) {
     return models::read_8153(card_no, Register8153::kInputPort, models::input_port(portno));
 }
 
-uint16_t mh::models::q8153_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
+MH_API uint16_t mh::models::q8153_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
     card::CardContext* c = models::card_or_null(card_no);
     if (c == nullptr) return card::kCardNotOpen;
     const card::RegisterAddress port0 = card::card_register_address_8153(Register8153::kOutputPort, 0);
     return card::card_reg_update_bits(c, port0, port0, 1u << (bitno % models::kPortBits), on_off != 0);
 }
 
-uint32_t mh::models::q8153_read_outbit(uint16_t card_no, uint16_t bitno) {
+MH_API uint32_t mh::models::q8153_read_outbit(uint16_t card_no, uint16_t bitno) {
     return models::bit_of(models::read_8153(card_no, Register8153::kOutputPort, 0), bitno);
 }
 
-uint16_t mh::models::q8153_write_outport(uint16_t card_no, uint16_t portno, uint32_t value) {
+MH_API uint16_t mh::models::q8153_write_outport(uint16_t card_no, uint16_t portno, uint32_t value) {
     card::CardContext* c = models::card_or_null(card_no);
     if (c == nullptr) return card::kCardNotOpen;
     return card::card_reg_write(c, card::card_register_address_8153(Register8153::kOutputPort, portno), value);
 }
 
-uint32_t mh::models::q8153_read_outport(uint16_t card_no, uint16_t portno) {
+MH_API uint32_t mh::models::q8153_read_outport(uint16_t card_no, uint16_t portno) {
     return models::read_8153(card_no, Register8153::kOutputPort, portno);
 }
 
-int32_t mh::models::q8153_get_position(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q8153_get_position(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_8153(card_no, Register8153::kPosition, axis));
 }
 
-int32_t mh::models::q8153_get_encoder(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q8153_get_encoder(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(models::read_8153(card_no, Register8153::kEncoder, axis));
 }
 
-uint32_t mh::models::q8153_axis_io_status(uint16_t card_no, uint16_t axis) {
+MH_API uint32_t mh::models::q8153_axis_io_status(uint16_t card_no, uint16_t axis) {
     return models::read_8153(card_no, Register8153::kAxisIoStatus, axis);
 }

@@ -53,9 +53,9 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-uint16_t mh::models::q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list,
-                                                 const uint16_t* source_list, int32_t limit1, int32_t limit2,
-                                                 int32_t limit3, int32_t limit4, uint16_t stop_mode) {
+MH_API uint16_t mh::models::q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list,
+                                                        const uint16_t* source_list, int32_t limit1, int32_t limit2,
+                                                        int32_t limit3, int32_t limit4, uint16_t stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
@@ -63,9 +63,9 @@ uint16_t mh::models::q7216_set_zone_limit_config(uint16_t card_no, const uint16_
                                               limit2, limit3, limit4, stop_mode);
 }
 
-uint16_t mh::models::q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
-                                                 int32_t* limit1, int32_t* limit2, int32_t* limit3, int32_t* limit4,
-                                                 uint16_t* stop_mode) {
+MH_API uint16_t mh::models::q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                                        int32_t* limit1, int32_t* limit2, int32_t* limit3,
+                                                        int32_t* limit4, uint16_t* stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list, limit1, limit2, limit3, limit4, stop_mode))
@@ -77,12 +77,13 @@ uint16_t mh::models::q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axi
     return s;
 }
 
-uint16_t mh::models::q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
     return models::set_switch(card_no, cardcmd::param::kZoneLimitEnable, enable);
 }
 
-uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list,
-                                                const uint16_t* source_list, int32_t distance, uint16_t stop_mode) {
+MH_API uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list,
+                                                       const uint16_t* source_list, int32_t distance,
+                                                       uint16_t stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
@@ -90,8 +91,8 @@ uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t
                                               stop_mode);
 }
 
-uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
-                                                int32_t* distance, uint16_t* stop_mode) {
+MH_API uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                                       int32_t* distance, uint16_t* stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list, distance, stop_mode)) return kStatusBadArgument;
@@ -102,44 +103,44 @@ uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis
     return s;
 }
 
-uint16_t mh::models::q7216_set_interlock_enable(uint16_t card_no, uint16_t enable) {
+MH_API uint16_t mh::models::q7216_set_interlock_enable(uint16_t card_no, uint16_t enable) {
     return models::set_switch(card_no, cardcmd::param::kInterlockEnable, enable);
 }
 
-uint16_t mh::models::q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
-                                                   int32_t emg_error) {
+MH_API uint16_t mh::models::q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                          int32_t dstp_error, int32_t emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::fits_byte(enable)) return kStatusBadArgument;
     return cardcmd::Safety_SetGrantErrorProtect(c, axis, enable, dstp_error, emg_error);
 }
 
-uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
-                                                   int32_t* dstp_error, int32_t* emg_error) {
+MH_API uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
+                                                          int32_t* dstp_error, int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
     return cardcmd::Safety_GetGrantErrorProtect(c, axis, enable, dstp_error, emg_error);
 }
 
-uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
-                                                   int32_t emg_error) {
+MH_API uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                          int32_t dstp_error, int32_t emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(enable)) return kStatusBadArgument;
     return cardcmd::Safety_SetGrantErrorProtectWide(c, axis, enable, dstp_error, emg_error);
 }
 
-uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
-                                                   int32_t* dstp_error, int32_t* emg_error) {
+MH_API uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable,
+                                                          int32_t* dstp_error, int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
     return cardcmd::Safety_GetGrantErrorProtectWide(c, axis, enable, dstp_error, emg_error);
 }
 
-uint16_t mh::models::q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint16_t setting1, uint16_t setting2,
-                                               uint16_t setting3, uint16_t setting4) {
+MH_API uint16_t mh::models::q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint16_t setting1,
+                                                      uint16_t setting2, uint16_t setting3, uint16_t setting4) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (uint16_t v : {axis, setting1, setting2, setting3, setting4})
@@ -147,8 +148,8 @@ uint16_t mh::models::q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, 
     return cardcmd::Safety_SetIoLimitConfig(c, axis, setting1, setting2, setting3, setting4);
 }
 
-uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
-                                               uint8_t* setting3, uint8_t* setting4) {
+MH_API uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1,
+                                                      uint8_t* setting2, uint8_t* setting3, uint8_t* setting4) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(setting1, setting2, setting3, setting4))
@@ -156,7 +157,7 @@ uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, 
     return cardcmd::Safety_GetIoLimitConfig(c, axis, setting1, setting2, setting3, setting4);
 }
 
-uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
@@ -165,7 +166,7 @@ uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uin
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
+MH_API uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(mode, value)) return kStatusBadArgument;
@@ -174,32 +175,36 @@ uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uin
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_get_diagnose_param(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_get_diagnose_param(uint16_t card_no) {
     return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_camerablow_config(uint16_t card_no, uint16_t p1, int32_t p2, uint16_t p3, int32_t p4,
-                                                 uint16_t p5, int32_t p6) {
+uint16_t mh::models::set_camerablow_config(uint16_t card_no, uint16_t p1, int32_t p2, uint16_t p3, int32_t p4,
+                                           uint16_t p5, int32_t p6) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::Sorting_SetCameraBlowConfig(c, p1, p2, p3, p4, p5, p6);
 }
+MH_API uint16_t mh::models::q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3,
+                                                        int32_t p4, uint8_t p5, int32_t p6) {
+    return models::set_camerablow_config(card_no, p1, p2, p3, p4, p5, p6);
+}
 
-uint16_t mh::models::q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
-                                                 uint8_t* p5, int32_t* p6) {
+MH_API uint16_t mh::models::q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3,
+                                                        int32_t* p4, uint8_t* p5, int32_t* p6) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(p1, p2, p3, p4, p5, p6)) return kStatusBadArgument;
     return cardcmd::Sorting_GetCameraBlowConfig(c, p1, p2, p3, p4, p5, p6);
 }
 
-uint16_t mh::models::q7216_clear_camerablow_errorcode(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_clear_camerablow_errorcode(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kCameraBlowError, 0, 0);
 }
 
-uint16_t mh::models::q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code) {
+MH_API uint16_t mh::models::q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (code == nullptr) return kStatusBadArgument;
@@ -207,7 +212,7 @@ uint16_t mh::models::q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* 
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second) {
+MH_API uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
@@ -216,14 +221,14 @@ uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {
+MH_API uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     card::MSetting_CallWatchdog(c);
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || index < 0 ||
@@ -232,7 +237,7 @@ uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
     return cardcmd::Axis_SetLscIndexValue(c, axis, index, value);
 }
 
-uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
+MH_API uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // The read carries the index whole in 32 bits.
@@ -240,8 +245,8 @@ uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, 
     return cardcmd::Axis_GetLscIndexValue(c, axis, index, value);
 }
 
-uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2,
-                                          int32_t value3, int32_t value4, double value5) {
+MH_API uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2,
+                                                 int32_t value3, int32_t value4, double value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const int64_t scaled = static_cast<int64_t>(value2) * models::kLscScale;
@@ -255,8 +260,8 @@ uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint1
     return card::MSetting_SetLscConfig5(c, axis, value5);
 }
 
-uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                          int32_t* value3, int32_t* value4, double* value5) {
+MH_API uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                                 int32_t* value3, int32_t* value4, double* value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(value1, value2, value3, value4, value5))
@@ -270,13 +275,13 @@ uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint1
     return kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t value) {
+MH_API uint16_t mh::models::q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetDebugData(c, axis, value);
 }
 
-int32_t mh::models::q7216_get_debugdata(uint16_t card_no, uint16_t axis) {
+MH_API int32_t mh::models::q7216_get_debugdata(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_GetDebugData(c, axis);

@@ -25,10 +25,10 @@ bool one_command(const CardContext& c) { return c.m_dwCmd699 == kOneCommandMoves
 // Steps 3 to 5 of a newer-set single move: open, start, the segment, close.
 template <class Segment>
 uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
-    uint16_t s = qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
-    if (s == kStatusOk) s = qxtob_conti_start_list(card_no, crd);
+    uint16_t s = models::qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = models::qxtob_conti_start_list(card_no, crd);
     if (s == kStatusOk) s = segment();
-    if (s == kStatusOk) s = qxtob_conti_close_list(card_no, crd);
+    if (s == kStatusOk) s = models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -45,7 +45,7 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
         card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used
         s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
     }
-    qxtob_conti_close_list(card_no, crd);
+    models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -71,68 +71,70 @@ using models::kStatusOk;
 
 // ---- newer command set ----
 
-uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                     const double* pos, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t s = models::newer_sequence(card_no, crd, axis_num, axis_list, [&] {
-        return models::one_command(*c) ? qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
-                                       : qxtob_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+        return models::one_command(*c)
+                   ? models::qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
+                   : models::qxtob_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
-    if (s != kStatusOk) qxtob_conti_close_list(card_no, crd);
+    if (s != kStatusOk) models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
-uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
-        return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                posi_mode, 0)
-                   : qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                      Circle, posi_mode, 0);
+        return one ? models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                        Circle, posi_mode, 0)
+                   : models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                              Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* Target_Pos,
-                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                   uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* Target_Pos,
+                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                          uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
-        return one ? qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                   Circle, posi_mode, 0)
-                   : qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                         Arc_Dir, Circle, posi_mode, 0);
+        return one ? models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                           Arc_Dir, Circle, posi_mode, 0)
+                   : models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                                 Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
-        return one ? qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
-                                                Circle, posi_mode, 0)
-                   : qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                      Arc_Dir, Circle, posi_mode, 0);
+        return one ? models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                        Arc_Dir, Circle, posi_mode, 0)
+                   : models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                              Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
-        return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                 posi_mode, 0)
-                   : qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                       posi_mode, 0);
+        return one ? models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                         posi_mode, 0)
+                   : models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
+                                                               Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                        const double* target, const double* centre, double A_Axis_Len,
-                                        double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                               const uint16_t* axis_list, const double* target, const double* centre,
+                                               double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
         return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                      posi_mode, nullptr);
@@ -141,57 +143,58 @@ uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t
 
 // ---- older command set ----
 
-uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                     const double* pos, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
-    });
-}
-
-uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+        return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                posi_mode, 0);
+        return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                   const uint16_t* axis_list, const double* Target_Pos,
-                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                   uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                   Circle, posi_mode, 0);
+        return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                        Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                          const uint16_t* axis_list, const double* Target_Pos,
+                                                          const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                          uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                           Arc_Dir, Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                       uint16_t posi_mode) {
     // The radius is checked before the run-state query.
     if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
         return kStatusBadArgument;
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
-                                                Circle, posi_mode, 0);
+        return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                        Arc_Dir, Circle, posi_mode, 0);
     });
 }
 
-uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
+MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                 posi_mode, 0);
+        return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                         posi_mode, 0);
     });
 }

@@ -32,15 +32,15 @@ uint16_t older_list_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, cons
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
     if (!mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
-    if (q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
+    if (models::q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
     if (const uint16_t s = before_open(*c, k); s != kStatusOk) return s;
-    uint16_t s = q7216_conti_open_list_extern(card_no, crd, axis_num, axis_list);
-    if (s == kStatusOk) s = q7216_conti_start_list_extern(card_no, crd);
+    uint16_t s = models::q7216_conti_open_list_extern(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = models::q7216_conti_start_list_extern(card_no, crd);
     if (s == kStatusOk) s = after_start(*c, k);
     if (s == kStatusOk) s = segment();
-    if (s == kStatusOk) s = q7216_conti_close_list_extern(card_no, crd);
+    if (s == kStatusOk) s = models::q7216_conti_close_list_extern(card_no, crd);
     if (s != kStatusOk) {
-        q7216_conti_close_list_extern(card_no, crd);
+        models::q7216_conti_close_list_extern(card_no, crd);
         return s;
     }
     // The flag table has a row per coordinate system below 16 (128 and 129 map onto 4 and 5).

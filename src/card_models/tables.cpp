@@ -95,8 +95,8 @@ using mh::models::pt_axis;
 using mh::models::record_last;
 using mh::models::values_finite;
 
-uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                    const int32_t* position, const double* velocity) {
+MH_API uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                           const int32_t* position, const double* velocity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints || !values_finite(velocity, n) ||
@@ -112,8 +112,8 @@ uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n,
                              });
 }
 
-uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                            const int32_t* position, double vel_begin, double vel_end) {
+MH_API uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                                   const int32_t* position, double vel_begin, double vel_end) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints || !models::table_fits(n, time, position) ||
@@ -159,8 +159,8 @@ uint16_t begin_pt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcm
 
 }  // namespace
 
-uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                           const int32_t* position, const double* percent) {
+MH_API uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                                  const int32_t* position, const double* percent) {
     if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
         !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
         return kStatusBadArgument;
@@ -171,8 +171,8 @@ uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint
                            });
 }
 
-uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                               const int32_t* position, const double* percent) {
+MH_API uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                                      const int32_t* position, const double* percent) {
     if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
         !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
         return kStatusBadArgument;
@@ -183,8 +183,8 @@ uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, 
                            });
 }
 
-uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                   const int32_t* position) {
+MH_API uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                          const int32_t* position) {
     return pt_family_table(card_no, axis, n, time, position, nullptr, begin_pt, false,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
@@ -192,8 +192,8 @@ uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, 
                            });
 }
 
-uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                       const int32_t* position) {
+MH_API uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                              const int32_t* position) {
     return pt_family_table(
         card_no, axis, n, time, position, nullptr, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
             const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
@@ -202,17 +202,17 @@ uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t
         });
 }
 
-uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return mh::cardcmd::Table_MoveLegacy(c, n, axis_list);
 }
 
-uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
-    return q7216_PvtMove(card_no, n, axis_list);
+MH_API uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+    return models::q7216_PvtMove(card_no, n, axis_list);
 }
 
-uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
+MH_API uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;                          // in the count's word, as the other back-ends
     uint16_t used = 0;                                                // a failed query counts as an empty table
@@ -221,15 +221,15 @@ uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis)
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;  // not sent: the room
 }
 
-uint16_t mh::models::q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
-                                          int32_t value2, int32_t value3) {
+MH_API uint16_t mh::models::q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master,
+                                                 int32_t value1, int32_t value2, int32_t value3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return mh::cardcmd::Gear_SetGearProfile(c, axis, mode, master, value1, value2, value3);
 }
 
-uint16_t mh::models::q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
-                                          int32_t* value1, int32_t* value2, int32_t* value3) {
+MH_API uint16_t mh::models::q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
+                                                 int32_t* value1, int32_t* value2, int32_t* value3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || master == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr)
@@ -237,7 +237,7 @@ uint16_t mh::models::q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16
     return mh::cardcmd::Gear_GetGearProfile(c, axis, mode, master, value1, value2, value3);
 }
 
-uint16_t mh::models::q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+MH_API uint16_t mh::models::q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return mh::cardcmd::Table_GearMove(c, n, axis_list);
@@ -264,29 +264,29 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
 
 }  // namespace
 
-uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
-                                                   uint16_t master_axis) {
+MH_API uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                          uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfile(c, axis, enable, master_axis);
     });
 }
 
-uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
-                                                   uint16_t master_axis) {
+MH_API uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable,
+                                                          uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, enable, master_axis);
     });
 }
 
-uint16_t mh::models::q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                                   uint16_t* master_axis) {
+MH_API uint16_t mh::models::q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                          uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_GetGearFollowProfile(c, axis, enable, master_axis);
     });
 }
 
-uint16_t mh::models::q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                                   uint16_t* master_axis) {
+MH_API uint16_t mh::models::q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                          uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_GetGearFollowProfileWide(c, axis, enable, master_axis);
     });

@@ -54,7 +54,7 @@ double accel_time(double max_vel, double acc) { return acc > 0.0 && std::isfinit
 // The older cards' vector profile: the coordinate system must be idle (which also refuses one the
 // card does not have); the refusal is written to the diagnostic log under the caller's name.
 uint16_t check_vector_idle(uint16_t card_no, uint16_t crd, const char* refusal) {
-    if (q7216_check_done_multicoor(card_no, crd) != 0) return kStatusOk;
+    if (models::q7216_check_done_multicoor(card_no, crd) != 0) return kStatusOk;
     link::write_diag_log("%s", refusal);
     return kStatusAxisBusy;
 }
@@ -77,38 +77,39 @@ bool vector_rate(double rate, int32_t* out) { return platform::checked_trunc(rat
 namespace models = mh::models;
 using models::card_of;
 
-uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                   double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel,
+                                                          double max_vel, double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     return models::set_and_cache(*c, row, max_vel, tacc, [&] {
-        return q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
+        return models::q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
     });
 }
 
-uint16_t mh::models::q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                   double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel,
+                                                          double max_vel, double tacc, double tdec, double stop_vel) {
     return models::send_list_profile(q9623_conti_set_profile, models::CopyRow::kMapped, false, card_no, crd, min_vel,
                                      max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                       double acc, double dec, double stop_vel) {
+MH_API uint16_t mh::models::q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel,
+                                                              double max_vel, double acc, double dec, double stop_vel) {
     return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd, min_vel,
                                      max_vel, acc, dec, stop_vel);
 }
 
-uint16_t mh::models::q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                   double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel,
+                                                          double max_vel, double tacc, double tdec, double stop_vel) {
     // This family keeps the copy at the number as given.
     return models::send_list_profile(q7158_conti_set_profile, models::CopyRow::kAsGiven, false, card_no, crd, min_vel,
                                      max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                                   double* tacc, double* tdec, double* stop_vel) {
+MH_API uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel,
+                                                          double* max_vel, double* tacc, double* tdec,
+                                                          double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
@@ -117,7 +118,8 @@ uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t cr
     return models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
-uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {
+MH_API uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode,
+                                                           int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
@@ -126,7 +128,7 @@ uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t c
     return card::MSetting_SetParamI32Pair(c, cardcmd::param::kCrdSmoothTime, row, time_ms, s_mode);
 }
 
-uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+MH_API uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
@@ -135,8 +137,9 @@ uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t c
     return models::kStatusOk;
 }
 
-uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                        double tacc, double tdec, double stop_vel) {
+MH_API uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel,
+                                                               double max_vel, double tacc, double tdec,
+                                                               double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({min_vel, max_vel, tacc, tdec, stop_vel})) return models::kStatusBadArgument;
@@ -159,8 +162,8 @@ uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no, uint16
     return s == models::kStatusUnsupported ? models::kStatusOk : s;
 }
 
-uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double, double max_vel,
-                                                            double acc) {
+MH_API uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double,
+                                                                   double max_vel, double acc) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t acc_param = 0;

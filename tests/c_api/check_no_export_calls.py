@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""No export of the library calls another export by its C name.
+"""No call inside the library goes through an export's dynamic symbol.
 
-A call from inside the library to an exported name goes through the dynamic symbol (the PLT), so
-an application or a preloaded library that defines the same name would receive the library's own
-internal calls, and the callee's checks and log line would run twice. Every such body is an
-internal function that both exports call. The same holds for an exported function's address taken
-inside the library (a function pointer): it is loaded through a dynamic relocation against the
-exported name. This check lists the exported names the library's code reaches through the PLT and
-the dynamic relocations, other than the PLT's own slots, that name an export.
+A call from inside the library to an exported name that goes through the dynamic symbol (the PLT)
+would let an application or a preloaded library that defines the same name receive the library's
+own internal calls. The library is linked with -Bsymbolic-functions, so its calls of its own
+exports (card_api's and card_models' calls of the card back-ends, which are exports) bind inside
+it. The same holds for an exported function's address taken inside the library (a function
+pointer): it must not be loaded through a dynamic relocation against the exported name. This
+check lists the exported names the library's code reaches through the PLT and the dynamic
+relocations, other than the PLT's own slots, that name an export. That no export calls another by
+its C name is a rule over the sources (tests/source_rules/exports_not_called_by_name.py).
 """
 import re
 import subprocess

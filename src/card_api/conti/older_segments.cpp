@@ -97,9 +97,8 @@ uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t
     ToIntegers to;
     const int32_t whole_radius = to.trunc(radius);
     if (!to.ok()) return kBadArgument;
-    return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
-                                                         whole_radius, kind, posi_mode, turns, helix, 0,
-                                                         kCrdListDecimals);
+    return models::conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir, whole_radius,
+                                                   kind, posi_mode, turns, helix, 0, kCrdListDecimals);
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
 
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return models::q7216_SendNmtCommand(CardNo, PortNum, NodeID, NmtCommand);
+    return models::send_nmt_command(CardNo, PortNum, NodeID, NmtCommand);
 }
 
 // ---- bus log and UDP pass-through ----

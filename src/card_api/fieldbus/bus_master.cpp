@@ -34,7 +34,7 @@ uint16_t query_i32_values(CardContext& c, uint16_t (*query)(CardContext*, std::a
 
 uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
                              uint16_t ParaByte2) {
-    return models::q7216_set_master_para(CardNo, PortNum, ParaByte1, ParaWord, ParaByte2);
+    return models::set_master_para(CardNo, PortNum, ParaByte1, ParaWord, ParaByte2);
 }
 
 uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
@@ -43,7 +43,7 @@ uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByt
 }
 
 uint16_t fex_set_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t Value, uint16_t Mode) {
-    return models::q7216_set_manager_para(CardNo, PortNum, Value, Mode);
+    return models::set_manager_para(CardNo, PortNum, Value, Mode);
 }
 
 uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value, int16_t* Mode) {

@@ -93,8 +93,8 @@ namespace {
 uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                    const double* centre, uint16_t Arc_Dir, double radius, int32_t kind, uint16_t posi_mode,
                    int32_t turns, uint8_t helix) {
-    return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius,
-                                                   kind, posi_mode, turns, helix, kUnitDecimals);
+    return models::arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
+                                             posi_mode, turns, helix, kUnitDecimals);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "motionhost/calc.h"
 #include "platform/numeric.h"
 
-using mh::cardapi::helix_move;
 using mh::cardapi::PlaneHelix_move;
 using mh::cardapi::SpaceHelix_move;
+using mh::cardapi::timed_arc_helix;
 
 namespace {
 
@@ -178,12 +178,12 @@ uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint
 
 MH_API uint16_t kar_arc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
                              uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return helix_move(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
+    return timed_arc_helix(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
 }
 
-uint16_t mh::cardapi::helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
-                                 const int32_t* CenPos, uint16_t Dir, int32_t RadiusChange, double Turns,
-                                 uint32_t TotalTime, uint32_t AccTime, double Resolution) {
+uint16_t mh::cardapi::timed_arc_helix(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
+                                      const int32_t* CenPos, uint16_t Dir, int32_t RadiusChange, double Turns,
+                                      uint32_t TotalTime, uint32_t AccTime, double Resolution) {
     return timed_curve(
         CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
         [&](PointTables& o) {
@@ -197,7 +197,7 @@ uint16_t mh::cardapi::helix_move(uint16_t CardNo, const uint16_t* AxisList, cons
 MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
                                uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
                                double Resolution) {
-    return helix_move(CardNo, AxisList, EndPos, CenPos, Dir, RadiusChange, Turns, TotalTime, AccTime, Resolution);
+    return timed_arc_helix(CardNo, AxisList, EndPos, CenPos, Dir, RadiusChange, Turns, TotalTime, AccTime, Resolution);
 }
 
 MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,

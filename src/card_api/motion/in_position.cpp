@@ -106,3 +106,32 @@ MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPo
     KAR_LOG(status, "kar_get_pos_error:CardNo:%d,axis:%d,MaxPosError:%d", CardNo, axis, log_out(MaxPosError));
     return status;
 }
+
+// The back-ends' in-position exports: the checks of card_models with the interface's readers.
+MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    return models::q7216_check_done_pos(card_no, axis, mode, pulse_check_readers());
+}
+MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
+    return models::q9623_check_done_pos_ex(card_no, axis, mode, timeout_ms, unit_check_readers());
+}
+MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    return models::q9623_check_done_pos(card_no, axis, mode, unit_check_readers());
+}
+MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return models::q7216_check_success_pulse(card_no, axis, pulse_check_readers());
+}
+MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return models::q7216_check_success_encoder(card_no, axis, pulse_check_readers());
+}
+MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return models::q9623_check_success_pulse(card_no, axis, unit_check_readers());
+}
+MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return models::q9623_check_success_encoder(card_no, axis, unit_check_readers());
+}
+MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return models::q9623_check_success_pulse_ex(card_no, axis, timeout_ms, unit_check_readers());
+}
+MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return models::q9623_check_success_encoder_ex(card_no, axis, timeout_ms, unit_check_readers());
+}

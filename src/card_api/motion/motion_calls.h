@@ -31,9 +31,9 @@ uint16_t get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel,
                                  double* Tdec, double* Stop_Vel);
 uint16_t change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
 uint16_t update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
-uint16_t helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
-                    uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
-                    double Resolution);
+uint16_t timed_arc_helix(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
+                         uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
+                         double Resolution);
 uint16_t PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos, const int32_t* EndPos,
                          int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime, double Resolution);
 uint16_t SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos, const int32_t* EndPos,

@@ -395,7 +395,7 @@ MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blo
 
 MH_API uint16_t kar_set_camerablow_config(uint16_t CardNo, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4, uint8_t p5,
                                           int32_t p6) {
-    return models::q7216_set_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
+    return models::set_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
 }
 
 MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,

@@ -80,8 +80,7 @@ MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t Tra
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!newer_set(c))
-            return models::q7216_read_trace_data(CardNo, axis, TraceOption, TraceCount, TraceValue1, TraceValue2,
-                                                 TraceInfo);
+            return models::read_trace_data(CardNo, axis, TraceOption, TraceCount, TraceValue1, TraceValue2, TraceInfo);
         // The newer form: *TraceCount is the number of records each array holds.
         if (TraceCount == nullptr || *TraceCount <= 0) return kBadArgument;
         return models::q9623_read_trace_data(CardNo, axis, TraceOption, static_cast<uint32_t>(*TraceCount), TraceValue1,
