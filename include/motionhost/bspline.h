@@ -24,14 +24,14 @@
 extern "C" {
 #endif
 
-typedef int32_t (*mh_bspline_calc_fn)(uint16_t pos_num, const double* pos_x, const double* pos_y,
-                                      const double* pos_z, double smooth_para, int32_t* n, double* a, double* b,
-                                      double* c, double* d, double* v1, double* v2, uint16_t mode, double* curve_x,
-                                      double* curve_y, double* curve_z);
+typedef int32_t (*mh_bspline_calc_fn)(uint16_t pos_num, const double* pos_x, const double* pos_y, const double* pos_z,
+                                      double smooth_para, int32_t* n, double* a, double* b, double* c, double* d,
+                                      double* v1, double* v2, uint16_t mode, double* curve_x, double* curve_y,
+                                      double* curve_z);
 
 int32_t bspline_calc(uint16_t pos_num, const double* pos_x, const double* pos_y, const double* pos_z,
-                     double smooth_para, int32_t* n, double* a, double* b, double* c, double* d, double* v1,
-                     double* v2, uint16_t mode, double* curve_x, double* curve_y, double* curve_z);
+                     double smooth_para, int32_t* n, double* a, double* b, double* c, double* d, double* v1, double* v2,
+                     uint16_t mode, double* curve_x, double* curve_y, double* curve_z);
 
 #ifdef __cplusplus
 }

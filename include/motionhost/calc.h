@@ -47,10 +47,9 @@
  * (the fitted ramp times would turn negative), a top speed of 2^52 or more on a short move (no
  * whole unit can be stepped), negative intervals, non-finite input or a null pointer (nothing is
  * written then). */
-MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
-                               double dist, double* reached_vel, double* tacc_used, double* tconst,
-                               double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
-                               double* position);
+MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec, double dist,
+                               double* reached_vel, double* tacc_used, double* tconst, double* tdec_used,
+                               int32_t intervals, int32_t* count, int32_t* time_ms, double* position);
 
 /* Acceleration time for a segment of length `dist` at speed `vel`: `tacc` (0 taken as 0.001),
  * shortened so that the ramp ends by the middle of the segment; `tacc` as it is when `vel` is not
@@ -62,8 +61,8 @@ MH_API double GetTaccdec(double vel, double tacc, double dist);
 /* ProcessProfile over the host vector profile kept for the card, its speeds divided by
  * `speed_divisor`. time_ms holds intervals entries. position holds intervals entries. 9 for a card
  * number above 15; 2 for a null pointer, a divisor of 0 or ProcessProfile's 2. */
-MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor,
-                          double reserved, int32_t* count, int32_t* time_ms, double* position);
+MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor, double reserved,
+                          int32_t* count, int32_t* time_ms, double* position);
 
 /* Discrete trapezoid of `ramp_ticks` ticks up and down and a top increment of `top_step` per tick
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
@@ -86,8 +85,7 @@ MH_API uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double sto
  * The card number is not used. A ramp time of 0 where the speed changes is a ramp of no planner
  * cycle. 2 for a distance of 0 or less, non-finite input or a null time_s. */
 MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
-                                             double stop_vel, double tacc, double tdec, double delay,
-                                             double* time_s);
+                                             double stop_vel, double tacc, double tdec, double delay, double* time_s);
 
 /* ---- Plane and space arcs ------------------------------------------------------------------
  * Tables of MH_CALC_CURVE_TABLE_SIZE entries. The angle follows the tick profile of calc_arc:
@@ -102,8 +100,8 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
  * is not on the circle. */
 MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
                               uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
-                              uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                              int32_t* z, int32_t* count);
+                              uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                              int32_t* count);
 
 /* Arc_Calculate timed by a path speed (pulses/s) for the host-generated coordinated arc: it
  * accepts end points within 100 pulses of the circle and lets the radius follow the card's
@@ -112,19 +110,18 @@ MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
  * when the end is not on the circle. */
 MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const int32_t end[2],
                                      const int32_t centre[2], uint16_t dir, int32_t height, int32_t radius_growth,
-                                     double turns, double resolution, double speed, uint32_t reserved,
-                                     int32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
-                                     int32_t* count);
+                                     double turns, double resolution, double speed, uint32_t reserved, int32_t acc_ms,
+                                     int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count);
 
 /* Arc from the origin through `middle` to `end` in space, lifted by `lift` along the plane's
  * normal, the radius growing by `radius_growth` per turn. Points on the segment from the origin to
  * `end` give a straight two-point table. time_ms holds 1024 entries. x holds 1024 entries.
  * y holds 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms or for collinear
  * points beyond the segment; in a coordinate plane the status of Arc_Calculate. */
-MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
-                                   const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
-                                   double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
-                                   int32_t* x, int32_t* y, int32_t* z, int32_t* count);
+MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3], const int32_t end[3],
+                                   int32_t lift, int32_t radius_growth, double turns, double resolution,
+                                   uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
+                                   int32_t* z, int32_t* count);
 
 /* ---- Cubic splines and B-splines -----------------------------------------------------------
  * The tables' length depends on two arguments (points and steps); every pointer must be given:
@@ -135,16 +132,16 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
  * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
  * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
  * MH_CALC_SPLINE_TABLE_MAX points. x and y hold n entries. */
-MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                   uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
-                                   uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
+MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                                   uint32_t steps, uint32_t total_ms, uint32_t reserved, uint32_t* time_ms,
+                                   int32_t* out_x, int32_t* out_y, int32_t* count);
 
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
  * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
  * 3 or a table of more than MH_CALC_SPLINE_TABLE_MAX points (for a steps of 0 as if it were 1,
  * so n stays below that limit too). x and y hold n entries. */
-MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
-                                        double* out_x, double* out_y, int32_t* count);
+MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps, double* out_x,
+                                        double* out_y, int32_t* count);
 
 /* Interpolating cubic spline y(x) with end slopes (dy/dx), `steps` points per interval, timed
  * evenly over total_ms: (n - 1) * steps + 1 points. The x values run strictly up or strictly down;
@@ -153,10 +150,9 @@ MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32
  * (n - 1) * steps + 1 entries. 2 for n outside 3..1001, a table of more than
  * MH_CALC_SPLINE_TABLE_MAX points, x values neither strictly rising nor strictly falling or a
  * non-finite slope. x and y hold n entries. */
-MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                  uint32_t n, uint32_t steps, double start_slope, double end_slope,
-                                  uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
-                                  int32_t* out_y, int32_t* count);
+MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
+                                  uint32_t steps, double start_slope, double end_slope, uint32_t total_ms,
+                                  uint32_t reserved, uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
 /* Spline3_Calculate under the controllers' name. time_ms holds (n - 1) * steps + 1 entries.
  * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. x and y hold n entries. */
 MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
@@ -171,9 +167,8 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
  * speed of 1e-5 or less, or times beyond 2^31 - 1 ms; a refused call writes nothing, not even
  * the (0, 0, 0) first entry. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
-                                         uint32_t n, uint32_t steps, double start_slope, double end_slope,
-                                         double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
-                                         int32_t* count);
+                                         uint32_t n, uint32_t steps, double start_slope, double end_slope, double speed,
+                                         int32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
 
 /* ---- Ellipses and sine paths ---------------------------------------------------------------
  * The ellipse runs through parameter angles (degrees) from `start_angle` to `end_angle`; its
@@ -186,33 +181,32 @@ MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, c
  * MH_CALC_ELLIPSE0_TABLE_SIZE points). x holds 1000 entries. y holds 1000 entries. 2 for a
  * zero-length major axis. */
 MH_API uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
-                                   int32_t minor, double start_angle, double end_angle, int16_t dir,
-                                   double resolution, int32_t* x, int32_t* y, int32_t* count);
+                                   int32_t minor, double start_angle, double end_angle, int16_t dir, double resolution,
+                                   int32_t* x, int32_t* y, int32_t* count);
 
 /* Timed plane ellipse; on return a and b hold the ends of the major axis relative to the first
  * point. a holds 2 entries. b holds 2 entries. time_ms holds 1024 entries. x holds 1024 entries.
  * y holds 1024 entries. 2 when total_ms is not above acc_ms, for a zero-length major axis or a
  * zero sweep. */
 MH_API uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
-                                  double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
-                                  uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
-                                  int32_t* count);
+                                  double start_angle, double end_angle, int16_t dir, uint32_t total_ms, uint32_t acc_ms,
+                                  double resolution, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* count);
 
 /* Ellipse in the plane of the origin, a and b. a holds 3 entries. b holds 3 entries.
  * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
  * when a lies on the segment from the origin to b, for collinear points outside a coordinate
  * plane, a zero total time and the plane case's 2. */
-MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
-                                       int32_t minor, double start_angle, double end_angle, int16_t dir,
-                                       uint32_t total_ms, int32_t acc_ms, double resolution, int32_t* time_ms,
-                                       int32_t* x, int32_t* y, int32_t* z, int32_t* count);
+MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3], int32_t minor,
+                                       double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
+                                       int32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
+                                       int32_t* z, int32_t* count);
 
 /* Sine wave along x over `length`, sampled every 2 ms (at most 700 points) plus the end point.
  * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength or
  * a total time beyond 2^31 - 1 ms. */
 MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
-                               uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms,
-                               int32_t* x, int32_t* y, int32_t* count);
+                               uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms, int32_t* x,
+                               int32_t* y, int32_t* count);
 
 /* ---- Rotary-axis compensation tables (process-wide, shared by all cards) ----------------- */
 
@@ -236,31 +230,27 @@ MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sig
 /* Length, start angle and signed sweep of the arc from start about centre to end (start = end:
  * a full circle) plus turns. 0xFFFF when the radii differ by more than 2; 2 for a zero radius. */
 MH_API uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2],
-                                        uint16_t dir, double turns, double* length, double* start_angle,
-                                        double* sweep);
+                                        uint16_t dir, double turns, double* length, double* start_angle, double* sweep);
 /* The same for an arc given by its radius (negative: the arc longer than a half turn). */
-MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
-                                                uint16_t dir, double turns, double* length,
-                                                double* start_angle, double* sweep);
+MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius, uint16_t dir,
+                                                double turns, double* length, double* start_angle, double* sweep);
 /* Centre of the arc of given radius from start to end. centre holds 2 entries. 2 for a zero chord
  * or radius, or a radius shorter than half the chord. */
 MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
                                           double centre[2]);
 /* Centre of the circle through three points. centre holds 3 entries. 0xFFFF for a null pointer or
  * collinear points. */
-MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
-                                        double centre[3]);
+MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3], double centre[3]);
 /* Length, start angle and sweep of the arc from p1 through p2 to p3. 0xFFFF for a null pointer;
  * 2 for collinear points with p2 beyond the segment or coinciding points. */
-MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3],
-                                             double turns, double* length, double* start_angle, double* sweep);
+MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3], double turns,
+                                             double* length, double* start_angle, double* sweep);
 /* Angle in radians between the vectors b - a and d - c. 2 for a zero-length vector. */
-MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
-                                          const double d[3], double* angle);
+MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3], const double d[3],
+                                          double* angle);
 /* A point on the tangent at `point` of the circle about `centre`, 100 units away in the direction
  * of travel. lead holds 2 entries. */
-MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
-                                         double lead[2]);
+MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir, double lead[2]);
 /* Tangent lead points at the start and the end of the arc p1, p2, p3. lead_start holds 3 entries.
  * lead_end holds 3 entries. 2 for collinear points with p2 beyond the segment. */
 MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
@@ -289,9 +279,9 @@ MH_API uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int3
  * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
  * when total_ms is not above acc_ms, for a zero radius or a zero total angle. */
 MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
-                                     int32_t height, double resolution, double turns, int16_t mode,
-                                     uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
-                                     int32_t* z, int32_t* count);
+                                     int32_t height, double resolution, double turns, int16_t mode, uint32_t total_ms,
+                                     uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                                     int32_t* count);
 
 /* Spiral in the plane of the origin, a and b, lifted along its normal. 2 when total_ms is not
  * above acc_ms, a lies on the segment from the origin to b, or the points are collinear. In a

@@ -302,14 +302,13 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
-MH_API uint16_t q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
-                                                    double* multi);
+MH_API uint16_t q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode, double* multi);
 /* axes holds count entries. multis holds count entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                   const uint16_t* axes, const int32_t* multis);
 /* axes holds 8 entries. multis holds 8 entries. */
-MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                  uint16_t* axes, int32_t* multis);
+MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes,
+                                                  int32_t* multis);
 /* axes holds count entries. ratios holds count entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                            const uint16_t* axes, const double* ratios);
@@ -330,14 +329,13 @@ MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint
 MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                   const uint16_t* axes, const int32_t* multis);
 /* axes holds 128 entries. multis holds 128 entries. */
-MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                  uint16_t* axes, int32_t* multis);
+MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes,
+                                                  int32_t* multis);
 /* The mode of the extra encoder input; a and b may be null. */
 MH_API uint16_t q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second);
 MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b);
 /* ==== end of handwheel ==== */
 /* ==== end of single-axis motion ==== */
-
 
 /* ==== Position setters of the card interface ====
  * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
@@ -348,7 +346,6 @@ MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t fir
 MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t position);
 MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of the position setters ==== */
-
 
 /* ==== Speed profiles of an axis ====
  * Start, maximum and stop speeds, acceleration and deceleration as times (s) or rates, and the
@@ -384,23 +381,23 @@ MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double m
                                        double tdec, double stop_vel);
 MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                       double tdec, double stop_vel);
-MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                           double acc, double dec, double stop_vel);
+MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                           double dec, double stop_vel);
 /* The parameter readers of a profile (q7216_get_profile, _unit, _extern, _acc and
  * q7339_get_profile_acc) read parameters 5, 3, 4, 45 and 62 in turn (and 63 for _extern); the
  * first read that fails ends the call with its status and the outputs as they were. */
 MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
                                   double* tdec, double* stop_vel);
-MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                       double* tacc, double* tdec, double* stop_vel);
-MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                         double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel);
+MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                       double* tdec, double* stop_vel);
+MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                         double* dec, double* ajerk, double* djerk, double* stop_vel);
 MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
                                       double* dec, double* stop_vel);
 MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
                                       double* dec, double* stop_vel);
-MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                       double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                       double* tdec, double* stop_vel);
 MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
                                       double* tdec, double* stop_vel);
 MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
@@ -419,7 +416,6 @@ MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_
 MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms);
 MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
 /* ==== end of the speed profiles ==== */
-
 
 /* ==== Axis tuning and service settings ====
  * Card number above 15: 9 (value readers: 0); axis not below the card's axis count: 2. Single
@@ -537,10 +533,10 @@ MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
                                        uint16_t sl_action, int32_t n_limit, int32_t p_limit);
 /* ==== end of the axis tuning and service settings ==== */
 
-
 /* ==== Retired card calls ====
  * Names kept for applications written against older releases: each takes any arguments, does
  * nothing (no card is touched, no output written, nothing logged) and returns 0. */
+// clang-format off
 #define MH_CARD_RETIRED_NAMES(X) \
     X(q7216_axis_status) X(q7216_conti_get_outbit_space) X(q7216_get_buffer) X(q7216_get_debug_mode) \
     X(q7216_read_inbit_virtual) X(q7216_set_debug_mode) X(q7216_simultaneous_stop) \
@@ -549,6 +545,7 @@ MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
     X(kar_conti_helix_3points_unit_ex) X(kar_conti_helix_center_unit_ex) X(kar_conti_helix_radius_unit_ex) \
     X(kar_conti_line_unit_ex) X(kar_conti_lookahead_finished_ex) X(kar_conti_restrain_speed) \
     X(kar_conti_set_lookahead_param_ex) X(kar_conti_set_mode) X(kar_conti_spiral_unit_ex)
+// clang-format on
 #define MH_CARD_DECLARE_RETIRED(name) MH_API uint16_t name(uint16_t card_no, ...);
 MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
 #undef MH_CARD_DECLARE_RETIRED
@@ -573,8 +570,8 @@ MH_API uint16_t q7216_reset_crd(uint16_t card_no, uint16_t crd);
  * sent. */
 MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
                                          double stop_vel);
-MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
-                                         double* tdec, double* stop_vel);
+MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc, double* tdec,
+                                         double* stop_vel);
 /* The card's vector speed and acceleration time (or acceleration) of a coordinate system; the
  * first output is not written.
  * A failed read gives max_vel 4294967.295 and tacc 0.001, and the call returns 0.
@@ -582,8 +579,8 @@ MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, doub
  * 4294967295.0, and the call returns 0. */
 MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double* unused, double* max_vel,
                                                    double* tacc);
-MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double* unused,
-                                                       double* max_vel, double* acc);
+MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double* unused, double* max_vel,
+                                                       double* acc);
 /* The current vector speed of coordinate system 0. */
 MH_API double q7216_read_vector_speed(uint16_t card_no);
 /* The mark of the running segment of coordinate system 0. */
@@ -593,8 +590,7 @@ MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis);
 /* Arc speed limit of a coordinate system; 2 for a bad card or crd. q7216_get_arc_limit: a failed
  * read gives enable 0xFFFF, limit_a 4294967295.0 and limit_b 4294967295.0, and the call returns 0. */
 MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable);
-MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
-                                    double* limit_b);
+MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a, double* limit_b);
 /* Single moves on coordinate system 0 in pulses (posi_mode 0 relative): 2 while the vector
  * speed of coordinate system 0 is not set; else the first failing answer of the open, segment,
  * close and start, or 0. */
@@ -619,15 +615,14 @@ MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t co
                                      const int32_t* dist, uint16_t posi_mode);
 /* An arc in units (at most three axes carried).
  * axis_list, end and centre hold count entries. */
-MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
-                                             const uint16_t* axis_list, const double* end, const double* centre,
-                                             uint16_t arc_dir, uint16_t posi_mode);
+MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                             const double* end, const double* centre, uint16_t arc_dir,
+                                             uint16_t posi_mode);
 /* Single moves in scaled units on a coordinate system configured with the given axes; 2 for a
  * bad card.
  * axis_list and end hold count entries. */
-MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                            const uint16_t* axis_list, const double* end, uint16_t posi_mode,
-                                            uint8_t decimals);
+MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                            const double* end, uint16_t posi_mode, uint8_t decimals);
 /* axis_list, end and centre hold count entries. */
 MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                 const uint16_t* axis_list, const double* end, const double* centre,
@@ -684,9 +679,8 @@ MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd);
 MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                       const double* pos_list, uint16_t posi_mode, int32_t mark);
 /* axis_list and pos_list hold axis_num entries. */
-MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                         const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                         int32_t mark);
+MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                         const double* pos_list, uint16_t posi_mode, int32_t mark);
 /* axis_list and pos_list hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
@@ -697,8 +691,8 @@ MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uin
                                              int32_t mark);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list, const double* Target_Pos,
-                                             const double* Cen_Pos, uint16_t posi_mode, int32_t mark);
+                                             const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                             uint16_t posi_mode, int32_t mark);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
@@ -721,9 +715,8 @@ MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t c
                                                     uint16_t posi_mode, int32_t mark);
 /* axis_list and Target_Pos hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark);
+                                                 const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
 /* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* Target_Pos,
@@ -750,8 +743,8 @@ MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double perc
  * q7216_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0. */
 MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
                                         double tdec, double stop_vel);
-MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel, double* tacc,
+                                        double* tdec, double* stop_vel);
 MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc);
 MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel);
 MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t s_mode, double s_para);
@@ -762,8 +755,8 @@ MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uin
                                              int32_t* state);
 MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
                                                double path_error, double lookahead_acc);
-MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable,
-                                               int32_t* segment_count, double* path_error, double* lookahead_acc);
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segment_count,
+                                               double* path_error, double* lookahead_acc);
 MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
 MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
 MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);
@@ -805,8 +798,7 @@ MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_
 MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask);
 MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
                                            double reverse_time);
-MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                         double delay);
+MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay);
 MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
 
 /* DA outputs inside a list. The voltage goes as the card's DA word: millivolts on cards whose DA
@@ -817,8 +809,8 @@ MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16
                                           int32_t mark);
 MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout);
 MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
-                                                double max_value, double acc_offset, double dec_offset,
-                                                double acc_time, double dec_time);
+                                                double max_value, double acc_offset, double dec_offset, double acc_time,
+                                                double dec_time);
 MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
                                                 double* max_value, double* acc_offset, double* dec_offset,
                                                 double* acc_time, double* dec_time);
@@ -931,8 +923,7 @@ MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* f
 /* The list forms (crd's low four bits below the card's count, else 2) address the list of crd as
  * the segments do: on the older command set off the 0x7339 platform 0 is list 2, 1 list 3, 2 and
  * 128 list 4, 3 and 129 list 5; every other number, and every number elsewhere, as given. */
-MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
-                                           double fFre);
+MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty, double fFre);
 /* A PWM output following the speed of the list of crd (pwm_no 0 to 11). q7216_get_pwm_onoff_duty:
  * a failed read gives fOnDuty 4294967296.0 and fOffDuty 4294967296.0, and the call returns 0. */
 MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
@@ -942,8 +933,8 @@ MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd,
 MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty);
 MH_API uint16_t q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 /* A single-axis point move queued into the continuous list of crd (dist in units). */
-MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist,
-                                       uint16_t posi_mode, uint16_t mode, int32_t imark);
+MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist, uint16_t posi_mode,
+                                       uint16_t mode, int32_t imark);
 
 /* DA outputs 0 to 2 in volts: 0 to 10 V in 12 bits (the sign is dropped; above 10 V gives 2), or
  * millivolts on cards that take them (-32.768 to 32.767 V). 10 V itself gives the full code 0xFFF
@@ -980,20 +971,19 @@ MH_API uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32
 MH_API uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2);
 MH_API uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2);
 MH_API uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2);
-MH_API uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
-                                      uint8_t* para2);
+MH_API uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word, uint8_t* para2);
 MH_API uint16_t q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                      uint16_t valuelength, int32_t value);
 MH_API uint16_t q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                      uint16_t valuelength, int32_t* value);
-MH_API uint16_t q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                  uint16_t subindex, uint16_t valuelength, int32_t value);
-MH_API uint16_t q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                  uint16_t subindex, uint16_t valuelength, int32_t value);
-MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
-MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
-                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                  uint16_t valuelength, int32_t value);
+MH_API uint16_t q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                  uint16_t valuelength, int32_t value);
+MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                  uint16_t valuelength, int32_t* value);
+MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                  uint16_t valuelength, int32_t* value);
 MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
 /* A null code gives 0 and sends nothing; a failed read gives its status and leaves code alone.
  * q9623_get_axis_errcode: a failed read gives code 0xFFFF, and the call returns 0. */
@@ -1083,18 +1073,16 @@ MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
                                      int32_t value2, int32_t value3);
 /* Outputs are left as they were when the card does not answer; missing outputs give 2. */
-MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
-                                     int32_t* value1, int32_t* value2, int32_t* value3);
+MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
+                                     int32_t* value2, int32_t* value3);
 /* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds n entries. */
 MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
 /* Gear follow: an axis not below the card's axis count (or a count above 128) gives 2 unless the
  * card numbers bus axes; a getter whose read fails gives its status and leaves both outputs alone. */
 MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
 MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
-MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                              uint16_t* master_axis);
-MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                              uint16_t* master_axis);
+MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* master_axis);
+MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* master_axis);
 /* ==== end of trajectory tables and gearing ==== */
 
 /* ==== continuous lists of the newer command set and single-segment moves ==== */
@@ -1141,9 +1129,8 @@ MH_API uint16_t qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t c
                                                     uint16_t posi_mode, int32_t mark);
 /* axis_list and Target_Pos hold axis_num entries. */
 MH_API uint16_t qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark);
+                                                 const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
 /* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
 MH_API uint16_t qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* Target_Pos,
@@ -1156,18 +1143,18 @@ MH_API uint16_t qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, ui
                                               double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
                                               int32_t mark);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
-MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode, int32_t mark);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                               uint16_t posi_mode, int32_t mark);
 /* axis_list and Target_Pos hold axis_num entries. */
-MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode, int32_t mark);
 /* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
 MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
@@ -1181,8 +1168,8 @@ MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double m
                                         double tdec, double stop_vel);
 MH_API uint16_t q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
                                             double dec, double stop_vel);
-MH_API uint16_t q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel, double* tacc,
+                                        double* tdec, double* stop_vel);
 MH_API uint16_t q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
                                             double* acc, double* dec, double* stop_vel);
 MH_API uint16_t q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
@@ -1195,18 +1182,18 @@ MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, d
 MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* pos, uint16_t posi_mode);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
-MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                               uint16_t posi_mode);
 /* axis_list and Target_Pos hold axis_num entries. */
-MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode);
 /* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
 MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
@@ -1223,9 +1210,9 @@ MH_API uint16_t q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_nu
 MH_API uint16_t q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* pos, uint16_t posi_mode);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
-MH_API uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+MH_API uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode);
 /* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
 MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* Target_Pos,
@@ -1233,9 +1220,9 @@ MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, ui
                                               uint16_t posi_mode);
 /* A radius whose value x 10^(the card's position decimals) does not fit 32 bits gives 2 and
  * nothing is sent. axis_list and Target_Pos hold axis_num entries. */
-MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                           int32_t Circle, uint16_t posi_mode);
 /* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
 MH_API uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
@@ -1322,15 +1309,13 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 /* ==== end of vector speed profiles and move curves ==== */
 
-
-
 /* ==== axis IO status words, stop reasons and link state ====
  * The status words have one bit per axis signal, set while the signal is active: the plain word
  * (bits 0 alarm, 1 and 2 limits, 3 card status, 4 home, 5 emergency, 6 to 9 further signals, 10
  * a card flag) and the select word (13 bits). They are 0 for a bad card or axis; a read of the
  * card that fails gives its status in place of the word (18 for a reply short of the status
- * record), never a word built from bytes the card did not send. q7216_axis_io_status_select gives the plain word on the cards that keep
- * that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
+ * record), never a word built from bytes the card did not send. q7216_axis_io_status_select gives the plain word on the
+ * cards that keep that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
  * composes the select word where the firmware does not know the request. */
 MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
@@ -1373,8 +1358,8 @@ MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16
  * parameter 78). */
 MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
                                             uint16_t cmp_source, int32_t time);
-MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
-                                            uint16_t* config_mode, uint16_t* cmp_source, int32_t* time);
+MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis, uint16_t* config_mode,
+                                            uint16_t* cmp_source, int32_t* time);
 MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second);
 MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second);
 /* The unit's table in packets of 50 positions. A negative count gives 2; 0 sends one empty
@@ -1392,8 +1377,8 @@ MH_API uint16_t q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16
 MH_API uint16_t q7216_compare_clear_points(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                         int32_t actpara);
-MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                           uint16_t action, int32_t actpara, int32_t start_pos);
+MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara, int32_t start_pos);
 /* Newer command set: the position in pulses sent as thousandths, actpara unchanged. */
 MH_API uint16_t q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                         int32_t actpara);
@@ -1482,8 +1467,6 @@ MH_API uint16_t q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint
 MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
 /* ==== end of diagnostic records ==== */
 
-
-
 /* ==== Latches ====
  * The LTC pin (logic; the filter in seconds, shared by four axes on some cards), the latch output,
  * the latch mode and source, latch flags and values, the home and EZ latches and the latch stop
@@ -1562,8 +1545,7 @@ MH_API uint16_t q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint
 /* axis_list, target and middle hold axis_num entries. */
 MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* target, const double* middle,
-                                             int32_t turns, uint16_t posi_mode, double speed, double ta,
-                                             double s_time);
+                                             int32_t turns, uint16_t posi_mode, double speed, double ta, double s_time);
 /* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the
  * list's last target of each axis (absolute mode) or 0. Each step (profile, S-curve time,
  * segment) waits for room in the list first, with no time limit while the card answers; the wait
@@ -1574,14 +1556,13 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
  * request (2, nothing sent; an `s_time` of 0 or less is sent as 0 ms).
  * axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
-                                       const double* target, uint16_t posi_mode, int32_t mark, double speed,
-                                       double ta, double s_time);
+                                       const double* target, uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                       double s_time);
 /* axis_list, target and centre hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* target,
-                                                  const double* centre, uint16_t arc_dir, int32_t turns,
-                                                  uint16_t posi_mode, int32_t mark, double speed, double ta,
-                                                  double s_time);
+                                                  const uint16_t* axis_list, const double* target, const double* centre,
+                                                  uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
+                                                  double speed, double ta, double s_time);
 /* axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, double radius,
@@ -1600,8 +1581,8 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t li
  * end is sent whatever the stop request says); 51 when the list stopped with no
  * room; the status of a refused line or failed query (9 once the card is closed). Card above
  * 15: 9. end and centre hold 2 entries. */
-MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                           int16_t dir, int32_t mark);
+MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height, int16_t dir,
+                           int32_t mark);
 /* A plane spiral of 2 x max(turns, 1) - 1 half circles from start to end in the first two axes,
  * the other axes moving in proportion, added to list crd; the list is started when it ran out
  * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
@@ -1611,7 +1592,6 @@ MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint
                                             const uint16_t* axis_list, const double* start, const double* end,
                                             uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);
 /* ==== end of host-timed single moves ==== */
-
 
 /* ==== Leadscrew table store ====
  * Newer firmware keeps the leadscrew compensation tables of an axis in a store that takes tables
@@ -1630,13 +1610,11 @@ MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
  * asked while fewer values than the card's count came, until one is empty; a block that carries
  * fewer than 100 leaves the positions after its values as they were. A block that claims more
  * values than it may, states another total or answers out of order ends the read with 18; nothing
- * is written past the card's count. Each table takes the count the card reports for it. n, startpos and lenpos are set to 0 before
- * the first request; a failed read keeps that preset and leaves both tables as they were.
- * positive holds 65535 entries.
- * negative holds 65535 entries. */
-MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
-                                                       int32_t* startpos, int32_t* lenpos, int32_t* positive,
-                                                       int32_t* negative);
+ * is written past the card's count. Each table takes the count the card reports for it. n, startpos and lenpos are set
+ * to 0 before the first request; a failed read keeps that preset and leaves both tables as they were. positive holds
+ * 65535 entries. negative holds 65535 entries. */
+MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                                       int32_t* lenpos, int32_t* positive, int32_t* negative);
 /* ==== end of leadscrew table store ==== */
 /* ==== Card protections, watchdog, camera/blow, LSC settings and debug words ====
  * The card checks and acts; these calls place the values. Card number above 15: 9 (also for the
@@ -1793,15 +1771,13 @@ MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic);
-MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                                uint16_t* emg_logic);
+MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 /* Times in ms, distances in pulses. q7216_get_dstp_mode: a failed read gives enable 255, logic 255
  * and time -1, and the call returns 0.
  * q7216_get_dstp_time: a failed read gives time -1, and the call returns 0.
  * q7216_get_io_dstp_mode: a failed read gives enable 255 and logic 255, and the call returns 0. */
 MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
-MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                    int32_t* time);
+MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic, int32_t* time);
 MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic);
 MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic);
 MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time);
@@ -1819,8 +1795,7 @@ MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_
 /* The ORG filter is not kept on type 0x9647 (it reads 0 there). q7216_get_config_HOME_PIN_logic: a
  * failed read gives org_logic 255 and filter 255, and the call returns 0. */
 MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter);
-MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
-                                                uint16_t* filter);
+MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic, uint16_t* filter);
 /* The setters return the status of the mode write (the last). q7216_get_config_EZ_PIN: a failed
  * read gives ez_logic 255 and ez_mode 255, and the call returns 0.
  * q9623_get_config_EZ_PIN: a failed read gives ez_logic 255 and ez_mode 255, and the call returns
@@ -1898,13 +1873,13 @@ MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Mark_Pos, int32_t count, int16_t mode,
-                                                int16_t posi_mode, int32_t mark);
+                                                const double* Mark_Pos, int32_t count, int16_t mode, int16_t posi_mode,
+                                                int32_t mark);
 /* axis_list holds axis_num entries. Target_Pos and Mark_Pos hold 2 entries. */
 MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                const double* Mark_Pos, int32_t count, int16_t mode,
-                                                int16_t posi_mode, int32_t mark);
+                                                const double* Mark_Pos, int32_t count, int16_t mode, int16_t posi_mode,
+                                                int32_t mark);
 /* Runs the G-code program file `path` (at most 255 characters; a bare name is taken from the
  * program's own directory, "c:\..." from the drive folder) on list 0 of the card, axes 0, 1 and
  * 2, in the card's worker thread, and returns at once: 0 when the runner started, or when the

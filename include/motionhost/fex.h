@@ -58,7 +58,7 @@ MH_API uint16_t fex_reset_rtex(uint16_t CardNo);
 MH_API uint16_t fex_reset_etc(uint16_t CardNo);
 /* NodeId holds 16 entries. A reply with no entries gives NodeNum 0, and the call returns 0. */
 MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
-    uint16_t* NodeNum);
+                                    uint16_t* NodeNum);
 /* TotalSlaves holds 1 entries. */
 MH_API uint16_t fex_get_total_slaves(uint16_t CardNo, uint16_t PortNum, uint16_t* TotalSlaves);
 MH_API uint16_t fex_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
@@ -83,7 +83,7 @@ MH_API uint16_t fex_get_slave_info(uint16_t CardNo, uint16_t SlaveAddr, void* In
 MH_API uint16_t fex_set_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t SlaveState);
 MH_API uint16_t fex_get_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* SlaveState);
 MH_API uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Port, uint16_t Mode,
-    uint16_t State);
+                                         uint16_t State);
 MH_API uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* PortState);
 MH_API uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t alias_address);
 MH_API uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t* alias_address);
@@ -103,9 +103,9 @@ MH_API uint16_t fex_get_exclude_slave_list(uint16_t CardNo, uint16_t* SlaveNum, 
 /* ---- Master, manager and controller settings, hot connect, diagnosis ---- */
 
 MH_API uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
-    uint16_t ParaByte2);
+                                    uint16_t ParaByte2);
 MH_API uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
-    uint8_t* ParaByte2);
+                                    uint8_t* ParaByte2);
 MH_API uint16_t fex_set_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t Value, uint16_t Mode);
 /* Returns 0 also after a failed read (the values are then -1 and 255). */
 MH_API uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value, int16_t* Mode);
@@ -117,7 +117,7 @@ MH_API uint16_t fex_set_cmdcycletime(uint16_t CardNo, uint16_t PortNum, int32_t 
 MH_API uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t PortNum, uint32_t* CycleRatio);
 /* Cycles holds 1 entries. */
 MH_API uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_t* Average_time,
-    int32_t* Max_time, uint64_t* Cycles);
+                                              int32_t* Max_time, uint64_t* Cycles);
 MH_API uint16_t fex_clear_consume_time_fieldbus(uint16_t CardNo);
 MH_API uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us);
 MH_API uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us);
@@ -130,9 +130,9 @@ MH_API uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint
 /* Returns 0 also after a failed read (the value is then 255). */
 MH_API uint16_t fex_get_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t* enable);
 MH_API uint16_t fex_set_system_time(uint16_t CardNo, uint16_t Year, uint16_t Mon, uint16_t Day, uint16_t Hour,
-    uint16_t Min, uint16_t Sec);
+                                    uint16_t Min, uint16_t Sec);
 MH_API uint16_t fex_get_system_time(uint16_t CardNo, uint16_t* Year, uint16_t* Mon, uint16_t* Day, uint16_t* Hour,
-    uint16_t* Min, uint16_t* Sec);
+                                    uint16_t* Min, uint16_t* Sec);
 MH_API uint16_t fex_hot_connect_accept_topo_change(uint16_t CardNo, uint16_t Channel);
 MH_API uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* BoardClose, uint16_t* ErrStop);
 MH_API uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum);
@@ -143,14 +143,14 @@ MH_API uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* 
 MH_API uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex);
 /* SlaveList holds 619 entries. */
 MH_API uint16_t fex_hot_connect_get_group_slaves(uint16_t CardNo, int32_t GroupIndex, uint16_t* SlaveNum,
-    uint16_t* SlaveList);
+                                                 uint16_t* SlaveList);
 MH_API uint16_t fex_get_cable_redundancy_enable(uint16_t CardNo, uint16_t* Enable, uint16_t* ErrStop);
 /* BrkMainSlaves holds 1 entries.
  * BrkRedSlaves holds 1 entries.
  * CurMainSlaves holds 1 entries.
  * CurRedSlaves holds 1 entries. */
 MH_API uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlaves, int32_t* BrkRedSlaves,
-    int32_t* CurMainSlaves, int32_t* CurRedSlaves);
+                                                 int32_t* CurMainSlaves, int32_t* CurRedSlaves);
 /* States holds 1 entries. */
 MH_API uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States);
 MH_API uint16_t fex_set_master_state(uint16_t CardNo, int32_t States);
@@ -166,48 +166,50 @@ MH_API uint16_t fex_set_master_state(uint16_t CardNo, int32_t States);
  * AcyclicFrames holds 1 entries.
  * AcyclicLostFrames holds 1 entries. */
 MH_API uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound, int32_t* NumDCSlavesFound,
-    int32_t* NumCfgSlaves, int32_t* NumMbxSlaves, int32_t* TXFrames, int32_t* RXFrames, int32_t* LostFrames,
-    int32_t* CyclicFrames, int32_t* CyclicLostFrames, int32_t* AcyclicFrames, int32_t* AcyclicLostFrames);
+                                              int32_t* NumCfgSlaves, int32_t* NumMbxSlaves, int32_t* TXFrames,
+                                              int32_t* RXFrames, int32_t* LostFrames, int32_t* CyclicFrames,
+                                              int32_t* CyclicLostFrames, int32_t* AcyclicFrames,
+                                              int32_t* AcyclicLostFrames);
 MH_API uint16_t fex_clear_master_diagnosis_info(uint16_t CardNo, uint16_t Channel);
 
 /* ---- Object dictionary of the nodes and the master ---- */
 
-MH_API uint16_t fex_set_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
-    uint16_t subindex, uint16_t valuelength, int32_t value);
-MH_API uint16_t fex_get_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
-    uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t fex_set_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                uint16_t valuelength, int32_t value);
+MH_API uint16_t fex_get_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                                uint16_t valuelength, int32_t* value);
 MH_API uint16_t fex_set_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex,
-    uint16_t valuelength, int32_t value);
+                                   uint16_t valuelength, int32_t value);
 MH_API uint16_t fex_get_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex,
-    uint16_t valuelength, int32_t* value);
+                                   uint16_t valuelength, int32_t* value);
 /* Bytes above 200 gives 2.
  * Data holds Bytes bytes. */
 MH_API uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
-    uint16_t SubIndex, uint16_t Bytes, const uint8_t* Data);
+                                      uint16_t SubIndex, uint16_t Bytes, const uint8_t* Data);
 /* Bytes above 200 gives 2.
  * Data holds Bytes bytes.
  * fex_write_to_flash_ex: a failed read gives state 2, and the call returns 0. */
 MH_API uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
-    uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
+                                      uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
 MH_API uint16_t fex_reset_to_factory(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
 MH_API uint16_t fex_write_to_pci(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
 MH_API uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
 MH_API uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t* state);
 MH_API uint16_t fex_write_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,
-    int32_t Value);
+                                    int32_t Value);
 MH_API uint16_t fex_read_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,
-    int32_t* Value);
+                                   int32_t* Value);
 MH_API uint16_t fex_read_parameter_attributes(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2,
-    uint16_t Selector3, int32_t* Value);
+                                              uint16_t Selector3, int32_t* Value);
 MH_API uint16_t fex_write_slave_eeprom(uint16_t CardNo, uint16_t EepromPara);
 /* wLen above 1240 gives 18.
  * Data holds wLen bytes. */
 MH_API uint16_t fex_ecat_read_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
-    uint16_t wLen, uint8_t* Data);
+                                             uint16_t wLen, uint8_t* Data);
 /* wLen above 500 gives 18.
  * Data holds wLen bytes. */
 MH_API uint16_t fex_ecat_write_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
-    uint16_t wLen, const uint8_t* Data);
+                                              uint16_t wLen, const uint8_t* Data);
 
 /* ---- Drive enable, CiA 402 words, torque and synchronous moves ---- */
 
@@ -239,9 +241,9 @@ MH_API uint16_t fex_set_offset_pos(uint16_t CardNo, uint16_t axis, double Offset
 /* A failed read leaves `OffsetPos` as it was; the older command set gives 24. */
 MH_API uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos);
 MH_API uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
-    int32_t el_option);
+                                         int32_t el_option);
 MH_API uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
-    double PosLimitValue, uint16_t PosMode);
+                                double PosLimitValue, uint16_t PosMode);
 MH_API uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque);
 MH_API uint16_t fex_torque_set_delay_cycle(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
 /* Torque holds 128 entries. */
@@ -250,28 +252,29 @@ MH_API uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque);
  * AxisList holds AxisNum entries.
  * Position holds AxisNum entries.
  * PosiMode holds AxisNum entries. */
-MH_API uint16_t fex_syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    const double* Position, const uint16_t* PosiMode);
+MH_API uint16_t fex_syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* Position,
+                                  const uint16_t* PosiMode);
 /* AxisList holds AxisNum entries.
  * Dist holds AxisNum entries.
  * PosiMode holds AxisNum entries. */
 MH_API uint16_t fex_syn_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const int32_t* Dist,
-    const uint16_t* PosiMode);
+                             const uint16_t* PosiMode);
 /* AxisList holds AxisNum entries.
  * DistList holds AxisNum entries.
  * PosiModeList holds AxisNum entries. */
-MH_API uint16_t fex_sync_pmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    const double* DistList, const uint16_t* PosiModeList);
+MH_API uint16_t fex_sync_pmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* DistList,
+                                    const uint16_t* PosiModeList);
 /* AxisList holds AxisNum entries.
  * DirList holds AxisNum entries. */
 MH_API uint16_t fex_sync_vmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    const uint16_t* DirList);
+                                    const uint16_t* DirList);
 /* AxisList holds AxisNum entries.
  * DistList holds AxisNum entries.
  * ExtraList holds AxisNum entries.
  * PosiModeList holds AxisNum entries. */
 MH_API uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    const double* DistList, const double* ExtraList, const uint16_t* PosiModeList);
+                                           const double* DistList, const double* ExtraList,
+                                           const uint16_t* PosiModeList);
 /* AxisList holds AxisNum entries.
  * Min_Vel holds AxisNum entries.
  * Max_Vel holds AxisNum entries.
@@ -279,7 +282,8 @@ MH_API uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, co
  * Tdec holds AxisNum entries.
  * Stop_Vel holds AxisNum entries. */
 MH_API uint16_t fex_sync_set_profile_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
-    const double* Min_Vel, const double* Max_Vel, const double* Tacc, const double* Tdec, const double* Stop_Vel);
+                                          const double* Min_Vel, const double* Max_Vel, const double* Tacc,
+                                          const double* Tdec, const double* Stop_Vel);
 MH_API uint16_t fex_sync_pos_change_mode(uint16_t CardNo, uint16_t portno, uint16_t axis);
 
 /* ---- Digital IO of the bus nodes ---- */
@@ -292,11 +296,11 @@ MH_API uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit,
  * words; beside them the request repeats the low byte of each, so a NoteID or IoBit above 255
  * is taken whole. Channel and IoValue travel in bytes (above 255 gives 2, nothing sent). */
 MH_API uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
-    uint16_t IoValue);
+                                        uint16_t IoValue);
 MH_API uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
-    uint8_t* IoValue);
+                                       uint8_t* IoValue);
 MH_API uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
-    uint8_t* IoValue);
+                                      uint8_t* IoValue);
 /* Plain ports are complemented on the older command set. fex_read_inbit_ex: a failed read returns
  * its status with state 2.
  * fex_read_inport_ex: a failed read returns its status with state 2.
@@ -308,23 +312,23 @@ MH_API uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t por
 MH_API uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
 MH_API uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
 MH_API uint16_t fex_write_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
-    int32_t outport_val);
+                                         int32_t outport_val);
 MH_API uint16_t fex_read_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
-    int32_t* outport_val);
+                                        int32_t* outport_val);
 MH_API uint16_t fex_read_inport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
-    int32_t* outport_val);
+                                       int32_t* outport_val);
 MH_API uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
-    double reverse_time);
+                                   double reverse_time);
 MH_API uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue,
-    uint16_t* state);
+                                    uint16_t* state);
 MH_API uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state);
 MH_API uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state);
 MH_API uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,
-    uint16_t* state);
+                                     uint16_t* state);
 MH_API uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
-    uint16_t* state);
+                                    uint16_t* state);
 MH_API uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
-    uint16_t* state);
+                                   uint16_t* state);
 
 /* ---- Analog channels, modes, axis IO words, counters and node compare ---- */
 
@@ -345,122 +349,122 @@ MH_API uint16_t fex_set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Chan
 MH_API uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode);
 MH_API uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state);
 MH_API uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value,
-    uint16_t* state);
-MH_API uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode,
-    uint16_t unused, uint16_t* state);
-MH_API uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode,
-    uint16_t unused, uint16_t* state);
-MH_API uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode,
-    uint16_t unused, uint16_t* state);
-MH_API uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode,
-    uint16_t unused, uint16_t* state);
+                                     uint16_t* state);
+MH_API uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t unused,
+                                   uint16_t* state);
+MH_API uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t unused,
+                                   uint16_t* state);
+MH_API uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t unused,
+                                   uint16_t* state);
+MH_API uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t unused,
+                                   uint16_t* state);
 MH_API uint16_t fex_set_axis_io_out(uint16_t CardNo, uint16_t axis, int32_t Value);
 /* Returns the IO word itself (9 for a bad card number). */
 MH_API uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis);
 /* Returns the IO word itself (9 for a bad card number). */
 MH_API uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis);
-MH_API uint16_t fex_set_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
-    uint16_t Mode, uint16_t FilterTime);
+MH_API uint16_t fex_set_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo, uint16_t Mode,
+                                      uint16_t FilterTime);
 MH_API uint16_t fex_get_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
-    uint16_t* Mode, uint16_t* FilterTime);
+                                      uint16_t* Mode, uint16_t* FilterTime);
 MH_API uint16_t fex_set_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
-    uint16_t CountValue);
+                                       uint16_t CountValue);
 MH_API uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
-    int16_t* CountValue);
+                                       int16_t* CountValue);
 MH_API uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    uint16_t cmp_mode);
+                                  uint16_t cmp_mode);
 MH_API uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    uint16_t* cmp_mode);
+                                  uint16_t* cmp_mode);
 MH_API uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    uint16_t channel, uint16_t cmp_source, uint16_t cmp_logic, int32_t time);
+                                    uint16_t channel, uint16_t cmp_source, uint16_t cmp_logic, int32_t time);
 /* The compare unit's readers (config, liner, current state) send every read, and the status is
  * that of the last one: with 0, each output whose own read succeeded is written (cmp_source is
  * always 1) and one whose earlier read failed keeps its value; with a failure none is written. */
 MH_API uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    uint16_t* channel, uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time);
+                                    uint16_t* channel, uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time);
 MH_API uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    uint16_t enable);
+                                      uint16_t enable);
 MH_API uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    int32_t Increment, int32_t Count);
+                                   int32_t Increment, int32_t Count);
 MH_API uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    int32_t* Increment, int32_t* Count);
+                                   int32_t* Increment, int32_t* Count);
 /* remained_points holds 1 entries.
  * runned_points holds 1 entries. */
 MH_API uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
-    int32_t* remained_points, int32_t* current_point, int32_t* runned_points);
+                                           int32_t* remained_points, int32_t* current_point, int32_t* runned_points);
 
 /* ---- PDO words, PDO objects, PDO buffers and PDO trace ---- */
 
 /* DataLen 1 or 2 (else 2). */
 MH_API uint16_t fex_write_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    int32_t Value);
+                                      int32_t Value);
 /* DataLen 1 or 2 (else 2). */
 MH_API uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    uint32_t Value);
+                                           uint32_t Value);
 /* DataLen at most 500 (else 2).
  * Value holds DataLen entries. */
 MH_API uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    const uint16_t* Value);
+                                            const uint16_t* Value);
 /* DataLen at most 2 (else 2: Value is one 32-bit value); one word is sign-extended. A reply
  * without the DataLen words gives 18; a failed read delivers zeros. */
 MH_API uint16_t fex_read_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    int32_t* Value);
+                                     int32_t* Value);
 /* DataLen at most 2 (else 2: Value is one 32-bit value); one word is sign-extended. A reply
  * without the DataLen words gives 18; a failed read delivers zeros. */
 MH_API uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    int32_t* Value);
+                                     int32_t* Value);
 /* DataLen at most 500 (else 2); the words' bytes are copied unchanged. A reply without the
  * DataLen words gives 18; a failed read delivers zeros.
  * Value holds DataLen * 2 bytes. */
 MH_API uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    uint8_t* Value);
+                                          uint8_t* Value);
 /* DataLen at most 500 (else 2); the words' bytes are copied unchanged. A reply without the
  * DataLen words gives 18; a failed read delivers zeros.
  * Value holds DataLen * 2 bytes. */
 MH_API uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    uint8_t* Value);
+                                          uint8_t* Value);
 /* DataLen at most 500 (else 2). A reply without the DataLen words gives 18; a failed read
  * delivers zeros.
  * Value holds DataLen entries. */
 MH_API uint16_t fex_read_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    uint16_t* Value);
+                                           uint16_t* Value);
 /* DataLen at most 500 (else 2). A reply without the DataLen words gives 18; a failed read
  * delivers zeros.
  * Value holds DataLen entries. */
 MH_API uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
-    uint16_t* Value);
+                                           uint16_t* Value);
 /* bitlength at most 255 (else 2).
  * data holds 32 bytes. */
 MH_API uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
-    uint16_t subindex, uint16_t bitlength, const uint8_t* data);
+                                uint16_t subindex, uint16_t bitlength, const uint8_t* data);
 /* A reply shorter than the bitlength's bytes gives 18 and leaves data untouched.
  * data holds 32 bytes. */
 MH_API uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
-    uint16_t subindex, uint16_t bitlength, uint8_t* data);
+                               uint16_t subindex, uint16_t bitlength, uint8_t* data);
 /* A reply shorter than the bitlength's bytes gives 18 and leaves data untouched.
  * data holds 32 bytes. */
 MH_API uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
-    uint16_t subindex, uint16_t bitlength, uint8_t* data);
+                               uint16_t subindex, uint16_t bitlength, uint8_t* data);
 /* Count at most 310 (else 2).
  * TraceItemA holds Count entries.
  * TraceItemB holds Count entries. */
 MH_API uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
-    int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB);
+                                    int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB);
 /* Count gets the pairs the card reports (at most 310); a reply without them gives 18 and writes
  * nothing.
  * TraceItemA holds 310 entries.
  * TraceItemB holds 310 entries. */
 MH_API uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t* Count,
-    int32_t* TraceSetting, int16_t* TraceItemA, int16_t* TraceItemB);
+                                  int32_t* TraceSetting, int16_t* TraceItemA, int16_t* TraceItemB);
 MH_API uint16_t fex_set_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t TrigPara1,
-    uint16_t TrigPara2, int32_t TrigPara3, uint8_t TrigPara4);
+                                            uint16_t TrigPara2, int32_t TrigPara3, uint8_t TrigPara4);
 MH_API uint16_t fex_get_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* TrigPara1,
-    int16_t* TrigPara2, int32_t* TrigPara3, uint8_t* TrigPara4);
+                                            int16_t* TrigPara2, int32_t* TrigPara3, uint8_t* TrigPara4);
 MH_API uint16_t fex_stop_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum);
 MH_API uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum);
 MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
-    uint32_t* RecordSize);
+                                      uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
 /* Reads the smaller of RecordNum and the records recorded, the two compared as unsigned numbers:
  * a negative RecordNum reads every record recorded. A record size of 0 or above 1024 gives 2 when
@@ -471,28 +475,30 @@ MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint1
  * ReturnBytes holds 1 entries.
  * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,
-    int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data);
+                                        int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data);
 /* ==== end of the fieldbus calls ==== */
 
 /* ==== Fieldbus errors, state records, bus log and UDP pass-through ====
  * Calls of this section give 9 for a card number above 15. */
 /* The current error state of a channel; any missing pointer gives 2 before anything is sent. */
 MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, uint16_t* Axis,
-    uint16_t* ErrorType, uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode);
+                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                    int32_t* ErrorFieldbusCode);
 /* The detailed state: Count gets the entries copied (at most 102); any missing pointer gives 2; a
  * reply short of the entries its count names gives 18 with nothing written.
  * Field0 holds 102 entries.
  * Field1 holds 102 entries.
  * Field2 holds 102 entries.
  * Field3 holds 102 entries. */
-MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2,
-    int32_t* Value, uint32_t* Count, int16_t* Field0, int16_t* Field1, int16_t* Field2, int32_t* Field3);
+MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2, int32_t* Value,
+                                                   uint32_t* Count, int16_t* Field0, int16_t* Field1, int16_t* Field2,
+                                                   int32_t* Field3);
 /* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
  * while the pages come back full. ReturnErrNum gets the records delivered (never more than
  * ReadErrNum; not written when a page fails, whose status is returned; a page without its total
  * and count, or short of the records its count names, fails with 18); TotalErrNum the card's
- * total, from the first page (written once that page is read, also when a later page fails). A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
- * can count) gives 2 with nothing sent or written.
+ * total, from the first page (written once that page is read, also when a later page fails). A missing array is
+ * skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum can count) gives 2 with nothing sent or written.
  * TimeStamp holds ReadErrNum entries.
  * ErrIndex holds ReadErrNum entries.
  * SlaveAddr holds ReadErrNum entries.
@@ -505,9 +511,10 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
  * fex_fieldbus_state_get_record_mode: a failed read returns its status with Mode 0.
  * fex_fieldbus_state_get_record_stop: a failed read returns its status with Stop 0. */
 MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Channel, int32_t ReadErrNum,
-    int32_t ReadErrIndex, int32_t* TotalErrNum, uint16_t* ReturnErrNum, uint64_t* TimeStamp, int32_t* ErrIndex,
-    uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode, int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
-    int32_t* Info_3);
+                                                   int32_t ReadErrIndex, int32_t* TotalErrNum, uint16_t* ReturnErrNum,
+                                                   uint64_t* TimeStamp, int32_t* ErrIndex, uint16_t* SlaveAddr,
+                                                   int32_t* ErrType, int32_t* ErrCode, int32_t* Info_0, int32_t* Info_1,
+                                                   int32_t* Info_2, int32_t* Info_3);
 MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop);
 MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop);
 MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode);
@@ -549,8 +556,7 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
  * one that is not a multiple of 4, gives 100. A reply with no data counts one code of 0 (MsgNum 1),
  * and the call returns 0.
  * NodeMsg holds 64 entries. */
-MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
-    uint16_t* MsgNum);
+MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg, uint16_t* MsgNum);
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand);
 MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3);
 /* One 32-byte log record; a missing LogData gives 2 before anything is sent; a reply short of
@@ -558,7 +564,7 @@ MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPa
  * LogData holds 4 entries. */
 MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint64_t* LogData);
 MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_t AutoPara2, uint16_t AutoPara3,
-    uint16_t AutoPara4, uint16_t AutoPara5, int32_t AutoPara6);
+                                    uint16_t AutoPara4, uint16_t AutoPara5, int32_t AutoPara6);
 MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState);
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum);
@@ -570,7 +576,7 @@ MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum);
  * SendData holds SendLenth entries.
  * RecvData holds 99 entries. */
 MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,
-    uint16_t* RecvLenth, uint16_t* RecvData);
+                                  uint16_t* RecvLenth, uint16_t* RecvData);
 /* ==== end of fieldbus errors and state records ==== */
 
 /* ==== fieldbus files ==== */

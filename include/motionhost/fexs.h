@@ -159,6 +159,7 @@ MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const u
                                    const double* Position, const uint16_t* posi_mode);
 
 /* The older names of the same calls. */
+// clang-format off
 #define MH_FEXS_OLDER_NAMES(X)                                                                                   \
     X(qxfex_set_manager_para, fexs_set_manager_para) X(qxfex_set_manager_od, fexs_set_manager_od)                \
     X(qxfex_get_manager_od, fexs_get_manager_od) X(qxfex_set_node_od, fexs_set_node_od)                          \
@@ -181,6 +182,7 @@ MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const u
     X(qxfex_get_total_ionum, fexs_get_total_ionum) X(qxfex_get_LostHeartbeat_Nodes, fexs_get_LostHeartbeat_Nodes) \
     X(qxfex_get_EmergeneyMessege_Nodes, fexs_get_EmergeneyMessege_Nodes)                                         \
     X(qxfex_get_master_para, fexs_get_master_para) X(qxfex_get_slave_nodes, fexs_get_slave_nodes)
+// clang-format on
 /* Each older name takes the arguments of its newer one. */
 MH_API uint16_t qxfex_set_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t Value, int32_t Value2);
 MH_API uint16_t qxfex_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
@@ -391,9 +393,8 @@ MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_
  * Axis holds 203 entries. ErrorType holds 203 entries. SlaveAddr holds 203 entries.
  * ErrorFieldbusCode holds 203 entries. */
 MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,
-                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis,
-                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
-                                                    int32_t* ErrorFieldbusCode);
+                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis, uint16_t* ErrorType,
+                                                    uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode);
 /* wLen above 2038 gives 2; a reply shorter than wLen bytes gives 18.
  * pData holds wLen bytes. */
 MH_API uint16_t fexs_ecat_read_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,

@@ -111,6 +111,7 @@ MH_API uint16_t tob_ping_ip_status(const char* ip);
 
 /* Names kept for applications written against older releases: each takes any arguments,
  * does nothing and returns 24 (the two speed readers return 24.0). */
+// clang-format off
 #define MH_TOB_NOT_SUPPORTED_NAMES(X)                                                                                   \
     X(tob_get_position)                                                                                                 \
     X(tob_hcmp_get_current_state)                                                                                       \
@@ -159,6 +160,7 @@ MH_API uint16_t tob_ping_ip_status(const char* ip);
                                                                                         X(tob_write_can_outbit) X(      \
                                                                                             tob_write_can_outport)      \
                                                                                             X(tob_write_sevrst_pin)
+// clang-format on
 #define MH_TOB_NOT_SUPPORTED_F64_NAMES(X) X(tob_read_current_speed) X(tob_read_vector_speed)
 
 #define MH_TOB_DECLARE_NOT_SUPPORTED(name) MH_API uint16_t name(uint16_t ConnectNo, ...);

@@ -23,9 +23,9 @@
 #include <concepts>
 #include <cstdint>
 
-#include "card_access/convert.h"
 #include "card_access/debug_log.h"
 #include "link/log.h"
+#include "platform/numeric.h"
 
 namespace mh::cardapi {
 
@@ -47,7 +47,7 @@ inline bool log_rule_enabled_or_failed(uint16_t status) { return log_rule_enable
 
 // A double printed as an integer: truncated toward zero and saturated to 32 bits.
 // not sent: a number of the log line
-inline int32_t log_int(double v) { return card::truncate_to_i32(v); }
+inline int32_t log_int(double v) { return platform::saturating_trunc<int32_t>(v); }
 // A pointer printed as a number: its low 32 bits.
 inline uint32_t log_ptr(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 // An out-parameter after the call; a null pointer prints 0.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "card_access/convert.h"
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 #include "card_api/status.h"

@@ -20,7 +20,6 @@
 
 #include "card_access/card_context.h"
 #include "card_access/card_transact.h"
-#include "card_access/convert.h"
 #include "card_access/packet_codec.h"
 #include "wire/row.h"
 

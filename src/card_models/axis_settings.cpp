@@ -454,8 +454,10 @@ MH_API uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ra
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr || ratio < 0.0 || !platform::all_finite({ratio})) return models::kStatusBadArgument;
     ratio = std::min(ratio, 1.0);
+    int32_t scaled = 0;
+    if (!platform::checked_trunc(ratio * models::kSDownScale, &scaled)) return models::kStatusBadArgument;
     // The card's answer is not looked at.
-    card::MSetting_SetSDownProfile(c, axis, static_cast<int32_t>(ratio * models::kSDownScale));
+    card::MSetting_SetSDownProfile(c, axis, scaled);
     return 0;
 }
 

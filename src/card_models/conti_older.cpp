@@ -518,16 +518,15 @@ namespace mh::models {
 uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                              const double* pos_list, uint16_t posi_mode, const ContiLineIo& io, int32_t mark) {
     // The action's values are checked with the targets, before anything is sent or stored.
-    const double reverse_ms = io.reverse_time_s * 1000.0;
-    if (!wire::finite_f32(io.value) || !std::isfinite(reverse_ms) || std::fabs(reverse_ms) >= 2147483648.0)
+    int32_t reverse_ms = 0;
+    if (!wire::finite_f32(io.value) || !platform::checked_trunc(io.reverse_time_s * 1000.0, &reverse_ms))
         return kStatusBadArgument;
-    return line_call(
-        card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode, [&](const Segment& s, const double*) {
-            const cardcmd::ContiIoAction action{
-                s.crd,   io.type, io.bitno, io.on_off, io.axis, io.pos_source, static_cast<int32_t>(reverse_ms),
-                io.value};
-            return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
-        });
+    return line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                     [&](const Segment& s, const double*) {
+                         const cardcmd::ContiIoAction action{s.crd,   io.type,       io.bitno,   io.on_off,
+                                                             io.axis, io.pos_source, reverse_ms, io.value};
+                         return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
+                     });
 }
 
 }  // namespace mh::models

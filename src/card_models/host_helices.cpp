@@ -51,6 +51,7 @@ uint16_t plan_chords(const int32_t end[2], const int32_t centre[2], int16_t dir,
     if (dir == 0 ? !(v > w) : !(w > v)) sweep += 2 * kPiAsWritten;
     const double steps = std::trunc(sweep / u);
     if (!(steps >= 1.0)) return kNothingToDraw;
+    // not sent: the host's chord count, a few million at most for 32-bit positions
     *plan = ChordPlan{r, v, sweep, static_cast<int64_t>(steps), dir == 0};
     return 0;
 }

@@ -338,14 +338,14 @@ MH_API uint16_t mh::models::q7216_write_can_outbit(uint16_t card_no, uint16_t no
 MH_API uint16_t mh::models::q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 -
-                                 models::q7216_read_outbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
+    // not sent: read back
+    return static_cast<uint16_t>(1 - models::q7216_read_outbit(card_no, can_card_bit(node, bitno)));
 }
 MH_API uint16_t mh::models::q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno) {
     if (card_of(card_no) == nullptr) return 0;
     if (!can_bit_valid(node, bitno)) return kStatusBadArgument;
-    return static_cast<uint16_t>(1 -
-                                 models::q7216_read_inbit(card_no, can_card_bit(node, bitno)));  // not sent: read back
+    // not sent: read back
+    return static_cast<uint16_t>(1 - models::q7216_read_inbit(card_no, can_card_bit(node, bitno)));
 }
 MH_API uint16_t mh::models::q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;

@@ -19,7 +19,7 @@ import sys
 
 TOOL = "clang-format-14"
 # The folders the house style covers; a folder joins the gate by its name here.
-FOLDERS = "src sim tests bench examples fuzz".split()
+FOLDERS = "include src sim tests bench examples fuzz".split()
 SUFFIXES = (".h", ".cpp")
 
 

@@ -236,9 +236,7 @@ Segment& trigger_inputs(Segment& s, uint16_t n, const uint16_t* list, const uint
 uint16_t card_ticks(const CardContext& c, double seconds, int32_t* ticks) {
     const double per_second = on_platform_7339(c) || newer_set(c) ? 1000.0 : 4000.0;
     const double v = seconds * per_second;
-    if (!mh::platform::fits_after_trunc<int32_t>(v)) return kBadArgument;
-    *ticks = static_cast<int32_t>(v);
-    return kOk;
+    return mh::platform::checked_trunc(v, ticks) ? kOk : kBadArgument;
 }
 
 }  // namespace

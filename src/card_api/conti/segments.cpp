@@ -35,8 +35,9 @@ bool section_crd_ok(const CardContext& c, uint16_t crd) { return crd <= 15 && c.
 bool section_of(double dist, uint16_t bitno, uint16_t on_off, uint16_t io_mode, double time_dist_value,
                 double reverse_time_s, cardcmd::ContiSection* out) {
     const double ms = reverse_time_s * 1000.0;
-    if (bitno > cardcmd::kNarrowBitMax || !std::isfinite(ms) || std::fabs(ms) >= 2147483648.0) return false;
-    *out = {dist, bitno, on_off, io_mode, static_cast<int32_t>(ms), time_dist_value};
+    int32_t whole_ms = 0;
+    if (bitno > cardcmd::kNarrowBitMax || !mh::platform::checked_trunc(ms, &whole_ms)) return false;
+    *out = {dist, bitno, on_off, io_mode, whole_ms, time_dist_value};
     return true;
 }
 
@@ -455,10 +456,8 @@ MH_API uint16_t kar_conti_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uin
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) -> uint16_t {
             if (Crd >= 16 || c.m_byCrdNum > 16 || !(Angle >= 0.0) || Circle < 0) return kBadArgument;
-            const double thousandths = Angle * 1000.0;
-            if (thousandths >= 2147483648.0) return kBadArgument;
-            const int32_t a = static_cast<int32_t>(thousandths);
-            if (a == 0) return kBadArgument;
+            int32_t a = 0;
+            if (!mh::platform::checked_trunc(Angle * 1000.0, &a) || a == 0) return kBadArgument;
             // An angle beyond one turn adds the whole turns it starts beyond the first.
             constexpr int32_t kTurn = 360000;
             if (const int32_t extra = (a + kTurn - 1) / kTurn - 1; extra >= 0) Circle += extra;

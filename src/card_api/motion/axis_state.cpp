@@ -115,7 +115,7 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
     const uint16_t status = cardcmd::Motion_GetCrdState(c, Crd, &values);
     // Written only when the card sent all eighteen values.
     if (status == kOk) {
-        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values.state);
+        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values.state);  // not sent: the card's answer
         if (crd_stop_reason != nullptr) *crd_stop_reason = values.stop_reason;
         if (record != nullptr) std::copy(std::begin(values.record), std::end(values.record), record);
     }
