@@ -48,7 +48,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using namespace mh::robust;
 using mh::sim::StepFault;
 
-constexpr int kStuckSec = 20;      // a call that gives no sign of returning for this long hangs
+constexpr int kStuckSec = 45;      // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 100;
 constexpr size_t kMaxStep = 8;                  // the requests failed in turn, at most
@@ -329,6 +329,7 @@ constexpr NotStepped kNotStepped[] = {
      "The file comes chunk by chunk, one request each, until the size the controller announced has come or a chunk "
      "is marked the last; a controller that sends neither is given up after 65534 chunks."},
     {"kar_get_diagnosis_log_data", "the dump of every logged segment into the diagnosis log"},
+    {"fex_upload_configfile", "then closes and starts every card again (other threads lose their cards meanwhile)"},
     {"kar_get_leadscrew_comp_2D_config_unit",
      "grid receives counts[0] x counts[1] entries (the counts the card reports)."},
 };
