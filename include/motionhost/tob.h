@@ -11,9 +11,10 @@
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2 (9 where the call names it), and nothing is sent.
  * - A reply short of what the call reads, or carrying fewer entries than it announces (a register
- *   read with fewer registers than asked included), gives 18 and leaves every output as it was.
- *   A call that fails writes no output beyond a value it sets before the exchange (its comment
- *   says which). Where a call's comment names a failure value (255, 0xFFFF, -1, 4294967.295),
+ *   read with fewer registers than asked included), gives 18 and leaves every output as it was,
+ *   unless the call's comment names what it writes then. A call that fails writes no output
+ *   beyond a value it sets before the exchange or names for the failure (its comment says
+ *   which). Where a call's comment names a failure value (255, 0xFFFF, -1, 4294967.295),
  *   that value is what a failed read hands back and the call returns 0, as it states.
  * - A count the controller reports beyond what the caller's array holds gives 100 where the call
  *   says so: the places are filled, and a call that hands back a count hands back the
@@ -59,7 +60,8 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
  * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum +
  * 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
-/* pdata holds (inum + 7) / 8 bytes; they receive the coils. */
+/* pdata holds (inum + 7) / 8 bytes; they receive the coils. A reply whose byte count is not
+ * (inum + 7) / 8 gives 503 (not 18) with pdata untouched. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
  * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
@@ -1351,7 +1353,9 @@ MH_API uint16_t tob_read_inport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t
 MH_API uint32_t tob_read_outport(uint16_t ConnectNo, uint16_t portno);
 MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value);
 MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val);
-/* Inverts an output for reverse_time seconds (whole milliseconds); a negative time gives 2. */
+/* Inverts an output for reverse_time seconds (whole milliseconds). A negative time gives 2 and
+ * returns at once, without a log line; a time that is not a number, or beyond 2147483.647 s,
+ * gives 2 and is logged like any refusal. */
 MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
 /* The pulse counter of an input: its mode and input filter (seconds, sent as whole milliseconds;
    a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2). */
@@ -1360,7 +1364,8 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
 /* Routes a signal to virtual input bitno (0 to 255, else 2). MapIoType 0-6 and 8 (7 and others give
-   2); Filter in seconds (negative or too large gives 2). Reading back, outputs are 0 when the read
+   2); Filter in seconds, 0 to 4294967.295: it travels as whole thousandths in an unsigned 32-bit
+   field (negative or larger gives 2). Reading back, outputs are 0 when the read
    fails.
  * tob_get_io_map_virtual: a failed read returns its status with MapIoType 0, MapIoIndex 0 and
  * Filter 0.0. */
@@ -1378,7 +1383,7 @@ MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
    finite or does not fit its field gives 2 and sends nothing. tob_get_ain returns volts (0 when the
    read fails), tob_get_ain_state the state (0 when it fails). */
 MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel);
-/* Value is written only when the read succeeded. */
+/* A failed read returns its status with Value 0.0 (Value is written whenever it is given). */
 MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value);
 MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
                                    uint16_t action, double actpara);
@@ -1387,8 +1392,8 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
 MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
-/* A failed read (a reply of fewer than two words gives 18) leaves Vout as it was: the 0 the
- * older form wrote after a failure is not written. */
+/* A failed read returns its status with Vout 0.0; a reply of fewer than two words gives 18
+ * with Vout 0.0. */
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
 /* A reply without both values gives 18 with nothing stored. */
@@ -1417,11 +1422,13 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
                                          double MaxValue, double OutValue);
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue);
-/* Reading back, a list of fewer than both values gives 18 and a failed read its status; the
- * outputs are then left as they were (no 0 is written). */
 MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
+/* A value the reply does not carry (a count of 0 or 1) reads 0 and the call returns 0; a failed
+ * read returns its status with Crd 0 and on_off 0. */
 MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
 MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+/* A duty the reply does not carry (a count of 0 or 1) reads 0.0 and the call returns 0; a failed
+ * read returns its status with fOnDuty 0.0 and fOffDuty 0.0. */
 MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 /* A fixed high-level width in seconds (sent unchanged); both outputs of the reader are required. */
 MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable, double high_width_s);

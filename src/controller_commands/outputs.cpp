@@ -136,13 +136,13 @@ int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint16_t crd, uint16_t pwm
 
 namespace {
 
-// Both values or nothing: a list that carries fewer than two is short (18).
+// The list carries up to two values: a value it does not carry (a count of 0 or 1) reads 0. A
+// failed read leaves `values` as it was.
 int32_t read_pwm_pair(uint16_t connect_no, uint16_t command, uint32_t pwm, uint32_t values[kPwmPairValues]) {
     uint32_t got[kPwmPairValues] = {};
     uint32_t n = 0;
     const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, pwm, got, kPwmPairValues, &n);
     if (status != kOk) return status;
-    if (n < kPwmPairValues) return kBadReplyLength;
     std::copy_n(got, kPwmPairValues, values);
     return kOk;
 }

@@ -67,7 +67,7 @@ int32_t QXTOB_Pwm_SetOutputNow(uint16_t connect_no, uint16_t pwm, double duty, d
 int32_t QXTOB_Conti_SetPwmOutput(uint16_t connect_no, uint16_t crd, uint16_t pwm, double duty, double frequency);
 // Commands 153 (the follow coordinate system and on/off) and 155 (the on and off duties, handed
 // up as f32) {u32 pwm}: u32 count, then up to kPwmPairValues values (a count above it gives 2).
-// A list that carries fewer than both values gives 18; `values` is written on success only.
+// A value the list does not carry (a count of 0 or 1) is 0; `values` is written on success only.
 int32_t QXTOB_Pwm_GetFollowOnOff(uint16_t connect_no, uint32_t pwm, uint32_t values[kPwmPairValues]);
 int32_t QXTOB_Pwm_GetOnOffDuty(uint16_t connect_no, uint32_t pwm, float values[kPwmPairValues]);
 // Command 218 {u16 pwm}: u16 words, word 0 the state (high byte) and the level (low byte), word 1

@@ -55,7 +55,7 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     EXPECT_EQ(v, 63.036);
     ctl.sim.script(516, Reply::status(17));
     EXPECT_EQ(tob_get_da_output(kConn, 1, &v), 17);
-    EXPECT_EQ(v, 63.036);  // a failed read leaves the value
+    EXPECT_EQ(v, 0.0);  // a failed read reads 0 volts
     // Laid out by hand: two words read the first unsigned; more read an i32, low word first.
     ctl.sim.script(516, Reply::ok(cat({u16(0xFFFF), u16(0x0102)})));
     ASSERT_EQ(tob_get_da_output(kConn, 1, &v), 0);
@@ -67,8 +67,8 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
 
 TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
     // Replies laid out by hand for the DA read (516), the PWM state (218) and the laser (249):
-    // one that does not carry both values gives 18 with nothing stored; one
-    // longer than the call reads is taken by its first words.
+    // one that does not carry both values gives 18 (the DA read then hands back 0 volts, the
+    // others store nothing); one longer than the call reads is taken by its first words.
     const ReplyCase cases[] = {
         {"DA: no word", 516, {}, 18},
         {"DA: one word", 516, u16(0x1234), 18},
@@ -85,7 +85,7 @@ TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
         if (c.cmd == 516) {
             double v = 9;
             EXPECT_EQ(tob_get_da_output(kConn, 1, &v), c.status);
-            EXPECT_EQ(v, c.status == 0 ? 12.345 : 9.0);
+            EXPECT_EQ(v, c.status == 0 ? 12.345 : 0.0);
         } else if (c.cmd == 218) {
             uint16_t state = 9, level = 9, num = 9;
             EXPECT_EQ(tob_get_pwm_output_state(kConn, 3, &state, &level, &num), c.status);
@@ -109,7 +109,7 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(value, -1.234);
     ctl.sim.script(349, Reply::status(24));
     EXPECT_EQ(tob_get_ain_extern(kConn, 3, &value), 24);
-    EXPECT_EQ(value, -1.234);  // a failed read leaves the value
+    EXPECT_EQ(value, 0.0);  // a failed read reads 0 volts
 
     ASSERT_EQ(tob_set_ain_action(kConn, 2, 1, 4.5, 3, 0.25), 0);
     EXPECT_EQ(last_args(ctl.sim, 350), cat({Bytes(4, 0), {2, 1}, f32(4.5f), {3}, f32(0.25f)}));
@@ -141,6 +141,18 @@ TEST_F(AnalogPwmTest, LaserAndDispensingRoundTrip) {
     ASSERT_EQ(tob_laser_get_output(kConn, &enable, &width), 0);
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(width, 300);
+    {
+        // A refused read keeps the outputs, and its line shows the values the caller kept.
+        DebugCapture log;
+        ctl.sim.script(249, Reply::status(86));
+        enable = 3;
+        width = 4;
+        EXPECT_EQ(tob_laser_get_output(kConn, &enable, &width), 86);
+        EXPECT_EQ(enable, 3);
+        EXPECT_EQ(width, 4);
+        EXPECT_EQ(log.calls(),
+                  (std::vector<std::string>{"tob_laser_get_output:ConnectNo:5,Enable:3,Width:4,return:86\r\n"}));
+    }
 
     const double a[3] = {1.5, 2.5, 3.5}, b[5] = {0.5, 1, 2, 4, 8}, t[2] = {0.0255, 1.5};
     ASSERT_EQ(tob_glue_set_profile(kConn, 2, 1, 3, a, b, t), 0);
@@ -215,9 +227,9 @@ TEST_F(AnalogPwmTest, PwmSettingsAndReaders) {
     EXPECT_EQ(tob_get_pwm_fix_high_width(kConn, 1, &on, &width), 100);
 }
 
-// Both values or nothing: a list short of either, a count it does not carry, too many values or
-// a refused read leave the outputs as they were.
-TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
+// A value the list does not carry (a count of 0 or 1) reads 0 with status 0; a list short of
+// what it announces, too many values or a refused read give their status with both outputs 0.
+TEST_F(AnalogPwmTest, CountedPwmRepliesFillWhatTheyLackWithZero) {
     struct Case {
         const char* name;
         Reply reply;
@@ -225,12 +237,14 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
         uint16_t crd, on_off;
     } cases[] = {
         {"two values", Reply::ok(cat({le(2, 4), le(3, 4), le(1, 4)})), 0, 3, 1},
-        {"one value", Reply::ok(cat({le(1, 4), le(3, 4)})), 18, 9, 9},
-        {"a count of two, one value", Reply::ok(cat({le(2, 4), le(3, 4)})), 18, 9, 9},
-        {"no count", Reply::ok(), 18, 9, 9},
-        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 9, 9},
-        {"refused", Reply::status(17), 17, 9, 9},
-        {"count cut", Reply::ok(Bytes{2, 0}), 18, 9, 9},
+        {"one value", Reply::ok(cat({le(1, 4), le(7, 4)})), 0, 7, 0},
+        {"no value", Reply::ok(le(0, 4)), 0, 0, 0},
+        {"a count of two, one value", Reply::ok(cat({le(2, 4), le(3, 4)})), 18, 0, 0},
+        {"no count", Reply::ok(), 18, 0, 0},
+        {"three values", Reply::ok(cat({le(3, 4), le(3, 4), le(1, 4), le(1, 4)})), 2, 0, 0},
+        {"refused", Reply::status(17), 17, 0, 0},
+        {"refused 88", Reply::status(88), 88, 0, 0},
+        {"count cut", Reply::ok(Bytes{2, 0}), 18, 0, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,20 +261,22 @@ TEST_F(AnalogPwmTest, CountedPwmRepliesWithoutBothValuesWriteNothing) {
     EXPECT_EQ(on, 0.25);
     EXPECT_EQ(off, 0.75);
     ctl.sim.script(155, Reply::ok(cat({le(1, 4), f32(0.5f)})));
-    EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 18);
-    EXPECT_EQ(on, 0.25);
-    EXPECT_EQ(off, 0.75);
-    ctl.sim.script(155, Reply::status(17));
-    EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 17);
-    EXPECT_EQ(on, 0.25);
-    // A failed read leaves both duties as they were.
-    for (const Reply& failed : {Reply::status(17), Reply::ok(Bytes{2, 0})}) {
-        ctl.sim.script(155, failed);
+    EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
+    EXPECT_EQ(on, 0.5);
+    EXPECT_EQ(off, 0.0);
+    // No duty carried, or a failed read: both duties 0.
+    const struct {
+        Reply reply;
+        uint16_t status;
+    } lacking[] = {{Reply::ok(le(0, 4)), 0}, {Reply::status(17), 17}, {Reply::ok(Bytes{2, 0}), 18}};
+    for (const auto& l : lacking) {
+        SCOPED_TRACE(l.status);
+        ctl.sim.script(155, l.reply);
         on = 3.5;
         off = 4.5;
-        EXPECT_NE(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), 0);
-        EXPECT_EQ(on, 3.5);
-        EXPECT_EQ(off, 4.5);
+        EXPECT_EQ(tob_get_pwm_onoff_duty(kConn, 1, &on, &off), l.status);
+        EXPECT_EQ(on, 0.0);
+        EXPECT_EQ(off, 0.0);
     }
 }
 

@@ -456,10 +456,27 @@ TEST_F(DigitalIoTest, ReversalInWholeMilliseconds) {
     ASSERT_EQ(tob_reverse_outbit(kConn, 4, 0.0105), 0);
     EXPECT_EQ(last_args(ctl.sim, 136), cat({le(10, 8), {4}}));
     ctl.sim.clear_requests();
-    const size_t lines = log.calls().size();
-    EXPECT_EQ(tob_reverse_outbit(kConn, 4, -0.1), 2);
-    EXPECT_EQ(tob_reverse_outbit(kConn, 4, NAN), 2);
-    EXPECT_EQ(log.calls().size(), lines);
+    // Refused times: nothing is sent; a negative time returns without a line, the others are
+    // logged like any refusal.
+    const struct {
+        double time;
+        const char* line;  // null: no line
+    } refusals[] = {
+        {-0.1, nullptr},
+        {-INFINITY, nullptr},
+        {NAN, "tob_reverse_outbit:ConnectNo:5,bitno:4,reverse_time:nan,return:2\r\n"},
+        {INFINITY, "tob_reverse_outbit:ConnectNo:5,bitno:4,reverse_time:inf,return:2\r\n"},
+        {2147483.648, "tob_reverse_outbit:ConnectNo:5,bitno:4,reverse_time:2147483.648000,return:2\r\n"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.time);
+        const size_t lines = log.calls().size();
+        EXPECT_EQ(tob_reverse_outbit(kConn, 4, r.time), 2);
+        ASSERT_EQ(log.calls().size(), lines + (r.line != nullptr ? 1 : 0));
+        if (r.line != nullptr) {
+            EXPECT_EQ(log.calls().back(), r.line);
+        }
+    }
     EXPECT_TRUE(trace(ctl.sim).empty());
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     // The simulated output flips back once its 10 ms have passed, and flips at once on the next

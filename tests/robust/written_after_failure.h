@@ -40,8 +40,8 @@ struct Row {
 //   with no data), with the empty first entry or text some of them write for it;
 // - kPreset: outputs set to 0 before the request, which a failed call keeps, the connection
 //   state the fieldbus _ex forms read before their own request, and the values a getter writes
-//   for a failed read while returning its status (0 for the emergency lock and the virtual IO map,
-//   255 for the pulse fraction).
+//   for a failed read while returning its status (0 for the emergency lock, the virtual IO map,
+//   the analog input and output reads and the counted PWM reads, 255 for the pulse fraction).
 inline constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_fieldbus_state_get_record_mode", Reason::kPreset, "0"},
     {"fex_fieldbus_state_get_record_stop", Reason::kPreset, "0"},
@@ -294,6 +294,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_fpga_get_uint32", Reason::kFailureValue, "4294967295"},
     {"tob_gcode_get_fileid", Reason::kCountFromLength, "0"},
     {"tob_get_acuate_angle_config_params", Reason::kPreset, "0"},
+    {"tob_get_ain_extern", Reason::kPreset, "0.0"},
     {"tob_get_alm_mode", Reason::kFailureValue, "255"},
     {"tob_get_arc_limit", Reason::kFailureValue, "255"},
     {"tob_get_arc_zone_limit_enable", Reason::kFailureValue, "255"},
@@ -301,6 +302,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_axis_follow_line_enable", Reason::kFailureValue, "255"},
     {"tob_get_counter_inmode", Reason::kFailureValue, "255"},
     {"tob_get_counter_reverse", Reason::kFailureValue, "255"},
+    {"tob_get_da_output", Reason::kPreset, "0.0"},
     {"tob_get_dec_stop_dist_unit", Reason::kFailureValue, "4294967.295"},
     {"tob_get_dec_stop_time", Reason::kFailureValue, "4294967.295"},
     {"tob_get_el_mode", Reason::kFailureValue, "255"},
@@ -333,6 +335,8 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_pulse_fractional_number", Reason::kFailureValue, "255"},
     {"tob_get_pulse_outmode", Reason::kFailureValue, "255"},
     {"tob_get_pwm_enable", Reason::kFailureValue, "255"},
+    {"tob_get_pwm_follow_onoff", Reason::kPreset, "0"},
+    {"tob_get_pwm_onoff_duty", Reason::kPreset, "0.0"},
     {"tob_get_rdy_mode", Reason::kFailureValue, "255"},
     {"tob_get_release_version", Reason::kFailureValue, "0"},
     {"tob_get_s_profile", Reason::kFailureValue, "4294967.295"},

@@ -51,7 +51,8 @@ MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double*
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (Value == nullptr) status = kBadArgument;
     else status = read_ain(ConnectNo, channel, &v);
-    if (status == kOk) *Value = v;
+    if (status != kOk) v = 0.0;
+    if (Value != nullptr) *Value = v;
     TOB_CALL_LOG(status, "tob_get_ain_extern:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, v);
     return status;
 }
@@ -120,8 +121,8 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
     if (Vout == nullptr) return kBadArgument;
     int32_t mv = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Da_GetOutput(ConnectNo, channel, &mv));
-    // A failed read leaves Vout as it was.
-    if (status == kOk) *Vout = static_cast<double>(mv) / 1000.0;
+    // A failed read (a short reply included) reads 0 volts.
+    *Vout = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
     return status;
 }
 
@@ -148,9 +149,9 @@ MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint1
         // not sent: a value read from the reply, handed to the caller
         if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);
     }
+    // The line shows what the caller holds: after a failure, the values it kept.
     TOB_CALL_LOG(status, "tob_laser_get_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo,
-                 // not sent: log arguments
-                 static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
+                 Enable != nullptr ? *Enable : 0, Width != nullptr ? *Width : 0);
     return status;
 }
 

@@ -246,12 +246,15 @@ MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double re
                      reverse_time);
         return kNotOpen;
     }
-    // A negative or unusable time is refused before anything is sent, without a line.
+    // A negative time is refused before anything is sent, without a line; a time that is not a
+    // number or does not fit the millisecond field is refused with one.
+    if (reverse_time < 0) return kBadArgument;
     int32_t ms = 0;
-    if (!(reverse_time >= 0) || !platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms)) return kBadArgument;
+    const bool time_fits = platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms);
     // Command 136 carries the output in one byte: a larger number would reverse another output.
-    const uint16_t status =
-        io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, bitno, ms)) : kBadArgument;
+    const uint16_t status = time_fits && io_byte_fits(bitno)
+                                ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, bitno, ms))
+                                : kBadArgument;
     TOB_CALL_LOG(status, "tob_reverse_outbit:ConnectNo:%d,bitno:%d,reverse_time:%f", ConnectNo, bitno, reverse_time);
     return status;
 }

@@ -184,11 +184,12 @@ MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
     if (connect_no_valid(ConnectNo)) {
+        // A value the reply does not carry, or a failed read, gives 0.
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
         // not sent: a value read from the reply, handed to the caller
-        if (status == kOk && Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        if (Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
         // not sent: a value read from the reply, handed to the caller
-        if (status == kOk && on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
+        if (on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
                  // not sent: log arguments
@@ -210,9 +211,10 @@ MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
     uint16_t status = kNotOpen;
     float values[2] = {};
     if (connect_no_valid(ConnectNo)) {
+        // A value the reply does not carry, or a failed read, gives 0.
         status = to_status(ctrlcmd::QXTOB_Pwm_GetOnOffDuty(ConnectNo, PwmNo, values));
-        if (status == kOk && fOnDuty != nullptr) *fOnDuty = values[0];
-        if (status == kOk && fOffDuty != nullptr) *fOffDuty = values[1];
+        if (fOnDuty != nullptr) *fOnDuty = values[0];
+        if (fOffDuty != nullptr) *fOffDuty = values[1];
     }
     TOB_CALL_LOG(status, "tob_get_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
                  static_cast<double>(values[0]), static_cast<double>(values[1]));
