@@ -92,13 +92,12 @@ void CardFirmwareModel::set_accept_all(bool on) {
 
 void CardFirmwareModel::fail_request(size_t k, StepFault how) {
     std::lock_guard lock(mutex_);
-    fail_countdown_ = k;
-    fail_how_ = how;
+    step_fault_.arm(k, how);
 }
 
 size_t CardFirmwareModel::step_failed() const {
     std::lock_guard lock(mutex_);
-    return step_failed_;
+    return step_fault_.failed();
 }
 
 std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
@@ -112,9 +111,8 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
         std::lock_guard lock(mutex_);
         hollow = hollow_;
         accept_all = accept_all_;
-        fail = fail_countdown_ > 0 && --fail_countdown_ == 0;
-        how = fail_how_;
-        if (fail) ++step_failed_;
+        fail = step_fault_.fails_next();
+        how = step_fault_.how();
     }
     if (fail) return status_reply(request, how == StepFault::kStatus ? kStepFailureStatus : 0);
     if (hollow) return status_reply(request, 0);

@@ -92,9 +92,7 @@ private:
     bool recording_ = true;
     bool hollow_ = false;
     bool accept_all_ = false;
-    size_t fail_countdown_ = 0;
-    StepFault fail_how_ = StepFault::kStatus;
-    size_t step_failed_ = 0;
+    StepFaultSwitch step_fault_;
 };
 
 }  // namespace mh::sim

@@ -362,9 +362,8 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
         hollow = hollow_;
         accept_all = accept_all_;
         card = static_cast<bool>(card_firmware_);
-        fail = counted && fail_countdown_ > 0 && --fail_countdown_ == 0;
-        how = fail_how_;
-        if (fail) ++step_failed_;
+        fail = counted && step_fault_.fails_next();
+        how = step_fault_.how();
     }
     const auto bare_header = [&](int32_t result) {
         std::vector<uint8_t> body;
@@ -688,13 +687,12 @@ void ControllerSim::set_accept_all(bool on) {
 
 void ControllerSim::fail_request(size_t k, StepFault how) {
     std::lock_guard lock(mutex_);
-    fail_countdown_ = k;
-    fail_how_ = how;
+    step_fault_.arm(k, how);
 }
 
 size_t ControllerSim::step_failed() const {
     std::lock_guard lock(mutex_);
-    return step_failed_;
+    return step_fault_.failed();
 }
 
 void ControllerSim::set_default_result(int32_t result) {

@@ -314,9 +314,7 @@ private:
     int32_t default_result_ = 0;
     bool hollow_ = false;
     bool accept_all_ = false;
-    size_t fail_countdown_ = 0;
-    StepFault fail_how_ = StepFault::kStatus;
-    size_t step_failed_ = 0;
+    StepFaultSwitch step_fault_;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536
     std::vector<uint16_t> registers_;  // 65536
