@@ -17,7 +17,6 @@
 #include "link/connect.h"
 #include "link/log.h"
 #include "link/status.h"
-#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/ini.h"
 

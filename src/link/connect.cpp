@@ -7,7 +7,6 @@
 #include "link/log.h"
 #include "link/settings.h"
 #include "link/status.h"
-#include "motionhost/tob.h"
 #include "platform/clock.h"
 
 namespace mh::link {

@@ -13,7 +13,6 @@
 #include "card_api/front_fixture.h"
 #include "card_api/services/axis_param_file.h"
 #include "motionhost/card_models.h"
-#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/files.h"
 #include "platform/paths.h"

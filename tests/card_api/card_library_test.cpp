@@ -13,7 +13,6 @@
 #include "card/service_model.h"
 #include "card_access/card_registers.h"
 #include "front_fixture.h"
-#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 
 using mh::sim::CardAnswer;

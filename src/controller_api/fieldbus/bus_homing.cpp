@@ -4,7 +4,6 @@
 #include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
 #include "motionhost/fexs.h"
-#include "motionhost/tob.h"
 #include "platform/numeric.h"
 
 namespace mh::ctrlapi {
