@@ -159,28 +159,32 @@ uint16_t begin_pt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcm
 
 }  // namespace
 
-MH_API uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                                  const int32_t* position, const double* percent) {
+namespace {
+
+// A PTS table (the percent form) or its append form: the values are checked whole before the
+// first request on an open card.
+uint16_t pts_table(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
+                   const double* percent, uint16_t (*begin)(CardContext*, uint16_t, uint32_t)) {
     if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
         !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
         return kStatusBadArgument;
-    return pt_family_table(card_no, axis, n, time, position, percent, begin_pvt, true,
+    return pt_family_table(card_no, axis, n, time, position, percent, begin, begin != nullptr,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                                           : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
                            });
 }
 
+}  // namespace
+
+MH_API uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                                  const int32_t* position, const double* percent) {
+    return pts_table(card_no, axis, n, time, position, percent, begin_pvt);
+}
+
 MH_API uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                                       const int32_t* position, const double* percent) {
-    if (card_of(card_no) != nullptr && n <= kPtTableMaxPoints &&
-        !mh::models::table_fits(n, time, position, percent, mh::models::kNoLimit))
-        return kStatusBadArgument;
-    return pt_family_table(card_no, axis, n, time, position, percent, nullptr, false,
-                           [&](CardContext* c, uint16_t a, bool big) {
-                               return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                                          : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-                           });
+    return pts_table(card_no, axis, n, time, position, percent, nullptr);
 }
 
 MH_API uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
