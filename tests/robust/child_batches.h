@@ -8,15 +8,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
 
 namespace mh::robust {
+
+// One case of a generated test: the exports [from, to) of one scene, named "<scene tag>_<k>".
+struct BatchEntry {
+    size_t scene;
+    size_t from, to;
+    std::string name;
+};
+
+// Every scene's exports cut into cases of at most `per_entry`; `count(scene)` is how many a scene has.
+template <class Scenes, class Count>
+std::vector<BatchEntry> batch_entries(const Scenes& scenes, size_t per_entry, Count count) {
+    std::vector<BatchEntry> out;
+    for (size_t sc = 0; sc < std::size(scenes); ++sc) {
+        const size_t n = count(scenes[sc]);
+        for (size_t from = 0, k = 1; from < n; from += per_entry, ++k)
+            out.push_back(
+                {sc, from, std::min(n, from + per_entry), std::string(scenes[sc].tag) + "_" + std::to_string(k)});
+    }
+    return out;
+}
+
+// 0 .. n-1, the parameters of a suite over the cases.
+inline std::vector<size_t> batch_indexes(size_t n) {
+    std::vector<size_t> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = i;
+    return out;
+}
 
 inline constexpr int kBatchSetupFailed = 90;  // child exit code: the state could not be set up
 inline constexpr int kBatchReplace = 93;      // child exit code: the state changed, go on in a fresh child

@@ -514,23 +514,11 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
     return open;
 }
 
-struct Entry {
-    size_t scene;
-    size_t from, to;  // exports of the scene
-    std::string name;
-};
+using Entry = BatchEntry;
 
 const std::vector<Entry>& entries() {
-    static const std::vector<Entry> all = [] {
-        std::vector<Entry> out;
-        for (size_t sc = 0; sc < std::size(kScenes); ++sc) {
-            const size_t n = exports_in(kScenes[sc]).size();
-            for (size_t from = 0, k = 1; from < n; from += kExportsPerEntry, ++k)
-                out.push_back({sc, from, std::min(n, from + kExportsPerEntry),
-                               std::string(kScenes[sc].tag) + "_" + std::to_string(k)});
-        }
-        return out;
-    }();
+    static const std::vector<Entry> all =
+        batch_entries(kScenes, kExportsPerEntry, [](const Scene& sc) { return exports_in(sc).size(); });
     return all;
 }
 
@@ -613,13 +601,7 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
 
-std::vector<size_t> entry_indexes() {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < entries().size(); ++i) out.push_back(i);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Exports, FieldFit, testing::ValuesIn(entry_indexes()), entry_name);
+INSTANTIATE_TEST_SUITE_P(Exports, FieldFit, testing::ValuesIn(batch_indexes(entries().size())), entry_name);
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
