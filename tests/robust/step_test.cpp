@@ -341,6 +341,17 @@ bool not_stepped(const char* name) {
 
 // ---- the calls -------------------------------------------------------------------------------------
 
+// MOTIONHOST_STEP_SAMPLE=<k>: only every k-th failed call is made (each export is still counted),
+// as the sanitizer stage runs it; 1 or unset makes them all.
+size_t step_sample() {
+    static const size_t k = [] {
+        const char* s = std::getenv("MOTIONHOST_STEP_SAMPLE");
+        const int v = s != nullptr ? std::atoi(s) : 1;
+        return v > 1 ? static_cast<size_t>(v) : size_t{1};
+    }();
+    return k;
+}
+
 struct Scene {
     State state;
     const char* tag;
@@ -465,7 +476,7 @@ MH_TEST_CHILD_ROLE(step_batch) {
             restore_settings(s);
         }
         const size_t n = counted[x];
-        if (v > 0 && n >= 2 && step_of(v) <= n) {
+        if (v > 0 && n >= 2 && step_of(v) <= n && (x * kVariants + v) % step_sample() == 0) {
             const size_t k = step_of(v);
             const Made m = make_call(e, s, peers, k, fault_of(v));
             std::string after;
