@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import code_only, source_files  # noqa: E402
+from source_files import code_only, report, source_files  # noqa: E402
 
 COMMAND_LAYERS = ("card_commands", "controller_commands")
 # Lines that make a float the host keeps and never sends, each with its reason.
@@ -44,9 +44,7 @@ def main(src: pathlib.Path) -> int:
                 if any(name in lines[line - 1] for name in HOST_ONLY):
                     continue
                 faults.append(f"{rel}:{line}: {what}: {lines[line - 1].strip()}")
-    for fault in sorted(set(faults)):
-        print(fault)
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import code_only, marked_not_sent, source_files  # noqa: E402
+from source_files import chosen_layers, code_only, marked_not_sent, report, source_files  # noqa: E402
 
 LAYERS = ("controller_commands", "controller_api", "card_commands", "card_models", "card_api")
 
@@ -85,11 +85,8 @@ def main(src: pathlib.Path, layers) -> int:
     for rel, raw in source_files(src):
         if rel.split("/")[0] in layers:
             faults += faults_in(rel, raw)
-    for fault in sorted(set(faults)):
-        print(fault)
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == "__main__":
-    chosen = tuple(sys.argv[2].split(",")) if len(sys.argv) > 2 else LAYERS
-    sys.exit(main(pathlib.Path(sys.argv[1]), chosen))
+    sys.exit(main(pathlib.Path(sys.argv[1]), chosen_layers(sys.argv, LAYERS)))

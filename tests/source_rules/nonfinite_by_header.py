@@ -19,7 +19,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import code_only, source_files  # noqa: E402
+from source_files import code_only, report, source_files  # noqa: E402
 
 NAME = r"`?[A-Za-z_]\w*`?"
 PASSES = re.compile(r"(?<![\w`])((?:%s, )*%s(?:,? and %s)?) (passes|pass) NaN and infinities\b" % (NAME, NAME, NAME))
@@ -124,9 +124,7 @@ def main(root: pathlib.Path) -> int:
         for missing in sorted(names - used):
             faults.append(f"{header}: {name} says {missing} passes NaN and infinities, but its body does not "
                           f"hand {missing} to passing_nonfinite (the float writers refuse it)")
-    for fault in sorted(set(faults)):
-        print(fault)
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
-from source_files import code_only, source_files  # noqa: E402
+from source_files import code_only, report, source_files  # noqa: E402
 
 BELOW_THE_EXPORTS = ("card_commands", "controller_commands", "card_access", "link", "wire", "platform")
 
@@ -57,9 +57,7 @@ def main(src: pathlib.Path) -> int:
                 marked = NOT_A_REPLY.search(lines[n - 1]) or (n > 1 and NOT_A_REPLY.search(lines[n - 2]))
                 if RETYPED.search(code) and not marked:
                     faults.append(f"{rel}:{n}: a reply word re-typed above the encoders: {lines[n - 1].strip()}")
-    for fault in sorted(set(faults)):
-        print(fault)
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == "__main__":

@@ -28,3 +28,15 @@ def marked_not_sent(lines, line: int) -> bool:
     here = lines[line - 1]
     above = lines[line - 2] if line >= 2 else ""
     return marker in here or above.strip().startswith(marker)
+
+
+def report(faults) -> int:
+    """Prints each fault once, in order; the exit status: 1 when there is any."""
+    for fault in sorted(set(faults)):
+        print(fault)
+    return 1 if faults else 0
+
+
+def chosen_layers(argv, default):
+    """The layers named in argv[2] (comma-separated), or `default`."""
+    return tuple(argv[2].split(",")) if len(argv) > 2 else default
