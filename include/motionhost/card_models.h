@@ -294,9 +294,11 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
  * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
  * channel above 255, a list above 128 axes or a missing array give 2 (and an axis above 255 in
- * the older single-axis getters, before anything is read). The older setters first stop each axis the handwheel drives
- * whatever each stop answers (every axis 0 to 7 when their mask cannot be read); then each setter stops at its first
- * failing write. The getters give the status of the first read that fails (older: the input mode, the axis mask, a
+ * the older single-axis getters, before anything is read). The older setters first stop each axis
+ * the handwheel drives whatever each stop answers (every axis 0 to 7 when their mask cannot be
+ * read), except the single-axis ones on cards of types 0x8152, 0x8153, 0x9862 and 0x9A1E off the
+ * 0x7339 platform, which stop nothing; then each setter stops at its first failing write. The
+ * getters give the status of the first read that fails (older: the input mode, the axis mask, a
  * ratio; newer: the mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339 platform
  * the newer list forms send and read only the first ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);

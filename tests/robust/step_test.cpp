@@ -8,7 +8,8 @@
 //   - the call returns 0 and changed a caller's output, unless the export stands in
 //     kWrittenAfterHollowReply (the failure value its header names) or in kStepJudged as a call
 //     that reports the status of its last request;
-//   - the call runs on: more than N requests after the failure, or no return within kStuckSec;
+//   - the call runs on: more than N requests after the failure (unless its kStepJudged row says a
+//     failure value asks for more, as a mask of every axis does), or no return within kStuckSec;
 //   - it sends any request after the failure (after a short reply: one it took for a failure, by
 //     its status), unless the export stands in kStepJudged with the header's words for what it
 //     sends then, or in kWrittenAfterHollowReply (each read on its own, with its failure value).
