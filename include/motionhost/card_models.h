@@ -294,22 +294,28 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
  * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
  * channel above 255, a list above 128 axes or a missing array give 2 (and an axis above 255 in
- * the older single-axis getters, before anything is read). The older setters stop the
- * handwheel axes first (every axis 0 to 7 when their mask cannot be read). The getters give the
- * status of the first read that fails (older: the input mode, the axis mask, a ratio; newer: the
- * mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339
- * platform the newer list forms send and read only the first ratio. */
+ * the older single-axis getters, before anything is read). The older setters first stop each axis
+ * the handwheel drives whatever each stop answers (every axis 0 to 7 when their mask cannot be
+ * read), except the single-axis ones on cards of types 0x8152, 0x8153, 0x9862 and 0x9A1E off the
+ * 0x7339 platform, which stop nothing; then each setter stops at its first failing write. The
+ * getters give the status of the first read that fails (older: the input mode, the axis mask, a
+ * ratio; newer: the mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339 platform
+ * the newer list forms send and read only the first ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
 MH_API uint16_t q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode, double* multi);
-/* axes holds count entries. multis holds count entries. */
+/* The older list setters first stop each axis the handwheel drives whatever each stop answers (every axis 0 to 7 when
+ * their mask cannot be read); then they stop at the first failing write. axes holds count entries. multis holds count
+ * entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                   const uint16_t* axes, const int32_t* multis);
 /* axes holds 8 entries. multis holds 8 entries. */
 MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes,
                                                   int32_t* multis);
-/* axes holds count entries. ratios holds count entries. */
+/* The older list setters first stop each axis the handwheel drives whatever each stop answers (every axis 0 to 7 when
+ * their mask cannot be read); then they stop at the first failing write. axes holds count entries. ratios holds count
+ * entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                            const uint16_t* axes, const double* ratios);
 /* axes holds 8 entries. ratios holds 8 entries. q7216_get_handwheel_channel: a failed read gives
@@ -323,6 +329,10 @@ MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel)
 MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter);
 /* Parameter 228 as f32; a failed read gives its status and leaves filter alone. */
 MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter);
+/* The handwheel stop is sent first and its answer is not looked at (firmware without it still
+ * takes the rest); then the mode, the axis list and the ratio, stopping at the first failure.
+ * q9623_get_handwheel_inmode reads the mode and the ratio before it writes either: the first
+ * failed read is its status, the outputs as they were. */
 MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 /* axes holds count entries. multis holds count entries. */
@@ -868,8 +878,9 @@ MH_API uint32_t q7216_read_outport(uint16_t card_no, uint16_t portno);
 MH_API uint16_t q7216_write_outport(uint16_t card_no, uint16_t portno, uint32_t outport_val);
 /* Replaces the low 16 bits of output port portno by those of value and writes the result to port
  * 0 and its shadow, holding the card mutex "KarCard_MUTEX" (waited for at most 1000 ms; the call
- * goes on without it after that). 0 after the writes (their statuses are not looked at); the
- * status of the port read when it fails (nothing is written then); 9 when no card was started. */
+ * goes on without it after that). A failed port read ends the call with its status (nothing is
+ * written); both writes are sent whatever the first answered; returns the first failure; 9 when
+ * no card was started. */
 MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value);
 
 /* Output pulse: the card inverts output bitno for reverse_time ms. */
@@ -894,8 +905,9 @@ MH_API uint16_t q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_
                                        int32_t Filter);
 MH_API uint16_t q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
                                        int32_t* Filter);
-/* Sets the filter of every signal map of every axis; a map that cannot be read is left as it is.
- * Returns 0. */
+/* Sets the filter of every signal map of every axis: each map is read and written back with the
+ * new filter; a map that cannot be read is not written. Every map is tried whatever the others
+ * answered; returns the first failure. */
 MH_API uint16_t q7216_set_input_filter(uint16_t card_no, int32_t input_filter);
 /* Input filter of one input (ms), on the 0x9A1E card only; every other card returns 0 and sends
  * nothing. */
@@ -1253,7 +1265,8 @@ MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, 
 /* ==== Card-wide signal settings and flags ====
  * Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns 0.
  * The counter-flag word holds the low 4 bits of the flag of axis n at bit 4 x n modulo 32 (axes
- * 0 to 127 ORed, a flag that cannot be read as 0; 0 for a card number above 15). The resets walk
+ * 0 to 127 ORed; each axis is read whatever the others answered, a flag that cannot be read as 0;
+ * 0 for a card number above 15). The resets walk
  * axes 0 to 127 and stop at the first failure, which they return. */
 MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic);
 MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic);
@@ -1428,7 +1441,12 @@ MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16
  * 65535, and the call returns 0. */
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);
-/* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. */
+/* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. The
+ * unit's mode is read, then the points cleared where needed, then the point written: the first
+ * failure ends the call with its status (a point is never added to a unit that was not cleared).
+ * q7216_hcmp_clear_points reads the unit's mode, writes another and writes the mode back; a mode
+ * that cannot be read ends it with that read's status and nothing is written; then the first
+ * failing write ends it. */
 MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp);
 MH_API uint16_t q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp);
@@ -1474,12 +1492,12 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * keeps the latched values of axes 0 to 7 (the newest 10000 per axis, oldest first):
  * q7216_get_latch_value appends one waiting capture per call and otherwise returns the newest
  * (-1 when none); q7216_get_latch_value_extern reads entry `index` after taking every waiting
- * capture (0 outside the history). Higher axes reach the card without a host history. The newer
- * command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode
- * for the group of four axes that holds the axis. Multi-write setters stop at the first failure.
- * The home and EZ latch mode getters read all three parameters before they write any output: the
- * first failed read is the status, and the outputs stay as they were.
- * q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the call returns 0.
+ * capture, one read each in turn (0 outside the history, and 0 when a read fails: the walk stops at
+ * the first failed read; the captures taken before it stay in the history). Higher axes reach the card without a host
+ * history. The newer command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode for
+ * the group of four axes that holds the axis. Multi-write setters stop at the first failure. The home and EZ latch mode
+ * getters read all three parameters before they write any output: the first failed read is the status, and the outputs
+ * stay as they were. q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the call returns 0.
  * q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
  * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
@@ -1620,7 +1638,7 @@ MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
  * The card checks and acts; these calls place the values. Card number above 15: 9 (also for the
  * value reader q7216_get_debugdata). A value for a byte field above 255 gives 2 and sends nothing.
  * The safety parameter, watchdog and LSC setters write every value whatever each write answers:
- * the first two return 0, the LSC setter the status of its last write. Their getters return 0;
+ * the first two return 0, the LSC setter the first failure. Their getters return 0;
  * a value that cannot be read is left at its reader's failure value (255 for bytes, 0xFFFF for
  * 16-bit words, -1 for 32-bit ones, 4294967296.0 for the LSC float). */
 /* axis_list holds 2 entries. source_list holds 2 entries. */
@@ -1677,9 +1695,9 @@ MH_API uint16_t q7216_call_watchdog(uint16_t card_no);
  * in a byte (0..255, else 2); the getter's travels whole as 32 bits, any index. */
 MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value);
 MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value);
-/* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32).
- * q7216_get_LSC_config: a failed read gives value1 0xFFFF, value2 4294967, value3 -1, value4 -1
- * and value5 4294967296.0, and the call returns 0. */
+/* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32). Each setting is sent
+ * whatever the earlier writes answered; returns the first failure. q7216_get_LSC_config: a failed read gives value1
+ * 0xFFFF, value2 4294967, value3 -1, value4 -1 and value5 4294967296.0, and the call returns 0. */
 MH_API uint16_t q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
                                      int32_t value4, double value5);
 MH_API uint16_t q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
@@ -1712,12 +1730,12 @@ MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t
  * One card parameter per setting, index = axis. Card number above 15: 9 (2 from the card-wide
  * EMG calls); axis not below the card's axis count: 2, except the counter mode, the EZ calls
  * (which refuse only a card of more than 128 axes outside bus-axis mode) and the decelerating
- * stop time by index. Setters that write several parameters return 0 whatever the card answered
- * to each (the card keeps what it took); single-parameter setters return the card's status.
- * Getters return 0 and give 255 for a byte the card did not answer (-1 for a 32-bit value); each
- * output may be null. EL values 0 to 3 stand for the pair of sides (A, B): 0 none, 1 both, 2 B
- * only, 3 A only; cards of type 0x8152, 0x8153, 0x9647, 0x9862 and 0x9A1E off the 0x7339
- * platform have side A only and take 0 and 1. The three values are checked before any is
+ * stop time by index. Setters that write several parameters check every value against its field
+ * before the first write (2, nothing sent); then: Each setting is sent whatever the earlier writes answered; returns
+ * the first failure. The card keeps what it took. Single-parameter setters return the card's status. Getters return 0
+ * and give 255 for a byte the card did not answer (-1 for a 32-bit value); each output may be null. EL values 0 to 3
+ * stand for the pair of sides (A, B): 0 none, 1 both, 2 B only, 3 A only; cards of type 0x8152, 0x8153, 0x9647, 0x9862
+ * and 0x9A1E off the 0x7339 platform have side A only and take 0 and 1. The three values are checked before any is
  * written: a refused one gives 2 and writes nothing. SD: enable 0 stores 0, else sd_mode + 1.
  * The DSTP input bit (0 to 31) maps the axis's DSTP signal to a general input, filter in
  * seconds (stored in whole ms). The pin readers return the level (0 or 1; 0 when the card does
@@ -1738,16 +1756,16 @@ MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t e
 MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
 MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
 MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
-/* ERC width and off time travel as 32-bit parameters. q7216_get_config_ERC_PIN: a failed read
- * gives enable 255, erc_logic 255, erc_width 0xFFFF and erc_off_time 0xFFFF, and the call returns
- * 0. */
+/* ERC width and off time travel as 32-bit parameters. Each setting is sent whatever the earlier writes answered;
+ * returns the first failure. q7216_get_config_ERC_PIN: a failed read gives enable 255, erc_logic 255, erc_width 0xFFFF
+ * and erc_off_time 0xFFFF, and the call returns 0. */
 MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
                                      uint16_t erc_width, uint16_t erc_off_time);
 MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
                                          uint16_t* erc_width, uint16_t* erc_off_time);
 MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic);
 /* alm_action reads 0. A failed read gives enable 255, alm_logic 255 and alm_action 0, and the call
- * returns 0.
+ * returns 0. q7216_config_EL_PIN: Each setting is sent whatever the earlier writes answered; returns the first failure.
  * q7216_get_config_EL_PIN: a failed read gives enable 0, el_logic 0 and el_mode 0, and the call
  * returns 0. */
 MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
@@ -1757,7 +1775,8 @@ MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t en
 MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
                                         uint16_t* el_mode);
 /* One side as given: side 1 is side B (side A on the single-side types 0x8152, 0x8153, 0x9862,
- * 0x9A1E off the 0x7339 platform), any other side A. The getter reads side B for side 1.
+ * 0x9A1E off the 0x7339 platform), any other side A. The getter reads side B for side 1. The
+ * setters here: Each setting is sent whatever the earlier writes answered; returns the first failure.
  * q7216_get_config_EL_PIN_extern: a failed read gives enable 255, el_logic 255 and el_mode 255,
  * and the call returns 0.
  * q7216_get_config_EMG_PIN: a failed read gives enable 255 and emg_logic 255, and the call returns
@@ -1772,10 +1791,10 @@ MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t
 MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
-/* Times in ms, distances in pulses. q7216_get_dstp_mode: a failed read gives enable 255, logic 255
- * and time -1, and the call returns 0.
- * q7216_get_dstp_time: a failed read gives time -1, and the call returns 0.
- * q7216_get_io_dstp_mode: a failed read gives enable 255 and logic 255, and the call returns 0. */
+/* Times in ms, distances in pulses. The DSTP mode setters: Each setting is sent whatever the earlier writes answered;
+ * returns the first failure. q7216_get_dstp_mode: a failed read gives enable 255, logic 255 and time -1, and the call
+ * returns 0. q7216_get_dstp_time: a failed read gives time -1, and the call returns 0. q7216_get_io_dstp_mode: a failed
+ * read gives enable 255 and logic 255, and the call returns 0. */
 MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
 MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic, int32_t* time);
 MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic);
@@ -1792,12 +1811,13 @@ MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* di
 /* filter not a number, or too large for whole ms: 2. The getter returns the map read's status. */
 MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter);
 MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter);
-/* The ORG filter is not kept on type 0x9647 (it reads 0 there). q7216_get_config_HOME_PIN_logic: a
- * failed read gives org_logic 255 and filter 255, and the call returns 0. */
+/* The ORG filter is not kept on type 0x9647 (it is not sent there and reads 0). Each setting is sent whatever the
+ * earlier writes answered; returns the first failure. q7216_get_config_HOME_PIN_logic: a failed read gives org_logic
+ * 255 and filter 255, and the call returns 0. */
 MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter);
 MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic, uint16_t* filter);
-/* The setters return the status of the mode write (the last). q7216_get_config_EZ_PIN: a failed
- * read gives ez_logic 255 and ez_mode 255, and the call returns 0.
+/* The setters send the logic, then the mode. Each setting is sent whatever the earlier writes answered; returns the
+ * first failure. q7216_get_config_EZ_PIN: a failed read gives ez_logic 255 and ez_mode 255, and the call returns 0.
  * q9623_get_config_EZ_PIN: a failed read gives ez_logic 255 and ez_mode 255, and the call returns
  * 0. */
 MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode);
@@ -1823,14 +1843,13 @@ MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
  * caller's mode + 1 is stored (q7216: modes below 13, not on type 0xC7A1). vel_mode not a number
  * or too large for the card's integer: 2, nothing written; so are a stored mode that does not fit
  * its parameter (q7216: a byte; q9623: 16 bits, so home_mode 65535 or, in the _int16 form, below
- * -1), an ez_count outside 0..65535 and a pos_source above 255. q7216_config_home_mode goes on past
- * a refused parameter except on the 0x7339 platform (firmware variants refuse single
- * parameters) and returns 0 at the end; the q9623 setters stop at the first refusal and return
- * it. q9623_config_home_mode falls back to the 8-bit mode when the card has no 16-bit one (the
- * _int16 form does not). The q9623 getters fill only the outputs given and return 0 after the
- * checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag).
- * q7216_get_config_home_mode: a failed read gives home_dir 0, vel_mode 1.0, mode 255 and ez_count
- * 0xFFFF, and the call returns 0.
+ * -1), an ez_count outside 0..65535 and a pos_source above 255. q7216_config_home_mode: off the
+ * 0x7339 platform each parameter is sent whatever the earlier writes answered (firmware variants
+ * refuse single parameters); on it the first failure ends the call; returns the first failure.
+ * The q9623 setters stop at the first refusal and return it. q9623_config_home_mode falls back to the 8-bit mode when
+ * the card has no 16-bit one (the _int16 form does not). The q9623 getters fill only the outputs given and return 0
+ * after the checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag). q7216_get_config_home_mode:
+ * a failed read gives home_dir 0, vel_mode 1.0, mode 255 and ez_count 0xFFFF, and the call returns 0.
  * q9623_get_config_home_mode: a failed read gives home_dir 1, vel_mode 4294967.295 or
  * 4294967295.0, home_mode 65534 and pos_source 255, and the call returns 0.
  * q9623_get_config_home_mode_int16: a failed read gives home_dir 1, vel_mode 4294967.295 or

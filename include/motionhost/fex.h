@@ -375,11 +375,15 @@ MH_API uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t no
                                   uint16_t cmp_mode);
 MH_API uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                   uint16_t* cmp_mode);
+/* cmp_source is not sent (the node has one source). Every write is sent whatever the earlier ones
+ * answered, and the status is that of the last write. */
 MH_API uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                     uint16_t channel, uint16_t cmp_source, uint16_t cmp_logic, int32_t time);
 /* The compare unit's readers (config, liner, current state) send every read, and the status is
  * that of the last one: with 0, each output whose own read succeeded is written (cmp_source is
- * always 1) and one whose earlier read failed keeps its value; with a failure none is written. */
+ * always 1) and one whose earlier read failed keeps its value; with a failure none is written.
+ * fex_hcmp_set_liner: every write is sent whatever the earlier ones answered, and the status is
+ * that of the last write. */
 MH_API uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                     uint16_t* channel, uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time);
 MH_API uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
@@ -389,7 +393,10 @@ MH_API uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t n
                                    int32_t Increment, int32_t Count);
 MH_API uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                    int32_t* Increment, int32_t* Count);
-/* remained_points holds 1 entries.
+/* The compare unit's readers send every read, and the status is that of the last one: with 0,
+ * each output whose own read succeeded is written and one whose earlier read failed keeps its
+ * value; with a failure none is written.
+ * remained_points holds 1 entries.
  * runned_points holds 1 entries. */
 MH_API uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                            int32_t* remained_points, int32_t* current_point, int32_t* runned_points);

@@ -357,7 +357,8 @@ MH_API uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const
 MH_API uint16_t kar_write_outport_mask(uint16_t CardNo, uint32_t port, uint32_t mask, uint32_t state,
                                        int32_t reverse_time_ms);
 /* See q7216_write_outport_16X: the low 16 bits of value with the high half of port portno, to
- * port 0. */
+ * port 0 and its shadow. A failed port read ends the call with its status (nothing is written);
+ * both writes are sent whatever the first answered; returns the first failure. */
 MH_API uint16_t kar_write_outport_16X(uint16_t CardNo, uint16_t portno, uint32_t value);
 /* The card inverts output bitno (0 to 15) for reverse_time ms (s in kar_reverse_outbit, older
  * command set only; 24 on the newer one). */
@@ -368,7 +369,10 @@ MH_API uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno);
 /* Input filters in seconds (kar_set_input_filter: the card's unit) and the maps of axis signals
  * (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) and of virtual inputs onto
  * inputs: MapIoType 0 to 6 (other values give 2), MapIoIndex the input. The filter of one input
- * exists on the 0x9A1E card only (others return 0). */
+ * exists on the 0x9A1E card only (others return 0). kar_set_input_filter and
+ * kar_set_special_input_filter read each signal map of every axis and write it back with the
+ * filter; a map that cannot be read is not written. Every map is tried whatever the others
+ * answered; returns the first failure. */
 MH_API uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter);
 MH_API uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter);
 MH_API uint16_t kar_set_input_filter(uint16_t CardNo, int32_t filter);
@@ -408,7 +412,8 @@ MH_API uint16_t kar_get_can_errcode(uint16_t CardNo, uint16_t* Errcode);
 MH_API uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1, uint16_t* ErrData2);
 
 /* Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns
- * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (9 for a bad
+ * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (axes 0 to 127;
+ * each axis is read whatever the others answered, a flag that cannot be read as 0; 9 for a bad
  * card number, as every export here); the two resets walk every axis and return the first failure. */
 MH_API uint16_t kar_set_speaker_logic(uint16_t CardNo, uint16_t speaker_logic);
 MH_API uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic);
@@ -1970,7 +1975,9 @@ MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* Outside modes 4 and 6 the point replaces the unit's points. kar_hcmp_get_liner: a failed read
+/* Outside modes 4 and 6 the point replaces the unit's points. The unit's mode is read, then the
+ * points cleared where needed, then the point written: the first failure ends the call with its
+ * status (a point is never added to a unit that was not cleared). kar_hcmp_get_liner: a failed read
  * gives Increment -1 and Count 65535, and the call returns 0. */
 MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
@@ -1999,7 +2006,8 @@ MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t
 MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                             uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
                                             uint16_t overlap3);
-/* 2 for a card number above 15; 0 otherwise (outputs whose read fails are left alone). */
+/* 2 for a card number above 15. The seven values are read in turn; the first failed read ends the
+ * call with its status and leaves every output as it was. */
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                             uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1, uint16_t* overlap2,
                                             uint16_t* overlap3);
@@ -2129,7 +2137,10 @@ MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uin
 MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
                                                  int32_t dir);
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
-/* Under the card mutex; packets of 100 or 300 as the card takes them. cmp_pos holds num entries. */
+/* Under the card mutex; packets of 100 or 300 as the card takes them: a card that does not know
+ * the version query (24) takes 100; any other answer to it, a failure too, gives 300 on cards of
+ * the older command set and of the 0x7339 platform and 100 on the others, and the call goes on
+ * with the free room. cmp_pos holds num entries. */
 MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
 /* cmp_pos holds num entries. */
 MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
@@ -2425,10 +2436,16 @@ MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
  * without a value for every mapped axis gives 18 and leaves pos as it was.
  * pos holds 128 entries. */
 MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
+/* Entry index of the host latch history (pulses) after every capture waiting on the card was
+ * taken into it, one read each in turn: 0 for an index outside the history, and 0 when a read
+ * fails (the walk stops at the first failed read; the captures taken before it stay in the
+ * history). */
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);
 /* Entry index of the host latch history in units: 0 and pos as it was for an index outside the
  * history; a failed query of the captures waiting on the card (a reply short of the count gives 18)
- * answers its status and leaves pos as it was.
+ * answers its status and leaves pos as it was. The waiting captures are then taken one read each
+ * in turn: the first failed read ends the walk with its status and leaves pos as it was (the
+ * captures taken before it stay in the history).
  * kar_get_ltc_mode: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter);
@@ -2498,8 +2515,7 @@ MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelInde
 /* ratio_list holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
                                             uint16_t AxisNum, const double* ratio_list);
-/* ratio_list holds AxisNum entries. kar_get_handwheel_inmode: a failed read returns its status
- * with vh 0.0. */
+/* ratio_list holds AxisNum entries. */
 MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
                                             uint16_t AxisNum, double* ratio_list);
 MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode);
@@ -2509,14 +2525,19 @@ MH_API uint16_t kar_handwheel_get_index(uint16_t CardNo, uint16_t* index0, uint1
 MH_API uint16_t kar_handwheel_stop(uint16_t CardNo);
 MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo);
+/* On the newer command set the handwheel stop is sent first and its answer is not looked at
+ * (firmware without it still takes the rest); then the mode, the axis list and the ratios,
+ * stopping at the first failure. On the older command set the setters first stop each axis the handwheel drives
+ * whatever each stop answers (every axis 0 to 7 when their mask cannot be read); then they stop at the first failing
+ * write. kar_get_handwheel_inmode: a failed read returns its status with vh 0.0. */
 MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh);
 MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi, double* vh);
 MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
                                                   double vh);
-/* On the newer command set the first ratio of list 0 is returned whatever the axis. On the newer
- * command set a failed ratio read is reported and leaves the ratio outputs of these readers as
- * they were. vh has no card value: it reads 0 after a read that succeeded, and a failed read leaves
- * it as it was. */
+/* On the newer command set the first ratio of list 0 is returned whatever the axis; the mode, the
+ * axis list of list 0 and its ratios are read in turn, and the first failed read ends the call
+ * with its status and leaves every output as it was. vh has no card value: it reads 0 after a
+ * call that succeeded, and a failed call leaves it as it was. */
 MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh);
 /* AxisList holds AxisNum entries. multi holds AxisNum entries. */
@@ -2525,13 +2546,16 @@ MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode
 /* AxisList holds 128 entries. multi holds 128 entries. */
 MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
-/* AxisList holds AxisNum entries. ratio holds AxisNum entries. */
+/* On the newer command set the handwheel stop is sent first and its answer is not looked at
+ * (firmware without it still takes the rest); then the mode, the axis list and the ratios,
+ * stopping at the first failure. On the older command set the setters first stop each axis the handwheel drives
+ * whatever each stop answers (every axis 0 to 7 when their mask cannot be read); then they stop at the first failing
+ * write. AxisList holds AxisNum entries. ratio holds AxisNum entries. */
 MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
                                                          const uint16_t* AxisList, const double* ratio);
-/* On the newer command set the mode, the axis list of list 0 and its ratios are read in turn; a
- * failed mode read leaves inmode as it was and the call goes on, and the status is the ratio
- * read's. A failed axis-list read ends the call with its status and sends no ratio read (the ratio
- * read would take its count from that list), every output as it was.
+/* On the newer command set the mode, the axis list of list 0 and its ratios are read in turn; the
+ * first failed read ends the call with its status and leaves every output as it was (a failed
+ * axis-list read sends no ratio read: that read takes its count from the list).
  * AxisList holds 128 entries. ratio holds 128 entries. kar_get_handwheel_channel: a failed read
  * gives index 255, and the call returns 0. */
 MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
@@ -2679,7 +2703,9 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
  * or reads both tables, a failure of the negative table is its status plus 10000 (the positive
  * table is then already on the card). Table reads fill each table with the count the card reports. */
 /* Table mode (no store, or the store off): n 0 gives 2; at most 152 values on newer cards and 256
- * on older ones. Store mode: n above the store's capacity gives 2. Holds the card mutex.
+ * on older ones. Store mode: n above the store's capacity gives 2. Holds the card mutex. The
+ * store's state is asked first: a card that does not know the query (24), or a query that fails
+ * (which reads as the store off), gives table mode, and the tables are sent.
  * positive holds n entries.
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
@@ -2722,13 +2748,15 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
                                                       const double* starts, const double* lens, const uint16_t* counts,
                                                       const double* grid);
 /* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
- * gives 18. The outputs are written only once the whole grid was read (6 when the host cannot
- * hold the grid the card reports).
+ * gives 18. A card that reports a grid of more than 65536 values (counts[0] x counts[1]) gives 18
+ * before any value is read. The outputs are written only once the whole grid was read (6 when the
+ * host cannot hold the grid the card reports); the grid fills its first counts[0] x counts[1]
+ * entries.
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid receives counts[0] x counts[1] entries (the counts the card reports). */
+ * grid holds 65536 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
                                                       double* lens, uint16_t* counts, double* grid);
 /* two holds 2 entries.
@@ -2739,13 +2767,14 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
                                                          const uint16_t* two, const double* starts, const double* lens,
                                                          const uint16_t* counts, const double* grid);
-/* The outputs are written only once the whole grid was read (6 when the host cannot hold the grid
- * the card reports).
+/* A card that reports a grid of more than 65536 values (counts[0] x counts[1]) gives 18 before any
+ * value is read. The outputs are written only once the whole grid was read (6 when the host cannot
+ * hold the grid the card reports); the grid fills its first counts[0] x counts[1] entries.
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid receives counts[0] x counts[1] entries (the counts the card reports). */
+ * grid holds 65536 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
                                                          uint16_t* two, double* starts, double* lens, uint16_t* counts,
                                                          double* grid);
@@ -2793,8 +2822,8 @@ MH_API uint16_t kar_set_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t 
 /* The card's thousandths divided by 1000, truncated toward zero; the index travels whole as 32
  * bits (the setter's in a byte: 0..255, else 2). */
 MH_API uint16_t kar_get_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t* value);
-/* value2 goes as thousandths (2 when they do not fit), value5 as f32; the status of the last
- * write is returned. */
+/* value2 goes as thousandths (2 when they do not fit), value5 as f32. Each setting is sent whatever the earlier writes
+ * answered; returns the first failure. */
 MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
                                    int32_t value4, double value5);
 /* Returns 0 even when a read fails; that value is then 0xFFFF (value1), -1 (value3, value4),
@@ -3400,12 +3429,12 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
 /* ==== Axis signal settings, servo pins and decelerating stop ====
  * Card number above 15: 9, without a log line; axis not below the card's axis count: 2 (not checked by the counter
  * mode, EZ, stop time by index and newer-set pin calls: the card answers them). The
- * multi-parameter setters return 0 whatever the card answered to each write. EL values 0 to 3
- * stand for the pair of sides (A, B): 0 none, 1 both, 2 B only, 3 A only; single-side cards
- * (types 0x8152, 0x8153, 0x9647, 0x9862, 0x9A1E off the 0x7339 platform) take 0 and 1. Every
- * value is checked before the first write, so a refused one (2) changes nothing. ERC settings
- * and the servo-reset pin give 24 on the newer command set. The pin readers return the level (0
- * or 1), or 9 / 2 / 24 as values. kar_set_sevon_enable drives SEVON active low on cards of
+ * multi-parameter setters check every value against its field before the first write (2,
+ * nothing sent); then: Each setting is sent whatever the earlier writes answered; returns the first failure. EL values
+ * 0 to 3 stand for the pair of sides (A, B): 0 none, 1 both, 2 B only, 3 A only; single-side cards (types 0x8152,
+ * 0x8153, 0x9647, 0x9862, 0x9A1E off the 0x7339 platform) take 0 and 1. Every value is checked before the first write,
+ * so a refused one (2) changes nothing. ERC settings and the servo-reset pin give 24 on the newer command set. The pin
+ * readers return the level (0 or 1), or 9 / 2 / 24 as values. kar_set_sevon_enable drives SEVON active low on cards of
  * information kind 3, and enables the drive through the fieldbus elsewhere. Stop times in
  * seconds become whole ms, at least 1 (not a number or too long: 2); stop distances in pulses,
  * negative: 2.
@@ -3427,19 +3456,18 @@ MH_API uint16_t kar_set_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t enable
                                  uint16_t erc_width, uint16_t erc_off_time);
 MH_API uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
                                  uint16_t* erc_width, uint16_t* erc_off_time);
-/* alm_action is only logged (the getter gives 0). kar_get_alm_mode: a failed read gives enable
- * 255, alm_logic 255 and alm_action 0, and the call returns 0. */
+/* alm_action is only logged (the getter gives 0). Each setting is sent whatever the earlier writes answered; returns
+ * the first failure. kar_get_alm_mode: a failed read gives enable 255, alm_logic 255 and alm_action 0, and the call
+ * returns 0. */
 MH_API uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                  uint16_t alm_action);
 MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                  uint16_t* alm_action);
 /* filter is only logged (the getter gives 0.0), so filter passes NaN and infinities; 2 for a card
- * of more than 128 axes outside bus-axis mode.
- * kar_get_el_mode: a failed read gives enable 0, el_logic 0 and el_mode 0, and the call returns 0.
- * kar_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call
- * returns 0.
- * kar_get_sd_mode: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the call
- * returns 0. */
+ * of more than 128 axes outside bus-axis mode. The setters here: Each setting is sent whatever the earlier writes
+ * answered; returns the first failure. kar_get_el_mode: a failed read gives enable 0, el_logic 0 and el_mode 0, and the
+ * call returns 0. kar_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call returns
+ * 0. kar_get_sd_mode: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the call returns 0. */
 MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
 MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter);
 MH_API uint16_t kar_set_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t sd_logic, uint16_t sd_mode);
@@ -3448,7 +3476,8 @@ MH_API uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable
 MH_API uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode);
 MH_API uint16_t kar_get_el_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
                                 uint16_t* el_mode);
-/* One side, enabled: side 1 is side B where the card has it, else side A. kar_get_el_mode_extern:
+/* One side, enabled: side 1 is side B where the card has it, else side A. The setters here:
+ * Each setting is sent whatever the earlier writes answered; returns the first failure. kar_get_el_mode_extern:
  * a failed read gives el_logic 255 and el_mode 255, and the call returns 0.
  * kar_get_emg_mode: a failed read gives enable 255 and emg_logic 255, and the call returns 0.
  * kar_get_emg_mode_extern: a failed read gives enable 255 and emg_logic 255, and the call returns
@@ -3461,7 +3490,8 @@ MH_API uint16_t kar_set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable
 MH_API uint16_t kar_set_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 MH_API uint16_t kar_get_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t kar_get_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
-/* time in ms. kar_get_dstp_mode: a failed read gives enable 255, logic 255 and time -1, and the
+/* time in ms. The setters here: Each setting is sent whatever the earlier writes answered; returns the first failure.
+ * kar_get_dstp_mode: a failed read gives enable 255, logic 255 and time -1, and the
  * call returns 0.
  * kar_get_io_dstp_mode: a failed read gives enable 255 and logic 255, and the call returns 0. */
 MH_API uint16_t kar_set_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
@@ -3500,7 +3530,8 @@ MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* d
 
 /* ==== further axis settings: alarm reaction, latch output, counters, coordinate-system switches ====
  * Card number above 15: 9, without a log line except from kar_set_pulse_fractional_number. */
-/* alm_action and alm_all are 16-bit card values; the setter returns the status of its last access. */
+/* alm_action and alm_all are 16-bit card values. enable and alm_logic above 255 give 2 with nothing
+ * sent. Each setting is sent whatever the earlier writes answered; returns the first failure. */
 MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                     uint16_t alm_action, uint16_t alm_all);
 /* The four values are read in turn; the first failed read (a reply short of its value gives 18)
@@ -3704,7 +3735,9 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
 /* Mode, direction, speed and index count (the home position source on the newer command set) of
  * the axis's home search. On the newer command set the speed reaches the card as given on cards
  * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. A vel_mode
- * that is not finite gives 2 and sends nothing.
+ * that is not finite gives 2 and sends nothing. Older command set: each setting is sent whatever
+ * the earlier writes answered (on the 0x7339 platform the first failure ends the call); the
+ * newer one stops at the first failure. Returns the first failure.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
  * 65534 and EZ_count 255, and the call returns 0. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
@@ -3743,8 +3776,8 @@ MH_API uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint1
 MH_API uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
 MH_API uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position);
 MH_API uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
-/* Logic and filter (whole ms) of the home input. kar_get_home_pin_logic: a failed read gives
- * org_logic 255 and filter 255.0, and the call returns 0. */
+/* Logic and filter (whole ms) of the home input. Each setting is sent whatever the earlier writes answered; returns the
+ * first failure. kar_get_home_pin_logic: a failed read gives org_logic 255 and filter 255.0, and the call returns 0. */
 MH_API uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter);
 MH_API uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter);
 /* The shift after homing; the reader gives 0xFFFF for any failure. */

@@ -615,7 +615,8 @@ MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, ui
 MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic);
 MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
 /* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. The getters
-   write nothing when the ratio read fails. */
+   read the mode, axis list 0 and its first ratio in turn: the first failed read ends the call with
+   its status and leaves every output as it was. */
 MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
 MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh);
@@ -629,11 +630,13 @@ MH_API uint16_t tob_set_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uin
 /* AxisList holds AxisNum entries. multi holds AxisNum entries. */
 MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const int32_t* multi);
-/* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
+/* At most 64 axes are delivered. The mode, axis list 0 and its ratios are read in turn: the first
+ * failed read ends the call with its status and leaves every output as it was.
+ * AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* multi);
-/* A list or ratios that cannot be read end the call with their status and every output as it
- * was; the mode is delivered only with a successful call.
+/* The mode, axis list 0 and its ratios are read in turn: the first failed read ends the call with
+ * its status and leaves every output as it was.
  * AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
@@ -1358,7 +1361,9 @@ MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t 
  * gives 2 and is logged like any refusal. */
 MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
 /* The pulse counter of an input: its mode and input filter (seconds, sent as whole milliseconds;
-   a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2). */
+   a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2).
+   tob_get_io_count_mode reads the mode, then, when filter is given, the filter: the first failed
+   read ends the call with its status and writes nothing. */
 MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
@@ -1641,9 +1646,10 @@ MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
    gives 2); home_mode is stored plus 1. */
 MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
                                  uint16_t home_mode, uint16_t pos_source);
-/* Returns the status of the home-mode read, and a failed home-mode read writes nothing; once it
-   read, the other values that cannot be read are delivered as their failure values (mode 254 from
-   the older parameter, home_dir 1, vel_mode 4294967, pos_source 255). vel_mode is read in whole units. */
+/* The home mode (from the older parameter on a controller that answers 21510 to the newer one),
+   the direction and, for the controller's local axes, the speed mode and the position source are
+   read in turn: the first failed read ends the call with its status and writes nothing. vel_mode
+   is read in whole units; other axes give vel_mode 0.0 and pos_source 0. */
 MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
                                  uint16_t* mode, uint16_t* pos_source);
 /* home_speed above 0 and at most 4294967, else 2. tob_get_homespeed_unit: a failed read gives
@@ -1664,7 +1670,8 @@ MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t*
 MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter);
 /* filter reads 0. A failed read gives org_logic 255 and filter 0.0, and the call returns 0. */
 MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter);
-/* Returns the status of the logic write; filter is not sent: filter passes NaN and infinities.
+/* The mode, then the logic. Each setting is sent whatever the earlier writes answered; returns
+ * the first failure. filter is not sent: filter passes NaN and infinities.
  * tob_get_ez_count: a failed read gives ez_count 0xFFFF, and the call returns 0.
  * tob_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call
  * returns 0. */

@@ -43,6 +43,14 @@ void put(T* out, T v) {
     if (out != nullptr) *out = v;
 }
 
+// The first non-zero status of a sequence whose every step is sent.
+struct FirstFailure {
+    uint16_t status = 0;
+    void take(uint16_t s) {
+        if (status == 0) status = s;
+    }
+};
+
 // read(&local) and, only when it gives 0, the local where the caller asked for it (a null
 // output is skipped): a failed read leaves the caller's output as it was. The read's status.
 template <class T, class Read>

@@ -2,9 +2,10 @@
 // EMG, DSTP, ORG, EZ, the trigger channel and the decelerating stop. Each setting is one card
 // parameter, written and read one at a time.
 //
-// Setters that write several parameters return 0 whatever the single writes returned (the card
-// keeps what it took); the EL setters check all three values first, so a refused value writes
-// nothing. Getters store what the parameter layer gives (255 for a byte it could not read).
+// Setters that write several parameters send each write whatever the earlier ones answered (the
+// card keeps what it took) and return the first failure; the EL setters check all three values
+// first, so a refused value writes nothing. Getters store what the parameter layer gives (255 for a byte it could not
+// read).
 #include <cmath>
 #include <initializer_list>
 
@@ -62,7 +63,16 @@ constexpr ElSide kElSideB{cardcmd::param::kElEnableB, cardcmd::param::kElLogicB,
 
 bool ez_axes_refused(const CardContext& c) { return c.m_byBusAxisMode == 0 && c.m_byAxisNum > kEzNonBusAxesMax; }
 
-// Byte settings of one axis written in the order given; the card's answers are not returned.
+// Every byte a setter sends fits its byte: checked before the first write, so one beyond it
+// gives 2 and nothing is sent.
+bool bytes_fit(std::initializer_list<uint32_t> values) {
+    for (const uint32_t v : values)
+        if (!wire::fits_field<uint8_t>(v)) return false;
+    return true;
+}
+
+// Byte settings of one axis written in the order given, each whatever the earlier ones answered;
+// the first failure.
 struct ByteSetting {
     uint16_t id;
     uint16_t value;
@@ -72,9 +82,10 @@ uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSe
     if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
     // Every value is checked before the first is sent: one beyond its byte sends nothing.
     for (const ByteSetting& p : settings)
-        if (!wire::fits_field<uint8_t>(p.value)) return kStatusBadArgument;
-    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, p.value);
-    return kStatusOk;
+        if (!bytes_fit({p.value})) return kStatusBadArgument;
+    FirstFailure first;
+    for (const ByteSetting& p : settings) first.take(card::MSetting_SetParamU8(c, p.id, axis, p.value));
+    return first.status;
 }
 struct ByteOutput {
     uint16_t id;
@@ -132,10 +143,13 @@ MH_API uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis,
                                                 uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, sd_logic);
     // One parameter holds both: 0 is off, else the mode + 1.
-    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? sd_mode + 1 : 0);
-    return models::kStatusOk;
+    const uint32_t mode = enable != 0 ? uint32_t{sd_mode} + 1 : 0;
+    if (!models::bytes_fit({sd_logic, mode})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, sd_logic));
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, mode));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
@@ -176,11 +190,13 @@ MH_API uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis
                                                  uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, enable);
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, erc_logic);
-    MSetting_SetParamI32(c, cardcmd::param::kErcParamC, axis, erc_width);
-    MSetting_SetParamI32(c, cardcmd::param::kErcParamD, axis, erc_off_time);
-    return models::kStatusOk;
+    if (!models::bytes_fit({enable, erc_logic})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, enable));
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, erc_logic));
+    first.take(MSetting_SetParamI32(c, cardcmd::param::kErcParamC, axis, erc_width));
+    first.take(MSetting_SetParamI32(c, cardcmd::param::kErcParamD, axis, erc_off_time));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
@@ -226,11 +242,12 @@ MH_API uint16_t mh::models::q7216_config_EL_PIN(uint16_t card_no, uint16_t axis,
     } kValues[] = {{enable, cardcmd::param::kElEnableA, cardcmd::param::kElEnableB},
                    {el_logic, cardcmd::param::kElLogicA, cardcmd::param::kElLogicB},
                    {el_mode, cardcmd::param::kElModeA, cardcmd::param::kElModeB}};
+    models::FirstFailure first;
     for (const auto& p : kValues) {
-        MSetting_SetParamU8(c, p.a, axis, models::el_side_a(p.v));
-        if (!single) MSetting_SetParamU8(c, p.b, axis, models::el_side_b(p.v));
+        first.take(MSetting_SetParamU8(c, p.a, axis, models::el_side_a(p.v)));
+        if (!single) first.take(MSetting_SetParamU8(c, p.b, axis, models::el_side_b(p.v)));
     }
-    return models::kStatusOk;
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable,
@@ -255,10 +272,7 @@ MH_API uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !card::card_type_in_group_k(c->m_dwCardType));
     const models::ElSide& p = side_b ? models::kElSideB : models::kElSideA;
-    MSetting_SetParamU8(c, p.enable, axis, enable);
-    MSetting_SetParamU8(c, p.logic, axis, el_logic);
-    MSetting_SetParamU8(c, p.mode, axis, el_mode);
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{p.enable, enable}, {p.logic, el_logic}, {p.mode, el_mode}});
 }
 
 MH_API uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side,
@@ -277,9 +291,11 @@ MH_API uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uin
 MH_API uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, emg_logic);
-    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, enable);
-    return models::kStatusOk;
+    if (!models::bytes_fit({emg_logic, enable})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, emg_logic));
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, enable));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
@@ -308,10 +324,12 @@ MH_API uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis,
                                                 int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, logic);
-    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, enable);
-    MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
-    return models::kStatusOk;
+    if (!models::bytes_fit({logic, enable})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, logic));
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, enable));
+    first.take(MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
@@ -406,9 +424,13 @@ MH_API uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16
                                                         uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, org_logic);
-    if (c->m_dwCardType != card::kCardType9647) MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, filter);
-    return models::kStatusOk;
+    // The filter is not kept on this type: it is not sent there.
+    const bool with_filter = c->m_dwCardType != card::kCardType9647;
+    if (!models::bytes_fit({org_logic, with_filter ? filter : uint16_t{0}})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, org_logic));
+    if (with_filter) first.take(MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, filter));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
@@ -426,8 +448,11 @@ MH_API uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis,
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, ez_logic);
-    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, ez_mode);
+    if (!models::bytes_fit({ez_logic, ez_mode})) return models::kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, ez_logic));
+    first.take(MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, ez_mode));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic,

@@ -125,10 +125,12 @@ uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t
 }
 
 // The older engine's clear: mode 0 written over a non-zero mode (4 over mode 0), then the mode
-// written back.
+// written back. A mode that cannot be read ends it with that read's status: writing back a mode
+// the card did not give would leave the unit in another one.
 uint16_t toggle_clear(CardContext* c, uint16_t hcmp) {
     uint8_t mode = 0;
-    card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
+    const uint16_t read = card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
+    if (read != kStatusOk) return read;
     const uint8_t other = mode != 0 ? 0 : kHcmpToggleMode;
     return compare_in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, other); },
                             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, mode); });
@@ -542,9 +544,23 @@ MH_API uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t h
 MH_API uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         // Outside the appending modes a new point replaces the unit's points; the mode is read
-        // again for the second test.
-        if (hcmp_mode(c, hcmp) != kHcmpModeAppend4 && hcmp_mode(c, hcmp) != kHcmpModeAppend6) {
-            if (cc::Compare_ClearHcmpPoints(c, hcmp) == card::kCardUnknownCommand) toggle_clear(c, hcmp);
+        // again for the second test. Every step must succeed before the point goes: a mode that
+        // cannot be read, or a clear that fails, ends the call with its status (a point added to
+        // a unit that was not cleared would join the old ones).
+        const auto mode_is = [&](uint8_t m, bool* yes) {
+            uint8_t mode = 0;
+            const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
+            *yes = mode == m;
+            return s;
+        };
+        bool append4 = false, append6 = false;
+        uint16_t s = mode_is(kHcmpModeAppend4, &append4);
+        if (s == kStatusOk && !append4) s = mode_is(kHcmpModeAppend6, &append6);
+        if (s != kStatusOk) return s;
+        if (!append4 && !append6) {
+            s = cc::Compare_ClearHcmpPoints(c, hcmp);
+            if (s == card::kCardUnknownCommand) s = toggle_clear(c, hcmp);
+            if (s != kStatusOk) return s;
         }
         return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, hcmp, cmp_pos);
     });

@@ -74,14 +74,6 @@ std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no);
 // failed. While the card answers there is no time limit; it polls every millisecond.
 uint16_t wait_list_room(card::CardContext* ctx, uint16_t crd);
 
-// The first non-zero status of a sequence whose every step is sent.
-struct FirstFailure {
-    uint16_t status = 0;
-    void take(uint16_t s) {
-        if (status == 0) status = s;
-    }
-};
-
 }  // namespace mh::models
 
 namespace mh::models {

@@ -8,11 +8,11 @@
 // Every argument is checked before anything is stopped or written: a ratio of 0 or one that does
 // not fit its wire field, a list longer than 128 axes, an axis number above 255 for a list, an
 // input mode or channel above 255 (they travel in one byte), a missing array. The older setters
-// first stop the axes the handwheel drives (1 ms apart). Kept as the card family has always done
-// it: the older setters stop at the first failing write and leave the earlier ones in place; the
-// newer single-axis setter does not check the status of its axis-list write; the newer list forms
-// send only the first ratio outside the 0x7339 platform. Every getter reads all it hands back
-// before it writes an output: a failed read is its status, the outputs as they were.
+// first stop the axes the handwheel drives (1 ms apart), whatever each stop answers; the newer
+// single-axis setter first sends the handwheel stop, whatever it answers. Then every setter stops
+// at the first failing write and leaves the earlier ones in place. Kept as the card family has
+// always done it: the newer list forms send only the first ratio outside the 0x7339 platform. Every getter reads all it
+// hands back before it writes an output: a failed read is its status, the outputs as they were.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -284,10 +284,12 @@ MH_API uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_
     if (c == nullptr) return kStatusNotOpen;
     const double ratio = multi;
     if (axis > UINT8_MAX || inmode > UINT8_MAX || !hundredths_fit(ratio)) return kStatusBadArgument;
+    // The stop is sent whatever it answers (firmware without it still takes the rest).
     cc::Motion_HandwheelStop(c);
-    const uint16_t status = cc::Motion_SetHandwheelMode(c, inmode, kModeSingleAxis);
+    uint16_t status = cc::Motion_SetHandwheelMode(c, inmode, kModeSingleAxis);
     if (status != kStatusOk) return status;
-    cc::Motion_SetHandwheelAxisList(c, kList0, 1, &axis);
+    status = cc::Motion_SetHandwheelAxisList(c, kList0, 1, &axis);
+    if (status != kStatusOk) return status;
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
 }
 

@@ -151,15 +151,17 @@ MH_API uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t ax
         !wire::fits_field<uint16_t>(ez_count))
         return models::kStatusBadArgument;
     // Firmware variants refuse single parameters off the newest platform; there the rest still goes.
+    // The first failure is the status either way.
     const bool stop_on_failure = card::card_on_platform_7339(*c);
-    uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, card_mode);
-    if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir <= 1 ? home_dir : 1);
-    if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
-    if (stop_on_failure && s != models::kStatusOk) return s;
-    card::MSetting_SetParamU16(c, cardcmd::param::kHomeEzCount, axis, ez_count);
-    return models::kStatusOk;
+    models::FirstFailure first;
+    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, card_mode));
+    if (stop_on_failure && first.status != models::kStatusOk) return first.status;
+    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir <= 1 ? home_dir : 1));
+    if (stop_on_failure && first.status != models::kStatusOk) return first.status;
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed));
+    if (stop_on_failure && first.status != models::kStatusOk) return first.status;
+    first.take(card::MSetting_SetParamU16(c, cardcmd::param::kHomeEzCount, axis, ez_count));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir,

@@ -200,7 +200,8 @@ MH_API uint16_t mh::models::q7216_write_outport(uint16_t card_no, uint16_t portn
 // Keeps the high half of port `portno` and writes the merged word to port 0 and its shadow,
 // under the card mutex (waited for at most 1 s; the call goes on without it, and releases it
 // only when it took it). Without a card mutex (no card started) nothing is sent: 9. A failed
-// read writes nothing and returns its status.
+// read writes nothing and returns its status; both writes are sent whatever the first answered,
+// and the first failure is the status.
 MH_API uint16_t mh::models::q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
@@ -209,13 +210,15 @@ MH_API uint16_t mh::models::q7216_write_outport_16X(uint16_t card_no, uint16_t p
     const bool held = card::card_mutex_lock(mutex, kCardMutexWaitMs) == 0;
     uint32_t current = 0;
     const uint16_t read = io::Io_ReadOutport(c, portno, &current);
+    FirstFailure first;
+    first.take(read);
     if (read == kStatusOk) {
         const uint32_t merged = (current & ~kLow16) | (value & kLow16);
-        io::Io_WriteOutport(c, 0, merged);
-        io::Io_WriteOutport(c, kOlderPort0Shadow, merged);
+        first.take(io::Io_WriteOutport(c, 0, merged));
+        first.take(io::Io_WriteOutport(c, kOlderPort0Shadow, merged));
     }
     if (held) card::card_mutex_unlock(mutex);
-    return read;
+    return first.status;
 }
 
 // ---- output pulse and counters ----
@@ -298,19 +301,23 @@ MH_API uint16_t mh::models::q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bi
 }
 
 // Rewrites every signal map of every axis with the new filter. A map that cannot be read is
-// left alone (writing it back would replace its source by zeros); other failures are ignored.
+// left alone (writing it back would replace its source by zeros); every other map is still
+// tried, and the first failure is the status.
 MH_API uint16_t mh::models::q7216_set_input_filter(uint16_t card_no, int32_t input_filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    FirstFailure first;
     for (uint16_t axis = 0; axis < c->m_byAxisNum; ++axis) {
         for (uint8_t type = 0; type < kIoTypes; ++type) {
             uint8_t map_type = 0, map_index = 0;
             int32_t filter = 0;
-            if (io::Io_GetAxisIoMap(c, axis, type, &map_type, &map_index, &filter) != kStatusOk) continue;
-            io::Io_SetAxisIoMap(c, axis, type, map_type, map_index, input_filter);
+            const uint16_t read = io::Io_GetAxisIoMap(c, axis, type, &map_type, &map_index, &filter);
+            first.take(read);
+            if (read != kStatusOk) continue;
+            first.take(io::Io_SetAxisIoMap(c, axis, type, map_type, map_index, input_filter));
         }
     }
-    return kStatusOk;
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_t filter) {

@@ -95,6 +95,20 @@ void append_locked(CardContext& c, uint16_t axis, int32_t value) {
     h[kHistoryDepth - 1] = value;
 }
 
+// Takes one waiting capture into the history, as q7216_get_latch_value does (the caller holds the
+// history lock): the latch flag, then, when a capture waits, its value, appended in latch mode 2.
+// The first failed read's status; nothing is appended then.
+uint16_t take_capture_locked(CardContext* c, uint16_t axis) {
+    int32_t v = 0;
+    if (c->m_anLatchMode[axis] != kHistoryMode) return read_one(c, axis, &v);
+    uint16_t waiting = 0;
+    uint16_t s = cc::Latch_ReadLatchFlag(c, axis, &waiting);
+    if (s != kStatusOk || waiting == 0) return s;
+    s = read_one(c, axis, &v);
+    if (s == kStatusOk) append_locked(*c, axis, v);
+    return s;
+}
+
 int32_t latch_value(CardContext* c, uint16_t axis) {
     if (!has_history(axis) || c->m_anLatchMode[axis] != kHistoryMode) {
         int32_t v = 0;
@@ -129,7 +143,8 @@ MH_API uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
         if (!truncated_i32(filter * kThousand, &ms) || ltc_logic > UINT8_MAX) return kStatusBadArgument;
-        set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
+        const uint16_t s = set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
+        if (s != kStatusOk) return s;
         return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)),
                                           ms);
     });
@@ -288,8 +303,15 @@ bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t in
     }
     const int32_t waiting = count;
     if (index >= waiting + c->m_nLatchHistoryCount[axis]) return false;
-    for (int32_t i = 0; i < waiting; ++i) latch_value(c, axis);
-    // A capture whose read failed is not in the history, so the index may still be beyond it.
+    // Each waiting capture in turn; the first failed read ends the walk with its status (the
+    // captures taken before it stay in the history).
+    for (int32_t i = 0; i < waiting; ++i) {
+        if (const uint16_t s = take_capture_locked(c, axis); s != kStatusOk) {
+            if (status != nullptr) *status = s;
+            return false;
+        }
+    }
+    // A capture the card no longer held is not in the history, so the index may still be beyond it.
     if (index >= c->m_nLatchHistoryCount[axis]) return false;
     *out = c->m_nLatchHistory[axis][index];
     return true;

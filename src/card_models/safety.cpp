@@ -253,11 +253,14 @@ MH_API uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis
     if (!models::fits_byte(axis) || scaled > std::numeric_limits<int32_t>::max() ||
         scaled < std::numeric_limits<int32_t>::min() || !wire::finite_f32(value5))
         return kStatusBadArgument;
-    card::MSetting_SetLscConfig1(c, axis, value1);
-    card::MSetting_SetLscConfig2(c, axis, static_cast<int32_t>(scaled));
-    card::MSetting_SetLscConfig3(c, axis, value3);
-    card::MSetting_SetLscConfig4(c, axis, value4);
-    return card::MSetting_SetLscConfig5(c, axis, value5);
+    // Every value is sent whatever the earlier writes answered; the first failure is the status.
+    FirstFailure first;
+    first.take(card::MSetting_SetLscConfig1(c, axis, value1));
+    first.take(card::MSetting_SetLscConfig2(c, axis, static_cast<int32_t>(scaled)));
+    first.take(card::MSetting_SetLscConfig3(c, axis, value3));
+    first.take(card::MSetting_SetLscConfig4(c, axis, value4));
+    first.take(card::MSetting_SetLscConfig5(c, axis, value5));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,

@@ -248,11 +248,23 @@ TEST_F(AxisSignalExports, AlarmReactionWithAction) {
     EXPECT_EQ(logic, 1);
     EXPECT_EQ(action, 0x1234);
     EXPECT_EQ(all, 1);
-    // The setter's status is the last access's: firmware without the all-axes flag refuses it.
+    // The setter sends all four whatever the card answers and returns the first failure:
+    // firmware without the all-axes flag refuses the last one.
     // The getter's first failed read ends it with that status, every output as the caller held it.
     params().remove_id(510);
     EXPECT_NE(kar_set_alm_mode_ex(kCard, 2, 1, 1, 5, 0), 0);
     EXPECT_EQ(value(505, 2), 5u);
+    for (size_t k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        firmware().clear_requests();
+        firmware().fail_request(k, mh::sim::StepFault::kStatus);
+        EXPECT_EQ(kar_set_alm_mode_ex(kCard, 2, 1, 1, 6, 1), mh::sim::kStepFailureStatus);
+        firmware().fail_request(0, mh::sim::StepFault::kStatus);
+        EXPECT_EQ(firmware().requests().size(), 4u);
+    }
+    firmware().clear_requests();
+    EXPECT_EQ(kar_set_alm_mode_ex(kCard, 2, 256, 1, 6, 1), 2);  // beyond its byte: nothing sent
+    EXPECT_TRUE(firmware().requests().empty());
     EXPECT_NE(kar_get_alm_mode_ex(kCard, 2, &enable, &logic, &action, &all), 0);
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(logic, 1);

@@ -204,6 +204,45 @@ TEST_F(HandwheelExports, ShortRatioReplyLeavesTheRatiosAlone) {
     }
 }
 
+// The per-axis readers of a newer card read the mode, the axis list and the ratios in turn: the
+// first failed read ends the call with its status and every output as it was (vh too).
+TEST_F(HandwheelExports, FirstFailedReadEndsTheNewerReaders) {
+    make_decimal_newer();
+    const uint16_t list_axes[] = {5, 6};
+    const double ratios[] = {-3.5, 4.25};
+    ASSERT_EQ(kar_set_handwheel_inmode_extern_decimals(kCard, 2, 2, list_axes, ratios), 0);
+    const struct {
+        const char* what;
+        uint16_t command;
+        std::vector<uint16_t> sent;
+    } refused[] = {
+        {"the mode", 359, {359}},
+        {"the axis list", 355, {359, 355}},
+        {"the ratios", 357, {359, 355, 357}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        uint16_t inmode = 0xAAAA, count = 0xBBBB, axes[128];
+        double back[128];
+        std::fill(std::begin(axes), std::end(axes), 0xCCCC);
+        std::fill(std::begin(back), std::end(back), 7.5);
+        firmware().clear_requests();
+        firmware().script_once(r.command, sim::CardAnswer{7, {}});
+        EXPECT_EQ(kar_get_handwheel_inmode_extern_decimals(kCard, &inmode, &count, axes, back), 7);
+        EXPECT_EQ(command_ids(), r.sent);
+        EXPECT_EQ(inmode, 0xAAAA);
+        EXPECT_EQ(count, 0xBBBB);
+        EXPECT_EQ(axes[0], 0xCCCC);
+        EXPECT_EQ(back[0], 7.5);
+        double vh = 9.5;
+        firmware().script_once(r.command, sim::CardAnswer{7, {}});
+        EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &back[0], &vh), 7);
+        EXPECT_EQ(inmode, 0xAAAA);
+        EXPECT_EQ(back[0], 7.5);
+        EXPECT_EQ(vh, 9.5);
+    }
+}
+
 // The extern calls take at most 128 axes, the list exports as many as their count byte holds
 // (255); anything longer is refused before a request.
 TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {

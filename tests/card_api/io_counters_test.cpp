@@ -96,6 +96,33 @@ TEST_F(IoCounters, ModesThroughParameters) {
         TearDown();
         SetUp();
     }
+    // The probe decides the accessor: 24 or 17 the older one, 0 the newer; any other answer is
+    // final, and no parameter is written. A mode beyond its byte sends nothing, not even the probe.
+    const struct {
+        const char* what;
+        int32_t probe;
+        uint16_t status;
+        size_t writes;
+    } probes[] = {
+        {"unknown", 24, 0, 2},
+        {"unknown, older firmware", 17, 0, 2},
+        {"refused", 3, 3, 0},
+        {"refused otherwise", 31, 31, 0},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.what);
+        sim::SimPersonaCard& c = start(false);
+        c.firmware().clear_requests();
+        fail(c, 808, p.probe);
+        EXPECT_EQ(kar_set_io_count_mode(0, 0, 1, 0.0025), p.status);
+        EXPECT_EQ(sent(c, 808).size(), 1u);
+        EXPECT_EQ(sent(c, 0).size(), p.writes);
+        c.firmware().clear_requests();
+        EXPECT_EQ(kar_set_io_count_mode(0, 0, 256, 0.0025), 2);
+        EXPECT_TRUE(c.firmware().requests().empty());
+        TearDown();
+        SetUp();
+    }
     start(true);
     int32_t f = 0;
     uint16_t mode = 0;

@@ -238,6 +238,55 @@ TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {
     EXPECT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(16, 6, 3, two, starts, lens, none, nullptr), 9);
 }
 
+// A caller of the grid readers holds 65536 values: a card that reports a larger grid gives 18
+// after the header, asks no block and leaves every output as it was; a grid of 65536 is read.
+TEST_F(LeadscrewComp, GridsLargerThanTheCallerHoldsAreRefused) {
+    const struct {
+        const char* what;
+        bool ex;
+        uint16_t first, second;
+    } larger[] = {
+        {"257 x 256", false, 257, 256},
+        {"65535 x 65535", false, 65535, 65535},
+        {"by table, 256 x 257", true, 256, 257},
+    };
+    std::vector<double> grid(65536, -9.0);
+    for (const auto& k : larger) {
+        SCOPED_TRACE(k.what);
+        firmware().clear_requests();
+        uint16_t axis = 99, two[2] = {99, 99}, counts[2] = {99, 99};
+        double starts[2] = {-1, -1}, lens[2] = {-1, -1};
+        uint16_t status = 0;
+        if (k.ex) {
+            answer_once(
+                934, Data().u16(3).u16(7).u16(8).u16(k.first).u16(k.second).zeros(2).f64(0.25).f64(0.75).f64(10.5).f64(
+                         20.5));
+            status = kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, two, starts, lens, counts, grid.data());
+        } else {
+            answer_once(892, Data().u16(7).u16(8).u16(k.first).u16(k.second).f64(0.25).f64(0.75).f64(10.5).f64(20.5));
+            status = kar_get_leadscrew_comp_2D_config_unit(0, 4, two, starts, lens, counts, grid.data());
+        }
+        EXPECT_EQ(status, 18);
+        EXPECT_EQ(command_ids(), (std::vector<uint16_t>{static_cast<uint16_t>(k.ex ? 934 : 892)}));
+        EXPECT_EQ(axis, 99);
+        EXPECT_EQ(two[0], 99);
+        EXPECT_EQ(counts[0], 99);
+        EXPECT_EQ(starts[0], -1);
+        EXPECT_EQ(lens[1], -1);
+        EXPECT_EQ(grid[0], -9.0);
+    }
+    // 256 x 256 fills what the caller holds.
+    const uint16_t two[2] = {1, 2}, counts[2] = {256, 256};
+    const double starts[2] = {0, 0}, lens[2] = {1, 1};
+    std::vector<double> full(65536);
+    for (size_t i = 0; i < full.size(); ++i) full[i] = static_cast<double>(i) / 4;
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 3, two, starts, lens, counts, full.data()), 0);
+    uint16_t axis = 0, t2[2] = {}, c2[2] = {};
+    double s2[2] = {}, l2[2] = {};
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, grid.data()), 0);
+    EXPECT_EQ(grid, full);
+}
+
 TEST_F(LeadscrewComp, EnableCopyAndLogLines) {
     mh::test::set_output_enable(OutputEnable::kOne);
     output_.clear();

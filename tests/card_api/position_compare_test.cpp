@@ -138,6 +138,23 @@ TEST_F(PositionCompare, UnitLinerAndRelatedSettings) {
     EXPECT_EQ(axis, 2);
     EXPECT_EQ(time, 50);
     EXPECT_EQ(o3, 9);
+    // The seven reads in turn: the first failed one ends the call with its status, every output
+    // as it was.
+    for (size_t k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        uint16_t held[6] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6};
+        int32_t held_time = -77;
+        firmware().clear_requests();
+        firmware().fail_request(k, sim::StepFault::kStatus);
+        EXPECT_EQ(kar_hcmp_get_config_overlap(kCard, 1, &held[0], &held[1], &held[2], &held_time, &held[3], &held[4],
+                                              &held[5]),
+                  sim::kStepFailureStatus);
+        firmware().fail_request(0, sim::StepFault::kStatus);
+        EXPECT_EQ(requests().size(), k);
+        EXPECT_EQ((std::vector<uint16_t>(std::begin(held), std::end(held))),
+                  (std::vector<uint16_t>{0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}));
+        EXPECT_EQ(held_time, -77);
+    }
     EXPECT_EQ(kar_hcmp_set_config_overlap(kCard, 1, 8, 3, 1, 50, 7, 8, 9), 2);  // axis beyond the card
     EXPECT_EQ(kar_hcmp_set_config_overlap(16, 1, 2, 3, 1, 50, 7, 8, 9), 2);
 

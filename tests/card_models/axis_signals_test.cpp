@@ -3,6 +3,7 @@
 // the DSTP input map, the status bits of each record byte, and the pins of both command sets.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "card_models/io_fixture.h"
 
@@ -199,13 +200,13 @@ TEST_F(AxisSignals, SettingsGoToTheirParametersInOrder) {
     ASSERT_EQ(q7216_get_config_ALM_PIN(0, 1, &enable, &logic, &action), 0);
     EXPECT_EQ(action, 0);
 
-    // Multi-parameter setters keep 0 when the card refuses a write; single ones return it.
+    // Multi-parameter setters return the first write the card refuses; single ones return it.
     fail(c, 0, 3);
-    EXPECT_EQ(q7216_config_INP_PIN(0, 1, 1, 0), 0);
+    EXPECT_EQ(q7216_config_INP_PIN(0, 1, 1, 0), 3);
     fail(c, 0, 3);
     EXPECT_EQ(q7216_set_dstp_dist(0, 1, 10), 3);
     fail(c, 0, 3);
-    EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 0);  // the mode write (the last) decides
+    EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 3);  // the logic write (the first) was refused
     c.firmware().script_once(0, CardAnswer{0, {}});
     c.firmware().script_once(0, CardAnswer{5, {}});
     EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 5);
@@ -235,6 +236,65 @@ TEST_F(AxisSignals, SettingsGoToTheirParametersInOrder) {
     uint16_t outmode = 0;
     ASSERT_EQ(q7216_get_pulse_outmode(0, 1, &outmode), 0);
     EXPECT_EQ(outmode, 255);
+}
+
+// A setter of several parameters sends every write whatever the card answered to the earlier
+// ones, and returns the first failure: a refused write in any place is reported, never 0.
+TEST_F(AxisSignals, MultiParameterSettersSendEveryWriteAndReturnTheFirstFailure) {
+    sim::SimPersonaCard& c = start_set(false);
+    struct Setter {
+        const char* what;
+        uint16_t (*call)();
+        size_t writes;
+    } const setters[] = {
+        {"sd", [] { return q7216_config_SD_PIN(0, 1, 1, 0, 2); }, 2},
+        {"inp", [] { return q7216_config_INP_PIN(0, 1, 1, 0); }, 2},
+        {"rdy", [] { return q7216_set_rdy_mode(0, 1, 1, 0); }, 2},
+        {"erc", [] { return q7216_config_ERC_PIN(0, 1, 1, 0, 300, 400); }, 4},
+        {"alm", [] { return q7216_config_ALM_PIN(0, 1, 1, 0); }, 2},
+        {"el", [] { return q7216_config_EL_PIN(0, 1, 1, 2, 3); }, 6},
+        {"el one side", [] { return q7216_config_EL_PIN_extern(0, 1, 1, 1, 0, 1); }, 3},
+        {"emg card-wide", [] { return q7216_config_EMG_PIN(0, 1, 0); }, 2},
+        {"emg", [] { return q7216_config_EMG_PIN_extern(0, 1, 1, 0); }, 2},
+        {"dstp", [] { return q7216_set_dstp_mode(0, 1, 1, 0, 50); }, 3},
+        {"io dstp", [] { return q7216_set_io_dstp_mode(0, 1, 1, 0); }, 2},
+        {"home", [] { return q7216_config_HOME_PIN_logic(0, 1, 1, 3); }, 2},
+        {"ez", [] { return q7216_config_EZ_PIN(0, 1, 1, 2); }, 2},
+        {"ez newer name", [] { return q9623_config_EZ_PIN(0, 1, 1, 2); }, 2},
+        {"home mode", [] { return q7216_config_home_mode(0, 1, 1, 1.0, 2, 3); }, 4},
+        {"lsc", [] { return q7216_set_LSC_config(0, 1, 1, 2, 3, 4, 5.0); }, 5},
+    };
+    for (const Setter& s : setters) {
+        for (size_t k = 1; k <= s.writes; ++k) {
+            SCOPED_TRACE(std::string(s.what) + ", write " + std::to_string(k) + " refused");
+            c.firmware().clear_requests();
+            for (size_t i = 1; i < k; ++i) c.firmware().script_once(0, CardAnswer{0, {}});
+            c.firmware().script_once(0, CardAnswer{3, {}});
+            if (k < s.writes) c.firmware().script_once(0, CardAnswer{5, {}});
+            EXPECT_EQ(s.call(), 3);
+            EXPECT_EQ(sent(c, 0).size(), s.writes);
+        }
+    }
+    // A byte setting beyond its byte is refused before the first write: nothing is sent.
+    const struct {
+        const char* what;
+        uint16_t (*call)();
+    } too_wide[] = {
+        {"sd logic", [] { return q7216_config_SD_PIN(0, 1, 1, 256, 0); }},
+        {"sd mode + 1", [] { return q7216_config_SD_PIN(0, 1, 1, 0, 255); }},
+        {"erc enable", [] { return q7216_config_ERC_PIN(0, 1, 256, 0, 1, 1); }},
+        {"emg card-wide logic", [] { return q7216_config_EMG_PIN(0, 1, 256); }},
+        {"el one side mode", [] { return q7216_config_EL_PIN_extern(0, 1, 1, 1, 0, 256); }},
+        {"dstp enable", [] { return q7216_set_dstp_mode(0, 1, 256, 0, 50); }},
+        {"home filter", [] { return q7216_config_HOME_PIN_logic(0, 1, 1, 256); }},
+        {"ez mode", [] { return q7216_config_EZ_PIN(0, 1, 1, 256); }},
+    };
+    for (const auto& t : too_wide) {
+        SCOPED_TRACE(t.what);
+        c.firmware().clear_requests();
+        EXPECT_EQ(t.call(), 2);
+        EXPECT_TRUE(sent(c, 0).empty());
+    }
 }
 
 TEST_F(AxisSignals, EzCallsRefuseOnlyManyAxesOutsideBusMode) {

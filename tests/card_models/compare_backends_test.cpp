@@ -209,6 +209,39 @@ TEST_F(CompareBackends, HcmpAddPointPerMode) {
     EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{78, 2, 4}, {78, 2, 0}}));
     firmware().script_once(0, sim::CardAnswer{5, {}});
     EXPECT_EQ(q7216_hcmp_clear_points(kCard, 2), 5);
+    // A mode the card does not give is never written back: its read's status, nothing written.
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{6, {}});
+    EXPECT_EQ(q7216_hcmp_clear_points(kCard, 2), 6);
+    EXPECT_TRUE(param_writes().empty());
+}
+
+// Adding a point outside the appending modes needs the mode and the clear: a failure of either
+// ends the call with its status and the point is not written (it would join the old points).
+TEST_F(CompareBackends, PointAddedOnlyAfterTheStepsBeforeIt) {
+    const struct {
+        const char* what;
+        bool knows_377;
+        size_t fail_at;              // the request that fails, from 1
+        std::vector<uint16_t> sent;  // every request, in order
+    } cases[] = {
+        {"the first mode read", true, 1, {1}},
+        {"the second mode read", true, 2, {1, 1}},
+        {"the clear", true, 3, {1, 1, 377}},
+        {"the toggle's mode read", false, 4, {1, 1, 377, 1}},
+        {"the toggle's first write", false, 5, {1, 1, 377, 1, 0}},
+        {"the toggle's write back", false, 6, {1, 1, 377, 1, 0, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        params_.set(78, 1, 0);
+        compare_.set_knows_hcmp_clear(k.knows_377);
+        clear_requests();
+        firmware().fail_request(k.fail_at, sim::StepFault::kStatus);
+        EXPECT_EQ(q7216_hcmp_add_point(kCard, 1, 300), sim::kStepFailureStatus);
+        firmware().fail_request(0, sim::StepFault::kStatus);
+        EXPECT_EQ(commands(), k.sent);
+    }
 }
 
 TEST_F(CompareBackends, BusyUnitRefusesTheExternConfig) {

@@ -370,11 +370,26 @@ TEST_F(HandwheelBackends, NewerSingleAxisSequence) {
     EXPECT_EQ(inmode, 2);
     EXPECT_EQ(multi, -3);
 
-    // A refused mode stops the sequence; the axis-list write is not checked.
-    firmware().script_once(358, sim::CardAnswer{5, {}});
-    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, 1), 5);
-    firmware().script_once(354, sim::CardAnswer{6, {}});
-    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, 1), 0);
+    // The stop's answer is not looked at; a refused mode or axis list stops the sequence with its
+    // status, so no ratio goes to a list the card did not take.
+    const struct {
+        const char* what;
+        uint16_t command;
+        uint16_t status;
+        std::vector<uint16_t> sent;
+    } refused[] = {
+        {"the stop", 363, 0, {363, 358, 354, 356}},
+        {"the mode", 358, 5, {363, 358}},
+        {"the axis list", 354, 6, {363, 358, 354}},
+        {"the ratio", 356, 8, {363, 358, 354, 356}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        clear_requests();
+        firmware().script_once(r.command, sim::CardAnswer{r.status != 0 ? r.status : 9, {}});
+        EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, 1), r.status);
+        EXPECT_EQ(commands(), r.sent);
+    }
 
     clear_requests();
     EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 256, 2, 1), 2);

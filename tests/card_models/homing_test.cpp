@@ -66,10 +66,10 @@ TEST_F(Homing, OlderModeDirectionAndSpeed) {
 }
 
 TEST_F(Homing, OlderRefusalsPerPlatform) {
-    // Off the newest platform a refused parameter does not stop the rest.
+    // Off the newest platform a refused parameter does not stop the rest; it is the status.
     firmware().script_once(0, CardAnswer{3, {}});
     firmware().clear_requests();
-    EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 1, 4, 2), 0);
+    EXPECT_EQ(q7216_config_home_mode(kCard, 1, 0, 1, 4, 2), 3);
     EXPECT_EQ(param_ids_written().size(), 4u);
     make_platform();
     firmware().clear_requests();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "card_access/card_status.h"
 #include "card_models/io_fixture.h"
@@ -120,10 +121,25 @@ TEST_F(IoBackends, SixteenBitMergeUnderTheCardMutex) {
     EXPECT_EQ(le32(writes[0].bytes, 12), 0xABCD0042u);  // port 3's high half kept
     EXPECT_EQ(le32(writes[1].bytes, 8), 0xFFFFFFFFu);
 
-    // A failed write still releases it; a failed read sends no write and returns its status.
-    c.firmware().script_once(68, CardAnswer{3, {}});
-    EXPECT_EQ(q7216_write_outport_16X(0, 3, 1), 0);
-    EXPECT_FALSE(mutex_held_elsewhere());
+    // A failed write still releases it; both writes go and the first failure is the status; a
+    // failed read sends no write and returns its status.
+    const struct {
+        const char* what;
+        std::vector<int32_t> answers;  // of the two writes
+        uint16_t status;
+    } refused[] = {
+        {"port 0 refused", {3, 0}, 3},
+        {"its shadow refused", {0, 5}, 5},
+        {"both refused", {3, 5}, 3},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        c.firmware().clear_requests();
+        for (const int32_t a : r.answers) c.firmware().script_once(68, CardAnswer{a, {}});
+        EXPECT_EQ(q7216_write_outport_16X(0, 3, 1), r.status);
+        EXPECT_EQ(sent(c, 68).size(), 2u);
+        EXPECT_FALSE(mutex_held_elsewhere());
+    }
     c.firmware().clear_requests();
     c.firmware().script_once(65, CardAnswer{3, {}});
     EXPECT_EQ(q7216_write_outport_16X(0, 3, 1), 3);
@@ -217,9 +233,28 @@ TEST_F(IoBackends, MapsFiltersAndTheInputFilterOfEveryAxis) {
     EXPECT_EQ(sent(c, 133).size(), 8u * main_card(0).m_byAxisNum);
     c.firmware().clear_requests();
     fail(c, 134, 3, 8 * main_card(0).m_byAxisNum);
-    EXPECT_EQ(q7216_set_input_filter(0, 50), 0);
+    EXPECT_EQ(q7216_set_input_filter(0, 50), 3);
     EXPECT_TRUE(sent(c, 133).empty());
     EXPECT_EQ(io.map(0, 2).filter, 40);
+    // Every map is tried whatever the others answered; the first failure is the status.
+    const struct {
+        const char* what;
+        uint16_t command;  // 134 the read, 133 the write
+        int32_t first, second;
+        size_t writes;  // sent in all
+    } some_refused[] = {
+        {"the first read", 134, 3, 0, 8u * main_card(0).m_byAxisNum - 1},
+        {"the first write", 133, 3, 0, 8u * main_card(0).m_byAxisNum},
+        {"two writes", 133, 4, 6, 8u * main_card(0).m_byAxisNum},
+    };
+    for (const auto& r : some_refused) {
+        SCOPED_TRACE(r.what);
+        c.firmware().clear_requests();
+        fail(c, r.command, r.first);
+        if (r.second != 0) fail(c, r.command, r.second);
+        EXPECT_EQ(q7216_set_input_filter(0, 60), r.first);
+        EXPECT_EQ(sent(c, 133).size(), r.writes);
+    }
 
     // Input filters exist only on the 0x9A1E card.
     c.firmware().clear_requests();

@@ -73,6 +73,35 @@ TEST_F(LatchBackends, FailedReadAppendsNothing) {
     EXPECT_EQ(ctx().m_nLatchHistoryCount[2], 1);
 }
 
+// Reading the history by index takes the waiting captures one read each; the first failed read
+// ends the walk: the captures before it stay in the history, the later ones stay on the card, and
+// the reader gives 0 (the units form its status).
+TEST_F(LatchBackends, FailedCaptureReadEndsTheWalk) {
+    // The requests: the count (93), then per capture its flag (93) and its value (92).
+    const struct {
+        const char* what;
+        size_t fail_at;  // the request that fails, from 1
+        int32_t taken;   // captures in the history afterwards
+    } cases[] = {
+        {"the first value read", 3, 0},
+        {"the second flag read", 4, 1},
+        {"the second value read", 5, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        use(CardKind::kOlder);
+        ASSERT_EQ(q7216_config_latch_mode(kCard, 1, 2, 0), 0);
+        for (int32_t v : {10, 20, 30}) latches_->capture(1, v);
+        clear_requests();
+        firmware().fail_request(k.fail_at, sim::StepFault::kStatus);
+        EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, 0), 0);
+        firmware().fail_request(0, sim::StepFault::kStatus);
+        EXPECT_EQ(firmware().requests().size(), k.fail_at);
+        EXPECT_EQ(ctx().m_nLatchHistoryCount[1], k.taken);
+        EXPECT_EQ(latches_->waiting(1), 3u - static_cast<uint32_t>(k.taken));
+    }
+}
+
 TEST_F(LatchBackends, ModePerCommandSet) {
     // Older set: the group of four axes that holds axis 5, each history cleared.
     ctx().m_nLatchHistoryCount[6] = 4;
@@ -271,6 +300,11 @@ TEST_F(LatchBackends, LtcPinGroupRule) {
     clear_requests();
     EXPECT_EQ(q7216_config_LTC_PIN(kCard, 6, 1, 0, std::numeric_limits<double>::quiet_NaN()), 2);
     EXPECT_TRUE(param_writes().empty());
+    // A refused logic ends the call with its status: the filter is not sent.
+    clear_requests();
+    firmware().script_once(0, sim::CardAnswer{3, {}});
+    EXPECT_EQ(q7216_config_LTC_PIN(kCard, 6, 1, 0, 0.002), 3);
+    EXPECT_EQ(param_writes().size(), 1u);
 
     // The latch output is shared by four axes outside group K.
     clear_requests();

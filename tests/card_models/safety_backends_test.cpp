@@ -405,10 +405,10 @@ TEST_F(SafetyBackends, LscConfig) {
     EXPECT_EQ(v4, 5);
     EXPECT_EQ(v5, 0.25);
 
-    // Only the last write's status comes back; every write is still made.
+    // Every write is made whatever the earlier ones answered; the first failure comes back.
     firmware().script_once(0, sim::CardAnswer{31, {}});
     clear_requests();
-    EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, 1.0), 0);
+    EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, 1.0), 31);
     EXPECT_EQ(param_writes().size(), 5u);
     params_.fail_with(33);
     EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, 1.0), 33);

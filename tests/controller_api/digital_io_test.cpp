@@ -506,15 +506,31 @@ TEST_F(DigitalIoTest, CountersThroughParametersAndCommands) {
     ASSERT_EQ(tob_get_io_count_value(kConn, 7, &count), 0);
     EXPECT_EQ(count, 1234);
 
-    // A failed filter read shows as the unsigned -1 while the mode read decides the status.
-    ctl.sim.script(1, Reply::ok(le(1, 4)));
-    ctl.sim.script(1, Reply::status(17));
-    ASSERT_EQ(tob_get_io_count_mode(kConn, 3, &mode, &filter), 0);
-    EXPECT_EQ(filter, 4294967.295);
-    ctl.sim.script(1, Reply::status(17));
-    mode = 77;
-    EXPECT_EQ(tob_get_io_count_mode(kConn, 3, &mode, &filter), 17);
-    EXPECT_EQ(mode, 77);
+    // A failed read, the mode's or the filter's, is the status and writes neither output (an
+    // unread filter could not be told from a set one); without a filter asked for, only the mode
+    // is read.
+    const struct {
+        const char* what;
+        std::vector<Reply> replies;  // of the parameter reads in turn
+        uint16_t status;
+    } refused[] = {
+        {"the mode read", {Reply::status(17)}, 17},
+        {"the filter read", {Reply::ok(le(1, 4)), Reply::status(17)}, 17},
+        {"a short filter reply", {Reply::ok(le(1, 4)), Reply::ok({0x01})}, 18},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        for (const Reply& reply : r.replies) ctl.sim.script(1, reply);
+        mode = 77;
+        filter = 7.5;
+        EXPECT_EQ(tob_get_io_count_mode(kConn, 3, &mode, &filter), r.status);
+        EXPECT_EQ(mode, 77);
+        EXPECT_EQ(filter, 7.5);
+    }
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_get_io_count_mode(kConn, 3, &mode, nullptr), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"param 85/3"}));
 }
 
 // Replies laid out by hand: both map-read forms (type at 3; index u8 at 4 and filter at 5, or

@@ -182,12 +182,40 @@ TEST_F(HomingTest, HomeModeFailures) {
     EXPECT_EQ(mode, 7);
     EXPECT_EQ(dir, 7);
 
-    // Once the mode read, the other reads that fail give their failure values.
+    // Every later read that fails ends the call too, with its status and every value as it was
+    // (a failure value could not be told from a setting).
+    const struct {
+        const char* what;
+        std::vector<Reply> replies;  // mode, direction, speed mode, position source
+        uint16_t status;
+    } later[] = {
+        {"the direction", {Reply::ok(le(4, 4)), Reply::status(19)}, 19},
+        {"the speed mode", {Reply::ok(le(4, 4)), Reply::ok(le(1, 4)), Reply::status(19)}, 19},
+        {"the position source",
+         {Reply::ok(le(4, 4)), Reply::ok(le(1, 4)), Reply::ok(le(2000, 4)), Reply::status(19)},
+         19},
+        {"the older mode", {Reply::status(21510), Reply::status(19)}, 19},
+    };
+    for (const auto& r : later) {
+        SCOPED_TRACE(r.what);
+        for (const Reply& reply : r.replies) ctl.sim.script(1, reply);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), r.status);
+        EXPECT_EQ(trace(ctl.sim).size(), r.replies.size());
+        EXPECT_EQ(mode, 7);
+        EXPECT_EQ(dir, 7);
+        EXPECT_EQ(vel, 7.5);
+        EXPECT_EQ(source, 7);
+    }
     ctl.sim.script(1, Reply::ok(le(4, 4)));
-    EXPECT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), 0);
+    ctl.sim.script(1, Reply::ok(le(1, 4)));
+    ctl.sim.script(1, Reply::ok(le(2500, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x103, 4)));
+    ASSERT_EQ(tob_get_homemode(kConn, 0, &dir, &vel, &mode, &source), 0);
     EXPECT_EQ(mode, 3);
     EXPECT_EQ(dir, 1);
-    EXPECT_EQ(vel, 4294967.0);
+    EXPECT_EQ(vel, 2.0);
+    EXPECT_EQ(source, 3);
 }
 
 TEST_F(HomingTest, HomeSpeedLimitsAndWholeUnitReads) {
@@ -351,12 +379,23 @@ TEST_F(HomingTest, SignalSettingsOfTheSearch) {
     EXPECT_EQ(count, 0xFFFF);
     ASSERT_EQ(tob_get_home_pin_logic(kConn, 2, &logic, &filter), 0);
     EXPECT_EQ(logic, 255);
-    // The EZ mode's own answer is not the call's; the logic's is.
-    ctl.sim.script(2, Reply::status(35));
-    EXPECT_EQ(tob_set_ez_mode(kConn, 2, 1, 3, 0), 0);
-    ctl.sim.script(2, Reply::ok());
-    ctl.sim.script(2, Reply::status(36));
-    EXPECT_EQ(tob_set_ez_mode(kConn, 2, 1, 3, 0), 36);
+    // Both settings are sent whatever the mode's write answered; the first failure is the call's.
+    const struct {
+        const char* what;
+        std::vector<Reply> replies;  // mode, logic
+        uint16_t status;
+    } refused[] = {
+        {"the mode", {Reply::status(35), Reply::ok()}, 35},
+        {"the logic", {Reply::ok(), Reply::status(36)}, 36},
+        {"both", {Reply::status(35), Reply::status(36)}, 35},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        for (const Reply& reply : r.replies) ctl.sim.script(2, reply);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_set_ez_mode(kConn, 2, 1, 3, 0), r.status);
+        EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 2", "cmd 2"}));
+    }
 }
 
 TEST_F(HomingTest, MapsRetractAndHomePosition) {

@@ -32,6 +32,7 @@ constexpr uint16_t kCmdHwGetAxes = 355;
 constexpr uint16_t kCmdHwSetRatios = 356;
 constexpr uint16_t kCmdHwGetRatios = 357;
 constexpr uint16_t kCmdHwSetMode = 358;
+constexpr uint16_t kCmdHwGetMode = 359;
 constexpr uint16_t kCmdHwInput = 368;
 
 class TablesTest : public RoadTest {
@@ -761,6 +762,51 @@ TEST_F(TablesTest, HandwheelInMode) {
     EXPECT_EQ(count, 64);
     EXPECT_EQ(got_axes[1], 1);
     EXPECT_EQ(inmode, 0x5A5A);
+}
+
+// Every in-mode reader reads the mode, axis list 0 and its ratios in turn: the first failed read
+// ends the call with its status, sends nothing after it and writes no output.
+TEST_F(TablesTest, HandwheelInModeReadersStopAtTheFirstFailedRead) {
+    ctl.coupling.set_handwheel_axis_list(0, {4, 5});
+    ctl.coupling.set_handwheel_ratio(0, 255, 150);
+    ctl.coupling.set_handwheel_ratio(0, 256, 250);
+    const struct {
+        const char* what;
+        uint16_t command;
+        std::vector<uint16_t> sent;
+    } refused[] = {
+        {"the mode", kCmdHwGetMode, {kCmdHwGetMode}},
+        {"the axis list", kCmdHwGetAxes, {kCmdHwGetMode, kCmdHwGetAxes}},
+        {"the ratios", kCmdHwGetRatios, {kCmdHwGetMode, kCmdHwGetAxes, kCmdHwGetRatios}},
+    };
+    for (const auto& r : refused) {
+        for (int form = 0; form < 4; ++form) {
+            SCOPED_TRACE(std::string(r.what) + ", form " + std::to_string(form));
+            uint16_t inmode = 0x5A5A, count = 0x5B5B, axes[64];
+            int32_t whole[64];
+            double decimals[64], vh = 7.5;
+            std::fill(std::begin(axes), std::end(axes), 0xBEEF);
+            std::fill(std::begin(whole), std::end(whole), -7);
+            std::fill(std::begin(decimals), std::end(decimals), -7.5);
+            ctl.sim.clear_requests();
+            ctl.sim.script(r.command, Reply::status(31));
+            uint16_t status = 0;
+            switch (form) {
+                case 0: status = tob_get_handwheel_inmode(kConn, 0, &inmode, &whole[0], &vh); break;
+                case 1: status = tob_get_handwheel_inmode_decimals(kConn, 0, &inmode, &decimals[0], &vh); break;
+                case 2: status = tob_get_handwheel_inmode_extern(kConn, &inmode, &count, axes, whole); break;
+                default: status = tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, axes, decimals);
+            }
+            EXPECT_EQ(status, 31);
+            EXPECT_EQ(command_ids(ctl.sim), r.sent);
+            EXPECT_EQ(inmode, 0x5A5A);
+            EXPECT_EQ(count, 0x5B5B);
+            EXPECT_EQ(axes[0], 0xBEEF);
+            EXPECT_EQ(whole[0], -7);
+            EXPECT_EQ(decimals[0], -7.5);
+            EXPECT_EQ(vh, 7.5);
+        }
+    }
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

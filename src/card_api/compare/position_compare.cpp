@@ -276,13 +276,25 @@ MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t* overlap3) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
-    read_u8(*c, cardcmd::param::kCmpAxis, hcmp, axis);
-    read_i32(*c, cardcmd::param::kCmpTime, hcmp, time);
-    read_u8(*c, cardcmd::param::kCmpSource, hcmp, cmp_source);
-    read_u8(*c, cardcmd::param::kCmpLogic, hcmp, cmp_logic);
-    read_u16(*c, cardcmd::param::kOverlap1, hcmp, overlap1);
-    read_u16(*c, cardcmd::param::kOverlap2, hcmp, overlap2);
-    read_u16(*c, cardcmd::param::kOverlap3, hcmp, overlap3);
+    // The seven values into locals, in turn; the first failed read ends the call with its status
+    // and the caller's outputs are written only when all came.
+    uint16_t v_axis = 0, v_source = 0, v_logic = 0, v1 = 0, v2 = 0, v3 = 0;
+    int32_t v_time = 0;
+    const uint16_t s = in_order([&] { return read_u8(*c, cardcmd::param::kCmpAxis, hcmp, &v_axis); },
+                                [&] { return read_i32(*c, cardcmd::param::kCmpTime, hcmp, &v_time); },
+                                [&] { return read_u8(*c, cardcmd::param::kCmpSource, hcmp, &v_source); },
+                                [&] { return read_u8(*c, cardcmd::param::kCmpLogic, hcmp, &v_logic); },
+                                [&] { return read_u16(*c, cardcmd::param::kOverlap1, hcmp, &v1); },
+                                [&] { return read_u16(*c, cardcmd::param::kOverlap2, hcmp, &v2); },
+                                [&] { return read_u16(*c, cardcmd::param::kOverlap3, hcmp, &v3); });
+    if (s != kOk) return s;
+    mh::models::compare_store(axis, v_axis);
+    mh::models::compare_store(time, v_time);
+    mh::models::compare_store(cmp_source, v_source);
+    mh::models::compare_store(cmp_logic, v_logic);
+    mh::models::compare_store(overlap1, v1);
+    mh::models::compare_store(overlap2, v2);
+    mh::models::compare_store(overlap3, v3);
     return kOk;
 }
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle) {

@@ -36,10 +36,15 @@ uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, ui
                              uint16_t alm_all) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        set_u8(c, cardcmd::param::kAlmEnable, axis, enable);
-        set_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
-        param_set(c, cardcmd::param::kAlmAction, axis, alm_action);
-        return param_set(c, cardcmd::param::kAlmAll, axis, alm_all);
+        // Both bytes are checked before the first write; then each write is sent whatever the
+        // earlier ones answered, and the first failure is the status.
+        if (!mh::wire::fits_field<uint8_t>(enable) || !mh::wire::fits_field<uint8_t>(alm_logic)) return kBadArgument;
+        models::FirstFailure first;
+        first.take(set_u8(c, cardcmd::param::kAlmEnable, axis, enable));
+        first.take(set_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic));
+        first.take(param_set(c, cardcmd::param::kAlmAction, axis, alm_action));
+        first.take(param_set(c, cardcmd::param::kAlmAll, axis, alm_all));
+        return first.status;
     });
     KAR_LOG(status, "kar_set_alm_mode_ex:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d,alm_all:%d", CardNo,
             axis, enable, alm_logic, alm_action, alm_all);

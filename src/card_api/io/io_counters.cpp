@@ -55,8 +55,14 @@ uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t ms = 0;
         const std::optional<uint16_t> bit = card_bit(c, bitno);
-        if (!bit || !mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms)) return kBadArgument;
-        if (older_counter_requests(c, *bit)) return models::q7216_SetIoCountMode(CardNo, *bit, mode, ms);
+        if (!bit || !mh::wire::fits_field<uint8_t>(mode) || !mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms))
+            return kBadArgument;
+        // The probe decides the accessor: 24 or 17 the older one, 0 the newer; any other answer
+        // ends the call with it.
+        int32_t unused = 0;
+        const uint16_t probe = io::Io_GetIoCountValue(&c, *bit, &unused);
+        if (fall_back(probe)) return models::q7216_SetIoCountMode(CardNo, *bit, mode, ms);
+        if (probe != kOk) return probe;
         return io::MSetting_SetIoCountModeFilter(&c, *bit, mode, ms);
     });
     KAR_LOG(status, "kar_set_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, mode, filter);

@@ -210,11 +210,12 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     if (inmode == nullptr || AxisNum == nullptr || AxisList == nullptr || ratio == nullptr) return kBadArgument;
     if (legacy_record(*c))
         return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+    // The mode, the list (cut to 128 axes) and its ratios are read in turn before anything is
+    // handed over: the first failed read ends the call with its status (the ratio read takes its
+    // count from the list).
     uint8_t mode = 0, second = 0;
     const uint16_t mode_read = cc::Motion_GetHandwheelMode(c, &mode, &second);
-    // The list (cut to 128 axes) and its ratios are read whole before anything is handed over; the
-    // status is the ratio read's. A failed list read ends the call with its status: the ratio read
-    // takes its count from the list.
+    if (mode_read != kOk) return mode_read;
     uint16_t n = 0;
     uint16_t axes[kListAxesMax] = {};
     const uint16_t listed = cc::Motion_GetHandwheelAxisList(c, kList0, &n, axes, kListAxesMax);
@@ -222,7 +223,7 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     double buffer[kListAxesMax] = {};
     const uint16_t status = cc::Motion_GetHandwheelRatioList(c, kList0, kWholeList, n, buffer);
     if (status != kOk) return status;
-    if (mode_read == kOk) *inmode = mode;
+    *inmode = mode;
     *AxisNum = n;
     std::copy(axes, axes + n, AxisList);
     std::copy(buffer, buffer + n, ratio);

@@ -60,6 +60,9 @@ using mh::cardcmd::LeadscrewSide;
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
+// The grid a caller of the grid readers holds: a card that reports more values gives 18 before any
+// value is read, and nothing is written.
+constexpr uint64_t kGridHeld = 65536;
 // A grid read is gathered in a buffer of its own; 6 when none can be had.
 constexpr uint16_t kOutOfMemory = 6;
 constexpr double kThousand = 1000.0;
@@ -363,6 +366,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         if (s != 0) return s;
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
+        if (total > kGridHeld) return kShortReply;
         // The description follows the grid: a failed block leaves both as they were.
         const uint16_t r =
             read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
@@ -409,6 +413,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
         if (s != 0) return s;
         const uint64_t total = grid_total(g.count);
         if (total != 0 && grid == nullptr) return kBadArgument;
+        if (total > kGridHeld) return kShortReply;
         // The description follows the grid: a failed block leaves both as they were.
         const uint16_t r =
             read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {

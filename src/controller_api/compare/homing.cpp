@@ -95,6 +95,42 @@ MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t hom
     return set_homemode(ConnectNo, axis, home_dir, vel_mode, home_mode, pos_source);
 }
 
+namespace {
+
+// Mode (154, or the older 13 on a controller answering 21510), direction, and for local axes the
+// speed mode and the position source, read in turn: the first failed read ends the call with its
+// status, and the outputs are written only once every read came (a failure value could not be told
+// from a setting).
+int32_t read_home_mode(uint16_t connect_no, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                       uint16_t* pos_source) {
+    const uint16_t index = index_of(axis);
+    uint32_t stored = 0;
+    int32_t s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeMode, index, &stored);
+    if (s == kOldHomeModeAnswer) {
+        s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeModeOld, index, &stored);
+        stored &= 0xFFu;  // not sent: the older parameter holds the mode in its low byte
+    }
+    if (s != kOk) return s;
+    uint32_t dir = 0, vel = 0, source = 0;
+    s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeDir, index, &dir);
+    if (s != kOk) return s;
+    const bool local = axis < controller_info(connect_no).m_wLocalAxes;
+    if (local) {
+        s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeVelMode, index, &vel);
+        if (s == kOk) s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomePosSource, index, &source);
+        if (s != kOk) return s;
+    }
+    // not sent: a value read from the reply, handed to the caller
+    deliver(mode, static_cast<uint16_t>(stored - 1));
+    deliver<uint16_t>(home_dir, (dir & 0xFFu) != 0 ? 1 : 0);  // not sent: the low byte read back
+    deliver(vel_mode, local ? static_cast<double>(vel / 1000) : 0.0);
+    // not sent: the low byte read back
+    deliver<uint16_t>(pos_source, local ? static_cast<uint16_t>(source & 0xFFu) : uint16_t{0});
+    return kOk;
+}
+
+}  // namespace
+
 uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
                       uint16_t* pos_source) {
     uint16_t status = kOk;
@@ -103,29 +139,7 @@ uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, dou
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ctrlcmd::ext_get_homemode(ConnectNo, *ext, home_dir, mode, pos_source);
     } else {
-        const uint16_t index = index_of(axis);
-        uint32_t value = 0;
-        const int32_t read = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kHomeMode, index, &value);
-        if (read != kOk && read != kOldHomeModeAnswer) {
-            // The home mode decides the call: its failure delivers nothing.
-            status = to_status(read);
-        } else {
-            const uint16_t stored = read == kOldHomeModeAnswer
-                                        ? param_low_byte(ConnectNo, param::kHomeModeOld, index)
-                                        // not sent: a value read from the reply, handed to the caller
-                                        : static_cast<uint16_t>(value);
-            // not sent: a value read from the reply, handed to the caller
-            deliver(mode, static_cast<uint16_t>(stored - 1));
-            // A failed read of the direction counts as set.
-            deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);
-            if (axis < controller_info(ConnectNo).m_wLocalAxes) {
-                deliver(vel_mode, whole_units_param(ConnectNo, param::kHomeVelMode, index));
-                deliver<uint16_t>(pos_source, param_low_byte(ConnectNo, param::kHomePosSource, index));
-            } else {
-                deliver(vel_mode, 0.0);
-                deliver<uint16_t>(pos_source, 0);
-            }
-        }
+        status = to_status(read_home_mode(ConnectNo, axis, home_dir, vel_mode, mode, pos_source));
     }
     TOB_CALL_LOG(status, "tob_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d",
                  ConnectNo, axis, logged(home_dir), logged(vel_mode), logged(mode), logged(pos_source));
@@ -286,9 +300,10 @@ uint16_t set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint1
     } else if (!bytes_fit({ez_mode, ez_logic})) {
         status = kBadArgument;
     } else {
-        // The mode's own answer is not looked at; the logic's is the call's.
-        set_param_byte(ConnectNo, param::kEzMode, index_of(axis), ez_mode);
-        status = to_status(set_param_byte(ConnectNo, param::kEzLogic, index_of(axis), ez_logic));
+        // Both are sent whatever the mode's write answered; the first failure is the call's.
+        const int32_t moded = set_param_byte(ConnectNo, param::kEzMode, index_of(axis), ez_mode);
+        const int32_t logic = set_param_byte(ConnectNo, param::kEzLogic, index_of(axis), ez_logic);
+        status = to_status(moded != kOk ? moded : logic);
     }
     TOB_CALL_LOG(status, "tob_set_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
                  ez_logic, ez_mode, filter);

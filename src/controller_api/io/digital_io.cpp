@@ -280,14 +280,15 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
     uint32_t raw = 0;
     if (connect_no_valid(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
+    // The filter is read only when asked for; a failed read ends the call with its status and
+    // nothing is written (an unread filter could not be told from a set one).
+    uint32_t milli = 0;
+    if (status == kOk && filter != nullptr)
+        status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountFilter, bitno, &milli));
     if (status == kOk) {
         // not sent: the mode is the low byte of the value read back
         if (mode != nullptr) *mode = static_cast<uint8_t>(raw);
-        if (filter != nullptr) {
-            uint32_t milli = 0;
-            const bool read = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountFilter, bitno, &milli) == kOk;
-            *filter = read ? static_cast<double>(milli) / 1000.0 : kUnreadThousandths;
-        }
+        if (filter != nullptr) *filter = static_cast<double>(milli) / 1000.0;
     }
     TOB_CALL_LOG(status, "tob_get_io_count_mode:ConnectNo:%d,bitno:%d,mode:%d,filter:%f", ConnectNo, bitno,
                  mode != nullptr ? *mode : 0, filter != nullptr ? *filter : 0.0);

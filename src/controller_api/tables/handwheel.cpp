@@ -43,30 +43,34 @@ uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const
     return to_status(ctrlcmd::QXTOB_Handwheel_SetRatioList(ConnectNo, kInModeList, kInModeRatioStart, AxisNum, multi));
 }
 
-// Mode and axis list 0 are read for the caller without their status; the ratio read decides,
-// and the mode reaches the caller only with it.
+// The mode, axis list 0 and its first ratio, read in turn: the first failed read ends the call
+// with its status, and the outputs are written only once all three came. The list itself is not
+// handed over.
 uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, double* vh) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t mode = 0;
-    const bool have_mode = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr) == ctrlcmd::kOk;
+    int32_t status = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr);
+    if (status != ctrlcmd::kOk) return to_status(status);
     uint16_t count = 0;
     std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
-    ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
-    const int32_t status = ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio);
+    status = ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
     if (status != ctrlcmd::kOk) return to_status(status);
-    if (have_mode && inmode != nullptr) *inmode = mode;
+    status = ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, 1, ratio);
+    if (status != ctrlcmd::kOk) return to_status(status);
+    if (inmode != nullptr) *inmode = mode;
     // The controller family has no such value.
     if (vh != nullptr) *vh = 0.0;
     return kOk;
 }
 
-// The axis list 0 (at most 64 entries delivered) and its ratios. A list that cannot be read ends
-// the call with its status; every output is written only once the ratios came.
+// The mode, axis list 0 (at most 64 entries delivered) and its ratios, read in turn: the first
+// failed read ends the call with its status; every output is written only once the ratios came.
 uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum, uint16_t* AxisList, double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum == nullptr || AxisList == nullptr || multi == nullptr) return kBadArgument;
     uint16_t mode = 0;
-    const bool have_mode = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr) == ctrlcmd::kOk;
+    const int32_t moded = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr);
+    if (moded != ctrlcmd::kOk) return to_status(moded);
     uint16_t count = 0;
     std::array<uint16_t, ctrlcmd::kHandwheelListMax> list{};
     const int32_t listed = ctrlcmd::QXTOB_Handwheel_GetAxisList(ConnectNo, kInModeList, &count, list.data());
@@ -76,7 +80,7 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
     const int32_t status =
         ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, count, ratios.data());
     if (status != ctrlcmd::kOk) return to_status(status);
-    if (have_mode && inmode != nullptr) *inmode = mode;
+    if (inmode != nullptr) *inmode = mode;
     *AxisNum = count;
     std::copy_n(list.begin(), count, AxisList);
     std::copy_n(ratios.begin(), count, multi);
