@@ -48,12 +48,13 @@ stop_wine() {
   wineserver -k 2>/dev/null || true
 }
 
-# The robustness test makes every MOTIONHOST_ROBUST_SAMPLE-th hostile call (4 by default; the
-# Linux stage made them all).
+# The robustness test makes every MOTIONHOST_ROBUST_SAMPLE-th hostile call, the step test every
+# MOTIONHOST_STEP_SAMPLE-th failed call (4 and 16 by default: under Wine a call costs more; the Linux stage made them all).
 run_tests() {
   local exclude
   exclude=$(missing_labels)
   export MOTIONHOST_ROBUST_SAMPLE=${MOTIONHOST_ROBUST_SAMPLE:-4}
+  export MOTIONHOST_STEP_SAMPLE=${MOTIONHOST_STEP_SAMPLE:-16}
   if [ -n "$exclude" ]; then
     echo "left out (not built): ${exclude}"
     ctest --preset windows -j "$jobs" -LE "$exclude"
