@@ -153,9 +153,14 @@ MH_API uint16_t q9623_emg_stop(uint16_t card_no);
 
 /* Point moves in pulses (posi_mode 0 relative, 1 absolute; any other mode starts the prepared
  * move without a distance). A relative move of 0, or an absolute one to where the axis is, sends
- * nothing and gives 0. On a newer-command-set card `dist` is in whole units. */
+ * nothing and gives 0. On a newer-command-set card `dist` is in whole units. A position that
+ * cannot be read counts as 0 for that test. */
 MH_API uint16_t q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
-/* The same with the deceleration (and S-curve time for the s forms) of the axis's last profile. */
+/* The same with the deceleration (and S-curve time for the s forms) of the axis's last profile.
+ * A done test that cannot be read counts as moving: 4 (the ex forms read the position for their
+ * diagnostic line first). The deceleration and the S-curve time are sent whatever the card
+ * answers (a card that lacks either still moves), then the move; its status is returned. A
+ * position that cannot be read counts as 0 for the nothing-to-move test. */
 MH_API uint16_t q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
@@ -163,7 +168,10 @@ MH_API uint16_t q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, 
 /* Point moves in units. The q7216 forms convert for the card's command set (the t/s/ex forms
  * truncate instead of rounding); q9623 sends thousandths (450/451), q7339 units (450/451 and
  * 702/703). q9623 and q7339 give 1 for a posi_mode other than 0 or 1. q9623_pmove_unit checks
- * that the thousandths fit 64 bits before its done test (2, nothing sent). */
+ * that the thousandths fit 64 bits before its done test (2, nothing sent). The q7216 unit forms
+ * run as the pulse forms: a position that cannot be read counts as 0 for the nothing-to-move
+ * test, and the t/s/ex forms send the deceleration and the S-curve time whatever the card
+ * answers, then the move. */
 MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 MH_API uint16_t q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 MH_API uint16_t q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
@@ -173,13 +181,16 @@ MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
 MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
 
-/* Velocity moves: dir 1 positive, 0 negative. */
+/* Velocity moves: dir 1 positive, 0 negative. q7216_vmove starts nothing when the card refuses
+ * the direction, and returns that status. q9623_vmove: a done test that cannot be read counts as
+ * moving: 4, after the position is read for the diagnostic line. */
 MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir);
 MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir);
 
 /* Speed change of a running move. q7216_change_speed (and its unit form) sets the direction by
- * the sign of the speed and returns 0 once card and axis pass, whatever the card answered:
- * callers rely on it. The q9623 forms return the card's status. */
+ * the sign of the speed; a direction the card refuses ends the call with its status, the speed
+ * unchanged. Otherwise it returns 0 whatever the card answered to the speed change: callers rely
+ * on it. The q9623 forms return the card's status. */
 MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
 MH_API uint16_t q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
 MH_API uint16_t q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
@@ -193,7 +204,8 @@ MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double n
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
 /* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
-/* Target reset of a running move: 22 for an idle axis, with nothing sent. */
+/* Target reset of a running move: 22 for an idle axis, with nothing sent. A done test that
+ * cannot be read counts as moving, so the reset is sent. */
 MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
 MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t unused);
@@ -243,10 +255,13 @@ MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis);
  * the 0x7339 platform a failed read gives its status. */
 MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target);
 
-/* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. */
+/* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. Where
+ * q7216 reads the axis's run mode first, a run mode that cannot be read counts as 0: the speed is
+ * read once and taken as a signed value / 1000. */
 MH_API double q7216_read_current_speed(uint16_t card_no, uint16_t axis);
 MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis);
-/* Speed in units per second. One value; axis 255 gives 2. */
+/* Speed in units per second. One value; axis 255 gives 2. A run mode that cannot be read counts
+ * as 0, as in q7216_read_current_speed; the speed read's status is returned. */
 MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
 /* Axis 255 fills one value per axis. speed holds 128 entries. */
 MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
@@ -348,7 +363,8 @@ MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t fir
 /* ==== end of single-axis motion ==== */
 
 /* ==== Position setters of the card interface ====
- * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
+ * q7216_set_position: 4 (and a diagnostic line) while the axis moves (a done test that cannot be
+ * read counts as moving, and the position for the line is read); otherwise command 13 in
  * pulses (older cards) or thousandths (newer cards). q7216_set_position_unit converts units
  * (older: x the repaired pulse equivalent; newer: x 1000; both rounded half away from zero) or,
  * on the 0x7339 platform, sends them as they are; a pos that is not finite gives 2 and sends
@@ -371,13 +387,17 @@ MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double 
  * and stop speeds above the maximum to it. Every value is checked before the done test: one the
  * parameters or the record cannot carry (a negative speed or rate, one beyond 32 bits in the
  * card's scale, beyond an f32) gives 2 and nothing is sent. Readers give times cut to three
- * decimals (at least 0.001 s) and write only the outputs given. */
+ * decimals (at least 0.001 s) and write only the outputs given. A done test that cannot be read
+ * counts as moving: q7216_set_profile and its unit form look again 1 ms later, the other forms
+ * give 4 at once (after the position is read for the diagnostic line where they write one). */
 MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                   double tdec, double stop_vel);
 MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                        double tdec, double stop_vel);
 /* Rates and jerks; the smoothing time follows from them (jerks below 1 count as 1; at most
- * 500 ms). */
+ * 500 ms). A done test that cannot be read counts as moving: 4, after the position is read for the
+ * diagnostic line. The smoothing time goes out through q7216_set_smoothtime, whose answer (a 4 or
+ * a refusal included) does not stop the profile's parameters. */
 MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                          double dec, double ajerk, double djerk, double stop_vel);
 MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
@@ -412,7 +432,8 @@ MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* m
                                       double* tdec, double* stop_vel);
 MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                            double* acc, double* dec, double* stop_vel);
-/* S-curve smoothing in ms, at most 500. The smoothing readers (q7216_get_smoothtime,
+/* S-curve smoothing in ms, at most 500. A done test that cannot be read counts as moving: 4,
+ * after the position is read for the diagnostic line. The smoothing readers (q7216_get_smoothtime,
  * q9623_get_s_profile, q9623_get_smoothtime_multicoor) leave their output as it was when the read
  * fails. */
 MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
@@ -602,21 +623,40 @@ MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable);
 MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a, double* limit_b);
 /* Single moves on coordinate system 0 in pulses (posi_mode 0 relative): 2 while the vector
- * speed of coordinate system 0 is not set; else the first failing answer of the open, segment,
- * close and start, or 0. */
+ * speed of coordinate system 0 is not set.
+ * A vector speed that cannot be read counts as set (its failure value is not 0). The open, the
+ * segment, the close and the start follow in turn; the first the card refuses ends the call with
+ * its answer: a refused segment closes the list once more, and the list is started only after
+ * its close. */
 MH_API uint16_t q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
                             uint16_t posi_mode);
-/* axis holds 3 entries. */
+/* The same on three axes.
+ * A vector speed that cannot be read counts as set (its failure value is not 0). The open, the
+ * segment, the close and the start follow in turn; the first the card refuses ends the call with
+ * its answer: a refused segment closes the list once more, and the list is started only after
+ * its close.
+ * axis holds 3 entries. */
 MH_API uint16_t q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
                             uint16_t posi_mode);
+/* The same on axes 0 to 3.
+ * A vector speed that cannot be read counts as set (its failure value is not 0). The open, the
+ * segment, the close and the start follow in turn; the first the card refuses ends the call with
+ * its answer: a refused segment closes the list once more, and the list is started only after
+ * its close. */
 MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
                             uint16_t posi_mode);
 /* Arcs on coordinate system 0, absolute and relative. An axis or arc_dir above 255 (each travels
  * in a byte) gives 2 before the list is opened.
+ * A vector speed that cannot be read counts as set (its failure value is not 0). The open, the
+ * segment, the close and the start follow in turn; the first the card refuses ends the call with
+ * its answer: a refused segment closes the list once more, and the list is started only after
+ * its close.
  * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
                                uint16_t arc_dir);
-/* axis, end and centre hold 2 entries. */
+/* The same with end and centre relative to the start. A vector speed that cannot be read counts as
+ * set (its failure value is not 0); the steps and their refusals as in q7216_arc_move.
+ * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
                                    uint16_t arc_dir);
 /* A line in pulses on a coordinate system, opened and started.
@@ -741,9 +781,10 @@ MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, ui
 /* enable is 255 when the read fails. */
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
-/* Times in seconds (0 or less: 1 ms); the status of the last write. A value that is not finite
- * gives 2 and nothing is sent, here and in q7216_conti_set_taccdec and q7216_conti_set_s_profile
- * (whose smoothing time of 0 or less is sent as 0 ms).
+/* Times in seconds (0 or less: 1 ms). q7216_conti_set_profile writes each parameter whatever the
+ * card answered the ones before, and returns the first refusal's status. A value that is not
+ * finite gives 2 and nothing is sent, here and in q7216_conti_set_taccdec and
+ * q7216_conti_set_s_profile (whose smoothing time of 0 or less is sent as 0 ms).
  * q7216_conti_get_lookahead_mode: a failed read gives enable 255, segment_count -1, path_error
  * 4294967296.0 and lookahead_acc 4294967296.0, and the call returns 0.
  * q7216_conti_get_pause_output: a failed read gives action 255, mask -1 and state -1, and the call
@@ -835,7 +876,9 @@ MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double cor
                                      double corner_acc);
 MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
                                      double* corner_acc);
-/* axis_list holds count entries. */
+/* Opens the list; whatever the card answers the open, the host then takes each axis's command
+ * position as its target (a position that cannot be read counts as 0), and the open's status is
+ * returned. axis_list holds count entries. */
 MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list);
 MH_API uint16_t q7216_conti_start_list(uint16_t card_no);
 MH_API uint16_t q7216_conti_pause_list(uint16_t card_no);
@@ -851,10 +894,12 @@ MH_API double q7216_conti_get_total_length(uint16_t card_no);
 MH_API double q7216_conti_get_remain_length(uint16_t card_no);
 MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
 MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
-/* axis_list and values hold count entries. */
+/* A vector speed that cannot be read counts as set (its failure value is not 0).
+ * axis_list and values hold count entries. */
 MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
                                          const int32_t* values, uint16_t posi_mode, int32_t mark);
-/* axis, end and centre hold 2 entries. */
+/* A vector speed that cannot be read counts as set (its failure value is not 0).
+ * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
                                        const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
 /* ==== end of coordinate systems and continuous lists of the older command set ==== */
@@ -1193,25 +1238,30 @@ MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, d
  * axis_list and pos hold axis_num entries. */
 MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* pos, uint16_t posi_mode);
-/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. The look-ahead setting goes
+ * first, sent whatever the card answers it; the list is closed once more at the end in every case. */
 MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                            int32_t Circle, uint16_t posi_mode);
-/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. The look-ahead setting goes
+ * first, sent whatever the card answers it; the list is closed once more at the end in every case. */
 MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                               uint16_t posi_mode);
-/* axis_list and Target_Pos hold axis_num entries. */
+/* axis_list and Target_Pos hold axis_num entries. The look-ahead setting goes
+ * first, sent whatever the card answers it; the list is closed once more at the end in every case. */
 MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                            const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
                                            int32_t Circle, uint16_t posi_mode);
-/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. The look-ahead setting goes
+ * first, sent whatever the card answers it; the list is closed once more at the end in every case. */
 MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
                                             int32_t Circle, uint16_t posi_mode);
 /* At most three axes (more give 2).
- * axis_list, target and centre hold axis_num entries. */
+ * axis_list, target and centre hold axis_num entries. The look-ahead setting goes
+ * first, sent whatever the card answers it; the list is closed once more at the end in every case. */
 MH_API uint16_t q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                    const double* target, const double* centre, double A_Axis_Len, double B_Axis_Len,
                                    uint16_t dir, uint16_t posi_mode);
@@ -1249,12 +1299,16 @@ MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
  * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). They read as the
  * exported readers do: q7216 through kar_get_target_position, kar_get_position and
  * kar_get_encoder, q9623 through q9623_get_target_positionEx, kar_get_position_unit and
- * kar_get_encoder_unit (fast reads and each card's own route included). */
+ * kar_get_encoder_unit (fast reads and each card's own route included). In the q9623 checks a
+ * target, position or encoder that cannot be read ends the check with 0. The q7216 checks read
+ * through the value readers, which give 0 for a read that fails, so a failed read is compared as
+ * 0. */
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
 /* The same checks of the pulse position (_pulse) or the encoder (_encoder); 0 for a bad card or
- * axis. */
+ * axis. In the q9623 forms a read that fails ends the check with 0; the q7216 forms read through
+ * the value readers, which give 0 for a read that fails, so a failed read is compared as 0. */
 MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis);
@@ -1278,10 +1332,12 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
 /* ==== Vector speed profiles and move curves ====
  * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
  * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
- * profile the card took, per coordinate system. The reader writes its outputs only when every
- * read succeeded, else it gives the first failing read's status. A speed or time that is not
- * finite gives 2 and nothing is sent. q7216_set_vector_profile_unit sends its times as
- * q7216_conti_set_profile does (0 or less: 1 ms; milliseconds beyond 32 bits: 2). */
+ * profile the card took, per coordinate system. The reader reads every parameter whatever the
+ * earlier reads answered, writes its outputs only when every read succeeded, else gives the
+ * first failing read's status. A speed or time that is not finite gives 2 and nothing is sent.
+ * q7216_set_vector_profile_unit sends its times as q7216_conti_set_profile does (0 or less: 1 ms;
+ * milliseconds beyond 32 bits: 2), each parameter whatever the card answered the ones before, and
+ * keeps the copy only when the card took them all. */
 MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel);
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
@@ -1296,10 +1352,12 @@ MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, do
 MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
 /* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
- * for one the card does not have. The acceleration and deceleration travel truncated to 32-bit
- * integers: one that does not fit gives 2 before the card is asked anything. The _acc form takes
- * the maximum speed and the acceleration only
- * (its second argument is not used). */
+ * for one the card does not have (a done test that cannot be read counts as moving). The
+ * acceleration and deceleration travel truncated to 32-bit integers: one that does not fit gives
+ * 2 before the card is asked anything. The _acc form takes the maximum speed and the acceleration
+ * only (its second argument is not used). Each parameter is sent whatever the card answered the
+ * ones before; the first refusal's status is returned (an answer 24 to the deceleration counts as
+ * taken). */
 MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                    double tacc, double tdec, double stop_vel);
 MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double unused, double max_vel,
@@ -1564,29 +1622,35 @@ MH_API uint16_t q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint
 MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* target, const double* middle,
                                              int32_t turns, uint16_t posi_mode, double speed, double ta, double s_time);
-/* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the
- * list's last target of each axis (absolute mode) or 0. Each step (profile, S-curve time,
- * segment) waits for room in the list first, with no time limit while the card answers; the wait
- * ends with 51 when the list has stopped with no room, or with the status of a failed room or
- * run-state query, which the call returns. List above 1 or more than 6 axes: 2; the
- * absolute line also refuses an axis above 254. Only the line stops at a refused profile. The
- * speed, `ta`, `s_time` and radius are checked as in the single moves above, before the first
- * request (2, nothing sent; an `s_time` of 0 or less is sent as 0 ms).
- * axis_list and target hold axis_num entries. */
+/* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the list's
+ * last target of each axis (absolute mode) or 0. Each step (profile, S-curve time, segment) waits
+ * for room in the list first, with no time limit while the card answers; the wait ends with 51 when
+ * the list has stopped with no room, or with the status of a failed room or run-state query, which
+ * the call returns. List above 1 or more than 6 axes: 2; the absolute line also refuses an axis
+ * above 254. Only the line stops at a refused profile (the profile's parameters are each written
+ * whatever the card answered the ones before); the arcs go on after it. The speed, `ta`, `s_time`
+ * and radius are checked as in the single moves above, before the first request (2, nothing sent;
+ * an `s_time` of 0 or less is sent as 0 ms). axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, uint16_t posi_mode, int32_t mark, double speed, double ta,
                                        double s_time);
-/* axis_list, target and centre hold axis_num entries. */
+/* axis_list, target and centre hold axis_num entries.
+ * The profile's parameters are each written whatever the card answered the ones before, and the
+ * arc goes on after a refused profile. */
 MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, const double* centre,
                                                   uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
                                                   double speed, double ta, double s_time);
-/* axis_list and target hold axis_num entries. */
+/* axis_list and target hold axis_num entries.
+ * The profile's parameters are each written whatever the card answered the ones before, and the
+ * arc goes on after a refused profile. */
 MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, double radius,
                                                   uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
                                                   double speed, double ta, double s_time);
-/* axis_list, target and middle hold axis_num entries. */
+/* axis_list, target and middle hold axis_num entries.
+ * The profile's parameters are each written whatever the card answered the ones before, and the
+ * arc goes on after a refused profile. */
 MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* target,
                                                    const double* middle, int32_t turns, uint16_t posi_mode,
@@ -1597,14 +1661,16 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t li
  * there is nothing to draw (another direction, a radius below 1, no full step); 0xFFFF at a
  * chord once the list was stopped (until the next recorded helix request; the last line to the
  * end is sent whatever the stop request says); 51 when the list stopped with no
- * room; the status of a refused line or failed query (9 once the card is closed). Card above
- * 15: 9. end and centre hold 2 entries. */
+ * room; the status of a refused line or failed query (9 once the card is closed). Each line reads
+ * the vector speed as q7216_conti_extern_lines does: one that cannot be read counts as set. Card
+ * above 15: 9. end and centre hold 2 entries. */
 MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height, int16_t dir,
                            int32_t mark);
 /* A plane spiral of 2 x max(turns, 1) - 1 half circles from start to end in the first two axes,
  * the other axes moving in proportion, added to list crd; the list is started when it ran out
  * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
- * axes outside bus-axis mode: 2. The first refused segment's status.
+ * axes outside bus-axis mode: 2. The first refused segment's status. A room that cannot be read
+ * counts as none: the run state is then asked after the first half circle.
  * axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,
@@ -1944,7 +2010,8 @@ MH_API uint16_t q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const u
 /* end and centre hold 2 entries. */
 MH_API uint16_t q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
                                      uint8_t dir, int32_t mark);
-/* end and centre hold 2 entries. */
+/* The request relative to the target positions of axes 0, 1 and 2 (a target that cannot be read
+ * counts as 0). end and centre hold 2 entries. */
 MH_API uint16_t q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
                                  uint8_t dir, int32_t mark);
 /* p1, p2 and p3 hold 3 entries. */

@@ -614,17 +614,24 @@ MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t Old
 /* ==== end of fieldbus files ==== */
 
 /* ==== home search of bus axes ==== */
+/* Starts the home search as kar_home_move does: on bus axes the drive is switched to its homing
+ * mode first, and a refusal of that switch does not stop the start. */
 MH_API uint16_t fex_home_move(uint16_t CardNo, uint16_t axis);
-/* Mode, profile and position offset (enabled) in one call; stops at the first failure. A bus
- * axis at or above the card's axis count is taken in bus-axis mode: the mode and the profile send
- * nothing for it and give 0, and the position offset is sent. The _acc form sets the drive's
- * homing objects, and goes on when the mode is refused; its seventh argument is not used. */
+/* Mode, profile and position offset (enabled) in one call; stops at the first failure the mode, the
+ * profile or the offset reports. The mode is set as kar_set_homemode sets it (on the older command
+ * set off the 0x7339 platform its parameters are sent whatever the card answers; a card that does
+ * not know the 16-bit mode gets the 8-bit one), and the profile follows. A bus axis at or above the
+ * card's axis count is taken in bus-axis mode: the mode and the profile send nothing for it and
+ * give 0, and the position offset is sent. The _acc form sets the drive's homing objects, and goes
+ * on when the mode is refused; its seventh argument is not used. */
 MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                      double High_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                          double High_Vel, double Acc, double Unused, double position);
-/* The mode, the profile and the position are read in turn; the first failure ends the call with
- * its status and leaves every output as it was (fex_get_home_profile_acc likewise). */
+/* The mode, the profile and the position are read in turn. The mode comes as kar_get_homemode
+ * hands it back: one that cannot be read gives its failure value 65534, and the reading goes on.
+ * A failure of the profile or the position ends the call with its status and leaves every output
+ * as it was (fex_get_home_profile_acc likewise). */
 MH_API uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                                      double* High_Vel, double* Tacc, double* Tdec, double* position);
 MH_API uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,

@@ -240,8 +240,10 @@ MH_API uint16_t qxfex_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int
 MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 /* The bus axes and bus IO counts, each with its net variable added. A short reply gives 18 with
  * the outputs as they were. A controller without the net variable gets the variable read's status
- * with the bus command's count written (the count is the command's answer); a refused bus IO
- * command gives its status with the counts 0 plus the net variables. */
+ * with the bus command's count written (the count is the command's answer); a bus axis count that
+ * cannot be read ends the call with its status, the count as it was and the variable not read.
+ * The IO counts' net variables are read whatever the bus IO command answered: a refused command
+ * gives its status with the counts 0 plus the net variables. */
 MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
 /* nodes holds 256 entries. A reply with no entries gives count 0, and the call returns 0. */
@@ -435,7 +437,10 @@ MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uin
 
 /* ---- Homing of bus axes ----
  * The drive's own homing: its mode, speeds, ramps and home position through the homing calls of
- * tob.h, each step only after the one before succeeded (the first failing status is returned). */
+ * tob.h, each step only after the one before succeeded (the first failing status is returned).
+ * fexs_get_home_profile reads the mode as tob_get_homemode does: a failed mode read ends the call,
+ * while a direction, speed or position source that cannot be read gives its failure value there
+ * and the reading goes on. */
 MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
                                       double Low_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fexs_get_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* home_mode, double* High_Vel,

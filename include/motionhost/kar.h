@@ -113,7 +113,12 @@ MH_API int32_t kar_printall_time(void);
 /* Zeroes the timing records; returns 0. */
 MH_API uint16_t kar_clear_time(void);
 
-/* Point moves with the axis's profile. 4 while the axis moves (where the card's route checks). */
+/* Point moves with the axis's profile. 4 while the axis moves (where the card's route checks).
+ * kar_t_pmove, kar_s_pmove, kar_ex_t_pmove and kar_ex_s_pmove: a done test that cannot be read
+ * counts as moving (4; the ex forms read the position for their diagnostic line first); the
+ * axis's last deceleration and S-curve time are sent whatever the card answers, then the move,
+ * whose status is returned; a position that cannot be read counts as 0 for the nothing-to-move
+ * test. */
 MH_API uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis);
@@ -131,6 +136,9 @@ MH_API uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist,
  * mode or a null vel_param gives 2. vel_param holds 10 entries. */
 MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
                                    const double* vel_param, double* plan_result);
+/* Velocity move: dir 1 positive, 0 negative. The older command set starts nothing when the card
+ * refuses the direction, and returns that status. The newer: a done test that cannot be read
+ * counts as moving: 4, after the position is read for the diagnostic line. */
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
 
 /* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
@@ -139,7 +147,9 @@ MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
  * and refuse speeds whose thousandths, and a distance, position, rate or time whose whole part,
  * do not fit 32 bits with 2, checked before the first request. kar_pmove_extern,
  * kar_pmove_extern_acc and kar_t_pmove_extern give 2 for any distance, position, speed or time
- * that is not finite, with nothing sent. */
+ * that is not finite, with nothing sent. The busy check of kar_pmove_extern_acc and
+ * kar_t_pmove_extern counts a done test that cannot be read as moving and looks again 1 ms
+ * later; their nothing-to-move test counts a position that cannot be read as 0. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
@@ -160,7 +170,9 @@ MH_API uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, doub
 MH_API uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                            double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                            uint16_t posi_mode);
-/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms. */
+/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms. The
+ * landing and the pulse soft start count a done test that cannot be read as moving and look
+ * again 1 ms later; their nothing-to-move test counts a position that cannot be read as 0. */
 MH_API uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                                double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
                                                double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
@@ -946,7 +958,8 @@ MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* statu
 /* 1 when the coordinate system has finished its path. */
 MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd);
 /* The first coordinate system whose list has stopped, 0xFFFF when none; 9 for a bad card number
- * (which callers cannot tell from coordinate system 9). */
+ * (which callers cannot tell from coordinate system 9). A run state that cannot be read counts as
+ * not stopped, and the next coordinate system is asked. */
 MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo);
 /* stop_mode 0 decelerates, 1 stops at once; another mode does nothing and returns 0. */
 MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode);
@@ -965,7 +978,9 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
 /* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
  * factor) comes within the axis's error band of its target inside 100 ms (or timeout_ms), else 0
  * (also for a bad card or axis). A second check of the same axis meanwhile gives 22 on the older
- * command set, 0 on the newer. */
+ * command set, 0 on the newer. On the newer command set a target, position or encoder that cannot
+ * be read ends the check with 0; the older reads through the value readers, which give 0 for a
+ * read that fails, so a failed read is compared as 0. */
 MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode);
 MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis);
@@ -1139,8 +1154,9 @@ MH_API uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, d
 MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                                 double* Acc, double* Dec, double* Stop_Vel);
 /* The parameter form of the older cards (the platform and types 0x9A14, 0x9B14, 0x9053, 0x9C14
- * take the list form): 4 while the coordinate system moves. The getters fill Max_Vel and Tacc
- * (or Acc) only; the _acc pair uses Max_Vel and Acc only.
+ * take the list form): 4 while the coordinate system moves. The setters send each parameter
+ * whatever the card answered the ones before and return the first refusal's status. The getters
+ * fill Max_Vel and Tacc (or Acc) only; the _acc pair uses Max_Vel and Acc only.
  * kar_get_vector_profile_multicoor: a failed read gives Max_Vel 4294967.295 and Tacc 0.001, and
  * the call returns 0.
  * kar_get_vector_profile_multicoor_acc: a failed read gives Max_Vel 4294967.295 and Acc
@@ -1620,7 +1636,8 @@ MH_API uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_
 MH_API uint16_t kar_cam_move(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_cam_move_cycle(uint16_t CardNo, uint16_t axis);
 /* A PVT table of count points (positions, times in ms) loaded and run on one axis. A moving axis
- * gives 4 and a diagnostic line; a table that fails to load gives its status and starts nothing.
+ * gives 4 and a diagnostic line (a done test that cannot be read counts as moving, and the
+ * position for the line is read); a table that fails to load gives its status and starts nothing.
  * pos_list and time_list hold count entries. */
 MH_API uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_list, const int32_t* time_list,
                                  uint16_t count, double start_vel, double end_vel);
@@ -2579,7 +2596,9 @@ MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo,
 /* AxisList and Target_Pos hold axisNum entries. */
 MH_API uint16_t kar_line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
                                    const int32_t* Target_Pos, uint16_t posi_mode);
-/* AxisList, Target_Pos and Cen_Pos hold 2 entries. */
+/* AxisList, Target_Pos and Cen_Pos hold 2 entries.
+ * A one-segment list gets the look-ahead setting first, sent whatever the card answers it, and
+ * is closed once more after a failure (on the newer command set at the end in every case). */
 MH_API uint16_t kar_arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
                                        const int32_t* Target_Pos, const int32_t* Cen_Pos, uint16_t Arc_Dir,
                                        uint16_t posi_mode);
@@ -2640,19 +2659,27 @@ MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enab
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                               const double* Dist, uint16_t posi_mode);
-/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries.
+ * A one-segment list gets the look-ahead setting first, sent whatever the card answers it, and
+ * is closed once more after a failure (on the newer command set at the end in every case). */
 MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                          int32_t Circle, uint16_t posi_mode);
-/* AxisList and Target_Pos hold AxisNum entries. */
+/* AxisList and Target_Pos hold AxisNum entries.
+ * A one-segment list gets the look-ahead setting first, sent whatever the card answers it, and
+ * is closed once more after a failure (on the newer command set at the end in every case). */
 MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                          uint16_t posi_mode);
-/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries.
+ * A one-segment list gets the look-ahead setting first, sent whatever the card answers it, and
+ * is closed once more after a failure (on the newer command set at the end in every case). */
 MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                           uint16_t posi_mode);
-/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries.
+ * A one-segment list gets the look-ahead setting first, sent whatever the card answers it, and
+ * is closed once more after a failure (on the newer command set at the end in every case). */
 MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                             const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                             int32_t Circle, uint16_t posi_mode);
@@ -3747,8 +3774,8 @@ MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_
 /* The home input taken from a limit input: type 0 the negative, 1 the positive, 2 the axis's own
  * home input; any other type changes nothing and gives 0. */
 MH_API uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type);
-/* Starts the home search. On bus axes the drive is switched to its homing mode first; an axis
- * that still moves gives 4. */
+/* Starts the home search. On bus axes the drive is switched to its homing mode first (a refusal
+ * of that switch does not stop the start); an axis that still moves gives 4. */
 MH_API uint16_t kar_home_move(uint16_t CardNo, uint16_t axis);
 /* Home speed in units: 0 < home_speed <= 4294967 (else 2). Read back in whole units; a failed
  * read gives its status and leaves home_speed as it was. */
@@ -3835,8 +3862,10 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                                               uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
  * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
- * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent. Not logged.
- * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
+ * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent. Not logged. On
+ * the 0x7339 platform the look-ahead setting goes first, sent whatever the card answers it; a
+ * failing step closes the list once more. Target_Pos holds 2 entries. Mark_Pos holds 2 entries.
+ * AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         int32_t rect_mode, uint16_t posi_mode);
@@ -4071,7 +4100,9 @@ MH_API uint16_t kar_robot_workspace_detect(uint16_t CardNo, uint16_t Crd, const 
 MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t mode);
-/* AxisList, StratPos and TargetPos hold AxisNum entries. */
+/* The plane spiral of qxtob_conti_helix_move_unit (card_models.h) added to the list: a room that
+ * cannot be read counts as none, so the run state is then asked after the first half circle.
+ * AxisList, StratPos and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t helix_mode, int32_t mark);

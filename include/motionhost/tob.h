@@ -223,7 +223,12 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. A reply short of the counts gives 18 and leaves
    them as they were; fexs_get_total_axes returns the status of the net-axes variable read and
-   delivers the bus count also when only that read failed. */
+   delivers the bus count also when only that read failed, while a bus axis count that cannot be
+   read (the bus command, or on older firmware the axes beyond the controller's own) ends the call
+   with its status, the count as it was and the variable not read. fexs_get_total_ionum reads the
+   net variables whatever the bus IO command answered: a refused command gives its status with the
+   counts 0 plus the net variables; on firmware without that command a count parameter that
+   cannot be read counts 0, and the call succeeds once the output count was read. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
 /* The controller's own network address and serial port settings. ipaddr holds 2037 characters
@@ -387,7 +392,9 @@ MH_TOB_RETIRED_NAMES(MH_TOB_DECLARE_RETIRED)
  * the batch is full, flushed or pack mode is switched off; with the host FIFO of a coordinate
  * system on (tob_conti_fifo_list_enable) lines and IO actions are sent 50 at a time. A failed
  * FIFO batch is dropped. List control (open, start, pause, stop, close) does not flush the pack
- * buffer. Readers that return a value give 0 on any failure. */
+ * buffer. Readers that return a value give 0 on any failure. Where a coordinate system travels as
+ * its own number (the done tests, the stops, the vector S-profile and the vector stop time) that
+ * number is Crd + 128; one beyond its field gives 2 (the done tests: 0) with nothing sent. */
 /* AxisList holds AxisNum entries (at most 64, each once and a controller axis). */
 MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd);
@@ -396,7 +403,10 @@ MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd);
 /* stop_mode 0 decelerates, 1 stops at once; any other value does nothing. */
 MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+/* A connection number above 254 (9) and a Crd above 15 (2) return at once without a log line; a
+ * stop_vel that is not finite gives 2 with nothing sent and is logged like any answer. */
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel);
+/* stop_mode 0 decelerates, 1 stops at once; any other value sends nothing and gives 0. */
 MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
 MH_API uint16_t tob_stop_crd(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
 /* 1 when the coordinate system is idle, else 0. */
@@ -483,6 +493,11 @@ MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double ReverseTime);
 MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int32_t Io_Mask);
+/* The path variants of the IO actions: no host FIFO route; the narrow record carries IO numbers
+ * up to 255 as above. Their Crd check reads its low four bits (below the controller's
+ * coordinate-system count, which must be at most 16), so 16 passes as 0 does and is sent as
+ * given; one beyond the request's byte gives 2. A connection number above 254 (9), their Crd
+ * check and a mode other than 0 and 1 return at once without a log line. */
 MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime);
 MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
@@ -496,7 +511,8 @@ MH_API uint16_t tob_conti_wait_input_action(uint16_t ConnectNo, uint16_t Crd, ui
                                             double TimeOut, uint16_t action, int32_t mark);
 MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, int32_t mask,
                                            int32_t state);
-/* Always 0; a failed read gives enable 255 and mask and state -1. */
+/* 0; a failed read gives enable 255 and mask and state -1. A null output gives 2 with nothing
+ * read or written. */
 MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state);
 /* Host FIFO of a coordinate system on this connection. The calls that queue a record give 6
@@ -1129,7 +1145,8 @@ MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
 MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uint16_t* AxisList, uint16_t AxisNum,
                                                    const double* Center, double Radius, uint16_t Source,
                                                    uint16_t StopMode);
-/* AxisList holds 3 entries. Center holds 3 entries. */
+/* A count above 3 from the controller gives 100: the three places are filled and AxisNum receives
+ * the controller's count. AxisList holds 3 entries. Center holds 3 entries. */
 MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t* AxisList, uint16_t* AxisNum,
                                                    double* Center, double* Radius, uint16_t* Source,
                                                    uint16_t* StopMode);
@@ -1147,7 +1164,7 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
 MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
                                             double* left_length);
 /* Vout in the list's DA unit, -32.768 to 32.767 as i16 thousandths (truncated); beyond that
- * range gives 2 and nothing is sent. */
+ * range gives 2 and nothing is sent, in pack mode too (nothing is appended). */
 MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16_t channel, double Vout);
 MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
                                         int32_t mark);
@@ -1320,6 +1337,7 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    TargetPos in the first two axes, the further axes rising linearly; 2 to 64 axes. reserved is not used.
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
+   A room that cannot be read counts as none: the run state is then asked after every half circle.
    AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,

@@ -266,7 +266,8 @@ MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_
     if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t a = axis;
     if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
-    cardcmd::Motion_Vmove(c, a, dir);  // the start reports what counts
+    // A move whose direction the card did not take is not started: it would run the old way.
+    if (const uint16_t s = cardcmd::Motion_Vmove(c, a, dir); s != models::kStatusOk) return s;
     return cardcmd::Motion_VmoveStart(c, a);
 }
 
@@ -288,8 +289,9 @@ MH_API uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, 
     if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time}) ||
         !card::MSetting_ChangeSpeedFits(*c, std::fabs(new_speed), std::fabs(change_time)))
         return models::kStatusBadArgument;
-    // Neither answer changes the result: the speed change is reported as done.
-    cardcmd::Motion_Vmove(c, axis, new_speed >= 0.0 ? 1 : 0);
+    // A direction the card did not take ends the call: the new speed would run the old way. The
+    // speed change's own answer does not change the result.
+    if (const uint16_t s = cardcmd::Motion_Vmove(c, axis, new_speed >= 0.0 ? 1 : 0); s != models::kStatusOk) return s;
     card::MSetting_SetChangeSpeed(c, axis, std::fabs(new_speed), std::fabs(change_time));
     return models::kStatusOk;
 }

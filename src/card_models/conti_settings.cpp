@@ -93,14 +93,18 @@ MH_API uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t c
     if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::finite_f32(min_vel) ||
         !models::finite_f32(max_vel) || !models::finite_f32(stop_vel))
         return kStatusBadArgument;
-    card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, acc_ms);
+    // Every parameter is written whatever the card answered the ones before; the first refusal is
+    // the result, so a profile the card took only in part is not reported as set.
+    models::FirstFailure first;
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, acc_ms));
     // The 0x9A1E firmware keeps no separate deceleration, start and stop speed of a list.
     if (card::card_on_platform_7339(*c) || c->m_dwCardType != models::kCardType9A1E) {
-        card::MSetting_SetParamI32(c, cardcmd::param::kDecTime, k, dec_ms);
-        card::MSetting_SetParamF32(c, cardcmd::param::kStartVel, k, min_vel);
-        card::MSetting_SetParamF32(c, cardcmd::param::kCrdStopVel, k, stop_vel);
+        first.take(card::MSetting_SetParamI32(c, cardcmd::param::kDecTime, k, dec_ms));
+        first.take(card::MSetting_SetParamF32(c, cardcmd::param::kStartVel, k, min_vel));
+        first.take(card::MSetting_SetParamF32(c, cardcmd::param::kCrdStopVel, k, stop_vel));
     }
-    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel);
+    first.take(card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, max_vel));
+    return first.status;
 }
 
 uint16_t mh::models::read_list_profile(card::CardContext* c, uint16_t k, double* min_vel, double* max_vel, double* tacc,

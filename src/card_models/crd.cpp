@@ -78,19 +78,22 @@ bool vector_speed_set(CardContext* c, uint16_t crd) {
     return std::trunc(card::MSetting_GetVectorMaxVel(c, crd)) != 0.0;
 }
 
-// The single moves on coordinate system 0: open (43), the segment, close, start; every step is
-// sent and the first non-zero answer returned.
+// The single moves on coordinate system 0: open (43), the segment, close, start. The first
+// refused step ends the call with its answer: a list whose open or segment the card refused is
+// never started (it could hold what an earlier list left), and one refused after the open is
+// closed once more.
 template <class Segment>
 uint16_t single_move_on_crd0(CardContext* c, uint16_t count, const uint16_t* axes, Segment segment) {
     constexpr uint8_t kCrd0 = 0;
     if (!vector_speed_set(c, kCrd0)) return kStatusBadArgument;
-    FirstFailure first;
-    first.take(cardcmd::Conti_OpenList(c, kCrd0, count, axes));
-    first.take(segment());
-    first.take(cardcmd::Conti_CloseList(c, kCrd0));
-    first.take(cardcmd::Conti_StartList(c, kCrd0));
+    if (const uint16_t s = cardcmd::Conti_OpenList(c, kCrd0, count, axes); s != kStatusOk) return s;
     c->m_byCrdContiMove[kCrd0] = 0;
-    return first.status;
+    if (const uint16_t s = segment(); s != kStatusOk) {
+        cardcmd::Conti_CloseList(c, kCrd0);  // its answer does not change the result
+        return s;
+    }
+    if (const uint16_t s = cardcmd::Conti_CloseList(c, kCrd0); s != kStatusOk) return s;
+    return cardcmd::Conti_StartList(c, kCrd0);
 }
 
 uint16_t lines_on_crd0(uint16_t card_no, uint16_t count, const uint16_t* axes, const int32_t* dist,

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
@@ -29,19 +30,22 @@ CardContext* check_card(uint16_t card_no, uint16_t axis) {
     return c != nullptr && axis_in(*c, axis, card::kMaxAxes) ? c : nullptr;
 }
 
-// Takes the busy flag, reads the target once (`target()`), then polls `distance(target)`
-// (|target - value|, or NaN when unreadable) until it is within the band or the window has
-// passed; the flag is held meanwhile. -1 when another check holds the flag: nothing is read.
+// Takes the busy flag, reads the target once (`target()`, nothing when it cannot be read), then
+// polls `distance(target)` (|target - value|, or NaN when the value cannot be read) until it is
+// within the band or the window has passed; the flag is held meanwhile. A read that fails ends
+// the check with 0: a card that does not answer is not in position. -1 when another check holds
+// the flag: nothing is read.
 template <class Target, class Distance>
 int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Target target, Distance distance) {
     std::atomic_ref<uint8_t> busy(c.m_abCheckDonePosBusy[axis]);
     if (busy.exchange(1) == 1) return -1;
     const double band = std::fabs(std::trunc(c.m_adPosErrBand[axis]));
-    const double t = target();
+    const std::optional<double> t = target();
     const uint32_t start = g_checkDonePosClock();
     int result = 0;
-    while (g_checkDonePosClock() - start < window_ms) {
-        const double d = std::trunc(distance(t));
+    while (t && g_checkDonePosClock() - start < window_ms) {
+        const double d = std::trunc(distance(*t));
+        if (std::isnan(d)) break;
         if (d <= band) {
             result = 1;
             break;
@@ -65,7 +69,7 @@ uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint1
     if (c == nullptr) return 0;
     // The target once, in whole pulses; then the encoder through the factor, or the position.
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
-    const auto target = [&] { return static_cast<double>(readers.target(card_no, axis)); };
+    const auto target = [&] { return std::optional<double>(static_cast<double>(readers.target(card_no, axis))); };
     const int r = models::check_window(*c, axis, models::kCheckWindowMs, target, [&](double t) {
         const double v = static_cast<double>(mode == models::kModeEncoder ? readers.encoder(card_no, axis)
                                                                           : readers.position(card_no, axis));
@@ -80,16 +84,17 @@ uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, ui
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
-    const auto target = [&] {
+    // A target, position or encoder that cannot be read ends the check with 0.
+    const auto target = [&]() -> std::optional<double> {
         double t = 0.0;
-        readers.target(card_no, axis, &t);
+        if (readers.target(card_no, axis, &t) != models::kStatusOk) return std::nullopt;
         return t;
     };
     const int r = models::check_window(*c, axis, timeout_ms, target, [&](double t) {
         double v = 0.0;
-        if (mode == models::kModeEncoder) readers.encoder(card_no, axis, &v);
-        else readers.position(card_no, axis, &v);
-        return std::fabs(t - v * factor);
+        const uint16_t s =
+            mode == models::kModeEncoder ? readers.encoder(card_no, axis, &v) : readers.position(card_no, axis, &v);
+        return s == models::kStatusOk ? std::fabs(t - v * factor) : std::nan("");
     });
     // not sent: the window check's verdict (0 or 1) handed back
     return r < 0 ? 0 : static_cast<uint16_t>(r);

@@ -154,12 +154,15 @@ MH_API uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no,
         s != models::kStatusOk)
         return s;
     models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
-    // The card's answers to the speed and the acceleration are not looked at; a card without a
+    // All three are sent whatever the card answered the ones before; the first refusal is the
+    // result, so a profile the card took only in part is not reported as set. A card without a
     // separate deceleration (24) has still taken the profile.
-    card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
-    card::MSetting_SetVectorAcc(c, crd, acc_param);
+    models::FirstFailure first;
+    first.take(card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel)));
+    first.take(card::MSetting_SetVectorAcc(c, crd, acc_param));
     const uint16_t s = card::MSetting_SetVectorDec(c, crd, dec_param);
-    return s == models::kStatusUnsupported ? models::kStatusOk : s;
+    first.take(s == models::kStatusUnsupported ? models::kStatusOk : s);
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double,
@@ -174,6 +177,9 @@ MH_API uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card
         return s;
     max_vel = std::clamp(max_vel, models::kSpeedFloor, models::kSpeedCeiling);
     models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
-    card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
-    return card::MSetting_SetVectorAcc(c, crd, acc_param);
+    // Both are sent whatever the card answered the speed; the first refusal is the result.
+    models::FirstFailure first;
+    first.take(card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel)));
+    first.take(card::MSetting_SetVectorAcc(c, crd, acc_param));
+    return first.status;
 }

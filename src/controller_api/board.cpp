@@ -505,22 +505,24 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) { return 
 namespace {
 
 // The bus axes: command 1000; on older firmware, which does not know it (17), the axes beyond
-// the controller's own (command 76, none when it fails); after any other failure none. The net
-// axes variable is added when it reads with 1 to 31 values, and its read's status is the
-// result: a controller without the variable still gets the command's count. A reply short of
-// what it carries gives 18 with `count` left alone.
+// the controller's own (command 76). A count that cannot be read ends the call with its status,
+// `count` left alone: the net variable alone is no count of the bus. The net axes variable is
+// added when it reads with 1 to 31 values, and its read's status is the result: a controller
+// without the variable still gets the command's count. A reply short of what it carries gives 18
+// with `count` left alone.
 uint16_t bus_axis_count(uint16_t ConnectNo, int32_t* count) {
     uint16_t bus_axes = 0;
     const uint16_t bus_status = to_status(ctrlcmd::QXTOB_Fieldbus_GetAxisCount(ConnectNo, &bus_axes));
-    if (bus_status == kShortReply) return bus_status;
     int32_t axes = 0;
     if (bus_status == kOk) {
         axes = bus_axes;
     } else if (bus_status == ctrlcmd::kUnknownCommand) {
         uint8_t extra = 0;
         const uint16_t older = to_status(ctrlcmd::QXTOB_System_GetAxisCount(ConnectNo, ctrlcmd::kExtraAxes, &extra));
-        if (older == kShortReply) return older;
-        if (older == kOk) axes = extra;
+        if (older != kOk) return older;
+        axes = extra;
+    } else {
+        return bus_status;
     }
     const FirstVar net = first_var(ConnectNo, "g_AxisNumNet", 31);
     if (net.status == kShortReply) return net.status;

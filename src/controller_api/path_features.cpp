@@ -17,8 +17,7 @@ namespace mh::ctrlapi {
 
 namespace {
 
-// Parameters of this file; the index of the vector stop time is the coordinate system + 128.
-constexpr uint16_t kVectorStopIndexBase = 128;
+// The index of the vector stop time is the coordinate system's own number (crd_number).
 constexpr int32_t kMinStopTimeMs = 1;
 constexpr uint16_t kUnreadStatus = 0xFFFF;
 
@@ -113,23 +112,21 @@ MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time) {
     uint16_t status;
     int32_t ms = 0;
+    const std::optional<uint16_t> number = crd_number(Crd);
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!stop_time_ms(time, &ms)) status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kDecStopTime,
-                                                      mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms));
+    else if (!number || !stop_time_ms(time, &ms)) status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kDecStopTime, *number, &ms));
     TOB_CALL_LOG(status, "tob_set_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd, time);
     return status;
 }
 
 MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
+    const std::optional<uint16_t> number = crd_number(Crd);
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen : number ? kOk : kBadArgument;
     if (status == kOk && time != nullptr) {
         uint32_t ms = 0;
-        *time = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kDecStopTime,
-                                           mh::wire::low_bits<16>(Crd + kVectorStopIndexBase), &ms) == kOk
-                    ? ms / 1000.0
-                    : kUnreadThousandths;
+        *time = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kDecStopTime, *number, &ms) == kOk ? ms / 1000.0
+                                                                                                : kUnreadThousandths;
     }
     TOB_CALL_LOG(status, "tob_get_vector_dec_stop_time:ConnectNo:%d,Crd:%d,time:%f", ConnectNo, Crd,
                  time != nullptr ? *time : 0.0);
@@ -163,13 +160,15 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
                                                    uint16_t* StopMode) {
     uint16_t status;
     ctrlcmd::ArcZoneLimit zone;
+    bool filled = false;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (AxisList == nullptr || AxisNum == nullptr || Center == nullptr || Radius == nullptr ||
                Source == nullptr || StopMode == nullptr) {
         status = kBadArgument;
     } else if ((status = to_status(ctrlcmd::QXTOB_Motion_GetArcZoneLimit(ConnectNo, &zone))) == kOk) {
-        // At most the three slots the reply has.
+        // At most the three slots the reply and the caller's arrays have; a count beyond them is
+        // handed back as the controller's, with 100.
         *AxisNum = zone.AxisNum;
         for (uint16_t i = 0; i < zone.AxisNum && i < ctrlcmd::kArcZoneSlots; ++i) {
             AxisList[i] = zone.AxisList[i];
@@ -178,8 +177,9 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
         *Radius = zone.Radius;
         *Source = zone.Source;
         *StopMode = zone.StopMode;
+        filled = true;
+        if (zone.AxisNum > ctrlcmd::kArcZoneSlots) status = to_status(ctrlcmd::kReplyTooLong);
     }
-    const bool filled = status == kOk;
     TOB_CALL_LOG(status, "tob_get_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
                  ConnectNo, filled && zone.AxisNum != 0 ? zone.AxisList[0] : 0, filled ? zone.AxisNum : 0,
                  filled ? zone.Radius : 0.0, filled ? zone.StopMode : 0);
@@ -266,14 +266,16 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
     int32_t thousandths = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !mh::platform::checked_trunc<int32_t>(Vout * 1000.0, &thousandths)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !mh::platform::checked_trunc<int32_t>(Vout * 1000.0, &thousandths) ||
+               !mh::wire::fits_field<int16_t>(thousandths)) {
+        // The output's range is the i16 of thousandths the direct command carries, in pack mode
+        // too: a voltage beyond it gives 2 before the pack buffer or the wire sees it.
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pack_SetDaOutput(ConnectNo, Crd, channel, Vout));
     } else if (!io_byte_fits(channel)) {
         status = kBadArgument;  // the command carries the channel in one byte
     } else {
-        // The thousandths travel as an i16: a voltage beyond it gives 2.
         status = to_status(ctrlcmd::QXTOB_Conti_SetDaOutput(ConnectNo, Crd, channel, thousandths));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel,

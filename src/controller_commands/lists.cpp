@@ -298,15 +298,17 @@ int32_t QXTOB_Motion_GetArcZoneLimit(uint16_t connect_no, ArcZoneLimit* out) {
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     const auto [short_reply, got] = decode(reply, [](const Fields& r) {
-        // The controller's count may exceed the three slots it sends; the slots are filled.
-        const uint16_t n = std::min<uint16_t>(r.u8(35), kArcZoneSlots);
+        // The controller's count may exceed the three slots it sends: the slots are filled and
+        // the count is handed up as the controller gave it.
+        const uint16_t count = r.u8(35);
+        const uint16_t n = std::min<uint16_t>(count, kArcZoneSlots);
         ArcZoneLimit v{};
         for (uint16_t i = 0; i < n; ++i) {
             v.Center[i] = r.f64(8 * i);
             v.AxisList[i] = r.u8(32 + i);
         }
         v.Radius = r.f64(24);
-        v.AxisNum = n;
+        v.AxisNum = count;
         v.Source = r.u8(36);
         v.StopMode = r.u8(37);
         r.require(r.has(0, 38));

@@ -194,7 +194,7 @@ struct ArcZoneLimit {
     uint16_t AxisList[kArcZoneSlots] = {};
     double Center[kArcZoneSlots] = {};
     double Radius = 0;
-    uint16_t AxisNum = 0;  // the entries copied: the reported count, at most kArcZoneSlots
+    uint16_t AxisNum = 0;  // the controller's count; at most kArcZoneSlots entries are filled
     uint8_t Source = 0;
     uint8_t StopMode = 0;
 };

@@ -377,10 +377,13 @@ TEST_F(AxisMotion, VelocityMoves) {
     EXPECT_EQ(commands(), (Ids{29, 32, 30}));
     EXPECT_EQ(request_of(32), Bytes(Packet(8, 32).u8(6, 1).u8(7, 0)));
     EXPECT_TRUE(axes_.moving(1));
-    // The direction's answer does not count; the prepare's and the start's do.
+    // A refused direction ends the call before the start: the move would run the old way.
     plug(CardKind::kOlder);
     firmware().script_once(32, CardAnswer{24, {}});
-    EXPECT_EQ(q7216_vmove(kCard, 0, 1), 0);
+    clear_requests();
+    EXPECT_EQ(q7216_vmove(kCard, 0, 1), 24);
+    EXPECT_EQ(commands(), (Ids{29, 32}));
+    EXPECT_FALSE(axes_.moving(0));
     plug(CardKind::kOlder);
     firmware().script_once(29, CardAnswer{6, {}});
     EXPECT_EQ(q7216_vmove(kCard, 0, 1), 6);
@@ -395,11 +398,15 @@ TEST_F(AxisMotion, VelocityMoves) {
 
 TEST_F(AxisMotion, SpeedChanges) {
     // Older: direction by sign, then the speed pair (speed x 1000 as i32, time as f32).
-    firmware().script_once(32, CardAnswer{24, {}});
+    // The speed pair's answer does not count; a refused direction ends the call before it.
     params_.fail_with(24);
-    EXPECT_EQ(q7216_change_speed(kCard, 1, -100.5, -0.25), 0) << "reported as done whatever the card says";
+    EXPECT_EQ(q7216_change_speed(kCard, 1, -100.5, -0.25), 0) << "the speed change is reported as done";
     params_.fail_with(0);
     EXPECT_EQ(request_of(32), Bytes(Packet(8, 32).u8(6, 1).u8(7, 0)));
+    firmware().script_once(32, CardAnswer{24, {}});
+    clear_requests();
+    EXPECT_EQ(q7216_change_speed(kCard, 1, -100.5, -0.25), 24);
+    EXPECT_EQ(commands(), Ids{32});
     clear_requests();
     ctx().m_dfEquiv[1] = 2;
     EXPECT_EQ(q7216_change_speed_unit(kCard, 1, 10, 0.5), 0);

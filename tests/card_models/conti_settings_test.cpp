@@ -230,6 +230,19 @@ TEST_F(ContiSettings, ReadersFromHandLaidReplies) {
     }
 }
 
+// A refused parameter does not stop the others; the first refusal is the result, so a profile the
+// card took only in part is not reported as set (the speed written last succeeds here).
+TEST_F(ContiSettings, ProfileWritesEveryParameterAndGivesTheFirstRefusal) {
+    firmware().script_once(0, CardAnswer{7, {}});  // the acceleration time, written first
+    clear_requests();
+    EXPECT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 0.1, 0.25, 5), 7);
+    EXPECT_EQ(command_ids(), (Ids{0, 0, 0, 0, 0}));
+    EXPECT_EQ(param(145), 250u);
+    EXPECT_EQ(param_f32(142), 10.0f);
+    EXPECT_EQ(param_f32(143), 5.0f);
+    EXPECT_EQ(param_f32(126), 200.0f);
+}
+
 TEST_F(ContiSettings, ProfileByCardType) {
     ASSERT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 0, 0.25, 5), 0);
     EXPECT_EQ(param(127), 1u);  // tacc 0 gives 1 ms

@@ -105,10 +105,30 @@ TEST_F(Crd, SingleMovesOnCoordinateSystemZero) {
     ASSERT_EQ(q7216_line3(kCard, three, 1, 2, 3, 1), 0);
     EXPECT_EQ(request_of(59)[7], 0);
 
-    // Every step is sent; the first failing answer comes back.
-    firmware().script_once(59, CardAnswer{7, {}});
+    // The first refused step ends the call with its answer: a list whose open or segment was
+    // refused is never started, and one refused after its open is closed once more.
+    struct Refusal {
+        const char* name;
+        uint16_t command;
+        Ids ids;
+    };
+    const Refusal refusals[] = {
+        {"open", 43, {1, 43}},
+        {"segment", 59, {1, 43, 59, 53}},
+        {"close", 53, {1, 43, 59, 53}},
+        {"start", 46, {1, 43, 59, 53, 46}},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        firmware().script_once(r.command, CardAnswer{7, {}});
+        clear_requests();
+        EXPECT_EQ(q7216_line2(kCard, 0, 100, 1, 200, 0), 7);
+        EXPECT_EQ(commands(), r.ids);
+    }
+    // A vector speed that cannot be read passes the test with its failure value.
+    firmware().script_once(1, CardAnswer{7, {}});
     clear_requests();
-    EXPECT_EQ(q7216_line2(kCard, 0, 100, 1, 200, 0), 7);
+    EXPECT_EQ(q7216_line2(kCard, 0, 100, 1, 200, 0), 0);
     EXPECT_EQ(commands(), (Ids{1, 43, 59, 53, 46}));
     clear_requests();
     ASSERT_EQ(q7216_line4(kCard, 1, 2, 3, 4, 0), 0);

@@ -106,6 +106,31 @@ TEST_F(InPosition, RefusedCheckReadsNothing) {
     EXPECT_EQ(g_reads, 2);
 }
 
+// A unit reader that fails (the output left as it was), moving the test's clock on.
+uint16_t failing_units(uint16_t, uint16_t, double*) {
+    ++g_reads;
+    g_now += 10;
+    return 77;
+}
+
+// The unit check takes no failed read for in position, however wide the band: the first read
+// that fails ends the check with 0, nothing more read.
+TEST_F(InPosition, UnitCheckTakesNoFailedReadForInPosition) {
+    ASSERT_EQ(q7216_set_PosError(kCard, 1, 1.0, 10000), 0);
+    const mh::models::UnitCheckReaders no_target{&failing_units, &counted_units, &counted_units};
+    const mh::models::UnitCheckReaders no_value{&counted_units, &failing_units, &failing_units};
+    for (const uint16_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        g_reads = 0;
+        EXPECT_EQ(mh::models::q9623_check_done_pos_ex(kCard, 1, mode, 50, no_target), 0);
+        EXPECT_EQ(g_reads, 1);
+        g_reads = 0;
+        EXPECT_EQ(mh::models::q9623_check_done_pos_ex(kCard, 1, mode, 50, no_value), 0);
+        EXPECT_EQ(g_reads, 2);
+        EXPECT_FALSE(busy(1));
+    }
+}
+
 TEST_F(InPosition, WithinTheBandAtOnce) {
     axes_.set_encoder(1, 5000);
     axes_.publish();

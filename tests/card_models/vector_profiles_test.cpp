@@ -187,6 +187,18 @@ TEST_F(VectorProfiles, OlderParameterForm) {
     ASSERT_EQ(q7216_set_vector_profile_multicoor(kCard, 2, 500, 500, 1, 1, 0), 0);
     EXPECT_EQ(ctx().m_dfVectorAcc[2], 0);
 
+    // Every parameter is sent whatever the card answered the ones before; the first refusal is the
+    // answer: a refused speed is not a profile taken.
+    firmware().script_once(0, CardAnswer{7, {}});
+    EXPECT_EQ(q7216_set_vector_profile_multicoor(kCard, 1, 100, 2000, 0.5, 0, 200), 7);
+    EXPECT_EQ(param(20, 1), 1000000u);
+    EXPECT_EQ(param(21, 1), 3800u);
+    EXPECT_EQ(param(22, 1), 1800000u);
+    firmware().script_once(0, CardAnswer{7, {}});
+    EXPECT_EQ(q7216_set_vector_profile_multicoor_acc(kCard, 1, 0, 3000, 4000), 7);
+    EXPECT_EQ(param(20, 1), 1000000u);
+    EXPECT_EQ(param(21, 1), 4000u);
+
     // A card without the deceleration parameter (24) has taken the profile.
     params_.remove_id(22);
     EXPECT_EQ(q7216_set_vector_profile_multicoor(kCard, 1, 0, 10, 1, 1, 0), 0);

@@ -100,6 +100,22 @@ TEST_F(ListControl, StopsAndDoneOfACoordinateSystem) {
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_conti_stop_list_by_vel(kConn, 1, 3, 2.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 158), cat({{1, 3}, f64le(2.5)}));
+    // A stop speed that is not finite is the call's own refusal: 2, nothing sent, logged like
+    // any answer (the number checks return without a line).
+    {
+        ctl.sim.clear_requests();
+        mh::link::g_nCtrlLogMode = 1;
+        DebugCapture capture;
+        EXPECT_EQ(tob_conti_stop_list_by_vel(kConn, 1, 0, std::nan("")), 2);
+        EXPECT_EQ(tob_conti_stop_list_by_vel(kConn, 16, 0, 2.5), 2);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_TRUE(requests(ctl.sim).empty());
+        const auto lines = capture.calls();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with("tob_conti_stop_list_by_vel:ConnectNo:5,Crd:1,stop_mode:0,stop_vel:"))
+            << lines[0];
+        EXPECT_TRUE(lines[0].ends_with(",return:2\r\n")) << lines[0];
+    }
 
     EXPECT_EQ(tob_conti_check_done(kConn, 3), 1);
     EXPECT_EQ(tob_check_done_crd(255, 3), 0);
@@ -137,6 +153,21 @@ TEST_F(ListControl, ListWideSettings) {
     EXPECT_TRUE(requests(ctl.sim).empty());
     EXPECT_EQ(tob_set_vector_s_profile(kConn, 0, 0, 0.0125), 0);
     EXPECT_EQ(last_args(ctl.sim, 2), cat({le(63, 2), le(128, 2), le(12, 4)}));
+    // The coordinate system's own number is Crd + 128 wherever it travels: Crd 128 is 256, never
+    // coordinate system 0's 128; a number beyond 16 bits (or beyond the done test's byte) gives
+    // 2, or the done test's 0, with nothing sent.
+    EXPECT_EQ(tob_set_vector_s_profile(kConn, 128, 0, 0.0125), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2), cat({le(63, 2), le(256, 2), le(12, 4)}));
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_set_vector_s_profile(kConn, 65408, 0, 0.0125), 2);
+    double unread = 9;
+    EXPECT_EQ(tob_get_vector_s_profile(kConn, 65408, 0, &unread), 2);
+    EXPECT_EQ(unread, 9);
+    EXPECT_EQ(tob_conti_check_done(kConn, 128), 0);
+    uint16_t done = 7;
+    EXPECT_EQ(tob_check_done_multicoor_ex(kConn, 65408, &done), 2);
+    EXPECT_EQ(done, 7);
+    EXPECT_TRUE(requests(ctl.sim).empty());
 
     EXPECT_EQ(tob_conti_change_speed_ratio(kConn, 2, 55.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 2), cat({le(18, 2), le(2, 2), le(5550, 4)}));

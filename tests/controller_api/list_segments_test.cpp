@@ -330,6 +330,13 @@ TEST_F(ListSegments, IoActionsThroughTheFifoAndBadModes) {
     // The path variants have no FIFO route.
     ASSERT_EQ(tob_conti_delay_outbit_to_stop_path(kConn, 0, 1, 1, 1.0, 0.1), 0);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{172}));
+    // Their check reads the low four bits of Crd: 16 passes as 0 does and is sent as given (the
+    // controller answers for its own lists); one beyond the request's byte gives 2 with nothing
+    // sent.
+    tob_conti_delay_outbit_to_stop_path(kConn, 16, 1, 1, 1.0, 0.1);
+    EXPECT_EQ(last_args(ctl.sim, 172).at(0), 16);
+    EXPECT_EQ(tob_conti_delay_outbit_to_stop_path(kConn, 256, 1, 1, 1.0, 0.1), 2);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{172, 172}));
     ASSERT_EQ(tob_conti_send_list_fifo(kConn, 0), 0);
     const Bytes records = last_args(ctl.sim, 279);
     ASSERT_EQ(records.size(), 68u);
@@ -404,6 +411,15 @@ TEST_F(ListSegments, PauseOutput) {
     std::vector<uint16_t> ids;
     for (const auto& r : ctl.sim.requests_for(1)) ids.push_back(le16(r.args(), 0));
     EXPECT_EQ(ids, (std::vector<uint16_t>{129, 130, 131}));
+    // A null output gives 2 with nothing read, and the other outputs as they were.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_conti_get_pause_output(kConn, 1, nullptr, &mask, &state), 2);
+    EXPECT_EQ(tob_conti_get_pause_output(kConn, 1, &enable, nullptr, &state), 2);
+    EXPECT_EQ(tob_conti_get_pause_output(kConn, 1, &enable, &mask, nullptr), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(enable, 0xFE);
+    EXPECT_EQ(mask, INT32_MIN);
+    EXPECT_EQ(state, -2);
     // A closed connection reads as failures, still with status 0.
     EXPECT_EQ(tob_conti_get_pause_output(9, 1, &enable, &mask, &state), 0);
     EXPECT_EQ(enable, 255);

@@ -251,8 +251,9 @@ TEST_F(ListTableReplies, ArcZoneCountAboveItsSlots) {
                    Reply::ok(cat({f64le(1.5), f64le(-2.5), f64le(3.5), f64le(40.25), {0x0A, 0x0B, 0x0C, 5, 1, 2}})));
     uint16_t axes[4] = {99, 99, 99, 99}, num = 0, source = 0, stop = 0;
     double centre[4] = {99, 99, 99, 99}, radius = 0;
-    ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, axes, &num, centre, &radius, &source, &stop), 0);
-    EXPECT_EQ(num, 3);
+    // Not cut silently: 100, the three places filled, the controller's count handed back.
+    ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, axes, &num, centre, &radius, &source, &stop), 100);
+    EXPECT_EQ(num, 5);
     EXPECT_EQ((std::vector<uint16_t>(axes, axes + 4)), (std::vector<uint16_t>{0x0A, 0x0B, 0x0C, 99}));
     EXPECT_EQ((std::vector<double>(centre, centre + 4)), (std::vector<double>{1.5, -2.5, 3.5, 99}));
     EXPECT_EQ(radius, 40.25);

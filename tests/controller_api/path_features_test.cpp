@@ -41,6 +41,11 @@ TEST_F(PathFeatureTest, ParameterSettings) {
     ASSERT_EQ(tob_set_vector_dec_stop_time(kConn, 0, -3), 0);
     EXPECT_EQ(tob_set_vector_dec_stop_time(kConn, 0, std::nan("")), 2);
     EXPECT_EQ(tob_set_vector_dec_stop_time(kConn, 0, 3e6), 2);
+    // Index Crd + 128 as a whole: one beyond 16 bits gives 2 and is not cut onto another index.
+    EXPECT_EQ(tob_set_vector_dec_stop_time(kConn, 65500, 0.25), 2);
+    double kept = 9;
+    EXPECT_EQ(tob_get_vector_dec_stop_time(kConn, 65500, &kept), 2);
+    EXPECT_EQ(kept, 9);
     ASSERT_EQ(tob_set_arc_limit(kConn, 2, 1, 5000, 0.1), 0);
     ASSERT_EQ(tob_set_arc_zone_limit_enable(kConn, 1), 0);
     ASSERT_EQ(tob_axis_follow_line_enable(kConn, 3, 1), 0);
@@ -254,6 +259,15 @@ TEST_F(PathFeatureTest, DaOutputDirectAndPacked) {
     ASSERT_GE(fill, 14);
     const Bytes entry(held + fill - 14, held + fill);
     EXPECT_EQ(entry, cat({Bytes{279 & 0xFF, 279 >> 8, 0, 0, 1, 0}, f64le(2.5)}));
+    // The range is the direct command's in pack mode too: -32.768 to 32.767; beyond it, or NaN,
+    // gives 2 and nothing is appended.
+    ASSERT_EQ(tob_conti_set_da_output(kConn, 0, 1, -32.768), 0);
+    const uint16_t in_range = mh::ctrlcmd::pack_contents(kConn, held);
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 0, 1, 32.768), 2);
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 0, 1, -32.769), 2);
+    EXPECT_EQ(tob_conti_set_da_output(kConn, 0, 1, std::nan("")), 2);
+    EXPECT_EQ(mh::ctrlcmd::pack_contents(kConn, held), in_range);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
     tob_conti_pack_off(kConn);
 }
 

@@ -489,6 +489,15 @@ TEST_F(OpenTest, BusCounts) {
     EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 2);
     EXPECT_EQ(axes, 2);
 
+    // A bus axis count the controller refuses ends the call with its status and the count as it
+    // was: the net variable alone is no count of the bus, and it is not read.
+    ctl.sim.script(1000, Reply::status(30));
+    ctl.sim.clear_requests();
+    axes = 0x5555;
+    EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 30);
+    EXPECT_EQ(axes, 0x5555);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1000}));
+
     // A failing bus-IO command is reported, not turned into success by the zero counts.
     ctl.sim.script(1002, Reply::status(30));
     EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), 30);

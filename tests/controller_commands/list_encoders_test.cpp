@@ -308,11 +308,12 @@ TEST_F(ListEncoders, ReplyUnpacking) {
     sim.script(525, mh::sim::Reply::ok(zeros(10)));
     EXPECT_EQ(QXTOB_Conti_GetDaFollowSpeed(kConn, 1, 2, &da), kBadReplyLength);
 
-    // Arc zone limit: a count above the three slots copies three and says so.
+    // Arc zone limit: a count above the three slots copies three and hands up the controller's
+    // count, so the export can tell the caller.
     sim.script(283, mh::sim::Reply::ok(cat({f64le(1.0), f64le(2.0), f64le(3.0), f64le(4.0), {7, 8, 9, 5, 1, 2}})));
     ArcZoneLimit z;
     ASSERT_EQ(QXTOB_Motion_GetArcZoneLimit(kConn, &z), 0);
-    EXPECT_EQ(z.AxisNum, 3);
+    EXPECT_EQ(z.AxisNum, 5);
     EXPECT_EQ(z.AxisList[2], 9);
     EXPECT_DOUBLE_EQ(z.Center[2], 3.0);
     EXPECT_DOUBLE_EQ(z.Radius, 4.0);

@@ -58,6 +58,8 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_get_da_output_ex", Reason::kPreset, "2"},
     {"fex_get_errcode", Reason::kFailureValue, "0xFFFF"},
     {"fex_get_errcode_ex", Reason::kPreset, "0"},
+    {"fex_get_home_profile", Reason::kFailureValue, "65534"},
+    {"fex_get_home_profile_acc", Reason::kFailureValue, "65534"},
     {"fex_get_manager_para", Reason::kFailureValue, "-1 255"},
     {"fex_get_slave_nodes", Reason::kCountFromLength, "0"},
     {"fex_get_slave_output_retain", Reason::kFailureValue, "255"},

@@ -377,9 +377,15 @@ MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     return status;
 }
 
-// Always 0: a failed read shows in the value (enable 255, mask and state -1).
+// 0: a failed read shows in the value (enable 255, mask and state -1); a null output gives 2
+// with nothing read.
 MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state) {
+    if (enable == nullptr || mask == nullptr || state == nullptr) {
+        TOB_CALL_LOG(kBadArgument, "tob_conti_get_pause_output:ConnectNo:%d,Crd:%d,enable:%d,mask:%d,state:%d",
+                     ConnectNo, Crd, 0, 0, 0);
+        return kBadArgument;
+    }
     uint32_t e = 0;
     int32_t m = 0, s = 0;
     const bool open = connect_no_valid(ConnectNo);
@@ -390,9 +396,9 @@ MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
     const uint16_t e_value = e_ok ? static_cast<uint16_t>(e & 0xFF) : 255;
     const int32_t m_value = m_ok ? m : -1;
     const int32_t s_value = s_ok ? s : -1;
-    if (enable != nullptr) *enable = e_value;
-    if (mask != nullptr) *mask = m_value;
-    if (state != nullptr) *state = s_value;
+    *enable = e_value;
+    *mask = m_value;
+    *state = s_value;
     TOB_CALL_LOG(kOk, "tob_conti_get_pause_output:ConnectNo:%d,Crd:%d,enable:%d,mask:%d,state:%d", ConnectNo, Crd,
                  e_value, m_value, s_value);
     return kOk;

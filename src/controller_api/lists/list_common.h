@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/host_fifo.h"
+#include "controller_commands/list_codes.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/pack.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -30,6 +33,14 @@ inline int64_t extra_turns(int64_t m) { return m <= kTurn ? 0 : (m + kTurn - 1) 
 // `Crd` at most 15 on a controller with at most 16 coordinate systems.
 inline bool crd_ok(uint16_t connect_no, uint16_t Crd) {
     return Crd <= kMaxCrd && controller_info(connect_no).m_wCoordCount <= kMaxCoords;
+}
+
+// The number that addresses a coordinate system itself where one field takes an axis or a
+// coordinate system (the done test 3, the stops 4 and 5, the vector parameters 63 and 89):
+// Crd + 128, added (not or-ed, so no Crd of 128 or more lands on another one's number). Nothing
+// when the sum leaves 16 bits; a byte field's writer refuses one beyond 255.
+inline std::optional<uint16_t> crd_number(uint16_t Crd) {
+    return wire::checked_field<uint16_t>(uint32_t{Crd} + ctrlcmd::kCrdAxisFlag);
 }
 
 inline bool finite_value(double v) { return platform::all_finite({v}); }

@@ -27,10 +27,6 @@ constexpr uint16_t kStopImmediate = 1;
 // What a failed read of the S-profile parameter reads as.
 constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
-// The list's coordinate system with the axis-list flag set (a Crd beyond the byte is refused by
-// the writer).
-uint16_t crd_axis(uint16_t Crd) { return Crd | ctrlcmd::kCrdAxisFlag; }
-
 // The open's axis checks: every axis once and a controller axis.
 bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
     if (AxisNum != 0 && AxisList == nullptr) return false;
@@ -124,9 +120,9 @@ uint16_t stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (stop_mode == kStopDecelerate)
-        status = to_status(ctrlcmd::QXTOB_Motion_DecelStop(ConnectNo, crd_axis(Crd)));
+        status = to_status(ctrlcmd::QXTOB_Motion_DecelStop(ConnectNo, crd_number(Crd).value()));
     else if (stop_mode == kStopImmediate)
-        status = to_status(ctrlcmd::QXTOB_Motion_ImmediateStop(ConnectNo, crd_axis(Crd)));
+        status = to_status(ctrlcmd::QXTOB_Motion_ImmediateStop(ConnectNo, crd_number(Crd).value()));
     else status = kOk;
     TOB_CALL_LOG(status, "tob_stop_multicoor:ConnectNo:%d,Crd:%d,stop_mode:%d", ConnectNo, Crd, stop_mode);
     return status;
@@ -149,9 +145,13 @@ MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t s
 }
 
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel) {
+    // The number checks return at once; a stop speed the request cannot carry is a refusal of the
+    // call itself, logged like any answer.
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!crd_ok(ConnectNo, Crd) || !finite_value(stop_vel)) return kBadArgument;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, Crd, stop_mode, stop_vel));
+    if (!crd_ok(ConnectNo, Crd)) return kBadArgument;
+    const uint16_t status = finite_value(stop_vel)
+                                ? to_status(ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, Crd, stop_mode, stop_vel))
+                                : kBadArgument;
     TOB_CALL_LOG(status, "tob_conti_stop_list_by_vel:ConnectNo:%d,Crd:%d,stop_mode:%d,stop_vel:%f", ConnectNo, Crd,
                  stop_mode, stop_vel);
     return status;
@@ -160,8 +160,9 @@ MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uin
 // --- done state and list readers ------------------------------------------------------------------
 
 uint16_t conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
-    if (!connect_no_valid(ConnectNo)) return 0;
-    return ctrlcmd::QXTOB_Motion_CheckDown(ConnectNo, crd_axis(Crd)) == 1 ? 1 : 0;
+    const std::optional<uint16_t> number = crd_number(Crd);
+    if (!connect_no_valid(ConnectNo) || !number) return 0;
+    return ctrlcmd::QXTOB_Motion_CheckDown(ConnectNo, *number) == 1 ? 1 : 0;
 }
 
 MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
@@ -170,9 +171,10 @@ MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd) { ret
 
 MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kOk;
-    if (state == nullptr) return kBadArgument;
+    const std::optional<uint16_t> number = crd_number(Crd);
+    if (state == nullptr || !number) return kBadArgument;
     uint8_t done = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_CheckDoneEx(ConnectNo, crd_axis(Crd), &done));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_CheckDoneEx(ConnectNo, *number, &done));
     if (status == kOk) *state = done;
     return status;
 }
@@ -252,8 +254,9 @@ uint16_t set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode,
     if (packing(ConnectNo)) return to_status(ctrlcmd::QXTOB_Pack_SetVectorSProfile(ConnectNo, Crd, s_mode, s_para));
     if (s_mode != 0) return kOk;
     int32_t value = 0;
-    if (!ctrlcmd::list_thousandths(s_para, &value)) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kSProfile, crd_axis(Crd), &value));
+    const std::optional<uint16_t> number = crd_number(Crd);
+    if (!number || !ctrlcmd::list_thousandths(s_para, &value)) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kSProfile, *number, &value));
 }
 
 MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
@@ -267,9 +270,11 @@ uint16_t get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode,
         *s_para = 0.0;
         return kOk;
     }
+    const std::optional<uint16_t> number = crd_number(Crd);
+    if (!number) return kBadArgument;
     uint32_t value = 0;
-    *s_para = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0
-                                                                                                    : kSProfileUnread;
+    *s_para = ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kSProfile, *number, &value) == kOk ? value / 1000.0
+                                                                                              : kSProfileUnread;
     return kOk;
 }
 
