@@ -156,7 +156,8 @@ MH_API uint16_t q9623_emg_stop(uint16_t card_no);
  * nothing and gives 0. On a newer-command-set card `dist` is in whole units. A position that
  * cannot be read counts as 0 for that test. */
 MH_API uint16_t q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
-/* The same with the deceleration (and S-curve time for the s forms) of the axis's last profile.
+/* The same with the deceleration (and S-curve time for the s forms) of the axis's last profile;
+ * a kept deceleration whose whole part is negative or beyond 32 bits gives 2 with nothing sent.
  * A done test that cannot be read counts as moving: 4 (the ex forms read the position for their
  * diagnostic line first). The deceleration and the S-curve time are sent whatever the card
  * answers (a card that lacks either still moves), then the move; its status is returned. A
@@ -907,7 +908,8 @@ MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, c
  * Bit numbers start at 0. The q7216 bit calls send bitno + 1 (the older command set numbers its
  * bits from 1); the q9623 calls send bitno unchanged. Ports are numbered as the card numbers them.
  * A card number above 15 gives 9 from the status calls and 0 from the calls that return a level
- * or a port value; those readers also return 0 when the read fails. */
+ * or a port value; those readers also return 0 when the read fails, and 2, with nothing sent, for
+ * a bitno whose card bit does not fit its field. */
 MH_API uint16_t q7216_read_inbit(uint16_t card_no, uint16_t bitno);
 MH_API uint16_t q9623_read_inbit(uint16_t card_no, uint16_t bitno);
 /* Virtual input bitno (0 to 255) of a newer card. */
@@ -1295,14 +1297,14 @@ MH_API uint16_t q9623_set_VirtualIoMap(uint16_t card_no, uint16_t crd, int32_t v
 MH_API uint16_t q7216_read_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 /* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
- * factor) comes within the axis's error band of the target inside 100 ms (or timeout_ms), else 0.
- * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). They read as the
- * exported readers do: q7216 through kar_get_target_position, kar_get_position and
- * kar_get_encoder, q9623 through q9623_get_target_positionEx, kar_get_position_unit and
- * kar_get_encoder_unit (fast reads and each card's own route included). In the q9623 checks a
- * target, position or encoder that cannot be read ends the check with 0. The q7216 checks read
- * through the value readers, which give 0 for a read that fails, so a failed read is compared as
- * 0. */
+ * factor) comes within the axis's error band of the target inside 100 ms (or timeout_ms), else 0
+ * (a timeout_ms of 0 reads nothing). A second check of the same axis meanwhile gives 22 (q7216)
+ * or 0 (q9623). They read as the exported readers do: q7216 through kar_get_target_position,
+ * kar_get_position and kar_get_encoder, q9623 through q9623_get_target_positionEx,
+ * kar_get_position_unit and kar_get_encoder_unit (fast reads and each card's own route included).
+ * In the q9623 checks a target, position or encoder that cannot be read ends the check with 0.
+ * The q7216 checks read through the value readers, which give 0 for a read that fails, so a
+ * failed read is compared as 0. */
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);

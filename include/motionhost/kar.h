@@ -122,6 +122,9 @@ MH_API uint16_t kar_clear_time(void);
 MH_API uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis);
+/* The t, s, ex_t and ex_s moves (and their unit forms) first set the axis's deceleration and
+ * S-curve time from the profile the last extern move left on the host: a kept deceleration whose
+ * whole part is negative or beyond 32 bits gives 2 with nothing sent. */
 MH_API uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
@@ -149,7 +152,9 @@ MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
  * kar_pmove_extern_acc and kar_t_pmove_extern give 2 for any distance, position, speed or time
  * that is not finite, with nothing sent. The busy check of kar_pmove_extern_acc and
  * kar_t_pmove_extern counts a done test that cannot be read as moving and looks again 1 ms
- * later; their nothing-to-move test counts a position that cannot be read as 0. */
+ * later; their nothing-to-move test counts a position that cannot be read as 0.
+ * kar_pmove_extern_unit and kar_pmove_extern_acc_unit send s_para as given and keep its whole
+ * part for the S-curve moves in 16 bits: one outside 0 to 65535 gives 2 with nothing sent. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
@@ -336,7 +341,9 @@ MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t 
  * return the bit or port value (0 when the card cannot answer) and 9 for a bad card number; the
  * two append port readers return 0xFFFFFFFF for a bad card number. kar_read_outbit and
  * kar_read_outbit_append through the register window accept bitno up to 1023 (new register
- * layout) or 127 (old layout), else they return 2. */
+ * layout) or 127 (old layout), else they return 2. The bit readers return 2, with nothing sent,
+ * for a bitno whose card bit does not fit its field (on the older command set bitno 65535, or a
+ * virtual input above 65470; a virtual input above 255 on a newer card). */
 MH_API uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno);
 MH_API uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno);
 MH_API uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
@@ -977,10 +984,11 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
                                                 int32_t* crd_stop_reason, double* record);
 /* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
  * factor) comes within the axis's error band of its target inside 100 ms (or timeout_ms), else 0
- * (also for a bad card or axis). A second check of the same axis meanwhile gives 22 on the older
- * command set, 0 on the newer. On the newer command set a target, position or encoder that cannot
- * be read ends the check with 0; the older reads through the value readers, which give 0 for a
- * read that fails, so a failed read is compared as 0. */
+ * (also for a bad card or axis; a timeout_ms of 0 reads nothing and gives 0). A second check of
+ * the same axis meanwhile gives 22 on the older command set, 0 on the newer. On the newer command
+ * set a target, position or encoder that cannot be read ends the check with 0; the older reads
+ * through the value readers, which give 0 for a read that fails, so a failed read is compared as
+ * 0. */
 MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode);
 MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis);

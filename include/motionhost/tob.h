@@ -1741,7 +1741,8 @@ MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
 MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
                                     uint16_t MapIoIndex, double Filter);
 /* A map code without a MapIoType gives the default input of the signal (an IoType above 7 keeps
- *MapIoType as it was). The outputs read 0 when the command fails. */
+ *MapIoType as it was). The outputs read 0 when the command fails (a short reply leaves them as
+ * they were). */
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter);
 /* The signal modes: the setting in the low byte of an axis parameter (a setting above 255 gives
@@ -1837,11 +1838,11 @@ MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint1
                                         uint16_t action, uint16_t move_dir);
 MH_API uint16_t tob_set_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double inp_error,
                                         double inp_time_s);
-/* The outputs read 0 when the command fails. */
+/* The outputs read 0 when the command fails (a short reply leaves them as they were). */
 MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* inp_error,
                                         double* inp_time_s);
 MH_API uint16_t tob_set_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double err_band, uint16_t set_cycle);
-/* The outputs read 0 when the command fails. */
+/* The outputs read 0 when the command fails (a short reply leaves them as they were). */
 MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double* err_band, uint16_t* set_cycle);
 /* ---- end of the axis signal block ---- */
 
@@ -1866,7 +1867,7 @@ MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* pulse_error,
                                                          double* encoder_error);
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action);
-/* The outputs read 0 when the command fails. */
+/* The outputs read 0 when the command fails (a short reply leaves them as they were). */
 MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action);
 MH_API uint16_t tob_enable_leadscrew_comp(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 /* n values per table, at most 504 (more give 2); the positive table first, the negative one after
@@ -1887,6 +1888,8 @@ MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, 
 /* 255 when the read fails. */
 MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t* enable);
 MH_API uint16_t tob_set_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
+/* The reply counts up to 3 words (enable, then Modulo_Vel in two): a count above 3 gives 2, a
+ * smaller count is taken with zeros for the words it leaves out. */
 MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel);
 MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint8_t follow_mode,
                                        uint8_t dir, double angle);

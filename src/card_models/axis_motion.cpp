@@ -12,6 +12,7 @@
 #include "card_models/models.h"
 #include "link/log.h"
 #include "platform/clock.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -85,6 +86,11 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, card::kProfileAxes)) return kStatusBadArgument;
+    const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
+    const double dec = std::trunc(ex ? c->m_adPmvDec[axis] : c->m_adPmvAcc[axis]);
+    // A cached deceleration the parameter cannot carry would leave the card's old one in force.
+    uint32_t dec_wire = 0;
+    if (!card::rate_param_wire(dec, &dec_wire)) return kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) {
         if (form == CachedProfile::kExT)
             link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d",
@@ -94,10 +100,9 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
                                  static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
         return kStatusAxisBusy;
     }
-    const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
     const bool s_curve = form == CachedProfile::kS || form == CachedProfile::kExS;
     // The answers are not looked at: the move itself reports what the card thinks.
-    card::MSetting_SetDec(c, axis, std::trunc(ex ? c->m_adPmvDec[axis] : c->m_adPmvAcc[axis]));
+    card::MSetting_SetDec(c, axis, dec);
     card::MSetting_SetSmoothTime(c, axis, s_curve ? c->m_awPmvSPara[axis] : kNoSmoothing);
     return models::q7216_pmove(card_no, axis, dist, posi_mode);
 }
@@ -262,7 +267,8 @@ MH_API uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, dou
 MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    // The direction travels in a byte: one beyond it is refused before the done test.
+    if (!axis_in(*c, axis) || !wire::fits_field<uint8_t>(dir)) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint16_t a = axis;
     if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
@@ -274,7 +280,7 @@ MH_API uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_
 MH_API uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !wire::fits_field<uint8_t>(dir)) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) {
         link::write_diag_log("Err4 q7216_vmove run CurPos=%d",
                              static_cast<int32_t>(models::q7216_get_position(card_no, axis)));

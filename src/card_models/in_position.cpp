@@ -82,7 +82,8 @@ uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint1
 uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms,
                                              const UnitCheckReaders& readers) {
     CardContext* c = models::check_card(card_no, axis);
-    if (c == nullptr) return 0;
+    // An empty window reads nothing: the axis cannot be found in it.
+    if (c == nullptr || timeout_ms == 0) return 0;
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
     // A target, position or encoder that cannot be read ends the check with 0.
     const auto target = [&]() -> std::optional<double> {

@@ -148,21 +148,21 @@ namespace io = mh::cardcmd;
 
 MH_API uint16_t mh::models::q7216_read_inbit(uint16_t card_no, uint16_t bitno) {
     uint16_t b = 0;
-    if (!older_card_bit(bitno, &b)) return 0;
+    if (!older_card_bit(bitno, &b)) return card_of(card_no) == nullptr ? 0 : kStatusBadArgument;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadInbit(c, b, v); });
 }
 MH_API uint16_t mh::models::q9623_read_inbit(uint16_t card_no, uint16_t bitno) {
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadInbit(c, bitno, v); });
 }
 MH_API uint16_t mh::models::q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno) {
-    if (bitno > UINT8_MAX) return 0;
+    if (bitno > UINT8_MAX) return card_of(card_no) == nullptr ? 0 : kStatusBadArgument;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) {
         return io::Io_ReadPinSignal(c, io::kPinSignalVirtualInput, bitno, v);
     });
 }
 MH_API uint16_t mh::models::q7216_read_outbit(uint16_t card_no, uint16_t bitno) {
     uint16_t b = 0;
-    if (!older_card_bit(bitno, &b)) return 0;
+    if (!older_card_bit(bitno, &b)) return card_of(card_no) == nullptr ? 0 : kStatusBadArgument;
     return level_of(card_no, [&](CardContext* c, uint8_t* v) { return io::Io_ReadOutbit(c, b, v); });
 }
 MH_API uint16_t mh::models::q9623_read_outbit(uint16_t card_no, uint16_t bitno) {

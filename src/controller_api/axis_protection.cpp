@@ -172,8 +172,8 @@ MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, ui
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t m = 0, a = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Axis_GetEncoderCountErrorAction(ConnectNo, &m, &a));
-    if (status != kOk) return status;  // a failed read leaves the caller's values as they were
-    if (mode != nullptr) *mode = m;
+    if (status == kShortReply) return status;  // a short reply leaves the caller's values
+    if (mode != nullptr) *mode = m;            // zeros when the command failed
     if (action != nullptr) *action = a;
     return status;
 }

@@ -136,7 +136,8 @@ int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* 
     NetRequest request(cmd::kGetModuloProfile);
     request.args().i32(axis);
     uint32_t words[kModuloWords] = {};
-    const int32_t status = ask_word_record(connect_no, request, words, kModuloWords);
+    // A shorter record is the controller's own: the words it leaves out read 0.
+    const int32_t status = ask_counted_words(connect_no, request, words, kModuloWords, RecordCount::kUpTo);
     if (status != kOk) return status;
     if (enable != nullptr) *enable = static_cast<int32_t>(words[0]);
     if (Modulo_Vel != nullptr) *Modulo_Vel = f64_of_words(&words[1]);

@@ -132,8 +132,8 @@ inline constexpr size_t kHomeProfileValues = 4;
 // does not carry) 18. Stored on success only.
 int32_t QXTOB_Axis_GetHomeProfile(uint16_t connect_no, uint16_t axis, bool f64, double (&values)[kHomeProfileValues]);
 extern const RowCommand<int32_t(int32_t axis, int32_t enable, double Modulo_Vel)> QXTOB_Axis_SetModuloProfile;
-// Command 805: u32 count (below 4, else 2), then i32 enable and f64 speed; a count below 3 or
-// words the reply does not carry give 18.
+// Command 805: u32 count (below 4, else 2), then that many words of {i32 enable, f64 speed},
+// zeros for the words a smaller count leaves out; words counted and not carried give 18.
 int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* enable, double* Modulo_Vel);
 
 // --- axis IO map, exact stop and pins ------------------------------------------------------------

@@ -4,6 +4,7 @@
 // Register offsets are written out from the cards' register map, not taken from the library.
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "card_access/debug_log.h"
@@ -186,6 +187,41 @@ TEST_F(DigitalIo, AppendFormsAndVirtualInputs) {
     io.set_input_bit(67, true);
     EXPECT_EQ(kar_read_inbit_virtual(0, 2), 1);
     EXPECT_EQ(le16(sent(c, 66).back().bytes, 6), 67);
+}
+
+// A bit whose card bit does not fit its field is refused by every bit reader with 2 and nothing
+// sent; the last bit that fits goes out as card bit 0xFFFF (0xFF for a virtual input of the
+// newer set).
+TEST_F(DigitalIo, BitReadersRefuseABitBeyondItsField) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<uint16_t(uint16_t)> read;
+        uint16_t last, command, last_sent;
+    };
+    const Case cases[] = {
+        {"inbit", Kind::kOlder, [](uint16_t b) { return kar_read_inbit(0, b); }, 0xFFFE, 66, 0xFFFF},
+        {"outbit", Kind::kOlder, [](uint16_t b) { return kar_read_outbit(0, b); }, 0xFFFE, 64, 0xFFFF},
+        {"inbit append", Kind::kOlder, [](uint16_t b) { return kar_read_inbit_append(0, b); }, 0xFFFE, 538, 0xFFFF},
+        {"outbit append", Kind::kOlder, [](uint16_t b) { return kar_read_outbit_append(0, b); }, 0xFFFE, 540, 0xFFFF},
+        {"virtual", Kind::kOlder, [](uint16_t b) { return kar_read_inbit_virtual(0, b); }, 65470, 66, 0xFFFF},
+        {"virtual, newer", Kind::kNewer, [](uint16_t b) { return kar_read_inbit_virtual(0, b); }, 255, 506, 0xFF},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        sim::SimPersonaCard& c = start(k.kind);
+        for (const uint32_t beyond : {uint32_t{k.last} + 1, uint32_t{0xFFFF}}) {
+            c.firmware().clear_requests();
+            EXPECT_EQ(k.read(static_cast<uint16_t>(beyond)), 2) << beyond;
+            EXPECT_TRUE(c.firmware().requests().empty()) << beyond;
+        }
+        EXPECT_NE(k.read(k.last), 2);
+        const Bytes req = last(c, k.command);
+        ASSERT_FALSE(req.empty());
+        EXPECT_EQ(k.command == 506 ? req[7] : le16(req, 6), k.last_sent);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(DigitalIo, TwoThreadsWritingBitsOfOneRegisterPortLoseNothing) {

@@ -174,6 +174,81 @@ TEST_F(PointMoves, BusyRefusalWithItsDiagnosticLine) {
     settle(3);
 }
 
+// The soft landing and the checked soft start judge every value before the busy check's
+// request: with the axis held busy, a value they refuse gives 2, where a busy refusal (4, with
+// its Err4 line) would show that the card was asked first.
+TEST_F(PointMoves, SoftMovesCheckEveryValueBeforeTheBusyCheck) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    using Soft = uint16_t (*)(uint16_t, uint16_t, double, double, double, double, double, uint32_t, double, double,
+                              double, double, uint16_t);
+    struct Case {
+        const char* name;
+        Soft call;
+        double mid, max_vel, acc_time;
+        uint16_t posi_mode;
+    };
+    const Case cases[] = {
+        {"landing, NaN position", kar_t_pmove_extern_softlanding, nan, 100, 0.1, 0},
+        {"landing, infinite speed", kar_t_pmove_extern_softlanding, 5, inf, 0.1, 0},
+        {"landing, NaN time", kar_t_pmove_extern_softlanding, 5, 100, nan, 0},
+        {"landing, posi_mode 256", kar_t_pmove_extern_softlanding, 5, 100, 0.1, 256},
+        {"start, NaN position", kar_t_pmove_extern_softstart, nan, 100, 0.1, 0},
+        {"start, infinite speed", kar_t_pmove_extern_softstart, 5, inf, 0.1, 0},
+        {"start, posi_mode 256", kar_t_pmove_extern_softstart, 5, 100, 0.1, 256},
+    };
+    for (const bool newer : {false, true}) {
+        if (newer) make_newer();
+        axes_->hold(3, true);
+        ASSERT_EQ(kar_pmove_unit(0, 3, 100, 0), 0);  // starts the move, held busy
+        axes_->publish();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (newer ? ", newer card" : ", older card"));
+            firmware().clear_requests();
+            output_.clear();
+            EXPECT_EQ(c.call(0, 3, c.mid, 10, 0, c.max_vel, 0, 10, 50, 0, c.acc_time, 0.1, c.posi_mode), 2);
+            EXPECT_TRUE(requests().empty());
+            for (const std::string& l : output_.lines()) EXPECT_NE(l.rfind("Err4", 0), 0u) << l;
+        }
+        axes_->hold(3, false);
+        settle(3);
+    }
+}
+
+// The unit extern moves send s_para as given and keep its whole part as the 16-bit S-curve time
+// of the axis: one the cache cannot hold is refused before anything is sent, so the S-curve
+// moves never send a wrapped time.
+TEST_F(PointMoves, SCurveTimeBeyondItsCacheIsRefused) {
+    using Unit = uint16_t (*)(uint16_t, uint16_t, double, double, double, double, double, double, double, uint16_t);
+    struct Case {
+        const char* name;
+        Unit call;
+        uint16_t command;
+        double s_para;
+        uint16_t status;
+        uint16_t kept;  // the cache after the call (it starts at 7)
+    };
+    const Case cases[] = {
+        {"448, 65535.9", kar_pmove_extern_unit, 448, 65535.9, 0, 65535},
+        {"448, 70000.9", kar_pmove_extern_unit, 448, 70000.9, 2, 7},
+        {"448, -0.5", kar_pmove_extern_unit, 448, -0.5, 0, 0},
+        {"448, -3.7", kar_pmove_extern_unit, 448, -3.7, 2, 7},
+        {"449, 65536", kar_pmove_extern_acc_unit, 449, 65536.0, 2, 7},
+        {"449, 12.5", kar_pmove_extern_acc_unit, 449, 12.5, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().m_awPmvSPara[1] = 7;
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(0, 1, 10, 1, 2, 1, 1, 1, c.s_para, 0), c.status);
+        EXPECT_EQ(requests_of(c.command).size(), c.status == 0 ? 1u : 0u);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests().empty());
+        }
+        EXPECT_EQ(ctx().m_awPmvSPara[1], c.kept);
+    }
+}
+
 // The profile cache: written by a successful move, untouched after a failed one and on a card
 // that numbers its axes as bus axes.
 TEST_F(PointMoves, CacheUntouchedAfterAFailureOrOnABusAxisCard) {

@@ -214,6 +214,44 @@ TEST_F(AxisMotion, CachedProfileFormsWriteDecelerationAndSmoothingFirst) {
     hold_moving(1);
     EXPECT_EQ(q7216_ex_s_pmove(kCard, 1, 10, 0), 4);
     EXPECT_FALSE(sent(0));
+
+    // Parameter 4 carries the kept deceleration's whole part in 32 unsigned bits: one beyond it
+    // (an extern unit move sends its times as given) is refused before the done test, so the
+    // move never runs on the card's old deceleration.
+    struct Kept {
+        const char* name;
+        uint16_t (*call)(uint16_t, uint16_t, int32_t, uint16_t);
+        double acc, dec;
+        uint16_t status;
+        uint32_t param4;  // after the call; 77 when it was not written
+    };
+    const Kept kept[] = {
+        {"t, largest", q7216_t_pmove, 4294967295.9, 1.0, 0, 0xFFFFFFFF},
+        {"t, one past", q7216_t_pmove, 4294967296.0, 1.0, 2, 77},
+        {"s, 4.5e12", q7216_s_pmove, 4.5e12, 1.0, 2, 77},
+        {"ex_t, just below 0", q7216_ex_t_pmove, 1.0, -0.9, 0, 0},
+        {"ex_t, -1", q7216_ex_t_pmove, 1.0, -1.0, 2, 77},
+        {"ex_s, -5.5", q7216_ex_s_pmove, 1.0, -5.5, 2, 77},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.name);
+        plug(CardKind::kOlder);
+        ctx().m_adPmvAcc[1] = k.acc;
+        ctx().m_adPmvDec[1] = k.dec;
+        params_.set(4, 1, 77);
+        clear_requests();
+        EXPECT_EQ(k.call(kCard, 1, 10, 0), k.status);
+        EXPECT_EQ(params_.get(4, 1).first, k.param4);
+        if (k.status != 0) {
+            EXPECT_TRUE(commands().empty());
+        }
+    }
+    // Refused while the axis moves too: the kept value is judged first.
+    plug(CardKind::kOlder);
+    ctx().m_adPmvAcc[1] = 4.5e12;
+    hold_moving(1);
+    EXPECT_EQ(q7216_s_pmove(kCard, 1, 10, 0), 2);
+    EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(AxisMotion, DoneTestAtTheRegisterBoundaryOfOlderCards) {
@@ -394,6 +432,30 @@ TEST_F(AxisMotion, VelocityMoves) {
     EXPECT_EQ(q9623_vmove(kCard, 2, 1), 0);
     EXPECT_EQ(commands(), Ids{452});
     EXPECT_EQ(request_of(452), Bytes(Packet(8, 452).u8(6, 2).u8(7, 1)));
+
+    // The direction travels in a byte (+7 of 32 and of 452): 256 is refused before the done test,
+    // with nothing sent, whether the axis stands or moves.
+    struct Refused {
+        const char* name;
+        CardKind kind;
+        uint16_t (*vmove)(uint16_t, uint16_t, uint16_t);
+        bool moving;
+    };
+    const Refused refused[] = {
+        {"older, standing", CardKind::kOlder, q7216_vmove, false},
+        {"older, moving", CardKind::kOlder, q7216_vmove, true},
+        {"newer, standing", CardKind::kNewer, q9623_vmove, false},
+        {"newer, moving", CardKind::kNewer, q9623_vmove, true},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        plug(r.kind);
+        if (r.moving) hold_moving(1);
+        clear_requests();
+        EXPECT_EQ(r.vmove(kCard, 1, 256), 2);
+        EXPECT_TRUE(commands().empty());
+        EXPECT_EQ(axes_.moving(1), r.moving);
+    }
 }
 
 TEST_F(AxisMotion, SpeedChanges) {

@@ -104,6 +104,13 @@ TEST_F(InPosition, RefusedCheckReadsNothing) {
     ASSERT_EQ(q7216_set_PosError(kCard, 1, 1.0, 0), 0);
     EXPECT_EQ(mh::models::q7216_check_done_pos(kCard, 1, 1, pulses), 1);
     EXPECT_EQ(g_reads, 2);
+    // A window of 0 ms reads nothing, not even the target, and takes no flag.
+    g_reads = 0;
+    EXPECT_EQ(mh::models::q9623_check_done_pos_ex(kCard, 1, 1, 0, units), 0);
+    EXPECT_EQ(mh::models::q9623_check_success_pulse_ex(kCard, 1, 0, units), 0);
+    EXPECT_EQ(mh::models::q9623_check_success_encoder_ex(kCard, 1, 0, units), 0);
+    EXPECT_EQ(g_reads, 0);
+    EXPECT_FALSE(busy(1));
 }
 
 // A unit reader that fails (the output left as it was), moving the test's clock on.

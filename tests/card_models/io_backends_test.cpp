@@ -50,8 +50,15 @@ TEST_F(IoBackends, BitNumbersPerCommandSet) {
     EXPECT_EQ(le16(sent(older, 63).back().bytes, 6), 0);
     EXPECT_EQ(q7216_read_inbit(16, 0), 0);
     EXPECT_EQ(q7216_write_outbit(16, 0, 1), 9);
-    // The last bit has no card bit on the older set.
+    // The last bit has no card bit on the older set: 2 from the writer and the readers alike,
+    // with nothing sent; the bit before it is card bit 0xFFFF.
+    older.firmware().clear_requests();
     EXPECT_EQ(q7216_write_outbit(0, 0xFFFF, 1), 2);
+    EXPECT_EQ(q7216_read_inbit(0, 0xFFFF), 2);
+    EXPECT_EQ(q7216_read_outbit(0, 0xFFFF), 2);
+    EXPECT_TRUE(older.firmware().requests().empty());
+    EXPECT_EQ(q7216_read_inbit(0, 0xFFFE), 0);
+    EXPECT_EQ(le16(sent(older, 66).at(0).bytes, 6), 0xFFFF);
 
     // A failed read reads 0.
     fail(older, 66, 3);
@@ -68,6 +75,11 @@ TEST_F(IoBackends, VirtualInputsOfTheNewerSet) {
     EXPECT_EQ(req[6], 255);
     EXPECT_EQ(req[7], 3);
     EXPECT_EQ(q9623_read_inbit_virtual(0, 2), 0);
+    // The bit travels in a byte: 256 is refused with nothing sent.
+    c.firmware().clear_requests();
+    EXPECT_EQ(q9623_read_inbit_virtual(0, 256), 2);
+    EXPECT_TRUE(c.firmware().requests().empty());
+    EXPECT_EQ(q9623_read_inbit_virtual(16, 256), 0);
 }
 
 TEST_F(IoBackends, PortZeroOfTheOlderSetIsWrittenTwice) {

@@ -136,8 +136,8 @@ TEST_F(ProtectionTest, CountErrorCheck) {
     EXPECT_EQ(action, 3);
     ctl.sim.script(264, Reply::status(35));
     EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 35);
-    EXPECT_EQ(mode, 2);  // untouched
-    EXPECT_EQ(action, 3);
+    EXPECT_EQ(mode, 0);  // a failed command hands back zeros
+    EXPECT_EQ(action, 0);
 }
 
 TEST_F(ProtectionTest, LeadscrewTables) {
@@ -265,6 +265,11 @@ TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
     EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 18);
     EXPECT_EQ(mode, 0x0A);  // untouched
     EXPECT_EQ(action, 0xB1);
+    // A failed command hands back zeros.
+    ctl.sim.script(264, Reply::status(44));
+    EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 44);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(action, 0);
 
     // 805: i32 axis; reply u32 count, then count words {i32 enable, f64 Modulo_Vel}, zero where
     // the reply held nothing; a count above 3 gives 2.
@@ -275,8 +280,12 @@ TEST_F(ProtectionTest, CommandRepliesLaidByHand) {
         double vel;
     } modulo[] = {
         {"three words", cat({le(3, 4), le(0x00030102, 4), f64le(-720.5)}), 0, 0x0102, -720.5},
-        {"enable only", cat({le(1, 4), le(7, 4)}), 18, 99, 99.0},
-        {"no words", le(0, 4), 18, 99, 99.0},
+        {"enable only", cat({le(1, 4), le(7, 4)}), 0, 7, 0.0},
+        {"no words", le(0, 4), 0, 0, 0.0},
+        // The speed's low word alone: 0x00000001 under a high word of 0, the smallest subnormal.
+        {"enable and the speed's low word", cat({le(2, 4), le(0x00050003, 4), le(1, 4)}), 0, 3,
+         4.9406564584124654e-324},
+        {"two words counted, one carried", cat({le(2, 4), le(5, 4)}), 18, 99, 99.0},
         {"a longer reply", cat({le(3, 4), le(0x00030102, 4), f64le(-720.5), Bytes{0xEE}}), 0, 0x0102, -720.5},
         {"four words", cat({le(4, 4), le(1, 4), f64le(1.0), le(1, 4)}), 2, 99, 99.0},
         {"fewer words than counted", cat({le(3, 4), le(1, 4)}), 18, 99, 99.0},

@@ -264,14 +264,64 @@ TEST_F(AxisSignalTest, UnnamedMapCodesTakeTheSignalsDefault) {
         ASSERT_EQ(tob_get_axis_io_map(kConn, 0, c.IoType, &type, &index, nullptr), 0);
         EXPECT_EQ(type, c.expected);
     }
-    // A failed read gives its status and leaves the outputs as they were.
+    // A failed read gives its status and zeros, the signal's default map included.
     ctl.sim.script(134, Reply::status(35));
     uint16_t type = 5, index = 5;
     double filter = 5;
     EXPECT_EQ(tob_get_axis_io_map(kConn, 0, 1, &type, &index, &filter), 35);
-    EXPECT_EQ(type, 5);
-    EXPECT_EQ(index, 5);
-    EXPECT_EQ(filter, 5.0);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(filter, 0.0);
+}
+
+// The three readers whose outputs read 0 when the command fails: a result from the controller
+// gives zeros with the status, a reply one byte short of the fields gives 18 and leaves the
+// outputs as the caller left them; a full reply of distinct values is read field by field.
+TEST_F(AxisSignalTest, FailedReadersHandBackZerosShortRepliesNothing) {
+    open();
+    struct Out {
+        uint16_t a = 0x5A5A, b = 0x5A5A;
+        double x = -7.75, y = -7.75;
+    };
+    struct Case {
+        const char* name;
+        uint16_t command;
+        Reply reply;
+        uint16_t status;
+        std::function<uint16_t(Out&)> call;
+        Out expected;
+    };
+    const auto sinp = [](Out& o) { return tob_get_sinp_param_unit(kConn, 2, &o.a, &o.x, &o.y); };
+    const auto band = [](Out& o) { return tob_get_axis_err_band_unit(kConn, 2, &o.x, &o.a); };
+    const auto map = [](Out& o) { return tob_get_axis_io_map(kConn, 2, 4, &o.a, &o.b, &o.x); };
+    // 621: u16 enable, f64 inp_error, f64 inp_time_s.
+    const Bytes sinp_reply = cat({{0x03, 0x81}, f64le(0.125), f64le(-2.5)});
+    // 623: f64 err_band, u16 set_cycle.
+    const Bytes band_reply = cat({f64le(3.25), {0x07, 0x90}});
+    // 134 (wide map index): bytes 0-2 unused, code 6 (MapIoType 4), u16 index, u32 filter in ms.
+    const Bytes map_reply = {0x11, 0x22, 0x33, 0x06, 0x34, 0x12, 0xE8, 0x03, 0x00, 0x00};
+    const Out untouched{};
+    Case cases[] = {
+        {"621 read", 621, Reply::ok(sinp_reply), 0, sinp, {0x8103, 0x5A5A, 0.125, -2.5}},
+        {"621 failed", 621, Reply::status(52), 52, sinp, {0, 0x5A5A, 0.0, 0.0}},
+        {"621 short", 621, Reply::ok(Bytes(sinp_reply.begin(), sinp_reply.end() - 1)), 18, sinp, untouched},
+        {"623 read", 623, Reply::ok(band_reply), 0, band, {0x9007, 0x5A5A, 3.25, -7.75}},
+        {"623 failed", 623, Reply::status(3000), 3000, band, {0, 0x5A5A, 0.0, -7.75}},
+        {"623 short", 623, Reply::ok(Bytes(band_reply.begin(), band_reply.end() - 1)), 18, band, untouched},
+        {"134 read", 134, Reply::ok(map_reply), 0, map, {4, 0x1234, 1.0, -7.75}},
+        {"134 failed", 134, Reply::status(61), 61, map, {0, 0, 0.0, -7.75}},
+        {"134 short", 134, Reply::ok(Bytes(map_reply.begin(), map_reply.end() - 1)), 18, map, untouched},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.command, c.reply);
+        Out o;
+        EXPECT_EQ(c.call(o), c.status);
+        EXPECT_EQ(o.a, c.expected.a);
+        EXPECT_EQ(o.b, c.expected.b);
+        EXPECT_EQ(o.x, c.expected.x);
+        EXPECT_EQ(o.y, c.expected.y);
+    }
 }
 
 TEST_F(AxisSignalTest, RefusedMapsSendNothing) {
@@ -403,8 +453,9 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
     EXPECT_EQ(time, 0.2);
     ctl.sim.script(621, Reply::status(35));
     EXPECT_EQ(tob_get_sinp_param_unit(kConn, 2, &enable, &error, &time), 35);
-    EXPECT_EQ(enable, 1);  // untouched
-    EXPECT_EQ(error, 0.05);
+    EXPECT_EQ(enable, 0);  // a failed command hands back zeros
+    EXPECT_EQ(error, 0.0);
+    EXPECT_EQ(time, 0.0);
 
     ASSERT_EQ(tob_set_axis_err_band_unit(kConn, 1, 0.5, 3), 0);
     double band = 0;
@@ -414,7 +465,8 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
     EXPECT_EQ(cycle, 3);
     ctl.sim.script(623, Reply::status(35));
     EXPECT_EQ(tob_get_axis_err_band_unit(kConn, 1, &band, &cycle), 35);
-    EXPECT_EQ(band, 0.5);  // untouched
+    EXPECT_EQ(band, 0.0);  // a failed command hands back zeros
+    EXPECT_EQ(cycle, 0);
     EXPECT_EQ(tob_set_axis_err_band_unit(kConn, 1, std::numeric_limits<double>::infinity(), 3), 2);
 }
 }  // namespace MH_TEST_UNIT

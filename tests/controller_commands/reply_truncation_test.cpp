@@ -173,9 +173,9 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(0), 1.5);
              EXPECT_EQ(o.get<double>(16), 3.125);
          }});
-    // 805: u32 word count 3, enable i32, velocity f64.
-    add({"QXTOB_Axis_GetModuloProfile", cmd::kGetModuloProfile, Data().u32(3).i32(-7).f64(12.5),
-         CountField{0, 4, 4, true},
+    // 805: u32 word count 3, enable i32, velocity f64. As with 803, a smaller count is a whole
+    // reply (the words it counts, zeros after), so only the cuts of the three words are swept.
+    add({"QXTOB_Axis_GetModuloProfile", cmd::kGetModuloProfile, Data().u32(3).i32(-7).f64(12.5), std::nullopt,
          [](Outputs& o) { return QXTOB_Axis_GetModuloProfile(kC, 1, o.at<int32_t>(0), o.at<double>(8)); },
          [](const Outputs& o) {
              EXPECT_EQ(o.get<int32_t>(0), -7);

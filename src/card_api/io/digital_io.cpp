@@ -171,7 +171,7 @@ uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno) {
     if (bar2_input(*c)) return static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
     if (newer_set(*c)) return models::q9623_read_inbit(CardNo, bitno);
     uint16_t b = 0;
-    return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadInbitAppend, b) : 0;
+    return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadInbitAppend, b) : kBadArgument;
 }
 
 uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno) {
@@ -183,7 +183,7 @@ uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno) {
     }
     if (newer_set(*c)) return models::q9623_read_outbit(CardNo, bitno);
     uint16_t b = 0;
-    return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadOutbitAppend, b) : 0;
+    return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadOutbitAppend, b) : kBadArgument;
 }
 
 uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_off) {
@@ -337,5 +337,5 @@ uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno) {
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return models::q9623_read_inbit_virtual(CardNo, bitno);
     const std::optional<uint16_t> b = mh::wire::checked_field<uint16_t>(bitno + kVirtualInputBase);
-    return b ? models::q7216_read_inbit(CardNo, *b) : uint16_t{0};
+    return b ? models::q7216_read_inbit(CardNo, *b) : kBadArgument;
 }

@@ -8,6 +8,8 @@
 #include "card_api/motion/busy_check.h"
 #include "card_api/motion/motion_calls.h"
 #include "card_commands/motion.h"
+#include "platform/numeric.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::get_position;
 using mh::cardapi::kMinTime;
@@ -69,6 +71,9 @@ void cache_profile(CardContext& c, uint16_t axis, const PmvProfile& p) {
     c.m_adPmvAcc[axis] = p.acc;
     c.m_adPmvDec[axis] = p.dec;
 }
+// The S-curve time as the cache keeps it: whole, 0 to 65535. The unit forms, which send s_para
+// as given, refuse one beyond that before anything is sent, so the cache never wraps.
+bool s_para_fits_cache(double s) { return mh::platform::fits_after_trunc<uint16_t>(s); }
 void cache_profile_s(CardContext& c, uint16_t axis, const PmvProfile& p, double s) {
     if (c.m_byBusAxisMode == 1 || axis >= mh::card::kProfileAxes) return;
     cache_profile(c, axis, p);
@@ -312,7 +317,7 @@ uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, doub
     const CallTimer timer(mh::card::TimedCall::kPmoveExternUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const bool sent = axis_valid(*c, axis);
+    const bool sent = axis_valid(*c, axis) && s_para_fits_cache(s_para);
     uint16_t status = kBadArgument;
     if (sent) {
         // The wire carries the stop speed before the two ramp values.
@@ -333,7 +338,7 @@ uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (axis_valid(*c, axis)) {
+    if (axis_valid(*c, axis) && s_para_fits_cache(s_para)) {
         status = cardcmd::Motion_PmoveExternAccUnit(c, axis, dist, Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec, s_para,
                                                     posi_mode);
         if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
@@ -484,12 +489,18 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
                            int64_t (*position)(uint16_t, uint16_t), bool* nothing_to_do) {
     *nothing_to_do = false;
     if (!axis_valid(c, axis)) return kBadArgument;
+    // Every value is checked before the busy check's request: each double finite as given (the
+    // clamps would hide an infinity), posi_mode within its byte.
+    if (!all_finite({m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel, m.Max_Vel2, m.stop_vel2, m.acc_time,
+                     m.dec_time}) ||
+        !mh::wire::fits_field<uint8_t>(m.posi_mode))
+        return kBadArgument;
     clamp_ramp_times(m.acc_time, m.dec_time);
     clamp_speeds(m.start_Vel, m.Max_Vel, m.stop_Vel);
     // The second stage starts from the first stop speed and ends below its own maximum.
     m.Max_Vel2 = at_least(clamp_max_vel(m.Max_Vel2), m.stop_Vel);
     m.stop_vel2 = at_most(m.stop_vel2, m.Max_Vel2);
-    // The older form's integers, checked before the busy check's request: the positions
+    // The older form's integers, also checked before the busy check's request: the positions
     // truncated, the speeds in thousandths, the delay in its signed 32-bit field.
     const bool older_form = !(on_platform_7339(c) || newer_set(c));
     ToIntegers to;

@@ -59,9 +59,12 @@ uint16_t get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uin
         int32_t filter = 0;
         const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
         status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, axis, IoType, wide, &code, &index, &filter));
-        if (status == kOk) {  // a failed read leaves the caller's values as they were
+        if (status == kOk) {
             type = ctrlcmd::map_io_type_of(code, IoType, MapIoType != nullptr ? *MapIoType : 0);
             seconds = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
+        }
+        // A failed command hands back zeros; a reply short of the map leaves the caller's values.
+        if (status != kShortReply) {
             if (MapIoType != nullptr) *MapIoType = type;
             if (MapIoIndex != nullptr) *MapIoIndex = index;
             if (Filter != nullptr) *Filter = seconds;
@@ -294,7 +297,7 @@ MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint1
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetSinpParam(ConnectNo, axis, &en, &error, &time));
-        if (status == kOk) {  // a failed read leaves the caller's values as they were
+        if (status != kShortReply) {  // zeros when the command failed; a short reply leaves them
             if (enable != nullptr) *enable = en;
             if (inp_error != nullptr) *inp_error = error;
             if (inp_time_s != nullptr) *inp_time_s = time;
@@ -323,7 +326,7 @@ MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, do
         status = kNotOpen;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetErrBand(ConnectNo, axis, &band, &cycle));
-        if (status == kOk) {  // a failed read leaves the caller's values as they were
+        if (status != kShortReply) {  // zeros when the command failed; a short reply leaves them
             if (err_band != nullptr) *err_band = band;
             if (set_cycle != nullptr) *set_cycle = cycle;
         }
