@@ -118,13 +118,12 @@ MH_API uint16_t kar_clear_time(void);
  * counts as moving (4; the ex forms read the position for their diagnostic line first); the
  * axis's last deceleration and S-curve time are sent whatever the card answers, then the move,
  * whose status is returned; a position that cannot be read counts as 0 for the nothing-to-move
- * test. */
+ * test. These four (and their unit forms) take the deceleration and S-curve time from the profile
+ * the last extern move left on the host: a kept deceleration whose whole part is negative or
+ * beyond 32 bits gives 2 with nothing sent. */
 MH_API uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis);
-/* The t, s, ex_t and ex_s moves (and their unit forms) first set the axis's deceleration and
- * S-curve time from the profile the last extern move left on the host: a kept deceleration whose
- * whole part is negative or beyond 32 bits gives 2 with nothing sent. */
 MH_API uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
