@@ -436,9 +436,10 @@ MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double*
 MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash);
 /* The status of the read; a failed read leaves backlash alone. */
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
-/* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
- * returned. No axis-count check: an axis above 255 (the parameter index byte) gives 2, nothing sent
- * (q7216_get_pid likewise).
+/* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole, truncated into signed 32-bit
+ * fields): a value that is not finite or beyond its field gives 2 before the first is written;
+ * then they are written in order and the first failing write is returned. No axis-count check: an
+ * axis above 255 (the parameter index byte) gives 2, nothing sent (q7216_get_pid likewise).
  * q7216_get_pid: a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4
  * 16777215.99609375, p5 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call
  * returns 0. */

@@ -3134,9 +3134,10 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
 /* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
  * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_set_pid: p1 to p3
  * travel x 10000, p4 and p5 x 256, p6 and p7 whole, truncated into signed 32-bit fields; a gain
- * that is not finite or beyond its field gives 2. kar_get_pid: a failed read
- * gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
- * 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call returns 0. */
+ * that is not finite or beyond its field gives 2 before the first gain is written.
+ * kar_get_pid: a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4
+ * 16777215.99609375, p5 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call
+ * returns 0. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
 MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4, double* p5,
