@@ -3609,15 +3609,17 @@ MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32
 MH_API uint16_t kar_BSpline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                   uint32_t Num, uint32_t Steps, int32_t TotalTime, uint32_t Reserved);
 /* Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes (3 <= Num,
- * XPos strictly rising or strictly falling, else 2). Steps x (Num - 1) <= 1000, Steps not 0. No
- * busy test. AxisList holds 2 entries.
+ * XPos strictly rising or strictly falling, else 2; a slope too steep for the calculator's single
+ * precision, or a curve point beyond 32 bits, gives 2 with nothing sent). Steps x (Num - 1) <=
+ * 1000, Steps not 0. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                  uint32_t Num, uint32_t Steps, uint16_t Mode, double StartSlope, double EndSlope,
                                  int32_t TotalTime);
 /* The cubic spline timed by a path speed (pulses/s), one point an interval, the points rounded
  * to whole pulses (Steps only bounds the spans): 2 for Num outside 3..1001, Steps x (Num - 1)
- * above 5000, or rounded XPos neither strictly rising nor strictly falling. The tables carry
+ * above 5000, rounded XPos neither strictly rising nor strictly falling, a slope too steep for the
+ * calculator's single precision or a curve point beyond 32 bits (nothing sent). The tables carry
  * Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisList, const double* XPos,
