@@ -149,7 +149,10 @@ MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32
  * (n - 1) * steps + 1 entries. out_x holds (n - 1) * steps + 1 entries. out_y holds
  * (n - 1) * steps + 1 entries. 2 for n outside 3..1001, a table of more than
  * MH_CALC_SPLINE_TABLE_MAX points, x values neither strictly rising nor strictly falling or a
- * non-finite slope. x and y hold n entries. */
+ * non-finite slope. The system is solved in single precision: a slope whose end condition
+ * (6 x its difference from the first or last interval's slope / that interval's width) is beyond
+ * it, or a curve point whose position leaves 32 bits, gives 2 with nothing written. x and y hold
+ * n entries. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y, uint32_t n,
                                   uint32_t steps, double start_slope, double end_slope, uint32_t total_ms,
                                   uint32_t reserved, uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
@@ -163,8 +166,9 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
 /* The interpolating spline timed by a path speed (pulses/s), at least 1 ms per point, starting
  * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
  * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
- * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points among them), for a
- * speed of 1e-5 or less, or times beyond 2^31 - 1 ms; a refused call writes nothing, not even
+ * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points, a slope beyond the
+ * single-precision system and a point beyond 32 bits among them), for a speed of 1e-5 or less, or
+ * times beyond 2^31 - 1 ms; a refused call writes nothing, not even
  * the (0, 0, 0) first entry. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope, double speed,

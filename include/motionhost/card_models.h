@@ -443,6 +443,9 @@ MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* 
  * is not used. */
 MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para);
+/* Smoothing in seconds, sent as s_para x 1000 truncated toward zero (no absolute value, no upper
+ * limit, the axis not held against the card's axis count); milliseconds beyond 32 bits, or an axis
+ * above 255 (the parameter index byte), give 2 with nothing sent. s_mode is not used. */
 MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
 /* Smoothing time (ms) of a coordinate system: 2 for one the card does not have. */
 MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms);
@@ -468,9 +471,10 @@ MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double*
 MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash);
 /* The status of the read; a failed read leaves backlash alone. */
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
-/* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
- * returned. No axis-count check: an axis above 255 (the parameter index byte) gives 2, nothing sent
- * (q7216_get_pid likewise).
+/* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole, truncated into signed 32-bit
+ * fields): a value that is not finite or beyond its field gives 2 before the first is written;
+ * then they are written in order and the first failing write is returned. No axis-count check: an
+ * axis above 255 (the parameter index byte) gives 2, nothing sent (q7216_get_pid likewise).
  * q7216_get_pid: a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4
  * 16777215.99609375, p5 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call
  * returns 0. */
@@ -782,9 +786,11 @@ MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, ui
 /* enable is 255 when the read fails. */
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
-/* Times in seconds (0 or less: 1 ms). q7216_conti_set_profile writes each parameter whatever the
- * card answered the ones before, and returns the first refusal's status. A value that is not
- * finite gives 2 and nothing is sent, here and in q7216_conti_set_taccdec and
+/* Times in seconds (0 or less: 1 ms), sent as whole milliseconds rounded half up.
+ * q7216_conti_set_profile writes each parameter whatever the card answered the ones before, and
+ * returns the first refusal's status. A value that is not finite, a time whose milliseconds do
+ * not fit 32 bits or a speed beyond f32 gives 2 and nothing is sent, here and in
+ * q7216_conti_set_taccdec and
  * q7216_conti_set_s_profile (whose smoothing time of 0 or less is sent as 0 ms).
  * q7216_conti_get_lookahead_mode: a failed read gives enable 255, segment_count -1, path_error
  * 4294967296.0 and lookahead_acc 4294967296.0, and the call returns 0.
@@ -1218,9 +1224,13 @@ MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint1
 MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
                                             int32_t Circle, uint16_t posi_mode, int32_t mark);
-/* List settings of the newer command set. The profile goes as f32 (speeds clamped, times at
- * least 0.001) to cards whose firmware is older than 0x1001, else as f64 unchanged; the read
- * gives times cut to thousandths. A null output of the reads is skipped. */
+/* List settings of the newer command set. The profile goes to cards whose firmware is older than
+ * 0x1001 as f32: start and stop speeds above the maximum are lowered to it, times (rates in the
+ * _acc form) below 0.001 count as 0.001, and q9623_conti_set_profile_acc lowers a maximum above
+ * 4,000,000 to it; a value still beyond f32 gives 2 with nothing sent. Newer firmware takes the
+ * five values as f64, unchanged. q7158_conti_set_profile sends the f32 form on every card, its
+ * speeds lowered so but its times as given, and checks no crd. The read gives times cut to
+ * thousandths. A null output of the reads is skipped. */
 MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
 MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
 MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
@@ -1339,7 +1349,12 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
  * first failing read's status. A speed or time that is not finite gives 2 and nothing is sent.
  * q7216_set_vector_profile_unit sends its times as q7216_conti_set_profile does (0 or less: 1 ms;
  * milliseconds beyond 32 bits: 2), each parameter whatever the card answered the ones before, and
- * keeps the copy only when the card took them all. */
+ * keeps the copy only when the card took them all. The other three
+ * send the profile as the list-profile call of their family does (q9623_conti_set_profile,
+ * q9623_conti_set_profile_acc, q7158_conti_set_profile): in the f32 form start and stop speeds
+ * above the maximum are lowered to it, times (rates in the _acc form) below 0.001 count as 0.001
+ * (not in q7158_set_vector_profile_unit), and q9623_set_vector_profile_unit_acc lowers a maximum
+ * above 4,000,000 to it. */
 MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel);
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
@@ -1354,9 +1369,11 @@ MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, do
 MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
 /* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
- * for one the card does not have (a done test that cannot be read counts as moving). The
- * acceleration and deceleration travel truncated to 32-bit integers: one that does not fit gives
- * 2 before the card is asked anything. The _acc form takes the maximum speed and the acceleration
+ * for one the card does not have (a done test that cannot be read counts as moving). Start and
+ * stop speeds above the maximum count as the maximum and times below 0.001 s as 0.001 s; the
+ * acceleration and deceleration, (maximum - start or stop speed) / time, travel truncated to
+ * 32-bit integers, so a time long enough sends a rate of 0, and one that does not fit gives 2
+ * before the card is asked anything. The _acc form takes the maximum speed and the acceleration
  * only (its second argument is not used). Each parameter is sent whatever the card answered the
  * ones before; the first refusal's status is returned (an answer 24 to the deceleration counts as
  * taken). */

@@ -1054,8 +1054,11 @@ MH_API uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Mi
                                        double Tdec, double Ajerk, double Djerk, double stop_vel);
 MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
                                        double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
-/* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. A null s_para
- * reads nothing and gives 0; a read that fails leaves s_para as it was. */
+/* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. The newer command
+ * set takes its absolute value, at most 1 s (above 1 s it is sent as 1000 ms); the older takes the
+ * whole ms of its absolute value, at most 500; the platform sends s_para x 1000 truncated. Whole
+ * ms that do not fit 32 bits give 2 with nothing sent on the other two. A null s_para reads
+ * nothing and gives 0; a read that fails leaves s_para as it was. */
 MH_API uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double* s_para);
 /* Separate acceleration and deceleration smoothing times (s). */
@@ -1150,8 +1153,12 @@ MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double*
                                        double* Stop_Vel);
 /* The list profile; older cards of the 0x9D14 family take the _multicoor form instead. The _acc
  * forms take rates on newer cards (the older set passes them on as times) and log under the
- * time forms' names. Read back on the older command set: a failed read gives 4294967296.0 for a
- * speed and -0.001 for a time, and the call returns 0. */
+ * time forms' names. On the platform and the newer command set, a card whose firmware is older
+ * than 0x1001 takes the profile as f32: start and stop speeds above the maximum are lowered to
+ * it, times (rates in the _acc form) below 0.001 count as 0.001, and kar_set_vector_profile_unit_acc
+ * lowers a maximum above 4,000,000 to it. The older command set sends the times in whole ms
+ * rounded half up (0 or less: 1 ms). Read back on the older command set: a failed read gives
+ * 4294967296.0 for a speed and -0.001 for a time, and the call returns 0. */
 MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
                                             double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
@@ -1161,9 +1168,13 @@ MH_API uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, d
 MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                                 double* Acc, double* Dec, double* Stop_Vel);
 /* The parameter form of the older cards (the platform and types 0x9A14, 0x9B14, 0x9053, 0x9C14
- * take the list form): 4 while the coordinate system moves. The setters send each parameter
- * whatever the card answered the ones before and return the first refusal's status. The getters
- * fill Max_Vel and Tacc (or Acc) only; the _acc pair uses Max_Vel and Acc only.
+ * take the list form): 4 while the coordinate system moves. The maximum is held to
+ * 1..4,000,000; start and stop speeds above it count as the maximum and times below 0.001 s as
+ * 0.001 s; the rates, (maximum - start or stop speed) / time, travel truncated to 32-bit
+ * integers, so a time long enough sends a rate of 0, and one that does not fit gives 2 before the
+ * card is asked anything. The setters send each parameter whatever the card answered the ones
+ * before and return the first refusal's status. The getters fill Max_Vel and Tacc (or Acc) only;
+ * the _acc pair uses Max_Vel and Acc only.
  * kar_get_vector_profile_multicoor: a failed read gives Max_Vel 4294967.295 and Tacc 0.001, and
  * the call returns 0.
  * kar_get_vector_profile_multicoor_acc: a failed read gives Max_Vel 4294967.295 and Acc
@@ -1179,7 +1190,8 @@ MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t C
 /* The whole vector profile with jerks (read back by kar_get_vector_profile_extern). */
 MH_API uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                               double Tacc, double Tdec, double Ajerk, double Djerk, double stop_vel);
-/* Vector smoothing in seconds (kept as whole ms of the absolute value). The getter answers 0 s
+/* Vector smoothing in seconds (kept as whole ms of the absolute value; whole ms that do not fit
+ * 32 bits give 2 with nothing sent). The getter answers 0 s
  * for an s_mode other than 0 without asking the card, 2 for a null s_para, and writes no log; a
  * read that fails leaves s_para as it was. */
 MH_API uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
@@ -1931,7 +1943,8 @@ MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, in
 MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, int32_t* count);
 MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d);
-/* times in seconds, at least 0.001 (sent in whole ms). */
+/* times in seconds, sent in whole ms (x 1000, truncated): a time below 0.001 s counts as 0.001 s;
+ * a time that is not finite or whose milliseconds do not fit 32 bits gives 2 with nothing sent. */
 MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                             int32_t actpara, double times);
 MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
@@ -2375,8 +2388,9 @@ MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32
 MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr);
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr);
 MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent);
-/* Taccdec and s_para (below) in seconds, sent as whole milliseconds; a time that is not finite
- * gives 2 and sends nothing.
+/* Taccdec and s_para (below) in seconds, sent as whole milliseconds rounded half up: a Taccdec of
+ * 0 or less is sent as 1 ms and an s_para of 0 or less as 0 ms; a time that is not finite, or whose
+ * milliseconds do not fit 32 bits, gives 2 and sends nothing.
  * kar_conti_get_arc_translate_mode: a failed read returns its status with mode 0.
  * kar_conti_get_corner_angle_param: a failed read returns its status with enable 0.
  * kar_conti_get_pause_output: a failed read gives enable 255, mask -1 and state -1, and the call
@@ -3197,9 +3211,10 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
 /* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
  * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_set_pid: p1 to p3
  * travel x 10000, p4 and p5 x 256, p6 and p7 whole, truncated into signed 32-bit fields; a gain
- * that is not finite or beyond its field gives 2. kar_get_pid: a failed read
- * gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
- * 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call returns 0. */
+ * that is not finite or beyond its field gives 2 before the first gain is written.
+ * kar_get_pid: a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4
+ * 16777215.99609375, p5 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call
+ * returns 0. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
 MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4, double* p5,
@@ -3552,8 +3567,8 @@ MH_API uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time)
 MH_API uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time);
 MH_API uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time);
 MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time);
-/* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
- * gives 2 and sends nothing.
+/* time in seconds, sent as whole milliseconds (truncated; a time below 0.001 s is sent as 1 ms); a
+ * time that is not finite or too long for 32 bits of milliseconds gives 2 and sends nothing.
  * kar_get_dec_stop_time: a failed read gives time -0.001, and the call returns 0. */
 MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
@@ -3597,8 +3612,9 @@ MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint1
 /* The two distances (user units) of the coordinate system's path from its start; Index selects
  * the point. */
 MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index);
-/* Decelerating stop of a coordinate system (time in s, at least 1 ms; a time that is not finite
- * gives 2) and by distance in user units (not negative).
+/* Decelerating stop of a coordinate system (time in s, sent as whole ms truncated: a time below
+ * 0.001 s is sent as 1 ms; a time that is not finite or too long for 32 bits of milliseconds gives
+ * 2) and by distance in user units (not negative).
  * kar_get_dec_stop_dist_unit: a failed read gives dist 4294967.295, and the call returns 0.
  * kar_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
@@ -3673,21 +3689,25 @@ MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32
 MH_API uint16_t kar_BSpline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                   uint32_t Num, uint32_t Steps, int32_t TotalTime, uint32_t Reserved);
 /* Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes (3 <= Num,
- * XPos strictly rising or strictly falling, else 2). Steps x (Num - 1) <= 1000, Steps not 0. No
- * busy test. AxisList holds 2 entries.
+ * XPos strictly rising or strictly falling, else 2; a slope too steep for the calculator's single
+ * precision, or a curve point beyond 32 bits, gives 2 with nothing sent). Steps x (Num - 1) <=
+ * 1000, Steps not 0. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                  uint32_t Num, uint32_t Steps, uint16_t Mode, double StartSlope, double EndSlope,
                                  int32_t TotalTime);
 /* The cubic spline timed by a path speed (pulses/s), one point an interval, the points rounded
  * to whole pulses (Steps only bounds the spans): 2 for Num outside 3..1001, Steps x (Num - 1)
- * above 5000, or rounded XPos neither strictly rising nor strictly falling. The tables carry
+ * above 5000, rounded XPos neither strictly rising nor strictly falling, a slope too steep for the
+ * calculator's single precision or a curve point beyond 32 bits (nothing sent). The tables carry
  * Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisList, const double* XPos,
                                         const double* YPos, uint32_t Num, uint32_t Steps, double StartSlope,
                                         double EndSlope, double Speed);
-/* Ellipse with a major axis from AxisEnd1 to AxisEnd2 and the semi-minor length MinorAxis. No
+/* Ellipse with a major axis from AxisEnd1 to AxisEnd2 and the semi-minor length MinorAxis,
+ * Resolution degrees a point (0 or less: 1 degree): the number of points, the swept angle /
+ * Resolution, is held to 10..1000, so a coarser Resolution gives 10 points. No
  * busy test. AxisList holds 2 entries. AxisEnd1 holds 2 entries. AxisEnd2 holds 2 entries. */
 MH_API uint16_t kar_PlaneEllipse_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* AxisEnd1,
                                       const int32_t* AxisEnd2, int32_t MinorAxis, double StartAngle, double EndAngle,

@@ -7,6 +7,7 @@
 namespace mh::calc {
 
 using mh::platform::all_finite;
+using mh::platform::checked_trunc;
 using mh::platform::round_half_away;
 using mh::platform::round_half_up;
 using mh::platform::saturating_trunc;

@@ -107,7 +107,17 @@ bool strictly_monotonic(const int32_t* x, uint32_t n) {
     return true;
 }
 
-void solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_slope, double end_slope,
+// The end row of a slope, 6 (difference - slope) / width, as the single-precision system takes
+// it; false when it is beyond single precision (a slope too steep for the system).
+bool end_row(double difference, double slope, float width, bool start, float* out) {
+    const double v = start ? 6 * (difference - slope) / width : 6 * (slope - difference) / width;
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+// False when an end slope is too steep for the single-precision system.
+bool solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_slope, double end_slope,
                    ClampedSpline& sp) {
     std::array<float, MH_CALC_SPLINE_MAX_POINTS> mu;
     std::array<float, MH_CALC_SPLINE_MAX_POINTS> lambda;
@@ -123,7 +133,7 @@ void solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_
     // End rows carry the slopes; interior rows the continuity of the second derivative.
     mu[0] = 0.0f;
     lambda[0] = 1.0f;
-    r[0] = static_cast<float>(6 * (d[1] - start_slope) / h[1]);
+    if (!end_row(d[1], start_slope, h[1], true, &r[0])) return false;
     for (uint32_t i = 1; i + 1 < n; ++i) {
         const float w = h[i] + h[i + 1];
         mu[i] = h[i] / w;
@@ -132,7 +142,7 @@ void solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_
     }
     mu[n - 1] = 1.0f;
     lambda[n - 1] = 0.0f;
-    r[n - 1] = static_cast<float>(6 * (end_slope - d[n - 1]) / h[n - 1]);
+    if (!end_row(d[n - 1], end_slope, h[n - 1], false, &r[n - 1])) return false;
 
     // Tridiagonal elimination with a diagonal of 2; the system is diagonally dominant, so no
     // pivot is ever below 1.
@@ -145,6 +155,7 @@ void solve_moments(const int32_t* x, const int32_t* y, uint32_t n, double start_
     }
     sp.M[n - 1] = z[n - 1];
     for (uint32_t i = n - 1; i-- > 0;) sp.M[i] = z[i] - beta[i] * sp.M[i + 1];
+    return true;
 }
 
 // Calls emit(j, X, Y) for the steps points of each interval i = 1 .. n-1 (k = 0 .. steps-1,
@@ -195,6 +206,22 @@ struct EvenlyTimedTable {
     }
 };
 
+// A single-precision curve value as a 32-bit table position, rounded half up (trunc(v + 0.5)) or
+// truncated. The largest position comes out of single precision as 2^31, the float nearest to it,
+// and is taken as that position; false beyond it, or for a value that is not a number.
+constexpr float kFloatOfLargestPosition = 2147483648.0f;
+bool position_of(float v, bool half_up, int32_t* out) {
+    if (v == kFloatOfLargestPosition) {
+        *out = std::numeric_limits<int32_t>::max();
+        return true;
+    }
+    return checked_trunc(half_up ? double{v} + 0.5 : double{v}, out);
+}
+bool half_up_fits(float v) {
+    int32_t ignored = 0;
+    return position_of(v, true, &ignored);
+}
+
 // The counts first, so a hostile count is refused before any point is looked at.
 bool spline_input_ok(const int32_t* x, uint32_t n, uint32_t steps, uint64_t extra, double start_slope,
                      double end_slope) {
@@ -244,7 +271,13 @@ uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* 
     const int64_t points = static_cast<int64_t>(n - 1) * steps;
 
     ClampedSpline sp;
-    solve_moments(x, y, n, start_slope, end_slope, sp);
+    if (!solve_moments(x, y, n, start_slope, end_slope, sp)) return kBadArgument;
+    // A curve that leaves the 32-bit positions (steep slopes swell the moments) is refused before
+    // anything is written.
+    bool fits = true;
+    spline_points(x, y, n, steps, sp,
+                  [&](int64_t, float X, float Y) { fits = fits && half_up_fits(X) && half_up_fits(Y); });
+    if (!fits) return kBadArgument;
     const EvenlyTimedTable table{total_ms, points, time_ms, out_x, out_y};
     spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) { table.put(j, X, Y); });
     return table.close(x[n - 1], y[n - 1], count);
@@ -268,10 +301,11 @@ uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const in
     const int64_t points = static_cast<int64_t>(n - 1) * steps;
 
     ClampedSpline sp;
-    solve_moments(x, y, n, start_slope, end_slope, sp);
+    if (!solve_moments(x, y, n, start_slope, end_slope, sp)) return kBadArgument;
     // Each point is timed by its distance from the one written before, at least 1 ms. A first
-    // pass only adds up the time, so a table that would run past 2^31 - 1 ms is refused before
-    // anything is written.
+    // pass only adds up the time and checks the positions, so a table that would run past
+    // 2^31 - 1 ms or leave the 32-bit positions is refused before anything is written.
+    bool fits = true;
     auto timed_points = [&](auto put) {
         int64_t t = 0;
         int64_t px = 0;
@@ -287,12 +321,17 @@ uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const in
         };
         put(0, 0, 0, 0);
         spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) {
-            next(j + 1, saturating_trunc<int32_t>(X), saturating_trunc<int32_t>(Y));
+            int32_t xi = 0, yi = 0;
+            if (!position_of(X, false, &xi) || !position_of(Y, false, &yi)) {
+                fits = false;
+                return;
+            }
+            next(j + 1, xi, yi);
         });
         next(points + 1, x[n - 1], y[n - 1]);
         return t;
     };
-    if (timed_points([](int64_t, int64_t, int32_t, int32_t) {}) >= kTimeBeyondTable) return kBadArgument;
+    if (timed_points([](int64_t, int64_t, int32_t, int32_t) {}) >= kTimeBeyondTable || !fits) return kBadArgument;
     timed_points([&](int64_t j, int64_t t, int32_t X, int32_t Y) {
         time_ms[j] = static_cast<int32_t>(t);
         out_x[j] = X;

@@ -1,5 +1,7 @@
 #include "card_commands/param_accessors.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 
 #include "card_access/card_status.h"
@@ -16,6 +18,11 @@ constexpr uint8_t kWatchdogFeed = 254;
 uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits, uint32_t wire) {
     if (!fits) return kCardBadArgument;
     return MSetting_SetParam(ctx, id, index, wire);
+}
+
+// v x scale truncated into a signed 32-bit field; false for NaN or a value beyond it.
+bool scaled_i32(double v, double scale, int32_t* wire) {
+    return platform::checked_scaled(v, scale, platform::ScaleRounding::kTruncate, wire);
 }
 
 uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
@@ -91,13 +98,12 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) {                                           \
         MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); \
     }
-#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                       \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                          \
-        MH_GUARD(idx, kCardBadArgument)                                                         \
-        int32_t wire = 0;                                                                       \
-        if (!platform::checked_scaled(value, scale, platform::ScaleRounding::kTruncate, &wire)) \
-            return kCardBadArgument;                                                            \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                                \
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)              \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                 \
+        MH_GUARD(idx, kCardBadArgument)                                \
+        int32_t wire = 0;                                              \
+        if (!scaled_i32(value, scale, &wire)) return kCardBadArgument; \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);       \
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \
@@ -206,5 +212,38 @@ constexpr ParamAccessor kParamAccessors[] = {
 }  // namespace
 
 std::span<const ParamAccessor> param_accessors() { return kParamAccessors; }
+
+namespace {
+
+constexpr const ParamAccessor* accessor_named(std::string_view name) {
+    for (const ParamAccessor& a : kParamAccessors)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+// The rows of the position-loop gains in the order they are written: 100 to 105, then 107.
+constexpr std::array<const ParamAccessor*, kPidGains> kPidGainRows = {
+    accessor_named("MSetting_SetPidParam100"), accessor_named("MSetting_SetPidParam101"),
+    accessor_named("MSetting_SetPidParam102"), accessor_named("MSetting_SetPidParam103"),
+    accessor_named("MSetting_SetPidParam104"), accessor_named("MSetting_SetPidParam105"),
+    accessor_named("MSetting_SetPidParam107"),
+};
+static_assert(std::none_of(kPidGainRows.begin(), kPidGainRows.end(), [](const ParamAccessor* a) {
+    return a == nullptr || a->kind != ParamKind::SET_I32_SCALED;
+}));
+
+}  // namespace
+
+uint16_t MSetting_SetPidParams(CardContext* ctx, uint16_t axis, std::span<const double, kPidGains> gains) {
+    if (axis > UINT8_MAX) return kCardBadArgument;
+    for (size_t i = 0; i < kPidGains; ++i) {
+        int32_t wire = 0;
+        if (!scaled_i32(gains[i], kPidGainRows[i]->scale, &wire)) return kCardBadArgument;
+    }
+    for (size_t i = 0; i < kPidGains; ++i) {
+        if (const uint16_t s = kPidGainRows[i]->set(ctx, axis, gains[i]); s != 0) return s;
+    }
+    return 0;
+}
 
 }  // namespace mh::card

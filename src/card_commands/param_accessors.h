@@ -3,6 +3,7 @@
 // wrapper's value (its failure value on failure), setters the status.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -105,5 +106,12 @@ struct ParamAccessor {
 };
 
 std::span<const ParamAccessor> param_accessors();
+
+// The seven position-loop gains of an axis as one setting: parameters 100 to 105 and 107, each
+// x its row's scale and truncated into a signed 32-bit field. An axis above a byte, or a gain that
+// is not finite or beyond its field, gives 2 before anything is sent; then the gains are written
+// in that order and the first failure is returned (the gains before it stay written).
+inline constexpr size_t kPidGains = 7;
+uint16_t MSetting_SetPidParams(CardContext* ctx, uint16_t axis, std::span<const double, kPidGains> gains);
 
 }  // namespace mh::card

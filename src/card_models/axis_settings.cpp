@@ -190,15 +190,9 @@ MH_API uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, doubl
                                           double p5, double p6, double p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
-    if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
-    uint16_t s = card::MSetting_SetPidParam100(c, axis, p1);
-    if (s == 0) s = card::MSetting_SetPidParam101(c, axis, p2);
-    if (s == 0) s = card::MSetting_SetPidParam102(c, axis, p3);
-    if (s == 0) s = card::MSetting_SetPidParam103(c, axis, p4);
-    if (s == 0) s = card::MSetting_SetPidParam104(c, axis, p5);
-    if (s == 0) s = card::MSetting_SetPidParam105(c, axis, p6);
-    if (s == 0) s = card::MSetting_SetPidParam107(c, axis, p7);
-    return s;
+    // Every gain is checked against its field before the first is written.
+    const double gains[card::kPidGains] = {p1, p2, p3, p4, p5, p6, p7};
+    return card::MSetting_SetPidParams(c, axis, gains);
 }
 
 MH_API uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3,

@@ -103,6 +103,12 @@ uint16_t spline_extern(Outputs& o, std::vector<int32_t> x, std::vector<int32_t> 
                                     o.tb.y.data(), &o.tb.count);
 }
 
+uint16_t spline_extern_slopes(Outputs& o, std::vector<int32_t> x, double start_slope, double end_slope) {
+    const std::vector<int32_t> y{0, 1, 2};
+    return Spline3_Calculate_Extern(0, 0, x.data(), y.data(), 3, 2, start_slope, end_slope, 100, o.tb.t.data(),
+                                    o.tb.x.data(), o.tb.y.data(), &o.tb.count);
+}
+
 uint16_t ellipse(Outputs& o, std::vector<int32_t> a, std::vector<int32_t> b, double start, double end, int16_t dir,
                  uint32_t T, uint32_t Ta) {
     Tables& t = o.tb;
@@ -286,6 +292,28 @@ const Case kCases[] = {
      [](Outputs& o) {
          return spline(o, {0, 10, 20}, 3, 5, kNan);
      }},
+    // The system is solved in single precision: an end slope whose row leaves it, or a curve
+    // whose points leave 32 bits, is refused before anything is written.
+    {"spline_slope_beyond_single_precision", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 10, 20}, 3, 5, 1e300);
+     }},
+    {"spline_end_row_beyond_single_precision", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 1, 2}, 3, 5, -3e38);
+     }},
+    {"spline_points_beyond_32_bits", 2,
+     [](Outputs& o) {
+         return spline(o, {0, 1000, 2000}, 3, 5, 1e30);
+     }},
+    {"spline_extern_slope_beyond_single_precision", 2,
+     [](Outputs& o) {
+         return spline_extern_slopes(o, {0, 1, 2}, 0.0, -3e38);
+     }},
+    {"spline_extern_points_beyond_32_bits", 2,
+     [](Outputs& o) {
+         return spline_extern_slopes(o, {0, 1000, 2000}, 1e30, 0.0);
+     }},
     {"spline_table_past_32_bits", 2,
      [](Outputs& o) {
          return spline(o, {0, 10, 20}, 3, 0x80000000u, 0.0);
@@ -461,30 +489,12 @@ const Case kCases[] = {
      [](Outputs& o) {
          return helix(o, {1, 0}, {kMin, kMin}, 1, 3.0, 1000, 100);
      }},
-    {"helix_zero_ramp", 2,
-     [](Outputs& o) {
-         return helix(o, {1, 0}, {0, 100}, 1, 0, 1000, 0);
-     }},
-    {"plane_helix_zero_radius", 2,
-     [](Outputs& o) {
-         return plane_helix(o, {10, 0}, {0, 0}, 0, 1000, 100);
-     }},
-    {"plane_helix_total_equals_ramp", 2,
-     [](Outputs& o) {
-         return plane_helix(o, {10, 0}, {0, 5}, 1, 100, 100);
-     }},
-    {"plane_helix_inward_overflow", 2,
-     [](Outputs& o) {
-         return plane_helix(o, {kMax, 0}, {-5, 5}, 1, 1000, 100);
-     }},
-    {"plane_helix_inward_minimum", 2,
-     [](Outputs& o) {
-         return plane_helix(o, {0, 0}, {kMin, 5}, 1, 1000, 100);
-     }},
-    {"plane_helix_zero_ramp", 2,
-     [](Outputs& o) {
-         return plane_helix(o, {10, 0}, {0, 5}, 1, 1000, 0);
-     }},
+    {"helix_zero_ramp", 2, [](Outputs& o) { return helix(o, {1, 0}, {0, 100}, 1, 0, 1000, 0); }},
+    {"plane_helix_zero_radius", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 0}, 0, 1000, 100); }},
+    {"plane_helix_total_equals_ramp", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 5}, 1, 100, 100); }},
+    {"plane_helix_inward_overflow", 2, [](Outputs& o) { return plane_helix(o, {kMax, 0}, {-5, 5}, 1, 1000, 100); }},
+    {"plane_helix_inward_minimum", 2, [](Outputs& o) { return plane_helix(o, {0, 0}, {kMin, 5}, 1, 1000, 100); }},
+    {"plane_helix_zero_ramp", 2, [](Outputs& o) { return plane_helix(o, {10, 0}, {0, 5}, 1, 1000, 0); }},
     {"space_helix_total_equals_ramp", 2,
      [](Outputs& o) { return space_helix(o, {1000, 2000, 500}, {3000, 1000, 1500}, 100, 100); }},
     {"space_helix_a_on_the_way_to_b", 2, [](Outputs& o) { return space_helix(o, {1, 2, 3}, {2, 4, 6}, 1000, 100); }},

@@ -314,6 +314,42 @@ TEST_F(CurveMoves, SplineBounds) {
     EXPECT_EQ(tables_.table(1).points.size(), 51u);
 }
 
+// End slopes the calculator's single-precision system cannot hold, and slopes so steep that the
+// curve leaves the 32-bit positions: 2 with nothing sent. A steep slope that keeps the curve
+// inside them still runs. (The speed-timed form takes one point an interval, at the given points.)
+TEST_F(CurveMoves, SplineSlopesBeyondTheCalculatorSendNothing) {
+    const int32_t x[] = {0, 1000, 2000};
+    const int32_t y[] = {0, 500, 0};
+    const double xd[] = {0, 1000, 2000};
+    const double yd[] = {0, 500, 0};
+    struct Case {
+        const char* name;
+        bool by_speed;
+        double start, end;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"start slope 1e300", false, 1e300, 0.0, 2},
+        {"end slope -3.5e38", false, 0.0, -3.5e38, 2},
+        {"start slope 1e30: points beyond 32 bits", false, 1e30, 0.0, 2},
+        {"steep start slope 1000", false, 1000.0, 0.0, 0},
+        {"speed-timed, start slope 3.5e38", true, 3.5e38, 0.0, 2},
+        {"speed-timed, end slope -1e300", true, 0.0, -1e300, 2},
+        {"speed-timed, end slope 3e38: the moments leave single precision", true, 0.0, 3e38, 2},
+        {"speed-timed, steep end slope -1000", true, 0.0, -1000.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tables_.reset();
+        firmware().clear_requests();
+        const uint16_t s = c.by_speed ? kar_Spline3_move_Extern(kCard, kAxes2, xd, yd, 3, 10, c.start, c.end, 1000)
+                                      : kar_Spline3_move(kCard, kAxes2, x, y, 3, 10, 0, c.start, c.end, 1000);
+        EXPECT_EQ(s, c.status);
+        EXPECT_EQ(requests().empty(), c.status != 0);
+        idle();
+    }
+}
+
 // The speed-timed spline: its bounds, the points rounded to whole pulses, and the speed as the
 // first point's velocity of each table.
 TEST_F(CurveMoves, SpeedTimedSpline) {

@@ -98,6 +98,41 @@ TEST_F(ContiNewer, ProfileNarrowOrWideByTheInformationWord) {
     EXPECT_EQ(q9623_conti_set_profile(kCard, 1, 10, NAN, 0, 0.2, 500), 2);
 }
 
+// Values beyond f32 in the narrow form: the ones the profile lowers (start and stop speeds above
+// the maximum, times below 0.001, the rate form's maximum above 4,000,000) travel lowered; any
+// other gives 2 with nothing sent. The wide form takes them as f64, unchanged.
+TEST_F(ContiNewer, ProfileValuesBeyondF32) {
+    ctx().m_info[15] = 0x1000;
+    ASSERT_EQ(q9623_conti_set_profile(kCard, 1, 1e300, 100, -1e300, -3.5e38, 3.5e38), 0);
+    EXPECT_EQ(firmware().requests()[0].bytes,
+              Bytes(Packet(32, 394).i32(8, 1).f32(12, 100).f32(16, 100).f32(20, 0.001F).f32(24, 0.001F).f32(28, 100)));
+    clear_requests();
+    ASSERT_EQ(q9623_conti_set_profile_acc(kCard, 2, 3.5e38, 1e300, -3.5e38, 0.5, 1e300), 0);
+    EXPECT_EQ(firmware().requests()[0].bytes, Bytes(Packet(32, 396)
+                                                        .i32(8, 2)
+                                                        .f32(12, 4000000)
+                                                        .f32(16, 4000000)
+                                                        .f32(20, 0.001F)
+                                                        .f32(24, 0.5F)
+                                                        .f32(28, 4000000)));
+    clear_requests();
+    EXPECT_EQ(q9623_conti_set_profile(kCard, 1, 10, 1e300, 0.1, 0.1, 0), 2);
+    EXPECT_EQ(q9623_conti_set_profile(kCard, 1, -1e300, 100, 0.1, 0.1, 0), 2);
+    EXPECT_EQ(q9623_conti_set_profile(kCard, 1, 10, 100, 3.5e38, 0.1, 0), 2);
+    EXPECT_EQ(q9623_conti_set_profile_acc(kCard, 1, 10, 100, 0.1, 1e300, 0), 2);
+    EXPECT_EQ(q7158_conti_set_profile(kCard, 1, 10, 100, -1e300, 0.1, 0), 2);  // no floor on its times
+    EXPECT_TRUE(firmware().requests().empty());
+    ASSERT_EQ(q7158_conti_set_profile(kCard, 1, 1e300, 100, 0.0005, 0.1, 3.5e38), 0);
+    EXPECT_EQ(firmware().requests()[0].bytes,
+              Bytes(Packet(32, 394).i32(8, 1).f32(12, 100).f32(16, 100).f32(20, 0.0005F).f32(24, 0.1F).f32(28, 100)));
+    clear_requests();
+    ctx().m_info[15] = 0x1001;
+    ASSERT_EQ(q9623_conti_set_profile(kCard, 1, -1e300, 1e300, -3.5e38, 3.5e38, 0), 0);
+    EXPECT_EQ(
+        firmware().requests()[0].bytes,
+        Bytes(Packet(52, 394).i32(8, 1).f64(12, -1e300).f64(20, 1e300).f64(28, -3.5e38).f64(36, 3.5e38).f64(44, 0)));
+}
+
 TEST_F(ContiNewer, ProfileReadCutsTheTimesOfTheWideForm) {
     ctx().m_info[15] = 0x1001;
     const double v[] = {1.0, 2.0, 0.12345, 0.98765, 3.0};

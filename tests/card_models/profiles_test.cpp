@@ -548,6 +548,15 @@ TEST_F(Profiles, Smoothing) {
     EXPECT_EQ(q9623_set_s_profile(kCard, 6, 0, 0.1), 2);
     ASSERT_EQ(q7158_set_s_profile(kCard, 2, 0, 0.0425), 0);
     EXPECT_EQ(param(63, 2), 42u);
+    // The platform's form keeps the sign and has no 1 s limit; beyond 32 bits of ms it sends nothing.
+    ASSERT_EQ(q7158_set_s_profile(kCard, 2, 0, -0.05), 0);
+    EXPECT_EQ(param(63, 2), 0xFFFFFFCEu);
+    ASSERT_EQ(q7158_set_s_profile(kCard, 2, 0, 3), 0);
+    EXPECT_EQ(param(63, 2), 3000u);
+    const uint64_t before = params_.writes();
+    EXPECT_EQ(q7158_set_s_profile(kCard, 2, 0, 2147483.648), 2);
+    EXPECT_EQ(q7158_set_s_profile(kCard, 2, 0, -1e300), 2);
+    EXPECT_EQ(params_.writes(), before);
 
     ASSERT_EQ(q9623_set_smoothtime_multicoor(kCard, 2, 120), 0);
     EXPECT_EQ(param(63, 130), 120u);

@@ -180,6 +180,18 @@ TEST_F(VectorProfiles, OlderParameterForm) {
     EXPECT_EQ(ctx().m_dfVectorMaxVel[1], 1000);
     EXPECT_DOUBLE_EQ(ctx().m_dfVectorAcc[1], 1000.0 / 1800.0);
 
+    // Beyond their fields: a maximum held to 4,000,000, a start above it counting as the maximum
+    // (no acceleration), a time far below 0.001 s as 0.001 s, and a time so long that the rate
+    // truncates to 0.
+    ASSERT_EQ(q7216_set_vector_profile_multicoor(kCard, 1, 1e300, 1e300, 0.5, -1e300, 3999000), 0);
+    EXPECT_EQ(param(20, 1), 4000000000u);
+    EXPECT_EQ(param(21, 1), 0u);
+    EXPECT_EQ(param(22, 1), 1000000u);  // (4,000,000 - 3,999,000) / 0.001
+    ASSERT_EQ(q7216_set_vector_profile_multicoor(kCard, 1, 0, 1000, 3.5e38, -3.5e38, 1e300), 0);
+    EXPECT_EQ(param(20, 1), 1000000u);
+    EXPECT_EQ(param(21, 1), 0u);
+    EXPECT_EQ(param(22, 1), 0u);
+
     // The highest speed needs all 32 bits of parameter 20.
     ASSERT_EQ(q7216_set_vector_profile_multicoor(kCard, 0, 0, 5e6, 1, 1, 0), 0);
     EXPECT_EQ(param(20, 0), 4000000000u);

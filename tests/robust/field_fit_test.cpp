@@ -76,6 +76,19 @@ constexpr const char* kPulseFormClamp =
     "4000000, start and stop speeds at most the maximum, the S-curve time |s_para| at most 0.5 s; a ramp whose rate "
     "comes below 1 vanishes)";
 
+// The list profile in the f32 form of the newer cards' firmware older than 0x1001.
+constexpr const char* kListF32Speeds = "start and stop speeds above the maximum are lowered to it";
+constexpr const char* kListF32Times = "times (rates in the _acc form) below 0.001 count as 0.001";
+// The vector profile of the older cards as parameters.
+constexpr const char* kVectorParamMax = "The maximum is held to 1..4,000,000";
+constexpr const char* kVectorParamSpeeds = "start and stop speeds above it count as the maximum";
+constexpr const char* kVectorParamTimes =
+    "times below 0.001 s as 0.001 s; the rates, (maximum - start or stop speed) / time, travel truncated to 32-bit "
+    "integers, so a time long enough sends a rate of 0";
+constexpr const char* kVectorParamTimesBackEnd =
+    "times below 0.001 s as 0.001 s; the acceleration and deceleration, (maximum - start or stop speed) / time, "
+    "travel truncated to 32-bit integers, so a time long enough sends a rate of 0";
+
 constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern", "Max_Vel", Judged::kClamped, kPulseFormClamp},
@@ -94,6 +107,32 @@ constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern_acc", "Dec", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern_acc", "stop_Vel", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern_acc", "s_para", Judged::kClamped, kPulseFormClamp},
+    {"kar_PlaneEllipse_move", "Resolution", Judged::kClamped,
+     "the number of points, the swept angle / Resolution, is held to 10..1000"},
+    {"kar_compare_add_point_multi", "times", Judged::kClamped, "a time below 0.001 s counts as 0.001 s"},
+    {"kar_compare_add_point_multi_unit", "times", Judged::kClamped, "a time below 0.001 s counts as 0.001 s"},
+    {"kar_conti_set_s_profile", "s_para", Judged::kClamped, "an s_para of 0 or less as 0 ms"},
+    {"kar_conti_set_taccdec", "Taccdec", Judged::kClamped, "a Taccdec of 0 or less is sent as 1 ms"},
+    {"kar_set_dec_stop_time", "time", Judged::kClamped, "a time below 0.001 s is sent as 1 ms"},
+    {"kar_set_s_profile", "s_para", Judged::kClamped,
+     "The newer command set takes its absolute value, at most 1 s (above 1 s it is sent as 1000 ms)"},
+    {"kar_set_vector_dec_stop_time", "time", Judged::kClamped, "a time below 0.001 s is sent as 1 ms"},
+    {"kar_set_vector_profile_multicoor", "Min_Vel", Judged::kClamped, kVectorParamSpeeds},
+    {"kar_set_vector_profile_multicoor", "Max_Vel", Judged::kClamped, kVectorParamMax},
+    {"kar_set_vector_profile_multicoor", "Tacc", Judged::kClamped, kVectorParamTimes},
+    {"kar_set_vector_profile_multicoor", "Tdec", Judged::kClamped, kVectorParamTimes},
+    {"kar_set_vector_profile_multicoor", "Stop_Vel", Judged::kClamped, kVectorParamSpeeds},
+    {"kar_set_vector_profile_multicoor_acc", "Max_Vel", Judged::kClamped, kVectorParamMax},
+    {"kar_set_vector_profile_unit", "Min_Vel", Judged::kClamped, kListF32Speeds},
+    {"kar_set_vector_profile_unit", "Tacc", Judged::kClamped, kListF32Times},
+    {"kar_set_vector_profile_unit", "Tdec", Judged::kClamped, kListF32Times},
+    {"kar_set_vector_profile_unit", "Stop_Vel", Judged::kClamped, kListF32Speeds},
+    {"kar_set_vector_profile_unit_acc", "Min_Vel", Judged::kClamped, kListF32Speeds},
+    {"kar_set_vector_profile_unit_acc", "Max_Vel", Judged::kClamped,
+     "kar_set_vector_profile_unit_acc lowers a maximum above 4,000,000 to it"},
+    {"kar_set_vector_profile_unit_acc", "Acc", Judged::kClamped, kListF32Times},
+    {"kar_set_vector_profile_unit_acc", "Dec", Judged::kClamped, kListF32Times},
+    {"kar_set_vector_profile_unit_acc", "Stop_Vel", Judged::kClamped, kListF32Speeds},
     {"tob_fpga_set_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_get_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_set_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
@@ -133,6 +172,12 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_set_vector_profile_multicoor_acc", "max_vel", Judged::kClamped,
      "Vector profile of the older cards (speed 1..4,000,000)"},
     {"q7216_set_vector_profile_multicoor_acc", "unused", Judged::kNotOnTheWire, "(its second argument is not used)"},
+    {"q7216_set_vector_profile_multicoor", "min_vel", Judged::kClamped,
+     "Start and stop speeds above the maximum count as the maximum"},
+    {"q7216_set_vector_profile_multicoor", "tacc", Judged::kClamped, kVectorParamTimesBackEnd},
+    {"q7216_set_vector_profile_multicoor", "tdec", Judged::kClamped, kVectorParamTimesBackEnd},
+    {"q7216_set_vector_profile_multicoor", "stop_vel", Judged::kClamped,
+     "Start and stop speeds above the maximum count as the maximum"},
     {"q7216_set_profile", "min_vel", Judged::kClamped,
      "start and stop speeds above the maximum are lowered to it, and where the rate a time gives (speed change / time) "
      "is below 1 the start or stop speed is the maximum"},
@@ -213,6 +258,32 @@ constexpr JudgedRow kJudged[] = {
      "the f32 record lowers start and stop speeds above the maximum to it"},
     {"q9623_set_s_profile", "s_para", Judged::kClamped,
      "Smoothing in seconds (its absolute value, at most 1 s: above 1 s it is sent as 1000 ms)"},
+    {"q7158_conti_set_profile", "min_vel", Judged::kClamped,
+     "q7158_conti_set_profile sends the f32 form on every card, its speeds lowered so but its times as given"},
+    {"q7158_conti_set_profile", "stop_vel", Judged::kClamped,
+     "q7158_conti_set_profile sends the f32 form on every card, its speeds lowered so but its times as given"},
+    {"q7158_set_vector_profile_unit", "min_vel", Judged::kClamped, kListF32Speeds},
+    {"q7158_set_vector_profile_unit", "stop_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_conti_set_profile", "min_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_conti_set_profile", "tacc", Judged::kClamped, kListF32Times},
+    {"q9623_conti_set_profile", "tdec", Judged::kClamped, kListF32Times},
+    {"q9623_conti_set_profile", "stop_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_conti_set_profile_acc", "min_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_conti_set_profile_acc", "max_vel", Judged::kClamped,
+     "q9623_conti_set_profile_acc lowers a maximum above 4,000,000 to it"},
+    {"q9623_conti_set_profile_acc", "acc", Judged::kClamped, kListF32Times},
+    {"q9623_conti_set_profile_acc", "dec", Judged::kClamped, kListF32Times},
+    {"q9623_conti_set_profile_acc", "stop_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_set_vector_profile_unit", "min_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_set_vector_profile_unit", "tacc", Judged::kClamped, kListF32Times},
+    {"q9623_set_vector_profile_unit", "tdec", Judged::kClamped, kListF32Times},
+    {"q9623_set_vector_profile_unit", "stop_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_set_vector_profile_unit_acc", "min_vel", Judged::kClamped, kListF32Speeds},
+    {"q9623_set_vector_profile_unit_acc", "max_vel", Judged::kClamped,
+     "q9623_set_vector_profile_unit_acc lowers a maximum above 4,000,000 to it"},
+    {"q9623_set_vector_profile_unit_acc", "acc", Judged::kClamped, kListF32Times},
+    {"q9623_set_vector_profile_unit_acc", "dec", Judged::kClamped, kListF32Times},
+    {"q9623_set_vector_profile_unit_acc", "stop_vel", Judged::kClamped, kListF32Speeds},
     {"q7216_compare_add_point_multi", "times", Judged::kClamped, "times in seconds, at least 0.001, sent in whole ms"},
     {"q7216_line_unit1", "s_time", Judged::kClamped, "an `s_time` of 0 or less is sent as 0 ms"},
     {"q7216_arc_move_center_unit1", "s_time", Judged::kClamped, "an `s_time` of 0 or less is sent as 0 ms"},
@@ -267,11 +338,11 @@ struct Scene {
     const char* tag;
     const char* name;
 };
-// The controller family. The card family's exports still cut numbers on the way to their
-// requests (tests/source_rules/integers_through_writers.py lists where); their scenes, a card on
-// the virtual PCI bus and a card attached over Ethernet, join as those go.
+// The controller family and a card on the virtual PCI bus. A card attached over Ethernet joins as
+// the exports it reaches stop cutting numbers on the way to their requests.
 constexpr Scene kScenes[] = {
     {State::kController, "Controller", "controller open"},
+    {State::kPciCard, "PciCard", "PCI card open"},
 };
 
 // What one call changes from the benign call.
