@@ -160,7 +160,14 @@ MH_API uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, doub
 MH_API uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                            double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                            uint16_t posi_mode);
-/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms. */
+/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms.
+ * kar_t_pmove_extern_softlanding and kar_t_pmove_extern_softstart give 2 for a position, speed or
+ * time that is not finite, with nothing sent; then 4 while the axis moves (the busy check is their
+ * first request: nothing else is sent). They clamp on the host: acc_time and dec_time at least
+ * 0.001, Max_Vel and Max_Vel2 1 to 4000000, start_Vel and stop_Vel at most Max_Vel, Max_Vel2 at
+ * least stop_Vel and stop_vel2 at most Max_Vel2. The values travel as 64-bit floats on the newer
+ * cards and the 0x7339 platform; on the older cards the positions and the delay truncated and the
+ * speeds x 1000 as 32-bit integers, a value beyond them giving 2 before the first request. */
 MH_API uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                                double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
                                                double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
@@ -2259,9 +2266,9 @@ MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
 /* The segment log of a coordinate system: its switch (255 read back when the card does not
- * answer) and the dump of every logged segment into the diagnosis log, which stops at the first
- * failing record and returns its status (18 for a reply short of the count or of a record, which
- * is not printed). */
+ * answer) and the dump of every logged segment into the diagnosis log (one request per segment
+ * the card announces, at most 65535), which stops at the first failing record and returns its
+ * status (18 for a reply short of the count or of a record, which is not printed). */
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
@@ -2638,7 +2645,10 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                             uint16_t posi_mode);
 /* An arc by angle (degrees; the card takes |Angle| in thousandths without whole turns, the
- * direction from arc_dir); below a thousandth of a degree: 2.
+ * direction from arc_dir); below a thousandth of a degree: 2. The list is closed on every path,
+ * except that an angle whose thousandths are not finite or do not fit 32 bits, or a segment value
+ * beyond its field (a position that is not finite, more than 16 axes, a number beyond its byte),
+ * gives 2 with nothing sent.
  * AxisList, Cen_Pos and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t arc_dir,
@@ -3134,8 +3144,8 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
 /* Position-loop gains 1 to 7 of an axis. The axis is not held against the card's axis count; one
  * above 255 (its parameter index is one byte) gives 2 with nothing sent. kar_set_pid: p1 to p3
  * travel x 10000, p4 and p5 x 256, p6 and p7 whole, truncated into signed 32-bit fields; a gain
- * that is not finite or beyond its field gives 2. kar_get_pid: a failed read
- * gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
+ * that is not finite or beyond its field gives 2, checked before the first is sent. kar_get_pid:
+ * a failed read gives p1 429496.7295, p2 429496.7295, p3 429496.7295, p4 16777215.99609375, p5
  * 16777215.99609375, p6 4294967295.0 and p7 4294967295.0, and the call returns 0. */
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7);
@@ -3224,7 +3234,9 @@ MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const c
  * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                      uint16_t FileType);
-/* HostFile holds 260 characters. CardFile holds 2950 characters. */
+/* The file comes chunk by chunk, one request each, until the card marks a chunk the last; a card
+ * that never does is given up after 65534 chunks (18).
+ * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received.
  * Buffer holds BufferSize bytes. CardFile holds 2950 characters. FileSize holds 1 entries. */
@@ -3513,7 +3525,9 @@ MH_API uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enabl
 MH_API uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno);
 MH_API uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
 MH_API uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir);
-/* Counter reversal of the axis's counter and of its extra counter; reverse may be null.
+/* Counter reversal of the axis's counter and of its extra counter; reverse may be null. The extra
+ * counter goes by the axis with bit 7 set: an axis of 128 or more gives 2 with nothing sent (and
+ * reverse untouched).
  * kar_get_counter_reverse: a failed read gives reverse 255, and the call returns 0.
  * kar_get_extra_counter_reverse: a failed read gives reverse 255, and the call returns 0.
  * kar_get_pulse_fractional_number: a failed read returns its status with number 255. */

@@ -91,13 +91,17 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
     MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) {                                           \
         MH_GUARD(idx, kCardBadArgument) return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); \
     }
-#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                       \
-    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                          \
-        MH_GUARD(idx, kCardBadArgument)                                                         \
-        int32_t wire = 0;                                                                       \
-        if (!platform::checked_scaled(value, scale, platform::ScaleRounding::kTruncate, &wire)) \
-            return kCardBadArgument;                                                            \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                                \
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                         \
+    bool name##Fits(double value) {                                                               \
+        int32_t wire = 0;                                                                         \
+        return platform::checked_scaled(value, scale, platform::ScaleRounding::kTruncate, &wire); \
+    }                                                                                             \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                            \
+        MH_GUARD(idx, kCardBadArgument)                                                           \
+        int32_t wire = 0;                                                                         \
+        if (!platform::checked_scaled(value, scale, platform::ScaleRounding::kTruncate, &wire))   \
+            return kCardBadArgument;                                                              \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), wire);                                  \
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)       \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {          \

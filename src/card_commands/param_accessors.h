@@ -39,7 +39,12 @@ bool rate_param_wire(double v, uint32_t* wire);
 #define MH_PARAM_DECL_GET_I32(name, idx) int32_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
 #define MH_PARAM_DECL_GET_U32_SCALED(name, idx) double name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
 #define MH_PARAM_DECL_SET_I32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, int32_t value);
-#define MH_PARAM_DECL_SET_I32_SCALED(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
+// A scaled 32-bit setter has a twin `<name>Fits(value)`: whether the value, scaled and truncated,
+// fits the field (the setter gives 2 and sends nothing otherwise), for calls that check every
+// value before their first request.
+#define MH_PARAM_DECL_SET_I32_SCALED(name, idx)                             \
+    uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value); \
+    bool name##Fits(double value);
 #define MH_PARAM_DECL_SET_SPEED_UNIT(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_SET_U32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_GET_F32(name, idx) double name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);

@@ -190,7 +190,12 @@ MH_API uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, doubl
                                           double p5, double p6, double p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
-    if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
+    // Every value is checked before the first is sent: one beyond its field sends nothing.
+    if (!card::MSetting_SetPidParam100Fits(p1) || !card::MSetting_SetPidParam101Fits(p2) ||
+        !card::MSetting_SetPidParam102Fits(p3) || !card::MSetting_SetPidParam103Fits(p4) ||
+        !card::MSetting_SetPidParam104Fits(p5) || !card::MSetting_SetPidParam105Fits(p6) ||
+        !card::MSetting_SetPidParam107Fits(p7))
+        return models::kStatusBadArgument;
     uint16_t s = card::MSetting_SetPidParam100(c, axis, p1);
     if (s == 0) s = card::MSetting_SetPidParam101(c, axis, p2);
     if (s == 0) s = card::MSetting_SetPidParam102(c, axis, p3);

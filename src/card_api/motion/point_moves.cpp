@@ -484,6 +484,10 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
                            int64_t (*position)(uint16_t, uint16_t), bool* nothing_to_do) {
     *nothing_to_do = false;
     if (!axis_valid(c, axis)) return kBadArgument;
+    // Every value is finite, checked before the busy check's request.
+    if (!all_finite({m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel, m.Max_Vel2, m.stop_vel2, m.acc_time,
+                     m.dec_time}))
+        return kBadArgument;
     clamp_ramp_times(m.acc_time, m.dec_time);
     clamp_speeds(m.start_Vel, m.Max_Vel, m.stop_Vel);
     // The second stage starts from the first stop speed and ends below its own maximum.
