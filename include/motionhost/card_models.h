@@ -1247,6 +1247,10 @@ MH_API uint16_t q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double m
 MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent);
 /* Single-segment moves: open a list, start it, one segment with mark 0, close. A failure leaves
  * the list closed. The older command set gives 53 while the coordinate system still runs a list.
+ * The newer set's arcs and ellipse check their segment before the first request: a value beyond
+ * its field (a length, radius or position not finite, or beyond the f32 range in a list item off
+ * the 0x7339 platform; a number beyond its byte; more axes than the segment holds) gives 2 with
+ * nothing sent, not even the list close.
  * axis_list and pos hold axis_num entries. */
 MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* pos, uint16_t posi_mode);
@@ -1799,7 +1803,9 @@ MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis);
    refused it. file_name holds 260 characters. */
 MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name);
 /* The bus configuration file of a port type (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", any
-   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above).
+   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above). The
+   upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card
+   that never does is given up after 65534 chunks (18).
  * host_file holds 260 characters. */
 MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* host_file holds 260 characters. */

@@ -589,7 +589,9 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
 /* ==== fieldbus files ==== */
 /* Reads the bus configuration of PortType (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", other
  * "EhterCAT_1") into HostFile, then closes and starts every card again (other threads lose their
- * cards meanwhile): 0 when a card was found again, 65535 when none.
+ * cards meanwhile): 0 when a card was found again, 65535 when none. The file comes chunk by
+ * chunk, one request each, until the card marks a chunk the last; a card that never does is given
+ * up after 65534 chunks (18).
  * HostFile holds 260 characters. */
 MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
 /* HostFile holds 260 characters. */
@@ -602,7 +604,9 @@ MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile);
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                       const char* HostFile, const char* SlaveFile);
 /* FoE: the card fetches SlaveFile from the slave into its file "foe", which is then read back
- * into HostFile (13 when SlaveFile is longer than 64 characters, nothing sent).
+ * into HostFile (13 when SlaveFile is longer than 64 characters, nothing sent). The file comes
+ * chunk by chunk, one request each, until the card marks a chunk the last; a card that never
+ * does is given up after 65534 chunks (18).
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);
@@ -623,7 +627,10 @@ MH_API uint16_t fex_home_move(uint16_t CardNo, uint16_t axis);
  * not know the 16-bit mode gets the 8-bit one), and the profile follows. A bus axis at or above the
  * card's axis count is taken in bus-axis mode: the mode and the profile send nothing for it and
  * give 0, and the position offset is sent. The _acc form sets the drive's homing objects, and goes
- * on when the mode is refused; its seventh argument is not used. */
+ * on when the mode is refused; its seventh argument is not used. Every value is checked before
+ * the mode is sent: a position that is not finite, or a profile value the card's route cannot
+ * carry (as kar_set_home_profile_unit or kar_set_home_profile_unit_acc checks it), gives 2 with
+ * nothing sent. */
 MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                      double High_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,

@@ -174,9 +174,17 @@ MH_API uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, doub
 MH_API uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                            double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                            uint16_t posi_mode);
-/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms. The
- * landing and the pulse soft start count a done test that cannot be read as moving and look
- * again 1 ms later; their nothing-to-move test counts a position that cannot be read as 0. */
+/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms.
+ * kar_t_pmove_extern_softlanding and kar_t_pmove_extern_softstart give 2 for a position, speed or
+ * time that is not finite, or a posi_mode beyond its byte, with nothing sent; then 4 while the
+ * axis moves (the busy check is their first request: nothing else is sent). They clamp on the
+ * host: acc_time and dec_time at least 0.001, Max_Vel and Max_Vel2 1 to 4000000, start_Vel and
+ * stop_Vel at most Max_Vel, Max_Vel2 at least stop_Vel and stop_vel2 at most Max_Vel2. The values
+ * travel as 64-bit floats on the newer cards and the 0x7339 platform; on the older cards the
+ * positions and the delay truncated and the speeds x 1000 as 32-bit integers, a value beyond them
+ * giving 2 before the first request. The landing and the pulse soft start count a done test that
+ * cannot be read as moving and look again 1 ms later; their nothing-to-move test counts a
+ * position that cannot be read as 0. */
 MH_API uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
                                                double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
                                                double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
@@ -2307,9 +2315,9 @@ MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
 /* The segment log of a coordinate system: its switch (255 read back when the card does not
- * answer) and the dump of every logged segment into the diagnosis log, which stops at the first
- * failing record and returns its status (18 for a reply short of the count or of a record, which
- * is not printed). */
+ * answer) and the dump of every logged segment into the diagnosis log (one request per segment
+ * the card announces, at most 65535), which stops at the first failing record and returns its
+ * status (18 for a reply short of the count or of a record, which is not printed). */
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
@@ -2710,7 +2718,10 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                             uint16_t posi_mode);
 /* An arc by angle (degrees; the card takes |Angle| in thousandths without whole turns, the
- * direction from arc_dir); below a thousandth of a degree: 2.
+ * direction from arc_dir); below a thousandth of a degree: 2. The list is closed on every path,
+ * except that an angle whose thousandths are not finite or do not fit 32 bits, or a segment value
+ * beyond its field (a position that is not finite, more than 16 axes, a number beyond its byte),
+ * gives 2 with nothing sent.
  * AxisList, Cen_Pos and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t arc_dir,
@@ -3302,7 +3313,9 @@ MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const c
  * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                      uint16_t FileType);
-/* HostFile holds 260 characters. CardFile holds 2950 characters. */
+/* The file comes chunk by chunk, one request each, until the card marks a chunk the last; a card
+ * that never does is given up after 65534 chunks (18).
+ * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received.
  * Buffer holds BufferSize bytes. CardFile holds 2950 characters. FileSize holds 1 entries. */
@@ -3593,7 +3606,9 @@ MH_API uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enabl
 MH_API uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno);
 MH_API uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
 MH_API uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir);
-/* Counter reversal of the axis's counter and of its extra counter; reverse may be null.
+/* Counter reversal of the axis's counter and of its extra counter; reverse may be null. The extra
+ * counter goes by the axis with bit 7 set: an axis of 128 or more gives 2 with nothing sent (and
+ * reverse untouched).
  * kar_get_counter_reverse: a failed read gives reverse 255, and the call returns 0.
  * kar_get_extra_counter_reverse: a failed read gives reverse 255, and the call returns 0.
  * kar_get_pulse_fractional_number: a failed read returns its status with number 255. */

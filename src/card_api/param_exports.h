@@ -139,6 +139,9 @@ T param_value(card::CardContext& c, uint16_t id, uint16_t index) {
 // coordinate system's stop time on the older command set). The host composes the byte; an index
 // of 128 or more has no second item and its callers must refuse it before.
 constexpr uint16_t with_bit7(uint16_t index) { return wire::low_bits<8>(index | 0x80U); }
+// Whether an index has that second item: below 128 (an index with bit 7 set already would name
+// another item's second, or leave the byte).
+constexpr bool has_second_item(uint16_t index) { return index < 0x80U; }
 
 // A parameter of width Raw into a caller's value, written only when the read succeeded.
 template <class Raw, class T>

@@ -137,6 +137,15 @@ uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a
 
 }  // namespace
 
+bool Conti_ArcUnitFits(const ContiArcUnit& a, bool f32) {
+    if (!arc_unit_fits(a, f32)) return false;
+    for (const uint16_t v : {a.crd, a.arc_type, a.arc_dir, a.posi_mode})
+        if (!wire::fits_field<uint8_t>(v)) return false;
+    for (uint16_t i = 0; i < a.n; ++i)
+        if (!wire::fits_field<uint8_t>(a.axes[i])) return false;
+    return true;
+}
+
 uint16_t Conti_AddIoAction(card::CardContext* ctx, const ContiIoAction& a) {
     return action_narrow(ctx, kCmdContiIoAction, a);
 }

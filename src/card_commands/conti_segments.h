@@ -223,6 +223,11 @@ struct ContiArcUnit {
     const double* ends;     // n values
     const double* centres;  // the first min(n, 3) are sent
 };
+// True when every value of an arc segment fits its field: at most 16 axes, the coordinate
+// system, kind, direction, position mode and axis numbers in bytes, the radius, the ends and the
+// centres sent finite (and within the f32 range where `f32`). The arc requests give 2 without
+// it, before anything is sent; a call that opens a list for the arc asks it first.
+bool Conti_ArcUnitFits(const ContiArcUnit& a, bool f32);
 // 175, 44 + 8n: 6 crd, 7 n, 8 u8[n] axes, 24 mark, 28 type, 29 dir, 30 posi_mode, 31 = 3, 32 f32
 // radius, 40 i32 turns, 44 f32[n] ends, then n f32 slots of which the first three carry centres.
 uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a);

@@ -11,6 +11,7 @@
 #include "card_commands/profile_records.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
+#include "card_models/profile_checks.h"
 #include "link/log.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
@@ -144,19 +145,56 @@ void put(T* out, T v) {
 // The record setters of the newer cards.
 using RecordForm = cardcmd::ProfileRecordForm;
 
-uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm form) {
-    CardContext* c = card_of(card_no);
-    if (const uint16_t s = check_axis_call(c, axis, {v.start, v.max, v.acc, v.dec, v.stop}); s != kStatusOk) return s;
-    if (form != RecordForm::kTimes && v.max <= 0.0) return kStatusBadArgument;
-    const bool wide = form != RecordForm::kNew && wide_records(*c);
-    if (!wide) {
+// The values of a record as it goes out: the narrow record lowers the start and stop speeds to
+// the maximum and carries f32 values. False when a value cannot travel (not finite, beyond the
+// f32 range in the narrow record, a rate form's maximum of 0 or less).
+bool record_values(const CardContext& c, ProfileValues& v, RecordForm form, bool* wide) {
+    if (!platform::all_finite({v.start, v.max, v.acc, v.dec, v.stop})) return false;
+    if (form != RecordForm::kTimes && v.max <= 0.0) return false;
+    *wide = form != RecordForm::kNew && wide_records(c);
+    if (!*wide) {
         v.start = std::min(v.start, v.max);
         v.stop = std::min(v.stop, v.max);
-        // The narrow record carries f32 values: one beyond them gives 2 before the done test.
-        if (!wire::all_fit_f32({v.start, v.max, v.acc, v.dec, v.stop})) return kStatusBadArgument;
+        if (!wire::all_fit_f32({v.start, v.max, v.acc, v.dec, v.stop})) return false;
     }
+    return true;
+}
+
+uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm form) {
+    CardContext* c = card_of(card_no);
+    if (const uint16_t s = check_axis_call(c, axis, {}); s != kStatusOk) return s;
+    // A record that cannot travel gives 2 before the done test.
+    bool wide = false;
+    if (!record_values(*c, v, form, &wide)) return kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
     return cardcmd::Motion_SetProfileRecord(c, form, wide, axis, v);
+}
+
+// The parameters of q7216_set_profile after its clamps, in the card's scale (x 1000 on the newer
+// firmware); false when the parameters cannot carry them, or a value is not finite.
+struct ProfileParams {
+    double start, max, stop, tacc, tdec, acc, dec;  // as the host keeps them
+    double k;                                       // the wire scale
+};
+bool profile_params_of(const CardContext& c, double min_vel, double max_vel, double tacc, double tdec, double stop_vel,
+                       ProfileParams* out) {
+    if (!platform::all_finite({min_vel, max_vel, tacc, tdec, stop_vel})) return false;
+    tacc = std::max(tacc, kMinTime);
+    tdec = std::max(tdec, kMinTime);
+    if (max_vel < kSpeedFloor) return false;
+    max_vel = std::min(max_vel, kSpeedCeiling);
+    min_vel = std::min(min_vel, max_vel);
+    stop_vel = std::min(stop_vel, max_vel);
+    const double acc = std::fabs((max_vel - min_vel) / tacc);
+    if (acc < kRateFloor) min_vel = max_vel;
+    const double dec = std::fabs((max_vel - stop_vel) / tdec);
+    if (dec < kRateFloor) stop_vel = max_vel;
+    // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
+    // on the older set).
+    const double k = older_set(c) ? 1.0 : 1000.0;
+    if (!profile_params_fit(c, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k)) return false;
+    *out = {min_vel, max_vel, stop_vel, tacc, tdec, acc, dec, k};
+    return true;
 }
 
 uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc, double* dec,
@@ -179,7 +217,32 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
     return kStatusOk;
 }
 
+// The speeds of the unit form in the card's scale: x the axis's pulse equivalent on the older set.
+void unit_speeds(CardContext& c, uint16_t axis, double& min_vel, double& max_vel, double& stop_vel) {
+    const double equiv = repaired_equiv(c, axis);
+    if (older_set(c)) {
+        min_vel *= equiv;
+        max_vel *= equiv;
+        stop_vel *= equiv;
+    }
+}
+
 }  // namespace
+
+bool profile_unit_fits(CardContext& c, uint16_t axis, double min_vel, double max_vel, double tacc, double tdec,
+                       double stop_vel) {
+    unit_speeds(c, axis, min_vel, max_vel, stop_vel);
+    ProfileParams p{};
+    return profile_params_of(c, min_vel, max_vel, tacc, tdec, stop_vel, &p);
+}
+
+bool profile_record_fits(const CardContext& c, double min_vel, double max_vel, double tacc, double tdec,
+                         double stop_vel) {
+    ProfileValues v{min_vel, max_vel, tacc, tdec, stop_vel};
+    bool wide = false;
+    return record_values(c, v, RecordForm::kTimes, &wide);
+}
+
 }  // namespace mh::models
 
 namespace models = mh::models;
@@ -188,24 +251,11 @@ using models::card_of;
 MH_API uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0) return s;
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     // The clamps and the fit of every parameter come before the done test: a profile the
     // parameters cannot carry gives 2 with nothing sent.
-    tacc = std::max(tacc, models::kMinTime);
-    tdec = std::max(tdec, models::kMinTime);
-    if (max_vel < models::kSpeedFloor) return models::kStatusBadArgument;
-    max_vel = std::min(max_vel, models::kSpeedCeiling);
-    min_vel = std::min(min_vel, max_vel);
-    stop_vel = std::min(stop_vel, max_vel);
-    const double acc = std::fabs((max_vel - min_vel) / tacc);
-    if (acc < models::kRateFloor) min_vel = max_vel;
-    const double dec = std::fabs((max_vel - stop_vel) / tdec);
-    if (dec < models::kRateFloor) stop_vel = max_vel;
-    // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
-    // on the older set).
-    const double k = models::older_set(*c) ? 1.0 : 1000.0;
-    if (!models::profile_params_fit(*c, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k))
-        return models::kStatusBadArgument;
+    models::ProfileParams p{};
+    if (!models::profile_params_of(*c, min_vel, max_vel, tacc, tdec, stop_vel, &p)) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) {
         platform::sleep_ms(models::kRetryPauseMs);
         if (models::q7216_check_done(card_no, axis) == 0) {
@@ -217,11 +267,12 @@ MH_API uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, d
         card::write_card_log(
             "%s,L:%u,q7216_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,"
             "stop_vel:%f\r\n",
-            card::kBackendLogSource, __LINE__, card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+            card::kBackendLogSource, __LINE__, card_no, axis, p.start, p.max, p.tacc, p.tdec, p.stop);
     }
-    const uint16_t s = models::write_profile_params(*c, axis, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k);
+    const uint16_t s =
+        models::write_profile_params(*c, axis, p.start * p.k, p.max * p.k, p.acc * p.k, p.dec * p.k, p.stop * p.k);
     if (s != 0) return s;
-    models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
+    models::cache_unless_bus_mode(*c, axis, p.start, p.max, p.stop, p.acc, p.dec);
     return 0;
 }
 
@@ -229,12 +280,7 @@ MH_API uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t ax
                                                    double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
-    const double equiv = models::repaired_equiv(*c, axis);
-    if (models::older_set(*c)) {
-        min_vel *= equiv;
-        max_vel *= equiv;
-        stop_vel *= equiv;
-    }
+    models::unit_speeds(*c, axis, min_vel, max_vel, stop_vel);
     return models::q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 

@@ -5,6 +5,7 @@
 #include "card_models/single_segment.h"
 #include "card_commands/card_params.h"
 #include "card_commands/conti_segments.h"
+#include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
@@ -32,15 +33,28 @@ uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
     return s;
 }
 
+// The segment of an arc move (mark 0), and whether it can carry its values: f32 as a list item
+// off the 0x7339 platform, f64 as one command or on the platform.
+cardcmd::ContiArcUnit arc_segment(uint16_t crd, uint16_t n, const uint16_t* axes, uint16_t type, uint16_t dir,
+                                  uint16_t posi_mode, double radius, int32_t turns, const double* ends,
+                                  const double* centres) {
+    return {crd, n, axes, 0, type, dir, posi_mode, radius, turns, ends, centres};
+}
+bool newer_arc_fits(const CardContext& c, const cardcmd::ContiArcUnit& a) {
+    return cardcmd::Conti_ArcUnitFits(a, !one_command(c) && !card::card_on_platform_7339(c));
+}
+
 // The arcs and the ellipse: plain crd check, look-ahead parameter first, then the sequence; the
-// list is closed once more in every case.
-template <class Segment>
+// list is closed once more in every case, except when a value of the segment does not fit its
+// field (`fits`, asked before the first request): then nothing is sent.
+template <class Fits, class Segment>
 uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, uint8_t lookahead,
-                        Segment segment) {
+                        Fits fits, Segment segment) {
     uint16_t s = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr) s = kStatusNotOpen;
     else if (!crd_plain_ok(*c, crd)) s = kStatusBadArgument;
+    else if (!fits(*c)) return kStatusBadArgument;
     if (s == kStatusOk) {
         card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used
         s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
@@ -89,7 +103,10 @@ MH_API uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_
                                                        const uint16_t* axis_list, const double* Target_Pos,
                                                        const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
+    const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcByCentre, Arc_Dir,
+                                                        posi_mode, 0.0, Circle, Target_Pos, Cen_Pos);
+    const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, fits, [&](bool one) {
         return one ? models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                         Circle, posi_mode, 0)
                    : models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
@@ -101,7 +118,10 @@ MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint
                                                           const uint16_t* axis_list, const double* Target_Pos,
                                                           const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                           uint16_t posi_mode) {
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
+    const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kCircleByCentre, Arc_Dir,
+                                                        posi_mode, 0.0, Circle, Target_Pos, Cen_Pos);
+    const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, fits, [&](bool one) {
         return one ? models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
                                                            Arc_Dir, Circle, posi_mode, 0)
                    : models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
@@ -113,7 +133,10 @@ MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_
                                                        const uint16_t* axis_list, const double* Target_Pos,
                                                        double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
+    const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcByRadius, Arc_Dir,
+                                                        posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos);
+    const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool one) {
         return one ? models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
                                                         Arc_Dir, Circle, posi_mode, 0)
                    : models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
@@ -124,7 +147,10 @@ MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_
 MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
+    const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcThreePoints, 0,
+                                                        posi_mode, 0.0, Circle, Target_Pos, Mid_Pos);
+    const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool one) {
         return one ? models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                          posi_mode, 0)
                    : models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
@@ -135,7 +161,11 @@ MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16
 MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                const uint16_t* axis_list, const double* target, const double* centre,
                                                double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode) {
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
+    const auto fits = [&](const CardContext&) {
+        return cardcmd::Motion_EllipseFits(crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
+                                           posi_mode);
+    };
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool) {
         return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                      posi_mode, nullptr);
     });

@@ -180,7 +180,6 @@ TEST_F(AxisSignalExports, SettersReachTheirParameterAndIndex) {
         {"encoder_dir", kar_set_encoder_dir, 2, 1, 311, 2},
         {"counter_reverse", kar_set_counter_reverse, 3, 1, 48, 3},
         {"extra_counter_reverse", kar_set_extra_counter_reverse, 3, 1, 48, 131},
-        {"extra_counter_reverse cut to 8 bits", kar_set_extra_counter_reverse, 0x103, 1, 48, 131},
         {"pulse_fractional_number", kar_set_pulse_fractional_number, 1, 7, 280, 1},
         {"follow_line", kar_axis_follow_line_enable, 1, 1, 306, 1},
         {"path_fitting", kar_set_path_fitting_enable, 1, 1, 233, 1},
@@ -191,6 +190,10 @@ TEST_F(AxisSignalExports, SettersReachTheirParameterAndIndex) {
         EXPECT_EQ(value(t.id, t.index), t.value) << t.name;
         EXPECT_EQ(t.set(kBadCardNo, t.target, t.value), 9) << t.name;
     }
+    // The extra counter of axis 0x103 would come out as axis 3's (index 131): refused, nothing written.
+    params().set(48, 131, 0);
+    EXPECT_EQ(kar_set_extra_counter_reverse(kCard, 0x103, 1), 2);
+    EXPECT_EQ(value(48, 131), 0u);
     const uint16_t mapped = mh::models::map_legacy_crd(ctx(), 1);
     ASSERT_EQ(kar_set_start_distance_flag(kCard, 1, 1), 0);
     EXPECT_EQ(value(309, mapped), 1u);

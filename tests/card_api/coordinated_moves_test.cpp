@@ -249,9 +249,12 @@ TEST_F(CoordinatedMoves, ArcByAngleReducesTheAngleAndClosesTheList) {
         double angle;
         uint16_t status;
         double sent;
+        bool closes;  // a refusal still closes the list
     };
-    const Case cases[] = {{0.0004, 2, 0},  {720.5, 0, 0.5},      {-45.0, 0, 45.0},
-                          {360.0, 0, 0.0}, {std::nan(""), 2, 0}, {3e6, 2, 0}};
+    // Below a thousandth of a degree the list is closed all the same; an angle whose thousandths
+    // are not finite or do not fit 32 bits sends nothing at all.
+    const Case cases[] = {{0.0004, 2, 0, true},  {720.5, 0, 0.5, true},       {-45.0, 0, 45.0, true},
+                          {360.0, 0, 0.0, true}, {std::nan(""), 2, 0, false}, {3e6, 2, 0, false}};
     const double centre[] = {0, 0};
     const double target[] = {1, 0};
     for (const Case& k : cases) {
@@ -259,7 +262,7 @@ TEST_F(CoordinatedMoves, ArcByAngleReducesTheAngleAndClosesTheList) {
         clear_requests();
         EXPECT_EQ(kar_arc_move_angle_unit(kCard, 0, 2, kAxes2, centre, k.angle, target, 1, 0, 0), k.status);
         if (k.status != 0) {
-            EXPECT_EQ(commands(), (Ids{166}));  // the close only
+            EXPECT_EQ(commands(), k.closes ? Ids{166} : Ids{});  // the close only, or nothing
             continue;
         }
         const auto r = request_of(60);

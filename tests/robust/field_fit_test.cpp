@@ -88,6 +88,13 @@ constexpr const char* kVectorParamTimes =
 constexpr const char* kVectorParamTimesBackEnd =
     "times below 0.001 s as 0.001 s; the acceleration and deceleration, (maximum - start or stop speed) / time, "
     "travel truncated to 32-bit integers, so a time long enough sends a rate of 0";
+// The card's soft landing and soft start (the scene's axis reads as moving: the busy check is
+// all they send there).
+constexpr const char* kSoftMoveBusy =
+    "then 4 while the axis moves (the busy check is their first request: nothing else is sent)";
+constexpr const char* kSoftMoveClamp =
+    "They clamp on the host: acc_time and dec_time at least 0.001, Max_Vel and Max_Vel2 1 to 4000000, start_Vel and "
+    "stop_Vel at most Max_Vel, Max_Vel2 at least stop_Vel and stop_vel2 at most Max_Vel2.";
 
 constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
@@ -133,6 +140,32 @@ constexpr JudgedRow kJudged[] = {
     {"kar_set_vector_profile_unit_acc", "Acc", Judged::kClamped, kListF32Times},
     {"kar_set_vector_profile_unit_acc", "Dec", Judged::kClamped, kListF32Times},
     {"kar_set_vector_profile_unit_acc", "Stop_Vel", Judged::kClamped, kListF32Speeds},
+    {"kar_Spline3_move", "Mode", Judged::kNotOnTheWire,
+     "Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes"},
+    {"kar_get_el_mode_extern", "side", Judged::kNotOnTheWire,
+     "One side, enabled: side 1 is side B where the card has it, else side A."},
+    {"kar_set_el_mode_extern", "side", Judged::kNotOnTheWire,
+     "One side, enabled: side 1 is side B where the card has it, else side A."},
+    {"kar_t_pmove_extern_softlanding", "MidPos", Judged::kNotOnTheWire, kSoftMoveBusy},
+    {"kar_t_pmove_extern_softlanding", "TargetPos", Judged::kNotOnTheWire, kSoftMoveBusy},
+    {"kar_t_pmove_extern_softlanding", "start_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "Max_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "stop_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "Max_Vel2", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "stop_vel2", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "acc_time", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softlanding", "dec_time", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "MidPos", Judged::kNotOnTheWire, kSoftMoveBusy},
+    {"kar_t_pmove_extern_softstart", "TargetPos", Judged::kNotOnTheWire, kSoftMoveBusy},
+    {"kar_t_pmove_extern_softstart", "start_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "Max_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "stop_Vel", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "Max_Vel2", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "stop_vel2", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "acc_time", Judged::kClamped, kSoftMoveClamp},
+    {"kar_t_pmove_extern_softstart", "dec_time", Judged::kClamped, kSoftMoveClamp},
+    {"kar_write_outport_16X", "value", Judged::kLowBits,
+     "the low 16 bits of value with the high half of port portno, to port 0"},
     {"tob_fpga_set_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_get_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_set_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
@@ -303,12 +336,19 @@ constexpr JudgedRow kJudged[] = {
 };
 
 // Calls whose length grows with an argument (or with what a peer that takes everything
-// announces), by the header's words: the export, or its argument at + 65,536, is not called.
+// announces: a count of records, a grid whose size only the card knows, so no buffer can be
+// handed over for it), by the header's words: the export, or its argument at + 65,536, is not
+// called.
 struct SlowRow {
     const char* name;
     const char* param;  // "" for every call of the export
     const char* words;  // the header's words
 };
+
+// The card's file uploads.
+constexpr const char* kCardUploadChunks =
+    "The file comes chunk by chunk, one request each, until the card marks a chunk the last; a card that never does "
+    "is given up after 65534 chunks (18).";
 
 constexpr SlowRow kSlowByDesign[] = {
     {"tob_upload_file", "",
@@ -317,6 +357,17 @@ constexpr SlowRow kSlowByDesign[] = {
     {"tob_conti_helix_move_unit", "Circle",
      "Each half circle is one list segment sent in turn and the call never waits for room: a large Circle makes as "
      "many requests"},
+    {"fex_foe_upload_file", "", kCardUploadChunks},
+    {"fex_upload_configfile", "", kCardUploadChunks},
+    {"kar_get_diagnosis_log_data", "",
+     "the dump of every logged segment into the diagnosis log (one request per segment the card announces, at most "
+     "65535)"},
+    {"kar_get_leadscrew_comp_2D_config_unit", "",
+     "grid receives counts[0] x counts[1] entries (the counts the card reports)."},
+    {"kar_upload_file", "", kCardUploadChunks},
+    {"q7216_upload_configfile", "",
+     "The upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card that never "
+     "does is given up after 65534 chunks (18)."},
 };
 
 const SlowRow* slow_by_design(const char* name, const char* param) {
@@ -338,8 +389,9 @@ struct Scene {
     const char* tag;
     const char* name;
 };
-// The controller family and a card on the virtual PCI bus. A card attached over Ethernet joins as
-// the exports it reaches stop cutting numbers on the way to their requests.
+// The controller family, and a card of the newer command set on the virtual PCI bus. The other
+// card scenes (the PCI card reading every value by command, the cards attached over Ethernet)
+// join as their exports stop cutting numbers on the way to their requests.
 constexpr Scene kScenes[] = {
     {State::kController, "Controller", "controller open"},
     {State::kPciCard, "PciCard", "PCI card open"},

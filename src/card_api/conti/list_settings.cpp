@@ -5,6 +5,7 @@
 // without a line, except in the path error and the mode words, which log the failed call (the
 // arc blend getter excepted).
 #include <cmath>
+#include <type_traits>
 
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
@@ -27,18 +28,15 @@ using mh::cardapi::param_read;
 using mh::cardapi::read_param_into;
 using mh::cardapi::store_on_success;
 
-// The width a parameter travels in, picked by the value's type.
-uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint8_t v) {
-    return MSetting_SetParamU8(&c, id, crd, v);
-}
-uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint16_t v) {
-    return MSetting_SetParamU16(&c, id, crd, v);
-}
-
-// One parameter of the list written as `Wire` (u8 or u16); 9 for a bad card.
+// One parameter of the list written as `Wire` (u8 or u16); 9 for a bad card. The caller's value
+// goes at its own width: one the parameter cannot hold gives 2 and nothing is sent.
 template <class Wire>
 uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t value) {
-    return with_card(card_no, [&](CardContext& c) { return write_param(c, id, crd, static_cast<Wire>(value)); });
+    static_assert(std::is_same_v<Wire, uint8_t> || std::is_same_v<Wire, uint16_t>, "a byte or a 16-bit parameter");
+    return with_card(card_no, [&](CardContext& c) {
+        if constexpr (std::is_same_v<Wire, uint8_t>) return MSetting_SetParamU8(&c, id, crd, value);
+        else return MSetting_SetParamU16(&c, id, crd, value);
+    });
 }
 
 // One parameter read as `Wire` into a u16, written only when the read succeeded (after the

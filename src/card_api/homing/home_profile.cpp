@@ -15,7 +15,9 @@
 #include "card_api/homing/home_mode.h"
 #include "card_api/homing/homing_calls.h"
 #include "card_commands/homing.h"
+#include "card_models/profile_checks.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::bus_axis_node_address;
 using mh::cardapi::get_homemode;
@@ -217,9 +219,36 @@ uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable,
 }
 
 // ---- the whole home setting in one call; each stops at the first failure ----
+namespace {
+
+// Whether the profile route of kar_set_home_profile_unit takes the four values: finite, within
+// the f32 range where the card's command carries f32 (and the axis has a profile there), else as
+// the axis's profile setter of the card checks them (with the low speed as the stop speed).
+bool home_profile_fits(CardContext& c, uint16_t axis, double low, double high, double tacc, double tdec) {
+    const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
+    if (f64_form || newer_set(c)) {
+        if (!mh::platform::all_finite({low, high, tacc, tdec})) return false;
+        return f64_form || !axis_valid(c, axis) || mh::wire::all_fit_f32({low, high, tacc, tdec});
+    }
+    if (on_platform_7339(c)) return mh::models::profile_record_fits(c, low, high, tacc, tdec, low);
+    return mh::models::profile_unit_fits(c, axis, low, high, tacc, tdec, low);
+}
+
+// Whether the drive's homing objects take the three values (whole numbers in 32 bits).
+bool drive_profile_fits(double low, double high, double acc) {
+    return mh::platform::fits_after_trunc<int32_t>(low) && mh::platform::fits_after_trunc<int32_t>(high) &&
+           mh::platform::fits_after_trunc<int32_t>(acc);
+}
+
+}  // namespace
+
+// Every value is checked before the mode goes out: a profile or a position offset that cannot
+// travel gives 2 with nothing sent.
 uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
                               double Tacc, double Tdec, double position) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!home_profile_fits(*c, axis, Low_Vel, High_Vel, Tacc, Tdec) || !std::isfinite(position)) return kBadArgument;
     uint16_t s = set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
     if (s == kOk) s = set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);
@@ -230,6 +259,7 @@ uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode
 uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
                                   double Acc, double /*unused*/, double position) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!drive_profile_fits(Low_Vel, High_Vel, Acc) || !std::isfinite(position)) return kBadArgument;
     set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
     uint16_t s = set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
     if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);

@@ -10,6 +10,7 @@
 #include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
 
+using mh::cardapi::has_second_item;
 using mh::cardapi::param_get_export;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
@@ -114,15 +115,19 @@ uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* rever
         return kOk;
     });
 }
+// The extra counter of an axis is its index with bit 7 set: an axis of 128 or more has none.
 uint16_t kar_set_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!has_second_item(axis)) return kBadArgument;
+        return set_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse);
+    });
     KAR_LOG(status, "kar_set_counter_reverse:CardNo:%d,axis:%d,reverse:%d", CardNo, axis, reverse);
     return status;
 }
 uint16_t kar_get_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!has_second_item(axis)) return kBadArgument;
         get_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse);
         return kOk;
     });

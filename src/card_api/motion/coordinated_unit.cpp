@@ -363,13 +363,16 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
 namespace {
 
 // The angle the card takes: thousandths of a degree kept, the sign dropped (the direction says
-// it) and whole turns removed; false for an angle below a thousandth or beyond 32 bits.
-bool reduced_angle(double degrees, double* sent) {
+// it) and whole turns removed. kNoFit for an angle whose thousandths are not finite or beyond
+// 32 bits, kTooSmall for one below a thousandth.
+enum class AngleRule : uint8_t { kTaken, kNoFit, kTooSmall };
+AngleRule reduced_angle(double degrees, double* sent) {
     constexpr int64_t kTurn = 360000;
     int32_t t = 0;
-    if (!mh::platform::checked_trunc(degrees * 1000.0, &t) || t == 0) return false;
+    if (!mh::platform::checked_trunc(degrees * 1000.0, &t)) return AngleRule::kNoFit;
+    if (t == 0) return AngleRule::kTooSmall;
     *sent = static_cast<double>(std::llabs(static_cast<int64_t>(t)) % kTurn) / 1000.0;
-    return true;
+    return AngleRule::kTaken;
 }
 
 }  // namespace
@@ -380,15 +383,21 @@ MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     double sent = 0.0;
+    const AngleRule angle = reduced_angle(Angle, &sent);
+    const cardcmd::ContiArcUnit segment =
+        arc(Crd, AxisNum, AxisList, kArcAngle, arc_dir, posi_mode, sent, circle, Target_Pos, Cen_Pos);
+    // An angle or a segment value that does not fit its field sends nothing, not even the close.
     uint16_t status = kOk;
-    if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || !reduced_angle(Angle, &sent))
+    if (angle == AngleRule::kNoFit || !cardcmd::Conti_ArcUnitFits(segment, false)) {
         status = kBadArgument;
-    if (status == kOk) status = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
-    if (status == kOk) status = models::qxtob_conti_start_list(CardNo, Crd);
-    if (status == kOk)
-        status = cardcmd::Motion_MoveArc(
-            c, arc(Crd, AxisNum, AxisList, kArcAngle, arc_dir, posi_mode, sent, circle, Target_Pos, Cen_Pos));
-    models::qxtob_conti_close_list(CardNo, Crd);  // on every path; its answer is not used
+    } else {
+        if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || angle == AngleRule::kTooSmall)
+            status = kBadArgument;
+        if (status == kOk) status = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+        if (status == kOk) status = models::qxtob_conti_start_list(CardNo, Crd);
+        if (status == kOk) status = cardcmd::Motion_MoveArc(c, segment);
+        models::qxtob_conti_close_list(CardNo, Crd);  // on every other path; its answer is not used
+    }
     KAR_LOG(status, "kar_arc_move_angle_unit:CardNo:%d,Crd:%d,AxisNum:%d,Angle:%f,arc_dir:%d,circle:%d,posi_mode:%d",
             CardNo, Crd, AxisNum, Angle, arc_dir, circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
