@@ -193,7 +193,8 @@ MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double n
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
 /* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
-/* Target reset of a running move: 22 for an idle axis, with nothing sent. */
+/* Target reset of a running move: 22 for an idle axis, with nothing sent. The _new forms send
+ * value as it is, a 64-bit float (a value that is not finite gives 2 before the idle test). */
 MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
 MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t unused);
@@ -1696,7 +1697,9 @@ MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis);
    refused it. file_name holds 260 characters. */
 MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name);
 /* The bus configuration file of a port type (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", any
-   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above).
+   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above). The
+   read-back comes chunk by chunk, one request each, until a chunk is marked the last; a card that
+   marks none is given up after 65534 chunks (18).
  * host_file holds 260 characters. */
 MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* host_file holds 260 characters. */

@@ -582,7 +582,9 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
 /* ==== fieldbus files ==== */
 /* Reads the bus configuration of PortType (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", other
  * "EhterCAT_1") into HostFile, then closes and starts every card again (other threads lose their
- * cards meanwhile): 0 when a card was found again, 65535 when none.
+ * cards meanwhile): 0 when a card was found again, 65535 when none. The configuration comes chunk
+ * by chunk as kar_upload_file's file does (a card that marks no chunk the last is given up after
+ * 65534 chunks).
  * HostFile holds 260 characters. */
 MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
 /* HostFile holds 260 characters. */
@@ -595,7 +597,8 @@ MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile);
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                       const char* HostFile, const char* SlaveFile);
 /* FoE: the card fetches SlaveFile from the slave into its file "foe", which is then read back
- * into HostFile (13 when SlaveFile is longer than 64 characters, nothing sent).
+ * into HostFile as kar_upload_file reads a file (a card that marks no chunk the last is given up
+ * after 65534 chunks; 13 when SlaveFile is longer than 64 characters, nothing sent).
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);
