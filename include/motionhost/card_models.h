@@ -205,8 +205,9 @@ MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double n
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
 /* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
-/* Target reset of a running move: 22 for an idle axis, with nothing sent. A done test that
- * cannot be read counts as moving, so the reset is sent. */
+/* Target reset of a running move: 22 for an idle axis, with nothing sent. The _new forms send
+ * value as it is, a 64-bit float (a value that is not finite gives 2 before the idle test). A
+ * done test that cannot be read counts as moving, so the reset is sent. */
 MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
 MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t unused);

@@ -1040,7 +1040,12 @@ MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
  * card's profile parameters in turn; the first read the card does not answer ends it with its
  * status and the outputs as they were. On the older command set the _unit_acc
  * forms convert the speeds with the axis's pulse equivalent, one at or below 0 taken as 1.0 and
- * stored. */
+ * stored. The setters of the older command set write the card's profile parameters as the q7216
+ * forms do and hold the values as they do: a maximum above 4,000,000 is cut, times below 0.001 s
+ * count as 0.001 s, start and stop speeds above the maximum are lowered to it, and where the rate
+ * a time gives (speed change / time) is below 1 the start or stop speed is the maximum; the rate
+ * forms (kar_set_profile_unit_acc, kar_set_acc_profile) take rates below 1 as 1 and hold the
+ * maximum to 1..4,000,000. */
 MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
                                 double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -1110,8 +1115,10 @@ MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, dou
 /* ---- On-the-fly speed and target changes ----
  * Changes of a running single-axis move. A card number above 15 gives 9; an axis the card does
  * not have gives 2. kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 (and a
- * line in the diagnostic log), sending nothing; a target reset of an idle axis, or an update the
- * card refuses, gives 22 too. Speeds are pulses (units for _unit) per second, Taccdec the time of
+ * line in the diagnostic log), sending nothing; a speed or time that is not finite, or that their
+ * request cannot carry, gives 2 before that test, nothing sent (kar_change_speed_acc sends both
+ * as 64-bit floats on every card). A target reset of an idle axis, or an update the card refuses,
+ * gives 22 too. Speeds are pulses (units for _unit) per second, Taccdec the time of
  * the change in seconds; on the older cards the sign of the speed gives the direction. */
 MH_API uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
 MH_API uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
@@ -1164,9 +1171,10 @@ MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double*
  * time forms' names. On the platform and the newer command set, a card whose firmware is older
  * than 0x1001 takes the profile as f32: start and stop speeds above the maximum are lowered to
  * it, times (rates in the _acc form) below 0.001 count as 0.001, and kar_set_vector_profile_unit_acc
- * lowers a maximum above 4,000,000 to it. The older command set sends the times in whole ms
- * rounded half up (0 or less: 1 ms). Read back on the older command set: a failed read gives
- * 4294967296.0 for a speed and -0.001 for a time, and the call returns 0. */
+ * lowers a maximum above 4,000,000 to it. The older set sends its times as
+ * q7216_set_vector_profile_unit does (0 or less: 1 ms), in whole ms rounded half up. Read back on
+ * the older command set: a failed read gives 4294967296.0 for a speed and -0.001 for a time, and
+ * the call returns 0. */
 MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
                                             double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
@@ -2736,7 +2744,8 @@ MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t Axi
                                      const double* Dist, uint16_t posi_mode);
 /* The same moves with a ramp fitted to the segment on the host (older command set only; 24
  * without a line in the log on a card of the newer set): maximum speed MaxVel, acceleration time
- * Taccdec shortened to the segment's length, S-curve time Tspara.
+ * Taccdec shortened to the segment's length, S-curve time Tspara (a Tspara of 0 or less is sent
+ * as 0 ms).
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                const double* Dist, uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
@@ -3313,8 +3322,10 @@ MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const c
  * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                      uint16_t FileType);
-/* The file comes chunk by chunk, one request each, until the card marks a chunk the last; a card
- * that never does is given up after 65534 chunks (18).
+/* The file comes into a buffer of the size the card announces. The file comes chunk by chunk, one
+ * request each, until the card marks a chunk the last; a card that never does is given up after
+ * 65534 chunks (18). More bytes than announced give 15, a chunk without bytes 18; the host file is
+ * written only after a whole upload.
  * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received.
@@ -3629,7 +3640,9 @@ MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index);
 /* Decelerating stop of a coordinate system (time in s, sent as whole ms truncated: a time below
  * 0.001 s is sent as 1 ms; a time that is not finite or too long for 32 bits of milliseconds gives
- * 2) and by distance in user units (not negative).
+ * 2) and by distance in user units (not negative). On the older command set the stop time of
+ * system `axis` is the axis parameter at index `axis` with bit 7 set: a system of 128 or more
+ * gives 2 to the setter and the reader, nothing sent and time untouched.
  * kar_get_dec_stop_dist_unit: a failed read gives dist 4294967.295, and the call returns 0.
  * kar_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
@@ -3827,9 +3840,11 @@ MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* h
 MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state);
 /* Speeds and acceleration times of the search. On a card with the profile command (the newer
  * command set) the setter sends nothing for an axis not below the axis count and gives 0 (in
- * bus-axis mode such an axis is a bus axis the card does not count); the reader gives 2 for it. The
- * times read back cut to three decimals; a reply without all four values gives 18 and leaves the
- * outputs as they were. */
+ * bus-axis mode such an axis is a bus axis the card does not count); the reader gives 2 for it.
+ * Elsewhere the search profile is the axis's profile with Low_Vel as start and stop speed; the
+ * older command set holds it as kar_set_profile_unit does there (a maximum above 4,000,000 is
+ * cut). The times read back cut to three decimals; a reply without all four values gives 18 and
+ * leaves the outputs as they were. */
 MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
                                           double Tdec);
 MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
@@ -4136,7 +4151,8 @@ MH_API uint16_t kar_robot_workspace_detect(uint16_t CardNo, uint16_t Crd, const 
  * start, close, up to the first failing step (Crd above 15: 2). kar_conti_helix_move_unit adds the
  * same segments to an open list. The _unit1 segments (older command set; 24 on the newer set)
  * fit the acceleration time to the segment's length at MaxVel from Taccdec, set the list
- * profile and the S-curve time Tspara, then add the segment, each step once the list has room.
+ * profile and the S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms), then add the
+ * segment, each step once the list has room.
  * mode and helix_mode are not used. */
 /* AxisList, StartPos and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -322,6 +322,17 @@ TEST_F(AxisSignalExports, VectorStopTimeByCommandSet) {
         EXPECT_EQ(kar_get_vector_dec_stop_time(kCard, 1, nullptr), 0);
         EXPECT_EQ(kar_set_vector_dec_stop_time(kBadCardNo, 1, 0.1), 9);
         EXPECT_EQ(kar_get_vector_dec_stop_time(kBadCardNo, 1, &seconds), 9);
+        // System 129 with bit 7 set would be index 129 again, system 1's: the older set refuses
+        // it, nothing sent and seconds as it was; the newer set's index is the system itself.
+        firmware().clear_requests();
+        seconds = 7;
+        EXPECT_EQ(kar_set_vector_dec_stop_time(kCard, 129, 0.1), newer_set ? 0 : 2);
+        EXPECT_EQ(kar_get_vector_dec_stop_time(kCard, 129, &seconds), newer_set ? 0 : 2);
+        if (!newer_set) {
+            EXPECT_TRUE(requests().empty());
+            EXPECT_EQ(seconds, 7);
+            EXPECT_EQ(value(89, 129), 1500u);
+        }
     }
 }
 

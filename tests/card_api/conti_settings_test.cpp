@@ -159,6 +159,10 @@ TEST_F(ContiSettings, EndVelocityZeroOnlyOnTheOlderSet) {
     EXPECT_EQ(kar_conti_get_lookahead_end_vel_zero(kCard, 1, &v), 0);
     EXPECT_EQ(v, -1);
     params_.fail_with(0);
+    // The switch is a byte: 0x101 would write 1. Refused, nothing sent.
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_set_lookahead_end_vel_zero(kCard, 1, 0x101), 2);
+    EXPECT_TRUE(requests().empty());
     make_newer();
     v = 7;
     EXPECT_EQ(kar_conti_get_lookahead_end_vel_zero(kCard, 1, &v), 24);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,43 @@ TEST_F(SpeedChange, IdleAxisIsRefusedWithALine) {
     firmware().clear_requests();
     kar_change_speed_unit(0, 1, 500, 0.1);
     EXPECT_FALSE(request_of(32).empty());
+}
+
+// A value the change cannot carry is refused before the idle test: 2, not even the done read.
+TEST_F(SpeedChange, ValueThatCannotTravelIsRefusedBeforeTheIdleTest) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    enum class Kind { kOlder, kNewer, kPlatform };
+    struct Row {
+        const char* what;
+        Kind kind;
+        uint16_t (*call)(uint16_t, uint16_t, double, double);
+        double vel, taccdec;
+    };
+    const Row rows[] = {
+        {"older, speed NaN", Kind::kOlder, kar_change_speed, nan, 0.1},
+        {"older, time infinite", Kind::kOlder, kar_change_speed, 500, inf},
+        {"older, thousandths past 32 bits", Kind::kOlder, kar_change_speed, -2147484.0, 0.1},
+        {"older, time beyond an f32", Kind::kOlder, kar_change_speed, 500, 3.5e38},
+        {"newer, speed beyond an f32", Kind::kNewer, kar_change_speed, 3.5e38, 0.1},
+        {"platform, speed NaN", Kind::kPlatform, kar_change_speed, nan, 0.1},
+        {"acc form, speed infinite", Kind::kOlder, kar_change_speed_acc, -inf, 0.1},
+        {"acc form, rate NaN", Kind::kOlder, kar_change_speed_acc, 500, nan},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.kind == Kind::kOlder) make_older();
+        if (r.kind == Kind::kNewer) make_newer();
+        if (r.kind == Kind::kPlatform) make_platform();
+        settle(1);
+        firmware().clear_requests();
+        EXPECT_EQ(r.call(0, 1, r.vel, r.taccdec), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+    // The largest speed the older word carries still reaches the idle test.
+    make_older();
+    settle(1);
+    EXPECT_EQ(kar_change_speed(0, 1, -2147483.0, 0.1), 22);
 }
 
 TEST_F(SpeedChange, OlderSetDirectionFromTheSign) {

@@ -95,6 +95,32 @@ constexpr const char* kSoftMoveBusy =
 constexpr const char* kSoftMoveClamp =
     "They clamp on the host: acc_time and dec_time at least 0.001, Max_Vel and Max_Vel2 1 to 4000000, start_Vel and "
     "stop_Vel at most Max_Vel, Max_Vel2 at least stop_Vel and stop_vel2 at most Max_Vel2.";
+// The older command set's axis profiles, through the q7216 forms.
+constexpr const char* kOlderProfileClamp =
+    "a maximum above 4,000,000 is cut, times below 0.001 s count as 0.001 s, start and stop speeds above the "
+    "maximum are lowered to it, and where the rate a time gives (speed change / time) is below 1 the start or stop "
+    "speed is the maximum";
+constexpr const char* kOlderRateClamp =
+    "start and stop speeds above the maximum are lowered to it ... the rate forms (kar_set_profile_unit_acc, "
+    "kar_set_acc_profile) take rates below 1 as 1 and hold the maximum to 1..4,000,000.";
+// The host-fitted segments of the older command set.
+constexpr const char* kUnit1SCurve = "S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms)";
+constexpr const char* kContiUnit1SCurve = "the S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms)";
+constexpr const char* kOlderListTimes =
+    "The older set sends its times as q7216_set_vector_profile_unit does (0 or less: 1 ms).";
+constexpr const char* kOlderListRates =
+    "The _acc forms take rates on newer cards (the older set passes them on as times) ... The older set sends its "
+    "times as q7216_set_vector_profile_unit does (0 or less: 1 ms).";
+constexpr const char* kResetTargetNew =
+    "Target reset of a running move: 22 for an idle axis, with nothing sent. The _new forms send value as it is, a "
+    "64-bit float (the scene's axis is idle)";
+
+constexpr const char* kChangeSpeedAcc =
+    "kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 ... (kar_change_speed_acc sends both as "
+    "64-bit floats on every card) (the scene's axis is idle)";
+// The in-position checks: the mode picks what the host reads.
+constexpr const char* kInPositionMode =
+    "1 when the position (mode 1: the encoder times the axis's factor) comes within";
 
 constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
@@ -166,6 +192,39 @@ constexpr JudgedRow kJudged[] = {
     {"kar_t_pmove_extern_softstart", "dec_time", Judged::kClamped, kSoftMoveClamp},
     {"kar_write_outport_16X", "value", Judged::kLowBits,
      "the low 16 bits of value with the high half of port portno, to port 0"},
+    {"kar_set_profile", "Min_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile", "Max_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile", "Tacc", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile", "Tdec", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile", "Stop_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit", "Min_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit", "Max_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit", "Tacc", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit", "Tdec", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit", "Stop_Vel", Judged::kClamped, kOlderProfileClamp},
+    {"kar_set_profile_unit_acc", "Min_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_profile_unit_acc", "Max_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_profile_unit_acc", "Stop_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_acc_profile", "Min_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_acc_profile", "Max_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_acc_profile", "Stop_Vel", Judged::kClamped, kOlderRateClamp},
+    {"kar_set_home_profile_unit", "High_Vel", Judged::kClamped,
+     "the older command set holds it as kar_set_profile_unit does there (a maximum above 4,000,000 is cut)"},
+    {"kar_line_unit1", "Tspara", Judged::kClamped, kUnit1SCurve},
+    {"kar_arc_move_center_unit1", "Tspara", Judged::kClamped, kUnit1SCurve},
+    {"kar_arc_move_radius_unit1", "Tspara", Judged::kClamped, kUnit1SCurve},
+    {"kar_arc_move_3points_unit1", "Tspara", Judged::kClamped, kUnit1SCurve},
+    {"kar_conti_line_unit1", "Tspara", Judged::kClamped, kContiUnit1SCurve},
+    {"kar_conti_arc_move_center_unit1", "Tspara", Judged::kClamped, kContiUnit1SCurve},
+    {"kar_conti_arc_move_radius_unit1", "Tspara", Judged::kClamped, kContiUnit1SCurve},
+    {"kar_conti_arc_move_3points_unit1", "Tspara", Judged::kClamped, kContiUnit1SCurve},
+    {"kar_set_vector_profile_unit", "Tacc", Judged::kClamped, kOlderListTimes},
+    {"kar_set_vector_profile_unit", "Tdec", Judged::kClamped, kOlderListTimes},
+    {"kar_set_vector_profile_unit_acc", "Acc", Judged::kClamped, kOlderListRates},
+    {"kar_set_vector_profile_unit_acc", "Dec", Judged::kClamped, kOlderListRates},
+    {"kar_change_speed_acc", "Curr_Vel", Judged::kNotOnTheWire, kChangeSpeedAcc},
+    {"kar_change_speed_acc", "Taccdec", Judged::kNotOnTheWire, kChangeSpeedAcc},
+    {"kar_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
     {"tob_fpga_set_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_get_uint32", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
     {"tob_fpga_set_uint16", "regaddr", Judged::kLowBits, "FPGA registers by address (its low 16 bits)."},
@@ -333,6 +392,11 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_get_config_EL_PIN_extern", "side", Judged::kNotOnTheWire,
      "One side as given: side 1 is side B (side A on the single-side types ...), any other side A."},
     {"q7216_decel_stop", "unused", Judged::kNotOnTheWire, "`unused` is not read"},
+    {"q7216_reset_target_position_new", "value", Judged::kNotOnTheWire, kResetTargetNew},
+    {"q7216_reset_target_position_unit_new", "value", Judged::kNotOnTheWire, kResetTargetNew},
+    {"q7216_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
+    {"q9623_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
+    {"q9623_check_done_pos_ex", "mode", Judged::kNotOnTheWire, kInPositionMode},
 };
 
 // Calls whose length grows with an argument (or with what a peer that takes everything
@@ -368,6 +432,16 @@ constexpr SlowRow kSlowByDesign[] = {
     {"q7216_upload_configfile", "",
      "The upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card that never "
      "does is given up after 65534 chunks (18)."},
+    {"kar_check_success_pulse_ex", "timeout_ms",
+     "1 when the position ... comes within the axis's error band of its target inside 100 ms (or timeout_ms)"},
+    {"kar_check_success_encoder_ex", "timeout_ms",
+     "1 when the position ... comes within the axis's error band of its target inside 100 ms (or timeout_ms)"},
+    {"q9623_check_done_pos_ex", "timeout_ms",
+     "1 when the position ... comes within the axis's error band of the target inside 100 ms (or timeout_ms)"},
+    {"q9623_check_success_pulse_ex", "timeout_ms",
+     "1 when the position ... comes within the axis's error band of the target inside 100 ms (or timeout_ms)"},
+    {"q9623_check_success_encoder_ex", "timeout_ms",
+     "1 when the position ... comes within the axis's error band of the target inside 100 ms (or timeout_ms)"},
 };
 
 const SlowRow* slow_by_design(const char* name, const char* param) {
@@ -395,6 +469,7 @@ struct Scene {
 constexpr Scene kScenes[] = {
     {State::kController, "Controller", "controller open"},
     {State::kPciCard, "PciCard", "PCI card open"},
+    {State::kEthernetOlderCard, "EthernetOlderCard", "Ethernet card of the older command set open"},
 };
 
 // What one call changes from the benign call.
@@ -505,7 +580,8 @@ std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {
 
 // The requests since the last clear, as bytes that do not depend on the exchange's sequence:
 // the controller's function-70 command and arguments (no sequence, no CRC), its other frames
-// without the CRC, the card's packets whole. The link heartbeats are left out.
+// without the CRC, the card's packets whole but for the sequence word of a card attached over
+// Ethernet, which the link overwrites with its own count. The link heartbeats are left out.
 std::vector<std::vector<uint8_t>> sent(State s, Peers& peers) {
     std::vector<std::vector<uint8_t>> out;
     switch (s) {
@@ -524,7 +600,10 @@ std::vector<std::vector<uint8_t>> sent(State s, Peers& peers) {
             break;
         case State::kNothingOpen: break;
         default:
-            for (const auto& r : card_firmware(s, peers)->requests()) out.push_back(r.bytes);
+            for (const auto& r : card_firmware(s, peers)->requests()) {
+                out.push_back(r.bytes);
+                if (ethernet_card(s) && out.back().size() >= 6) out.back()[4] = out.back()[5] = 0;
+            }
             break;
     }
     return out;

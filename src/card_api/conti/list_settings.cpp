@@ -100,6 +100,7 @@ MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
+    if (!mh::wire::fits_field<uint8_t>(enable)) return kBadArgument;  // the switch is a byte
     return set_list_param<uint8_t>(CardNo, cardcmd::param::kLookaheadEndVelZero, Crd, enable);
 }
 

@@ -36,11 +36,15 @@ bool stop_ms(double time, int32_t* ms) {
 }
 
 // The stop time of a coordinate system: parameter 302 on the newer command set, else the axis
-// stop time with bit 7 of the index set.
-void vector_stop_param(const CardContext& c, uint16_t crd, uint16_t* id, uint16_t* index) {
+// stop time with bit 7 of the index set, which names a system below 128 only (false for one
+// above: its index would name another).
+constexpr uint16_t kBit7Systems = 128;
+bool vector_stop_param(const CardContext& c, uint16_t crd, uint16_t* id, uint16_t* index) {
     const bool newer = newer_set(c);
+    if (!newer && crd >= kBit7Systems) return false;
     *id = newer ? cardcmd::param::kVectorDecStopTime : cardcmd::param::kDecStopTime;
     *index = newer ? crd : with_bit7(crd);
+    return true;
 }
 // A 32-bit parameter read as unsigned thousandths (all ones when unreadable).
 double thousandths(CardContext& c, uint16_t id, uint16_t index) {
@@ -193,9 +197,8 @@ uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double tim
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t ms = 1;
-        if (!stop_ms(time, &ms)) return kBadArgument;
         uint16_t id = 0, index = 0;
-        vector_stop_param(c, axis, &id, &index);
+        if (!stop_ms(time, &ms) || !vector_stop_param(c, axis, &id, &index)) return kBadArgument;
         return param_set(c, id, index, ms);
     });
     KAR_LOG(status, "kar_set_vector_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, time);
@@ -206,7 +209,7 @@ uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* ti
     double t = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t id = 0, index = 0;
-        vector_stop_param(c, axis, &id, &index);
+        if (!vector_stop_param(c, axis, &id, &index)) return kBadArgument;
         t = thousandths(c, id, index);
         if (time != nullptr) *time = t;
         return kOk;

@@ -24,6 +24,20 @@ using mh::platform::all_finite;
 constexpr uint16_t kRefused = 22;
 constexpr uint16_t kAxisOutOfRange = 255;
 
+// The values of kar_change_speed as its route carries them: finite everywhere; the speed word and
+// an f32 time of the older set and of the newer set's parameter pair (the older set by magnitude,
+// its sign being the direction); the platform's f64 pair takes any finite value. Asked before the
+// idle test, so a value no request can carry gives 2 with nothing sent.
+bool change_carried(const CardContext& c, double vel, double taccdec) {
+    if (!all_finite({vel, taccdec})) return false;
+    switch (route_of(c)) {
+        case Route::kPlatform: return true;
+        case Route::kNewerSet: return mh::card::MSetting_ChangeSpeedFits(c, vel, std::fabs(taccdec));
+        case Route::kOlderSet: return mh::card::MSetting_ChangeSpeedFits(c, std::fabs(vel), std::fabs(taccdec));
+    }
+    return false;
+}
+
 // A speed change is for a moving axis: an idle one gets 22 and the Err10 line, nothing sent.
 bool idle_refused(uint16_t CardNo, uint16_t axis, double vel, double taccdec) {
     if (models::q7216_check_done(CardNo, axis) != 1) return false;
@@ -42,7 +56,9 @@ uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, doubl
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kRefused;
-    if (!idle_refused(CardNo, axis, Curr_Vel, Taccdec)) {
+    if (!change_carried(*c, Curr_Vel, Taccdec)) {
+        status = kBadArgument;
+    } else if (!idle_refused(CardNo, axis, Curr_Vel, Taccdec)) {
         status = by_route(
             route_of(*c),
             [&] {
@@ -73,9 +89,12 @@ uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, d
 
 uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = idle_refused(CardNo, axis, Curr_Vel, Taccdec)
-                                ? kRefused
-                                : models::q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
+    // The f64 pair takes any finite value; one that is not gives 2 before the idle test.
+    uint16_t status = kBadArgument;
+    if (all_finite({Curr_Vel, Taccdec}))
+        status = idle_refused(CardNo, axis, Curr_Vel, Taccdec)
+                     ? kRefused
+                     : models::q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
     KAR_LOG(status, "kar_change_speed:CardNo:%d,axis:%d,Curr_Vel=%f,Taccdec:%f", CardNo, axis, Curr_Vel, Taccdec);
     return status;
 }
