@@ -208,6 +208,9 @@ constexpr JudgedRow kJudged[] = {
     {"kar_set_acc_profile", "Min_Vel", Judged::kClamped, kOlderRateClamp},
     {"kar_set_acc_profile", "Max_Vel", Judged::kClamped, kOlderRateClamp},
     {"kar_set_acc_profile", "Stop_Vel", Judged::kClamped, kOlderRateClamp},
+    {"fex_set_home_profile", "High_Vel", Judged::kClamped,
+     "On the older command set the profile is held as kar_set_home_profile_unit holds it there (a maximum above "
+     "4,000,000 is cut)."},
     {"kar_set_home_profile_unit", "High_Vel", Judged::kClamped,
      "the older command set holds it as kar_set_profile_unit does there (a maximum above 4,000,000 is cut)"},
     {"kar_line_unit1", "Tspara", Judged::kClamped, kUnit1SCurve},
@@ -771,8 +774,9 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
         const Outcome& one = outcomes[plus1];
         const bool on_the_wire = one.returned && (one.result != 0 || one.hash != b.hash);
         // The call sent what it sends with the benign value: the argument went nowhere.
-        const bool as_benign =
-            b.returned && b.result == 0 && o.result == 0 && o.requests == b.requests && o.hash == b.hash;
+        const bool ends_as_benign =
+            b.returned && o.result == b.result && o.requests == b.requests && o.hash == b.hash;
+        const bool as_benign = ends_as_benign && b.result == 0;
         const JudgedRow* row = judged(e.name, p.name);
         const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + p.name + " " +
                                  change_text(v.change) + " " + said(o);
@@ -786,12 +790,14 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 break;
             case Change::kNaN:
             case Change::kInf:
-                if (o.requests == 0 || as_benign || p.passes_nonfinite) break;
+                // A call that ends as the benign call ends (a failure of its own included), with
+                // the same requests, never took the value.
+                if (o.requests == 0 || ends_as_benign || p.passes_nonfinite) break;
                 if (o.result == 0) ADD_FAILURE() << what << ": a value that is not finite reached the wire";
                 else ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
             default:
-                if (o.requests == 0 || as_benign || o.f64 || row != nullptr) break;
+                if (o.requests == 0 || ends_as_benign || o.f64 || row != nullptr) break;
                 if (o.result == 0) ADD_FAILURE() << what << ": a value beyond its field travelled";
                 else ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
