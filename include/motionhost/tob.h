@@ -629,7 +629,9 @@ MH_API uint16_t tob_set_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uin
 /* AxisList holds AxisNum entries. multi holds AxisNum entries. */
 MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const int32_t* multi);
-/* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
+/* At most 64 axes are delivered. A list or ratios that cannot be read end the call with their
+ * status and every output as it was; the mode is delivered only with a successful call.
+ * AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                          uint16_t* AxisList, double* multi);
 /* A list or ratios that cannot be read end the call with their status and every output as it

@@ -282,6 +282,23 @@ TEST_F(TablesTest, ExportChecks) {
              return tob_set_handwheel_inmode_extern(kConn, 1, 65, l, m);
          },
          2},
+        // An axis beyond its byte in the list: refused before the mode is set.
+        {"in-mode axis 256", [&] { return tob_set_handwheel_inmode_decimals(kConn, 256, 1, 1.0); }, 2},
+        {"in-mode whole-number axis 256", [&] { return tob_set_handwheel_inmode(kConn, 256, 1, 1); }, 2},
+        {"extern in-mode second axis 300",
+         [&] {
+             const uint16_t l[2] = {7, 300};
+             const double m[2] = {1.0, 1.0};
+             return tob_set_handwheel_inmode_extern_decimals(kConn, 1, 2, l, m);
+         },
+         2},
+        {"extern whole-number in-mode second axis 300",
+         [&] {
+             const uint16_t l[2] = {7, 300};
+             const int32_t m[2] = {1, 1};
+             return tob_set_handwheel_inmode_extern(kConn, 1, 2, l, m);
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
