@@ -590,7 +590,8 @@ MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* s
 MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
 /* The follow profile holds no ratio: ratio is only logged, and read back as 1.0, so ratio passes
-   NaN and infinities. The getter skips null out-pointers and writes nothing when the read fails. */
+   NaN and infinities. The getter skips null out-pointers; it sets ratio to 1.0 before the read,
+   so a failed read also leaves 1.0 there, and writes nothing else when the read fails. */
 MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio);
 MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,

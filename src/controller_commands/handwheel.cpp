@@ -7,6 +7,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
@@ -18,10 +19,16 @@ constexpr size_t kRatioDataAt = 4;
 
 bool handwheel_ratio_valid(double ratio) { return platform::fits_after_trunc<int32_t>(ratio * kRatioScale); }
 
+bool handwheel_axes_fit(uint16_t axis_num, const uint16_t* axis_list) {
+    if (axis_num > kHandwheelListMax) return false;
+    if (axis_num == 0) return true;
+    return axis_list != nullptr &&
+           std::all_of(axis_list, axis_list + axis_num, [](uint16_t axis) { return wire::fits_field<uint8_t>(axis); });
+}
+
 int32_t QXTOB_Handwheel_SetAxisList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t axis_num,
                                     const uint16_t* axis_list) {
-    if (axis_num > kHandwheelListMax) return kBadArgument;
-    if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
+    if (!handwheel_axes_fit(axis_num, axis_list)) return kBadArgument;
     NetRequest request(cmd::kHandwheelSetAxisList);
     WireWriter& a = request.args();
     a.u8(axis_sel_index).counted<uint8_t, uint8_t>(axis_list, axis_num);

@@ -36,7 +36,12 @@ int32_t QXTOB_Handwheel_GetInput(uint16_t connect_no, uint8_t values[kHandwheelI
 // True when a ratio's hundredths (r x 100 truncated toward zero) fit i32 (false for NaN).
 bool handwheel_ratio_valid(double ratio);
 
-// `axis_num` (at most 255, else 2) axes from `axis_list` (null with a count: 2).
+// True when an axis list travels in command 354: at most 255 entries, a list given for a count,
+// and every axis within its byte.
+bool handwheel_axes_fit(uint16_t axis_num, const uint16_t* axis_list);
+
+// `axis_num` axes from `axis_list`; a list that does not fit (handwheel_axes_fit) gives 2 before
+// anything is sent.
 int32_t QXTOB_Handwheel_SetAxisList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t axis_num,
                                     const uint16_t* axis_list);
 // The count byte and that many axes into `axis_list`, which holds kHandwheelListMax entries.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "road_fixture.h"
@@ -283,6 +284,23 @@ TEST_F(TablesTest, ExportChecks) {
              return tob_set_handwheel_inmode_extern(kConn, 1, 65, l, m);
          },
          2},
+        // An axis beyond its byte in the list: refused before the mode is set.
+        {"in-mode axis 256", [&] { return tob_set_handwheel_inmode_decimals(kConn, 256, 1, 1.0); }, 2},
+        {"in-mode whole-number axis 256", [&] { return tob_set_handwheel_inmode(kConn, 256, 1, 1); }, 2},
+        {"extern in-mode second axis 300",
+         [&] {
+             const uint16_t l[2] = {7, 300};
+             const double m[2] = {1.0, 1.0};
+             return tob_set_handwheel_inmode_extern_decimals(kConn, 1, 2, l, m);
+         },
+         2},
+        {"extern whole-number in-mode second axis 300",
+         [&] {
+             const uint16_t l[2] = {7, 300};
+             const int32_t m[2] = {1, 1};
+             return tob_set_handwheel_inmode_extern(kConn, 1, 2, l, m);
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,6 +320,9 @@ TEST_F(TablesTest, LogLines) {
     EXPECT_EQ(tob_pts_table_unit(kConn, 1, 1001, t, p, p), 2);
     EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 1001, t, p, 0), 2);
     ASSERT_EQ(tob_cam_table_unit(kConn, 0, 1, 2, t, p, 3), 0);
+    // A bad connection number is logged, by the cam table as by the follow profile.
+    EXPECT_EQ(tob_cam_table_unit(255, 2, 3, 4, t, p, 1), 9);
+    EXPECT_EQ(tob_set_gear_follow_profile(255, 6, 1, 7, 0.5), 9);
     ASSERT_EQ(tob_set_gear_follow_profile(kConn, 1, 1, 2, 2.5), 0);
     uint16_t enable = 0;
     double ratio = 0;
@@ -314,6 +335,8 @@ TEST_F(TablesTest, LogLines) {
                   "tob_ptt_table_unit:ConnectNo:5,axis:1,count=2,return:0\r\n",
                   "tob_pts_table_unit:ConnectNo:5,axis:1,count=1001,return:2\r\n",
                   "tob_cam_table_unit:ConnectNo:5,MasterAxisNo:0,SlaveAxisNo:1,Count:2,SrcMode:3,return:0\r\n",
+                  "tob_cam_table_unit:ConnectNo:255,MasterAxisNo:2,SlaveAxisNo:3,Count:4,SrcMode:1,return:9\r\n",
+                  "tob_set_gear_follow_profile:ConnectNo:255,axis:6,enable:1,master_axis:7,ratio:0.500000,return:9\r\n",
                   "tob_set_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:2,ratio:2.500000,return:0\r\n",
                   "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:0,ratio:1.000000,return:0\r\n",
                   "tob_handwheel_set_axislist:ConnectNo:5,AxisSelIndex:1,AxisNum:2,return:0\r\n",
@@ -465,14 +488,37 @@ TEST_F(TablesTest, GearingAndAxisSettings) {
     EXPECT_EQ(master, 2);
     EXPECT_EQ(ratio, 1.0);
     EXPECT_EQ(tob_get_gear_follow_profile(kConn, 1, nullptr, nullptr, nullptr), 0);
-    // A reply without the enable byte: 18, and not even the fixed ratio is written.
-    ctl.sim.script(193, Reply::ok(le(2, 4)));
-    enable = master = 7;
-    ratio = 7.5;
-    EXPECT_EQ(tob_get_gear_follow_profile(kConn, 1, &enable, &master, &ratio), 18);
-    EXPECT_EQ(enable, 7);
-    EXPECT_EQ(master, 7);
-    EXPECT_EQ(ratio, 7.5);
+    // A failed read leaves enable and master_axis as they were, and ratio 1.0 (it is set before
+    // the read, whatever the controller answers); the line logs what the caller then holds. A bad
+    // connection number touches nothing and logs the caller's ratio.
+    const struct {
+        const char* name;
+        uint16_t connect_no;
+        std::optional<Reply> reply;  // none: nothing is sent
+        uint16_t status;
+        double ratio;
+        const char* line;
+    } failures[] = {
+        {"reply without the enable byte", kConn, Reply::ok(le(2, 4)), 18, 1.0,
+         "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:7,master_axis:8,ratio:1.000000,return:18\r\n"},
+        {"controller result 99", kConn, Reply::status(99), 99, 1.0,
+         "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:7,master_axis:8,ratio:1.000000,return:99\r\n"},
+        {"connection 255", 255, std::nullopt, 9, 9.5,
+         "tob_get_gear_follow_profile:ConnectNo:255,axis:1,enable:7,master_axis:8,ratio:9.500000,return:9\r\n"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        if (f.reply) ctl.sim.script(193, *f.reply);
+        enable = 7;
+        master = 8;
+        ratio = 9.5;
+        DebugCapture log;
+        EXPECT_EQ(tob_get_gear_follow_profile(f.connect_no, 1, &enable, &master, &ratio), f.status);
+        EXPECT_EQ(enable, 7);
+        EXPECT_EQ(master, 8);
+        EXPECT_EQ(ratio, f.ratio);
+        EXPECT_EQ(log.calls(), std::vector<std::string>{f.line});
+    }
 
     ASSERT_EQ(tob_set_grant_error_protect_unit(kConn, 4, 1, 0.5, 2.0), 0);
     double dstp = 0, emg = 0;

@@ -41,7 +41,8 @@ struct Row {
 // - kPreset: outputs set to 0 before the request, which a failed call keeps, the connection
 //   state the fieldbus _ex forms read before their own request, and the values a getter writes
 //   for a failed read while returning its status (0 for the emergency lock, the virtual IO map,
-//   the analog input and output reads and the counted PWM reads, 255 for the pulse fraction).
+//   the analog input and output reads and the counted PWM reads, 255 for the pulse fraction),
+//   and the controller follow profile's fixed ratio 1.0, set before its read.
 inline constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_fieldbus_state_get_record_mode", Reason::kPreset, "0"},
     {"fex_fieldbus_state_get_record_stop", Reason::kPreset, "0"},
@@ -316,6 +317,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_ez_mode", Reason::kFailureValue, "255 0.0"},
     {"tob_get_ezlatch_mode", Reason::kFailureValue, "255"},
     {"tob_get_gap_cmp_enable", Reason::kFailureValue, "255"},
+    {"tob_get_gear_follow_profile", Reason::kPreset, "1.0"},
     {"tob_get_home_pin_logic", Reason::kFailureValue, "255 0.0"},
     {"tob_get_homelatch_mode", Reason::kFailureValue, "255"},
     {"tob_get_homespeed_unit", Reason::kFailureValue, "4294967.0"},

@@ -39,13 +39,15 @@ bool all_set(P*... p) {
 
 // --- cam -------------------------------------------------------------------------------------------
 
-// A bad connection number or count returns at once, without a log line.
+// A bad connection number is logged like any failure; a bad count returns at once, without a
+// log line.
 MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
                                    const double* pMasterPos, const double* pSlavePos, uint16_t SrcMode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (Count < kCamMinPoints || Count > kCamMaxPoints) return kBadArgument;
+    const bool connect_no_ok = connect_no_valid(ConnectNo);
+    if (connect_no_ok && (Count < kCamMinPoints || Count > kCamMaxPoints)) return kBadArgument;
     uint16_t status;
-    if (pMasterPos == nullptr || pSlavePos == nullptr) status = kBadArgument;
+    if (!connect_no_ok) status = kNotOpen;
+    else if (pMasterPos == nullptr || pSlavePos == nullptr) status = kBadArgument;
     else status = to_status(cam_table(ConnectNo, MasterAxisNo, SlaveAxisNo, Count, pMasterPos, pSlavePos, SrcMode));
     TOB_CALL_LOG(status, "tob_cam_table_unit:ConnectNo:%d,MasterAxisNo:%d,SlaveAxisNo:%d,Count:%d,SrcMode:%d",
                  ConnectNo, MasterAxisNo, SlaveAxisNo, static_cast<int32_t>(Count), SrcMode);
@@ -145,12 +147,17 @@ MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
 MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
                                             double* ratio) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(ctrlcmd::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
-    if (status == kOk && ratio != nullptr) *ratio = kFollowRatio;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        // The fixed ratio is the answer whatever the controller says, so it is set before the read.
+        if (ratio != nullptr) *ratio = kFollowRatio;
+        status = to_status(ctrlcmd::QXTOB_Gear_GetFollowProfile(ConnectNo, axis, enable, master_axis));
+    }
+    // The line shows what the caller holds after the call (a null pointer: 0, and the fixed ratio).
     TOB_CALL_LOG(status, "tob_get_gear_follow_profile:ConnectNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f",
                  ConnectNo, axis, enable != nullptr ? *enable : 0, master_axis != nullptr ? *master_axis : 0,
-                 kFollowRatio);
+                 ratio != nullptr ? *ratio : kFollowRatio);
     return status;
 }
 

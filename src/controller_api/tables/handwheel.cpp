@@ -30,12 +30,13 @@ bool ratios_valid(const double* ratios, uint16_t n) {
     return std::all_of(ratios, ratios + n, [](double r) { return ctrlcmd::handwheel_ratio_valid(r); });
 }
 
-// Mode, axis list 0 and its ratios, each only after the previous one succeeded.
+// Mode, axis list 0 and its ratios, each only after the previous one succeeded. Every axis and
+// ratio is checked before the mode goes out, so a refused list leaves the mode as it was.
 uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const uint16_t* AxisList,
                     const double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum != 0 && (AxisList == nullptr || multi == nullptr)) return kBadArgument;
-    if (!ratios_valid(multi, AxisNum)) return kBadArgument;
+    if (!ctrlcmd::handwheel_axes_fit(AxisNum, AxisList) || !ratios_valid(multi, AxisNum)) return kBadArgument;
     uint16_t status = to_status(ctrlcmd::QXTOB_Handwheel_SetMode(ConnectNo, inmode, kInModeOption));
     if (status != kOk) return status;
     status = handwheel_set_axislist(ConnectNo, kInModeList, AxisNum, AxisList);
