@@ -774,8 +774,7 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
         const Outcome& one = outcomes[plus1];
         const bool on_the_wire = one.returned && (one.result != 0 || one.hash != b.hash);
         // The call sent what it sends with the benign value: the argument went nowhere.
-        const bool ends_as_benign =
-            b.returned && o.result == b.result && o.requests == b.requests && o.hash == b.hash;
+        const bool ends_as_benign = b.returned && o.result == b.result && o.requests == b.requests && o.hash == b.hash;
         const bool as_benign = ends_as_benign && b.result == 0;
         const JudgedRow* row = judged(e.name, p.name);
         const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + p.name + " " +
