@@ -239,8 +239,7 @@ MH_API uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t*
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t words[cardcmd::kPidAdjustModeWords] = {};
-    uint32_t count = 0;
-    const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words, &count);
+    const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words);
     if (s != 0) return s;
     models::put(first, words[0]);
     models::put(second, words[1] / 1000.0);
