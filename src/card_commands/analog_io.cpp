@@ -131,10 +131,8 @@ uint16_t read_curve(CardContext* ctx, const CurveReply& at, uint16_t crd, uint16
 
 uint16_t Io_GetPwmOnOffDutyWide(CardContext* ctx, int32_t pwm, double* on, double* off) {
     int32_t w[kPwmDutyWideWords] = {};
-    uint32_t got = 0;
-    const uint16_t s = card::card_query_id_u16_i32_i32s(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyWideWords, &got);
+    const uint16_t s = card::card_query_id_u16_i32_i32_record(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyWideWords);
     if (s != kCardOk) return s;
-    if (got < kPwmDutyWideWords) return card::kCardBadReplyLength;
     double d[2] = {};
     std::memcpy(d, w, sizeof d);
     if (on != nullptr) *on = d[0];
@@ -144,10 +142,8 @@ uint16_t Io_GetPwmOnOffDutyWide(CardContext* ctx, int32_t pwm, double* on, doubl
 
 uint16_t Io_GetPwmOnOffDutyNarrow(CardContext* ctx, int32_t pwm, double* on, double* off) {
     int32_t w[kPwmDutyNarrowWords] = {};
-    uint32_t got = 0;
-    const uint16_t s = card::card_query_id_u16_i32_i32s(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyNarrowWords, &got);
+    const uint16_t s = card::card_query_id_u16_i32_i32_record(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyNarrowWords);
     if (s != kCardOk) return s;
-    if (got < kPwmDutyNarrowWords) return card::kCardBadReplyLength;
     float d[2] = {};
     std::memcpy(d, w, sizeof d);
     if (on != nullptr) *on = d[0];

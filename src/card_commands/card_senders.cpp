@@ -49,8 +49,10 @@ uint16_t query_scalar(CardContext* ctx, Request<>& request, size_t off, T* out) 
 // u32 count at 12, values from 16: a count above the capacity gives 2; a reply without its count,
 // or with fewer values than its count, gives 18. Either way nothing is copied. `note_overflow`
 // writes the diagnostic line of a count above the capacity (the plain list query does).
+// `required` is the number of values the caller reads whatever the count: a count below it
+// gives 18 and copies nothing (a fixed record read through a counted reply).
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
-                       bool note_overflow = false) {
+                       bool note_overflow = false, uint32_t required = 0) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
     struct Counted {
         uint32_t claimed = 0;
@@ -73,6 +75,7 @@ uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, ui
                                  static_cast<int32_t>(capacity));
         return kCardBadArgument;
     }
+    if (got.claimed < required) return kCardBadReplyLength;
     std::copy(got.values.begin(), got.values.end(), values);
     if (count != nullptr) *count = got.claimed;
     return kCardOk;
@@ -279,6 +282,31 @@ uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, 
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count) {
     Request<> r(id, kRequestHeaderBytes);
     return query_counted(ctx, r, values, capacity, count, true);
+}
+
+// ---- fixed records through the counted replies ----
+
+uint16_t card_query_id_u8_i32_record(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, RecordWords n) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return query_counted(ctx, r, values, n.capacity, nullptr, false, n.read);
+}
+
+uint16_t card_query_id_u16_i32_record(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, RecordWords n) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, arg);
+    return query_counted(ctx, r, values, n.capacity, nullptr, false, n.read);
+}
+
+uint16_t card_query_id_u16_i32_i32_record(CardContext* ctx, uint16_t id, int32_t arg, int32_t* values, RecordWords n) {
+    Request<> r(id, 12);
+    r.i32(kWideArgOffset, arg);
+    return query_counted(ctx, r, values, n.capacity, nullptr, false, n.read);
+}
+
+uint16_t card_query_id_i32_record(CardContext* ctx, uint16_t id, int32_t* values, RecordWords n) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_counted(ctx, r, values, n.capacity, nullptr, true, n.read);
 }
 
 // ---- blocks ----

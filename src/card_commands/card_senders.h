@@ -78,6 +78,23 @@ uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, 
 // ("pack->m_Length <count> over sendlength <capacity> err").
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count);
 
+// ---- generic queries: fixed records through the counted replies ----
+// The forms above for a record of a fixed number of values: the caller reads the first `read`
+// values, so a count below it gives 18 (a count above `capacity` gives 2, as above) and nothing
+// is copied either way. A record of n values is RecordWords{n}; one the card may send longer
+// than what is read gives both.
+struct RecordWords {
+    constexpr RecordWords(uint32_t n) : read(n), capacity(n) {}  // NOLINT(google-explicit-constructor)
+    constexpr RecordWords(uint32_t n, uint32_t room) : read(n), capacity(room < n ? n : room) {}
+    uint32_t read;
+    uint32_t capacity;
+};
+uint16_t card_query_id_u8_i32_record(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, RecordWords n);
+uint16_t card_query_id_u16_i32_record(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, RecordWords n);
+uint16_t card_query_id_u16_i32_i32_record(CardContext* ctx, uint16_t id, int32_t arg, int32_t* values, RecordWords n);
+// Also notes a count above the capacity in the diagnostic log, as card_query_id_i32s does.
+uint16_t card_query_id_i32_record(CardContext* ctx, uint16_t id, int32_t* values, RecordWords n);
+
 // ---- generic queries: blocks ----
 // Reply data of (reply length - 14) bytes from 12; a reply shorter than 14 gives 24. A block
 // larger than `capacity_words` words gives 100. `word_count` gets the number of 16-bit words.

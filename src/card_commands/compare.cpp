@@ -237,7 +237,7 @@ uint16_t Compare_GetHcmp2dConfigUnitF64(CardContext* ctx, uint16_t hcmp, Hcmp2dU
 uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint16_t hcmp, uint16_t* enable, double* duty, double* freq,
                                    uint16_t* number) {
     int32_t w[kHcmp2dPwmWords] = {};
-    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords, nullptr);
+    const uint16_t s = card::card_query_id_u8_i32_record(ctx, kCmdHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords);
     if (s != kCardOk) return s;
     float d = 0, f = 0;
     std::memcpy(&d, &w[1], sizeof d);
@@ -254,10 +254,8 @@ uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint16_t hcmp, uint16_t* en
 uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint16_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
                                      int32_t* runned, uint16_t* state, uint16_t* outbit) {
     int32_t w[kHcmp2dStateWords] = {};
-    uint32_t got = 0;
-    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dState, hcmp, w, kHcmp2dStateWords, &got);
+    const uint16_t s = card::card_query_id_u8_i32_record(ctx, kCmdHcmp2dState, hcmp, w, kHcmp2dStateWords);
     if (s != kCardOk) return s;
-    if (got < kHcmp2dStateWords) return card::kCardBadReplyLength;
     if (remained != nullptr) *remained = w[0];
     if (x != nullptr) *x = w[1];
     if (y != nullptr) *y = w[2];

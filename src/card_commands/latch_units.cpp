@@ -16,8 +16,7 @@ uint16_t LatchUnit_QueryFirst(CardContext* ctx, uint16_t command, uint16_t latch
     // axis at 8, unit at 10: one i32 argument with the unit in its high half.
     const int32_t arg = static_cast<int32_t>(uint32_t{axis} | (uint32_t{latch} << 16));
     int32_t v = 0;
-    uint32_t count = 0;
-    const uint16_t status = card::card_query_id_u16_i32_i32s(ctx, command, arg, &v, kOneValue, &count);
+    const uint16_t status = card::card_query_id_u16_i32_i32_record(ctx, command, arg, &v, kOneValue);
     if (status == kCardOk) *value = v;
     return status;
 }

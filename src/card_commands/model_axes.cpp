@@ -20,8 +20,8 @@ uint16_t Axis_PidAdjustState(CardContext* ctx, uint8_t* state) {
     return card::card_query_id_u8(ctx, kCmdPidAdjustState, state);
 }
 
-uint16_t Axis_PidAdjustMode(CardContext* ctx, int32_t (&words)[kPidAdjustModeWords], uint32_t* count) {
-    return card::card_query_id_i32s(ctx, kCmdPidAdjustMode, words, kPidAdjustModeWords, count);
+uint16_t Axis_PidAdjustMode(CardContext* ctx, int32_t (&words)[kPidAdjustModeWords]) {
+    return card::card_query_id_i32_record(ctx, kCmdPidAdjustMode, words, kPidAdjustModeWords);
 }
 
 }  // namespace mh::cardcmd

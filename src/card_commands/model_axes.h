@@ -20,6 +20,7 @@ uint16_t Axis_GetRunMode(card::CardContext* ctx, uint16_t axis, uint8_t* mode);
 uint16_t Axis_PidAdjustStart(card::CardContext* ctx, int32_t value, int32_t axis, int32_t count, int32_t fourth,
                              int32_t fifth);
 uint16_t Axis_PidAdjustState(card::CardContext* ctx, uint8_t* state);
-uint16_t Axis_PidAdjustMode(card::CardContext* ctx, int32_t (&words)[kPidAdjustModeWords], uint32_t* count);
+// 148: the three mode words; a reply counting fewer gives 18 and writes nothing.
+uint16_t Axis_PidAdjustMode(card::CardContext* ctx, int32_t (&words)[kPidAdjustModeWords]);
 
 }  // namespace mh::cardcmd

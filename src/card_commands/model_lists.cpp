@@ -55,8 +55,9 @@ uint16_t Conti_SetProfileNarrow(CardContext* ctx, bool acc, uint16_t crd, const 
 
 uint16_t Conti_GetProfile(CardContext* ctx, bool acc, uint16_t crd, bool wide, double (&values)[5]) {
     int32_t words[10] = {};
-    const uint16_t s = card::card_query_id_u8_i32s(ctx, acc ? kCmdContiGetProfileAcc : kCmdContiGetProfile, crd, words,
-                                                   wide ? 10 : 5, nullptr);
+    // The whole record or nothing: a reply counting fewer values gives 18.
+    const uint16_t s = card::card_query_id_u8_i32_record(ctx, acc ? kCmdContiGetProfileAcc : kCmdContiGetProfile, crd,
+                                                         words, wide ? 10 : 5);
     if (s != kCardOk) return s;
     if (wide) {
         std::memcpy(values, words, sizeof values);

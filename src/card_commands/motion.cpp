@@ -37,9 +37,13 @@ bool scaled_i32(double v, double scale, int32_t* out) {
 
 }  // namespace
 
+bool two_form_fits(const CardContext& ctx, int64_t value) {
+    return card::card_newer_by_type_or_info(ctx) || fits_i32(value);
+}
+
 uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value) {
     const bool newer_set = card::card_newer_by_type_or_info(*ctx);
-    if (!newer_set && !fits_i32(value)) return kCardBadArgument;
+    if (!two_form_fits(*ctx, value)) return kCardBadArgument;
     const Value args[] = {axis, value};
     return run_layout(ctx, newer_set ? newer : older, args, {});
 }

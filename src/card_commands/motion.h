@@ -82,7 +82,10 @@ MH_TWO_FORM_ROWS(Motion_PmoveRelative, kCmdPmoveRelative);
 MH_TWO_FORM_ROWS(Motion_SetAbsoluteTarget, kCmdSetAbsoluteTarget);
 MH_TWO_FORM_ROWS(Motion_UpdateTarget, kCmdUpdateTarget);
 
-// Sends `value` through the form the card takes.
+// Whether `value` fits the form the card takes (i32 on the older command set, i64 on the newer):
+// what a call asks before its first request when the value's command comes after others.
+bool two_form_fits(const card::CardContext& ctx, int64_t value);
+// Sends `value` through the form the card takes; a value the form cannot hold gives 2, nothing sent.
 uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint16_t axis, int64_t value);
 
 inline uint16_t Motion_PmoveRelative(card::CardContext* ctx, uint16_t axis, int64_t value) {

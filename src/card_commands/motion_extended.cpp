@@ -175,11 +175,9 @@ uint16_t Motion_GetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t* mode
 
 uint16_t Motion_GetChangePosSpeedInbit(CardContext* ctx, uint16_t axis, uint16_t* inbit, uint16_t* enable) {
     int32_t values[2] = {};
-    uint32_t count = 0;
-    const uint16_t s = card::card_query_id_u16_i32s(ctx, kCmdGetChangePosSpeedInbit, axis, values, 2, &count);
-    if (s != kCardOk) return s;
     // Both values or neither: a reply that counts fewer is refused.
-    if (count < 2) return card::kCardBadReplyLength;
+    const uint16_t s = card::card_query_id_u16_i32_record(ctx, kCmdGetChangePosSpeedInbit, axis, values, 2);
+    if (s != kCardOk) return s;
     // not sent: reply words handed to the caller
     if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
     // not sent: reply words handed to the caller
@@ -219,11 +217,9 @@ uint16_t Motion_ReadVectorLength(CardContext* ctx, uint16_t crd, double* total_l
 
 uint16_t Motion_GetCrdState(CardContext* ctx, uint16_t crd, CrdState* state) {
     int32_t got[kCrdStateValues] = {};
-    uint32_t count = 0;
-    const uint16_t s = card::card_query_id_u16_i32s(ctx, kCmdGetCrdState, crd, got, kCrdStateValues, &count);
-    if (s != kCardOk) return s;
     // All the values or none: a reply that counts fewer is refused.
-    if (count < kCrdStateValues) return card::kCardBadReplyLength;
+    const uint16_t s = card::card_query_id_u16_i32_record(ctx, kCmdGetCrdState, crd, got, kCrdStateValues);
+    if (s != kCardOk) return s;
     state->state = got[0];
     state->stop_reason = got[1];
     static_assert(sizeof state->record == sizeof got - 2 * sizeof got[0]);

@@ -36,8 +36,9 @@ uint16_t Motion_GetProfileRecord(card::CardContext* ctx, ProfileRecordForm form,
     constexpr uint32_t kNarrowWords = 5;
     constexpr uint32_t kWideWords = 10;
     int32_t words[kWideWords] = {};
+    // The whole record or nothing: a reply counting fewer values gives 18.
     const uint16_t status =
-        card::card_query_id_u8_i32s(ctx, command, axis, words, wide ? kWideWords : kNarrowWords, nullptr);
+        card::card_query_id_u8_i32_record(ctx, command, axis, words, wide ? kWideWords : kNarrowWords);
     if (status != card::kCardOk) return status;
     double read[5] = {};
     for (size_t i = 0; i < std::size(read); ++i) {

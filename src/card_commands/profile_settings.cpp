@@ -32,10 +32,8 @@ constexpr size_t kCollisionReplySecondAt = 268;
 uint16_t read_limits(CardContext* ctx, uint16_t id, uint16_t number, double* vel, double* acc, double* even_time) {
     if (vel == nullptr || acc == nullptr || even_time == nullptr) return kCardBadArgument;
     int32_t words[kProfileLimitWords] = {};
-    uint32_t count = 0;
-    const uint16_t status = card::card_query_id_u8_i32s(ctx, id, number, words, kProfileLimitWords, &count);
+    const uint16_t status = card::card_query_id_u8_i32_record(ctx, id, number, words, kProfileLimitWords);
     if (status != kCardOk) return status;
-    if (count < kProfileLimitWords) return card::kCardBadReplyLength;
     std::memcpy(vel, &words[0], sizeof(double));
     std::memcpy(acc, &words[2], sizeof(double));
     std::memcpy(even_time, &words[4], sizeof(double));

@@ -90,8 +90,9 @@ uint16_t Rtcp_SetJointsDirection(card::CardContext* ctx, uint16_t crd, const int
 uint16_t Rtcp_GetJointsDirection(card::CardContext* ctx, uint16_t crd, int32_t* dir) {
     if (dir == nullptr) return kCardBadArgument;
     int32_t values[kRtcpJoints] = {};
+    // Every joint or none: a reply counting fewer gives 18.
     const uint16_t status =
-        card::card_query_id_u8_i32s(ctx, kCmdRtcpGetJointsDirection, crd, values, kRtcpJoints, nullptr);
+        card::card_query_id_u8_i32_record(ctx, kCmdRtcpGetJointsDirection, crd, values, kRtcpJoints);
     if (status == kCardOk) std::memcpy(dir, values, sizeof values);
     return status;
 }

@@ -74,10 +74,7 @@ int32_t words_i32(const uint16_t* words) {
 // Reads `n` 32-bit words of a counted reply (count at 12, words from 16) into `words`; 2 when
 // the card counts more than `n`, 18 when it counts fewer.
 uint16_t query_words32(CardContext* ctx, uint16_t id, int32_t arg, int32_t* words, uint32_t n) {
-    uint32_t count = 0;
-    const uint16_t status = card::card_query_id_u16_i32_i32s(ctx, id, arg, words, n, &count);
-    if (status != card::kCardOk) return status;
-    return count < n ? card::kCardBadReplyLength : card::kCardOk;
+    return card::card_query_id_u16_i32_i32_record(ctx, id, arg, words, n);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ uint16_t Trace_SetConfig(CardContext* ctx, int32_t cycle, int32_t lost_handle, i
 }
 
 uint16_t Trace_GetConfig(CardContext* ctx, int32_t (&slots)[kTraceConfigSlots]) {
-    return card_query_id_i32s(ctx, kCmdTraceGetConfig, slots, kTraceConfigSlots, nullptr);
+    return card_query_id_i32_record(ctx, kCmdTraceGetConfig, slots, {kTraceConfigSlotsRead, kTraceConfigSlots});
 }
 
 uint16_t Trace_AddConfigObject(CardContext* ctx, int32_t type, int32_t index, int32_t sub, int32_t slave,
@@ -61,7 +61,7 @@ uint16_t Trace_AddConfigObject(CardContext* ctx, int32_t type, int32_t index, in
 }
 
 uint16_t Trace_GetConfigObject(CardContext* ctx, int32_t object_index, int32_t (&slots)[kTraceObjectSlots]) {
-    return card_query_id_u16_i32_i32s(ctx, kCmdTraceGetConfigObject, object_index, slots, kTraceObjectSlots, nullptr);
+    return card_query_id_u16_i32_i32_record(ctx, kCmdTraceGetConfigObject, object_index, slots, kTraceObjectSlots);
 }
 
 uint16_t Trace_ResetConfigObject(CardContext* ctx) { return card_send_id(ctx, kCmdTraceResetConfigObject); }
@@ -71,11 +71,11 @@ uint16_t Trace_ResetLostFlag(CardContext* ctx) { return card_send_id(ctx, kCmdTr
 uint16_t Trace_DataReset(CardContext* ctx) { return card_send_id(ctx, kCmdTraceDataReset); }
 
 uint16_t Trace_GetFlag(CardContext* ctx, int32_t (&flags)[3]) {
-    return card_query_id_i32s(ctx, kCmdTraceGetFlag, flags, 3, nullptr);
+    return card_query_id_i32_record(ctx, kCmdTraceGetFlag, flags, 3);
 }
 
 uint16_t Trace_GetState(CardContext* ctx, int32_t (&state)[4]) {
-    return card_query_id_i32s(ctx, kCmdTraceGetState, state, 4, nullptr);
+    return card_query_id_i32_record(ctx, kCmdTraceGetState, state, 4);
 }
 
 uint16_t Trace_GetData(CardContext* ctx, uint8_t* data, uint32_t capacity, uint32_t* available) {

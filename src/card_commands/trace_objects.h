@@ -34,8 +34,10 @@ inline constexpr uint16_t kCmdTraceSource = 5301;
 
 // Axis numbers one trace start carries.
 inline constexpr uint16_t kTraceAxesMax = 38;
-// 32-bit slots of the trace configuration (five words, the mask, the 64-bit condition).
+// 32-bit slots of the trace configuration (five words, the mask, the 64-bit condition); the
+// reader takes the first six (the condition is not read back).
 inline constexpr uint32_t kTraceConfigSlots = 8;
+inline constexpr uint32_t kTraceConfigSlotsRead = 6;
 // 32-bit slots of one trace object.
 inline constexpr uint32_t kTraceObjectSlots = 5;
 
@@ -51,6 +53,7 @@ uint16_t Trace_Stop(card::CardContext* ctx);
 // low and high half.
 uint16_t Trace_SetConfig(card::CardContext* ctx, int32_t cycle, int32_t lost_handle, int32_t type,
                          int32_t trigger_index, int32_t trigger_type, int32_t mask, uint64_t condition);
+// The readers take whole records: a reply counting fewer values than they read gives 18.
 uint16_t Trace_GetConfig(card::CardContext* ctx, int32_t (&slots)[kTraceConfigSlots]);
 // Five i32 from 8: type and byte count cut to 16 bits, index, subindex, slave.
 uint16_t Trace_AddConfigObject(card::CardContext* ctx, int32_t type, int32_t index, int32_t sub, int32_t slave,

@@ -345,6 +345,8 @@ MH_API uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint1
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    // A target the card's field cannot hold is the caller's, not a refusal of the card.
+    if (!cardcmd::two_form_fits(*c, value)) return models::kStatusBadArgument;
     if (cardcmd::Motion_UpdateTarget(c, axis, value) == models::kStatusOk) return models::kStatusOk;
     link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
                          static_cast<int32_t>(models::q7216_get_position(card_no, axis)));
@@ -366,7 +368,8 @@ MH_API uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, 
 MH_API uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    // A target the card's field cannot hold is refused before the idle test asks anything.
+    if (!axis_in(*c, axis) || !cardcmd::two_form_fits(*c, value)) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
                              static_cast<int32_t>(models::q7216_get_position(card_no, axis)));

@@ -349,7 +349,8 @@ MH_API uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    // A count the card's field cannot hold is refused before the idle test asks anything.
+    if (!axis_in(*c, axis) || !cardcmd::two_form_fits(*c, value)) return kStatusBadArgument;
     if (axis != models::kAxisNeverTested && models::q7216_check_done(card_no, axis) == 0)
         return models::kStatusAxisBusy;
     return cardcmd::Axis_SetEncoder(c, axis, value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "card_access/card_window.h"
@@ -233,8 +234,7 @@ MH_API uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t*
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     int32_t words[cardcmd::kPidAdjustModeWords] = {};
-    uint32_t count = 0;
-    const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words, &count);
+    const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words);
     if (s != 0) return s;
     models::put(first, words[0]);
     models::put(second, words[1] / 1000.0);
@@ -359,6 +359,8 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
     if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return kStatusBadArgument;
     int32_t ms = 0;
     if (!truncated_i32(time * 1000.0, &ms)) return kStatusBadArgument;
+    // The curve type is a byte on the card: checked before the idle test asks anything.
+    if (!wire::fits_field<uint8_t>(mode)) return kStatusBadArgument;
     // The index is below the card's axis and coordinate-system counts (two bytes): it fits.
     const uint16_t number = wire::low_bits<16>(index);
     const bool idle = index < c->m_byAxisNum ? models::q7216_check_done(card_no, number) != 0
@@ -481,6 +483,15 @@ MH_API uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on
 
 // ---- soft limits ----
 
+namespace mh::models {
+namespace {
+// The soft-limit settings the card keeps in one byte each.
+bool softlimit_bytes_fit(std::initializer_list<uint16_t> values) {
+    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return wire::fits_field<uint8_t>(v); });
+}
+}  // namespace
+}  // namespace mh::models
+
 MH_API uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable,
                                                    uint16_t source_sel, uint16_t sl_action, int32_t n_limit,
                                                    int32_t p_limit) {
@@ -488,6 +499,9 @@ MH_API uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t ax
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c))
         return cardcmd::Axis_SetSoftlimitUnitModel(c, axis, enable, source_sel, sl_action, n_limit, p_limit);
+    // Every byte parameter is checked before the first request, so a refused call leaves the
+    // card's limits as they were.
+    if (!softlimit_bytes_fit({enable, source_sel, sl_action})) return models::kStatusBadArgument;
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
@@ -503,6 +517,9 @@ MH_API uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t ax
                                                    int32_t p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    // The source goes as 0 or 1; the enable and the action are bytes, checked before the first
+    // request.
+    if (!softlimit_bytes_fit({enable, sl_action})) return models::kStatusBadArgument;
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
     if (models::q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);

@@ -168,13 +168,15 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_byAxisNum = static_cast<uint8_t>(axes < 255 ? axes : 255);  // not sent: host state
     c.m_byAxisMapCount = c.m_byAxisNum;
 
-    // 6.
+    // 6 and 7. The coordinate-system count follows the card's command set, which only its
+    // information record tells (an older card answers 24 and is marked so): it is taken once the
+    // record is read, whatever the read gave, so an older card gets its own count rather than the
+    // newer set's. A card that does not give its information record stays attached but unlisted.
+    const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&c, &c.m_info);
     int32_t liners = 0;
     mh::models::card_crd_total(card_no, &liners);
     c.m_byCrdNum = static_cast<uint8_t>(liners);  // not sent: host state, the count the card gave
-
-    // 7. A card that does not give its information record stays attached but unlisted.
-    if (cardcmd::System_GetCardInfoRecord(&c, &c.m_info) != card::kCardOk) return 0;
+    if (info_status != card::kCardOk) return 0;
     c.m_dwCardType = models::type_from_info(c.m_info);
     const uint32_t type = c.m_dwCardType;
     models::q7216_add_CardIdList(1, &type, &card_no);

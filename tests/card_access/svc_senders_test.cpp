@@ -201,6 +201,69 @@ TEST_F(CardSenders, PlainCountedReaderLogsACountAboveItsRoom) {
     EXPECT_TRUE(output.lines().empty());
 }
 
+// The record forms of the counted readers: the reply must count every value the caller reads.
+// A count below it gives 18 and copies nothing, even with the values behind it; the count the
+// record may run to is the capacity (above it: 2); the requests are those of the list forms.
+TEST_F(CardSenders, RecordFormsNeedEveryValueTheyRead) {
+    struct Case {
+        const char* what;
+        std::function<uint16_t(int32_t*)> call;
+        std::vector<uint8_t> request;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        int32_t first, last;  // values[0] and values[2] afterwards
+    };
+    const std::vector<uint8_t> u8_req = {8, 0, 0x59, 0x02, 0, 0, 0x05, 0};      // 601, byte 5 at 6
+    const std::vector<uint8_t> u16_req = {8, 0, 0x59, 0x02, 0, 0, 0x05, 0x01};  // 601, u16 0x105 at 6
+    const std::vector<uint8_t> i32_req = {12, 0, 0x59, 0x02, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};  // i32 -2 at 8
+    const std::vector<uint8_t> plain_req = {6, 0, 0x59, 0x02, 0, 0};
+    const std::vector<Case> cases = {
+        {"u8, whole", [&](int32_t* v) { return card_query_id_u8_i32_record(card(), 601, 5, v, 3); }, u8_req,
+         u32s({3, 0x11, 0x22, 0x33}), kCardOk, 0x11, 0x33},
+        {"u8, count 2 of 3, the third behind it",
+         [&](int32_t* v) { return card_query_id_u8_i32_record(card(), 601, 5, v, 3); }, u8_req,
+         u32s({2, 0x11, 0x22, 0x33}), kCardBadReplyLength, -7, -7},
+        {"u8, count 0", [&](int32_t* v) { return card_query_id_u8_i32_record(card(), 601, 5, v, 3); }, u8_req,
+         u32s({0}), kCardBadReplyLength, -7, -7},
+        {"u8, count 4 of 3", [&](int32_t* v) { return card_query_id_u8_i32_record(card(), 601, 5, v, 3); }, u8_req,
+         u32s({4, 1, 2, 3, 4}), kCardBadArgument, -7, -7},
+        {"u16, count 2 of 3", [&](int32_t* v) { return card_query_id_u16_i32_record(card(), 601, 0x105, v, 3); },
+         u16_req, u32s({2, 0x11, 0x22, 0x33}), kCardBadReplyLength, -7, -7},
+        {"u16, whole", [&](int32_t* v) { return card_query_id_u16_i32_record(card(), 601, 0x105, v, 3); }, u16_req,
+         u32s({3, 0x11, 0x22, 0x33}), kCardOk, 0x11, 0x33},
+        {"i32, count 1 of 3", [&](int32_t* v) { return card_query_id_u16_i32_i32_record(card(), 601, -2, v, 3); },
+         i32_req, u32s({1, 0x11, 0x22, 0x33}), kCardBadReplyLength, -7, -7},
+        {"plain, count 2 of 3", [&](int32_t* v) { return card_query_id_i32_record(card(), 601, v, 3); }, plain_req,
+         u32s({2, 0x11, 0x22}), kCardBadReplyLength, -7, -7},
+        {"plain, 3 read of room for 4, count 3",
+         [&](int32_t* v) {
+             return card_query_id_i32_record(card(), 601, v, {3, 4});
+         },
+         plain_req, u32s({3, 0x11, 0x22, 0x33}), kCardOk, 0x11, 0x33},
+        {"plain, 3 read of room for 4, count 4",
+         [&](int32_t* v) {
+             return card_query_id_i32_record(card(), 601, v, {3, 4});
+         },
+         plain_req, u32s({4, 0x11, 0x22, 0x33, 0x44}), kCardOk, 0x11, 0x33},
+        {"plain, 3 read of room for 4, count 5",
+         [&](int32_t* v) {
+             return card_query_id_i32_record(card(), 601, v, {3, 4});
+         },
+         plain_req, u32s({5, 1, 2, 3, 4, 5}), kCardBadArgument, -7, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        answer(601, c.reply);
+        int32_t values[4] = {-7, -7, -7, -7};
+        EXPECT_EQ(c.call(values), c.status);
+        EXPECT_EQ(values[0], c.first);
+        EXPECT_EQ(values[2], c.last);
+        ASSERT_EQ(firmware().request_count(), 1u);
+        EXPECT_EQ(firmware().requests()[0].bytes, c.request);
+    }
+}
+
 TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
     uint8_t buf[64];
     uint32_t available = 0;

@@ -96,6 +96,36 @@ TEST_F(AxisSettings, SoftLimitRoutes) {
     EXPECT_EQ(kar_set_softlimit(16, 1, 0, 0, 0, 0, 1), 9);
 }
 
+// The enable, the source (older set) and the action are bytes on the card: a number past its
+// byte is refused before the done test, so nothing is sent and the card keeps its limits. The
+// newer set sends the source as 0 or 1, so any source passes there.
+TEST_F(AxisSettings, SoftLimitBytesPastTheirFieldSendNothing) {
+    struct Case {
+        const char* what;
+        bool newer;
+        uint16_t enable, source, action;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"older, enable 256", false, 256, 1, 2, 2},
+        {"older, source 256", false, 1, 256, 2, 2},
+        {"older, action 300", false, 1, 1, 300, 2},
+        {"newer, enable 256", true, 256, 0, 1, 2},
+        {"newer, action 256", true, 1, 0, 256, 2},
+        {"newer, source 300 goes as 1", true, 1, 300, 1, 0},
+        {"older, every byte at 255", false, 255, 255, 255, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.newer) make_newer();
+        else make_older();
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_softlimit(kCard, 3, k.enable, k.source, k.action, -1000, 2000), k.status);
+        if (k.status != 0) EXPECT_TRUE(requests().empty());
+        else EXPECT_FALSE(requests().empty());
+    }
+}
+
 // Read back after replies without data, per route: the older set hands back the failure values
 // of its five parameter reads (255, a source of 0, -1) and 0; the newer set sets the outputs to 0
 // and gives the first read's 18; the platform's older set gives 18 with the outputs as they were.
@@ -437,6 +467,16 @@ TEST_F(AxisSettings, MoveCurvesAndCountSource) {
     EXPECT_EQ(kar_set_move_curve(16, 1, 2, 0.3), 2);
     EXPECT_EQ(kar_get_move_curve(16, 1, &type, &time), 2);
     EXPECT_EQ(kar_set_move_vector_curve(16, 1, 2, 0.3), 9);
+    // The curve type is a byte on the card: past it, 2 before the done test asks anything.
+    for (const int32_t curve_type : {256, 0x102, 65535, 65536, -1}) {
+        SCOPED_TRACE(curve_type);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_move_curve(kCard, 1, curve_type, 0.3), 2);
+        EXPECT_EQ(kar_set_move_vector_curve(kCard, 1, curve_type, 0.3), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+    EXPECT_EQ(kar_set_move_curve(kCard, 1, 255, 0.3), 0);
+    EXPECT_EQ(param(112, 1), 255u);
 
     ASSERT_EQ(kar_set_count_source(kCard, 3, 1), 0);
     EXPECT_EQ(param(113, 3), 1u);

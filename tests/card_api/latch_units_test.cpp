@@ -129,6 +129,14 @@ TEST_F(LatchUnits, CapturesAreCountedReadAsF32AndReset) {
     number = -1;
     EXPECT_EQ(kar_ltc_get_number(kCard, 2, 0, &number), 2);
     EXPECT_EQ(number, -1);
+    // A reply naming no value has no count to hand out, though a word follows: 18, output alone.
+    firmware().script_once(405, sim::CardAnswer{0, data_of<int32_t>({0, 5})});
+    EXPECT_EQ(kar_ltc_get_number(kCard, 2, 0, &number), 18);
+    EXPECT_EQ(number, -1);
+    firmware().script_once(416, sim::CardAnswer{0, data_of<int32_t>({0, 0x41480000})});
+    value = 3;
+    EXPECT_EQ(kar_softltc_get_value_unit(kCard, 2, 0, &value), 18);
+    EXPECT_EQ(value, 3);
     firmware().script_once(406, sim::CardAnswer{31, {}});
     value = 3;
     EXPECT_EQ(kar_ltc_get_value_unit(kCard, 2, 0, &value), 31);

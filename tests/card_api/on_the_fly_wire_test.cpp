@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,46 @@ TEST_F(OnTheFlyWire, TargetResetOfTheOlderSetByTheEquivalent) {
     ASSERT_EQ(kar_reset_target_position_unit(kCard, kAxis, -1.9999), 0);
     EXPECT_EQ(moves_sent(), (std::vector<Bytes>{Packet(16, 23).i32(8, 1999).u8(12, kAxis),
                                                 Packet(16, 23).i32(8, -1999).u8(12, kAxis)}));
+}
+
+// The older set carries a target as an i32 in pulses: a target past it is the caller's number,
+// refused with 2 before anything is sent (no done read, no position read for a diagnostic line),
+// in the unit exports and in the pulse back-ends. The edge of the field still goes out, and the
+// newer set's 64-bit thousandths take the same targets.
+TEST_F(OnTheFlyWire, TargetsPastTheOlderFieldSendNothing) {
+    make_older();
+    ctx().m_dfEquiv[kAxis] = 1.0;
+    keep_moving(kAxis);
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"update in units, 3e9", [] { return kar_update_target_position_unit(kCard, kAxis, 3e9); }},
+        {"update in units, -2147483649", [] { return kar_update_target_position_unit(kCard, kAxis, -2147483649.0); }},
+        {"update in pulses, 2^31", [] { return q7216_update_target_position(kCard, kAxis, int64_t{1} << 31, 0); }},
+        {"reset in units, 3e9", [] { return kar_reset_target_position_unit(kCard, kAxis, 3e9); }},
+        {"reset in units, 2^31", [] { return kar_reset_target_position_unit(kCard, kAxis, 2147483648.0); }},
+        {"reset in pulses, -2^31 - 1",
+         [] { return q7216_reset_target_position(kCard, kAxis, -(int64_t{1} << 31) - 1, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        output_.clear();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_TRUE(output_.lines_starting_with("q7216_update_target_position ERR").empty());
+        EXPECT_TRUE(output_.lines_starting_with("Err22").empty());
+    }
+    ASSERT_EQ(kar_update_target_position_unit(kCard, kAxis, 2147483647.0), 0);
+    ASSERT_EQ(kar_reset_target_position_unit(kCard, kAxis, -2147483648.0), 0);
+    EXPECT_EQ(moves_sent(), (std::vector<Bytes>{Packet(16, 28).i32(8, 2147483647).u8(12, kAxis),
+                                                Packet(16, 23).i32(8, -2147483647 - 1).u8(12, kAxis)}));
+    make_newer();
+    keep_moving(kAxis);
+    ASSERT_EQ(kar_update_target_position_unit(kCard, kAxis, 3e9), 0);
+    EXPECT_EQ(moves_sent(), (std::vector<Bytes>{Packet(20, 28).i64(8, 3'000'000'000'000LL).u8(16, kAxis)}));
 }
 
 TEST_F(OnTheFlyWire, TargetUpdateBytesByRoute) {

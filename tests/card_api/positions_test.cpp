@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "front_fixture.h"
+#include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 
 using mh::test::field;
@@ -135,6 +138,53 @@ TEST_F(Positions, UnitSettersRound) {
     ASSERT_EQ(kar_set_position_unit(0, 2, -2.5), 0);
     ASSERT_EQ(count_of(13), 1u);
     EXPECT_EQ(field<double>(last_request().bytes, 8), -2.5);
+}
+
+// The older set carries a position or an encoder count as an i32 in pulses: a unit value whose
+// pulses do not fit is the caller's number, refused with 2 before the done test, with no line of
+// the position set that would not happen (only the export's own line, with its 2); the pulse
+// back-ends refuse the same counts. The newer set's 64-bit thousandths take them.
+TEST_F(Positions, OlderSettersRefuseCountsPastTheirFieldFirst) {
+    make_older();
+    ctx().m_dfEquiv[4] = 3.0;
+    mh::test::set_output_enable(mh::test::OutputEnable::kOne);
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        const char* line;  // the one call-log line written, "" for none
+    };
+    const Case cases[] = {
+        {"position, 1e9 units x 3", [] { return kar_set_position_unit(0, 4, 1e9); },
+         "Dll_Source\\KAR,L:#,kar_set_position_unit:CardNo:0,axis:4,pos:1000000000.000000,return:2\r\n"},
+        {"encoder, 1e9 units x 3", [] { return kar_set_encoder_unit(0, 4, 1e9); },
+         "Dll_Source\\KAR,L:#,kar_set_encoder_unit:CardNo:0,axis:4,pos:1000000000.000000,return:2\r\n"},
+        {"position, -715827883 units x 3", [] { return kar_set_position_unit(0, 4, -715827883.0); },
+         "Dll_Source\\KAR,L:#,kar_set_position_unit:CardNo:0,axis:4,pos:-715827883.000000,return:2\r\n"},
+        {"position back-end, 2^31 pulses", [] { return q7216_set_position(0, 4, int64_t{1} << 31); }, ""},
+        {"encoder back-end, 2^31 pulses", [] { return q7216_set_encoder(0, 4, int64_t{1} << 31); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        output_.clear();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests().empty());
+        const auto lines = output_.normalised();
+        if (*c.line == 0) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{c.line});
+        }
+    }
+    // The last count that fits goes out: 715827882 units x 3 = 2147483646.
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_position_unit(0, 4, 715827882.0), 0);
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(mh::test::Packet(16, 13).i32(8, 2147483646).u8(12, 4)));
+    make_newer();
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_encoder_unit(0, 4, 1e9), 0);
+    EXPECT_EQ(last_request().bytes,
+              std::vector<uint8_t>(mh::test::Packet(20, 14).i64(8, 1'000'000'000'000LL).u8(16, 4)));
 }
 
 // A pulse equivalent at or below 0 is repaired to 1.0 (and stored) before a unit read; an axis

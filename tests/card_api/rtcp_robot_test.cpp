@@ -369,6 +369,29 @@ TEST_F(RtcpRobot, ModelWordsAndDoubles) {
     EXPECT_EQ(type, 0);
 }
 
+// The joint directions are one record of five values: a reply counting fewer (the rest may
+// follow) gives 18 and leaves all five places as they were; the whole record fills them.
+TEST_F(RtcpRobot, JointDirectionsNeedEveryJoint) {
+    // clang-format off
+    const std::vector<uint8_t> four = {4, 0, 0, 0,                                   // count 4
+                                       1, 0, 0, 0,  0xFF, 0xFF, 0xFF, 0xFF,           // 1, -1
+                                       2, 0, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF,           // 2, -2
+                                       3, 0, 0, 0};                                   // 3
+    const std::vector<uint8_t> five = {5, 0, 0, 0,                                   // count 5
+                                       1, 0, 0, 0,  0xFF, 0xFF, 0xFF, 0xFF,
+                                       2, 0, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF,
+                                       3, 0, 0, 0};
+    // clang-format on
+    int32_t dir[5] = {9, 9, 9, 9, 9};
+    firmware().script_once(2113, CardAnswer{0, four});
+    EXPECT_EQ(kar_rtcp_get_joints_direction(kCard, 1, dir), 18);
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), std::vector<int32_t>(5, 9));
+    firmware().script_once(2113, CardAnswer{0, five});
+    ASSERT_EQ(kar_rtcp_get_joints_direction(kCard, 1, dir), 0);
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{1, -1, 2, -2, 3}));
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 0x41, 0x08, 0, 0, 1, 0}));
+}
+
 TEST_F(RtcpRobot, RefusedArgumentsSendNothing) {
     const double bad[3] = {1, kNaN, 3};
     const double offset[7] = {0, 0, 0, 0, 0, 0, std::numeric_limits<double>::infinity()};

@@ -214,14 +214,23 @@ TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
           0, "257,2313,-100000,168496141,-56,4026531958,-104,45332,193,194,-10,-128"}});
 }
 
-// A failed read or more values than its three places leaves the outputs as they were.
+// A failed read, more values than its three places (2) or fewer (18, the values may follow the
+// count) leaves the outputs as they were.
 TEST_F(ServiceReplies, PidAdjustModeUntouchedAfterAFailedRead) {
-    for (const mh::sim::CardAnswer& answer :
-         {mh::sim::CardAnswer{5, {}}, mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}}) {
-        firmware().script(148, answer);
+    struct Case {
+        mh::sim::CardAnswer answer;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {mh::sim::CardAnswer{5, {}}, 5},
+        {mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}, 2},
+        {mh::sim::CardAnswer{0, Image().u32(12, 2).i32(16, -7).i32(20, 12345).i32(24, 9).data()}, 18},
+    };
+    for (const Case& k : cases) {
+        firmware().script(148, k.answer);
         int32_t a = 7, c = 7;
         double b = 7;
-        EXPECT_EQ(kar_get_pid_adjust_mode(0, &a, &b, &c), answer.status == 5 ? 5 : 2);
+        EXPECT_EQ(kar_get_pid_adjust_mode(0, &a, &b, &c), k.status);
         EXPECT_EQ(show(a, b, c), "7,7,7");
     }
 }

@@ -320,23 +320,30 @@ TEST_F(TraceDiagnosis, OlderFormsFollowTheCommandSet) {
 
 // The list readers of the trace settings, flags and state: more values than the call takes give 2,
 // outputs untouched, and the diagnostic line with the card's count and the capacity; a reply
-// without its count is short (18).
+// without its count, or counting fewer values than the call hands out (the values may follow),
+// is short (18).
 TEST_F(TraceDiagnosis, ListRepliesBeyondTheirCapacity) {
     struct Case {
         const char* name;
         uint16_t command;
         uint32_t capacity;
+        uint32_t read;
     };
-    const Case cases[] = {{"settings", 731, 8}, {"flags", 737, 3}, {"state", 738, 4}};
+    const Case cases[] = {{"settings", 731, 8, 6}, {"flags", 737, 3, 3}, {"state", 738, 4, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data over;
+        Data over, under;
         over.u32(c.capacity + 1);
         for (uint32_t i = 0; i <= c.capacity; ++i) over.i32(static_cast<int32_t>(100 + i));
+        under.u32(c.read - 1);
+        for (uint32_t i = 0; i < c.capacity; ++i) under.i32(static_cast<int32_t>(200 + i));
         int16_t w[6] = {-1, -1, -1, -1, -1, -1};
         int32_t v[4] = {-1, -1, -1, -1};
-        for (int round = 0; round < 2; ++round) {
-            firmware().script_once(c.command, CardAnswer{0, round == 0 ? Bytes(over) : Bytes{}});
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            firmware().script_once(c.command, CardAnswer{0, round == 0   ? Bytes(over)
+                                                            : round == 1 ? Bytes{}
+                                                                         : Bytes(under)});
             output_.clear();
             uint16_t status = 0;
             switch (c.command) {
@@ -352,6 +359,13 @@ TEST_F(TraceDiagnosis, ListRepliesBeyondTheirCapacity) {
             EXPECT_EQ(printed().find(line) != std::string::npos, round == 0) << printed();
         }
     }
+
+    // One trace object is five values: a reply counting four gives 18 and writes nothing.
+    firmware().script_once(734, CardAnswer{0, Bytes(Data().u32(4).i32(1).i32(2).i32(3).i32(4).i32(5))});
+    int16_t type = -1, slave = -1, bytes = -1;
+    int32_t index = -1, sub = -1;
+    EXPECT_EQ(kar_trace_get_config_object(kCard, 2, &type, &index, &sub, &slave, &bytes), 18);
+    EXPECT_EQ((std::vector<int32_t>{type, index, sub, slave, bytes}), (std::vector<int32_t>(5, -1)));
 }
 
 TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {

@@ -95,8 +95,8 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
 }
 
 // Off the platform 529 and 533 answer the counted form: u32 count at 12, 32-bit words from 16
-// (six for the state, four for the PWM output); a count above that gives 2 and leaves the
-// outputs. Replies laid out by hand.
+// (six for the state, four for the PWM output); a count above that gives 2, and a count below it
+// 18 (every field is read), both leaving the outputs. Replies laid out by hand.
 TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
     newer();
     struct StateCase {
@@ -144,7 +144,8 @@ TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
     const PwmCase pwms[] = {
         {"four words", Data().u32(4).i32(0x00050001).f32(0.1f).f32(1.5e9f).i32(70000), 0, 1, double{0.1f}, 1.5e9,
          static_cast<uint16_t>(70000)},
-        {"two words counted", Data().u32(2).i32(3).f32(0.75f).f32(250.0f).i32(8), 0, 3, 0.75, 0, 0},
+        {"two words counted", Data().u32(2).i32(3).f32(0.75f).f32(250.0f).i32(8), 18, 9, -9, -9, 9},
+        {"three words counted", Data().u32(3).i32(3).f32(0.75f).f32(250.0f).i32(8), 18, 9, -9, -9, 9},
         {"count above four", Data().u32(5).i32(3).f32(0.75f).f32(250.0f).i32(8).i32(9), 2, 9, -9, -9, 9},
     };
     for (const PwmCase& k : pwms) {

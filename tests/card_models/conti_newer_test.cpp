@@ -169,6 +169,38 @@ TEST_F(ContiNewer, ProfileReadOfTheNarrowForm) {
     EXPECT_EQ(out[0], 1.5);
 }
 
+// The list profile is one record: a reply whose count is below the form's words (the values may
+// even follow it) gives 18 and leaves every output, in both forms and both readers.
+TEST_F(ContiNewer, ProfileReadCountingFewerThanTheRecordGives18) {
+    using Reader = uint16_t (*)(uint16_t, uint16_t, double*, double*, double*, double*, double*);
+    struct Case {
+        const char* what;
+        uint32_t feature;
+        Reader read;
+        uint16_t command;
+        Bytes reply;
+    };
+    const Case cases[] = {
+        {"narrow, count 0", 0x1000, q9623_conti_get_profile, 395, mh::test::Data().u32(0)},
+        {"narrow, count 4 of five values", 0x1000, q9623_conti_get_profile, 395,
+         mh::test::Data().u32(4).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f)},
+        {"narrow rates, count 2", 0x1000, q9623_conti_get_profile_acc, 397,
+         mh::test::Data().u32(2).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f)},
+        {"wide, count 5 (the narrow count)", 0x1001, q9623_conti_get_profile, 395,
+         mh::test::Data().u32(5).f64(1).f64(2).f64(3).f64(4).f64(5)},
+        {"wide rates, count 9", 0x1001, q9623_conti_get_profile_acc, 397,
+         mh::test::Data().u32(9).f64(1).f64(2).f64(3).f64(4).f64(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctx().m_info[15] = c.feature;
+        firmware().script_once(c.command, CardAnswer{0, c.reply});
+        double out[5] = {-7, -7, -7, -7, -7};
+        EXPECT_EQ(c.read(kCard, 1, &out[0], &out[1], &out[2], &out[3], &out[4]), 18);
+        for (double v : out) EXPECT_EQ(v, -7);
+    }
+}
+
 TEST_F(ContiNewer, CrdStopsAndDoneUseTheFlaggedNumber) {
     ASSERT_EQ(qxtob_stop_multicoor(kCard, 2, 0), 0);
     ASSERT_EQ(qxtob_stop_crd(kCard, 2, 1), 0);

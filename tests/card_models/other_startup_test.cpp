@@ -34,6 +34,52 @@ TEST_F(StartupTest, EthernetCardIsAttachedAndListed) {
     EXPECT_EQ(liners, 8);
 }
 
+// The coordinate-system count follows the command set the card's record tells: 8 on the newer
+// set, 4 for an older card of the platform, 3 for any other older card (it answers 24 to the
+// record); a record that cannot be read leaves the card on the newer set. The coordinate-system
+// checks of the older card then take its own count: 3 is refused with nothing sent, 2 goes out.
+TEST_F(StartupTest, EthernetCoordinateSystemsFollowTheCardsCommandSet) {
+    struct Case {
+        const char* what;
+        int32_t platform_answer;  // 0: the card's platform word
+        int32_t record_answer;    // 0: the card's record
+        uint8_t crds;
+    };
+    const Case cases[] = {
+        {"newer card of the platform", 0, 0, 8},  {"newer card off the platform", 24, 0, 8},
+        {"older card of the platform", 0, 24, 4}, {"older card off the platform", 24, 24, 3},
+        {"a record that fails", 24, 5, 8},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        sim::SimPersonaEthernetCard& eth = listen_ethernet();
+        if (k.platform_answer != 0) eth.firmware().script_once(500, CardAnswer{k.platform_answer, {}});
+        if (k.record_answer != 0) eth.firmware().script_once(1043, CardAnswer{k.record_answer, {}});
+        ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+        EXPECT_EQ(main_card(2).m_byCrdNum, k.crds);
+        int32_t liners = 0;
+        EXPECT_EQ(kar_get_total_liners(2, &liners), 0);
+        EXPECT_EQ(liners, k.crds);
+        if (k.crds == 3) {
+            eth.firmware().clear_requests();
+            EXPECT_EQ(kar_set_vector_profile_limit(2, 3, 100.5, 200.5, 0.003), 2);
+            EXPECT_EQ(kar_set_vector_profile_unit(2, 3, 3.5, 20.25, 0.125, 0.25, 4.5), 2);
+            EXPECT_EQ(kar_set_move_curve(2, static_cast<uint16_t>(main_card(2).m_byAxisNum + 3), 2, 0.5), 2);
+            EXPECT_TRUE(eth.command_ids().empty());
+            // Parameter 118 of coordinate system 2: index axis count + 2, speed x 1000.
+            ASSERT_EQ(kar_set_vector_profile_limit(2, 2, 100.5, 200.5, 0.003), 0);
+            std::vector<uint8_t> first = eth.firmware().requests().at(0).bytes;
+            ASSERT_EQ(first.size(), 16u);
+            first[4] = first[5] = 0;  // the exchange's sequence number
+            EXPECT_EQ(first, std::vector<uint8_t>(Packet(16, 2)
+                                                      .u16(6, 118)
+                                                      .u16(8, static_cast<uint16_t>(main_card(2).m_byAxisNum + 2))
+                                                      .i32(12, 100500)));
+        }
+        TearDown();
+    }
+}
+
 TEST_F(StartupTest, EthernetStartUpRefusesAListedOrBadNumberWithoutOpening) {
     listen_ethernet();
     ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);

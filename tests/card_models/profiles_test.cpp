@@ -403,8 +403,9 @@ TEST_F(Profiles, RecordsInBothWidths) {
 
 // The record readers of the newer cards on replies laid out by hand: the axis as a byte at 6
 // (length 8); a u32 count of 32-bit words at 12, then five f32 (narrow) or five f64 (wide, ten
-// words) from 16. A count above the form's words gives 2 with nothing written; values the card
-// does not count read 0. Times (and the wide rates) are cut to three decimals.
+// words) from 16. A count above the form's words gives 2 with nothing written; a count below them
+// (the whole record is read) gives 18 with nothing written, in both forms and both readers. Times
+// (and the wide rates) are cut to three decimals.
 TEST_F(Profiles, RecordReadersFromHandLaidReplies) {
     using mh::test::Data;
     using Reader = uint16_t (*)(uint16_t, uint16_t, double*, double*, double*, double*, double*);
@@ -454,13 +455,42 @@ TEST_F(Profiles, RecordReadersFromHandLaidReplies) {
          Data().u32(5).f32(9.5f).f32(800.5f).f32(0.5f).f32(0.25f).f32(11.5f).f64(99.0),
          0,
          {9.5, 800.5, 0.5, 0.25, 11.5}},
-        {"a short count: the rest reads 0",
+        {"a narrow count of two, five values behind it",
          false,
          q9623_get_profile_unit,
          391,
          Data().u32(2).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f),
-         0,
-         {1.5, 2.5, 0, 0, 0}},
+         18,
+         {-1, -1, -1, -1, -1}},
+        {"a narrow count of four, rates",
+         false,
+         q9623_get_profile_unit_acc,
+         393,
+         Data().u32(4).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f),
+         18,
+         {-1, -1, -1, -1, -1}},
+        {"a narrow count of 0", false, q9623_get_profile_unit, 391, Data().u32(0), 18, {-1, -1, -1, -1, -1}},
+        {"a wide count of eight (four values and half of the stop speed)",
+         true,
+         q9623_get_profile_unit,
+         391,
+         Data().u32(8).f64(1).f64(2).f64(3).f64(4).f64(5),
+         18,
+         {-1, -1, -1, -1, -1}},
+        {"a wide count of five (the narrow form's count)",
+         true,
+         q9623_get_profile_unit_acc,
+         393,
+         Data().u32(5).f64(1).f64(2).f64(3).f64(4).f64(5),
+         18,
+         {-1, -1, -1, -1, -1}},
+        {"the 0x7339 record counting four",
+         true,
+         q9623_get_profile_new,
+         701,
+         Data().u32(4).f32(9.5f).f32(800.5f).f32(0.5f).f32(0.25f).f32(11.5f),
+         18,
+         {-1, -1, -1, -1, -1}},
         {"narrow count above five",
          false,
          q9623_get_profile_unit,

@@ -185,7 +185,9 @@ namespace {
 uint16_t older_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis)) return kBadArgument;
+    // A position the card's field cannot hold is refused before the idle test and the line of a
+    // set that would not happen.
+    if (!axis_valid(*c, axis) || !cardcmd::two_form_fits(*c, position)) return kBadArgument;
     if (models::q7216_check_done(CardNo, axis) == 0) {
         mh::link::write_diag_log("Err4  q7216_set_position Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;
