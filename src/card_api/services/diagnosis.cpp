@@ -110,9 +110,14 @@ MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
 
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
     return with_card(CardNo, [&](CardContext& c) {
-        // A record that fails is noted in the diagnostic log by the reader; the rest still come.
-        for (uint16_t id = 0; id < kDiagnosisRecords; ++id) cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id);
-        return kOk;
+        // A record that fails is noted in the diagnostic log by the reader; the rest still come,
+        // and the first failure is the result.
+        uint16_t first_failure = kOk;
+        for (uint16_t id = 0; id < kDiagnosisRecords; ++id) {
+            const uint16_t status = cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id);
+            if (first_failure == kOk) first_failure = status;
+        }
+        return first_failure;
     });
 }
 
