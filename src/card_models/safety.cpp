@@ -3,12 +3,11 @@
 // error code, the LSC settings and the axis debug data word.
 //
 // The card checks and acts; these calls place the values. Narrow fields refuse a value that does
-// not fit them with 2 before anything is sent. The safety parameter and watchdog setters write
-// every value whatever the earlier writes answered and report the first failure; the LSC setter
-// writes every value and reports the status of its last write. Kept as the card family has always
-// done it: the feed of the watchdog reports 0 whatever the card answered, so a feed on a card that
-// refuses it does not start failing; the getters of those settings report 0 and leave each value
-// that could not be read at its reader's failure value.
+// not fit them with 2 before anything is sent. The safety parameter, watchdog and LSC setters
+// write every value whatever the earlier writes answered and report the first failure. Kept as
+// the card family has always done it: the feed of the watchdog reports 0 whatever the card
+// answered, so a feed on a card that refuses it does not start failing; the getters of those
+// settings report 0 and leave each value that could not be read at its reader's failure value.
 #include <cmath>
 #include <limits>
 
@@ -37,9 +36,6 @@ template <class... P>
 bool all_given(const void* a, P... rest) {
     return a != nullptr && all_given(rest...);
 }
-
-// Two writes that are both sent: the first one's failure, else the second one's status.
-uint16_t first_failure(uint16_t first, uint16_t second) { return first != kStatusOk ? first : second; }
 
 uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t enable) {
     CardContext* c = card_of(card_no);
@@ -167,9 +163,10 @@ uint16_t mh::models::write_safety_param(uint16_t card_no, uint16_t axis, uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
     *sent = true;
-    const uint16_t mode_status = card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, mode);
-    const uint16_t value_status = card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value);
-    return models::first_failure(mode_status, value_status);
+    FirstFailure first;
+    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, mode));
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value));
+    return first.status;
 }
 
 MH_API uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
@@ -227,9 +224,10 @@ MH_API uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first,
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
-    const uint16_t first_status = card::MSetting_SetWatchdogParamA(c, first);
-    const uint16_t second_status = card::MSetting_SetWatchdogParamB(c, second);
-    return models::first_failure(first_status, second_status);
+    FirstFailure status;
+    status.take(card::MSetting_SetWatchdogParamA(c, first));
+    status.take(card::MSetting_SetWatchdogParamB(c, second));
+    return status.status;
 }
 
 MH_API uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {

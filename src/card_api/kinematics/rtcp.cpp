@@ -15,6 +15,7 @@
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/rtcp.h"
+#include "card_models/axis_common.h"
 #include "link/log.h"
 
 using mh::cardapi::get_encoder_unit;
@@ -148,14 +149,6 @@ uint16_t machine_type(uint16_t card_no, uint16_t crd, uint16_t* status) {
     *status = rtcp_get_kinematic_type(card_no, crd, &type);
     return *status == kOk ? type : 0;
 }
-
-// The first non-zero status of requests that are all sent.
-struct FirstFailure {
-    uint16_t status = kOk;
-    void take(uint16_t s) {
-        if (status == kOk) status = s;
-    }
-};
 
 struct SetUp {
     int32_t dir[5] = {};
@@ -493,7 +486,7 @@ uint16_t mh::cardapi::rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, con
     log_directions(s.dir);
     // Every write is sent whatever the earlier requests answered (a type that cannot be read
     // counts as 0); the first failure is the result.
-    FirstFailure first;
+    mh::models::FirstFailure first;
     first.take(type_status);
     first.take(rtcp_set_joints_direction(CardNo, crd, s.dir));
     uint16_t read_again = kOk;

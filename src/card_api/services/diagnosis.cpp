@@ -7,6 +7,7 @@
 #include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
 #include "card_commands/param_ids.h"
+#include "card_models/axis_common.h"
 #include "link/log.h"
 
 namespace {
@@ -112,12 +113,10 @@ MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
     return with_card(CardNo, [&](CardContext& c) {
         // A record that fails is noted in the diagnostic log by the reader; the rest still come,
         // and the first failure is the result.
-        uint16_t first_failure = kOk;
-        for (uint16_t id = 0; id < kDiagnosisRecords; ++id) {
-            const uint16_t status = cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id);
-            if (first_failure == kOk) first_failure = status;
-        }
-        return first_failure;
+        mh::models::FirstFailure first;
+        for (uint16_t id = 0; id < kDiagnosisRecords; ++id)
+            first.take(cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id));
+        return first.status;
     });
 }
 
