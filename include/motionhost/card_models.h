@@ -73,7 +73,10 @@ MH_API uint16_t q7216_get_card_ID(uint16_t card_no);
 MH_API uint16_t q7216_get_sw_state(uint16_t card_no);
 /* The hardware id (0 when it cannot be read). */
 MH_API uint32_t q7216_get_card_version(uint16_t card_no);
-/* Firmware type and version: the status of the type query (see the reference). */
+/* Firmware type and version. The version is read first and the type word whatever the version
+ * read answered; returns the type query's status (on a legacy card then the hardware id's, read
+ * after it). firmware_version is written only when its own read succeeded, firmware_type only
+ * with status 0. */
 MH_API uint16_t q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version);
 /* 20240124. */
 MH_API uint32_t q7216_get_lib_version(void);
@@ -1763,8 +1766,9 @@ MH_API uint16_t q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint1
                                           uint16_t setting3, uint16_t setting4);
 MH_API uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
                                           uint8_t* setting3, uint8_t* setting4);
-/* The safety parameter of an axis: a mode byte and a value. q7216_get_safety_param: a failed read
- * gives mode 255 and value -1, and the call returns 0. */
+/* The safety parameter of an axis: a mode byte and a value. q7216_set_safety_param: both settings
+ * are sent whatever the first write answered; returns the first failure. q7216_get_safety_param:
+ * a failed read gives mode 255 and value -1, and the call returns 0. */
 MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value);
 MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value);
 /* Nothing to read: 0. */
@@ -1777,7 +1781,9 @@ MH_API uint16_t q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32
                                             uint8_t* p5, int32_t* p6);
 MH_API uint16_t q7216_clear_camerablow_errorcode(uint16_t card_no);
 MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code);
-/* The card's watchdog of the host: its two settings (bytes), and the feed. Both return 0. */
+/* The card's watchdog of the host: its two settings (bytes), and the feed. q7216_set_watchdog:
+ * both settings are sent whatever the first write answered; returns the first failure.
+ * q7216_call_watchdog returns 0 whatever the card answers. */
 MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second);
 MH_API uint16_t q7216_call_watchdog(uint16_t card_no);
 /* LSC index value of an axis (axis rule of the latches): whole values, kept by the card in
@@ -1806,7 +1812,9 @@ MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name)
 /* The bus configuration file of a port type (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", any
    other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above). The
    upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card
-   that never does is given up after 65534 chunks (18).
+   that never does is given up after 65534 chunks (18). A chunk reply short of the bytes it states
+   ends the transfer on the card with a last-chunk request; the call then returns 18, or that
+   request's own failure.
  * host_file holds 260 characters. */
 MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* host_file holds 260 characters. */
@@ -2004,16 +2012,28 @@ MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
 /* ==== axis parameter file back-ends ==== */
 /* The loaders behind kar_download_configfile*: the basic keys on every axis (in bus-axis mode
  * on the axes whose section exists), the advanced keys likewise, and the section-driven forms,
- * which give 317 when the number of sections loaded differs from the card's axis map.
+ * which give 317 when the number of sections loaded differs from the card's axis map. The basic
+ * keys keep the axis's encoder position: it is read before the settings that may change it and
+ * written back after them; neither result is checked, so a failed read writes back what its
+ * reader gives on a failure.
  * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name);
-/* file_name holds 260 characters. */
+/* The advanced keys of a card on the newer command set follow the axis type: an axis type that
+ * cannot be read is recorded (step 32, code -24) and the load goes on with the next axis.
+ * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name);
-/* file_name holds 260 characters. */
+/* The basic keys: the encoder position is written back whatever its read answered; neither
+ * result is checked, so a failed read writes back what its reader gives on a failure.
+ * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name);
-/* file_name holds 260 characters. */
+/* The advanced keys: an axis type that cannot be read is recorded (step 32, code -24) and the
+ * load goes on with the next axis.
+ * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_alias_ex(uint16_t card_no, const char* file_name);
-/* file_name holds 260 characters. */
+/* Both steps per section: the encoder position is written back whatever its read answered, and
+ * an axis type that cannot be read is recorded (step 32, code -24) and the load goes on with the
+ * next axis.
+ * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* file_name);
 /* The RTCP parameter file loader behind kar_rtcp_download_configfile. file_name holds 260
  * characters. */

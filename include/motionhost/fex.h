@@ -26,7 +26,9 @@
 
 /* Re-reads the axis data of a card of the newer command set once its fieldbus is up (axis count
  * with the bus axes, pulse equivalents, profile, latch and vector caches). Other cards are left
- * as they are. */
+ * as they are. Every read is sent whatever the earlier ones answered: an axis count that cannot
+ * be read counts 0 axes, and a cache whose read fails takes what its reader gives on a failure
+ * (the firmware version keeps its value). */
 MH_API void fex_board_init(uint16_t card_no);
 /* The number of bus axes (command 1000); the value is written only on success. A reply without
  * the count's two bytes gives 18. */
@@ -591,7 +593,9 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
  * "EhterCAT_1") into HostFile, then closes and starts every card again (other threads lose their
  * cards meanwhile): 0 when a card was found again, 65535 when none. The file comes chunk by
  * chunk, one request each, until the card marks a chunk the last; a card that never does is given
- * up after 65534 chunks (18).
+ * up after 65534 chunks (18). A chunk reply short of the bytes it states ends the transfer on the
+ * card with a last-chunk request; the call then returns 18, or that request's own failure, and no
+ * card is restarted.
  * HostFile holds 260 characters. */
 MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
 /* HostFile holds 260 characters. */
@@ -606,7 +610,9 @@ MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t
 /* FoE: the card fetches SlaveFile from the slave into its file "foe", which is then read back
  * into HostFile (13 when SlaveFile is longer than 64 characters, nothing sent). The file comes
  * chunk by chunk, one request each, until the card marks a chunk the last; a card that never
- * does is given up after 65534 chunks (18).
+ * does is given up after 65534 chunks (18). A chunk reply short of the bytes it states ends the
+ * transfer on the card with a last-chunk request; the call then returns 18, or that request's
+ * own failure.
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);

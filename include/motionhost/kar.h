@@ -83,9 +83,13 @@ MH_API uint16_t kar_get_CardInfList(uint16_t* count, uint32_t* types, uint16_t* 
 MH_API uint16_t kar_get_CardIdList(uint16_t* numbers);
 MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number);
 MH_API uint16_t kar_get_card_version(uint16_t card_no, int32_t* hardware_id);
-MH_API uint16_t kar_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version);
 MH_API uint16_t kar_get_card_lib_version(int32_t* version);
 MH_API uint16_t kar_get_total_axes(uint16_t card_no, int32_t* axes);
+/* Firmware type and version. The version is read first and the type word whatever the version
+ * read answered; returns the type query's status (on a legacy card then the hardware id's, read
+ * after it). firmware_version is written only when its own read succeeded, firmware_type only
+ * with status 0. */
+MH_API uint16_t kar_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version);
 /* 8 on a card of the newer command set, 4 on the newest platform, else 3. */
 MH_API uint16_t kar_get_total_liners(uint16_t card_no, int32_t* count);
 MH_API uint16_t kar_read_platform_version(uint16_t card_no, uint32_t* platform);
@@ -2318,8 +2322,9 @@ MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t
 MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo);
 MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
 /* Planned-move records (older command set; 24 on the newer one; enable 0 or 1). The read writes
- * records 0 to 99 to the diagnosis log and returns 0: a failed record (a reply short of the
- * record counts as one, 18) is noted only in the diagnostic log. */
+ * records 0 to 99 to the diagnosis log; a failed record (a reply short of the record counts as
+ * one, 18) is noted in the diagnostic log. Every record is read whatever the earlier ones
+ * answered; returns the first failure. */
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
 /* The segment log of a coordinate system: its switch (255 read back when the card does not
@@ -2917,7 +2922,9 @@ MH_API int32_t kar_get_debugdata(uint16_t combined);
 /* ---- end of the debug data word ---- */
 
 /* ---- Watchdog, IO check and emergency lock ----
- * The older watchdog: two settings (bytes) and a feed, both reporting 0 whatever the card says.
+ * The older watchdog: two settings (bytes) and a feed. kar_set_watchdog: both settings are sent
+ * whatever the first write answered; returns the first failure. kar_call_watchdog reports 0
+ * whatever the card says.
  * The newer one: period and enable (enabling opens the whole output mask of ports 0 and 1),
  * action events (a byte; the getter returns 0 and -1 as the mask when it cannot be read), timer
  * reset, trip status and its reset, and per output port the value written on a trip and its
@@ -2972,7 +2979,9 @@ MH_API uint16_t kar_set_zone_limit_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
                                          int32_t Distance, uint16_t StopMode);
 /* AxisList holds 2 entries. SourceList holds 2 entries. kar_get_safety_param: a failed read gives
- * Mode 255 and Value -1, and the call returns 0. */
+ * Mode 255 and Value -1, and the call returns 0. kar_set_safety_param: the mode, the value and
+ * the stop of the axis are each sent whatever the earlier writes answered; returns the first
+ * failure. */
 MH_API uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
                                          uint16_t* StopMode);
 MH_API uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable);
@@ -3249,7 +3258,9 @@ MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* en
 /* Resets the card's settings. On a bus card the call then waits until the bus reports no error
  * and clears the axis errors that the reset leaves (it may clear them more than once); a failed
  * reset of a bus card returns at once. A failed query of the bus error word counts as 0 (no
- * error), the value its reader gives on a failure, and ends the wait. */
+ * error), the value its reader gives on a failure, and ends the wait. A failed read of an axis's
+ * IO status counts as no alarm, and each clear is sent whatever the earlier ones answered; the
+ * call returns the reset's status. */
 MH_API uint16_t kar_soft_reset(uint16_t CardNo);
 /* The encoder speed the card keeps for an axis; a failed read gives its status and leaves `speed` as it was. */
 MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* speed);
@@ -3325,10 +3336,13 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
 /* The file comes into a buffer of the size the card announces. The file comes chunk by chunk, one
  * request each, until the card marks a chunk the last; a card that never does is given up after
  * 65534 chunks (18). More bytes than announced give 15, a chunk without bytes 18; the host file is
- * written only after a whole upload.
+ * written only after a whole upload. A chunk reply short of the bytes it states ends the transfer
+ * on the card with a last-chunk request; the call then returns 18, or that request's own failure.
  * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
-/* FileSize receives the bytes received.
+/* FileSize receives the bytes received. A chunk reply short of the bytes it states ends the
+ * transfer on the card with a last-chunk request; the call then returns 18, or that request's
+ * own failure.
  * Buffer holds BufferSize bytes. CardFile holds 2950 characters. FileSize holds 1 entries. */
 MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                    uint32_t* FileSize, uint16_t FileType);
@@ -3947,9 +3961,14 @@ MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
  * failed read writes back what its reader gives on a failure (0 for the read in units).
  * FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName);
-/* FileName holds 260 characters. */
+/* The advanced keys of a card on the newer command set follow the axis type: an axis type that
+ * cannot be read is recorded (step 32, code -24) and the load goes on with the next axis.
+ * FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName);
-/* FileName holds 260 characters. */
+/* Both steps per section: the encoder position is written back whatever its read answered, and
+ * an axis type that cannot be read is recorded (step 32, code -24) and the load goes on with the
+ * next axis.
+ * FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
 /* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
  * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0
@@ -4026,7 +4045,9 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
  * turning the first rotary axis, C three turning c; Crd 0 to 7 (else 2). Joint directions first
  * (a failure gives 4 for x, 1 for y, 2 for z, 3 for the rotary joints), then the rotation
  * centres (points on a line give 65535); the card is written only when all were found. A
- * machine type that cannot be read counts as 0 (first rotary axis a; type 2 means b).
+ * machine type that cannot be read counts as 0 (first rotary axis a; type 2 means b). The
+ * directions and the vectors are each written whatever the earlier requests answered; returns
+ * the first failure, the type reads included.
  * P holds 40 entries.
  * A holds 15 entries.
  * C holds 15 entries. */
@@ -4037,7 +4058,8 @@ MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const
  * C holds 15 entries. */
 MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
                                                  const double* C);
-/* The set-up's results without writing to the card.
+/* The set-up's results without writing to the card. A machine type that cannot be read gives
+ * its read's status with the outputs as they were.
  * P holds 40 entries.
  * A holds 15 entries.
  * C holds 15 entries.
@@ -4048,9 +4070,10 @@ MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const doub
                                         int32_t* dir, double* vector1, double* vector2);
 /* An RTCP parameter file (INI: "Overall", "AxisSet", "Point0" to "Point13"): equivalents, machine
  * type, enable, tool length, joint offsets, then the set-up from its points. A value missing,
- * not a number or too large for its integer gives 88. A bare name is read from the
- * executable's directory; a mapped path over 260 characters gives 2. FileName holds 260
- * characters. */
+ * not a number or too large for its integer gives 88. A setting the card refuses ends the load
+ * with its status; the set-up writes every part and returns its first failure, as
+ * kar_rtcp_configure_by_points does. A bare name is read from the executable's directory; a
+ * mapped path over 260 characters gives 2. FileName holds 260 characters. */
 MH_API uint16_t kar_rtcp_download_configfile(uint16_t CardNo, const char* FileName);
 /* Robot arm of a coordinate system; the card runs the kinematics. Parameter sets hold 6 values,
  * calibration sets 9, frames 16, teach points 3. At most 7 joints in a configuration and 6 in a

@@ -210,7 +210,9 @@ MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time);
  * CardIdList holds 255 entries. ConnectTypeList holds 255 entries. */
 MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16_t* ConnectTypeList);
 MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version);
-/* FirmID: the controller model; SubFirmID: the firmware date yyyymmdd. */
+/* FirmID: the controller model; SubFirmID: the firmware date yyyymmdd. The date is read first
+ * and the type word whatever the date read answered; returns the type query's status.
+ * SubFirmID is written only when its own read succeeded, FirmID only with status 0. */
 MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID);
 /* The controller's release text and its terminator (at most 99 characters and the terminator;
  * nothing past them is written). ReleaseVersion holds 100 characters.
@@ -691,7 +693,9 @@ MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuf
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
- * gives 15. pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
+ * gives 15. A chunk reply short of what it states ends the transfer with the controller's abort
+ * request, whose answer is not looked at; the call returns 18.
+ * pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
                                    uint32_t* puifilesize, uint16_t filetype);
 /* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
@@ -2200,9 +2204,14 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
 MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
 /* FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName);
-/* FileName holds 255 characters. */
+/* A setting whose getter marks a failed read in its value and returns 0 counts as read: the
+ * upload goes on and the file gets that value (255 for a byte setting, 0.000 for the pulse
+ * equivalent, 4294967.295 for thousandths).
+ * FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName);
-/* FileName holds 255 characters. */
+/* As tob_upload_parafile_ex: a setting whose getter marks a failed read in its value and returns
+ * 0 counts as read: the upload goes on and the file gets that value.
+ * FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName);
 /* ---- end of the axis parameter file block ---- */
 

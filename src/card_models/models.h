@@ -24,6 +24,9 @@ uint16_t read_check_done(uint16_t card_no, uint16_t axis, uint8_t* done);
 // read it is built from succeeded (9 for a bad card; an axis the card does not have gives the
 // word 0 and status 0, as the word export does).
 uint16_t read_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
+// q7216_set_safety_param, telling whether its writes were sent (false: the card number or the
+// mode was refused, nothing sent).
+uint16_t write_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value, bool* sent);
 
 // The internal forms of the back-ends whose exports take narrower integers: card_api's exports
 // hand them their own (wider) numbers, which the field writers check.

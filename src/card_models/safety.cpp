@@ -3,11 +3,11 @@
 // error code, the LSC settings and the axis debug data word.
 //
 // The card checks and acts; these calls place the values. Narrow fields refuse a value that does
-// not fit them with 2 before anything is sent. Kept as the card family has always done it: the
-// safety parameter, watchdog and LSC setters write every value and report 0 (LSC: the status of
-// its last write) whatever the single writes answered, so a feed of the watchdog on a card that
-// refuses it does not start failing; the getters of those settings report 0 and leave each
-// value that could not be read at its reader's failure value.
+// not fit them with 2 before anything is sent. The safety parameter, watchdog and LSC setters
+// write every value whatever the earlier writes answered and report the first failure. Kept as
+// the card family has always done it: the feed of the watchdog reports 0 whatever the card
+// answered, so a feed on a card that refuses it does not start failing; the getters of those
+// settings report 0 and leave each value that could not be read at its reader's failure value.
 #include <cmath>
 #include <limits>
 
@@ -157,13 +157,21 @@ MH_API uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t
     return cardcmd::Safety_GetIoLimitConfig(c, axis, setting1, setting2, setting3, setting4);
 }
 
-MH_API uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
+uint16_t mh::models::write_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value, bool* sent) {
+    *sent = false;
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
-    card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, mode);
-    card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value);
-    return kStatusOk;
+    *sent = true;
+    FirstFailure first;
+    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, mode));
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value));
+    return first.status;
+}
+
+MH_API uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
+    bool sent = false;
+    return models::write_safety_param(card_no, axis, mode, value, &sent);
 }
 
 MH_API uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
@@ -216,9 +224,10 @@ MH_API uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first,
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
-    card::MSetting_SetWatchdogParamA(c, first);
-    card::MSetting_SetWatchdogParamB(c, second);
-    return kStatusOk;
+    FirstFailure status;
+    status.take(card::MSetting_SetWatchdogParamA(c, first));
+    status.take(card::MSetting_SetWatchdogParamB(c, second));
+    return status.status;
 }
 
 MH_API uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {

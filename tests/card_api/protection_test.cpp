@@ -60,12 +60,28 @@ TEST_F(Protection, GrantProtectionNarrowWideAndUnit) {
     EXPECT_TRUE(requests().empty());
 }
 
+// The stop follows the two writes whatever they answered; the first failure is reported.
 TEST_F(Protection, SafetyParameterStopsTheAxisEvenWhenRefused) {
-    for (int32_t refusal : {0, 31}) {
-        params_.fail_with(refusal);
+    struct Case {
+        const char* name;
+        int32_t refusal;  // of every parameter write
+        size_t failed;    // the request answered 77, 0 none
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"all taken", 0, 0, 0},
+        {"both writes refused", 31, 0, 31},
+        {"the value refused", 0, 2, 77},
+        {"the stop refused", 0, 3, 0},  // a stop reports 0 whatever the card answers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params_.fail_with(c.refusal);
         firmware().clear_requests();
-        EXPECT_EQ(kar_set_safety_param(kCard, 3, 1, 500), 0) << refusal;
-        EXPECT_EQ(command_ids(), (std::vector<uint16_t>{0, 0, 5})) << refusal;
+        firmware().fail_request(c.failed, sim::StepFault::kStatus);
+        EXPECT_EQ(kar_set_safety_param(kCard, 3, 1, 500), c.status);
+        firmware().fail_request(0, sim::StepFault::kStatus);
+        EXPECT_EQ(command_ids(), (std::vector<uint16_t>{0, 0, 5}));
         EXPECT_EQ(field<uint8_t>(last_request().bytes, 6), 3);
     }
     params_.fail_with(0);

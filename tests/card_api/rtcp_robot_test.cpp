@@ -513,6 +513,46 @@ TEST_F(RtcpRobot, SetUpFromPointsWritesVectorsByMachineType) {
     EXPECT_EQ(last_request().command, 2112);
 }
 
+// The set-up sends every write whatever the earlier requests answered and reports the first
+// failure; a machine type that cannot be read counts as 0 (vector a). The calculation alone
+// hands out nothing when the type cannot be read.
+TEST_F(RtcpRobot, SetUpWritesEveryPartAndReportsTheFirstFailure) {
+    const PointSets s = good_points();
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> refused;  // commands answered 31 once, in turn
+        size_t failed;                  // the request of the set-up answered 77, 0 none
+        std::vector<uint16_t> sent;     // the commands of the set-up
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"all taken", {}, 0, {2101, 2112, 2101, 2106, 2108}, 0},
+        {"type unreadable", {2101, 2101}, 0, {2101, 2112, 2101, 2104, 2108}, 31},
+        {"second type read refused", {}, 3, {2101, 2112, 2101, 2104, 2108}, 77},
+        {"directions refused", {2112}, 0, {2101, 2112, 2101, 2106, 2108}, 31},
+        {"vector b refused", {2106}, 0, {2101, 2112, 2101, 2106, 2108}, 31},
+        {"vector c refused", {2108}, 0, {2101, 2112, 2101, 2106, 2108}, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(kar_rtcp_set_kinematic_type(kCard, 2, 2), 0);
+        firmware().clear_requests();
+        for (const uint16_t id : c.refused) firmware().script_once(id, CardAnswer{31, {}});
+        firmware().fail_request(c.failed, mh::sim::StepFault::kStatus);
+        EXPECT_EQ(kar_rtcp_configure_by_points(kCard, 2, s.p.data(), s.a.data(), s.c.data()), c.status);
+        firmware().fail_request(0, mh::sim::StepFault::kStatus);
+        EXPECT_EQ(command_ids(), c.sent);
+    }
+
+    int32_t dir[5] = {9, 9, 9, 9, 9};
+    double v1[3] = {9, 9, 9}, v2[3] = {9, 9, 9};
+    firmware().script_once(2101, CardAnswer{31, {}});
+    EXPECT_EQ(kar_rtcp_calc_by_points(kCard, 2, s.p.data(), s.a.data(), s.c.data(), dir, v1, v2), 31);
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{9, 9, 9, 9, 9}));
+    EXPECT_EQ(std::vector<double>(v1, v1 + 3), (std::vector<double>{9, 9, 9}));
+    EXPECT_EQ(std::vector<double>(v2, v2 + 3), (std::vector<double>{9, 9, 9}));
+}
+
 TEST_F(RtcpRobot, SetUpFailuresWriteNothing) {
     struct Case {
         const char* name;

@@ -458,12 +458,21 @@ TEST_F(TraceDiagnosis, DiagnosisLogUnderTheCardMutex) {
     EXPECT_TRUE(mutex_free());
 }
 
+// Every planned-move record is read whatever the earlier ones answered; the first failure is
+// the result (record 7 refused with 3, record 40 with 77).
 TEST_F(TraceDiagnosis, DiagnosisRecordsAndSwitches) {
-    diag_.fail_record(7, 3);
     output_.clear();
     EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 0);
     EXPECT_EQ(of(9001).size(), 100u);
+    diag_.fail_record(7, 3);
+    firmware().clear_requests();
+    firmware().fail_request(41, mh::sim::StepFault::kStatus);
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 3);
+    firmware().fail_request(0, mh::sim::StepFault::kStatus);
+    EXPECT_EQ(of(9001).size(), 100u);
     EXPECT_NE(printed().find("MSetting_Get_Diagnosis_Record_Data, para id: 7, return err:3\r\n"), std::string::npos);
+    EXPECT_NE(printed().find("MSetting_Get_Diagnosis_Record_Data, para id: 40, return err:77\r\n"), std::string::npos);
 
     EXPECT_EQ(kar_diagnosis_record_enable(kCard, 2), 2);
     ASSERT_EQ(kar_diagnosis_record_enable(kCard, 1), 0);
@@ -496,11 +505,11 @@ TEST_F(TraceDiagnosis, ShortDiagnosisReplies) {
     EXPECT_EQ(of(9002).size(), 2u);
     EXPECT_EQ(printed().find("dataId"), std::string::npos);
 
-    // A planned-move record one byte short of its 380: the error line, the others printed.
+    // A planned-move record one byte short of its 380: the error line, the others printed, 18.
     firmware().clear_requests();
     firmware().script_once(9001, CardAnswer{0, Bytes(367, 0x22)});
     output_.clear();
-    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 0);
+    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 18);
     EXPECT_EQ(of(9001).size(), 100u);
     const std::string text = printed();
     EXPECT_NE(text.find("MSetting_Get_Diagnosis_Record_Data, para id: 0, return err:18\r\n"), std::string::npos);

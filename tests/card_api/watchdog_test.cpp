@@ -68,9 +68,19 @@ TEST_F(Watchdog, OutportMaskAndItsComplement) {
     EXPECT_EQ(v, 0xFFFF);
 }
 
-TEST_F(Watchdog, OlderFormReportsZeroWhateverTheCardSays) {
+// The older form's two settings are both sent and report the first failure; its feed reports 0
+// whatever the card says.
+TEST_F(Watchdog, OlderFormSettingsReportTheFirstFailureTheFeedNone) {
     params_.fail_with(31);
-    EXPECT_EQ(kar_set_watchdog(kCard, 3, 4), 0);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_set_watchdog(kCard, 3, 4), 31);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{0, 0}));
+    params_.fail_with(0);
+    firmware().fail_request(2, sim::StepFault::kStatus);
+    EXPECT_EQ(kar_set_watchdog(kCard, 3, 4), 77);
+    firmware().fail_request(0, sim::StepFault::kStatus);
+    EXPECT_EQ(params_.get(210, 0).first, 3u);
+    params_.fail_with(31);
     EXPECT_EQ(kar_call_watchdog(kCard), 0);
     EXPECT_EQ(kar_call_watchdog(16), 9);
     params_.fail_with(0);

@@ -1,6 +1,7 @@
 // The safety back-ends against a simulated card that stores the protection records: request
 // bytes, values read back in the read layouts, the narrow-field and enable checks, the setters
-// that report 0 whatever the card answered, and the debug word by combined number.
+// that send every write and report the first failure, the feed that reports 0 whatever the card
+// answered, and the debug word by combined number.
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -314,21 +315,45 @@ TEST_F(SafetyBackends, CameraBlowErrorCode) {
     EXPECT_EQ(code, 255);
 }
 
-TEST_F(SafetyBackends, MultiWriteSettersReportZeroWhateverTheCardSays) {
-    for (int32_t refusal : {0, 31}) {
-        params_.fail_with(refusal);
-        clear_requests();
-        EXPECT_EQ(q7216_set_safety_param(kCard, 6, 2, -50), 0) << refusal;
-        EXPECT_EQ(q7216_set_watchdog(kCard, 10, 20), 0) << refusal;
-        EXPECT_EQ(q7216_call_watchdog(kCard), 0) << refusal;
-        EXPECT_EQ(
-            param_writes(),
-            (Writes{{300, 6, 2}, {301, 6, static_cast<uint32_t>(-50)}, {210, 0, 10}, {211, 0, 20}, {212, 0, 254}}))
-            << refusal;
+// The safety parameter and the watchdog settings send both writes whatever the first answered
+// and report the first failure (the first write refused with 31, the second with 77 here); the
+// feed reports 0 whatever the card says.
+TEST_F(SafetyBackends, TwoWriteSettersSendBothAndReportTheFirstFailure) {
+    struct Setter {
+        const char* name;
+        std::function<uint16_t()> call;
+        Writes writes;
+    };
+    const Setter setters[] = {
+        {"safety parameter", [] { return q7216_set_safety_param(kCard, 6, 2, -50); },
+         Writes{{300, 6, 2}, {301, 6, static_cast<uint32_t>(-50)}}},
+        {"watchdog", [] { return q7216_set_watchdog(kCard, 10, 20); }, Writes{{210, 0, 10}, {211, 0, 20}}},
+    };
+    struct Case {
+        bool first_fails, second_fails;
+        uint16_t status;
+    };
+    const Case cases[] = {{false, false, 0}, {true, false, 31}, {false, true, 77}, {true, true, 31}};
+    for (const Setter& setter : setters) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setter.name) + (c.first_fails ? ", first refused" : "") +
+                         (c.second_fails ? ", second refused" : ""));
+            clear_requests();
+            if (c.first_fails) firmware().script_once(0, sim::CardAnswer{31, {}});
+            if (c.second_fails) firmware().fail_request(2, sim::StepFault::kStatus);
+            EXPECT_EQ(setter.call(), c.status);
+            firmware().fail_request(0, sim::StepFault::kStatus);
+            EXPECT_EQ(param_writes(), setter.writes);
+        }
     }
+    params_.fail_with(31);
+    clear_requests();
+    EXPECT_EQ(q7216_call_watchdog(kCard), 0);
+    EXPECT_EQ(param_writes(), (Writes{{212, 0, 254}}));
     params_.fail_with(0);
     uint16_t mode = 0;
     int32_t value = 0;
+    ASSERT_EQ(q7216_set_safety_param(kCard, 6, 2, -50), 0);
     EXPECT_EQ(q7216_get_safety_param(kCard, 6, &mode, &value), 0);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(value, -50);

@@ -15,6 +15,7 @@
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/rtcp.h"
+#include "card_models/axis_common.h"
 #include "link/log.h"
 
 using mh::cardapi::get_encoder_unit;
@@ -142,10 +143,11 @@ uint16_t arc_center_3points(const double* set, double centre[3]) {
     return mh::calc::Arc_Calculate_ArcCenter(set, set + 5, set + 10, centre);
 }
 
-uint16_t machine_type(uint16_t card_no, uint16_t crd) {
+// The kinematic type, 0 when it cannot be read; *status gets the read's status.
+uint16_t machine_type(uint16_t card_no, uint16_t crd, uint16_t* status) {
     uint16_t type = 0;
-    if (rtcp_get_kinematic_type(card_no, crd, &type) != kOk) type = 0;
-    return type;
+    *status = rtcp_get_kinematic_type(card_no, crd, &type);
+    return *status == kOk ? type : 0;
 }
 
 struct SetUp {
@@ -154,13 +156,14 @@ struct SetUp {
     double vector2[3] = {};
 };
 
-// Directions, centres and vectors; nothing is written to the card.
-uint16_t calc_set_up(uint16_t card_no, uint16_t crd, const Points& pts, SetUp* out) {
+// Directions, centres and vectors; nothing is written to the card. The vectors follow the
+// kinematic type, 0 when it cannot be read; *type_status gets that read's status.
+uint16_t calc_set_up(uint16_t card_no, uint16_t crd, const Points& pts, SetUp* out, uint16_t* type_status) {
     if (const uint16_t st = joint_directions(pts, out->dir); st != kOk) return st;
     double centre1[3] = {}, centre2[3] = {};
     if (const uint16_t st = arc_center_3points(pts.a, centre1); st != kOk) return st;
     if (const uint16_t st = arc_center_3points(pts.c, centre2); st != kOk) return st;
-    if (machine_type(card_no, crd) == kMachineTypeB) {
+    if (machine_type(card_no, crd, type_status) == kMachineTypeB) {
         out->vector1[0] = centre1[0] - centre2[0];
     } else {
         out->vector1[1] = centre1[1] - centre2[1];
@@ -450,7 +453,10 @@ MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const doub
     if (const uint16_t st = check_points(CardNo, Crd, P, A, C, &crd); st != kOk) return st;
     if (dir == nullptr || vector1 == nullptr || vector2 == nullptr) return kBadArgument;
     SetUp s;
-    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s); st != kOk) return st;
+    uint16_t type_status = kOk;
+    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s, &type_status); st != kOk) return st;
+    // Vectors made for a type that could not be read are not handed out.
+    if (type_status != kOk) return type_status;
     std::copy(s.dir, s.dir + 5, dir);
     std::copy(s.vector1, s.vector1 + 3, vector1);
     std::copy(s.vector2, s.vector2 + 3, vector2);
@@ -472,16 +478,23 @@ uint16_t mh::cardapi::rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, con
     uint16_t crd = 0;
     if (const uint16_t st = check_points(CardNo, Crd, P, A, C, &crd); st != kOk) return st;
     SetUp s;
-    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s); st != kOk) return st;
+    uint16_t type_status = kOk;
+    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s, &type_status); st != kOk) return st;
     mh::link::write_diag_log("calc center show below:\r\n");
     for (int i = 0; i < 3; ++i)
         mh::link::write_diag_log("%d:center1 %lf center2 %lf\r\n", i, s.vector1[i], s.vector2[i]);
     log_directions(s.dir);
-    rtcp_set_joints_direction(CardNo, crd, s.dir);
-    if (machine_type(CardNo, crd) == kMachineTypeB) rtcp_set_vector_b(CardNo, crd, s.vector1);
-    else rtcp_set_vector_a(CardNo, crd, s.vector1);
-    rtcp_set_vector_c(CardNo, crd, s.vector2);
-    return kOk;
+    // Every write is sent whatever the earlier requests answered (a type that cannot be read
+    // counts as 0); the first failure is the result.
+    mh::models::FirstFailure first;
+    first.take(type_status);
+    first.take(rtcp_set_joints_direction(CardNo, crd, s.dir));
+    uint16_t read_again = kOk;
+    const bool type_b = machine_type(CardNo, crd, &read_again) == kMachineTypeB;
+    first.take(read_again);
+    first.take(type_b ? rtcp_set_vector_b(CardNo, crd, s.vector1) : rtcp_set_vector_a(CardNo, crd, s.vector1));
+    first.take(rtcp_set_vector_c(CardNo, crd, s.vector2));
+    return first.status;
 }
 
 MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,

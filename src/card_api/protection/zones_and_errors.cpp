@@ -2,9 +2,8 @@
 // protection on stops (pulses on either command set, or units), the IO limit of an axis and the
 // safety parameter, which stops the axis once written.
 //
-// Kept as the card family has always done it: the safety parameter's setter stops the axis after
-// its two writes even when the card refused them, and reports 0 for a card that passed its
-// number check.
+// The safety parameter's setter stops the axis after its two writes even when the card refused
+// them, as the card family has always done it, and reports the first failure of the three.
 #include <cmath>
 
 #include "card_api/export_prelude.h"
@@ -105,10 +104,12 @@ uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t* Settin
 }
 
 uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value) {
-    const uint16_t status = models::q7216_set_safety_param(CardNo, axis, Mode, Value);
+    bool sent = false;
+    const uint16_t status = models::write_safety_param(CardNo, axis, Mode, Value, &sent);
     // A refused argument or card number wrote nothing, so nothing is stopped.
-    if (status == kOk) models::q7216_imd_stop(CardNo, axis);
-    return status;
+    if (!sent) return status;
+    const uint16_t stop = models::q7216_imd_stop(CardNo, axis);
+    return status != kOk ? status : stop;
 }
 
 uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value) {

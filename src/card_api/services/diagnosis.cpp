@@ -7,6 +7,7 @@
 #include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
 #include "card_commands/param_ids.h"
+#include "card_models/axis_common.h"
 #include "link/log.h"
 
 namespace {
@@ -110,9 +111,12 @@ MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
 
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
     return with_card(CardNo, [&](CardContext& c) {
-        // A record that fails is noted in the diagnostic log by the reader; the rest still come.
-        for (uint16_t id = 0; id < kDiagnosisRecords; ++id) cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id);
-        return kOk;
+        // A record that fails is noted in the diagnostic log by the reader; the rest still come,
+        // and the first failure is the result.
+        mh::models::FirstFailure first;
+        for (uint16_t id = 0; id < kDiagnosisRecords; ++id)
+            first.take(cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id));
+        return first.status;
     });
 }
 

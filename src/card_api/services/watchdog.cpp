@@ -6,8 +6,9 @@
 // reader and the emergency-lock setter and unlock log that refusal like any failure, the other
 // logged calls answer it at once without a line.
 //
-// Kept as the card family has always done it: the older watchdog calls report 0 whatever the
-// card answered, so a feed on a card that refuses it does not start failing; enabling the newer
+// The older watchdog's two settings are both sent whatever the first answered, and the first
+// failure is reported. Kept as the card family has always done it: its feed reports 0 whatever
+// the card answered, so a feed on a card that refuses it does not start failing; enabling the newer
 // watchdog opens the whole output mask of ports 0 and 1, and the mask-enable call always sends the
 // full mask 0xFFFF whatever its Enable argument holds.
 #include <cmath>
