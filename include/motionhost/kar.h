@@ -3333,7 +3333,7 @@ MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const c
  * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                      uint16_t FileType);
-/* The file comes into a buffer of the size the card announces. The file comes chunk by chunk, one
+/* The upload's buffer has the size the card announces. The file comes chunk by chunk, one
  * request each, until the card marks a chunk the last; a card that never does is given up after
  * 65534 chunks (18). More bytes than announced give 15, a chunk without bytes 18; the host file is
  * written only after a whole upload. A chunk reply short of the bytes it states ends the transfer

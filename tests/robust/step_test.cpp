@@ -420,9 +420,22 @@ constexpr NotStepped kNotStepped[] = {
     {"fex_upload_configfile", "then closes and starts every card again (other threads lose their cards meanwhile)"},
 };
 
+#ifdef _WIN32
+// Under Wine a card request costs far more, and the peer that takes everything announces a file
+// no chunk of which is marked the last: these run their whole chunk cap, longer than the hang limit.
+constexpr NotStepped kNotSteppedHere[] = {
+    {"kar_upload_file", "a card that never does is given up after 65534 chunks (18)"},
+    {"q7216_upload_configfile", "a card that never does is given up after 65534 chunks (18)"},
+    {"fex_foe_upload_file", "a card that never does is given up after 65534 chunks (18)"},
+};
+#else
+constexpr std::array<NotStepped, 0> kNotSteppedHere{};
+#endif
+
 bool not_stepped(const char* name) {
-    return std::any_of(std::begin(kNotStepped), std::end(kNotStepped),
-                       [&](const NotStepped& r) { return std::strcmp(r.name, name) == 0; });
+    const auto named = [&](const NotStepped& r) { return std::strcmp(r.name, name) == 0; };
+    return std::any_of(std::begin(kNotStepped), std::end(kNotStepped), named) ||
+           std::any_of(std::begin(kNotSteppedHere), std::end(kNotSteppedHere), named);
 }
 
 // ---- the calls -------------------------------------------------------------------------------------
@@ -770,7 +783,9 @@ TEST(StepTable, RowsQuoteTheirHeaders) {
             << r.name << ": its comment does not say \"" << r.words << "\": \"" << e->comment << "\"";
         EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
     }
-    for (const NotStepped& r : kNotStepped) {
+    std::vector<NotStepped> not_stepped_rows(std::begin(kNotStepped), std::end(kNotStepped));
+    not_stepped_rows.insert(not_stepped_rows.end(), std::begin(kNotSteppedHere), std::end(kNotSteppedHere));
+    for (const NotStepped& r : not_stepped_rows) {
         const ExportInfo* e = export_named(r.name);
         ASSERT_NE(e, nullptr) << r.name;
         EXPECT_NE(flat(e->comment).find(flat(r.words)), std::string::npos)
